@@ -1,0 +1,39 @@
+include(GoogleTest)
+
+# lumora_add_test(<name> LABEL <subsystem> SOURCES ... [LIBRARIES ...] [DISPLAY] [THREADED])
+#   DISPLAY:  needs an X display (run under Xvfb; left out of the sanitizer run)
+#   THREADED: also run under ThreadSanitizer
+function(lumora_add_test name)
+  cmake_parse_arguments(ARG "DISPLAY;THREADED" "LABEL" "SOURCES;LIBRARIES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(labels ${ARG_LABEL})
+  if(ARG_DISPLAY)
+    list(APPEND labels display)
+  endif()
+  if(ARG_THREADED)
+    list(APPEND labels threaded)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${labels}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# lumora_add_fuzz_target(<name> LABEL <subsystem> SOURCES ... [LIBRARIES ...] CORPUS <dir>)
+# The target defines LLVMFuzzerTestOneInput. Without libFuzzer it links a small driver
+# that feeds it every file of the corpus, and that run is an ordinary test.
+function(lumora_add_fuzz_target name)
+  cmake_parse_arguments(ARG "" "LABEL;CORPUS" "SOURCES;LIBRARIES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
+  if(LUMORA_LIBFUZZER)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_test(NAME ${name}.corpus COMMAND ${name} -runs=0 ${ARG_CORPUS})
+  else()
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/corpus_main.cpp)
+    add_test(NAME ${name}.corpus COMMAND ${name} ${ARG_CORPUS})
+  endif()
+  set_tests_properties(${name}.corpus PROPERTIES LABELS "${ARG_LABEL};fuzz")
+endfunction()
