@@ -1,0 +1,37 @@
+// The engine's pattern for every pass: one small task per processor, then wait for each.
+#include "qor/thread/ThreadPool.h"
+
+#include <benchmark/benchmark.h>
+#include <vector>
+
+namespace
+{
+
+// 8 processors, RelWithDebInfo: about N us per round trip (BM_PoolAddAndWaitOnePerProcessor).
+void BM_PoolAddAndWaitOnePerProcessor(benchmark::State& state)
+{
+    qor::thread::ThreadPool pool(0, 0);
+    const int bands = qor::thread::getNumberOfProcessors();
+    std::vector<qor::util::SharedPtr<qor::thread::Task>> tasks(static_cast<std::size_t>(bands));
+    std::vector<long> sums(static_cast<std::size_t>(bands));
+    for (auto _ : state)
+    {
+        for (int band = 0; band < bands; ++band)
+            tasks[std::size_t(band)] = pool.addTask(
+                [&sums, band]
+                {
+                    long sum = 0;
+                    for (int i = 0; i < 1000; ++i)
+                        sum += i ^ band;
+                    sums[std::size_t(band)] = sum;
+                },
+                qor::thread::Task::normalPriority);
+        for (const auto& task : tasks)
+            pool.waitTask(task, 0.0);
+    }
+    benchmark::DoNotOptimize(sums.data());
+    state.SetItemsProcessed(state.iterations() * bands);
+}
+BENCHMARK(BM_PoolAddAndWaitOnePerProcessor)->UseRealTime();
+
+} // namespace

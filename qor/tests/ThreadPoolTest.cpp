@@ -1,0 +1,378 @@
+#include "qor/thread/ThreadPool.h"
+
+#include "qor/tests/RecordingLogWriter.h"
+#include "qor/util/Exception.h"
+
+#include <atomic>
+#include <future>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+using namespace qor::thread;
+using qor::util::SharedPtr;
+
+// Records the order in which tasks ran.
+class RunOrder
+{
+public:
+    boost::function<void()> step(std::string name)
+    {
+        return [this, name]
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            names_.push_back(name);
+        };
+    }
+    std::vector<std::string> names() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return names_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> names_;
+};
+
+// Holds a task inside its function until released.
+class Gate
+{
+public:
+    boost::function<void()> holdUntilOpen()
+    {
+        return [this]
+        {
+            entered_ = true;
+            future_.wait();
+        };
+    }
+    void waitUntilEntered() const
+    {
+        while (!entered_)
+            std::this_thread::yield();
+    }
+    void open() { promise_.set_value(); }
+
+private:
+    std::promise<void> promise_;
+    std::shared_future<void> future_ = promise_.get_future().share();
+    std::atomic<bool> entered_ = false;
+};
+
+TEST(ThreadPoolTest, ThreadCountZeroMeansOnePerProcessorAndAtLeastTwo)
+{
+    EXPECT_EQ(ThreadPool(1).threadCount(), 1);
+    EXPECT_EQ(ThreadPool(3).threadCount(), 3);
+    EXPECT_EQ(ThreadPool(0).threadCount(), std::max(getNumberOfProcessors(), 2));
+}
+
+TEST(ThreadPoolTest, HigherPriorityFirstThenInTheOrderAdded)
+{
+    ThreadPool pool(1);
+    RunOrder order;
+    pool.pause();
+    std::vector<SharedPtr<Task>> tasks;
+    tasks.push_back(pool.addTask(order.step("low"), 0));
+    for (const char* name : {"first", "second", "third"})
+        tasks.push_back(pool.addTask(order.step(name), 1));
+    tasks.push_back(pool.addTask(order.step("high"), 2));
+    for (const auto& task : tasks)
+        EXPECT_EQ(task->status(), Task::Queued);
+    pool.run();
+    for (const auto& task : tasks)
+        EXPECT_TRUE(pool.waitTask(task, 0.0));
+    EXPECT_EQ(order.names(), (std::vector<std::string>{"high", "first", "second", "third", "low"}));
+    for (const auto& task : tasks)
+        EXPECT_EQ(task->status(), Task::Finished);
+}
+
+TEST(ThreadPoolTest, PriorityOutsideTheThreeQueuesIsRefused)
+{
+    ThreadPool pool(1);
+    EXPECT_THROW(pool.addTask([] {}, 3), qor::Exception);
+    EXPECT_THROW(pool.addTask([] {}, -1), qor::Exception);
+}
+
+TEST(ThreadPoolTest, DeferredTaskRunsOnlyWhenReleased)
+{
+    ThreadPool pool(2);
+    std::atomic<bool> ran = false;
+    const auto task = pool.addTask([&] { ran = true; }, 1, true);
+    EXPECT_EQ(task->status(), Task::Deferred);
+    EXPECT_FALSE(pool.waitTask(task, 0.05));
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(pool.runTask(task));
+    EXPECT_TRUE(pool.waitTask(task, 0.0));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(task->status(), Task::Finished);
+}
+
+TEST(ThreadPoolTest, DelayedRunFiresAfterItsDelay)
+{
+    ThreadPool pool(2);
+    const auto task = pool.addTask([] {}, 1, true);
+    const auto start = qor::time::Timestamp::now();
+    pool.runTask(task, 40);
+    EXPECT_TRUE(pool.waitTask(task, 10.0));
+    EXPECT_GE(qor::time::Timestamp::now() - start, 40);
+    EXPECT_EQ(task->status(), Task::Finished);
+}
+
+TEST(ThreadPoolTest, DelayedRunAddedWhileTheTimerWaitsIsNotLate)
+{
+    ThreadPool pool(2);
+    // The first timer makes the timer thread wait about five seconds; the second must not.
+    const auto slow = pool.addTask([] {}, 1, true);
+    pool.runTask(slow, 5000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto quick = pool.addTask([] {}, 1, true);
+    pool.runTask(quick, 10);
+    EXPECT_TRUE(pool.waitTask(quick, 2.0));
+    pool.cancelTask(slow);
+}
+
+TEST(ThreadPoolTest, RunTaskOnQueuedRunningAndFinishedTasks)
+{
+    ThreadPool pool(1);
+    Gate gate;
+    const auto running = pool.addTask(gate.holdUntilOpen(), 1);
+    gate.waitUntilEntered();
+    const auto queued = pool.addTask([] {}, 1);
+    EXPECT_FALSE(pool.runTask(running));
+    EXPECT_EQ(running->status(), Task::Running);
+    EXPECT_TRUE(pool.runTask(queued));
+    EXPECT_EQ(queued->status(), Task::Queued);
+    gate.open();
+    EXPECT_TRUE(pool.waitTask(queued, 0.0));
+    EXPECT_FALSE(pool.runTask(running));
+    EXPECT_EQ(running->status(), Task::Finished);
+}
+
+TEST(ThreadPoolTest, CancelStopsQueuedAndDeferredTasksOnly)
+{
+    ThreadPool pool(1);
+    std::atomic<int> runs = 0;
+    pool.pause();
+    const auto queued = pool.addTask([&] { ++runs; }, 1);
+    const auto deferred = pool.addTask([&] { ++runs; }, 1, true);
+    pool.runTask(deferred, 10);
+    pool.cancelTask(queued);
+    pool.cancelTask(deferred);
+    EXPECT_EQ(queued->status(), Task::Cancelled);
+    EXPECT_EQ(deferred->status(), Task::Cancelled);
+    EXPECT_TRUE(pool.waitTask(queued, 0.0));
+    EXPECT_TRUE(pool.waitTask(deferred, 0.0));
+    pool.run();
+    // A later delayed task runs after the cancelled timer would have fired.
+    const auto sentinel = pool.addTask([] {}, 1, true);
+    pool.runTask(sentinel, 40);
+    EXPECT_TRUE(pool.waitTask(sentinel, 10.0));
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(deferred->status(), Task::Cancelled);
+}
+
+TEST(ThreadPoolTest, CancelLeavesARunningTaskToFinish)
+{
+    ThreadPool pool(1);
+    Gate gate;
+    const auto task = pool.addTask(gate.holdUntilOpen(), 1);
+    gate.waitUntilEntered();
+    pool.cancelTask(task);
+    EXPECT_EQ(task->status(), Task::Running);
+    gate.open();
+    EXPECT_TRUE(pool.waitTask(task, 0.0));
+    EXPECT_EQ(task->status(), Task::Finished);
+}
+
+TEST(ThreadPoolTest, InterruptTaskCancelsAQueuedTaskAndAwaitsARunningOne)
+{
+    ThreadPool pool(1);
+    Gate gate;
+    const auto running = pool.addTask(gate.holdUntilOpen(), 1);
+    gate.waitUntilEntered();
+    const auto queued = pool.addTask([] {}, 1);
+    pool.interruptTask(queued);
+    EXPECT_EQ(queued->status(), Task::Cancelled);
+    std::thread opener(
+        [&]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            gate.open();
+        });
+    pool.interruptTask(running);
+    EXPECT_EQ(running->status(), Task::Finished);
+    opener.join();
+}
+
+TEST(ThreadPoolTest, WaitWithALimitRunsOutAndWithoutOneWaitsToTheEnd)
+{
+    ThreadPool pool(1);
+    Gate gate;
+    const auto task = pool.addTask(gate.holdUntilOpen(), 1);
+    const auto start = qor::time::Timestamp::now();
+    EXPECT_FALSE(pool.waitTask(task, 0.05));
+    EXPECT_GE(qor::time::Timestamp::now() - start, 50);
+    std::thread opener(
+        [&]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            gate.open();
+        });
+    EXPECT_TRUE(pool.waitTask(task, -1.0));
+    EXPECT_EQ(task->status(), Task::Finished);
+    EXPECT_TRUE(pool.waitTask(task, 0.5));
+    opener.join();
+}
+
+struct FailureCase
+{
+    const char* name;
+    boost::function<void()> function;
+    int line;
+    const char* message;
+};
+
+TEST(ThreadPoolTest, FailingTaskEndsWithStatusFourAndOneCriticalLogLine)
+{
+    const FailureCase cases[] = {
+        {"standard exception", [] { throw std::runtime_error("boom"); }, 98, "Uncaught exception: boom"},
+        {"library exception", [] { throw qor::Exception("bad"); }, 98, "Uncaught exception: bad"},
+        {"empty function", boost::function<void()>(), 98,
+         "Uncaught exception: call to empty boost::function"},
+        {"other throw", [] { throw 42; }, 104, "Unknown uncaught exception!"},
+    };
+    ThreadPool pool(2);
+    for (const FailureCase& failure : cases)
+    {
+        qor::testing::RecordingLogWriter writer;
+        const auto task = pool.addTask(failure.function, 1);
+        EXPECT_TRUE(pool.waitTask(task, 0.0));
+        EXPECT_EQ(task->status(), Task::Failed) << failure.name;
+        const auto entries = writer.entries();
+        ASSERT_EQ(entries.size(), 1u) << failure.name;
+        EXPECT_EQ(entries[0].level, 5);
+        EXPECT_EQ(entries[0].line, failure.line);
+        EXPECT_EQ(entries[0].file, "..\\..\\qor\\thread\\ThreadPool");
+        EXPECT_EQ(entries[0].message, failure.message) << failure.name;
+    }
+    // The workers carry on after failures.
+    const auto task = pool.addTask([] {}, 1);
+    EXPECT_TRUE(pool.waitTask(task, 0.0));
+    EXPECT_EQ(task->status(), Task::Finished);
+}
+
+TEST(ThreadPoolTest, DestructionLetsTheRunningTaskFinishAndLeavesQueuedOnesUnrun)
+{
+    Gate gate;
+    std::atomic<bool> queuedRan = false;
+    SharedPtr<Task> running;
+    SharedPtr<Task> queued;
+    {
+        ThreadPool pool(1);
+        running = pool.addTask(gate.holdUntilOpen(), 1);
+        gate.waitUntilEntered();
+        queued = pool.addTask([&] { queuedRan = true; }, 2);
+        std::thread opener(
+            [&]
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                gate.open();
+            });
+        opener.detach();
+    }
+    EXPECT_EQ(running->status(), Task::Finished);
+    EXPECT_EQ(queued->status(), Task::Queued);
+    EXPECT_FALSE(queuedRan);
+}
+
+TEST(ThreadPoolTest, DestructionEndsAPendingTimerAtOnce)
+{
+    const auto start = qor::time::Timestamp::now();
+    {
+        ThreadPool pool(1);
+        const auto task = pool.addTask([] {}, 1, true);
+        pool.runTask(task, 60000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_LT(qor::time::Timestamp::now() - start, 5000);
+}
+
+TEST(ThreadPoolTest, SuspensionPointRunsAQueuedTaskOnTheWaitingThread)
+{
+    ThreadPool pool(1);
+    std::atomic<bool> innerRan = false;
+    std::atomic<bool> lent = false;
+    const auto outer = pool.addTask(
+        [&]
+        {
+            const auto inner = pool.addTask([&] { innerRan = true; }, 1);
+            lent = pool.suspensionPoint();
+            pool.waitTask(inner, 0.0);
+        },
+        1);
+    EXPECT_TRUE(pool.waitTask(outer, 0.0));
+    EXPECT_TRUE(lent);
+    EXPECT_TRUE(innerRan);
+    EXPECT_FALSE(pool.suspensionPoint());
+}
+
+TEST(ThreadPoolTest, ObserversSeeEveryTaskAndTheIdlePool)
+{
+    ThreadPool pool(2);
+    std::atomic<int> started = 0;
+    std::atomic<int> finished = 0;
+    std::atomic<int> idle = 0;
+    pool.addTaskStartedObserver(
+        [&](int worker, const SharedPtr<Task>& task)
+        {
+            EXPECT_GE(worker, 0);
+            EXPECT_LT(worker, 2);
+            EXPECT_EQ(task->status(), Task::Running);
+            ++started;
+        });
+    pool.addTaskFinishedObserver([&](int, const SharedPtr<Task>&) { ++finished; });
+    pool.addIdleObserver([&] { ++idle; });
+    std::vector<SharedPtr<Task>> tasks;
+    for (int i = 0; i < 10; ++i)
+        tasks.push_back(pool.addTask([] {}, 1));
+    for (const auto& task : tasks)
+        pool.waitTask(task, 0.0);
+    while (idle == 0)
+        std::this_thread::yield();
+    EXPECT_EQ(started, 10);
+    EXPECT_EQ(finished, 10);
+}
+
+TEST(ThreadPoolTest, DefaultPoolIsMadeOnceAndAgainAfterBeingFreed)
+{
+    ThreadPool* first = defaultThreadPool().get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(defaultThreadPool().get(), first);
+    const auto task = defaultThreadPool()->addTask([] {}, 1);
+    EXPECT_TRUE(defaultThreadPool()->waitTask(task, 0.0));
+    freeDefaultThreadPool();
+    EXPECT_NE(defaultThreadPool().get(), nullptr);
+    freeDefaultThreadPool();
+}
+
+TEST(ThreadPoolTest, CreateSharesThePoolAndItsTasksOutliveIt)
+{
+    SharedPtr<Task> task;
+    {
+        SharedPtr<ThreadPool> pool = ThreadPool::create(2, 0);
+        SharedPtr<ThreadPool> copy = pool;
+        task = copy->addTask([] {}, 1);
+        EXPECT_TRUE(pool->waitTask(task, 0.0));
+        EXPECT_NE(pool->startupTime()->unitsFromRefTime(), 0);
+    }
+    EXPECT_EQ(task->status(), Task::Finished);
+}
+
+} // namespace
