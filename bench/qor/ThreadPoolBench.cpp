@@ -7,7 +7,8 @@
 namespace
 {
 
-// 8 processors, RelWithDebInfo: about N us per round trip (BM_PoolAddAndWaitOnePerProcessor).
+// 8 processors, RelWithDebInfo, machine busy with other builds: about 180-240 us per round trip of
+// 8 tasks. Measure again with build/bench/qor/qor_thread_pool_bench.
 void BM_PoolAddAndWaitOnePerProcessor(benchmark::State& state)
 {
     qor::thread::ThreadPool pool(0, 0);
