@@ -1,0 +1,168 @@
+#include "platform/imaging/ImageDecoder.h"
+
+#include "platform/imaging/JpegRowSource.h"
+#include "platform/imaging/MetadataReader.h"
+#include "platform/imaging/PngRowSource.h"
+#include "platform/imaging/RowSource.h"
+#include "platform/imaging/TiffRowSource.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+
+namespace imaging
+{
+
+namespace
+{
+ImagingStatus OpenRegularFile(const std::string& path, StdioFile& file)
+{
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno == ENOMEM ? ImagingStatus::OutOfMemory : ImagingStatus::Unreadable;
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+    {
+        close(descriptor);
+        return ImagingStatus::Unreadable;
+    }
+    file.reset(fdopen(descriptor, "rb"));
+    if (file == nullptr)
+    {
+        close(descriptor);
+        return ImagingStatus::Unreadable;
+    }
+    return ImagingStatus::Ok;
+}
+
+ImagingStatus OpenRowSource(StdioFile file, const ImagingLimits& limits, std::unique_ptr<RowSource>& source)
+{
+    uint8_t signature[kContainerSignatureBytes] = {};
+    const size_t read = std::fread(signature, 1, sizeof signature, file.get());
+    if (std::ferror(file.get()))
+        return ImagingStatus::Unreadable;
+    const std::optional<ContainerFormat> container = SniffContainer(signature, read);
+    if (!container)
+        return ImagingStatus::UnknownFormat;
+    std::rewind(file.get());
+    switch (*container)
+    {
+    case ContainerFormat::Jpeg:
+        return OpenJpegRowSource(std::move(file), limits, source);
+    case ContainerFormat::Png:
+        return OpenPngRowSource(std::move(file), limits, source);
+    case ContainerFormat::Tiff:
+        return OpenTiffRowSource(std::move(file), limits, source);
+    }
+    return ImagingStatus::UnknownFormat;
+}
+
+bool RectInside(const PixelRect& rect, uint32_t width, uint32_t height)
+{
+    return rect.x >= 0 && rect.y >= 0 && rect.width >= 0 && rect.height >= 0 &&
+           static_cast<uint64_t>(rect.x) + static_cast<uint64_t>(rect.width) <= width &&
+           static_cast<uint64_t>(rect.y) + static_cast<uint64_t>(rect.height) <= height;
+}
+} // namespace
+
+ImageDecoder::ImageDecoder(std::string path, std::unique_ptr<RowSource> source)
+    : path_(std::move(path)), source_(std::move(source))
+{
+    const FrameDescription& frame = source_->Frame();
+    metadata_ = std::make_unique<MetadataReader>(path_, frame.container);
+    for (const std::vector<uint8_t>& profile : frame.iccProfiles)
+        colourContexts_.emplace_back(profile);
+}
+
+ImageDecoder::~ImageDecoder() = default;
+
+ImagingStatus ImageDecoder::Open(const std::string& path, const ImagingLimits& limits,
+                                 std::unique_ptr<ImageDecoder>& decoder)
+{
+    try
+    {
+        StdioFile file;
+        ImagingStatus status = OpenRegularFile(path, file);
+        if (status != ImagingStatus::Ok)
+            return status;
+        std::unique_ptr<RowSource> source;
+        status = OpenRowSource(std::move(file), limits, source);
+        if (status != ImagingStatus::Ok)
+            return status;
+        decoder.reset(new ImageDecoder(path, std::move(source)));
+        return ImagingStatus::Ok;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return ImagingStatus::OutOfMemory;
+    }
+}
+
+ContainerFormat ImageDecoder::Container() const
+{
+    return source_->Frame().container;
+}
+
+uint32_t ImageDecoder::Width() const
+{
+    return source_->Frame().width;
+}
+
+uint32_t ImageDecoder::Height() const
+{
+    return source_->Frame().height;
+}
+
+PixelFormat ImageDecoder::GetPixelFormat() const
+{
+    return source_->Frame().pixelFormat;
+}
+
+Resolution ImageDecoder::GetResolution() const
+{
+    return {source_->Frame().dpiX, source_->Frame().dpiY};
+}
+
+std::optional<MetadataValue> ImageDecoder::QueryMetadata(std::string_view queryPath)
+{
+    return metadata_->Query(queryPath);
+}
+
+ImagingStatus ImageDecoder::CopyPixels(const PixelRect& rect, PixelFormat target, uint32_t stride,
+                                       uint64_t bufferSize, uint8_t* buffer)
+{
+    const FrameDescription& frame = source_->Frame();
+    const std::optional<RowLayout> targetLayout = LayoutOfPixelFormat(target);
+    if (!targetLayout || targetLayout->order == SampleOrder::CMYK ||
+        !RectInside(rect, frame.width, frame.height))
+        return ImagingStatus::InvalidArgument;
+    if (rect.width == 0 || rect.height == 0)
+        return ImagingStatus::Ok;
+    const uint64_t rowBytes = static_cast<uint64_t>(rect.width) * targetLayout->BytesPerPixel();
+    if (buffer == nullptr || stride < rowBytes ||
+        static_cast<uint64_t>(stride) * (static_cast<uint64_t>(rect.height) - 1) + rowBytes > bufferSize)
+        return ImagingStatus::InvalidArgument;
+    try
+    {
+        row_.resize(static_cast<size_t>(frame.width) * frame.rowLayout.BytesPerPixel());
+        const size_t offset = static_cast<size_t>(rect.x) * frame.rowLayout.BytesPerPixel();
+        for (int32_t i = 0; i < rect.height; ++i)
+        {
+            const ImagingStatus status = source_->ReadRow(static_cast<uint32_t>(rect.y + i), row_.data());
+            if (status != ImagingStatus::Ok)
+                return status;
+            ConvertRow(row_.data() + offset, frame.rowLayout, buffer + static_cast<uint64_t>(stride) * i,
+                       *targetLayout, static_cast<uint32_t>(rect.width));
+        }
+        return ImagingStatus::Ok;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return ImagingStatus::OutOfMemory;
+    }
+}
+
+} // namespace imaging

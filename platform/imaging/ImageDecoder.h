@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/imaging/ColourContext.h"
+#include "platform/imaging/ContainerFormat.h"
+#include "platform/imaging/ImagingLimits.h"
+#include "platform/imaging/ImagingStatus.h"
+#include "platform/imaging/MetadataValue.h"
+#include "platform/imaging/PixelFormat.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace imaging
+{
+
+class MetadataReader;
+class RowSource;
+
+struct PixelRect
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+struct Resolution
+{
+    double dpiX = 0; // 0 when the file states none
+    double dpiY = 0;
+};
+
+// The first frame of an image file. Not for use by two threads at once.
+class ImageDecoder
+{
+public:
+    ~ImageDecoder();
+
+    ImageDecoder(const ImageDecoder&) = delete;
+    ImageDecoder& operator=(const ImageDecoder&) = delete;
+
+    // Statuses: Unreadable (missing, a directory, no access), UnknownFormat (not JPEG, PNG or
+    // TIFF, or a TIFF with several pages), UnsupportedPixelFormat, SizeOutOfRange, OutOfMemory,
+    // Failed.
+    static ImagingStatus Open(const std::string& path, const ImagingLimits& limits,
+                              std::unique_ptr<ImageDecoder>& decoder);
+
+    const std::string& Path() const { return path_; }
+    ContainerFormat Container() const;
+    uint32_t Width() const;
+    uint32_t Height() const;
+    // The format the file stores; an image with transparency reports an alpha format.
+    PixelFormat GetPixelFormat() const;
+    Resolution GetResolution() const;
+    const std::vector<ColourContext>& ColourContexts() const { return colourContexts_; }
+
+    std::optional<MetadataValue> QueryMetadata(std::string_view queryPath);
+
+    // Copies a rectangle of the frame converted to `target` (any byte-aligned non-indexed
+    // format), rows `stride` bytes apart in a buffer of `bufferSize` bytes.
+    ImagingStatus CopyPixels(const PixelRect& rect, PixelFormat target, uint32_t stride, uint64_t bufferSize,
+                             uint8_t* buffer);
+
+private:
+    ImageDecoder(std::string path, std::unique_ptr<RowSource> source);
+
+    std::string path_;
+    std::unique_ptr<RowSource> source_;
+    std::unique_ptr<MetadataReader> metadata_;
+    std::vector<ColourContext> colourContexts_;
+    std::vector<uint8_t> row_;
+};
+
+} // namespace imaging

@@ -1,0 +1,22 @@
+#include "platform/imaging/ImagingFactory.h"
+
+namespace imaging
+{
+
+ImagingFactory::ImagingFactory(const ImagingLimits& limits) : limits_(limits) {}
+
+ImagingStatus ImagingFactory::CreateDecoderFromFilename(const std::string& path,
+                                                        std::unique_ptr<ImageDecoder>& decoder) const
+{
+    return ImageDecoder::Open(path, limits_, decoder);
+}
+
+ImagingStatus CreateDecoderFromFilename(const ImagingFactory* factory, const std::string& path,
+                                        std::unique_ptr<ImageDecoder>& decoder)
+{
+    if (factory == nullptr)
+        return ImagingStatus::ComponentUnavailable;
+    return factory->CreateDecoderFromFilename(path, decoder);
+}
+
+} // namespace imaging

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/imaging/ImageDecoder.h"
+#include "platform/imaging/ImagingLimits.h"
+#include "platform/imaging/ImagingStatus.h"
+
+#include <memory>
+#include <string>
+
+namespace imaging
+{
+
+// Entry to the imaging layer. Callers keep a pointer that may be null: without a factory every
+// open reports ComponentUnavailable, as it would where the component failed to start.
+class ImagingFactory
+{
+public:
+    explicit ImagingFactory(const ImagingLimits& limits = {});
+
+    const ImagingLimits& Limits() const { return limits_; }
+
+    ImagingStatus CreateDecoderFromFilename(const std::string& path,
+                                            std::unique_ptr<ImageDecoder>& decoder) const;
+
+private:
+    ImagingLimits limits_;
+};
+
+// Opens a decoder through a factory that may be absent.
+ImagingStatus CreateDecoderFromFilename(const ImagingFactory* factory, const std::string& path,
+                                        std::unique_ptr<ImageDecoder>& decoder);
+
+} // namespace imaging

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+namespace imaging
+{
+
+struct ImagingLimits
+{
+    // Larger sides are refused as out of range: the image buffer addresses rows with 32-bit
+    // strides, and no camera or scanner image comes near this.
+    uint32_t maxSide = 32767;
+    // Working memory one codec may use for one image (progressive JPEG coefficients, a TIFF
+    // strip or tile row, an interlaced PNG); beyond it the image counts as out of memory.
+    uint64_t maxCodecMemory = uint64_t{1} << 30;
+    // Largest metadata chunk (PNG text, ICC) a codec may inflate.
+    uint64_t maxChunkBytes = uint64_t{64} << 20;
+};
+
+} // namespace imaging

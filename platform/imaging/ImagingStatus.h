@@ -1,0 +1,26 @@
+#pragma once
+
+namespace imaging
+{
+
+// Outcome of an imaging call. The values keep apart what callers report differently: a file
+// that cannot be read, a container we do not handle, a pixel layout we do not handle, and a
+// lack of memory or an image too large to hold.
+enum class ImagingStatus
+{
+    Ok,
+    Failed,                 // anything not listed below: corrupt data, codec errors
+    OutOfMemory,            // codec memory limit reached or an allocation failed
+    SizeOutOfRange,         // a side above the limit, or sizes that overflow 64 bits
+    Unreadable,             // missing, a directory, access denied, read error
+    UnknownFormat,          // not JPEG, PNG or TIFF; multi-page TIFF; compression not built in
+    UnsupportedPixelFormat, // float or 32-bit integer samples, Lab, 12-bit JPEG, odd layouts
+    InvalidArgument,        // wrong call order, option or rectangle
+    CannotOpenForWriting,   // target write-protected or its folder not writable
+    WriteFailed,            // the new file could not be written, flushed or renamed
+    ComponentUnavailable,   // no imaging factory
+};
+
+const char* ImagingStatusName(ImagingStatus status);
+
+} // namespace imaging

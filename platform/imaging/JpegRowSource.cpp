@@ -1,0 +1,257 @@
+#include "platform/imaging/JpegRowSource.h"
+
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+#include <jpeglib.h>
+// jerror.h needs jpeglib.h first.
+#include <jerror.h>
+
+namespace imaging
+{
+
+namespace
+{
+// Progressive files may carry any number of scans; past this many, a file is hostile or broken.
+constexpr int kMaxScans = 500;
+
+struct JpegErrorManager
+{
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    ImagingStatus status = ImagingStatus::Failed;
+    bool sawTruncation = false;
+};
+
+ImagingStatus StatusOfMessage(int code)
+{
+    switch (code)
+    {
+    case JERR_OUT_OF_MEMORY:
+    case JERR_NO_BACKING_STORE:
+    case JERR_TFILE_CREATE:
+        return ImagingStatus::OutOfMemory;
+    case JERR_IMAGE_TOO_BIG:
+    case JERR_WIDTH_OVERFLOW:
+        return ImagingStatus::SizeOutOfRange;
+    case JERR_BAD_PRECISION:
+    case JERR_NOT_COMPILED:
+    case JERR_ARITH_NOTIMPL:
+        return ImagingStatus::UnsupportedPixelFormat;
+    default:
+        return ImagingStatus::Failed;
+    }
+}
+
+[[noreturn]] void ExitOnError(j_common_ptr info)
+{
+    auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
+    errors->status = StatusOfMessage(errors->base.msg_code);
+    std::longjmp(errors->jump, 1);
+}
+
+void NoteMessage(j_common_ptr info, int level)
+{
+    auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
+    // A file cut short decodes as grey padding with only a warning; we refuse to pass that off
+    // as the image.
+    if (level < 0 && errors->base.msg_code == JWRN_JPEG_EOF)
+        errors->sawTruncation = true;
+}
+
+void CountScans(j_common_ptr info)
+{
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->is_decompressor && decompress->input_scan_number > kMaxScans)
+    {
+        auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
+        errors->status = ImagingStatus::Failed;
+        std::longjmp(errors->jump, 1);
+    }
+}
+
+class JpegRowSource final : public RowSource
+{
+public:
+    JpegRowSource(StdioFile file, const ImagingLimits& limits) : file_(std::move(file)), limits_(limits)
+    {
+        std::memset(&info_, 0, sizeof info_);
+        info_.err = jpeg_std_error(&errors_.base);
+        errors_.base.error_exit = ExitOnError;
+        errors_.base.emit_message = NoteMessage;
+        jpeg_create_decompress(&info_);
+        progress_.progress_monitor = CountScans;
+        info_.progress = &progress_;
+        info_.mem->max_memory_to_use = static_cast<long>(limits_.maxCodecMemory);
+    }
+
+    ~JpegRowSource() override { jpeg_destroy_decompress(&info_); }
+
+    JpegRowSource(const JpegRowSource&) = delete;
+    JpegRowSource& operator=(const JpegRowSource&) = delete;
+
+    ImagingStatus Open()
+    {
+        const ImagingStatus status = ReadHeader();
+        if (status != ImagingStatus::Ok)
+            return status;
+        return Describe();
+    }
+
+    const FrameDescription& Frame() const override { return frame_; }
+
+    ImagingStatus ReadRow(uint32_t y, uint8_t* row) override
+    {
+        if (y >= frame_.height)
+            return ImagingStatus::InvalidArgument;
+        if (!decoding_ || y < nextRow_)
+        {
+            const ImagingStatus status = Restart();
+            if (status != ImagingStatus::Ok)
+                return status;
+        }
+        while (nextRow_ <= y)
+        {
+            if (!ReadScanline(row))
+            {
+                decoding_ = false;
+                return errors_.status;
+            }
+            ++nextRow_;
+        }
+        if (errors_.sawTruncation)
+        {
+            decoding_ = false;
+            return ImagingStatus::Failed;
+        }
+        if (invertCmyk_)
+            for (uint32_t i = 0; i < frame_.width * 4; ++i)
+                row[i] = static_cast<uint8_t>(255 - row[i]);
+        return ImagingStatus::Ok;
+    }
+
+private:
+    ImagingStatus ReadHeader()
+    {
+        if (setjmp(errors_.jump))
+            return errors_.status;
+        jpeg_stdio_src(&info_, file_.get());
+        jpeg_save_markers(&info_, JPEG_APP0 + 2, 0xFFFF);
+        jpeg_read_header(&info_, TRUE);
+        return ImagingStatus::Ok;
+    }
+
+    ImagingStatus Describe()
+    {
+        frame_.container = ContainerFormat::Jpeg;
+        frame_.width = info_.image_width;
+        frame_.height = info_.image_height;
+        if (frame_.width == 0 || frame_.height == 0)
+            return ImagingStatus::Failed;
+        if (frame_.width > limits_.maxSide || frame_.height > limits_.maxSide)
+            return ImagingStatus::SizeOutOfRange;
+        switch (info_.jpeg_color_space)
+        {
+        case JCS_GRAYSCALE:
+            outputSpace_ = JCS_GRAYSCALE;
+            frame_.pixelFormat = PixelFormat::Format8bppGray;
+            frame_.rowLayout = {SampleOrder::Gray, 1};
+            break;
+        case JCS_YCbCr:
+        case JCS_RGB:
+            outputSpace_ = JCS_RGB;
+            frame_.pixelFormat = PixelFormat::Format24bppRGB;
+            frame_.rowLayout = {SampleOrder::RGB, 1};
+            break;
+        case JCS_CMYK:
+        case JCS_YCCK:
+            outputSpace_ = JCS_CMYK;
+            frame_.pixelFormat = PixelFormat::Format32bppCMYK;
+            frame_.rowLayout = {SampleOrder::CMYK, 1};
+            // Adobe applications store CMYK inverted and mark the file with their APP14 segment.
+            invertCmyk_ = info_.saw_Adobe_marker;
+            break;
+        default:
+            return ImagingStatus::UnsupportedPixelFormat;
+        }
+        if (info_.saw_JFIF_marker && info_.X_density > 0 && info_.Y_density > 0)
+        {
+            const double scale = info_.density_unit == 1 ? 1.0 : info_.density_unit == 2 ? 2.54 : 0.0;
+            frame_.dpiX = info_.X_density * scale;
+            frame_.dpiY = info_.Y_density * scale;
+        }
+        JOCTET* icc = nullptr;
+        unsigned int iccLength = 0;
+        if (ReadIcc(&icc, &iccLength) && icc != nullptr)
+        {
+            frame_.iccProfiles.emplace_back(icc, icc + iccLength);
+            std::free(icc);
+        }
+        return ImagingStatus::Ok;
+    }
+
+    bool ReadIcc(JOCTET** icc, unsigned int* length)
+    {
+        if (setjmp(errors_.jump))
+            return false;
+        return jpeg_read_icc_profile(&info_, icc, length);
+    }
+
+    ImagingStatus Restart()
+    {
+        if (setjmp(errors_.jump))
+            return errors_.status;
+        decoding_ = false;
+        errors_.sawTruncation = false;
+        jpeg_abort_decompress(&info_);
+        if (std::fseek(file_.get(), 0, SEEK_SET) != 0)
+            return ImagingStatus::Unreadable;
+        jpeg_stdio_src(&info_, file_.get());
+        jpeg_read_header(&info_, TRUE);
+        info_.out_color_space = outputSpace_;
+        jpeg_start_decompress(&info_);
+        if (info_.output_width != frame_.width || info_.output_height != frame_.height ||
+            static_cast<uint32_t>(info_.output_components) != frame_.rowLayout.BytesPerPixel())
+            return ImagingStatus::Failed;
+        nextRow_ = 0;
+        decoding_ = true;
+        return ImagingStatus::Ok;
+    }
+
+    bool ReadScanline(uint8_t* row)
+    {
+        if (setjmp(errors_.jump))
+            return false;
+        JSAMPROW rows[1] = {row};
+        if (jpeg_read_scanlines(&info_, rows, 1) != 1)
+        {
+            errors_.status = ImagingStatus::Failed;
+            return false;
+        }
+        return true;
+    }
+
+    StdioFile file_;
+    ImagingLimits limits_;
+    jpeg_decompress_struct info_;
+    JpegErrorManager errors_;
+    jpeg_progress_mgr progress_{};
+    FrameDescription frame_;
+    J_COLOR_SPACE outputSpace_ = JCS_RGB;
+    bool invertCmyk_ = false;
+    bool decoding_ = false;
+    uint32_t nextRow_ = 0;
+};
+} // namespace
+
+ImagingStatus OpenJpegRowSource(StdioFile file, const ImagingLimits& limits,
+                                std::unique_ptr<RowSource>& source)
+{
+    auto jpeg = std::make_unique<JpegRowSource>(std::move(file), limits);
+    const ImagingStatus status = jpeg->Open();
+    if (status == ImagingStatus::Ok)
+        source = std::move(jpeg);
+    return status;
+}
+
+} // namespace imaging

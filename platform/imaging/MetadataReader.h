@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/imaging/ContainerFormat.h"
+#include "platform/imaging/MetadataValue.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace imaging
+{
+
+// Answers metadata queries by query path, reading the file's EXIF and XMP once, on the first
+// query. Paths name the container's own layout:
+//   JPEG: "/app1/ifd/{ushort=272}", "/app1/ifd/exif/{ushort=34855}", "/app1/ifd/gps/{ushort=2}",
+//         "/xmp/tiff:Compression"
+//   TIFF: "/ifd/{ushort=259}", "/ifd/exif/{ushort=34855}", "/ifd/xmp/tiff:Compression"
+// An item that is missing, a path we do not know and unreadable metadata all read as absent.
+class MetadataReader
+{
+public:
+    MetadataReader(std::string path, ContainerFormat container);
+    ~MetadataReader();
+
+    MetadataReader(const MetadataReader&) = delete;
+    MetadataReader& operator=(const MetadataReader&) = delete;
+
+    std::optional<MetadataValue> Query(std::string_view queryPath);
+
+private:
+    struct Store;
+    void Load();
+
+    std::string path_;
+    ContainerFormat container_;
+    bool loaded_ = false;
+    std::unique_ptr<Store> store_;
+};
+
+} // namespace imaging

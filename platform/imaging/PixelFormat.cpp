@@ -1,0 +1,45 @@
+#include "platform/imaging/PixelFormat.h"
+
+#include <array>
+#include <cstddef>
+#include <limits>
+
+namespace imaging
+{
+
+namespace
+{
+constexpr std::array<PixelFormatInfo, 16> kFormats{{
+    {"BlackWhite", 1, 1, false, false},
+    {"2bppGray", 2, 1, false, false},
+    {"4bppGray", 4, 1, false, false},
+    {"8bppGray", 8, 1, false, false},
+    {"16bppGray", 16, 1, false, false},
+    {"24bppRGB", 24, 3, false, false},
+    {"24bppBGR", 24, 3, false, false},
+    {"48bppRGB", 48, 3, false, false},
+    {"32bppBGRA", 32, 4, false, true},
+    {"64bppRGBA", 64, 4, false, true},
+    {"32bppCMYK", 32, 4, false, false},
+    {"64bppCMYK", 64, 4, false, false},
+    {"1bppIndexed", 1, 1, true, false},
+    {"2bppIndexed", 2, 1, true, false},
+    {"4bppIndexed", 4, 1, true, false},
+    {"8bppIndexed", 8, 1, true, false},
+}};
+} // namespace
+
+const PixelFormatInfo& DescribePixelFormat(PixelFormat format)
+{
+    return kFormats.at(static_cast<size_t>(format));
+}
+
+uint64_t RowBytesOf(PixelFormat format, uint64_t width)
+{
+    const uint64_t bits = DescribePixelFormat(format).bitsPerPixel;
+    if (width > (std::numeric_limits<uint64_t>::max() - 7) / bits)
+        return 0;
+    return (width * bits + 7) / 8;
+}
+
+} // namespace imaging

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+namespace imaging
+{
+
+// Pixel formats by the names our callers use. Samples of 16 bits are native-endian words.
+enum class PixelFormat
+{
+    FormatBlackWhite,
+    Format2bppGray,
+    Format4bppGray,
+    Format8bppGray,
+    Format16bppGray,
+    Format24bppRGB,
+    Format24bppBGR,
+    Format48bppRGB,
+    Format32bppBGRA,
+    Format64bppRGBA,
+    Format32bppCMYK,
+    Format64bppCMYK,
+    Format1bppIndexed,
+    Format2bppIndexed,
+    Format4bppIndexed,
+    Format8bppIndexed,
+};
+
+struct PixelFormatInfo
+{
+    const char* name;
+    uint32_t bitsPerPixel;
+    uint32_t channelCount;
+    bool indexed;
+    bool alpha;
+};
+
+const PixelFormatInfo& DescribePixelFormat(PixelFormat format);
+
+// Bytes of one row of `width` pixels, rounded up to whole bytes; 0 when it overflows.
+uint64_t RowBytesOf(PixelFormat format, uint64_t width);
+
+} // namespace imaging

@@ -1,0 +1,305 @@
+#include "platform/imaging/PngRowSource.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <bit>
+#include <csetjmp>
+
+namespace imaging
+{
+
+namespace
+{
+constexpr double kMetresPerInch = 0.0254;
+
+struct PngErrorState
+{
+    ImagingStatus status = ImagingStatus::Failed;
+};
+
+[[noreturn]] void ExitOnError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+PixelFormat GrayFormatOfDepth(int bitDepth)
+{
+    switch (bitDepth)
+    {
+    case 1:
+        return PixelFormat::FormatBlackWhite;
+    case 2:
+        return PixelFormat::Format2bppGray;
+    case 4:
+        return PixelFormat::Format4bppGray;
+    case 16:
+        return PixelFormat::Format16bppGray;
+    default:
+        return PixelFormat::Format8bppGray;
+    }
+}
+
+PixelFormat IndexedFormatOfDepth(int bitDepth)
+{
+    switch (bitDepth)
+    {
+    case 1:
+        return PixelFormat::Format1bppIndexed;
+    case 2:
+        return PixelFormat::Format2bppIndexed;
+    case 4:
+        return PixelFormat::Format4bppIndexed;
+    default:
+        return PixelFormat::Format8bppIndexed;
+    }
+}
+
+class PngRowSource final : public RowSource
+{
+public:
+    PngRowSource(StdioFile file, const ImagingLimits& limits) : file_(std::move(file)), limits_(limits) {}
+
+    ~PngRowSource() override { Close(); }
+
+    PngRowSource(const PngRowSource&) = delete;
+    PngRowSource& operator=(const PngRowSource&) = delete;
+
+    ImagingStatus Open()
+    {
+        ImagingStatus status = Start();
+        if (status != ImagingStatus::Ok)
+            return status;
+        status = Describe();
+        if (status != ImagingStatus::Ok)
+            return status;
+        return SetTransforms() ? ImagingStatus::Ok : ImagingStatus::Failed;
+    }
+
+    const FrameDescription& Frame() const override { return frame_; }
+
+    ImagingStatus ReadRow(uint32_t y, uint8_t* row) override
+    {
+        if (y >= frame_.height)
+            return ImagingStatus::InvalidArgument;
+        const size_t rowBytes = static_cast<size_t>(frame_.width) * frame_.rowLayout.BytesPerPixel();
+        if (interlaced_)
+        {
+            const ImagingStatus status = DecodeWholeImage(rowBytes);
+            if (status != ImagingStatus::Ok)
+                return status;
+            std::copy_n(wholeImage_.data() + y * rowBytes, rowBytes, row);
+            return ImagingStatus::Ok;
+        }
+        if (png_ == nullptr || y < nextRow_)
+        {
+            Close();
+            if (Start() != ImagingStatus::Ok || !SetTransforms())
+                return ImagingStatus::Failed;
+        }
+        while (nextRow_ <= y)
+        {
+            if (!ReadNextRow(row))
+            {
+                Close();
+                return ImagingStatus::Failed;
+            }
+            ++nextRow_;
+        }
+        return ImagingStatus::Ok;
+    }
+
+private:
+    ImagingStatus Start()
+    {
+        if (std::fseek(file_.get(), 0, SEEK_SET) != 0)
+            return ImagingStatus::Unreadable;
+        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ExitOnError, IgnoreWarning);
+        if (png_ == nullptr)
+            return ImagingStatus::OutOfMemory;
+        info_ = png_create_info_struct(png_);
+        if (info_ == nullptr)
+            return ImagingStatus::OutOfMemory;
+        nextRow_ = 0;
+        return ReadInfo() ? ImagingStatus::Ok : ImagingStatus::Failed;
+    }
+
+    bool ReadInfo()
+    {
+        if (setjmp(png_jmpbuf(png_)))
+            return false;
+        // Our own side limit applies after the header is read, so that an oversized image is
+        // told apart from a broken one.
+        png_set_user_limits(png_, 0x7fffffff, 0x7fffffff);
+        png_set_chunk_malloc_max(png_, static_cast<png_alloc_size_t>(limits_.maxChunkBytes));
+        png_set_chunk_cache_max(png_, 1000);
+        png_init_io(png_, file_.get());
+        png_read_info(png_, info_);
+        return true;
+    }
+
+    void Close()
+    {
+        if (png_ != nullptr)
+            png_destroy_read_struct(&png_, info_ != nullptr ? &info_ : nullptr, nullptr);
+        png_ = nullptr;
+        info_ = nullptr;
+    }
+
+    ImagingStatus Describe()
+    {
+        frame_.container = ContainerFormat::Png;
+        frame_.width = png_get_image_width(png_, info_);
+        frame_.height = png_get_image_height(png_, info_);
+        if (frame_.width == 0 || frame_.height == 0)
+            return ImagingStatus::Failed;
+        if (frame_.width > limits_.maxSide || frame_.height > limits_.maxSide)
+            return ImagingStatus::SizeOutOfRange;
+        const int colourType = png_get_color_type(png_, info_);
+        const int bitDepth = png_get_bit_depth(png_, info_);
+        const uint32_t sampleBytes = bitDepth == 16 ? 2 : 1;
+        const bool transparency = png_get_valid(png_, info_, PNG_INFO_tRNS) != 0;
+        const bool alpha = transparency || (colourType & PNG_COLOR_MASK_ALPHA) != 0;
+        interlaced_ = png_get_interlace_type(png_, info_) != PNG_INTERLACE_NONE;
+        if (alpha)
+        {
+            frame_.pixelFormat = bitDepth == 16 ? PixelFormat::Format64bppRGBA : PixelFormat::Format32bppBGRA;
+            frame_.rowLayout = {SampleOrder::RGBA, sampleBytes};
+        }
+        else if (colourType == PNG_COLOR_TYPE_GRAY)
+        {
+            frame_.pixelFormat = GrayFormatOfDepth(bitDepth);
+            frame_.rowLayout = {SampleOrder::Gray, sampleBytes};
+        }
+        else if (colourType == PNG_COLOR_TYPE_PALETTE)
+        {
+            frame_.pixelFormat = IndexedFormatOfDepth(bitDepth);
+            png_colorp entries = nullptr;
+            int count = 0;
+            if (png_get_PLTE(png_, info_, &entries, &count) == 0)
+                return ImagingStatus::Failed;
+            for (int i = 0; i < count; ++i)
+                frame_.palette.push_back({static_cast<uint16_t>(entries[i].red * 257),
+                                          static_cast<uint16_t>(entries[i].green * 257),
+                                          static_cast<uint16_t>(entries[i].blue * 257)});
+            frame_.rowLayout = {SampleOrder::Indexed, 1, &frame_.palette};
+        }
+        else
+        {
+            frame_.pixelFormat = bitDepth == 16 ? PixelFormat::Format48bppRGB : PixelFormat::Format24bppRGB;
+            frame_.rowLayout = {SampleOrder::RGB, sampleBytes};
+        }
+        png_uint_32 resolutionX = 0;
+        png_uint_32 resolutionY = 0;
+        int unit = 0;
+        if (png_get_pHYs(png_, info_, &resolutionX, &resolutionY, &unit) != 0 && unit == PNG_RESOLUTION_METER)
+        {
+            frame_.dpiX = resolutionX * kMetresPerInch;
+            frame_.dpiY = resolutionY * kMetresPerInch;
+        }
+        png_charp name = nullptr;
+        int compression = 0;
+        png_bytep profile = nullptr;
+        png_uint_32 profileLength = 0;
+        if (png_get_iCCP(png_, info_, &name, &compression, &profile, &profileLength) != 0 &&
+            profile != nullptr)
+            frame_.iccProfiles.emplace_back(profile, profile + profileLength);
+        return ImagingStatus::Ok;
+    }
+
+    bool SetTransforms()
+    {
+        if (setjmp(png_jmpbuf(png_)))
+            return false;
+        const int colourType = png_get_color_type(png_, info_);
+        const int bitDepth = png_get_bit_depth(png_, info_);
+        const bool alpha = frame_.rowLayout.order == SampleOrder::RGBA;
+        if (colourType == PNG_COLOR_TYPE_PALETTE)
+        {
+            if (alpha)
+                png_set_palette_to_rgb(png_);
+            else
+                png_set_packing(png_);
+        }
+        if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8)
+            png_set_expand_gray_1_2_4_to_8(png_);
+        if (png_get_valid(png_, info_, PNG_INFO_tRNS) != 0)
+            png_set_tRNS_to_alpha(png_);
+        if (alpha && (colourType & PNG_COLOR_MASK_COLOR) == 0)
+            png_set_gray_to_rgb(png_);
+        if (bitDepth == 16 && std::endian::native == std::endian::little)
+            png_set_swap(png_);
+        if (interlaced_)
+            png_set_interlace_handling(png_);
+        png_read_update_info(png_, info_);
+        return png_get_rowbytes(png_, info_) ==
+               static_cast<size_t>(frame_.width) * frame_.rowLayout.BytesPerPixel();
+    }
+
+    bool ReadNextRow(uint8_t* row)
+    {
+        if (setjmp(png_jmpbuf(png_)))
+            return false;
+        png_read_row(png_, row, nullptr);
+        return true;
+    }
+
+    // Adam7 spreads every row over seven passes, so an interlaced image is held whole, within
+    // the codec memory limit.
+    ImagingStatus DecodeWholeImage(size_t rowBytes)
+    {
+        if (!wholeImage_.empty())
+            return ImagingStatus::Ok;
+        const uint64_t bytes = static_cast<uint64_t>(rowBytes) * frame_.height;
+        if (bytes > limits_.maxCodecMemory)
+            return ImagingStatus::OutOfMemory;
+        std::vector<uint8_t> image(bytes);
+        std::vector<png_bytep> rows(frame_.height);
+        for (uint32_t y = 0; y < frame_.height; ++y)
+            rows[y] = image.data() + y * rowBytes;
+        if (png_ == nullptr || nextRow_ != 0)
+        {
+            Close();
+            if (Start() != ImagingStatus::Ok || !SetTransforms())
+                return ImagingStatus::Failed;
+        }
+        const bool decoded = ReadImage(rows.data());
+        Close();
+        if (!decoded)
+            return ImagingStatus::Failed;
+        wholeImage_ = std::move(image);
+        return ImagingStatus::Ok;
+    }
+
+    bool ReadImage(png_bytepp rows)
+    {
+        if (setjmp(png_jmpbuf(png_)))
+            return false;
+        png_read_image(png_, rows);
+        return true;
+    }
+
+    StdioFile file_;
+    ImagingLimits limits_;
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+    FrameDescription frame_;
+    bool interlaced_ = false;
+    uint32_t nextRow_ = 0;
+    std::vector<uint8_t> wholeImage_;
+};
+} // namespace
+
+ImagingStatus OpenPngRowSource(StdioFile file, const ImagingLimits& limits,
+                               std::unique_ptr<RowSource>& source)
+{
+    auto png = std::make_unique<PngRowSource>(std::move(file), limits);
+    const ImagingStatus status = png->Open();
+    if (status == ImagingStatus::Ok)
+        source = std::move(png);
+    return status;
+}
+
+} // namespace imaging

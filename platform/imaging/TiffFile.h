@@ -1,0 +1,22 @@
+#pragma once
+
+#include <tiffio.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace imaging
+{
+
+struct TiffCloser
+{
+    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+};
+
+using TiffFile = std::unique_ptr<TIFF, TiffCloser>;
+
+// Opens a TIFF on a descriptor the handle then owns, with libtiff's messages kept off the
+// terminal and no single allocation above `maxAllocation` bytes.
+TiffFile OpenTiffDescriptor(int descriptor, const char* mode, uint64_t maxAllocation);
+
+} // namespace imaging

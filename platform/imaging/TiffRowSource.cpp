@@ -1,0 +1,435 @@
+#include "platform/imaging/TiffRowSource.h"
+
+#include "platform/imaging/TiffFile.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace imaging
+{
+
+namespace
+{
+constexpr uint32_t kNoBand = std::numeric_limits<uint32_t>::max();
+
+// How the samples are stored, as far as the row extraction needs it.
+struct StoredLayout
+{
+    uint16_t bitsPerSample = 0;
+    uint16_t samplesPerPixel = 0;
+    uint32_t colourChannels = 0;
+    int alphaSample = -1; // index of the alpha sample among the samples of a pixel
+    bool minIsWhite = false;
+    bool separatePlanes = false;
+};
+
+PixelFormat GrayFormatOfDepth(uint16_t bits)
+{
+    switch (bits)
+    {
+    case 1:
+        return PixelFormat::FormatBlackWhite;
+    case 2:
+        return PixelFormat::Format2bppGray;
+    case 4:
+        return PixelFormat::Format4bppGray;
+    case 16:
+        return PixelFormat::Format16bppGray;
+    default:
+        return PixelFormat::Format8bppGray;
+    }
+}
+
+PixelFormat IndexedFormatOfDepth(uint16_t bits)
+{
+    switch (bits)
+    {
+    case 1:
+        return PixelFormat::Format1bppIndexed;
+    case 2:
+        return PixelFormat::Format2bppIndexed;
+    case 4:
+        return PixelFormat::Format4bppIndexed;
+    default:
+        return PixelFormat::Format8bppIndexed;
+    }
+}
+
+class TiffRowSource final : public RowSource
+{
+public:
+    TiffRowSource(TiffFile tiff, const ImagingLimits& limits) : tiff_(std::move(tiff)), limits_(limits) {}
+
+    ImagingStatus Open()
+    {
+        ImagingStatus status = CheckSinglePage();
+        if (status == ImagingStatus::Ok)
+            status = DescribeSamples();
+        if (status == ImagingStatus::Ok)
+            status = PlanBands();
+        if (status == ImagingStatus::Ok)
+            ReadResolutionAndProfile();
+        return status;
+    }
+
+    const FrameDescription& Frame() const override { return frame_; }
+
+    ImagingStatus ReadRow(uint32_t y, uint8_t* row) override
+    {
+        if (y >= frame_.height)
+            return ImagingStatus::InvalidArgument;
+        const uint32_t band = y / bandHeight_;
+        if (band != bandIndex_)
+        {
+            bandIndex_ = kNoBand;
+            const ImagingStatus status = ReadBand(band);
+            if (status != ImagingStatus::Ok)
+                return status;
+            bandIndex_ = band;
+        }
+        ExtractRow(band_.data() + static_cast<size_t>(y - band * bandHeight_) * storedRowBytes_, row);
+        return ImagingStatus::Ok;
+    }
+
+private:
+    ImagingStatus CheckSinglePage()
+    {
+        uint32_t pages = 1;
+        while (TIFFReadDirectory(tiff_.get()))
+        {
+            uint32_t subfileType = 0;
+            TIFFGetFieldDefaulted(tiff_.get(), TIFFTAG_SUBFILETYPE, &subfileType);
+            if ((subfileType & FILETYPE_REDUCEDIMAGE) == 0)
+                ++pages;
+            if (pages > 1)
+                return ImagingStatus::UnknownFormat;
+        }
+        return TIFFSetDirectory(tiff_.get(), 0) ? ImagingStatus::Ok : ImagingStatus::Failed;
+    }
+
+    ImagingStatus DescribeSamples()
+    {
+        TIFF* tiff = tiff_.get();
+        frame_.container = ContainerFormat::Tiff;
+        if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &frame_.width) ||
+            !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &frame_.height) || frame_.width == 0 ||
+            frame_.height == 0)
+            return ImagingStatus::Failed;
+        if (frame_.width > limits_.maxSide || frame_.height > limits_.maxSide)
+            return ImagingStatus::SizeOutOfRange;
+
+        uint16_t compression = COMPRESSION_NONE;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+        if (!TIFFIsCODECConfigured(compression))
+            return ImagingStatus::UnknownFormat;
+
+        uint16_t sampleFormat = SAMPLEFORMAT_UINT;
+        uint16_t photometric = 0;
+        uint16_t planar = PLANARCONFIG_CONTIG;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &stored_.bitsPerSample);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &stored_.samplesPerPixel);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+        if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric))
+            return ImagingStatus::Failed;
+        stored_.separatePlanes = planar == PLANARCONFIG_SEPARATE;
+        const uint16_t bits = stored_.bitsPerSample;
+        if ((sampleFormat != SAMPLEFORMAT_UINT && sampleFormat != SAMPLEFORMAT_VOID) ||
+            (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16))
+            return ImagingStatus::UnsupportedPixelFormat;
+
+        switch (photometric)
+        {
+        case PHOTOMETRIC_MINISWHITE:
+        case PHOTOMETRIC_MINISBLACK:
+            stored_.colourChannels = 1;
+            stored_.minIsWhite = photometric == PHOTOMETRIC_MINISWHITE;
+            frame_.pixelFormat = GrayFormatOfDepth(bits);
+            frame_.rowLayout = {SampleOrder::Gray, bits == 16 ? 2u : 1u};
+            break;
+        case PHOTOMETRIC_RGB:
+            stored_.colourChannels = 3;
+            break;
+        case PHOTOMETRIC_YCBCR:
+            if (compression != COMPRESSION_JPEG)
+                return ImagingStatus::UnsupportedPixelFormat;
+            // The JPEG codec converts to RGB itself, including chroma upsampling.
+            if (!TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB))
+                return ImagingStatus::Failed;
+            stored_.colourChannels = 3;
+            break;
+        case PHOTOMETRIC_PALETTE:
+        {
+            stored_.colourChannels = 1;
+            if (bits > 8)
+                return ImagingStatus::UnsupportedPixelFormat;
+            uint16_t* red = nullptr;
+            uint16_t* green = nullptr;
+            uint16_t* blue = nullptr;
+            if (!TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue))
+                return ImagingStatus::Failed;
+            for (uint32_t i = 0; i < (1u << bits); ++i)
+                frame_.palette.push_back({red[i], green[i], blue[i]});
+            frame_.pixelFormat = IndexedFormatOfDepth(bits);
+            frame_.rowLayout = {SampleOrder::Indexed, 1, &frame_.palette};
+            break;
+        }
+        case PHOTOMETRIC_SEPARATED:
+        {
+            uint16_t inkSet = INKSET_CMYK;
+            TIFFGetFieldDefaulted(tiff, TIFFTAG_INKSET, &inkSet);
+            if (inkSet != INKSET_CMYK || bits < 8)
+                return ImagingStatus::UnsupportedPixelFormat;
+            stored_.colourChannels = 4;
+            frame_.pixelFormat = bits == 16 ? PixelFormat::Format64bppCMYK : PixelFormat::Format32bppCMYK;
+            frame_.rowLayout = {SampleOrder::CMYK, bits / 8u};
+            break;
+        }
+        default:
+            return ImagingStatus::UnsupportedPixelFormat;
+        }
+        if (stored_.samplesPerPixel < stored_.colourChannels)
+            return ImagingStatus::Failed;
+
+        uint16_t extraCount = 0;
+        uint16_t* extraTypes = nullptr;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
+        for (uint16_t i = 0; i < extraCount && extraTypes != nullptr; ++i)
+            if (extraTypes[i] == EXTRASAMPLE_ASSOCALPHA || extraTypes[i] == EXTRASAMPLE_UNASSALPHA)
+            {
+                stored_.alphaSample = static_cast<int>(stored_.colourChannels + i);
+                break;
+            }
+        if (stored_.alphaSample >= stored_.samplesPerPixel)
+            return ImagingStatus::Failed;
+        if (stored_.samplesPerPixel > 1 && bits < 8)
+            return ImagingStatus::UnsupportedPixelFormat;
+
+        if (stored_.alphaSample >= 0)
+        {
+            if (photometric == PHOTOMETRIC_PALETTE || photometric == PHOTOMETRIC_SEPARATED)
+                return ImagingStatus::UnsupportedPixelFormat;
+            frame_.pixelFormat = bits == 16 ? PixelFormat::Format64bppRGBA : PixelFormat::Format32bppBGRA;
+            frame_.rowLayout = {SampleOrder::RGBA, bits / 8u};
+        }
+        else if (stored_.colourChannels == 3)
+        {
+            if (bits < 8)
+                return ImagingStatus::UnsupportedPixelFormat;
+            frame_.pixelFormat = bits == 16 ? PixelFormat::Format48bppRGB : PixelFormat::Format24bppRGB;
+            frame_.rowLayout = {SampleOrder::RGB, bits / 8u};
+        }
+        return ImagingStatus::Ok;
+    }
+
+    // Strips or tiles are read one band (a strip, or a row of tiles) at a time.
+    ImagingStatus PlanBands()
+    {
+        TIFF* tiff = tiff_.get();
+        const uint64_t width = frame_.width;
+        const uint32_t samplesInChunk = stored_.separatePlanes ? 1 : stored_.samplesPerPixel;
+        tiled_ = TIFFIsTiled(tiff) != 0;
+        uint64_t chunkBytes = 0;
+        if (tiled_)
+        {
+            if (!TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &chunkWidth_) ||
+                !TIFFGetField(tiff, TIFFTAG_TILELENGTH, &bandHeight_) || chunkWidth_ == 0 || bandHeight_ == 0)
+                return ImagingStatus::Failed;
+            if (static_cast<uint64_t>(chunkWidth_) * stored_.bitsPerSample * samplesInChunk % 8 != 0)
+                return ImagingStatus::UnsupportedPixelFormat;
+            chunkBytes = TIFFTileSize64(tiff);
+        }
+        else
+        {
+            uint32_t rowsPerStrip = 0;
+            TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+            bandHeight_ = std::clamp<uint32_t>(rowsPerStrip, 1, frame_.height);
+            chunkWidth_ = frame_.width;
+            chunkBytes = TIFFStripSize64(tiff);
+        }
+        chunkRowBytes_ =
+            (static_cast<uint64_t>(chunkWidth_) * stored_.bitsPerSample * samplesInChunk + 7) / 8;
+        storedRowBytes_ = (width * stored_.bitsPerSample * stored_.samplesPerPixel + 7) / 8;
+        const uint64_t bandBytes = storedRowBytes_ * bandHeight_;
+        chunkBytes = std::max(chunkBytes, chunkRowBytes_ * bandHeight_);
+        if (chunkBytes == 0)
+            return ImagingStatus::Failed;
+        if (bandBytes + chunkBytes > limits_.maxCodecMemory)
+            return ImagingStatus::OutOfMemory;
+        band_.resize(bandBytes);
+        chunk_.resize(chunkBytes);
+        return ImagingStatus::Ok;
+    }
+
+    void ReadResolutionAndProfile()
+    {
+        TIFF* tiff = tiff_.get();
+        float resolutionX = 0;
+        float resolutionY = 0;
+        uint16_t unit = RESUNIT_INCH;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
+        if (TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &resolutionX) &&
+            TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &resolutionY) && unit != RESUNIT_NONE)
+        {
+            const double scale = unit == RESUNIT_CENTIMETER ? 2.54 : 1.0;
+            frame_.dpiX = resolutionX * scale;
+            frame_.dpiY = resolutionY * scale;
+        }
+        uint32_t profileLength = 0;
+        void* profile = nullptr;
+        if (TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &profileLength, &profile) && profile != nullptr)
+        {
+            const auto* bytes = static_cast<const uint8_t*>(profile);
+            frame_.iccProfiles.emplace_back(bytes, bytes + profileLength);
+        }
+    }
+
+    ImagingStatus ReadBand(uint32_t band)
+    {
+        TIFF* tiff = tiff_.get();
+        const uint32_t top = band * bandHeight_;
+        const uint32_t rows = std::min(bandHeight_, frame_.height - top);
+        const uint32_t planes = stored_.separatePlanes ? stored_.samplesPerPixel : 1;
+        for (uint32_t left = 0; left < frame_.width; left += chunkWidth_)
+            for (uint32_t plane = 0; plane < planes; ++plane)
+            {
+                tmsize_t read = 0;
+                if (tiled_)
+                    read = TIFFReadEncodedTile(
+                        tiff, TIFFComputeTile(tiff, left, top, 0, static_cast<uint16_t>(plane)),
+                        chunk_.data(), static_cast<tmsize_t>(chunk_.size()));
+                else
+                    read =
+                        TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, top, static_cast<uint16_t>(plane)),
+                                             chunk_.data(), static_cast<tmsize_t>(chunk_.size()));
+                if (read < 0)
+                    return ImagingStatus::Failed;
+                PlaceChunk(left, plane, rows);
+            }
+        return ImagingStatus::Ok;
+    }
+
+    // Copies the chunk just read into the band, interleaving the samples of separate planes.
+    void PlaceChunk(uint32_t left, uint32_t plane, uint32_t rows)
+    {
+        const uint32_t columns = std::min(chunkWidth_, frame_.width - left);
+        for (uint32_t r = 0; r < rows; ++r)
+        {
+            const uint8_t* source = chunk_.data() + r * chunkRowBytes_;
+            uint8_t* target = band_.data() + r * storedRowBytes_;
+            if (!stored_.separatePlanes)
+            {
+                const uint64_t offset =
+                    static_cast<uint64_t>(left) * stored_.bitsPerSample * stored_.samplesPerPixel / 8;
+                std::memcpy(target + offset, source, std::min(chunkRowBytes_, storedRowBytes_ - offset));
+                continue;
+            }
+            const uint32_t sampleBytes = stored_.bitsPerSample / 8;
+            const uint32_t pixelBytes = sampleBytes * stored_.samplesPerPixel;
+            for (uint32_t x = 0; x < columns; ++x)
+                std::memcpy(target + static_cast<size_t>(left + x) * pixelBytes + plane * sampleBytes,
+                            source + static_cast<size_t>(x) * sampleBytes, sampleBytes);
+        }
+    }
+
+    void ExtractRow(const uint8_t* stored, uint8_t* row) const
+    {
+        const uint16_t bits = stored_.bitsPerSample;
+        if (bits < 8)
+        {
+            ExtractPackedRow(stored, row);
+            return;
+        }
+        const uint32_t sampleBytes = bits / 8;
+        const uint32_t pixelBytes = sampleBytes * stored_.samplesPerPixel;
+        const uint32_t targetPixelBytes = frame_.rowLayout.BytesPerPixel();
+        const bool rgba = frame_.rowLayout.order == SampleOrder::RGBA;
+        for (uint32_t x = 0; x < frame_.width; ++x)
+        {
+            const uint8_t* source = stored + static_cast<size_t>(x) * pixelBytes;
+            uint8_t* target = row + static_cast<size_t>(x) * targetPixelBytes;
+            uint32_t written = 0;
+            // Gray with alpha is delivered as RGBA: the gray sample fills all three colours.
+            const uint32_t colourCopies = rgba && stored_.colourChannels == 1 ? 3 : 1;
+            for (uint32_t channel = 0; channel < stored_.colourChannels; ++channel)
+                for (uint32_t copy = 0; copy < colourCopies; ++copy)
+                    CopySample(source + channel * sampleBytes, target + (written++) * sampleBytes,
+                               sampleBytes, stored_.minIsWhite);
+            if (rgba)
+                CopySample(source + stored_.alphaSample * sampleBytes, target + written * sampleBytes,
+                           sampleBytes, false);
+        }
+    }
+
+    static void CopySample(const uint8_t* source, uint8_t* target, uint32_t sampleBytes, bool invert)
+    {
+        if (sampleBytes == 1)
+        {
+            *target = invert ? static_cast<uint8_t>(255 - *source) : *source;
+            return;
+        }
+        uint16_t word;
+        std::memcpy(&word, source, sizeof word);
+        if (invert)
+            word = static_cast<uint16_t>(65535 - word);
+        std::memcpy(target, &word, sizeof word);
+    }
+
+    // One sample per pixel of 1, 2 or 4 bits: indices stay indices, gray scales to 8 bits.
+    void ExtractPackedRow(const uint8_t* stored, uint8_t* row) const
+    {
+        const uint32_t bits = stored_.bitsPerSample;
+        const uint32_t maximum = (1u << bits) - 1;
+        const bool indexed = frame_.rowLayout.order == SampleOrder::Indexed;
+        for (uint32_t x = 0; x < frame_.width; ++x)
+        {
+            const uint64_t bitOffset = static_cast<uint64_t>(x) * bits;
+            const uint32_t shift = 8 - bits - static_cast<uint32_t>(bitOffset % 8);
+            uint32_t value = (stored[bitOffset / 8] >> shift) & maximum;
+            if (stored_.minIsWhite)
+                value = maximum - value;
+            row[x] = static_cast<uint8_t>(indexed ? value : value * 255 / maximum);
+        }
+    }
+
+    TiffFile tiff_;
+    ImagingLimits limits_;
+    FrameDescription frame_;
+    StoredLayout stored_;
+    bool tiled_ = false;
+    uint32_t chunkWidth_ = 0;
+    uint32_t bandHeight_ = 1;
+    uint64_t chunkRowBytes_ = 0;
+    uint64_t storedRowBytes_ = 0;
+    std::vector<uint8_t> band_;
+    std::vector<uint8_t> chunk_;
+    uint32_t bandIndex_ = kNoBand;
+};
+} // namespace
+
+ImagingStatus OpenTiffRowSource(StdioFile file, const ImagingLimits& limits,
+                                std::unique_ptr<RowSource>& source)
+{
+    const int descriptor = dup(fileno(file.get()));
+    if (descriptor < 0)
+        return ImagingStatus::Unreadable;
+    if (lseek(descriptor, 0, SEEK_SET) != 0)
+    {
+        close(descriptor);
+        return ImagingStatus::Unreadable;
+    }
+    file.reset();
+    TiffFile tiff = OpenTiffDescriptor(descriptor, "rm", limits.maxCodecMemory);
+    if (tiff == nullptr)
+        return ImagingStatus::Failed;
+    auto reader = std::make_unique<TiffRowSource>(std::move(tiff), limits);
+    const ImagingStatus status = reader->Open();
+    if (status == ImagingStatus::Ok)
+        source = std::move(reader);
+    return status;
+}
+
+} // namespace imaging

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/imaging/ImagingLimits.h"
+#include "platform/imaging/RowSource.h"
+#include "platform/imaging/StdioFile.h"
+
+#include <memory>
+
+namespace imaging
+{
+
+// Refuses files with more than one page (reduced-resolution copies do not count): only the
+// first page could be edited, and writing back would lose the others.
+ImagingStatus OpenTiffRowSource(StdioFile file, const ImagingLimits& limits,
+                                std::unique_ptr<RowSource>& source);
+
+} // namespace imaging

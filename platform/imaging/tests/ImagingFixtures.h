@@ -1,0 +1,82 @@
+#pragma once
+
+// Writers of small test images through the codec libraries themselves, and a scratch folder.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace imaging::testing
+{
+
+// A private folder removed with everything in it when the object goes.
+class ScratchFolder
+{
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Sample value of channel c at (x, y), scaled to the given maximum: a pattern in which
+// neighbouring pixels and channels differ.
+uint16_t PatternSample(uint32_t x, uint32_t y, uint32_t c, uint32_t maximum);
+
+std::vector<uint8_t> ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+struct JpegFixture
+{
+    uint32_t width = 16;
+    uint32_t height = 12;
+    int components = 3; // 1 gray, 3 RGB, 4 CMYK (written inverted, with the Adobe marker)
+    int quality = 95;
+    std::vector<uint8_t> icc;
+    std::vector<uint8_t> pixels; // interleaved; empty = the pattern
+};
+void WriteJpeg(const std::string& path, const JpegFixture& fixture);
+
+struct PngFixture
+{
+    uint32_t width = 16;
+    uint32_t height = 12;
+    int colourType = 2; // PNG colour type
+    int bitDepth = 8;
+    bool transparentEntry = false; // a tRNS chunk
+    bool interlaced = false;
+    std::vector<uint8_t> icc;
+    double dpi = 0;
+};
+void WritePng(const std::string& path, const PngFixture& fixture);
+
+struct TiffFixture
+{
+    uint32_t width = 16;
+    uint32_t height = 12;
+    uint16_t samplesPerPixel = 3;
+    uint16_t bitsPerSample = 8;
+    uint16_t photometric = 2;  // RGB
+    uint16_t compression = 1;  // none
+    uint16_t sampleFormat = 1; // unsigned integer
+    uint16_t extraAlpha = 0;   // 0, or an EXTRASAMPLE_ value for the last sample
+    uint32_t pages = 1;
+    uint32_t rowsPerStrip = 5;
+    uint32_t tileSide = 0; // tiled when not 0
+    bool separatePlanes = false;
+    std::vector<uint8_t> icc;
+    float dpi = 0;
+};
+void WriteTiff(const std::string& path, const TiffFixture& fixture);
+
+// A small RGB or gray ICC profile made with lcms2.
+std::vector<uint8_t> MakeProfile(bool gray);
+
+} // namespace imaging::testing
