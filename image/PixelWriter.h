@@ -12,6 +12,7 @@
 template <int Planes, typename Sample, typename Store> class PixelWriter
 {
 public:
+    using SampleType = Sample;
     using Value = SampleValue<Sample>;
     static constexpr int32_t planes = Planes;
     static constexpr int32_t sampleSize = sizeof(Sample);
