@@ -1,0 +1,49 @@
+#include "engine/prep/JoinedInterpolation.h"
+
+#include "engine/BilateralGrid.h"
+#include "engine/prep/JoinedInterpolationRows.h"
+#include "engine/prep/SourceRows.h"
+
+namespace
+{
+template <typename Sample> void Interpolate(const LSC_joined_interpolation_param& block)
+{
+    const qorRect& area = *block.area;
+    if (block.firstRow > block.lastRow || area.width <= 0 || !HasThreePlanesOf<Sample>(block.source) ||
+        BytesPerSample(block.destination) != 2)
+    {
+        return;
+    }
+    const qorRect rows = {area.x, block.firstRow, area.width, block.lastRow - block.firstRow + 1};
+    SourceRows<Sample> in(block.source, rows);
+    LockedPlanes<uint16_t> out(block.destination, rows, qorLockWrite);
+    if (!out.Valid())
+    {
+        return;
+    }
+    const BilateralGridGeometry& geometry = *block.geometry;
+    const JoinedGridView grid = {block.means,      block.columnCentres, block.rowCentres,
+                                 block.weights,    block.columnCells,   block.rowCells,
+                                 geometry.columns, geometry.width,      geometry.height};
+    for (int32_t y = block.firstRow; y <= block.lastRow; ++y)
+    {
+        const Sample* planes[3];
+        in.Row(y, planes);
+        const Sample* const samples[3] = {planes[0], planes[1], planes[2]};
+        JoinedInterpolationRow(samples, out.Planes().At(0, area.x, y), area.width, area.x, y, block.factor,
+                               grid);
+    }
+}
+} // namespace
+
+int32_t JoinedInterpolation8(LSC_joined_interpolation_param block)
+{
+    Interpolate<uint8_t>(block);
+    return 0;
+}
+
+int32_t JoinedInterpolation16(LSC_joined_interpolation_param block)
+{
+    Interpolate<uint16_t>(block);
+    return 0;
+}
