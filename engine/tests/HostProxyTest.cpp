@@ -4,6 +4,8 @@
 
 #include "engine/HostProxy.h"
 #include "engine/tests/support/TestHost.h"
+#include "engine/tests/support/TestImages.h"
+#include "image/HistogramValue.h"
 
 namespace
 {
@@ -102,6 +104,32 @@ TEST(HostProxy, ImagesAreMadeAndFreedThroughTheProcessingSuite)
     proxy.FreeImage(nullptr);
     EXPECT_EQ(TestHost::LiveImages(), before);
     EXPECT_EQ(TestHost::ForeignFrees(), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(HostProxy, MeasurementsAndHistogramsGoThroughTheImageRecords)
+{
+    TestHost host;
+    const rirHostProxy proxy(host.Record());
+    const auto image = enginetest::MakeUniformImage(9, 7, 1, 10, 20, 30);
+    const int32_t centre[2] = {0, 0};
+    double colour[3] = {};
+    EXPECT_EQ(proxy.MeanColor(image.get(), centre, 3.0, colour), 0);
+    EXPECT_DOUBLE_EQ(colour[0], 10 / 255.0);
+    EXPECT_DOUBLE_EQ(colour[2], 30 / 255.0);
+
+    HistogramValue* histogram = proxy.Histogram(image.get());
+    ASSERT_NE(histogram, nullptr);
+    EXPECT_EQ(proxy.SetHistogram("LevelsAndCurves.histogram", histogram), 0);
+    ReleaseHistogramValue(histogram);
+    const auto stored = host.Histogram("LevelsAndCurves.histogram");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->bins, 256);
+    EXPECT_DOUBLE_EQ(stored->counts[1][10], 1.0);
 }
 
 } // namespace

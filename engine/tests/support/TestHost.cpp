@@ -3,6 +3,9 @@
 #include <mutex>
 #include <set>
 
+#include "image/HistogramValue.h"
+#include "image/MeanColour.h"
+#include "image/RegionCopy.h"
 #include "image/TiledImage.h"
 
 namespace enginetest
@@ -36,26 +39,33 @@ _qorImage* Registered(_qorImage* image)
     return image;
 }
 
-// The image records' measurements and region copy arrive in later steps of the image library.
-int32_t SampleMeanColourEntry(const _qorImage*, const int32_t*, double, double* colour)
+int32_t SampleMeanColourEntry(const _qorImage* image, const int32_t* centre, double radius, double* colour)
 {
-    colour[0] = colour[1] = colour[2] = 0.0;
-    return 0;
+    const qorPoint point{centre[0], centre[1]};
+    return SampleMeanColour(image, &point, radius, colour);
 }
 
-HistogramValue* HistogramEntry(const _qorImage*)
+int32_t CopyRectEntry(const _qorImage* source, _qorImage* destination, const qorRect* area, const int32_t* at,
+                      int32_t channelMask)
 {
-    return nullptr;
+    const qorPoint point{at[0], at[1]};
+    return CopyImageRect(source, destination, area, &point, static_cast<uint32_t>(channelMask));
 }
 
-int32_t CopyRectEntry(const _qorImage*, _qorImage*, const qorRect*, const int32_t*, int32_t)
+StoredHistogram CopyHistogram(const HistogramValue* value)
 {
-    return 0;
-}
-
-StoredHistogram CopyHistogram(const HistogramValue*)
-{
-    return {};
+    StoredHistogram copy;
+    if (!value)
+    {
+        return copy;
+    }
+    copy.channels = value->channels;
+    copy.bins = value->bins;
+    for (int32_t channel = 0; channel < value->channels && channel < 4; ++channel)
+    {
+        copy.counts.emplace_back(value->counts[channel], value->counts[channel] + value->bins);
+    }
+    return copy;
 }
 
 } // namespace
@@ -333,7 +343,7 @@ ProcessingSuite TestHostSuites::processing = {
     TestHostSuites::CreateLike,
     SampleMeanColourEntry,
     TestHostSuites::Stub,
-    HistogramEntry,
+    ComputeHistogram,
     TestHostSuites::Stub,
     TestHostSuites::Stub,
     TestHostSuites::Stub,

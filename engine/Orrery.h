@@ -1,0 +1,91 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/BilateralGrid.h"
+#include "engine/Filter.h"
+#include "engine/OrreryHandle.h"
+#include "engine/OrreryTables.h"
+#include "engine/TileCache.h"
+
+namespace qor::thread
+{
+class ThreadPool;
+}
+
+// Whether each adjustment with a mute switch is in effect.
+struct MuteSwitches
+{
+    bool hue = true;
+    bool red = true;
+    bool green = true;
+    bool blue = true;
+    bool warmth = true;
+    bool shadow = true;
+};
+
+// The global sliders as the kernels use them.
+struct OrreryGlobals
+{
+    // 3 x 3 colour matrix, 1024 standing for 1.0; the channel factors sit on its columns.
+    float matrix[9] = {};
+    // The global brightness offset once read.
+    float brightness = 0;
+    float contrast = 0;
+    float saturation = 0;
+    float red = 0;
+    float green = 0;
+    float blue = 0;
+    float warmth = 0;
+    float hue = 0;
+    float structure = 0;
+    float shadow = 0;
+};
+
+// The control-point filter "qor::Pinx". It keeps everything between calls: the points and global
+// values read from the host, the tone tables derived from them, the constant tables, two tile
+// caches, the bilateral grid and its own thread pool. One request or process call at a time.
+class rirOrrery : public rirFilterEx
+{
+public:
+    explicit rirOrrery(RIRHostRecord* host);
+    ~rirOrrery() override;
+
+    // Bytes of one vector of the kernel set: 16 for SSE and SSE2, 4 for the portable set.
+    int32_t Alignment() const { return alignment_; }
+    qor::thread::ThreadPool& Pool() { return *pool_; }
+    const OrreryTables& Tables() const { return *tables_; }
+    PrepTileCache& PrepCache() { return *prepCache_; }
+    LscTileCache& LscCache() { return *lscCache_; }
+    BilateralGrid& Grid() { return grid_; }
+    const BilateralGrid& Grid() const { return grid_; }
+
+    const MuteSwitches& Mutes() const { return mutes_; }
+    const OrreryGlobals& Globals() const { return globals_; }
+    int32_t HandleCount() const { return static_cast<int32_t>(handles_.size()); }
+    const rirOrreryHandle* Handles() const { return handles_.data(); }
+    int32_t InkedFlags() const { return inkedFlags_; }
+
+    // The bilateral grid from the host's preparation requests: lay out, count a piece, build.
+    void PrepareBilateralGrid(const rirPrepareRequest* request);
+    void AccumulateBilateralGrid(const rirPrepareRequest* request);
+    void BuildBilateralGrid(const rirPrepareRequest* request);
+
+private:
+    int32_t alignment_;
+    std::vector<rirOrreryHandle> handles_;
+    int32_t inkedFlags_ = 0;
+    MuteSwitches mutes_;
+    OrreryGlobals globals_;
+    std::unique_ptr<PrepTileCache> prepCache_;
+    std::unique_ptr<LscTileCache> lscCache_;
+    std::unique_ptr<qor::thread::ThreadPool> pool_;
+    std::unique_ptr<OrreryTables> tables_;
+    BilateralGrid grid_;
+};
+
+// The create function of the built-in descriptor: the new filter, or null when it cannot be made.
+void* CreateOrreryFilter(RIRHostRecord* host);
