@@ -1,0 +1,39 @@
+#include "engine/prep/BandScheduling.h"
+
+#include <vector>
+
+#include "qor/thread/ThreadUtils.h"
+
+int32_t DefaultBandCount()
+{
+    return qor::thread::getNumberOfProcessors();
+}
+
+void RunInBands(qor::thread::IThreadPool& pool, int32_t top, int32_t height, BandSplit split,
+                int32_t bandCount, const std::function<void(const BandRows&)>& job)
+{
+    std::vector<qor::util::SharedPtr<qor::thread::Task>> tasks;
+    tasks.reserve(std::size_t(bandCount > 0 ? bandCount : 0));
+    const auto waitForAll = [&]
+    {
+        for (const auto& task : tasks)
+        {
+            pool.waitTask(task, 0.0);
+        }
+    };
+    try
+    {
+        for (int32_t band = 0; band < bandCount; ++band)
+        {
+            const BandRows rows = split(top, height, bandCount, band);
+            tasks.push_back(
+                pool.addTask([&job, rows] { job(rows); }, qor::thread::Task::normalPriority, false));
+        }
+    }
+    catch (...)
+    {
+        waitForAll();
+        throw;
+    }
+    waitForAll();
+}

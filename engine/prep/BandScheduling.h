@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/prep/BandRows.h"
+#include "qor/thread/IThreadPool.h"
+
+// Every pass over many pixels runs as one band of rows per processor, each band a task at priority 1
+// on the filter's pool; the caller waits for every task, in the order they were added, before its
+// next step. Bands of a pass write disjoint rows and need no lock.
+
+// The number of bands a pass is split into: one per processor.
+int32_t DefaultBandCount();
+
+// Runs job once per band of the rows top .. top + height - 1 on pool and returns when all have
+// ended. If adding a task fails, the bands already added are still awaited before the failure
+// passes on, so that none of them outlives what the job refers to.
+void RunInBands(qor::thread::IThreadPool& pool, int32_t top, int32_t height, BandSplit split,
+                int32_t bandCount, const std::function<void(const BandRows&)>& job);

@@ -1,0 +1,120 @@
+#include "engine/prep/LscTile.h"
+
+#include "engine/BilateralGrid.h"
+#include "engine/interface/RirInterface.h"
+#include "engine/prep/LockedPlanes.h"
+#include "engine/prep/LscCombine.h"
+#include "image/KernelSet.h"
+
+namespace
+{
+constexpr int32_t kGray = qorColourGray;
+constexpr int32_t kSixteenBits = 16;
+
+// The single-precision 1.3 of the blur's sigma per unit of scale.
+constexpr double kLscSigmaPerScale = double(1.3f);
+} // namespace
+
+const LscKernels& LscKernelsFor(int32_t kernelSet, int32_t sourceBytes)
+{
+    static const LscKernels portable8 = {JoinedInterpolation8, Gaussian16AnsiC};
+    static const LscKernels portable16 = {JoinedInterpolation16, Gaussian16AnsiC};
+    static const LscKernels sse8 = {JoinedInterpolation8, Gaussian16SSE};
+    static const LscKernels sse16 = {JoinedInterpolation16, Gaussian16SSE};
+    static const LscKernels sse2_8 = {JoinedInterpolation8, Gaussian16SSE2};
+    static const LscKernels sse2_16 = {JoinedInterpolation16, Gaussian16SSE2};
+    const bool wide = sourceBytes == 2;
+    switch (kernelSet)
+    {
+    case qorKernelSetSse:
+        return wide ? sse16 : sse8;
+    case qorKernelSetSse2:
+        return wide ? sse2_16 : sse2_8;
+    default:
+        return wide ? portable16 : portable8;
+    }
+}
+
+void CombineLsc(const _qorImage* readBack, const _qorImage* blurred, _qorImage* lsc, const qorRect* area)
+{
+    LockedPlanes<const uint16_t> a(readBack, *area, qorLockRead);
+    LockedPlanes<const uint16_t> b(blurred, *area, qorLockRead);
+    LockedPlanes<uint16_t> out(lsc, *area, qorLockWrite);
+    if (!a.Valid() || !b.Valid() || !out.Valid())
+    {
+        return;
+    }
+    for (int32_t y = area->y; y < area->y + area->height; ++y)
+    {
+        const uint16_t* readBackRow = a.Planes().At(0, area->x, y);
+        const uint16_t* blurredRow = b.Planes().At(0, area->x, y);
+        uint16_t* outRow = out.Planes().At(0, area->x, y);
+        for (int32_t i = 0; i < area->width; ++i)
+        {
+            outRow[i] = CombineLscSample(readBackRow[i], blurredRow[i]);
+        }
+    }
+}
+
+_qorImage* GetLSCTile(const LscResources& resources, const RIR_CALL_FILTER* call, const qorRect* r0,
+                      const qorRect* r1, const LscKernels& kernels)
+{
+    TileCacheEntryLSC entry;
+    entry.factor = call->factor;
+    entry.y = call->area.y;
+    entry.x = call->area.x;
+    entry.width = call->area.width;
+    entry.height = call->area.height;
+    if (resources.cache->Find(entry))
+    {
+        return entry.image;
+    }
+    if (!resources.grid->Built())
+    {
+        return nullptr; // nothing to read back
+    }
+
+    const rirHostProxy& host = *resources.prep.host;
+    const _qorImage* source = call->src;
+    _qorImage* readBack = host.CreateImage(source->width, source->height, kGray, kSixteenBits, r1);
+    _qorImage* blurred = host.CreateImage(source->width, source->height, kGray, kSixteenBits, r1);
+    _qorImage* lsc = host.CreateImage(source->width, source->height, kGray, kSixteenBits, r0);
+    if (readBack != nullptr && blurred != nullptr && lsc != nullptr)
+    {
+        const BilateralGrid& grid = *resources.grid;
+        const LSC_joined_interpolation_param block = {
+            source,
+            readBack,
+            r1,
+            grid.Means().data(),
+            grid.ColumnCentres().data(),
+            grid.RowCentres().data(),
+            grid.Weights().data(),
+            grid.SpanY(),
+            grid.ColumnCells().data(),
+            grid.RowCells().data(),
+            &grid.Geometry(),
+            call->factor,
+            0,
+            -1,
+        };
+        RunJoinedInterpolationBands(kernels.interpolate, block, resources.prep);
+        kernels.blur(readBack, blurred, r0, static_cast<float>(call->scale * kLscSigmaPerScale), -1);
+        CombineLsc(readBack, blurred, lsc, r0);
+    }
+    host.FreeImage(readBack);
+    host.FreeImage(blurred);
+    if (readBack == nullptr || blurred == nullptr || lsc == nullptr)
+    {
+        host.FreeImage(lsc);
+        return nullptr;
+    }
+
+    if (IsLargeCacheArea(call->area, call->factor))
+    {
+        resources.cache->SetLimits(1, 0);
+    }
+    entry.image = lsc;
+    resources.cache->Insert(entry);
+    return lsc;
+}

@@ -1,0 +1,116 @@
+#include "engine/prep/PrepPasses.h"
+
+#include <array>
+
+#include "engine/HostProxy.h"
+#include "engine/interface/RirInterface.h"
+#include "engine/prep/BandScheduling.h"
+#include "engine/prep/OpponentColour.h"
+#include "image/KernelSet.h"
+
+const PrepKernels& PrepKernelsFor(int32_t kernelSet, int32_t sourceBytes)
+{
+    static const PrepKernels portable8 = {ConvertIn8AnsiC, SmoothPassAnsiC, ConvertOutAnsiC};
+    static const PrepKernels portable16 = {ConvertIn16AnsiC, SmoothPassAnsiC, ConvertOutAnsiC};
+    static const PrepKernels sse8 = {ConvertIn8SSE, SmoothPassSSE, ConvertOutSSE};
+    static const PrepKernels sse16 = {ConvertIn16SSE, SmoothPassSSE, ConvertOutSSE};
+    static const PrepKernels sse2_8 = {ConvertIn8SSE2, SmoothPassSSE2, ConvertOutSSE2};
+    static const PrepKernels sse2_16 = {ConvertIn16SSE2, SmoothPassSSE2, ConvertOutSSE2};
+    const bool wide = sourceBytes == 2;
+    switch (kernelSet)
+    {
+    case qorKernelSetSse:
+        return wide ? sse16 : sse8;
+    case qorKernelSetSse2:
+        return wide ? sse2_16 : sse2_8;
+    default:
+        return wide ? portable16 : portable8;
+    }
+}
+
+namespace
+{
+// The intermediate images of one call, freed in the order they were made.
+class IntermediateImages
+{
+public:
+    IntermediateImages(const rirHostProxy& host, const _qorImage* model,
+                       const std::array<const qorRect*, 4>& areas)
+        : host_(host)
+    {
+        for (std::size_t i = 0; i < areas.size(); ++i)
+        {
+            images_[i] = host_.CreateImage(model->width, model->height, model->colourType, 96, areas[i]);
+        }
+    }
+
+    ~IntermediateImages()
+    {
+        for (_qorImage* image : images_)
+        {
+            host_.FreeImage(image);
+        }
+    }
+
+    IntermediateImages(const IntermediateImages&) = delete;
+    IntermediateImages& operator=(const IntermediateImages&) = delete;
+
+    bool Complete() const
+    {
+        for (const _qorImage* image : images_)
+        {
+            if (image == nullptr)
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    _qorImage* operator[](std::size_t i) const { return images_[i]; }
+
+private:
+    const rirHostProxy& host_;
+    std::array<_qorImage*, 4> images_{};
+};
+} // namespace
+
+void RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, _qorImage* destination,
+                   const qorRect* r3, const qorRect* r2, const qorRect* r1, const qorRect* r0,
+                   const PrepKernels& kernels)
+{
+    // Made over r3, r2, r1 and r0, in this order: pass p reads image p and writes image p + 1.
+    const IntermediateImages images(*resources.host, call->src, {r3, r2, r1, r0});
+    if (!images.Complete())
+    {
+        return;
+    }
+    const std::array<const qorRect*, 4> areas = {r3, r2, r1, r0};
+    kernels.convertIn(call->src, images[0], r3);
+    for (int32_t pass = 0; pass < 3; ++pass)
+    {
+        const _qorImage* source = images[pass];
+        _qorImage* target = images[pass + 1];
+        const qorRect* sourceArea = areas[pass];
+        const qorRect* targetArea = areas[pass + 1];
+        RunInBands(
+            *resources.pool, targetArea->y, targetArea->height, RemainderLastBandRows, resources.bandCount,
+            [&](const BandRows& rows)
+            { kernels.smooth(call, source, target, sourceArea, targetArea, pass, rows.first, rows.last); });
+    }
+    kernels.convertOut(images[3], destination, r0);
+}
+
+int32_t RunJoinedInterpolationBands(JoinedInterpolationJob job, const LSC_joined_interpolation_param& block,
+                                    const PrepResources& resources)
+{
+    RunInBands(*resources.pool, block.area->y, block.area->height, EvenBandRows, resources.bandCount,
+               [&](const BandRows& rows)
+               {
+                   LSC_joined_interpolation_param band = block;
+                   band.firstRow = rows.first;
+                   band.lastRow = rows.last;
+                   job(band);
+               });
+    return 0;
+}
