@@ -11,6 +11,12 @@ ImagingStatus ImagingFactory::CreateDecoderFromFilename(const std::string& path,
     return ImageDecoder::Open(path, limits_, decoder);
 }
 
+ImagingStatus ImagingFactory::CreateEncoder(ContainerFormat container, const std::string& path,
+                                            std::unique_ptr<ImageEncoder>& encoder) const
+{
+    return ImageEncoder::Open(container, path, limits_, encoder);
+}
+
 ImagingStatus CreateDecoderFromFilename(const ImagingFactory* factory, const std::string& path,
                                         std::unique_ptr<ImageDecoder>& decoder)
 {

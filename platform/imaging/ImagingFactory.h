@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/imaging/ImageDecoder.h"
+#include "platform/imaging/ImageEncoder.h"
 #include "platform/imaging/ImagingLimits.h"
 #include "platform/imaging/ImagingStatus.h"
 
@@ -21,6 +22,9 @@ public:
 
     ImagingStatus CreateDecoderFromFilename(const std::string& path,
                                             std::unique_ptr<ImageDecoder>& decoder) const;
+    // An encoder that writes over `path` safely (see ImageEncoder).
+    ImagingStatus CreateEncoder(ContainerFormat container, const std::string& path,
+                                std::unique_ptr<ImageEncoder>& encoder) const;
 
 private:
     ImagingLimits limits_;

@@ -1,5 +1,6 @@
 #include "platform/imaging/tests/ImagingFixtures.h"
 
+#include <exiv2/exiv2.hpp>
 #include <jpeglib.h>
 #include <lcms2.h>
 #include <png.h>
@@ -267,6 +268,25 @@ void WriteTiff(const std::string& path, const TiffFixture& fixture)
         TIFFWriteDirectory(tiff);
     }
     TIFFClose(tiff);
+}
+
+void AddMetadata(const std::string& path, const MetadataFixture& fixture)
+{
+    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path, false);
+    image->readMetadata();
+    Exiv2::ExifData& exif = image->exifData();
+    if (fixture.isoAsText)
+    {
+        Exiv2::AsciiValue iso(std::to_string(fixture.iso));
+        exif.add(Exiv2::ExifKey("Exif.Photo.ISOSpeedRatings"), &iso);
+    }
+    else
+        exif["Exif.Photo.ISOSpeedRatings"] = fixture.iso;
+    exif["Exif.Image.Model"] = fixture.model;
+    exif["Exif.Photo.ExposureTime"] = Exiv2::URational(1, 125);
+    image->iptcData()["Iptc.Application2.Caption"] = fixture.caption;
+    image->xmpData()["Xmp.xmp.Label"] = fixture.label;
+    image->writeMetadata();
 }
 
 std::vector<uint8_t> MakeProfile(bool gray)

@@ -76,6 +76,17 @@ struct TiffFixture
 };
 void WriteTiff(const std::string& path, const TiffFixture& fixture);
 
+struct MetadataFixture
+{
+    bool isoAsText = false; // ISO stored as ASCII rather than as an unsigned short
+    uint16_t iso = 400;
+    std::string model = "  Lumora Test Camera   ";
+    std::string caption = "Harbour at dusk";
+    std::string label = "Selected";
+};
+// Adds EXIF (ISO, model, exposure time), IPTC (caption) and XMP (label) with Exiv2.
+void AddMetadata(const std::string& path, const MetadataFixture& fixture);
+
 // A small RGB or gray ICC profile made with lcms2.
 std::vector<uint8_t> MakeProfile(bool gray);
 

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/imaging/ImagingStatus.h"
+#include "platform/imaging/StdioFile.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace imaging
+{
+
+// Replaces a file without ever writing into it: the new content goes into a new file in the
+// same folder, which is flushed to disk and renamed over the original with its permissions.
+// Until Commit succeeds the original is untouched, and a replacement that is dropped removes
+// its new file.
+class FileReplacement
+{
+public:
+    // CannotOpenForWriting when the target is write-protected (no write permission bit, or no
+    // access) or its folder refuses a new file.
+    static ImagingStatus Begin(const std::string& target, std::unique_ptr<FileReplacement>& replacement);
+    ~FileReplacement();
+
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // The new file, open for writing until FinishWriting.
+    std::FILE* Stream() const { return stream_.get(); }
+    const std::string& NewFilePath() const { return newPath_; }
+    const std::string& TargetPath() const { return target_; }
+
+    // Flushes and closes the stream; the new file may then be rewritten by path.
+    ImagingStatus FinishWriting();
+    // Flushes the new file to disk, gives it the original's permissions and renames it over
+    // the original.
+    ImagingStatus Commit();
+
+private:
+    FileReplacement(std::string target, std::string newPath, StdioFile stream, bool targetExisted,
+                    unsigned targetMode, unsigned targetOwner, unsigned targetGroup);
+
+    std::string target_;
+    std::string newPath_;
+    StdioFile stream_;
+    bool targetExisted_;
+    unsigned targetMode_;
+    unsigned targetOwner_;
+    unsigned targetGroup_;
+    bool committed_ = false;
+};
+
+} // namespace imaging

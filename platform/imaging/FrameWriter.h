@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/imaging/ColourContext.h"
+#include "platform/imaging/ContainerFormat.h"
+#include "platform/imaging/ImagingStatus.h"
+#include "platform/imaging/PixelFormat.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace imaging
+{
+
+struct FrameSettings
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    double dpiX = 0; // nothing written when not positive
+    double dpiY = 0;
+    PixelFormat format = PixelFormat::Format24bppRGB; // one the container accepts
+    std::optional<ColourContext> profile;             // matches the format's colour model
+    int jpegQuality = 90;
+    uint16_t tiffCompression = 5; // TIFF tag value
+};
+
+// One codec's writer of a single frame into an open file, row by row from the top.
+class FrameWriter
+{
+public:
+    virtual ~FrameWriter() = default;
+
+    virtual ImagingStatus Begin(const FrameSettings& settings) = 0;
+    virtual ImagingStatus WriteRow(const uint8_t* row) = 0;
+    virtual ImagingStatus Finish() = 0;
+};
+
+// The format the container stores for rows of `requested`.
+PixelFormat AcceptedPixelFormat(ContainerFormat container, PixelFormat requested);
+
+std::unique_ptr<FrameWriter> CreateFrameWriter(ContainerFormat container, std::FILE* file,
+                                               uint64_t maxAllocation);
+
+} // namespace imaging

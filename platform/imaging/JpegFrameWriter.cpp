@@ -1,0 +1,109 @@
+#include "platform/imaging/JpegFrameWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstring>
+#include <jpeglib.h>
+// jerror.h needs jpeglib.h first.
+#include <jerror.h>
+
+namespace imaging
+{
+
+namespace
+{
+struct JpegErrorManager
+{
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void ExitOnError(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->jump, 1);
+}
+
+void IgnoreMessage(j_common_ptr, int) {}
+
+uint16_t DensityOf(double dpi)
+{
+    return static_cast<uint16_t>(std::clamp(std::lround(dpi), 1L, 65535L));
+}
+
+class JpegFrameWriter final : public FrameWriter
+{
+public:
+    JpegFrameWriter(std::FILE* file, uint64_t maxAllocation) : file_(file)
+    {
+        std::memset(&info_, 0, sizeof info_);
+        info_.err = jpeg_std_error(&errors_.base);
+        errors_.base.error_exit = ExitOnError;
+        errors_.base.emit_message = IgnoreMessage;
+        jpeg_create_compress(&info_);
+        info_.mem->max_memory_to_use = static_cast<long>(maxAllocation);
+    }
+
+    ~JpegFrameWriter() override { jpeg_destroy_compress(&info_); }
+
+    JpegFrameWriter(const JpegFrameWriter&) = delete;
+    JpegFrameWriter& operator=(const JpegFrameWriter&) = delete;
+
+    ImagingStatus Begin(const FrameSettings& settings) override
+    {
+        const bool gray = settings.format == PixelFormat::Format8bppGray;
+        if (!gray && settings.format != PixelFormat::Format24bppRGB)
+            return ImagingStatus::InvalidArgument;
+        if (setjmp(errors_.jump))
+            return ImagingStatus::WriteFailed;
+        jpeg_stdio_dest(&info_, file_);
+        info_.image_width = settings.width;
+        info_.image_height = settings.height;
+        info_.input_components = gray ? 1 : 3;
+        info_.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
+        jpeg_set_defaults(&info_);
+        jpeg_set_quality(&info_, std::clamp(settings.jpegQuality, 1, 100), TRUE);
+        if (settings.dpiX > 0 && settings.dpiY > 0)
+        {
+            info_.density_unit = 1;
+            info_.X_density = DensityOf(settings.dpiX);
+            info_.Y_density = DensityOf(settings.dpiY);
+        }
+        jpeg_start_compress(&info_, TRUE);
+        if (settings.profile)
+        {
+            const std::vector<uint8_t>& bytes = settings.profile->Bytes();
+            jpeg_write_icc_profile(&info_, bytes.data(), static_cast<unsigned int>(bytes.size()));
+        }
+        return ImagingStatus::Ok;
+    }
+
+    ImagingStatus WriteRow(const uint8_t* row) override
+    {
+        if (setjmp(errors_.jump))
+            return ImagingStatus::WriteFailed;
+        JSAMPROW rows[1] = {const_cast<JSAMPROW>(row)};
+        return jpeg_write_scanlines(&info_, rows, 1) == 1 ? ImagingStatus::Ok : ImagingStatus::WriteFailed;
+    }
+
+    ImagingStatus Finish() override
+    {
+        if (setjmp(errors_.jump))
+            return ImagingStatus::WriteFailed;
+        jpeg_finish_compress(&info_);
+        return std::ferror(file_) == 0 ? ImagingStatus::Ok : ImagingStatus::WriteFailed;
+    }
+
+private:
+    std::FILE* file_;
+    jpeg_compress_struct info_;
+    JpegErrorManager errors_;
+};
+} // namespace
+
+std::unique_ptr<FrameWriter> CreateJpegFrameWriter(std::FILE* file, uint64_t maxAllocation)
+{
+    return std::make_unique<JpegFrameWriter>(file, maxAllocation);
+}
+
+} // namespace imaging

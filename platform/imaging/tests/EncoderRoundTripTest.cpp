@@ -1,0 +1,297 @@
+// Writing an image back over its file: pixels, resolution, profile and metadata survive.
+
+#include "platform/imaging/ImagingFactory.h"
+#include "platform/imaging/tests/ImagingFixtures.h"
+
+#include <exiv2/exiv2.hpp>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <tiffio.h>
+
+#include <filesystem>
+
+namespace imaging
+{
+namespace
+{
+using testing::ScratchFolder;
+
+std::vector<uint8_t> ReadAllPixels(ImageDecoder& decoder, PixelFormat format)
+{
+    const uint32_t stride = static_cast<uint32_t>(RowBytesOf(format, decoder.Width()));
+    std::vector<uint8_t> pixels(static_cast<size_t>(stride) * decoder.Height());
+    const PixelRect all{0, 0, static_cast<int32_t>(decoder.Width()), static_cast<int32_t>(decoder.Height())};
+    EXPECT_EQ(decoder.CopyPixels(all, format, stride, pixels.size(), pixels.data()), ImagingStatus::Ok);
+    return pixels;
+}
+
+struct WriteBack
+{
+    ContainerFormat container;
+    PixelFormat format;
+    std::vector<std::pair<std::string, EncoderOption>> options;
+    std::vector<ColourContext> extraContexts; // offered before the source's own
+};
+
+// What the writer does: the working copy gives size, resolution, profiles and metadata; the
+// pixels (here the working copy's own) are written over the original.
+ImagingStatus WriteOver(const std::string& original, const std::string& workingCopy,
+                        const WriteBack& writeBack)
+{
+    const ImagingFactory factory;
+    std::unique_ptr<ImageDecoder> source;
+    EXPECT_EQ(factory.CreateDecoderFromFilename(workingCopy, source), ImagingStatus::Ok);
+    if (source == nullptr)
+        return ImagingStatus::Failed;
+    const std::vector<uint8_t> pixels = ReadAllPixels(*source, writeBack.format);
+    std::unique_ptr<ImageEncoder> encoder;
+    ImagingStatus status = factory.CreateEncoder(writeBack.container, original, encoder);
+    if (status != ImagingStatus::Ok)
+        return status;
+    for (const auto& [name, value] : writeBack.options)
+        EXPECT_EQ(encoder->SetOption(name, value), ImagingStatus::Ok) << name;
+    EXPECT_EQ(encoder->SetSize(source->Width(), source->Height()), ImagingStatus::Ok);
+    EXPECT_EQ(encoder->SetResolution(source->GetResolution().dpiX, source->GetResolution().dpiY),
+              ImagingStatus::Ok);
+    PixelFormat accepted = writeBack.format;
+    EXPECT_EQ(encoder->SetPixelFormat(writeBack.format, accepted), ImagingStatus::Ok);
+    std::vector<ColourContext> contexts = writeBack.extraContexts;
+    contexts.insert(contexts.end(), source->ColourContexts().begin(), source->ColourContexts().end());
+    EXPECT_EQ(encoder->SetColourContexts(contexts), ImagingStatus::Ok);
+    EXPECT_EQ(encoder->CopyMetadataFrom(*source), ImagingStatus::Ok);
+    const uint32_t stride = static_cast<uint32_t>(RowBytesOf(writeBack.format, source->Width()));
+    status = encoder->WriteRows(writeBack.format, source->Height(), stride, pixels.size(), pixels.data());
+    if (status != ImagingStatus::Ok)
+        return status;
+    return encoder->Commit();
+}
+
+struct MetadataSnapshot
+{
+    std::vector<std::pair<std::string, std::string>> exif; // tags that describe the scene, not the layout
+    std::vector<std::pair<std::string, std::string>> iptc;
+    std::vector<std::pair<std::string, std::string>> xmp;
+};
+
+MetadataSnapshot Snapshot(const std::string& path)
+{
+    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path, false);
+    image->readMetadata();
+    MetadataSnapshot snapshot;
+    for (const Exiv2::Exifdatum& item : image->exifData())
+        if (item.groupName() != "Image" || item.tagName() == "Model")
+            snapshot.exif.emplace_back(item.key(), item.toString());
+    for (const Exiv2::Iptcdatum& item : image->iptcData())
+        snapshot.iptc.emplace_back(item.key(), item.toString());
+    for (const Exiv2::Xmpdatum& item : image->xmpData())
+        if (item.groupName() != "tiff")
+            snapshot.xmp.emplace_back(item.key(), item.toString());
+    return snapshot;
+}
+
+std::string CopyOf(const ScratchFolder& folder, const std::string& path)
+{
+    const std::string copy = folder.File("working-copy");
+    std::filesystem::copy_file(path, copy);
+    return copy;
+}
+
+TEST(EncoderRoundTrip, SixteenBitTiffKeepsPixelsResolutionProfileAndMetadataWithLzw)
+{
+    ScratchFolder folder;
+    const std::string original = folder.File("photo.tif");
+    testing::TiffFixture fixture;
+    fixture.bitsPerSample = 16;
+    fixture.dpi = 300;
+    fixture.icc = testing::MakeProfile(false);
+    testing::WriteTiff(original, fixture);
+    testing::AddMetadata(original, {});
+    const std::string workingCopy = CopyOf(folder, original);
+
+    ASSERT_EQ(WriteOver(original, workingCopy,
+                        {ContainerFormat::Tiff,
+                         PixelFormat::Format48bppRGB,
+                         {{"TiffCompressionMethod", EncoderOption(uint8_t{TiffCompressionLZW})}},
+                         {}}),
+              ImagingStatus::Ok);
+
+    std::unique_ptr<ImageDecoder> before;
+    std::unique_ptr<ImageDecoder> after;
+    ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(workingCopy, before), ImagingStatus::Ok);
+    ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(original, after), ImagingStatus::Ok);
+    EXPECT_EQ(after->GetPixelFormat(), PixelFormat::Format48bppRGB);
+    EXPECT_EQ(ReadAllPixels(*after, PixelFormat::Format48bppRGB),
+              ReadAllPixels(*before, PixelFormat::Format48bppRGB));
+    EXPECT_EQ(after->GetResolution().dpiX, 300);
+    EXPECT_EQ(after->GetResolution().dpiY, 300);
+    ASSERT_EQ(after->ColourContexts().size(), 1u);
+    EXPECT_EQ(after->ColourContexts()[0].Bytes(), fixture.icc);
+    const std::optional<MetadataValue> compression = after->QueryMetadata("/ifd/{ushort=259}");
+    ASSERT_TRUE(compression && std::holds_alternative<uint16_t>(*compression));
+    EXPECT_EQ(std::get<uint16_t>(*compression), COMPRESSION_LZW);
+
+    const MetadataSnapshot expected = Snapshot(workingCopy);
+    const MetadataSnapshot written = Snapshot(original);
+    EXPECT_FALSE(expected.exif.empty());
+    EXPECT_FALSE(expected.iptc.empty());
+    EXPECT_FALSE(expected.xmp.empty());
+    EXPECT_EQ(written.exif, expected.exif);
+    EXPECT_EQ(written.iptc, expected.iptc);
+    EXPECT_EQ(written.xmp, expected.xmp);
+}
+
+size_t CountSegments(const std::vector<uint8_t>& jpeg, uint8_t marker)
+{
+    size_t count = 0;
+    // Walk the segments up to the start of scan; every one has a two-byte length.
+    for (size_t i = 2; i + 4 <= jpeg.size() && jpeg[i] == 0xFF && jpeg[i + 1] != 0xDA;)
+    {
+        if (jpeg[i + 1] == marker)
+            ++count;
+        i += 2 + (size_t{jpeg[i + 2]} << 8 | jpeg[i + 3]);
+    }
+    return count;
+}
+
+TEST(EncoderRoundTrip, JpegAtFullQualityKeepsItsProfileAndOneIptcBlock)
+{
+    ScratchFolder folder;
+    const std::string original = folder.File("photo.jpg");
+    testing::JpegFixture fixture;
+    fixture.width = 40;
+    fixture.height = 24;
+    fixture.icc = testing::MakeProfile(false);
+    testing::WriteJpeg(original, fixture);
+    testing::AddMetadata(original, {});
+    const std::string workingCopy = CopyOf(folder, original);
+
+    ASSERT_EQ(WriteOver(original, workingCopy,
+                        {ContainerFormat::Jpeg,
+                         PixelFormat::Format24bppRGB,
+                         {{"ImageQuality", EncoderOption(1.0f)}},
+                         {}}),
+              ImagingStatus::Ok);
+
+    std::unique_ptr<ImageDecoder> after;
+    ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(original, after), ImagingStatus::Ok);
+    ASSERT_EQ(after->ColourContexts().size(), 1u);
+    EXPECT_EQ(after->ColourContexts()[0].Bytes(), fixture.icc);
+    const std::vector<uint8_t> bytes = testing::ReadBytes(original);
+    EXPECT_EQ(CountSegments(bytes, 0xED), 1u); // APP13 holds the IPTC block
+    const MetadataSnapshot expected = Snapshot(workingCopy);
+    const MetadataSnapshot written = Snapshot(original);
+    EXPECT_EQ(written.exif, expected.exif);
+    EXPECT_EQ(written.iptc, expected.iptc);
+    EXPECT_EQ(written.xmp, expected.xmp);
+    const std::optional<MetadataValue> iso = after->QueryMetadata("/app1/ifd/exif/{ushort=34855}");
+    ASSERT_TRUE(iso && std::holds_alternative<uint16_t>(*iso));
+    EXPECT_EQ(std::get<uint16_t>(*iso), 400);
+}
+
+TEST(EncoderRoundTrip, PngKeepsEightAndSixteenBitGrayAndRgb)
+{
+    const struct
+    {
+        int colourType;
+        int bitDepth;
+        PixelFormat format;
+    } cases[] = {
+        {PNG_COLOR_TYPE_GRAY, 8, PixelFormat::Format8bppGray},
+        {PNG_COLOR_TYPE_GRAY, 16, PixelFormat::Format16bppGray},
+        {PNG_COLOR_TYPE_RGB, 8, PixelFormat::Format24bppRGB},
+        {PNG_COLOR_TYPE_RGB, 16, PixelFormat::Format48bppRGB},
+    };
+    for (const auto& pngCase : cases)
+    {
+        SCOPED_TRACE(DescribePixelFormat(pngCase.format).name);
+        ScratchFolder folder;
+        const std::string original = folder.File("image.png");
+        testing::PngFixture fixture;
+        fixture.colourType = pngCase.colourType;
+        fixture.bitDepth = pngCase.bitDepth;
+        fixture.dpi = 240;
+        testing::WritePng(original, fixture);
+        const std::string workingCopy = CopyOf(folder, original);
+        ASSERT_EQ(WriteOver(original, workingCopy, {ContainerFormat::Png, pngCase.format, {}, {}}),
+                  ImagingStatus::Ok);
+        std::unique_ptr<ImageDecoder> before;
+        std::unique_ptr<ImageDecoder> after;
+        ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(workingCopy, before), ImagingStatus::Ok);
+        ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(original, after), ImagingStatus::Ok);
+        EXPECT_EQ(after->GetPixelFormat(), pngCase.format);
+        EXPECT_EQ(ReadAllPixels(*after, pngCase.format), ReadAllPixels(*before, pngCase.format));
+        EXPECT_NEAR(after->GetResolution().dpiX, 240, 0.01);
+    }
+}
+
+// A profile for another colour space than the written pixels would misdescribe them.
+TEST(EncoderRoundTrip, ProfileOfAnotherColourSpaceIsDropped)
+{
+    ScratchFolder folder;
+    const std::string original = folder.File("image.tif");
+    testing::WriteTiff(original, {});
+    const std::string workingCopy = CopyOf(folder, original);
+    const ColourContext gray(testing::MakeProfile(true));
+    ASSERT_EQ(
+        WriteOver(original, workingCopy, {ContainerFormat::Tiff, PixelFormat::Format24bppRGB, {}, {gray}}),
+        ImagingStatus::Ok);
+    std::unique_ptr<ImageDecoder> after;
+    ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(original, after), ImagingStatus::Ok);
+    EXPECT_TRUE(after->ColourContexts().empty());
+
+    ASSERT_EQ(
+        WriteOver(original, workingCopy, {ContainerFormat::Tiff, PixelFormat::Format8bppGray, {}, {gray}}),
+        ImagingStatus::Ok);
+    ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(original, after), ImagingStatus::Ok);
+    ASSERT_EQ(after->ColourContexts().size(), 1u);
+    EXPECT_EQ(after->ColourContexts()[0], gray);
+}
+
+TEST(EncoderRoundTrip, FormatsTheContainerLacksAreNegotiatedAndConverted)
+{
+    ScratchFolder folder;
+    const std::string original = folder.File("image.jpg");
+    testing::JpegFixture fixture;
+    fixture.components = 1;
+    testing::WriteJpeg(original, fixture);
+    std::unique_ptr<ImageEncoder> encoder;
+    ASSERT_EQ(ImagingFactory().CreateEncoder(ContainerFormat::Jpeg, original, encoder), ImagingStatus::Ok);
+    PixelFormat accepted = PixelFormat::Format16bppGray;
+    ASSERT_EQ(encoder->SetPixelFormat(PixelFormat::Format16bppGray, accepted), ImagingStatus::Ok);
+    EXPECT_EQ(accepted, PixelFormat::Format8bppGray);
+    ASSERT_EQ(encoder->SetSize(8, 2), ImagingStatus::Ok);
+    std::vector<uint16_t> rows(16, 0x8080);
+    ASSERT_EQ(
+        encoder->WriteRows(PixelFormat::Format16bppGray, 2, 16, 32, reinterpret_cast<uint8_t*>(rows.data())),
+        ImagingStatus::Ok);
+    ASSERT_EQ(encoder->Commit(), ImagingStatus::Ok);
+    std::unique_ptr<ImageDecoder> after;
+    ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(original, after), ImagingStatus::Ok);
+    EXPECT_EQ(after->GetPixelFormat(), PixelFormat::Format8bppGray);
+    const std::vector<uint8_t> pixels = ReadAllPixels(*after, PixelFormat::Format8bppGray);
+    for (const uint8_t value : pixels)
+        EXPECT_NEAR(value, 0x80, 1);
+}
+
+TEST(EncoderRoundTrip, OptionsAreCheckedByNameTypeAndValue)
+{
+    ScratchFolder folder;
+    const std::string tiffPath = folder.File("image.tif");
+    const std::string jpegPath = folder.File("image.jpg");
+    std::unique_ptr<ImageEncoder> tiff;
+    std::unique_ptr<ImageEncoder> jpeg;
+    ASSERT_EQ(ImagingFactory().CreateEncoder(ContainerFormat::Tiff, tiffPath, tiff), ImagingStatus::Ok);
+    ASSERT_EQ(ImagingFactory().CreateEncoder(ContainerFormat::Jpeg, jpegPath, jpeg), ImagingStatus::Ok);
+    EXPECT_EQ(tiff->SetOption("TiffCompressionMethod", uint8_t{4}), ImagingStatus::Ok);
+    EXPECT_EQ(tiff->SetOption("TiffCompressionMethod", 4.0f), ImagingStatus::InvalidArgument);
+    EXPECT_EQ(tiff->SetOption("TiffCompressionMethod", uint8_t{2}), ImagingStatus::InvalidArgument);
+    EXPECT_EQ(tiff->SetOption("ImageQuality", 1.0f), ImagingStatus::InvalidArgument);
+    EXPECT_EQ(jpeg->SetOption("ImageQuality", 1.0f), ImagingStatus::Ok);
+    EXPECT_EQ(jpeg->SetOption("ImageQuality", 1.5f), ImagingStatus::InvalidArgument);
+    EXPECT_EQ(jpeg->SetOption("ImageQuality", uint8_t{1}), ImagingStatus::InvalidArgument);
+    EXPECT_EQ(jpeg->SetOption("Quality", 1.0f), ImagingStatus::InvalidArgument);
+    EXPECT_EQ(jpeg->SetSize(32768, 10), ImagingStatus::SizeOutOfRange);
+}
+
+} // namespace
+} // namespace imaging

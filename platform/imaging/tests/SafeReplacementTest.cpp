@@ -1,0 +1,181 @@
+// Writing over a file never damages it: on any failure its bytes stay as they were and no new
+// file is left beside it.
+
+#include "platform/imaging/FileReplacement.h"
+#include "platform/imaging/ImagingFactory.h"
+#include "platform/imaging/tests/ImagingFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <random>
+
+namespace imaging
+{
+namespace
+{
+using testing::ScratchFolder;
+
+constexpr uint32_t kSide = 96;
+
+std::vector<std::string> FolderEntries(const ScratchFolder& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// Noise compresses badly, so the encoded file is well above a few kilobytes.
+std::vector<uint8_t> NoiseRows()
+{
+    std::mt19937 generator(11);
+    std::vector<uint8_t> rows(kSide * kSide * 3);
+    for (uint8_t& sample : rows)
+        sample = static_cast<uint8_t>(generator());
+    return rows;
+}
+
+ImagingStatus EncodeNoise(const std::string& path, uint32_t rowsToWrite,
+                          ContainerFormat container = ContainerFormat::Png)
+{
+    std::unique_ptr<ImageEncoder> encoder;
+    ImagingStatus status = ImagingFactory().CreateEncoder(container, path, encoder);
+    if (status != ImagingStatus::Ok)
+        return status;
+    PixelFormat accepted = PixelFormat::Format24bppRGB;
+    encoder->SetSize(kSide, kSide);
+    encoder->SetPixelFormat(PixelFormat::Format24bppRGB, accepted);
+    const std::vector<uint8_t> rows = NoiseRows();
+    status =
+        encoder->WriteRows(PixelFormat::Format24bppRGB, rowsToWrite, kSide * 3, rows.size(), rows.data());
+    if (status != ImagingStatus::Ok)
+        return status;
+    return encoder->Commit();
+}
+
+class SafeReplacement : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        original_ = folder_.File("photo.png");
+        testing::WritePng(original_, {});
+        bytes_ = testing::ReadBytes(original_);
+    }
+
+    void ExpectOriginalUntouched()
+    {
+        EXPECT_EQ(testing::ReadBytes(original_), bytes_);
+        EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"photo.png"});
+    }
+
+    ScratchFolder folder_;
+    std::string original_;
+    std::vector<uint8_t> bytes_;
+};
+
+TEST_F(SafeReplacement, SuccessReplacesTheFileAndKeepsItsPermissions)
+{
+    std::filesystem::permissions(original_, std::filesystem::perms(0640));
+    ASSERT_EQ(EncodeNoise(original_, kSide), ImagingStatus::Ok);
+    EXPECT_NE(testing::ReadBytes(original_), bytes_);
+    EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"photo.png"});
+    struct stat status;
+    ASSERT_EQ(stat(original_.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+TEST_F(SafeReplacement, ThroughALinkTheLinkStaysAndItsTargetIsReplaced)
+{
+    const std::string link = folder_.File("link.png");
+    std::filesystem::create_symlink(original_, link);
+    ASSERT_EQ(EncodeNoise(link, kSide), ImagingStatus::Ok);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_NE(testing::ReadBytes(original_), bytes_);
+}
+
+TEST_F(SafeReplacement, EncoderFailureAfterOpeningLeavesTheOriginal)
+{
+    EXPECT_EQ(EncodeNoise(original_, kSide / 2), ImagingStatus::InvalidArgument); // rows missing at commit
+    ExpectOriginalUntouched();
+}
+
+TEST_F(SafeReplacement, DroppedEncoderLeavesTheOriginal)
+{
+    {
+        std::unique_ptr<ImageEncoder> encoder;
+        ASSERT_EQ(ImagingFactory().CreateEncoder(ContainerFormat::Png, original_, encoder),
+                  ImagingStatus::Ok);
+        PixelFormat accepted{};
+        encoder->SetSize(kSide, kSide);
+        encoder->SetPixelFormat(PixelFormat::Format24bppRGB, accepted);
+        const std::vector<uint8_t> rows = NoiseRows();
+        ASSERT_EQ(encoder->WriteRows(PixelFormat::Format24bppRGB, 4, kSide * 3, rows.size(), rows.data()),
+                  ImagingStatus::Ok);
+    }
+    ExpectOriginalUntouched();
+}
+
+TEST_F(SafeReplacement, ReadOnlyFileCannotBeOpenedForWriting)
+{
+    std::filesystem::permissions(original_, std::filesystem::perms(0444));
+    EXPECT_EQ(EncodeNoise(original_, kSide), ImagingStatus::CannotOpenForWriting);
+    ExpectOriginalUntouched();
+}
+
+TEST_F(SafeReplacement, FolderWithoutWritePermissionCannotTakeTheNewFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into every folder";
+    std::filesystem::permissions(folder_.Path(), std::filesystem::perms(0555));
+    EXPECT_EQ(EncodeNoise(original_, kSide), ImagingStatus::CannotOpenForWriting);
+    std::filesystem::permissions(folder_.Path(), std::filesystem::perms::owner_all);
+    ExpectOriginalUntouched();
+}
+
+// A full disk, simulated by a file-size limit in a child process: writes past it fail as they
+// would on a full file system.
+TEST_F(SafeReplacement, FullDiskLeavesTheOriginal)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        int failures = 0;
+        for (const ContainerFormat container :
+             {ContainerFormat::Png, ContainerFormat::Jpeg, ContainerFormat::Tiff})
+            if (EncodeNoise(original_, kSide, container) != ImagingStatus::WriteFailed)
+                failures |= 1 << static_cast<int>(container);
+        _exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ExpectOriginalUntouched();
+}
+
+TEST_F(SafeReplacement, NewFileIsPrivateUntilItReplacesTheOriginal)
+{
+    std::unique_ptr<FileReplacement> replacement;
+    ASSERT_EQ(FileReplacement::Begin(original_, replacement), ImagingStatus::Ok);
+    struct stat status;
+    ASSERT_EQ(stat(replacement->NewFilePath().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_EQ(std::filesystem::path(replacement->NewFilePath()).parent_path(), folder_.Path());
+    replacement.reset();
+    ExpectOriginalUntouched();
+}
+
+} // namespace
+} // namespace imaging
