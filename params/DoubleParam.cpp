@@ -1,0 +1,33 @@
+#include "params/DoubleParam.h"
+
+#include <wx/config.h>
+
+#include "params/LittleEndian.h"
+#include "params/ValueText.h"
+
+namespace ParamObjects
+{
+int DoubleParam::SetFromText(const wxString& text, bool notify)
+{
+    if (!ParseFiniteDouble(text, &value))
+        return ResultTextRefused;
+    NotifyFromText(notify);
+    return ResultOk;
+}
+
+void DoubleParam::WriteConfig(wxConfigBase* config, const wxString& key) const
+{
+    if (config != nullptr)
+        config->Write(key, value);
+}
+
+void DoubleParam::WriteRecordValue(std::uint8_t* out) const
+{
+    LittleEndian::StoreDouble(out, value);
+}
+
+void DoubleParam::ReadRecordValue(const std::uint8_t* in, std::size_t)
+{
+    value = LittleEndian::LoadDouble(in);
+}
+} // namespace ParamObjects

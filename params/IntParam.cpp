@@ -1,0 +1,33 @@
+#include "params/IntParam.h"
+
+#include <wx/config.h>
+
+#include "params/LittleEndian.h"
+#include "params/ValueText.h"
+
+namespace ParamObjects
+{
+int IntParam::SetFromText(const wxString& text, bool notify)
+{
+    if (!ParseInt32(text, &value))
+        return ResultTextRefused;
+    NotifyFromText(notify);
+    return ResultOk;
+}
+
+void IntParam::WriteConfig(wxConfigBase* config, const wxString& key) const
+{
+    if (config != nullptr)
+        config->Write(key, static_cast<long>(value));
+}
+
+void IntParam::WriteRecordValue(std::uint8_t* out) const
+{
+    LittleEndian::StoreInt32(out, value);
+}
+
+void IntParam::ReadRecordValue(const std::uint8_t* in, std::size_t)
+{
+    value = LittleEndian::LoadInt32(in);
+}
+} // namespace ParamObjects

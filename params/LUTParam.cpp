@@ -1,0 +1,104 @@
+#include "params/LUTParam.h"
+
+#include <cstring>
+
+namespace ParamObjects
+{
+namespace
+{
+constexpr std::int32_t DefaultCount = 2048;
+constexpr std::int32_t DefaultEntrySize = 8;
+
+std::size_t TableBytes(const LookupTable& table)
+{
+    if (table.count <= 0 || table.entrySize <= 0)
+        return 0;
+    return std::size_t(table.count) * std::size_t(table.entrySize);
+}
+
+LookupTable DefaultTable()
+{
+    LookupTable table{DefaultCount, DefaultEntrySize, nullptr};
+    table.entries = new std::uint8_t[TableBytes(table)]();
+    return table;
+}
+} // namespace
+
+LUTParam::LUTParam(const LookupTable* initial) : value(DefaultTable()), backup(DefaultTable())
+{
+    SetValue(initial);
+}
+
+LUTParam::LUTParam(const LUTParam& other)
+    : MemoryOnlyParam(other), value{0, DefaultEntrySize, nullptr}, backup{0, DefaultEntrySize, nullptr},
+      backupValid(other.backupValid)
+{
+    CopyTable(&value, &other.value);
+    CopyTable(&backup, &other.backup);
+}
+
+LUTParam::~LUTParam()
+{
+    FreeTable(&value);
+    FreeTable(&backup);
+}
+
+int LUTParam::SetValue(const LookupTable* table)
+{
+    if (table != nullptr)
+        CopyTable(&value, table);
+    return ResultOk;
+}
+
+void LUTParam::CopyTable(LookupTable* target, const LookupTable* source)
+{
+    if (target == nullptr || target == source)
+        return;
+    const bool rebuild = source == nullptr || source->count != target->count ||
+                         source->entrySize != target->entrySize || target->entries == nullptr;
+    if (rebuild)
+        FreeTable(target);
+    if (source == nullptr)
+    {
+        *target = LookupTable{0, DefaultEntrySize, nullptr};
+        return;
+    }
+    target->count = source->count;
+    target->entrySize = source->entrySize;
+    const std::size_t bytes = TableBytes(*source);
+    if (source->entries == nullptr || bytes == 0)
+    {
+        FreeTable(target);
+        return;
+    }
+    if (rebuild)
+        target->entries = new std::uint8_t[bytes];
+    std::memcpy(target->entries, source->entries, bytes);
+}
+
+void LUTParam::FreeTable(LookupTable* table)
+{
+    delete[] table->entries;
+    table->entries = nullptr;
+}
+
+void LUTParam::NotifyControl(const wxString& key, DynamicControlInterface* control) const
+{
+    if (control != nullptr)
+        control->SetValue(key, ControlValueType::CurveTable, &value);
+}
+
+void LUTParam::SaveBackup()
+{
+    CopyTable(&backup, &value);
+    backupValid = true;
+}
+
+void LUTParam::RestoreBackup()
+{
+    if (!backupValid)
+        return;
+    CopyTable(&value, &backup);
+    backupValid = false;
+}
+} // namespace ParamObjects

@@ -1,0 +1,68 @@
+#include "params/MyBinaryParam.h"
+
+#include <cstring>
+
+#include "params/LittleEndian.h"
+
+namespace ParamObjects
+{
+MyBinaryParam::MyBinaryParam(const MyBinaryParam& other) : ParamObject(other)
+{
+    SetValue(other.data.get(), other.length);
+}
+
+int MyBinaryParam::SetValue(const void* bytes, std::int32_t newLength)
+{
+    if (bytes == nullptr || newLength <= 0)
+    {
+        data.reset();
+        length = 0;
+        return ResultOk;
+    }
+    if (newLength == length && data)
+    {
+        // The source may lie inside the held block.
+        std::memmove(data.get(), bytes, std::size_t(length));
+        return ResultOk;
+    }
+    auto fresh = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(newLength));
+    std::memcpy(fresh.get(), bytes, std::size_t(newLength));
+    data = std::move(fresh);
+    length = newLength;
+    return ResultOk;
+}
+
+void MyBinaryParam::GetValue(const std::uint8_t** outData, std::int32_t* outLength) const
+{
+    if (outData != nullptr)
+        *outData = data.get();
+    if (outLength != nullptr)
+        *outLength = length;
+}
+
+int MyBinaryParam::SetFromText(const wxString&, bool)
+{
+    SetValue(nullptr, 0);
+    return ResultOk;
+}
+
+bool MyBinaryParam::RecordValueFits(const std::uint8_t* value, std::size_t size)
+{
+    if (size < 4)
+        return false;
+    const std::int32_t declared = LittleEndian::LoadInt32(value);
+    return declared >= 0 && std::size_t(declared) == size - 4;
+}
+
+void MyBinaryParam::WriteRecordValue(std::uint8_t* out) const
+{
+    LittleEndian::StoreInt32(out, length);
+    if (length > 0)
+        std::memcpy(out + 4, data.get(), std::size_t(length));
+}
+
+void MyBinaryParam::ReadRecordValue(const std::uint8_t* in, std::size_t)
+{
+    SetValue(in + 4, LittleEndian::LoadInt32(in));
+}
+} // namespace ParamObjects

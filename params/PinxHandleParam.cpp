@@ -1,0 +1,99 @@
+#include "params/PinxHandleParam.h"
+
+#include "params/LittleEndian.h"
+#include "params/ValueText.h"
+
+namespace ParamObjects
+{
+namespace
+{
+// The text lists a handle's fields in this order, which is not the word order.
+bool ReadFieldsOfType(ValueTokens& tokens, PinxHandle& handle)
+{
+    if (!tokens.ReadInt(&handle.x) || !tokens.ReadInt(&handle.y))
+        return false;
+    switch (handle.type)
+    {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        for (float* field : {&handle.size, &handle.brightness, &handle.contrast, &handle.saturation,
+                             &handle.red, &handle.green, &handle.blue, &handle.hue, &handle.warmth})
+            if (!tokens.ReadFloat(field))
+                return false;
+        return tokens.ReadInt(&handle.spare) && tokens.ReadInt(&handle.inking);
+    case 5:
+        return tokens.ReadFloat(&handle.size);
+    case 6:
+    case 7:
+    case 8:
+        for (float* field : {&handle.brightness, &handle.red, &handle.green, &handle.blue})
+            if (!tokens.ReadFloat(field))
+                return false;
+        return tokens.ReadInt(&handle.spare) && tokens.ReadInt(&handle.inking);
+    default:
+        return false;
+    }
+}
+} // namespace
+
+int PinxHandleParam::SetFromText(const wxString& text, bool notify)
+{
+    ValueTokens tokens(text);
+    PinxHandle parsed = value;
+    if (!tokens.ReadInt(&parsed.type) || !tokens.ReadInt(&parsed.effectActive) || tokens.AtEnd())
+        return ResultTextRefused;
+    if (!ReadFieldsOfType(tokens, parsed) || !tokens.AtEnd())
+        return ResultTextRefused;
+    value = parsed;
+    NotifyControl(wxString(), ControlToTell(notify));
+    return ResultOk;
+}
+
+void PinxHandleParam::NotifyControl(const wxString& key, DynamicControlInterface* control) const
+{
+    if (control != nullptr)
+        control->SetValue(key, ControlValueType::ControlPoint, &value);
+}
+
+bool PinxHandleParam::IsEqual(const ParamObject& other) const
+{
+    if (!HasSameControlLink(other) || other.GetType() != TypeCode)
+        return false;
+    const auto& same = static_cast<const PinxHandleParam&>(other);
+    return PinxHandlesEqual(value, same.value) && PinxHandlesEqual(backup, same.backup);
+}
+
+bool PinxHandleParam::RecordValueFits(const std::uint8_t* value, std::size_t size)
+{
+    return size >= 8 && size == PinxRecordValueSize(LittleEndian::LoadInt32(value));
+}
+
+void PinxHandleParam::WriteRecordValue(std::uint8_t* out) const
+{
+    const PinxHandleWords words = ToWords(value);
+    LittleEndian::StoreUInt32(out, words[0]);
+    LittleEndian::StoreUInt32(out + 4, words[1]);
+    out += 8;
+    for (std::size_t word : PinxCarriedWords(value.type))
+    {
+        LittleEndian::StoreUInt32(out, words[word]);
+        out += 4;
+    }
+}
+
+void PinxHandleParam::ReadRecordValue(const std::uint8_t* in, std::size_t)
+{
+    PinxHandleWords words = ToWords(value);
+    words[0] = LittleEndian::LoadUInt32(in);
+    words[1] = LittleEndian::LoadUInt32(in + 4);
+    in += 8;
+    for (std::size_t word : PinxCarriedWords(std::int32_t(words[0])))
+    {
+        words[word] = LittleEndian::LoadUInt32(in);
+        in += 4;
+    }
+    value = FromWords(words);
+}
+} // namespace ParamObjects

@@ -1,0 +1,36 @@
+#include "params/PointParam.h"
+
+#include <wx/config.h>
+
+#include "params/LittleEndian.h"
+#include "params/ValueText.h"
+
+namespace ParamObjects
+{
+int PointParam::SetFromText(const wxString& text, bool notify)
+{
+    std::int32_t xy[2];
+    if (!ParseIntTokens(text, xy))
+        return ResultTextRefused;
+    value = wxPoint(xy[0], xy[1]);
+    NotifyComponentsFromText(notify, {{"x", xy[0]}, {"y", xy[1]}});
+    return ResultOk;
+}
+
+void PointParam::WriteConfig(wxConfigBase* config, const wxString& key) const
+{
+    if (config != nullptr)
+        config->Write(key, wxString::Format("(%d,%d)", value.x, value.y));
+}
+
+void PointParam::WriteRecordValue(std::uint8_t* out) const
+{
+    LittleEndian::StoreInt32(out, value.x);
+    LittleEndian::StoreInt32(out + 4, value.y);
+}
+
+void PointParam::ReadRecordValue(const std::uint8_t* in, std::size_t)
+{
+    value = wxPoint(LittleEndian::LoadInt32(in), LittleEndian::LoadInt32(in + 4));
+}
+} // namespace ParamObjects

@@ -1,0 +1,37 @@
+#include "params/SizeParam.h"
+
+#include <wx/config.h>
+
+#include "params/LittleEndian.h"
+#include "params/ValueText.h"
+
+namespace ParamObjects
+{
+int SizeParam::SetFromText(const wxString& text, bool notify)
+{
+    std::int32_t size[2];
+    if (!ParseIntTokens(text, size))
+        return ResultTextRefused;
+    value = wxSize(size[0], size[1]);
+    // Controls take a size's components under the point's keys.
+    NotifyComponentsFromText(notify, {{"x", size[0]}, {"y", size[1]}});
+    return ResultOk;
+}
+
+void SizeParam::WriteConfig(wxConfigBase* config, const wxString& key) const
+{
+    if (config != nullptr)
+        config->Write(key, wxString::Format("(%d,%d)", value.x, value.y));
+}
+
+void SizeParam::WriteRecordValue(std::uint8_t* out) const
+{
+    LittleEndian::StoreInt32(out, value.x);
+    LittleEndian::StoreInt32(out + 4, value.y);
+}
+
+void SizeParam::ReadRecordValue(const std::uint8_t* in, std::size_t)
+{
+    value = wxSize(LittleEndian::LoadInt32(in), LittleEndian::LoadInt32(in + 4));
+}
+} // namespace ParamObjects
