@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/imaging/ColourTransformCache.h"
 #include "platform/imaging/ImageDecoder.h"
 #include "platform/imaging/ImageEncoder.h"
 #include "platform/imaging/ImagingLimits.h"
@@ -26,8 +27,12 @@ public:
     ImagingStatus CreateEncoder(ContainerFormat container, const std::string& path,
                                 std::unique_ptr<ImageEncoder>& encoder) const;
 
+    // Display transforms, cached per pair of profiles; usable from any thread.
+    ColourTransformCache& Transforms() const { return transforms_; }
+
 private:
     ImagingLimits limits_;
+    mutable ColourTransformCache transforms_;
 };
 
 // Opens a decoder through a factory that may be absent.

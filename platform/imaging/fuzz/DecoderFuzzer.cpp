@@ -1,0 +1,74 @@
+// Any bytes given as an image file: opening, probing and reading every row must neither crash
+// nor hang, whatever the codecs make of them.
+
+#include "platform/imaging/ImagingFactory.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The decoder opens files by name, so each input goes through one scratch file.
+class ScratchFile
+{
+public:
+    ScratchFile()
+    {
+        path_ = (std::filesystem::temp_directory_path() / "lumora-decoder-fuzz-XXXXXX").string();
+        const int descriptor = mkstemp(path_.data());
+        if (descriptor < 0)
+            std::abort();
+        close(descriptor);
+    }
+
+    ~ScratchFile() { unlink(path_.c_str()); }
+
+    const std::string& Write(const uint8_t* data, size_t size)
+    {
+        const int descriptor = open(path_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (descriptor < 0 || (size > 0 && write(descriptor, data, size) != static_cast<ssize_t>(size)))
+            std::abort();
+        close(descriptor);
+        return path_;
+    }
+
+private:
+    std::string path_;
+};
+
+void ReadEveryRow(imaging::ImageDecoder& decoder, imaging::PixelFormat format)
+{
+    const uint32_t stride = static_cast<uint32_t>(imaging::RowBytesOf(format, decoder.Width()));
+    std::vector<uint8_t> row(stride);
+    for (uint32_t y = 0; y < decoder.Height(); ++y)
+        if (decoder.CopyPixels({0, static_cast<int32_t>(y), static_cast<int32_t>(decoder.Width()), 1}, format,
+                               stride, row.size(), row.data()) != imaging::ImagingStatus::Ok)
+            return;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static ScratchFile file;
+    imaging::ImagingLimits limits;
+    limits.maxSide = 4096;
+    limits.maxCodecMemory = uint64_t{64} << 20;
+    const imaging::ImagingFactory factory(limits);
+    std::unique_ptr<imaging::ImageDecoder> decoder;
+    if (factory.CreateDecoderFromFilename(file.Write(data, size), decoder) != imaging::ImagingStatus::Ok)
+        return 0;
+    for (const char* query :
+         {"/app1/ifd/exif/{ushort=34855}", "/app1/ifd/{ushort=272}", "/ifd/exif/{ushort=34855}",
+          "/ifd/{ushort=272}", "/ifd/xmp/tiff:Compression", "/ifd/{ushort=259}"})
+        decoder->QueryMetadata(query);
+    decoder->GetResolution();
+    ReadEveryRow(*decoder, imaging::PixelFormat::Format48bppRGB);
+    ReadEveryRow(*decoder, imaging::PixelFormat::Format8bppGray);
+    return 0;
+}

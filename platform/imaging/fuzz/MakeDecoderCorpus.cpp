@@ -1,0 +1,99 @@
+// Writes the decoder fuzzer's seed corpus: one small file for each layout the decoders handle.
+// Usage: platform_imaging_make_corpus <folder>
+
+#include "platform/imaging/tests/ImagingFixtures.h"
+
+#include <png.h>
+#include <tiffio.h>
+
+#include <cstdio>
+#include <filesystem>
+
+using namespace imaging::testing;
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path folder(argv[1]);
+    std::filesystem::create_directories(folder);
+    auto file = [&](const char* name) { return (folder / name).string(); };
+
+    JpegFixture jpeg;
+    jpeg.width = 8;
+    jpeg.height = 8;
+    WriteJpeg(file("rgb.jpg"), jpeg);
+    jpeg.components = 1;
+    WriteJpeg(file("gray.jpg"), jpeg);
+    jpeg.components = 4;
+    WriteJpeg(file("cmyk.jpg"), jpeg);
+    jpeg.components = 3;
+    jpeg.icc = MakeProfile(false);
+    WriteJpeg(file("metadata.jpg"), jpeg);
+    AddMetadata(file("metadata.jpg"), {});
+
+    PngFixture png;
+    png.width = 8;
+    png.height = 6;
+    WritePng(file("rgb.png"), png);
+    png.colourType = PNG_COLOR_TYPE_PALETTE;
+    png.bitDepth = 4;
+    png.transparentEntry = true;
+    WritePng(file("palette-trns.png"), png);
+    png = {};
+    png.width = 8;
+    png.height = 6;
+    png.colourType = PNG_COLOR_TYPE_GRAY;
+    png.bitDepth = 16;
+    png.interlaced = true;
+    png.icc = MakeProfile(true);
+    png.dpi = 300;
+    WritePng(file("gray16-interlaced.png"), png);
+
+    TiffFixture tiff;
+    tiff.width = 8;
+    tiff.height = 6;
+    WriteTiff(file("rgb-strips.tif"), tiff);
+    tiff.separatePlanes = true;
+    tiff.tileSide = 16;
+    tiff.compression = COMPRESSION_ADOBE_DEFLATE;
+    WriteTiff(file("rgb-tiled-planes.tif"), tiff);
+    tiff = {};
+    tiff.width = 8;
+    tiff.height = 6;
+    tiff.bitsPerSample = 16;
+    tiff.compression = COMPRESSION_LZW;
+    tiff.icc = MakeProfile(false);
+    tiff.dpi = 300;
+    WriteTiff(file("rgb16-lzw.tif"), tiff);
+    AddMetadata(file("rgb16-lzw.tif"), {});
+    tiff = {};
+    tiff.width = 8;
+    tiff.height = 6;
+    tiff.samplesPerPixel = 1;
+    tiff.bitsPerSample = 1;
+    tiff.photometric = PHOTOMETRIC_MINISWHITE;
+    tiff.compression = COMPRESSION_PACKBITS;
+    WriteTiff(file("bilevel.tif"), tiff);
+    tiff.bitsPerSample = 4;
+    tiff.photometric = PHOTOMETRIC_PALETTE;
+    tiff.compression = COMPRESSION_NONE;
+    WriteTiff(file("palette.tif"), tiff);
+    tiff = {};
+    tiff.width = 16;
+    tiff.height = 16;
+    tiff.photometric = PHOTOMETRIC_YCBCR;
+    tiff.compression = COMPRESSION_JPEG;
+    tiff.rowsPerStrip = 16;
+    WriteTiff(file("ycbcr-jpeg.tif"), tiff);
+    tiff = {};
+    tiff.width = 8;
+    tiff.height = 6;
+    tiff.samplesPerPixel = 4;
+    tiff.photometric = PHOTOMETRIC_SEPARATED;
+    WriteTiff(file("cmyk.tif"), tiff);
+    return 0;
+}
