@@ -23,12 +23,18 @@ rirOrrery::rirOrrery(RIRHostRecord* host)
     lscCache_ = std::make_unique<LscTileCache>(&Host());
     // One worker per processor, at least two, normal priority.
     pool_ = std::make_unique<qor::thread::ThreadPool>(0, 0);
+    // Until the first reading the tones are those of every slider at its default.
+    SetIdentityCurveTables(curveTables_);
+    BuildGlobalContrastTable();
+    BuildGlobalMatrix();
 }
 
 // The caches free their images through the host, which must still be alive.
 rirOrrery::~rirOrrery()
 {
     handles_.clear();
+    sampledColours_.clear();
+    regions_.clear();
     prepCache_.reset();
     grid_.Reset();
     lscCache_.reset();

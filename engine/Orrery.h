@@ -7,6 +7,7 @@
 
 #include "engine/BilateralGrid.h"
 #include "engine/Filter.h"
+#include "engine/LevelsAndCurvesReading.h"
 #include "engine/OrreryHandle.h"
 #include "engine/OrreryTables.h"
 #include "engine/TileCache.h"
@@ -69,14 +70,42 @@ public:
     const rirOrreryHandle* Handles() const { return handles_.data(); }
     int32_t InkedFlags() const { return inkedFlags_; }
 
+    // Per point, the mean colour sampled around it at the last reading (0..1, plane order).
+    const std::vector<std::array<double, 3>>& SampledColours() const { return sampledColours_; }
+    const CurveTables& Curves() const { return curveTables_; }
+    // The global contrast curve, 0..2047.
+    const std::array<int32_t, 2048>& GlobalContrastTable() const { return globalContrastTable_; }
+
+    int32_t GetRequiredInputRect(rirRectRequest* request) override;
+    int32_t GetInfo(void** info) override;
+    int32_t ReadParameters(rirPrepareRequest* request) override;
+    int32_t UpdateUserColors(rirColorRequest* request) override;
+    int32_t GetRequiredRegions(rirRegionRequest* request) override;
+    int32_t ParameterChanged(rirParameterChange* change) override;
+
+    // Back to the per-image state of a new filter: regions, grid and caches. Tables, switches,
+    // points and cache limits stay.
+    void Reset();
+
     // The bilateral grid from the host's preparation requests: lay out, count a piece, build.
     void PrepareBilateralGrid(const rirPrepareRequest* request);
     void AccumulateBilateralGrid(const rirPrepareRequest* request);
     void BuildBilateralGrid(const rirPrepareRequest* request);
 
 private:
+    void ResizePoints(int32_t count);
+    void ReadSwitchesAndGlobals();
+    // False when the point cannot be read, which ends the reading of points.
+    bool ReadPoint(int32_t index, const rirPrepareRequest* request, int32_t* result);
+    bool SampleCentre(int32_t index, const PinxHandle& point, const _qorImage* image, int32_t* centre) const;
+    void BuildGlobalContrastTable();
+    void BuildGlobalMatrix();
+
     int32_t alignment_;
     std::vector<rirOrreryHandle> handles_;
+    std::vector<std::array<double, 3>> sampledColours_;
+    // Whether a record holds the values of some reading; a new one has none yet.
+    std::vector<bool> handleRead_;
     int32_t inkedFlags_ = 0;
     MuteSwitches mutes_;
     OrreryGlobals globals_;
@@ -84,6 +113,13 @@ private:
     std::unique_ptr<LscTileCache> lscCache_;
     std::unique_ptr<qor::thread::ThreadPool> pool_;
     std::unique_ptr<OrreryTables> tables_;
+    CurveTables curveTables_;
+    std::array<int32_t, 2048> globalContrastTable_;
+    // The whole-image region has been handed out since creation or reset.
+    bool regionsSent_ = false;
+    // The region list holds one square per point rather than the whole image.
+    bool regionsArePointSquares_ = false;
+    std::vector<qorRect> regions_;
     BilateralGrid grid_;
 };
 

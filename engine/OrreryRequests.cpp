@@ -1,0 +1,111 @@
+#include <algorithm>
+
+#include "engine/Orrery.h"
+#include "engine/ParameterNames.h"
+
+int32_t rirOrrery::GetRequiredInputRect(rirRectRequest* request)
+{
+    // The kernel margin trunc(4 s) rounded up to the alignment, plus three 32-pixel rings of the
+    // preparation areas, each a whole number of vectors.
+    const int32_t a = alignment_;
+    const auto scaled = static_cast<int32_t>(-4 * request->scale);
+    const int32_t margin = a * ((a - scaled - 1) / a) + 3 * a * ((a + 31) / a);
+    request->required = request->requested;
+    const qorPoint grow{margin, margin};
+    InflateRect(&request->required, &grow);
+    const qorSize image{request->width, request->height};
+    ClipRectToSize(&request->required, &image);
+    return 0;
+}
+
+int32_t rirOrrery::GetInfo(void** info)
+{
+    static const char kEmpty[] = "";
+    *info = const_cast<char*>(kEmpty);
+    return 0;
+}
+
+int32_t rirOrrery::GetRequiredRegions(rirRegionRequest* request)
+{
+    if (request->reset)
+    {
+        Reset();
+    }
+    request->flags = RIR_REGIONS_POINT_SQUARES;
+    request->second = 1;
+    request->count = 0;
+    request->regions = nullptr;
+
+    int32_t count = 0;
+    const int32_t result = Host().GetInt("HandleCount", &count);
+    // The first request after creation or reset asks for the whole image, points or not.
+    const int32_t wanted = regionsSent_ ? std::max(count, 0) : 1;
+    regions_.resize(wanted);
+    if (!regionsSent_)
+    {
+        regions_[0] = {0, 0, request->fullWidth, request->fullHeight};
+        regionsArePointSquares_ = false;
+        regionsSent_ = true;
+        request->flags = RIR_REGIONS_WHOLE_IMAGE;
+        request->count = 1;
+        request->regions = regions_.data();
+        return result;
+    }
+    regionsArePointSquares_ = true;
+    for (int32_t i = 0; i < wanted; ++i)
+    {
+        PinxHandle point{};
+        const int32_t read = Host().GetHandle(IndexedName("Handle", i).c_str(), &point);
+        if (read != RIR_OK)
+        {
+            // The squares after i keep no meaning; the list no longer stands for the points.
+            regions_.resize(i);
+            return read;
+        }
+        // A 7 x 7 square centred on the point, in full-resolution pixels.
+        regions_[i] = {point.x - 3, point.y - 3, 7, 7};
+    }
+    request->count = wanted;
+    request->regions = wanted > 0 ? regions_.data() : nullptr;
+    return result;
+}
+
+int32_t rirOrrery::UpdateUserColors(rirColorRequest* request)
+{
+    int32_t count = 0;
+    const int32_t result = Host().GetInt("HandleCount", &count);
+    if (result != RIR_OK || count <= 0 || !request->image)
+    {
+        return result;
+    }
+    const double radius = 3 * request->scale;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        PinxHandle point{};
+        const int32_t read = Host().GetHandle(IndexedName("Handle", i).c_str(), &point);
+        if (read != RIR_OK)
+        {
+            return read;
+        }
+        if (!point.effectActive)
+        {
+            continue;
+        }
+        const int32_t centre[2] = {static_cast<int32_t>(point.x * request->scale),
+                                   static_cast<int32_t>(point.y * request->scale)};
+        double colour[3] = {0, 0, 0};
+        Host().MeanColor(request->image, centre, radius, colour);
+        Host().SetColor(IndexedName("UserColor", i).c_str(), colour);
+    }
+    return 0;
+}
+
+void rirOrrery::Reset()
+{
+    regions_.clear();
+    regionsArePointSquares_ = false;
+    grid_.Reset();
+    regionsSent_ = false;
+    lscCache_->Clear();
+    prepCache_->Clear();
+}
