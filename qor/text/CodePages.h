@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace qor::text
+{
+
+constexpr unsigned codePageSystem = 0; // the system's ANSI code page: UTF-8 here
+constexpr unsigned codePageLatin1 = 28591;
+constexpr unsigned codePageUtf8 = 65001;
+
+// Decodes a zero-terminated text; false for a code page this system does not know. Malformed
+// UTF-8 becomes U+FFFD.
+bool decodeToUtf16(const char* text, unsigned codepage, std::u16string& out);
+// Unpaired surrogates become U+FFFD.
+std::string encodeUtf8(const char16_t* wide);
+
+} // namespace qor::text
