@@ -1,0 +1,18 @@
+// .loc files come from beside the executable, where anyone may put one.
+#include "widgets/loc/Localization.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    Localization table("en", "us", true);
+    table.Load(bytes, "@Fuzz");
+    table.Translate("@Fuzz.Key");
+    table.Translate("@'%s %m %i %d',@Fuzz.Key,1,2,3");
+    // The same bytes as a key exercise the formatted-key reader.
+    table.Translate(bytes);
+    return 0;
+}

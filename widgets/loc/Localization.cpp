@@ -1,0 +1,151 @@
+#include "widgets/loc/Localization.h"
+
+#include "widgets/loc/AsciiText.h"
+#include "widgets/loc/DecimalNumber.h"
+#include "widgets/loc/FormattedKey.h"
+#include "widgets/xml/DOMParser.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+namespace
+{
+constexpr double kMillimetresPerInch = 25.4;
+} // namespace
+
+Localization::Localization(std::string_view language, std::string_view region, bool metric)
+    : language(AsciiLower(language)), region(AsciiLower(region)),
+      regionCode(this->language + ":" + this->region), metric(metric)
+{
+}
+
+bool Localization::Load(std::string_view text, std::string_view prefix)
+{
+    if (text.size() > kMaxDocumentBytes)
+    {
+        std::cerr << "Localization::Load - document of " << text.size() << " bytes is larger than "
+                  << kMaxDocumentBytes << " bytes; not loaded" << std::endl;
+        return false;
+    }
+    GUI_Common::DOMParser parser;
+    const std::unique_ptr<GUI_Common::DOMDocument> document = parser.parseData(text.data(), text.size());
+    if (!document || document->getRoot().name() != "localization")
+        return false;
+    Enter(document->getRoot(), std::string(prefix));
+    return true;
+}
+
+// The first matching "language" child ends the visit: keys nested after it are not entered. The
+// parser bounds the depth of the recursion.
+void Localization::Enter(const GUI_Common::DOMElement& element, const std::string& path)
+{
+    if (!element.hasChildren())
+        return;
+    const GUI_Common::DOMElement* match = nullptr;
+    for (const auto& node : *element.getChildren())
+    {
+        if (node->getType() != GUI_Common::DOMNode::ElementNode)
+            continue;
+        const auto& child = static_cast<const GUI_Common::DOMElement&>(*node);
+        const std::string name = child.name();
+        if (name == "key" && child.hasAttribute("name"))
+            Enter(child, path + "." + child.getAttribute("name"));
+        else if (name == "language" && child.hasAttribute("regioncode") &&
+                 AsciiLower(child.getAttribute("regioncode")) == regionCode)
+        {
+            match = &child;
+            break;
+        }
+    }
+    if (match)
+        texts.emplace(AsciiLower(path), match->getText());
+}
+
+std::string Localization::Translate(std::string_view key) const
+{
+    if (key.empty() || key[0] != '@')
+        return std::string(key);
+    const std::string result = key.size() > 1 && key[1] == '\'' ? Format(key) : Lookup(key);
+    if (result.empty())
+        return std::string(key);
+    return ExpandLineBreaks(result);
+}
+
+std::string Localization::Lookup(std::string_view key) const
+{
+    const auto found = texts.find(AsciiLower(key));
+    return found == texts.end() ? std::string() : found->second;
+}
+
+// The placeholders are replaced as text: neither the format nor a looked-up text is ever handed to
+// a printf-style function.
+std::string Localization::Format(std::string_view key) const
+{
+    const std::optional<FormattedKey> formatted = ParseFormattedKey(key);
+    if (!formatted)
+        return {};
+    const std::string_view format = formatted->format;
+    if (formatted->arguments.empty())
+        return std::string(format);
+    const std::vector<Placeholder> placeholders = FindPlaceholders(format);
+    if (placeholders.size() != formatted->arguments.size())
+        return std::string(format);
+
+    std::string result;
+    std::size_t copied = 0;
+    for (std::size_t k = 0; k < placeholders.size(); ++k)
+    {
+        const std::size_t position = placeholders[k].position;
+        result.append(format.substr(copied, position - copied));
+        const std::optional<std::string> replacement =
+            Replacement(placeholders[k].kind, formatted->arguments[k]);
+        if (replacement)
+            result.append(*replacement);
+        else
+            result.append(format.substr(position, 2));
+        copied = position + 2;
+    }
+    result.append(format.substr(copied));
+    return result;
+}
+
+// Nothing when a length placeholder's argument is not a number: the placeholder then stays.
+std::optional<std::string> Localization::Replacement(char kind, std::string_view argument) const
+{
+    switch (kind)
+    {
+    case 's':
+        return Translate(argument);
+    case 'm':
+    case 'i':
+    {
+        std::string length = FormatLength(argument, kind == 'm');
+        if (length.empty())
+            return std::nullopt;
+        return length;
+    }
+    default:
+        return std::string(argument);
+    }
+}
+
+std::string Localization::FormatLength(std::string_view argument, bool millimetres) const
+{
+    std::optional<double> value = ParseDecimalNumber(argument);
+    if (!value)
+        return {};
+    if (millimetres && !metric)
+        *value /= kMillimetresPerInch;
+    else if (!millimetres && metric)
+        *value *= kMillimetresPerInch;
+    if (!std::isfinite(*value))
+        return {};
+
+    const int decimals = *value - std::trunc(*value) == 0 ? 0 : 2;
+    const char* const unit = metric ? " mm" : " inch";
+    const int length = std::snprintf(nullptr, 0, "%.*f%s", decimals, *value, unit);
+    std::string text(static_cast<std::size_t>(length), '\0');
+    std::snprintf(text.data(), text.size() + 1, "%.*f%s", decimals, *value, unit);
+    return text;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+// Leaves no process-wide text table behind.
+class LocalizationTest : public testing::Test
+{
+protected:
+    void TearDown() override;
+};
+
+// A private folder for test files, removed with everything in it.
+class TemporaryFolder
+{
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::filesystem::path& path() const { return root; }
+    // Writes the bytes to a file under the folder, making the folders on the way.
+    std::filesystem::path Write(const std::string& relativePath, const std::string& bytes) const;
+
+private:
+    std::filesystem::path root;
+};
