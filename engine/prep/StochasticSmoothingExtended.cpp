@@ -4,30 +4,37 @@
 
 namespace
 {
+// The three planes of one source row, addressed from the source area's left column; null when the
+// row lies outside the source area.
+struct SourceRow
+{
+    const float* plane[3];
+};
+
 struct Pixel
 {
     float plane[3];
 };
 
-Pixel Read(const FloatPlanes& planes, int32_t column, int32_t row)
+Pixel Read(const SourceRow& row, int32_t offset)
 {
-    return {{*planes.At(0, column, row), *planes.At(1, column, row), *planes.At(2, column, row)}};
+    return {{row.plane[0][offset], row.plane[1][offset], row.plane[2][offset]}};
 }
 
-Pixel SmoothPixel(const SmoothingBand& band, const SmoothingOffsets& offsets, int32_t x, int32_t y)
+Pixel SmoothPixel(const SourceRow& centreRow, const SourceRow (&tapRows)[kSmoothingTapCount],
+                  const SmoothingOffsets& offsets, const AreaBounds& area, int32_t x)
 {
-    const Pixel centre = Read(band.source, x, y);
+    const Pixel centre = Read(centreRow, x - area.left);
     Pixel sum = centre;
     int32_t counted = 1;
-    for (const SmoothingOffset& offset : offsets)
+    for (int32_t i = 0; i < kSmoothingTapCount; ++i)
     {
-        const int32_t tapX = x - offset.dx;
-        const int32_t tapY = y - offset.dy;
-        if (!band.sourceArea.Contains(tapX, tapY))
+        const int32_t tapX = x - offsets[i].dx;
+        if (tapRows[i].plane[0] == nullptr || tapX < area.left || tapX > area.right)
         {
-            continue;
+            continue; // outside the source area: not counted
         }
-        const Pixel tap = Read(band.source, tapX, tapY);
+        const Pixel tap = Read(tapRows[i], tapX - area.left);
         double distance = 0.0;
         for (int32_t p = 0; p < 3; ++p)
         {
@@ -60,18 +67,33 @@ Pixel SmoothPixel(const SmoothingBand& band, const SmoothingOffsets& offsets, in
 
 void SmoothBandExtended(const SmoothingBand& band, const SmoothingOffsets& offsets)
 {
-    const int32_t end = band.destinationLeft + band.destinationWidth;
+    const AreaBounds& area = band.sourceArea;
+    const auto rowOf = [&](int32_t y)
+    {
+        if (y < area.top || y > area.bottom)
+        {
+            return SourceRow{};
+        }
+        return SourceRow{{band.source.At(0, area.left, y), band.source.At(1, area.left, y),
+                          band.source.At(2, area.left, y)}};
+    };
     for (int32_t y = band.firstRow; y <= band.lastRow; ++y)
     {
-        float* const row[3] = {band.destination.At(0, band.destinationLeft, y),
+        const SourceRow centreRow = rowOf(y);
+        SourceRow tapRows[kSmoothingTapCount];
+        for (int32_t i = 0; i < kSmoothingTapCount; ++i)
+        {
+            tapRows[i] = rowOf(y - offsets[i].dy);
+        }
+        float* const out[3] = {band.destination.At(0, band.destinationLeft, y),
                                band.destination.At(1, band.destinationLeft, y),
                                band.destination.At(2, band.destinationLeft, y)};
-        for (int32_t x = band.destinationLeft; x < end; ++x)
+        for (int32_t i = 0; i < band.destinationWidth; ++i)
         {
-            const Pixel smoothed = SmoothPixel(band, offsets, x, y);
+            const Pixel smoothed = SmoothPixel(centreRow, tapRows, offsets, area, band.destinationLeft + i);
             for (int32_t p = 0; p < 3; ++p)
             {
-                row[p][x - band.destinationLeft] = smoothed.plane[p];
+                out[p][i] = smoothed.plane[p];
             }
         }
     }

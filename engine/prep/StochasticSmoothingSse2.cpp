@@ -10,6 +10,12 @@ struct Group
     __m128 plane[3];
 };
 
+// The three planes of one source row, addressed from the source area's left column.
+struct SourceRow
+{
+    const float* plane[3];
+};
+
 __m128 Select(__m128 mask, __m128 ifSet, __m128 otherwise)
 {
     return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, otherwise));
@@ -20,29 +26,32 @@ __m128 Abs(__m128 value)
     return _mm_andnot_ps(_mm_set1_ps(-0.0f), value);
 }
 
-// Four neighbouring pixels of one row of the source. Groups that reach past the source area (near a
-// border, or the row's last group) are gathered with clamped columns, so that only memory of the
-// area is read; the lanes concerned are masked or discarded by the caller.
-Group Load(const FloatPlanes& source, const AreaBounds& area, int32_t column, int32_t row)
+[[gnu::always_inline]] inline Group LoadInside(const SourceRow& row, int32_t offset)
 {
-    Group group;
+    return {{_mm_loadu_ps(row.plane[0] + offset), _mm_loadu_ps(row.plane[1] + offset),
+             _mm_loadu_ps(row.plane[2] + offset)}};
+}
+
+// Four neighbouring pixels of a source row. A group that reaches past the source area (near a
+// border, or a row's last group) is gathered with clamped columns, so that only memory of the area
+// is read; the lanes concerned are masked or discarded by the caller.
+Group Load(const SourceRow& row, const AreaBounds& area, int32_t column)
+{
     if (column >= area.left && column + 3 <= area.right)
     {
-        for (int32_t p = 0; p < 3; ++p)
-        {
-            group.plane[p] = _mm_loadu_ps(source.At(p, column, row));
-        }
-        return group;
+        return LoadInside(row, column - area.left);
     }
-    int32_t clamped[4];
+    int32_t offsets[4];
     for (int32_t lane = 0; lane < 4; ++lane)
     {
-        clamped[lane] = std::clamp(column + lane, area.left, area.right);
+        offsets[lane] = std::clamp(column + lane, area.left, area.right) - area.left;
     }
+    Group group;
     for (int32_t p = 0; p < 3; ++p)
     {
-        group.plane[p] = _mm_setr_ps(*source.At(p, clamped[0], row), *source.At(p, clamped[1], row),
-                                     *source.At(p, clamped[2], row), *source.At(p, clamped[3], row));
+        const float* values = row.plane[p];
+        group.plane[p] =
+            _mm_setr_ps(values[offsets[0]], values[offsets[1]], values[offsets[2]], values[offsets[3]]);
     }
     return group;
 }
@@ -62,29 +71,69 @@ void Store(const FloatPlanes& destination, int32_t column, int32_t row, const Gr
         std::copy(staged, staged + lanes, target);
     }
 }
+
+// One tap of a group: t - (t - c) u with u = d when the tap is used and within the threshold, and
+// 1 otherwise, where a tap outside the source area is counted as the centre (t = c).
+[[gnu::always_inline]] inline void AddTap(Group& sum, const Group& centre, const Group& loaded, __m128 inside)
+{
+    const __m128 one = _mm_set1_ps(1.0f);
+    Group tap;
+    for (int32_t p = 0; p < 3; ++p)
+    {
+        tap.plane[p] = Select(inside, loaded.plane[p], centre.plane[p]);
+    }
+    __m128 distance = _mm_add_ps(Abs(_mm_sub_ps(tap.plane[0], centre.plane[0])),
+                                 Abs(_mm_sub_ps(tap.plane[1], centre.plane[1])));
+    distance = _mm_add_ps(distance, Abs(_mm_sub_ps(tap.plane[2], centre.plane[2])));
+    distance = _mm_mul_ps(distance, _mm_set1_ps(kSmoothingDistanceFactor));
+    const __m128 weight = Select(_mm_and_ps(inside, _mm_cmple_ps(distance, one)), distance, one);
+    for (int32_t p = 0; p < 3; ++p)
+    {
+        const __m128 pulled = _mm_mul_ps(_mm_sub_ps(tap.plane[p], centre.plane[p]), weight);
+        sum.plane[p] = _mm_add_ps(sum.plane[p], _mm_sub_ps(tap.plane[p], pulled));
+    }
+}
 } // namespace
 
+// Measured with engine_prep_bench (Preparation/kernels:3): see the figure noted there.
 void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets)
 {
     const AreaBounds& area = band.sourceArea;
-    const __m128 distanceFactor = _mm_set1_ps(kSmoothingDistanceFactor);
-    const __m128 one = _mm_set1_ps(1.0f);
     const __m128 oneSeventeenth = _mm_set1_ps(1.0f / 17.0f);
+    const __m128 allLanes = _mm_castsi128_ps(_mm_set1_epi32(-1));
     const __m128 areaLeft = _mm_set1_ps(float(area.left));
     const __m128 areaRight = _mm_set1_ps(float(area.right));
     const int32_t end = band.destinationLeft + band.destinationWidth;
 
+    // Groups whose taps all lie within the area's columns need no column masks.
+    int32_t smallestDx = 0;
+    int32_t largestDx = 0;
+    for (const SmoothingOffset& offset : offsets)
+    {
+        smallestDx = std::min(smallestDx, offset.dx);
+        largestDx = std::max(largestDx, offset.dx);
+    }
+    const auto rowOf = [&](int32_t y)
+    {
+        return SourceRow{{band.source.At(0, area.left, y), band.source.At(1, area.left, y),
+                          band.source.At(2, area.left, y)}};
+    };
+
     for (int32_t y = band.firstRow; y <= band.lastRow; ++y)
     {
+        const SourceRow centreRow = rowOf(y);
         bool tapRowInside[kSmoothingTapCount];
+        SourceRow tapRows[kSmoothingTapCount];
         for (int32_t i = 0; i < kSmoothingTapCount; ++i)
         {
             const int32_t tapY = y - offsets[i].dy;
             tapRowInside[i] = tapY >= area.top && tapY <= area.bottom;
+            tapRows[i] = rowOf(std::clamp(tapY, area.top, area.bottom));
         }
         for (int32_t x = band.destinationLeft; x < end; x += 4)
         {
-            const Group centre = Load(band.source, area, x, y);
+            const bool interior = x - largestDx >= area.left && x + 3 - smallestDx <= area.right;
+            const Group centre = Load(centreRow, area, x);
             Group sum = centre;
             const __m128 columns = _mm_setr_ps(float(x), float(x + 1), float(x + 2), float(x + 3));
             for (int32_t i = 0; i < kSmoothingTapCount; ++i)
@@ -98,25 +147,16 @@ void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets)
                     }
                     continue;
                 }
+                const int32_t tapX = x - offsets[i].dx;
+                if (interior)
+                {
+                    AddTap(sum, centre, LoadInside(tapRows[i], tapX - area.left), allLanes);
+                    continue;
+                }
                 const __m128 tapColumns = _mm_sub_ps(columns, _mm_set1_ps(float(offsets[i].dx)));
                 const __m128 inside =
                     _mm_and_ps(_mm_cmpge_ps(tapColumns, areaLeft), _mm_cmple_ps(tapColumns, areaRight));
-                const Group loaded = Load(band.source, area, x - offsets[i].dx, y - offsets[i].dy);
-                Group tap;
-                for (int32_t p = 0; p < 3; ++p)
-                {
-                    tap.plane[p] = Select(inside, loaded.plane[p], centre.plane[p]);
-                }
-                __m128 distance = _mm_add_ps(Abs(_mm_sub_ps(tap.plane[0], centre.plane[0])),
-                                             Abs(_mm_sub_ps(tap.plane[1], centre.plane[1])));
-                distance = _mm_add_ps(distance, Abs(_mm_sub_ps(tap.plane[2], centre.plane[2])));
-                distance = _mm_mul_ps(distance, distanceFactor);
-                const __m128 weight = Select(_mm_and_ps(inside, _mm_cmple_ps(distance, one)), distance, one);
-                for (int32_t p = 0; p < 3; ++p)
-                {
-                    const __m128 pulled = _mm_mul_ps(_mm_sub_ps(tap.plane[p], centre.plane[p]), weight);
-                    sum.plane[p] = _mm_add_ps(sum.plane[p], _mm_sub_ps(tap.plane[p], pulled));
-                }
+                AddTap(sum, centre, Load(tapRows[i], area, tapX), inside);
             }
             for (__m128& value : sum.plane)
             {

@@ -1,0 +1,91 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "engine/HostProxy.h"
+#include "engine/interface/RirInterface.h"
+#include "engine/prep/PrepPasses.h"
+#include "engine/prep/StochasticSmoothing.h"
+#include "engine/tests/support/TestHost.h"
+#include "engine/tests/support/TestImages.h"
+#include "image/KernelSet.h"
+#include "image/TiledImage.h"
+#include "qor/thread/ThreadPool.h"
+
+// The preparation image of a whole 24 MP photograph (8-bit source): conversion in, three smoothing
+// passes in bands, conversion out. Arguments: kernel set (1 portable, 2 SSE, 3 SSE2) and the pool's
+// thread count, which is also the number of bands.
+namespace
+{
+constexpr int32_t kWidth = 6000;
+constexpr int32_t kHeight = 4000;
+
+const _qorImage* Photograph()
+{
+    static const enginetest::ImagePtr image = enginetest::MakeRgbImage(
+        kWidth, kHeight, 1,
+        [](int32_t x, int32_t y, int32_t plane)
+        { return ((x / 300 + y / 200) % 2 ? 180 : 60) + (x * 7 + y * 13 + plane * 29) % 23; });
+    return image.get();
+}
+
+void Preparation(benchmark::State& state)
+{
+    const int32_t kernelSet = static_cast<int32_t>(state.range(0));
+    const int32_t threads = static_cast<int32_t>(state.range(1));
+    enginetest::TestHost host;
+    const rirHostProxy proxy(host.Record());
+    qor::thread::ThreadPool pool(threads);
+    const qorRect whole = {0, 0, kWidth, kHeight};
+    const enginetest::ImagePtr destination(CreateImageWithBuffer(kWidth, kHeight, qorColourRGB, 96, &whole));
+    RIR_CALL_FILTER call = {const_cast<_qorImage*>(Photograph()), nullptr, whole, 1.0, 1, 0, 1};
+    const PrepResources resources = {&proxy, &pool, threads};
+    for (auto _ : state)
+    {
+        RunBandPasses(resources, &call, destination.get(), &whole, &whole, &whole, &whole,
+                      PrepKernelsFor(kernelSet, 1));
+    }
+    state.counters["pixels/s"] = benchmark::Counter(double(kWidth) * kHeight * double(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+}
+// One smoothing pass of a 1024 x 1024 area on the calling thread, per kernel set: the kernel alone,
+// without the pool, in CPU time.
+void SmoothingPass(benchmark::State& state)
+{
+    const SmoothPassJob job = state.range(0) == qorKernelSetSse2  ? SmoothPassSSE2
+                              : state.range(0) == qorKernelSetSse ? SmoothPassSSE
+                                                                  : SmoothPassAnsiC;
+    const qorRect source = {0, 0, 1088, 1088};
+    const qorRect destination = {32, 32, 1024, 1024};
+    const enginetest::ImagePtr in(CreateImageWithBuffer(1088, 1088, qorColourRGB, 96, &source));
+    const enginetest::ImagePtr out(CreateImageWithBuffer(1088, 1088, qorColourRGB, 96, &destination));
+    for (int32_t y = 0; y < 1088; ++y)
+    {
+        for (int32_t x = 0; x < 1088; ++x)
+        {
+            for (int32_t p = 0; p < 3; ++p)
+            {
+                enginetest::SetSampleAt(in.get(), x, y, p,
+                                        ((x / 100 + y / 80) % 2 ? 30000 : 9000) + (x * 7 + y) % 900);
+            }
+        }
+    }
+    for (auto _ : state)
+    {
+        job(nullptr, in.get(), out.get(), &source, &destination, 0, 32, 32 + 1023);
+    }
+    state.counters["pixels/s"] =
+        benchmark::Counter(1024.0 * 1024 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+} // namespace
+
+BENCHMARK(SmoothingPass)
+    ->ArgName("kernels")
+    ->DenseRange(qorKernelSetPortable, qorKernelSetSse2)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(Preparation)
+    ->ArgNames({"kernels", "threads"})
+    ->ArgsProduct({{qorKernelSetPortable, qorKernelSetSse, qorKernelSetSse2}, {1, 2, 4, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
