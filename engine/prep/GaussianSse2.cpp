@@ -16,7 +16,7 @@ __m128i TruncateToSamples16(const float* values)
     return _mm_xor_si128(packed, _mm_set1_epi16(static_cast<int16_t>(0x8000)));
 }
 
-// The accumulation row is padded to whole groups; only the area's samples are stored.
+// The row's last group is staged, so that nothing past width is read or written.
 void ToSamples16(const float* values, uint16_t* out, int32_t width)
 {
     int32_t j = 0;
@@ -26,8 +26,10 @@ void ToSamples16(const float* values, uint16_t* out, int32_t width)
     }
     if (j < width)
     {
+        float lanes[4] = {};
+        std::copy(values + j, values + width, lanes);
         alignas(16) uint16_t staged[8];
-        _mm_store_si128(reinterpret_cast<__m128i*>(staged), TruncateToSamples16(values + j));
+        _mm_store_si128(reinterpret_cast<__m128i*>(staged), TruncateToSamples16(lanes));
         std::copy(staged, staged + (width - j), out + j);
     }
 }
