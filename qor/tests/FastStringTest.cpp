@@ -51,7 +51,8 @@ TEST(FastStringTest, OwnedCopiesAndSubstringsShareOneBuffer)
     EXPECT_TRUE(world == "world");
     EXPECT_TRUE(world.isTerminated());
     EXPECT_FALSE(owned.substring(0, 5).isTerminated());
-    copy = copy;
+    const String& alias = copy;
+    copy = alias;
     EXPECT_TRUE(copy == "hello world");
 }
 

@@ -21,13 +21,13 @@ bool vendorIs(unsigned ebx, unsigned ecx, unsigned edx, const char* vendor)
 int countCores()
 {
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    const unsigned maxLeaf = __get_cpuid_max(0, nullptr);
+    const unsigned maxLeaf = unsigned(__get_cpuid_max(0, nullptr));
     if (maxLeaf == 0)
         return 1;
     __cpuid(0, eax, ebx, ecx, edx);
     if (vendorIs(ebx, ecx, edx, "AuthenticAMD"))
     {
-        if (__get_cpuid_max(0x80000000, nullptr) >= 0x80000008)
+        if (unsigned(__get_cpuid_max(0x80000000, nullptr)) >= 0x80000008u)
         {
             __cpuid(0x80000008, eax, ebx, ecx, edx);
             return int(ecx & 0xFF) + 1;
