@@ -31,7 +31,6 @@ public:
         mutex_->unlock();
     }
     bool held() const { return held_; }
-    MutexType& mutex() const { return *mutex_; }
 
 private:
     MutexType* mutex_;

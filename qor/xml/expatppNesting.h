@@ -18,10 +18,6 @@ public:
 
     void resetParser() override;
 
-protected:
-    int depth() const { return depth_; }
-    expatppNesting* parent() const { return parent_; }
-
 private:
     static void onStartElement(void* userData, const XML_Char* name, const XML_Char** attributes);
     static void onEndElement(void* userData, const XML_Char* name);
