@@ -12,8 +12,8 @@ bool CopyMetadataBetweenFiles(const std::string& sourcePath, const std::string& 
     PrepareExiv2();
     try
     {
-        Exiv2::Image::AutoPtr source = Exiv2::ImageFactory::open(sourcePath, false);
-        Exiv2::Image::AutoPtr target = Exiv2::ImageFactory::open(targetPath, false);
+        auto source = Exiv2::ImageFactory::open(sourcePath, false);
+        auto target = Exiv2::ImageFactory::open(targetPath, false);
         if (source.get() == nullptr || target.get() == nullptr)
             return false;
         source->readMetadata();

@@ -152,7 +152,7 @@ void MetadataReader::Load()
     PrepareExiv2();
     try
     {
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path_, false);
+        auto image = Exiv2::ImageFactory::open(path_, false);
         if (image.get() == nullptr)
             return;
         image->readMetadata();

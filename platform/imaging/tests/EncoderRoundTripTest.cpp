@@ -75,7 +75,7 @@ struct MetadataSnapshot
 
 MetadataSnapshot Snapshot(const std::string& path)
 {
-    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path, false);
+    auto image = Exiv2::ImageFactory::open(path, false);
     image->readMetadata();
     MetadataSnapshot snapshot;
     for (const Exiv2::Exifdatum& item : image->exifData())

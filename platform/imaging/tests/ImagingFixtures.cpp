@@ -69,6 +69,8 @@ void WriteJpeg(const std::string& path, const JpegFixture& fixture)
                                                     : JCS_CMYK;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, fixture.quality, TRUE);
+    if (fixture.progressive)
+        jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     if (!fixture.icc.empty())
         jpeg_write_icc_profile(&info, fixture.icc.data(), static_cast<unsigned>(fixture.icc.size()));
@@ -272,7 +274,7 @@ void WriteTiff(const std::string& path, const TiffFixture& fixture)
 
 void AddMetadata(const std::string& path, const MetadataFixture& fixture)
 {
-    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path, false);
+    auto image = Exiv2::ImageFactory::open(path, false);
     image->readMetadata();
     Exiv2::ExifData& exif = image->exifData();
     if (fixture.isoAsText)

@@ -39,6 +39,7 @@ struct JpegFixture
     uint32_t height = 12;
     int components = 3; // 1 gray, 3 RGB, 4 CMYK (written inverted, with the Adobe marker)
     int quality = 95;
+    bool progressive = false;
     std::vector<uint8_t> icc;
     std::vector<uint8_t> pixels; // interleaved; empty = the pattern
 };

@@ -1,0 +1,92 @@
+// Codec memory limits: an image whose decoding needs more working memory than allowed is
+// reported as out of memory, whether that shows at opening or at the first row.
+
+#include "platform/imaging/ImagingFactory.h"
+#include "platform/imaging/tests/ImagingFixtures.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <functional>
+
+namespace imaging
+{
+namespace
+{
+using testing::ScratchFolder;
+
+ImagingStatus OpenAndReadFirstRow(const std::string& path, const ImagingLimits& limits)
+{
+    std::unique_ptr<ImageDecoder> decoder;
+    const ImagingStatus status = ImagingFactory(limits).CreateDecoderFromFilename(path, decoder);
+    if (status != ImagingStatus::Ok)
+        return status;
+    std::vector<uint8_t> row(decoder->Width() * 6);
+    return decoder->CopyPixels({0, 0, static_cast<int32_t>(decoder->Width()), 1}, PixelFormat::Format48bppRGB,
+                               static_cast<uint32_t>(row.size()), row.size(), row.data());
+}
+
+TEST(CodecLimits, ImagesNeedingMoreWorkingMemoryThanAllowedAreOutOfMemory)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"progressive JPEG (whole-image coefficients)",
+         [](const std::string& path)
+         {
+             testing::JpegFixture fixture;
+             fixture.width = 256;
+             fixture.height = 256;
+             fixture.progressive = true;
+             testing::WriteJpeg(path, fixture);
+         }},
+        {"interlaced PNG (whole image)",
+         [](const std::string& path)
+         {
+             testing::PngFixture fixture;
+             fixture.width = 256;
+             fixture.height = 256;
+             fixture.interlaced = true;
+             testing::WritePng(path, fixture);
+         }},
+        {"TIFF with one large compressed strip",
+         [](const std::string& path)
+         {
+             testing::TiffFixture fixture;
+             fixture.width = 256;
+             fixture.height = 256;
+             fixture.rowsPerStrip = 256;
+             fixture.compression = 5;
+             testing::WriteTiff(path, fixture);
+         }},
+    };
+    ImagingLimits small;
+    small.maxCodecMemory = 64 * 1024;
+    for (const auto& limitCase : cases)
+    {
+        SCOPED_TRACE(limitCase.name);
+        ScratchFolder folder;
+        const std::string path = folder.File("image");
+        limitCase.make(path);
+        EXPECT_EQ(OpenAndReadFirstRow(path, ImagingLimits{}), ImagingStatus::Ok);
+        EXPECT_EQ(OpenAndReadFirstRow(path, small), ImagingStatus::OutOfMemory);
+    }
+}
+
+TEST(CodecLimits, SidesAboveTheLimitAreOutOfRange)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("wide.jpg");
+    testing::JpegFixture fixture;
+    fixture.width = 300;
+    fixture.height = 2;
+    testing::WriteJpeg(path, fixture);
+    ImagingLimits limits;
+    limits.maxSide = 299;
+    EXPECT_EQ(OpenAndReadFirstRow(path, limits), ImagingStatus::SizeOutOfRange);
+}
+
+} // namespace
+} // namespace imaging
