@@ -11,11 +11,15 @@
 #include "engine/OrreryHandle.h"
 #include "engine/OrreryTables.h"
 #include "engine/TileCache.h"
+#include "params/PinxHandle.h"
 
 namespace qor::thread
 {
 class ThreadPool;
 }
+
+// The points are read from the store in exactly this stored form.
+static_assert(sizeof(PinxHandle) == 60, "PinxHandle is a 60-byte stored record");
 
 // Whether each adjustment with a mute switch is in effect.
 struct MuteSwitches

@@ -11,36 +11,14 @@
 #include "image/ImageRecord.h"
 
 struct HistogramValue;
+// The parameter store's 60-byte value of one control point ("Handle[%d]").
+struct PinxHandle;
 struct RIRHostRecord;
 
 // Results of the parameter entries; the filter passes them through unchanged.
 inline constexpr int32_t RIR_OK = 0;
 inline constexpr int32_t RIR_NO_PARAMETER_STORE = 2;
 inline constexpr int32_t RIR_PARAMETER_NOT_FOUND = 16;
-
-// One control point as the parameter store keeps it ("Handle[%d]"); its 60 bytes are a stored format.
-struct PinxHandle
-{
-    int32_t type;
-    int32_t effectActive;
-    int32_t x;
-    int32_t y;
-    float size;
-    float hue;
-    float saturation;
-    float brightness;
-    float warmth;
-    float contrast;
-    float red;
-    float green;
-    float blue;
-    int32_t spare;
-    int32_t inking;
-};
-static_assert(sizeof(PinxHandle) == 60, "PinxHandle is a 60-byte stored record");
-static_assert(offsetof(PinxHandle, size) == 16 && offsetof(PinxHandle, blue) == 48 &&
-                  offsetof(PinxHandle, inking) == 56,
-              "PinxHandle fields keep their stored offsets");
 
 // Every parameter entry takes the host record and a zero-terminated name; the host prefixes the
 // name with the filter's entry name and ".". A read that fails leaves its output untouched.

@@ -182,3 +182,21 @@ TEST(LevelsAndCurves, ReadingBuildsEachChannelThenTheMaster)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(LevelsAndCurves, AMissingValueKeepsItsOwnDefaultNotThePreviousRead)
+{
+    enginetest::TestHost host;
+    host.SetInt("LevelsAndCurves.Number_CP_RGB", 0);
+    host.SetDouble("LevelsAndCurves.CP_LO_RGB_x", 0.25);
+    CurveTables tables{};
+    ASSERT_TRUE(ReadLevelsAndCurves(rirHostProxy(host.Record()), tables));
+    // The high points stay at (1, 1): full scale at the top, black up to the master's low x.
+    EXPECT_EQ(tables[0][2047], 65535);
+    EXPECT_EQ(tables[1][400], 0);
+    EXPECT_GT(tables[2][1024], 0);
+}
+
+} // namespace

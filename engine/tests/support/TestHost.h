@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/interface/RirInterface.h"
+#include "params/PinxHandle.h"
 
 namespace enginetest
 {
