@@ -86,6 +86,7 @@ public:
     int32_t UpdateUserColors(rirColorRequest* request) override;
     int32_t GetRequiredRegions(rirRegionRequest* request) override;
     int32_t ParameterChanged(rirParameterChange* change) override;
+    int32_t Process(RIR_CALL_FILTER* call) override;
 
     // Back to the per-image state of a new filter: regions, grid and caches. Tables, switches,
     // points and cache limits stay.

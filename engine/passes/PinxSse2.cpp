@@ -1,0 +1,42 @@
+#include <emmintrin.h>
+
+#include "engine/passes/PinxVector.h"
+#include "image/PixelCursors.h"
+#include "image/PixelWriters.h"
+
+namespace
+{
+
+struct PinxSse2Traits
+{
+    using Implementation = nvImplementationSSE2;
+    using Writer16 = PixelWriter3x16Sse2;
+    static constexpr bool prefetch = false;
+
+    static void ToUint16(__m128 value, uint16_t* out)
+    {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out),
+                         PackUnsigned16(_mm_cvttps_epi32(ClampToUint16Range(value))));
+    }
+
+    // SSE2 packs 32-bit lanes to 16 bits only with signed saturation, which would turn the neutral
+    // contrast 32768 into 32767: the lanes (already in 0 .. 65535) are moved into the signed range,
+    // packed, and moved back by flipping the top bit.
+    static __m128i PackUnsigned16(__m128i lanes)
+    {
+        const __m128i shifted = _mm_sub_epi32(lanes, _mm_set1_epi32(32768));
+        return _mm_xor_si128(_mm_packs_epi32(shifted, shifted), _mm_set1_epi16(static_cast<int16_t>(0x8000)));
+    }
+};
+
+} // namespace
+
+void InterpolateHandles8SSE2(const PinxShared& shared, pinx_loop_params<nvImplementationSSE2> block)
+{
+    InterpolateRowsVector<PinxSse2Traits, PixelCursor3x8Sse2>(shared, block);
+}
+
+void InterpolateHandles16SSE2(const PinxShared& shared, pinx_loop_params<nvImplementationSSE2> block)
+{
+    InterpolateRowsVector<PinxSse2Traits, PixelCursor3x16Sse2>(shared, block);
+}

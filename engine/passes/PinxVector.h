@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstdint>
+#include <xmmintrin.h>
+
+#include "engine/passes/PinxBand.h"
+#include "engine/passes/VectorLanes.h"
+
+// The SSE and SSE2 pinx members: four neighbouring pixels per step, every handle field loaded as
+// four equal lanes, the two weight divisions replaced by the reciprocal estimate (not refined).
+// Traits give the source cursor of each depth, the 16-bit writer, the float-to-16-bit conversion
+// (truncating and saturating) and whether the Prep rows are prefetched.
+template <typename Traits, typename SourceCursor>
+void InterpolateRowsVector(const PinxShared& shared,
+                           const pinx_loop_params<typename Traits::Implementation>& block)
+{
+    using Handle = KernelHandle<typename Traits::Implementation>;
+    if (block.last_row < block.first_row)
+        return;
+    const PinxGlobalTerms terms = DerivePinxGlobalTerms(shared.globals);
+    PinxBand<SourceCursor, typename Traits::Writer16> band(block);
+    if (!band.Valid())
+        return;
+    const Handle* handles = block.handles->aligned;
+    const qorRect& area = block.area;
+    const __m128 background = _mm_set1_ps(kBackgroundWeight);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 laneOffsets = _mm_setr_ps(0, 1, 2, 3);
+    for (int32_t y = block.first_row; y <= block.last_row; ++y)
+    {
+        if (shared.host->checkabort(shared.host))
+            break;
+        band.StartRow(y);
+        const float* prep[3];
+        for (int32_t plane = 0; plane < 3; ++plane)
+        {
+            prep[plane] = band.prep.Planes().At(plane, area.x, y);
+            if constexpr (Traits::prefetch)
+                _mm_prefetch(reinterpret_cast<const char*>(prep[plane]), _MM_HINT_NTA);
+        }
+        float* brightnessRow = band.brightness.Planes().At(0, area.x, y);
+        float* structureRow = band.structure.Planes().At(0, area.x, y);
+        const __m128 ys = _mm_set1_ps(static_cast<float>(y));
+        for (int32_t i = 0; i < area.width; i += 4)
+        {
+            const int32_t count = area.width - i < 4 ? area.width - i : 4;
+            const __m128 xs = _mm_add_ps(_mm_set1_ps(static_cast<float>(area.x + i)), laneOffsets);
+            const __m128 p0 = LoadLanes(prep[0] + i, count);
+            const __m128 p1 = LoadLanes(prep[1] + i, count);
+            const __m128 p2 = LoadLanes(prep[2] + i, count);
+            __m128 weight = background;
+            __m128 m[9] = {background, zero, zero, zero, background, zero, zero, zero, background};
+            __m128 sumBrightness = zero, sumContrast = zero, sumStructure = zero, sumShadow = zero,
+                   sumTarget = zero;
+            for (int32_t a = 0; a < shared.activeCount; ++a)
+            {
+                const Handle& h = handles[shared.activePoints[a]];
+                const __m128 dx = _mm_sub_ps(xs, Lanes(h.x));
+                const __m128 dy = _mm_sub_ps(ys, Lanes(h.y));
+                const __m128 d = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
+                const __m128 chroma = _mm_add_ps(AbsoluteLanes(_mm_sub_ps(p1, Lanes(h.c1))),
+                                                 AbsoluteLanes(_mm_sub_ps(p2, Lanes(h.c2))));
+                __m128 distance =
+                    _mm_mul_ps(AbsoluteLanes(_mm_sub_ps(p0, Lanes(h.c0))), Lanes(h.lightnessScale));
+                distance = _mm_add_ps(distance, _mm_mul_ps(d, Lanes(h.distanceScale)));
+                distance = _mm_add_ps(distance, _mm_mul_ps(chroma, Lanes(h.chromaScale)));
+                distance = _mm_add_ps(distance, Lanes(h.bias));
+                const __m128 w = _mm_rcp_ps(_mm_mul_ps(_mm_mul_ps(distance, distance), distance));
+                weight = _mm_add_ps(weight, w);
+                sumBrightness = _mm_add_ps(sumBrightness, _mm_mul_ps(w, Lanes(h.brightness)));
+                sumContrast = _mm_add_ps(sumContrast, _mm_mul_ps(w, Lanes(h.contrast)));
+                sumStructure = _mm_add_ps(sumStructure, _mm_mul_ps(w, Lanes(h.structure)));
+                sumShadow = _mm_add_ps(sumShadow, _mm_mul_ps(w, Lanes(h.shadow)));
+                sumTarget =
+                    _mm_add_ps(sumTarget, _mm_mul_ps(w, _mm_add_ps(Lanes(h.brightness), Lanes(h.c0))));
+                for (int32_t e = 0; e < 9; ++e)
+                    m[e] = _mm_add_ps(m[e], _mm_mul_ps(w, Lanes(h.matrix[e])));
+            }
+            const __m128 q = _mm_rcp_ps(weight);
+            StoreLanes(brightnessRow + i,
+                       _mm_add_ps(_mm_mul_ps(sumBrightness, q), _mm_set1_ps(terms.brightness)), count);
+            StoreLanes(structureRow + i,
+                       _mm_add_ps(_mm_mul_ps(sumStructure, q), _mm_set1_ps(terms.structure)), count);
+
+            alignas(16) uint16_t tone[3][4];
+            Traits::ToUint16(_mm_add_ps(_mm_mul_ps(sumContrast, q), _mm_set1_ps(32768.0f)), tone[0]);
+            Traits::ToUint16(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(sumShadow, q), _mm_set1_ps(terms.shadow)),
+                                        _mm_set1_ps(40.96f)),
+                             tone[1]);
+            Traits::ToUint16(_mm_div_ps(sumTarget, _mm_sub_ps(weight, background)), tone[2]);
+
+            alignas(16) float source[3][4] = {};
+            for (int32_t lane = 0; lane < count; ++lane)
+            {
+                for (int32_t plane = 0; plane < 3; ++plane)
+                    source[plane][lane] = band.Source(plane);
+                band.source.Advance();
+            }
+            const __m128 s[3] = {_mm_load_ps(source[0]), _mm_load_ps(source[1]), _mm_load_ps(source[2])};
+            __m128 mixed[3];
+            for (int32_t r = 0; r < 3; ++r)
+                mixed[r] = _mm_mul_ps(
+                    q, _mm_add_ps(_mm_add_ps(_mm_mul_ps(m[3 * r], s[0]), _mm_mul_ps(m[3 * r + 1], s[1])),
+                                  _mm_mul_ps(m[3 * r + 2], s[2])));
+            alignas(16) uint16_t colour[3][4];
+            for (int32_t r = 0; r < 3; ++r)
+            {
+                const __m128 out =
+                    _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(terms.matrix[r][0]), mixed[0]),
+                                          _mm_mul_ps(_mm_set1_ps(terms.matrix[r][1]), mixed[1])),
+                               _mm_mul_ps(_mm_set1_ps(terms.matrix[r][2]), mixed[2]));
+                Traits::ToUint16(out, colour[r]);
+            }
+            for (int32_t lane = 0; lane < count; ++lane)
+            {
+                band.tone.Put(tone[0][lane], tone[1][lane], tone[2][lane]);
+                band.colour.Put(colour[0][lane], colour[1][lane], colour[2][lane]);
+            }
+        }
+    }
+}

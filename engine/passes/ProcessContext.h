@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/OrreryHandle.h"
+#include "engine/TileCache.h"
+#include "engine/passes/EffectPipeline.h"
+#include "engine/passes/PinxPass.h"
+#include "qor/thread/IThreadPool.h"
+
+class BilateralGrid;
+class rirHostProxy;
+class rirOrrery;
+
+// Everything a process call uses of the filter object, gathered once per call so that the passes
+// never reach into the filter: its host, pool, caches and grid, the points and global values read
+// by the last preparation request, and the tables.
+struct ProcessContext
+{
+    const rirHostProxy* host;
+    qor::thread::IThreadPool* pool;
+    int32_t bandCount;
+    int32_t alignment; // of the filter's areas: 4 for the portable kernels, 16 for SSE and SSE2
+    PrepTileCache* prepCache;
+    LscTileCache* lscCache;
+    const BilateralGrid* grid;
+    const rirOrreryHandle* points;
+    int32_t pointCount;
+    int32_t inkedFlags;
+    PinxGlobals globals;
+    EffectTables tables;
+};
+
+// Result of a pair of depths the bodies cannot take.
+inline constexpr int32_t RIR_UNSUPPORTED_DEPTHS = 83;
+
+// Gathered from the filter once per process call.
+ProcessContext MakeProcessContext(rirOrrery& filter);
