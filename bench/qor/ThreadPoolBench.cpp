@@ -7,8 +7,9 @@
 namespace
 {
 
-// 8 processors, RelWithDebInfo, machine busy with other builds: about 180-240 us per round trip of
-// 8 tasks. Measure again with build/bench/qor/qor_thread_pool_bench.
+// 8 processors, RelWithDebInfo, with other builds loading the machine (load 14-19): median
+// 110-160 us per round trip of 8 tasks, spread 15 %. Measure again with
+// build/bench/qor/qor_thread_pool_bench --benchmark_repetitions=5 on a quiet machine.
 void BM_PoolAddAndWaitOnePerProcessor(benchmark::State& state)
 {
     qor::thread::ThreadPool pool(0, 0);
