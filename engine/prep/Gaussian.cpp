@@ -1,11 +1,30 @@
 #include "engine/prep/Gaussian.h"
 
+#include <vector>
+
 #include "engine/prep/GaussianRows.h"
 #include "engine/prep/LockedPlanes.h"
+#include "engine/prep/RowWriters.h"
 
 namespace
 {
-template <typename Sample>
+// Float rows go to the writer as they are, 16-bit rows after the kernel set's rounding.
+template <typename Writer>
+void PutBlurredRow(Writer& writer, int32_t x, int32_t y, const float* values, int32_t width,
+                   const GaussianRowOps&, std::vector<float>&)
+{
+    PutPlaneRow(writer, x, y, values, width);
+}
+
+template <typename Writer>
+void PutBlurredRow(Writer& writer, int32_t x, int32_t y, const float* values, int32_t width,
+                   const GaussianRowOps& ops, std::vector<uint16_t>& samples)
+{
+    ops.toSamples16(values, samples.data(), width);
+    PutPlaneRow(writer, x, y, samples.data(), width);
+}
+
+template <typename Sample, typename Writer>
 void Gaussian(const _qorImage* source, _qorImage* destination, const qorRect* area, float sigma,
               int32_t radius, const GaussianRowOps& ops)
 {
@@ -16,48 +35,53 @@ void Gaussian(const _qorImage* source, _qorImage* destination, const qorRect* ar
     }
     // The area's tile of the source is read around it, its edges repeating beyond.
     LockedPlanes<const Sample> in(source, *area, qorLockRead);
-    LockedPlanes<Sample> out(destination, *area, qorLockWrite);
-    if (!in.Valid() || !out.Valid())
+    if (!in.Valid())
     {
         return;
     }
-    BlurPlane(in.Planes(), out.Planes(), source->width, source->height,
-              {area->x, area->y, area->width, area->height}, MakeGaussianKernel(sigma, radius), ops);
+    std::vector<Sample> rounded(std::size_t(area->width));
+    Writer writer;
+    writer.Begin(destination, area);
+    BlurPlane(in.Planes(), source->width, source->height, {area->x, area->y, area->width, area->height},
+              MakeGaussianKernel(sigma, radius), ops,
+              [&](int32_t y, const float* values)
+              { PutBlurredRow(writer, area->x, y, values, area->width, ops, rounded); });
+    writer.End();
 }
 } // namespace
 
 void GaussianFloatAnsiC(const _qorImage* source, _qorImage* destination, const qorRect* area, float sigma,
                         int32_t radius)
 {
-    Gaussian<float>(source, destination, area, sigma, radius, kGaussianRowsAnsiC);
+    Gaussian<float, PixelWriter1x32Ansi>(source, destination, area, sigma, radius, kGaussianRowsAnsiC);
 }
 
 void GaussianFloatSSE(const _qorImage* source, _qorImage* destination, const qorRect* area, float sigma,
                       int32_t radius)
 {
-    Gaussian<float>(source, destination, area, sigma, radius, kGaussianRowsSSE);
+    Gaussian<float, PixelWriter1x32Sse>(source, destination, area, sigma, radius, kGaussianRowsSSE);
 }
 
 void GaussianFloatSSE2(const _qorImage* source, _qorImage* destination, const qorRect* area, float sigma,
                        int32_t radius)
 {
-    Gaussian<float>(source, destination, area, sigma, radius, kGaussianRowsSSE2);
+    Gaussian<float, PixelWriter1x32Sse2>(source, destination, area, sigma, radius, kGaussianRowsSSE2);
 }
 
 void Gaussian16AnsiC(const _qorImage* source, _qorImage* destination, const qorRect* area, float sigma,
                      int32_t radius)
 {
-    Gaussian<uint16_t>(source, destination, area, sigma, radius, kGaussianRowsAnsiC);
+    Gaussian<uint16_t, PixelWriter1x16Ansi>(source, destination, area, sigma, radius, kGaussianRowsAnsiC);
 }
 
 void Gaussian16SSE(const _qorImage* source, _qorImage* destination, const qorRect* area, float sigma,
                    int32_t radius)
 {
-    Gaussian<uint16_t>(source, destination, area, sigma, radius, kGaussianRowsSSE);
+    Gaussian<uint16_t, PixelWriter1x16Sse>(source, destination, area, sigma, radius, kGaussianRowsSSE);
 }
 
 void Gaussian16SSE2(const _qorImage* source, _qorImage* destination, const qorRect* area, float sigma,
                     int32_t radius)
 {
-    Gaussian<uint16_t>(source, destination, area, sigma, radius, kGaussianRowsSSE2);
+    Gaussian<uint16_t, PixelWriter1x16Sse2>(source, destination, area, sigma, radius, kGaussianRowsSSE2);
 }

@@ -53,20 +53,10 @@ int32_t RoundUpToFour(int32_t value)
     return (value + 3) / 4 * 4;
 }
 
-void WriteRow(const float* values, float* out, int32_t width, const GaussianRowOps&)
-{
-    std::copy(values, values + width, out);
-}
-
-void WriteRow(const float* values, uint16_t* out, int32_t width, const GaussianRowOps& ops)
-{
-    ops.toSamples16(values, out, width);
-}
-
 template <typename Sample>
-void Blur(const TilePlanes<const Sample>& source, const TilePlanes<Sample>& destination, int32_t imageWidth,
-          int32_t imageHeight, const GaussianArea& area, const GaussianKernel& kernel,
-          const GaussianRowOps& ops)
+void Blur(const TilePlanes<const Sample>& source, int32_t imageWidth, int32_t imageHeight,
+          const GaussianArea& area, const GaussianKernel& kernel, const GaussianRowOps& ops,
+          const BlurredRowSink& sink)
 {
     if (area.width <= 0 || area.height <= 0)
     {
@@ -111,21 +101,21 @@ void Blur(const TilePlanes<const Sample>& source, const TilePlanes<Sample>& dest
             ops.accumulate(accumulation, blurredRows.get() + std::size_t(row - firstSource) * paddedWidth,
                            weights[k + r], area.width);
         }
-        WriteRow(accumulation, destination.At(0, area.x, y), area.width, ops);
+        sink(y, accumulation);
     }
 }
 } // namespace
 
-void BlurPlane(const TilePlanes<const float>& source, const TilePlanes<float>& destination,
-               int32_t imageWidth, int32_t imageHeight, const GaussianArea& area,
-               const GaussianKernel& kernel, const GaussianRowOps& ops)
+void BlurPlane(const TilePlanes<const float>& source, int32_t imageWidth, int32_t imageHeight,
+               const GaussianArea& area, const GaussianKernel& kernel, const GaussianRowOps& ops,
+               const BlurredRowSink& sink)
 {
-    Blur(source, destination, imageWidth, imageHeight, area, kernel, ops);
+    Blur(source, imageWidth, imageHeight, area, kernel, ops, sink);
 }
 
-void BlurPlane(const TilePlanes<const uint16_t>& source, const TilePlanes<uint16_t>& destination,
-               int32_t imageWidth, int32_t imageHeight, const GaussianArea& area,
-               const GaussianKernel& kernel, const GaussianRowOps& ops)
+void BlurPlane(const TilePlanes<const uint16_t>& source, int32_t imageWidth, int32_t imageHeight,
+               const GaussianArea& area, const GaussianKernel& kernel, const GaussianRowOps& ops,
+               const BlurredRowSink& sink)
 {
-    Blur(source, destination, imageWidth, imageHeight, area, kernel, ops);
+    Blur(source, imageWidth, imageHeight, area, kernel, ops, sink);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/prep/FloatPlanes.h"
@@ -41,11 +42,14 @@ struct GaussianArea
     int32_t height;
 };
 
-// Blurs plane 0 of source into plane 0 of destination over area. imageWidth and imageHeight bound
-// the source rows and columns that are read, as the image's edges do.
-void BlurPlane(const TilePlanes<const float>& source, const TilePlanes<float>& destination,
-               int32_t imageWidth, int32_t imageHeight, const GaussianArea& area,
-               const GaussianKernel& kernel, const GaussianRowOps& ops);
-void BlurPlane(const TilePlanes<const uint16_t>& source, const TilePlanes<uint16_t>& destination,
-               int32_t imageWidth, int32_t imageHeight, const GaussianArea& area,
-               const GaussianKernel& kernel, const GaussianRowOps& ops);
+// Receives each blurred row y of the area: width values, padded to whole groups of four.
+using BlurredRowSink = std::function<void(int32_t y, const float* values)>;
+
+// Blurs plane 0 of source over area, row by row into sink. imageWidth and imageHeight bound the
+// source rows and columns that are read, as the image's edges do.
+void BlurPlane(const TilePlanes<const float>& source, int32_t imageWidth, int32_t imageHeight,
+               const GaussianArea& area, const GaussianKernel& kernel, const GaussianRowOps& ops,
+               const BlurredRowSink& sink);
+void BlurPlane(const TilePlanes<const uint16_t>& source, int32_t imageWidth, int32_t imageHeight,
+               const GaussianArea& area, const GaussianKernel& kernel, const GaussianRowOps& ops,
+               const BlurredRowSink& sink);

@@ -1,7 +1,10 @@
 #include "engine/prep/JoinedInterpolation.h"
 
+#include <vector>
+
 #include "engine/BilateralGrid.h"
 #include "engine/prep/JoinedInterpolationRows.h"
+#include "engine/prep/RowWriters.h"
 #include "engine/prep/SourceRows.h"
 
 namespace
@@ -16,23 +19,22 @@ template <typename Sample> void Interpolate(const LSC_joined_interpolation_param
     }
     const qorRect rows = {area.x, block.firstRow, area.width, block.lastRow - block.firstRow + 1};
     SourceRows<Sample> in(block.source, rows);
-    LockedPlanes<uint16_t> out(block.destination, rows, qorLockWrite);
-    if (!out.Valid())
-    {
-        return;
-    }
     const BilateralGridGeometry& geometry = *block.geometry;
     const JoinedGridView grid = {block.means,      block.columnCentres, block.rowCentres,
                                  block.weights,    block.columnCells,   block.rowCells,
                                  geometry.columns, geometry.width,      geometry.height};
+    std::vector<uint16_t> readBack(std::size_t(area.width));
+    PixelWriter1x16Ansi writer;
+    writer.Begin(block.destination, &rows);
     for (int32_t y = block.firstRow; y <= block.lastRow; ++y)
     {
         const Sample* planes[3];
         in.Row(y, planes);
         const Sample* const samples[3] = {planes[0], planes[1], planes[2]};
-        JoinedInterpolationRow(samples, out.Planes().At(0, area.x, y), area.width, area.x, y, block.factor,
-                               grid);
+        JoinedInterpolationRow(samples, readBack.data(), area.width, area.x, y, block.factor, grid);
+        PutPlaneRow(writer, area.x, y, readBack.data(), area.width);
     }
+    writer.End();
 }
 } // namespace
 

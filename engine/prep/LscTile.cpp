@@ -4,6 +4,7 @@
 #include "engine/interface/RirInterface.h"
 #include "engine/prep/LockedPlanes.h"
 #include "engine/prep/LscCombine.h"
+#include "engine/prep/RowWriters.h"
 #include "image/KernelSet.h"
 
 namespace
@@ -13,16 +14,43 @@ constexpr int32_t kSixteenBits = 16;
 
 // The single-precision 1.3 of the blur's sigma per unit of scale.
 constexpr double kLscSigmaPerScale = double(1.3f);
+
+template <typename Writer>
+void CombineLsc(const _qorImage* readBack, const _qorImage* blurred, _qorImage* lsc, const qorRect* area)
+{
+    LockedPlanes<const uint16_t> a(readBack, *area, qorLockRead);
+    LockedPlanes<const uint16_t> b(blurred, *area, qorLockRead);
+    if (!a.Valid() || !b.Valid())
+    {
+        return;
+    }
+    Writer writer;
+    writer.Begin(lsc, area);
+    for (int32_t y = area->y; y < area->y + area->height; ++y)
+    {
+        const uint16_t* readBackRow = a.Planes().At(0, area->x, y);
+        const uint16_t* blurredRow = b.Planes().At(0, area->x, y);
+        writer.MoveTo(area->x, y);
+        for (int32_t i = 0; i < area->width; ++i)
+        {
+            writer.Put(CombineLscSample(readBackRow[i], blurredRow[i]));
+        }
+    }
+    writer.End();
+}
 } // namespace
 
 const LscKernels& LscKernelsFor(int32_t kernelSet, int32_t sourceBytes)
 {
-    static const LscKernels portable8 = {JoinedInterpolation8, Gaussian16AnsiC};
-    static const LscKernels portable16 = {JoinedInterpolation16, Gaussian16AnsiC};
-    static const LscKernels sse8 = {JoinedInterpolation8, Gaussian16SSE};
-    static const LscKernels sse16 = {JoinedInterpolation16, Gaussian16SSE};
-    static const LscKernels sse2_8 = {JoinedInterpolation8, Gaussian16SSE2};
-    static const LscKernels sse2_16 = {JoinedInterpolation16, Gaussian16SSE2};
+    static const LscKernels portable8 = {JoinedInterpolation8, Gaussian16AnsiC,
+                                         CombineLsc<PixelWriter1x16Ansi>};
+    static const LscKernels portable16 = {JoinedInterpolation16, Gaussian16AnsiC,
+                                          CombineLsc<PixelWriter1x16Ansi>};
+    static const LscKernels sse8 = {JoinedInterpolation8, Gaussian16SSE, CombineLsc<PixelWriter1x16Sse>};
+    static const LscKernels sse16 = {JoinedInterpolation16, Gaussian16SSE, CombineLsc<PixelWriter1x16Sse>};
+    static const LscKernels sse2_8 = {JoinedInterpolation8, Gaussian16SSE2, CombineLsc<PixelWriter1x16Sse2>};
+    static const LscKernels sse2_16 = {JoinedInterpolation16, Gaussian16SSE2,
+                                       CombineLsc<PixelWriter1x16Sse2>};
     const bool wide = sourceBytes == 2;
     switch (kernelSet)
     {
@@ -32,27 +60,6 @@ const LscKernels& LscKernelsFor(int32_t kernelSet, int32_t sourceBytes)
         return wide ? sse2_16 : sse2_8;
     default:
         return wide ? portable16 : portable8;
-    }
-}
-
-void CombineLsc(const _qorImage* readBack, const _qorImage* blurred, _qorImage* lsc, const qorRect* area)
-{
-    LockedPlanes<const uint16_t> a(readBack, *area, qorLockRead);
-    LockedPlanes<const uint16_t> b(blurred, *area, qorLockRead);
-    LockedPlanes<uint16_t> out(lsc, *area, qorLockWrite);
-    if (!a.Valid() || !b.Valid() || !out.Valid())
-    {
-        return;
-    }
-    for (int32_t y = area->y; y < area->y + area->height; ++y)
-    {
-        const uint16_t* readBackRow = a.Planes().At(0, area->x, y);
-        const uint16_t* blurredRow = b.Planes().At(0, area->x, y);
-        uint16_t* outRow = out.Planes().At(0, area->x, y);
-        for (int32_t i = 0; i < area->width; ++i)
-        {
-            outRow[i] = CombineLscSample(readBackRow[i], blurredRow[i]);
-        }
     }
 }
 
@@ -100,7 +107,7 @@ _qorImage* GetLSCTile(const LscResources& resources, const RIR_CALL_FILTER* call
         };
         RunJoinedInterpolationBands(kernels.interpolate, block, resources.prep);
         kernels.blur(readBack, blurred, r0, static_cast<float>(call->scale * kLscSigmaPerScale), -1);
-        CombineLsc(readBack, blurred, lsc, r0);
+        kernels.combine(readBack, blurred, lsc, r0);
     }
     host.FreeImage(readBack);
     host.FreeImage(blurred);

@@ -21,12 +21,17 @@ struct LscResources
     LscTileCache* cache;
 };
 
-// What differs between the six members: the read-back job of the source depth and the 16-bit
-// Gaussian of the kernel set.
+// Combines the grid read-back and its blur over area into the LSC image (all one 16-bit plane).
+using LscCombinePass = void (*)(const _qorImage* readBack, const _qorImage* blurred, _qorImage* lsc,
+                                const qorRect* area);
+
+// What differs between the six members: the read-back job of the source depth, and the 16-bit
+// Gaussian and the writer of the kernel set.
 struct LscKernels
 {
     JoinedInterpolationJob interpolate;
     GaussianPass blur;
+    LscCombinePass combine;
 };
 
 // kernelSet: a code of GetKernelImplementation (AltiVec runs the portable set); sourceBytes: 1 or 2.
@@ -36,6 +41,3 @@ const LscKernels& LscKernelsFor(int32_t kernelSet, int32_t sourceBytes);
 // grid is not built or the host cannot make one of the images; then nothing is cached.
 _qorImage* GetLSCTile(const LscResources& resources, const RIR_CALL_FILTER* call, const qorRect* r0,
                       const qorRect* r1, const LscKernels& kernels);
-
-// Combines the grid read-back and its blur over area into lsc (all one 16-bit plane).
-void CombineLsc(const _qorImage* readBack, const _qorImage* blurred, _qorImage* lsc, const qorRect* area);

@@ -1,12 +1,14 @@
 #include "engine/prep/StochasticSmoothing.h"
 
 #include "engine/prep/LockedPlanes.h"
+#include "engine/prep/RowWriters.h"
 #include "engine/prep/StochasticSmoothingRows.h"
 
 namespace
 {
-using BandKernel = void (*)(const SmoothingBand&, const SmoothingOffsets&);
+using BandKernel = void (*)(const SmoothingBand&, const SmoothingOffsets&, const SmoothedRowSink&);
 
+template <typename Writer>
 void SmoothPass(const _qorImage* source, _qorImage* destination, const qorRect* sourceArea,
                 const qorRect* destinationArea, int32_t pass, int32_t firstRow, int32_t lastRow,
                 BandKernel kernel)
@@ -18,21 +20,24 @@ void SmoothPass(const _qorImage* source, _qorImage* destination, const qorRect* 
     }
     LockedPlanes<float> in(source, *sourceArea, qorLockRead);
     const qorRect rows = {destinationArea->x, firstRow, destinationArea->width, lastRow - firstRow + 1};
-    LockedPlanes<float> out(destination, rows, qorLockWrite);
     // Centres are read at the destination's pixels, so those must lie in the source area.
-    if (!in.Valid() || !out.Valid() || !RectContains(sourceArea, &rows))
+    if (!in.Valid() || !RectContains(sourceArea, &rows))
     {
         return;
     }
     const SmoothingBand band = {in.Planes(),
                                 {sourceArea->x, sourceArea->y, sourceArea->x + sourceArea->width - 1,
                                  sourceArea->y + sourceArea->height - 1},
-                                out.Planes(),
                                 destinationArea->x,
                                 destinationArea->width,
                                 firstRow,
                                 lastRow};
-    kernel(band, DrawSmoothingOffsets(pass));
+    Writer writer;
+    writer.Begin(destination, &rows);
+    kernel(band, DrawSmoothingOffsets(pass),
+           [&](int32_t y, const float* const* planes)
+           { PutRow(writer, band.destinationLeft, y, planes, band.destinationWidth); });
+    writer.End();
 }
 } // namespace
 
@@ -40,20 +45,23 @@ void SmoothPassAnsiC(const RIR_CALL_FILTER*, const _qorImage* source, _qorImage*
                      const qorRect* sourceArea, const qorRect* destinationArea, int32_t pass,
                      int32_t firstRow, int32_t lastRow)
 {
-    SmoothPass(source, destination, sourceArea, destinationArea, pass, firstRow, lastRow, SmoothBandExtended);
+    SmoothPass<PixelWriter3x32Ansi>(source, destination, sourceArea, destinationArea, pass, firstRow, lastRow,
+                                    SmoothBandExtended);
 }
 
-// The same values as the portable member: its taps and sums are evaluated per pixel alike.
+// The same values as the portable member, evaluated per pixel alike; written with streaming stores.
 void SmoothPassSSE(const RIR_CALL_FILTER*, const _qorImage* source, _qorImage* destination,
                    const qorRect* sourceArea, const qorRect* destinationArea, int32_t pass, int32_t firstRow,
                    int32_t lastRow)
 {
-    SmoothPass(source, destination, sourceArea, destinationArea, pass, firstRow, lastRow, SmoothBandExtended);
+    SmoothPass<PixelWriter3x32Sse>(source, destination, sourceArea, destinationArea, pass, firstRow, lastRow,
+                                   SmoothBandExtended);
 }
 
 void SmoothPassSSE2(const RIR_CALL_FILTER*, const _qorImage* source, _qorImage* destination,
                     const qorRect* sourceArea, const qorRect* destinationArea, int32_t pass, int32_t firstRow,
                     int32_t lastRow)
 {
-    SmoothPass(source, destination, sourceArea, destinationArea, pass, firstRow, lastRow, SmoothBandSSE2);
+    SmoothPass<PixelWriter3x32Sse2>(source, destination, sourceArea, destinationArea, pass, firstRow, lastRow,
+                                    SmoothBandSSE2);
 }

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "engine/prep/StochasticSmoothingRows.h"
 
@@ -65,7 +66,8 @@ Pixel SmoothPixel(const SourceRow& centreRow, const SourceRow (&tapRows)[kSmooth
 }
 } // namespace
 
-void SmoothBandExtended(const SmoothingBand& band, const SmoothingOffsets& offsets)
+void SmoothBandExtended(const SmoothingBand& band, const SmoothingOffsets& offsets,
+                        const SmoothedRowSink& sink)
 {
     const AreaBounds& area = band.sourceArea;
     const auto rowOf = [&](int32_t y)
@@ -77,6 +79,9 @@ void SmoothBandExtended(const SmoothingBand& band, const SmoothingOffsets& offse
         return SourceRow{{band.source.At(0, area.left, y), band.source.At(1, area.left, y),
                           band.source.At(2, area.left, y)}};
     };
+    const std::size_t width = std::size_t(band.destinationWidth);
+    std::vector<float> smoothedRow(3 * width);
+    float* const out[3] = {smoothedRow.data(), smoothedRow.data() + width, smoothedRow.data() + 2 * width};
     for (int32_t y = band.firstRow; y <= band.lastRow; ++y)
     {
         const SourceRow centreRow = rowOf(y);
@@ -85,9 +90,6 @@ void SmoothBandExtended(const SmoothingBand& band, const SmoothingOffsets& offse
         {
             tapRows[i] = rowOf(y - offsets[i].dy);
         }
-        float* const out[3] = {band.destination.At(0, band.destinationLeft, y),
-                               band.destination.At(1, band.destinationLeft, y),
-                               band.destination.At(2, band.destinationLeft, y)};
         for (int32_t i = 0; i < band.destinationWidth; ++i)
         {
             const Pixel smoothed = SmoothPixel(centreRow, tapRows, offsets, area, band.destinationLeft + i);
@@ -96,5 +98,6 @@ void SmoothBandExtended(const SmoothingBand& band, const SmoothingOffsets& offse
                 out[p][i] = smoothed.plane[p];
             }
         }
+        sink(y, out);
     }
 }

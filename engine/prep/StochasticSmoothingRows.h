@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/prep/FloatPlanes.h"
 #include "engine/prep/SmoothingOffsets.h"
@@ -11,13 +12,12 @@
 // regions of similar colour are smoothed and the edges between them kept.
 //
 // source: the source planes, read only inside sourceArea (taps outside it are handled by each
-// member's border rule). destination: written at columns destinationLeft .. + destinationWidth - 1
-// of rows firstRow .. lastRow, which lie inside sourceArea.
+// member's border rule). The band computes columns destinationLeft .. + destinationWidth - 1 of rows
+// firstRow .. lastRow, which lie inside sourceArea.
 struct SmoothingBand
 {
     FloatPlanes source;
     AreaBounds sourceArea;
-    FloatPlanes destination;
     int32_t destinationLeft;
     int32_t destinationWidth;
     int32_t firstRow;
@@ -27,10 +27,14 @@ struct SmoothingBand
 // The colour distance at which a tap counts fully as the centre: 1 / k, about 7,864.
 constexpr float kSmoothingDistanceFactor = 0.000127159f;
 
+// Receives each finished row y: three planes of destinationWidth samples.
+using SmoothedRowSink = std::function<void(int32_t y, const float* const* planes)>;
+
 // Portable and SSE members (identical values): taps outside the source area are not counted, the
 // divisor is 1 + the taps inside; d and the blend in double precision, sums rounded to float.
-void SmoothBandExtended(const SmoothingBand& band, const SmoothingOffsets& offsets);
+void SmoothBandExtended(const SmoothingBand& band, const SmoothingOffsets& offsets,
+                        const SmoothedRowSink& sink);
 
 // SSE2 member: four pixels at a time in single precision; a tap outside the source area or farther
 // than the threshold counts as the centre's value, and the divisor is always 17.
-void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets);
+void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, const SmoothedRowSink& sink);

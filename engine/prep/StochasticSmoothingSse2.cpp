@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <emmintrin.h>
+#include <vector>
 
 #include "engine/prep/StochasticSmoothingRows.h"
 
@@ -56,22 +57,6 @@ Group Load(const SourceRow& row, const AreaBounds& area, int32_t column)
     return group;
 }
 
-void Store(const FloatPlanes& destination, int32_t column, int32_t row, const Group& group, int32_t lanes)
-{
-    for (int32_t p = 0; p < 3; ++p)
-    {
-        float* target = destination.At(p, column, row);
-        if (lanes == 4)
-        {
-            _mm_storeu_ps(target, group.plane[p]);
-            continue;
-        }
-        alignas(16) float staged[4];
-        _mm_store_ps(staged, group.plane[p]);
-        std::copy(staged, staged + lanes, target);
-    }
-}
-
 // One tap of a group: t - (t - c) u with u = d when the tap is used and within the threshold, and
 // 1 otherwise, where a tap outside the source area is counted as the centre (t = c).
 [[gnu::always_inline]] inline void AddTap(Group& sum, const Group& centre, const Group& loaded, __m128 inside)
@@ -96,7 +81,7 @@ void Store(const FloatPlanes& destination, int32_t column, int32_t row, const Gr
 } // namespace
 
 // Measured with engine_prep_bench (Preparation/kernels:3): see the figure noted there.
-void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets)
+void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, const SmoothedRowSink& sink)
 {
     const AreaBounds& area = band.sourceArea;
     const __m128 oneSeventeenth = _mm_set1_ps(1.0f / 17.0f);
@@ -119,6 +104,11 @@ void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets)
                           band.source.At(2, area.left, y)}};
     };
 
+    // The row's planes, padded to whole groups: the last group's extra lanes land in the padding.
+    const std::size_t paddedWidth = (std::size_t(band.destinationWidth) + 3) / 4 * 4;
+    std::vector<float> smoothedRow(3 * paddedWidth);
+    float* const out[3] = {smoothedRow.data(), smoothedRow.data() + paddedWidth,
+                           smoothedRow.data() + 2 * paddedWidth};
     for (int32_t y = band.firstRow; y <= band.lastRow; ++y)
     {
         const SourceRow centreRow = rowOf(y);
@@ -158,11 +148,11 @@ void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets)
                     _mm_and_ps(_mm_cmpge_ps(tapColumns, areaLeft), _mm_cmple_ps(tapColumns, areaRight));
                 AddTap(sum, centre, Load(tapRows[i], area, tapX), inside);
             }
-            for (__m128& value : sum.plane)
+            for (int32_t p = 0; p < 3; ++p)
             {
-                value = _mm_mul_ps(value, oneSeventeenth);
+                _mm_storeu_ps(out[p] + (x - band.destinationLeft), _mm_mul_ps(sum.plane[p], oneSeventeenth));
             }
-            Store(band.destination, x, y, sum, std::min(4, end - x));
         }
+        sink(y, out);
     }
 }
