@@ -93,6 +93,12 @@ int32_t StructureLuminanceChange(const OrreryTables& tables, int32_t red, int32_
     return static_cast<int32_t>((result - luminance) * 32);
 }
 
+int32_t DeepenChannel(int32_t channel, int32_t shadow)
+{
+    const int64_t slope = (65535 - 2 * int64_t(shadow)) >> 4;
+    return Clamp16(((slope * channel) >> 12) + 2 * int64_t(shadow));
+}
+
 int32_t ExposureValue(float brightness, float blurredBrightness, int32_t structureChange)
 {
     const float smaller = brightness > blurredBrightness ? blurredBrightness : brightness;
@@ -153,11 +159,8 @@ void RunEffectPipeline(const EffectTables& tables, const EffectInputs& in, int32
         channel = Clamp16(pivot + (((channel - pivot) * factor) >> 13));
 
     if (tables.shadowInEffect && shadow < 0)
-    {
-        const int64_t slope = (65535 - 2 * int64_t(shadow)) >> 4;
         for (int32_t& channel : c)
-            channel = Clamp16(((slope * channel) >> 12) + 2 * shadow);
-    }
+            channel = DeepenChannel(channel, shadow);
 
     for (int32_t i = 0; i < 3; ++i)
     {

@@ -42,6 +42,8 @@ void RunEffectPipeline(const EffectTables& tables, const EffectInputs& in, int32
 int32_t LiftChannel(const OrreryTables& tables, int32_t channel, int32_t liftColumn, int32_t shadow);
 int32_t StructureLuminanceChange(const OrreryTables& tables, int32_t red, int32_t green, int32_t blue,
                                  int32_t localLuminance, float structure);
+// The shadow deepening of one channel for a shadow amount below 0: 0 goes to 2 S, the top stays near 65535.
+int32_t DeepenChannel(int32_t channel, int32_t shadow);
 // The exposure value from the two brightness amounts and the structure change, clamped.
 int32_t ExposureValue(float brightness, float blurredBrightness, int32_t structureChange);
 // The channel through the power table at exposure e, before the saturation keeping (may pass 65535).

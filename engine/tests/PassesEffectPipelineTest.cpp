@@ -1,0 +1,225 @@
+#include <array>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/OrreryTables.h"
+#include "engine/passes/EffectPipeline.h"
+
+namespace
+{
+
+const OrreryTables& Tables()
+{
+    static const OrreryTables tables;
+    return tables;
+}
+
+std::array<int32_t, 2048> IdentityContrast()
+{
+    std::array<int32_t, 2048> table;
+    for (int32_t i = 0; i < 2048; ++i)
+        table[size_t(i)] = i;
+    return table;
+}
+
+// Curves that give back the channel's index times 32: the pipeline's value before them, in steps of 32.
+std::array<std::array<int32_t, 2048>, 3> IdentityCurves()
+{
+    std::array<std::array<int32_t, 2048>, 3> curves;
+    for (auto& curve : curves)
+        for (int32_t i = 0; i < 2048; ++i)
+            curve[size_t(i)] = i * 32;
+    return curves;
+}
+
+class EffectPipeline : public ::testing::Test
+{
+protected:
+    EffectInputs Neutral(int32_t r, int32_t g, int32_t b) const
+    {
+        return {r, g, b, 32768, 8192, 30000, 32000, 0.0f, 0.0f, 0.0f};
+    }
+
+    std::array<int32_t, 3> Run(const EffectInputs& in, bool shadowInEffect = true,
+                               HistogramCounts* histogram = nullptr) const
+    {
+        const EffectTables tables{&Tables(), &contrast, &curves, shadowInEffect};
+        std::array<int32_t, 3> out{};
+        RunEffectPipeline(tables, in, out.data(), histogram);
+        return out;
+    }
+
+    std::array<int32_t, 2048> contrast = IdentityContrast();
+    std::array<std::array<int32_t, 2048>, 3> curves = IdentityCurves();
+};
+
+TEST_F(EffectPipeline, NeutralMapsGiveTheColourBack)
+{
+    for (int32_t level = 0; level <= 65535; level += 997)
+    {
+        const auto out = Run(Neutral(level, 65535 - level, level / 2));
+        EXPECT_NEAR(out[0], level & ~31, 32) << level;
+        EXPECT_NEAR(out[1], (65535 - level) & ~31, 32) << level;
+        EXPECT_NEAR(out[2], (level / 2) & ~31, 32) << level;
+    }
+}
+
+TEST_F(EffectPipeline, ShadowDeepeningFollowsItsLine)
+{
+    struct Case
+    {
+        int32_t shadow;
+        std::array<int32_t, 4> expected;
+    };
+    const Case cases[] = {{-4096, {0, 10236, 28664, 65518}}, {-1, {0, 16382, 32766, 65533}}};
+    const int32_t levels[4] = {0, 16384, 32768, 65535};
+    for (const Case& c : cases)
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(DeepenChannel(levels[i], c.shadow), c.expected[i]) << c.shadow << " at " << levels[i];
+}
+
+TEST_F(EffectPipeline, ShadowLiftStaysExactForLargeShadowValues)
+{
+    // S = 4096 gives the lifted value itself; S up to 57343 multiplies it beyond 32 bits.
+    const int32_t column = Tables().liftIndexTable[30][60];
+    for (int32_t shadow : {1, 4096, 20000, 57343})
+        for (int32_t channel : {0, 1000, 30000, 65535})
+        {
+            const int32_t row = channel >> 8, f = channel & 255, c0 = column >> 8, z = column & 255;
+            const auto& q = Tables().liftTable;
+            const long double x0 =
+                std::floor((q[row + 1][c0] * (long double)f + q[row][c0] * (long double)(256 - f)) / 256);
+            const long double x1 = std::floor(
+                (q[row + 1][c0 + 1] * (long double)f + q[row][c0 + 1] * (long double)(256 - f)) / 256);
+            const long double lifted = std::floor((x1 * z + x0 * (256 - z)) / 256);
+            const long double expected =
+                std::clamp(std::floor((lifted * shadow + channel * (long double)(4096 - shadow)) / 4096),
+                           0.0L, 65535.0L);
+            EXPECT_EQ(LiftChannel(Tables(), channel, column, shadow), static_cast<int32_t>(expected))
+                << "shadow " << shadow << " channel " << channel;
+        }
+}
+
+TEST_F(EffectPipeline, ShadowStepsRunOnlyWhenTheShadowIsInEffect)
+{
+    for (int32_t shadow : {4096, -4096})
+    {
+        EffectInputs in = Neutral(8000, 9000, 10000);
+        in.shadow = 8192 + shadow;
+        EXPECT_EQ(Run(in, false), Run(Neutral(8000, 9000, 10000))) << shadow;
+        EXPECT_NE(Run(in, true), Run(Neutral(8000, 9000, 10000))) << shadow;
+    }
+}
+
+TEST_F(EffectPipeline, StructureMovesLuminanceAroundThePivot)
+{
+    struct Case
+    {
+        float amount;
+        int32_t luminance;
+        int32_t expected;
+    };
+    // Pivot 1000 (local luminance 31712).
+    const Case cases[] = {
+        {-2000, 200, -6368}, {-2000, 500, -13856}, {-2000, 1500, 14784}, {-2000, 2000, 1504},
+        {2000, 200, 14656},  {2000, 500, 10688},   {2000, 1500, -10816}, {2000, 2000, -13632},
+    };
+    for (const Case& c : cases)
+    {
+        // A grey of the given luminance: 2048 x L / 2048 in 16-bit units.
+        const int32_t grey = c.luminance * 32 + 16;
+        const int32_t change = StructureLuminanceChange(Tables(), grey, grey, grey, 31712, c.amount);
+        EXPECT_NEAR(change, c.expected, 2 * 32 + std::abs(c.expected) / 50)
+            << c.amount << " at " << c.luminance;
+    }
+    EXPECT_EQ(StructureLuminanceChange(Tables(), 30000, 30000, 30000, 31712, 0.0f), 0);
+}
+
+TEST_F(EffectPipeline, StructureAmountsBeyondTheTablesAreHeldAtTheirEnds)
+{
+    for (int32_t luminance : {0, 300, 1200, 2047})
+    {
+        const int32_t grey = luminance * 32;
+        EXPECT_EQ(StructureLuminanceChange(Tables(), grey, grey, grey, 20000, 1e9f),
+                  StructureLuminanceChange(Tables(), grey, grey, grey, 20000, 4094.0f));
+        EXPECT_EQ(StructureLuminanceChange(Tables(), grey, grey, grey, 20000, -1e9f),
+                  StructureLuminanceChange(Tables(), grey, grey, grey, 20000, -4094.0f));
+        // Not a number counts as no amount: the identity curve, up to its rounding.
+        EXPECT_LE(std::abs(StructureLuminanceChange(Tables(), grey, grey, grey, 20000, std::nanf(""))), 64);
+    }
+}
+
+TEST_F(EffectPipeline, ExposureTakesTheSmallerAmountAndIsClampedAfterTheStructure)
+{
+    EXPECT_EQ(ExposureValue(100, 80, 0), 80);
+    EXPECT_EQ(ExposureValue(-50, 20, 0), -50);
+    EXPECT_EQ(ExposureValue(39000, 39000, 1000), 39321);
+    EXPECT_EQ(ExposureValue(-98000, -98000, -1000), -98303);
+    EXPECT_EQ(ExposureValue(1e30f, 1e30f, 0), 39321);
+    EXPECT_EQ(ExposureValue(std::nanf(""), 0, 0), 0);
+}
+
+TEST_F(EffectPipeline, PowerLookupBrightensDarkensAndBlacksOut)
+{
+    for (int32_t channel = 1000; channel < 65535; channel += 4000)
+    {
+        EXPECT_GT(PowerLookup(Tables(), channel, 25600), channel);
+        EXPECT_LT(PowerLookup(Tables(), channel, -25600), channel);
+        EXPECT_EQ(PowerLookup(Tables(), channel, -76800), 0);
+        // A gain at or below zero has nothing to scale.
+        EXPECT_EQ(PowerLookup(Tables(), channel, -98303), 0);
+    }
+    EXPECT_GT(PowerLookup(Tables(), 65535, 25600), 65535);
+}
+
+TEST_F(EffectPipeline, SaturationKeepingAtTheTopOfTheRangeDoesNotOverflow)
+{
+    // Very dark against bright channels at the highest exposure: |e| x (v - mean) passes 2^31.
+    EffectInputs in = Neutral(800, 65535, 65535);
+    in.brightness = in.blurredBrightness = 39321;
+    const auto out = Run(in);
+    const int64_t dark = PowerLookup(Tables(), 800, 39321);
+    const int64_t bright = PowerLookup(Tables(), 65535, 39321);
+    ASSERT_GT(39321 * (dark - (dark + 2 * bright) / 3), int64_t(1) << 31);
+    EXPECT_EQ(out[0], 65535 & ~31);
+    EXPECT_EQ(out[1], 0);
+}
+
+TEST_F(EffectPipeline, AGreyPixelStaysGreyWhateverTheMapsHold)
+{
+    for (int32_t level : {0, 5000, 32768, 60000, 65535})
+    {
+        EffectInputs in = Neutral(level, level, level);
+        in.contrast = 50000;
+        in.shadow = 8192 + 2000;
+        in.target = 40000;
+        in.brightness = 9000;
+        in.blurredBrightness = 12000;
+        in.structure = 1500;
+        const auto out = Run(in);
+        EXPECT_EQ(out[0], out[1]);
+        EXPECT_EQ(out[1], out[2]);
+    }
+}
+
+TEST_F(EffectPipeline, ContrastScalesAroundTheTarget)
+{
+    EffectInputs in = Neutral(40000, 20000, 30000);
+    in.contrast = 3; // f = 0: every channel becomes the target
+    in.target = 45000;
+    const auto out = Run(in);
+    EXPECT_EQ(out[0], 30000 & ~31);
+    EXPECT_EQ(out[1], 30000 & ~31);
+}
+
+TEST_F(EffectPipeline, CountsEachChannelInTheBinOfItsContrastLevel)
+{
+    HistogramCounts histogram{};
+    Run(Neutral(65535, 0, 32768), true, &histogram);
+    EXPECT_EQ(histogram[0][255], 1);
+    EXPECT_EQ(histogram[1][0], 1);
+    EXPECT_EQ(histogram[2][127] + histogram[2][128], 1);
+}
+
+} // namespace
