@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fstream>
 
 namespace imaging
 {
@@ -32,8 +33,28 @@ std::string NameOf(const std::string& path)
 
 ImagingStatus StatusOfCreateError(int error)
 {
-    return error == EACCES || error == EPERM || error == EROFS ? ImagingStatus::CannotOpenForWriting
-                                                               : ImagingStatus::WriteFailed;
+    switch (error)
+    {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ENOENT:
+    case ENOTDIR:
+        return ImagingStatus::CannotOpenForWriting;
+    default:
+        return ImagingStatus::WriteFailed;
+    }
+}
+
+// Read rather than set and restored: umask() changes it for every thread in between.
+unsigned CurrentUmask()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("Umask:"))
+            return static_cast<unsigned>(std::stoul(line.substr(6), nullptr, 8));
+    return 022;
 }
 
 bool SyncFolder(const std::string& folder)
@@ -95,40 +116,52 @@ ImagingStatus FileReplacement::Begin(const std::string& target, std::unique_ptr<
         unlink(newPath.c_str());
         return ImagingStatus::WriteFailed;
     }
-    const mode_t mask = umask(0);
-    umask(mask);
-    const unsigned mode = exists ? status.st_mode & kPermissionBits : 0666 & ~mask;
+    const unsigned mode = exists ? status.st_mode & kPermissionBits : 0666 & ~CurrentUmask();
     replacement.reset(new FileReplacement(resolved, newPath, std::move(stream), exists, mode,
                                           exists ? status.st_uid : 0, exists ? status.st_gid : 0));
     return ImagingStatus::Ok;
 }
 
-ImagingStatus FileReplacement::FinishWriting()
+ImagingStatus FileReplacement::ReadContent(std::vector<uint8_t>& bytes, uint64_t maxBytes)
 {
-    if (stream_ == nullptr)
-        return ImagingStatus::Ok;
-    const bool flushed = std::fflush(stream_.get()) == 0 && std::ferror(stream_.get()) == 0;
-    const bool closed = std::fclose(stream_.release()) == 0;
-    return flushed && closed ? ImagingStatus::Ok : ImagingStatus::WriteFailed;
+    std::FILE* stream = stream_.get();
+    if (stream == nullptr || std::fflush(stream) != 0 || std::fseek(stream, 0, SEEK_END) != 0)
+        return ImagingStatus::WriteFailed;
+    const long size = std::ftell(stream);
+    if (size < 0 || std::fseek(stream, 0, SEEK_SET) != 0)
+        return ImagingStatus::WriteFailed;
+    if (static_cast<uint64_t>(size) > maxBytes)
+        return ImagingStatus::OutOfMemory;
+    bytes.resize(static_cast<size_t>(size));
+    if (std::fread(bytes.data(), 1, bytes.size(), stream) != bytes.size())
+        return ImagingStatus::WriteFailed;
+    return ImagingStatus::Ok;
+}
+
+ImagingStatus FileReplacement::RewriteContent(const std::vector<uint8_t>& bytes)
+{
+    std::FILE* stream = stream_.get();
+    if (stream == nullptr || std::fflush(stream) != 0 || std::fseek(stream, 0, SEEK_SET) != 0 ||
+        ftruncate(fileno(stream), 0) != 0 ||
+        std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() || std::fflush(stream) != 0)
+        return ImagingStatus::WriteFailed;
+    return ImagingStatus::Ok;
 }
 
 ImagingStatus FileReplacement::Commit()
 {
-    if (committed_)
+    std::FILE* stream = stream_.get();
+    if (committed_ || stream == nullptr)
         return ImagingStatus::InvalidArgument;
-    if (FinishWriting() != ImagingStatus::Ok)
-        return ImagingStatus::WriteFailed;
-    // The new file may have been rewritten by path since, so it is opened again to flush it.
-    const int descriptor = open(newPath_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (descriptor < 0)
-        return ImagingStatus::WriteFailed;
+    const int descriptor = fileno(stream);
     if (targetExisted_ && fchown(descriptor, targetOwner_, targetGroup_) != 0)
     {
-        // Only the owner or root may give the file away; keeping our own ownership is fine.
+        // Only root may give the file away; keeping our own ownership is fine.
     }
-    const bool ready = fchmod(descriptor, targetMode_) == 0 && fsync(descriptor) == 0;
-    close(descriptor);
-    if (!ready || rename(newPath_.c_str(), target_.c_str()) != 0)
+    const bool flushed = std::fflush(stream) == 0 && std::ferror(stream) == 0 &&
+                         fchmod(descriptor, targetMode_) == 0 && fsync(descriptor) == 0;
+    const bool closed = std::fclose(stream_.release()) == 0;
+    if (!flushed || !closed || rename(newPath_.c_str(), target_.c_str()) != 0)
         return ImagingStatus::WriteFailed;
     committed_ = true;
     SyncFolder(FolderOf(target_));

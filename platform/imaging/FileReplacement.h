@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace imaging
 {
@@ -25,15 +26,17 @@ public:
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
-    // The new file, open for writing until FinishWriting.
+    // The new file, open for writing until Commit.
     std::FILE* Stream() const { return stream_.get(); }
     const std::string& NewFilePath() const { return newPath_; }
     const std::string& TargetPath() const { return target_; }
 
-    // Flushes and closes the stream; the new file may then be rewritten by path.
-    ImagingStatus FinishWriting();
+    // The new file's bytes so far; OutOfMemory when there are more than `maxBytes`.
+    ImagingStatus ReadContent(std::vector<uint8_t>& bytes, uint64_t maxBytes);
+    // Replaces the new file's bytes.
+    ImagingStatus RewriteContent(const std::vector<uint8_t>& bytes);
     // Flushes the new file to disk, gives it the original's permissions and renames it over
-    // the original.
+    // the original. Nothing more can be written afterwards.
     ImagingStatus Commit();
 
 private:

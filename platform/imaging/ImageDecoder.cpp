@@ -123,10 +123,26 @@ PixelFormat ImageDecoder::GetPixelFormat() const
 
 Resolution ImageDecoder::GetResolution() const
 {
-    return {source_->Frame().dpiX, source_->Frame().dpiY};
+    const FrameDescription& frame = source_->Frame();
+    if (frame.dpiX > 0 && frame.dpiY > 0)
+        return {frame.dpiX, frame.dpiY};
+    return frame.container == ContainerFormat::Jpeg ? ExifResolution() : Resolution{};
 }
 
-std::optional<MetadataValue> ImageDecoder::QueryMetadata(std::string_view queryPath)
+Resolution ImageDecoder::ExifResolution() const
+{
+    const std::optional<MetadataValue> x = QueryMetadata("/app1/ifd/{ushort=282}");
+    const std::optional<MetadataValue> y = QueryMetadata("/app1/ifd/{ushort=283}");
+    const std::optional<MetadataValue> unit = QueryMetadata("/app1/ifd/{ushort=296}");
+    if (!x || !y || !std::holds_alternative<double>(*x) || !std::holds_alternative<double>(*y))
+        return {};
+    const uint16_t unitValue =
+        unit && std::holds_alternative<uint16_t>(*unit) ? std::get<uint16_t>(*unit) : 2;
+    const double scale = unitValue == 2 ? 1.0 : unitValue == 3 ? 2.54 : 0.0;
+    return {std::get<double>(*x) * scale, std::get<double>(*y) * scale};
+}
+
+std::optional<MetadataValue> ImageDecoder::QueryMetadata(std::string_view queryPath) const
 {
     return metadata_->Query(queryPath);
 }

@@ -55,10 +55,11 @@ public:
     uint32_t Height() const;
     // The format the file stores; an image with transparency reports an alpha format.
     PixelFormat GetPixelFormat() const;
+    // From the container's own fields; a JPEG without JFIF density falls back to its EXIF.
     Resolution GetResolution() const;
     const std::vector<ColourContext>& ColourContexts() const { return colourContexts_; }
 
-    std::optional<MetadataValue> QueryMetadata(std::string_view queryPath);
+    std::optional<MetadataValue> QueryMetadata(std::string_view queryPath) const;
 
     // Copies a rectangle of the frame converted to `target` (any byte-aligned non-indexed
     // format), rows `stride` bytes apart in a buffer of `bufferSize` bytes.
@@ -67,6 +68,7 @@ public:
 
 private:
     ImageDecoder(std::string path, std::unique_ptr<RowSource> source);
+    Resolution ExifResolution() const;
 
     std::string path_;
     std::unique_ptr<RowSource> source_;

@@ -200,23 +200,40 @@ ImagingStatus ImageEncoder::WriteRows(PixelFormat format, uint32_t lineCount, ui
     }
 }
 
+ImagingStatus ImageEncoder::AddMetadata()
+{
+    std::vector<uint8_t> image;
+    const ImagingStatus status = file_->ReadContent(image, limits_.maxCodecMemory);
+    if (status == ImagingStatus::OutOfMemory)
+        return ImagingStatus::Ok; // too large to rework in memory: written without metadata
+    if (status != ImagingStatus::Ok)
+        return status;
+    if (!CopyMetadataInto(metadataSource_, image))
+        return ImagingStatus::Ok; // unreadable metadata: written without it
+    return file_->RewriteContent(image);
+}
+
 ImagingStatus ImageEncoder::Commit()
 {
     if (closed_)
         return ImagingStatus::InvalidArgument;
     if (writer_ == nullptr || rowsWritten_ != settings_.height)
         return Fail(ImagingStatus::InvalidArgument);
-    ImagingStatus status = writer_->Finish();
-    writer_.reset();
-    if (status == ImagingStatus::Ok)
-        status = file_->FinishWriting();
-    if (status != ImagingStatus::Ok)
-        return Fail(status);
-    if (!metadataSource_.empty())
-        CopyMetadataBetweenFiles(metadataSource_, file_->NewFilePath()); // the image stands without it
-    status = file_->Commit();
-    if (status != ImagingStatus::Ok)
-        return Fail(status);
+    try
+    {
+        ImagingStatus status = writer_->Finish();
+        writer_.reset();
+        if (status == ImagingStatus::Ok && !metadataSource_.empty())
+            status = AddMetadata();
+        if (status == ImagingStatus::Ok)
+            status = file_->Commit();
+        if (status != ImagingStatus::Ok)
+            return Fail(status);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return Fail(ImagingStatus::OutOfMemory);
+    }
     file_.reset();
     closed_ = true;
     return ImagingStatus::Ok;

@@ -72,6 +72,7 @@ private:
     ImageEncoder(ContainerFormat container, const ImagingLimits& limits,
                  std::unique_ptr<FileReplacement> file);
     ImagingStatus BeginFrame();
+    ImagingStatus AddMetadata();
     ImagingStatus Fail(ImagingStatus status);
 
     ContainerFormat container_;

@@ -4,16 +4,20 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <limits>
+
 namespace imaging
 {
 
-bool CopyMetadataBetweenFiles(const std::string& sourcePath, const std::string& targetPath)
+bool CopyMetadataInto(const std::string& sourcePath, std::vector<uint8_t>& image)
 {
+    if (image.size() > static_cast<size_t>(std::numeric_limits<long>::max()))
+        return false;
     PrepareExiv2();
     try
     {
         auto source = Exiv2::ImageFactory::open(sourcePath, false);
-        auto target = Exiv2::ImageFactory::open(targetPath, false);
+        auto target = Exiv2::ImageFactory::open(image.data(), static_cast<long>(image.size()));
         if (source.get() == nullptr || target.get() == nullptr)
             return false;
         source->readMetadata();
@@ -31,6 +35,17 @@ bool CopyMetadataBetweenFiles(const std::string& sourcePath, const std::string& 
         if (!source->comment().empty())
             target->setComment(source->comment());
         target->writeMetadata();
+
+        Exiv2::BasicIo& io = target->io();
+        if (io.open() != 0)
+            return false;
+        const long size = io.size();
+        std::vector<uint8_t> written(static_cast<size_t>(size));
+        const bool complete = size > 0 && io.read(written.data(), size) == size;
+        io.close();
+        if (!complete)
+            return false;
+        image = std::move(written);
         return true;
     }
     catch (const std::exception&)

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace imaging
 {
 
-// Copies the EXIF, IPTC and XMP blocks and the comment of one image file into another whose
-// pixels are already written, keeping the target's own ICC profile. False when the copy failed;
-// the target then keeps whatever it had.
-bool CopyMetadataBetweenFiles(const std::string& sourcePath, const std::string& targetPath);
+// Copies the EXIF, IPTC and XMP blocks and the comment of an image file into an encoded image
+// held in memory, keeping the image's own ICC profile. Working in memory means a failure
+// half-way through cannot damage a file. False, with `image` unchanged, when the copy failed.
+bool CopyMetadataInto(const std::string& sourcePath, std::vector<uint8_t>& image);
 
 } // namespace imaging

@@ -146,7 +146,7 @@ MetadataReader::MetadataReader(std::string path, ContainerFormat container)
 
 MetadataReader::~MetadataReader() = default;
 
-void MetadataReader::Load()
+void MetadataReader::Load() const
 {
     loaded_ = true;
     PrepareExiv2();
@@ -167,7 +167,7 @@ void MetadataReader::Load()
     }
 }
 
-std::optional<MetadataValue> MetadataReader::Query(std::string_view queryPath)
+std::optional<MetadataValue> MetadataReader::Query(std::string_view queryPath) const
 {
     const std::optional<Exiv2Key> key = KeyOfQueryPath(queryPath, container_);
     if (!key)

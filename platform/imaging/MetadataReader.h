@@ -26,16 +26,17 @@ public:
     MetadataReader(const MetadataReader&) = delete;
     MetadataReader& operator=(const MetadataReader&) = delete;
 
-    std::optional<MetadataValue> Query(std::string_view queryPath);
+    std::optional<MetadataValue> Query(std::string_view queryPath) const;
 
 private:
     struct Store;
-    void Load();
+    void Load() const;
 
     std::string path_;
     ContainerFormat container_;
-    bool loaded_ = false;
-    std::unique_ptr<Store> store_;
+    // Filled on the first query.
+    mutable bool loaded_ = false;
+    mutable std::unique_ptr<Store> store_;
 };
 
 } // namespace imaging

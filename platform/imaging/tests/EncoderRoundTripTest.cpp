@@ -188,7 +188,7 @@ TEST(EncoderRoundTrip, JpegAtFullQualityKeepsItsProfileAndOneIptcBlock)
     EXPECT_EQ(std::get<uint16_t>(*iso), 400);
 }
 
-TEST(EncoderRoundTrip, PngKeepsEightAndSixteenBitGrayAndRgb)
+TEST(EncoderRoundTrip, PngKeepsEightAndSixteenBitGrayAndRgbWithProfileAndMetadata)
 {
     const struct
     {
@@ -210,7 +210,10 @@ TEST(EncoderRoundTrip, PngKeepsEightAndSixteenBitGrayAndRgb)
         fixture.colourType = pngCase.colourType;
         fixture.bitDepth = pngCase.bitDepth;
         fixture.dpi = 240;
+        const bool gray = pngCase.colourType == PNG_COLOR_TYPE_GRAY;
+        fixture.icc = testing::MakeProfile(gray);
         testing::WritePng(original, fixture);
+        testing::AddMetadata(original, {});
         const std::string workingCopy = CopyOf(folder, original);
         ASSERT_EQ(WriteOver(original, workingCopy, {ContainerFormat::Png, pngCase.format, {}, {}}),
                   ImagingStatus::Ok);
@@ -221,6 +224,14 @@ TEST(EncoderRoundTrip, PngKeepsEightAndSixteenBitGrayAndRgb)
         EXPECT_EQ(after->GetPixelFormat(), pngCase.format);
         EXPECT_EQ(ReadAllPixels(*after, pngCase.format), ReadAllPixels(*before, pngCase.format));
         EXPECT_NEAR(after->GetResolution().dpiX, 240, 0.01);
+        ASSERT_EQ(after->ColourContexts().size(), 1u);
+        EXPECT_EQ(after->ColourContexts()[0].Bytes(), fixture.icc);
+        const MetadataSnapshot expected = Snapshot(workingCopy);
+        const MetadataSnapshot written = Snapshot(original);
+        EXPECT_FALSE(expected.exif.empty());
+        EXPECT_EQ(written.exif, expected.exif);
+        EXPECT_EQ(written.iptc, expected.iptc);
+        EXPECT_EQ(written.xmp, expected.xmp);
     }
 }
 

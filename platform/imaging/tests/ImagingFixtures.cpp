@@ -286,6 +286,12 @@ void AddMetadata(const std::string& path, const MetadataFixture& fixture)
         exif["Exif.Photo.ISOSpeedRatings"] = fixture.iso;
     exif["Exif.Image.Model"] = fixture.model;
     exif["Exif.Photo.ExposureTime"] = Exiv2::URational(1, 125);
+    if (fixture.dpi != 0)
+    {
+        exif["Exif.Image.XResolution"] = Exiv2::URational(static_cast<int32_t>(fixture.dpi), 1);
+        exif["Exif.Image.YResolution"] = Exiv2::URational(static_cast<int32_t>(fixture.dpi), 1);
+        exif["Exif.Image.ResolutionUnit"] = uint16_t{2};
+    }
     image->iptcData()["Iptc.Application2.Caption"] = fixture.caption;
     image->xmpData()["Xmp.xmp.Label"] = fixture.label;
     image->writeMetadata();

@@ -87,6 +87,18 @@ TEST(MetadataQuery, MissingItemsAndUnknownPathsAreAbsent)
         EXPECT_FALSE(decoder->QueryMetadata(query).has_value()) << query;
 }
 
+// Cameras write their resolution into EXIF only; JFIF then states an aspect ratio, not a density.
+TEST(MetadataQuery, JpegWithoutJfifDensityTakesItsExifResolution)
+{
+    ScratchFolder folder;
+    testing::MetadataFixture metadata;
+    metadata.dpi = 240;
+    std::unique_ptr<ImageDecoder> decoder = OpenWithMetadata(folder, false, metadata);
+    ASSERT_NE(decoder, nullptr);
+    EXPECT_EQ(decoder->GetResolution().dpiX, 240);
+    EXPECT_EQ(decoder->GetResolution().dpiY, 240);
+}
+
 TEST(MetadataQuery, TiffCompressionReadsAsUnsignedShort)
 {
     const struct
