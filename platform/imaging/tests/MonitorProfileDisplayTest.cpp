@@ -59,9 +59,10 @@ TEST(MonitorProfileOnDisplay, ReadsTheRootWindowProfileOfEachScreen)
 
 TEST(MonitorProfileOnDisplay, PropertyWithoutAProfileCountsAsSrgb)
 {
-    const RootWindowProperty junk("_ICC_PROFILE", {1, 2, 3, 4, 5});
+    // A screen of its own, so that tests running at the same time on one server do not meet.
+    const RootWindowProperty junk("_ICC_PROFILE_3", {1, 2, 3, 4, 5});
     ASSERT_TRUE(junk.Set()) << "no X display";
-    EXPECT_EQ(ReadMonitorProfile(0), ColourContext::SRGB());
+    EXPECT_EQ(ReadMonitorProfile(3), ColourContext::SRGB());
 }
 
 } // namespace
