@@ -16,8 +16,12 @@ function(lumora_add_test name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${labels}"
     DISCOVERY_TIMEOUT 60)
+  # Discovery splits a list given as a property value, so the labels are set by a script of our own
+  # that runs after the discovered tests are defined.
+  set(label_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  file(WRITE ${label_script} "set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\")\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
 endfunction()
 
 # lumora_add_fuzz_target(<name> LABEL <subsystem> SOURCES ... [LIBRARIES ...] CORPUS <dir>)
