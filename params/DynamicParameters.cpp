@@ -6,6 +6,7 @@
 #include "params/BoolParam.h"
 #include "params/ColorParam.h"
 #include "params/DoubleParam.h"
+#include "params/HistogramParam.h"
 #include "params/IntParam.h"
 #include "params/LUTParam.h"
 #include "params/MyBinaryParam.h"
@@ -128,6 +129,14 @@ bool DynamicParameters::GetBitmapHandle(const wxString& name, std::int32_t* hand
     const auto* param = FindTyped<BmpHandleParam>(name);
     if (param != nullptr)
         *handle = param->GetValue();
+    return param != nullptr;
+}
+
+bool DynamicParameters::GetHistogram(const wxString& name, HistogramValue* value) const
+{
+    const auto* param = FindTyped<HistogramParam>(name);
+    if (param != nullptr)
+        param->GetValue(value);
     return param != nullptr;
 }
 
@@ -321,6 +330,13 @@ void DynamicParameters::SetLUT(const wxString& name, const LookupTable* value)
 {
     Store<LUTParam>(
         name, {}, false, [&] { return new LUTParam(value); }, [&](LUTParam& p) { p.SetValue(value); });
+}
+
+void DynamicParameters::SetHistogram(const wxString& name, const HistogramValue* value)
+{
+    Store<HistogramParam>(
+        name, {}, false, [&] { return new HistogramParam(value); },
+        [&](HistogramParam& p) { p.SetValue(value); });
 }
 
 bool DynamicParameters::SetControl(const wxString& name, ControlHandle control, bool clearAttachedOnDetach)

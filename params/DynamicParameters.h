@@ -9,6 +9,7 @@
 #include <wx/object.h>
 #include <wx/string.h>
 
+#include "image/HistogramValue.h"
 #include "params/LookupTable.h"
 #include "params/ParamObject.h"
 #include "params/ParameterBlock.h"
@@ -58,6 +59,9 @@ public:
     // The parameter's own bytes, valid until it changes; either target may be null.
     bool GetBinary(const wxString& name, const std::uint8_t** data, std::int32_t* length) const;
     bool GetBitmapHandle(const wxString& name, std::int32_t* handle) const;
+    // Copies the counts into the caller's record (arrays made with array new); true once the
+    // type matched.
+    bool GetHistogram(const wxString& name, HistogramValue* value) const;
     bool GetLUT(const wxString& name, LookupTable* value) const;
     bool GetHandle(const wxString& name, PinxHandle* value) const;
 
@@ -94,6 +98,8 @@ public:
     void SetBinary(const wxString& name, const void* data, std::int32_t length);
     void SetBitmapHandle(const wxString& name, std::int32_t handle);
     void SetLUT(const wxString& name, const LookupTable* value);
+    // An existing histogram tells its own control, with an empty key.
+    void SetHistogram(const wxString& name, const HistogramValue* value);
 
     // Attaches a control and saves a backup; false when the name is missing.
     bool SetControl(const wxString& name, ControlHandle control, bool clearAttachedOnDetach);

@@ -8,6 +8,7 @@
 #include "params/ColorExtParam.h"
 #include "params/ColorParam.h"
 #include "params/DoubleParam.h"
+#include "params/HistogramParam.h"
 #include "params/IntParam.h"
 #include "params/LittleEndian.h"
 #include "params/MyBinaryParam.h"
@@ -46,6 +47,8 @@ bool ValueFitsType(std::int32_t type, const std::uint8_t* value, std::size_t siz
         return StringParam::RecordValueFits(value, size);
     case MyBinaryParam::TypeCode:
         return MyBinaryParam::RecordValueFits(value, size);
+    case HistogramParam::TypeCode:
+        return HistogramParam::RecordValueFits(value, size);
     case ColorExtParam::TypeCode:
         return ColorExtParam::RecordValueFits(value, size);
     case PinxHandleParam::TypeCode:

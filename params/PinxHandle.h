@@ -1,12 +1,11 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
-// The value of one control point: fifteen 32-bit words. Which words a handle carries in records,
-// copies and comparisons depends on its type word (see PinxCarriedWords).
+// The value of one control point: fifteen 32-bit words, a plain record that crosses the filter
+// interface. Which words a handle carries in records, copies and comparisons depends on its type
+// word (PinxHandleWords.h).
 struct PinxHandle
 {
     std::int32_t type;
@@ -27,22 +26,3 @@ struct PinxHandle
 };
 static_assert(sizeof(PinxHandle) == 60, "PinxHandle is a 60-byte record");
 static_assert(offsetof(PinxHandle, inking) == 56, "PinxHandle has no padding");
-
-inline constexpr std::size_t PinxHandleWordCount = 15;
-using PinxHandleWords = std::array<std::uint32_t, PinxHandleWordCount>;
-
-PinxHandleWords ToWords(const PinxHandle& handle);
-PinxHandle FromWords(const PinxHandleWords& words);
-
-// The words after type and effect active that a handle of this type carries, in word order.
-std::span<const std::size_t> PinxCarriedWords(std::int32_t type);
-
-// Byte size of a handle's record value: type, effect active and the carried words.
-std::size_t PinxRecordValueSize(std::int32_t type);
-
-// Copies type, effect active and the words that the source's type carries; the target keeps
-// the others.
-void CopyPinxHandleFields(const PinxHandle& source, PinxHandle& target);
-
-// Exact comparison (floats with ==, so NaN never equals) of what the type carries.
-bool PinxHandlesEqual(const PinxHandle& a, const PinxHandle& b);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "params/ParamObject.h"
-#include "params/PinxHandle.h"
+#include "params/PinxHandleWords.h"
 
 namespace ParamObjects
 {

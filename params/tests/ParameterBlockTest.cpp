@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "params/ColorExtParam.h"
+#include "params/DoubleParam.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "params/IntParam.h"
 #include "params/LittleEndian.h"
@@ -183,7 +184,8 @@ TEST(ParameterBlock, EachStoreMakesOnlyItsOwnClasses)
     ParamObjects::PinxHandleParam point(handle);
     auto highBitsInt = IntRecord("wide", 6);
     highBitsInt[9] = 0x7f; // type code 0x7f01: the low byte decides
-    auto histogram = IntRecord("histogram", 0);
+    // An empty histogram: no channels, no bins.
+    auto histogram = RecordOf(ParamObjects::DoubleParam(0.0), "histogram");
     histogram[8] = 12;
     const auto block = BlockOf({RecordOf(point, "h"), highBitsInt, histogram});
 
@@ -208,4 +210,32 @@ TEST(ParameterBlock, StoresAreMadeByTheirClassNames)
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->GetCount(), 0u);
     EXPECT_EQ(wxCreateDynamicObject("DynamicParameters"), nullptr);
+}
+
+TEST(ParameterBlock, HistogramRecordIsReadOnlyIntoAnExistingHistogram)
+{
+    DynamicParametersHostRIR store;
+    FakeControl control;
+    store.SetHistogram("x.histogram", nullptr);
+    store.SetControl("x.histogram", control.GetControlHandle(), false);
+    std::vector<std::uint8_t> value(8 + 2 * 8);
+    LittleEndian::StoreInt32(value.data(), 1);
+    LittleEndian::StoreInt32(value.data() + 4, 2);
+    LittleEndian::StoreDouble(value.data() + 16, 0.75);
+    ParamObjects::DoubleParam carrier(0.0);
+    carrier.SetControlAttached(true);
+    auto record = Concat({RecordOf(carrier, "x.histogram"), std::vector<std::uint8_t>(16)});
+    LittleEndian::StoreInt32(record.data(), std::int32_t(record.size()));
+    record[8] = 12;
+    std::copy(value.begin(), value.end(), record.end() - 24);
+
+    EXPECT_EQ(store.ApplyBlock(BlockOf({record}).data(), true), BlockStatus::Ok);
+    HistogramValue read{0, 0, {}, nullptr};
+    EXPECT_TRUE(store.GetHistogram("x.histogram", &read));
+    EXPECT_EQ(read.channels, 1);
+    EXPECT_EQ(read.bins, 2);
+    EXPECT_EQ(read.counts[0][1], 0.75);
+    delete[] read.counts[0];
+    // Told once by the record reader and once by the block reader.
+    EXPECT_EQ(control.calls.size(), 2u);
 }

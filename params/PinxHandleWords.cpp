@@ -1,4 +1,4 @@
-#include "params/PinxHandle.h"
+#include "params/PinxHandleWords.h"
 
 #include <bit>
 #include <cstring>
