@@ -12,6 +12,7 @@ namespace imaging
 namespace
 {
 constexpr double kMetresPerInch = 0.0254;
+constexpr uint64_t kMaxInterlacedBandBytes = uint64_t{64} << 20;
 
 struct PngErrorState
 {
@@ -87,10 +88,13 @@ public:
         const size_t rowBytes = static_cast<size_t>(frame_.width) * frame_.rowLayout.BytesPerPixel();
         if (interlaced_)
         {
-            const ImagingStatus status = DecodeWholeImage(rowBytes);
-            if (status != ImagingStatus::Ok)
-                return status;
-            std::copy_n(wholeImage_.data() + y * rowBytes, rowBytes, row);
+            if (band_.empty() || y < bandTop_ || y - bandTop_ >= band_.size() / rowBytes)
+            {
+                const ImagingStatus status = DecodeBand(y, rowBytes);
+                if (status != ImagingStatus::Ok)
+                    return status;
+            }
+            std::copy_n(band_.data() + (y - bandTop_) * rowBytes, rowBytes, row);
             return ImagingStatus::Ok;
         }
         if (png_ == nullptr || y < nextRow_)
@@ -232,7 +236,7 @@ private:
         if (bitDepth == 16 && std::endian::native == std::endian::little)
             png_set_swap(png_);
         if (interlaced_)
-            png_set_interlace_handling(png_);
+            passes_ = png_set_interlace_handling(png_);
         png_read_update_info(png_, info_);
         return png_get_rowbytes(png_, info_) ==
                static_cast<size_t>(frame_.width) * frame_.rowLayout.BytesPerPixel();
@@ -246,39 +250,33 @@ private:
         return true;
     }
 
-    // Adam7 spreads every row over seven passes, so an interlaced image is held whole, within
-    // the codec memory limit.
-    ImagingStatus DecodeWholeImage(size_t rowBytes)
+    // Adam7 spreads every row over seven passes, so a row is complete only after the whole
+    // file is decoded. Rows are kept for a band as large as the codec memory limit allows (the
+    // whole image when it fits); each further band decodes the file again.
+    ImagingStatus DecodeBand(uint32_t top, size_t rowBytes)
     {
-        if (!wholeImage_.empty())
-            return ImagingStatus::Ok;
-        const uint64_t bytes = static_cast<uint64_t>(rowBytes) * frame_.height;
-        if (bytes > limits_.maxCodecMemory)
+        band_.clear();
+        const uint64_t bandBytes = std::min(limits_.maxCodecMemory, kMaxInterlacedBandBytes);
+        if (rowBytes > bandBytes)
             return ImagingStatus::OutOfMemory;
-        std::vector<uint8_t> image(bytes);
-        std::vector<png_bytep> rows(frame_.height);
-        for (uint32_t y = 0; y < frame_.height; ++y)
-            rows[y] = image.data() + y * rowBytes;
-        if (png_ == nullptr || nextRow_ != 0)
-        {
-            Close();
-            if (Start() != ImagingStatus::Ok || !SetTransforms())
-                return ImagingStatus::Failed;
-        }
-        const bool decoded = ReadImage(rows.data());
+        const uint32_t rows =
+            static_cast<uint32_t>(std::min<uint64_t>(bandBytes / rowBytes, frame_.height - top));
+        std::vector<uint8_t> band(static_cast<size_t>(rows) * rowBytes);
+        std::vector<uint8_t> elsewhere(rowBytes);
+        Close();
+        if (Start() != ImagingStatus::Ok || !SetTransforms())
+            return ImagingStatus::Failed;
+        bool decoded = true;
+        for (int pass = 0; pass < passes_ && decoded; ++pass)
+            for (uint32_t y = 0; y < frame_.height && decoded; ++y)
+                decoded = ReadNextRow(y >= top && y - top < rows ? band.data() + (y - top) * rowBytes
+                                                                 : elsewhere.data());
         Close();
         if (!decoded)
             return ImagingStatus::Failed;
-        wholeImage_ = std::move(image);
+        band_ = std::move(band);
+        bandTop_ = top;
         return ImagingStatus::Ok;
-    }
-
-    bool ReadImage(png_bytepp rows)
-    {
-        if (setjmp(png_jmpbuf(png_)))
-            return false;
-        png_read_image(png_, rows);
-        return true;
     }
 
     StdioFile file_;
@@ -287,8 +285,10 @@ private:
     png_infop info_ = nullptr;
     FrameDescription frame_;
     bool interlaced_ = false;
+    int passes_ = 1;
     uint32_t nextRow_ = 0;
-    std::vector<uint8_t> wholeImage_;
+    std::vector<uint8_t> band_; // decoded rows of an interlaced image, from bandTop_ on
+    uint32_t bandTop_ = 0;
 };
 } // namespace
 

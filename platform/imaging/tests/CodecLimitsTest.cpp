@@ -42,12 +42,12 @@ TEST(CodecLimits, ImagesNeedingMoreWorkingMemoryThanAllowedAreOutOfMemory)
              fixture.progressive = true;
              testing::WriteJpeg(path, fixture);
          }},
-        {"interlaced PNG (whole image)",
+        {"interlaced PNG with rows longer than the limit",
          [](const std::string& path)
          {
              testing::PngFixture fixture;
-             fixture.width = 256;
-             fixture.height = 256;
+             fixture.width = 30000;
+             fixture.height = 2;
              fixture.interlaced = true;
              testing::WritePng(path, fixture);
          }},
@@ -73,6 +73,36 @@ TEST(CodecLimits, ImagesNeedingMoreWorkingMemoryThanAllowedAreOutOfMemory)
         EXPECT_EQ(OpenAndReadFirstRow(path, ImagingLimits{}), ImagingStatus::Ok);
         EXPECT_EQ(OpenAndReadFirstRow(path, small), ImagingStatus::OutOfMemory);
     }
+}
+
+std::vector<uint8_t> ReadAllRowsBottomUp(const std::string& path, const ImagingLimits& limits)
+{
+    std::unique_ptr<ImageDecoder> decoder;
+    EXPECT_EQ(ImagingFactory(limits).CreateDecoderFromFilename(path, decoder), ImagingStatus::Ok);
+    const uint32_t stride = decoder->Width() * 6;
+    std::vector<uint8_t> pixels(static_cast<size_t>(stride) * decoder->Height());
+    for (uint32_t y = decoder->Height(); y-- > 0;)
+        EXPECT_EQ(decoder->CopyPixels({0, static_cast<int32_t>(y), static_cast<int32_t>(decoder->Width()), 1},
+                                      PixelFormat::Format48bppRGB, stride, stride,
+                                      pixels.data() + y * stride),
+                  ImagingStatus::Ok);
+    return pixels;
+}
+
+// An interlaced image larger than the limit is decoded in bands of rows, once per band.
+TEST(CodecLimits, InterlacedPngIsReadInBandsWithinTheLimit)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("interlaced.png");
+    testing::PngFixture fixture;
+    fixture.width = 50;
+    fixture.height = 61;
+    fixture.bitDepth = 16;
+    fixture.interlaced = true;
+    testing::WritePng(path, fixture);
+    ImagingLimits small;
+    small.maxCodecMemory = 50 * 6 * 7; // seven rows a band
+    EXPECT_EQ(ReadAllRowsBottomUp(path, small), ReadAllRowsBottomUp(path, ImagingLimits{}));
 }
 
 TEST(CodecLimits, SidesAboveTheLimitAreOutOfRange)
