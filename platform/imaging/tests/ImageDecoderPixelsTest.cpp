@@ -148,10 +148,6 @@ const std::vector<PixelCase>& PixelCases()
              }),
          PixelFormat::Format64bppRGBA,
          [](uint32_t x, uint32_t y, uint32_t c) { return PatternSample(x, y, c == 3 ? 1 : 0, 65535); }},
-        {"TIFF JPEG YCbCr",
-         Tiff([](auto& f)
-              { f.compression = COMPRESSION_JPEG, f.photometric = PHOTOMETRIC_YCBCR, f.rowsPerStrip = 16; }),
-         PixelFormat::Format24bppRGB, Pattern(255), 255},
     };
     return cases;
 }
@@ -203,10 +199,7 @@ TEST_P(DecoderPixelsTest, MatchWhatWasWritten)
                     worst = std::max(worst, difference < 0 ? -difference : difference);
                 }
     }
-    if (pixelCase.tolerance < 255)
-    {
-        EXPECT_LE(worst, pixelCase.tolerance);
-    }
+    EXPECT_LE(worst, pixelCase.tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, DecoderPixelsTest, ::testing::Range<size_t>(0, PixelCases().size()),
@@ -218,6 +211,44 @@ INSTANTIATE_TEST_SUITE_P(Layouts, DecoderPixelsTest, ::testing::Range<size_t>(0,
                                      c = '_';
                              return name;
                          });
+
+// JPEG inside TIFF goes through the codec's own colour conversion and upsampling; libtiff's RGBA
+// reader, which does both its own way, serves as the reference.
+TEST(DecoderPixels, JpegInTiffMatchesLibtiffsOwnRgbaReader)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("jpeg.tif");
+    testing::TiffFixture fixture;
+    fixture.width = 40;
+    fixture.height = 35;
+    fixture.compression = COMPRESSION_JPEG;
+    fixture.photometric = PHOTOMETRIC_YCBCR;
+    fixture.rowsPerStrip = 16;
+    testing::WriteTiff(path, fixture);
+
+    TIFF* tiff = TIFFOpen(path.c_str(), "r");
+    ASSERT_NE(tiff, nullptr);
+    std::vector<uint32_t> reference(fixture.width * fixture.height);
+    ASSERT_TRUE(TIFFReadRGBAImageOriented(tiff, fixture.width, fixture.height, reference.data(),
+                                          ORIENTATION_TOPLEFT, 0));
+    TIFFClose(tiff);
+
+    std::unique_ptr<ImageDecoder> decoder;
+    ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(path, decoder), ImagingStatus::Ok);
+    std::vector<uint8_t> rgb(fixture.width * fixture.height * 3);
+    ASSERT_EQ(decoder->CopyPixels({0, 0, 40, 35}, PixelFormat::Format24bppRGB, 120, rgb.size(), rgb.data()),
+              ImagingStatus::Ok);
+    int worst = 0;
+    for (size_t i = 0; i < reference.size(); ++i)
+    {
+        const int channels[3] = {static_cast<int>(TIFFGetR(reference[i])),
+                                 static_cast<int>(TIFFGetG(reference[i])),
+                                 static_cast<int>(TIFFGetB(reference[i]))};
+        for (int c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(rgb[i * 3 + c] - channels[c]));
+    }
+    EXPECT_LE(worst, 8);
+}
 
 // Photoshop stores CMYK JPEGs inverted and marks them; pure red must come out red.
 TEST(DecoderPixels, InvertedAdobeCmykJpegBecomesRgb)
