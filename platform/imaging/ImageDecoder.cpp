@@ -20,7 +20,9 @@ namespace
 {
 ImagingStatus OpenRegularFile(const std::string& path, StdioFile& file)
 {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO given as an image cannot hang the open; regular files
+    // read the same either way.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         return errno == ENOMEM ? ImagingStatus::OutOfMemory : ImagingStatus::Unreadable;
     struct stat status;
