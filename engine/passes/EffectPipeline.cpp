@@ -106,22 +106,35 @@ int32_t ExposureValue(float brightness, float blurredBrightness, int32_t structu
     return static_cast<int32_t>(std::clamp<int64_t>(exposure, kLowestExposure, kHighestExposure));
 }
 
-int64_t PowerLookup(const OrreryTables& tables, int32_t channel, int32_t exposure)
+PowerRow PowerRowOf(int32_t exposure)
+{
+    PowerRow row;
+    row.gain = 76800 + exposure;
+    const double position = std::clamp((1.28 - exposure * kExposurePerRow) / kRowStep, 0.0, 255.0);
+    row.index = std::min(static_cast<int32_t>(position), 254);
+    row.fraction = position - row.index;
+    return row;
+}
+
+int64_t PowerLookup(const OrreryTables& tables, int32_t channel, const PowerRow& row)
 {
     // At or below a gain of 0 the channel has nothing left to scale.
-    if (76800 + exposure <= 0)
+    if (row.gain <= 0)
         return 0;
-    const double row = std::clamp((1.28 - exposure * kExposurePerRow) / kRowStep, 0.0, 255.0);
-    const double column =
-        std::clamp(channel * double(76800 + exposure) * kGainPerExposure / kColumnStep, 0.0, 127.0);
-    const int32_t r0 = std::min(static_cast<int32_t>(row), 254);
+    const double column = std::clamp(channel * double(row.gain) * kGainPerExposure / kColumnStep, 0.0, 127.0);
     const int32_t k0 = std::min(static_cast<int32_t>(column), 126);
-    const double fr = row - r0;
     const double fk = column - k0;
-    const auto& t = tables.powerTable;
-    const double value = (1 - fr) * ((1 - fk) * t[r0][k0] + fk * t[r0][k0 + 1]) +
-                         fr * ((1 - fk) * t[r0 + 1][k0] + fk * t[r0 + 1][k0 + 1]);
+    const double fr = row.fraction;
+    const auto& upper = tables.powerTable[size_t(row.index)];
+    const auto& lower = tables.powerTable[size_t(row.index) + 1];
+    const double value = (1 - fr) * ((1 - fk) * upper[size_t(k0)] + fk * upper[size_t(k0) + 1]) +
+                         fr * ((1 - fk) * lower[size_t(k0)] + fk * lower[size_t(k0) + 1]);
     return static_cast<int64_t>(std::nearbyint(value));
+}
+
+int64_t PowerLookup(const OrreryTables& tables, int32_t channel, int32_t exposure)
+{
+    return PowerLookup(tables, channel, PowerRowOf(exposure));
 }
 
 void RunEffectPipeline(const EffectTables& tables, const EffectInputs& in, int32_t out[3],
@@ -144,9 +157,10 @@ void RunEffectPipeline(const EffectTables& tables, const EffectInputs& in, int32
     const int32_t structureChange =
         StructureLuminanceChange(constants, c[0], c[1], c[2], in.localLuminance, in.structure);
     const int32_t exposure = ExposureValue(in.brightness, in.blurredBrightness, structureChange);
+    const PowerRow row = PowerRowOf(exposure);
     int64_t v[3];
     for (int32_t i = 0; i < 3; ++i)
-        v[i] = PowerLookup(constants, c[i], exposure);
+        v[i] = PowerLookup(constants, c[i], row);
     // The channels' spread around their mean grows by |e| / 32768, brightening and darkening alike.
     const int64_t mean = (v[0] + v[1] + v[2]) / 3;
     const int64_t spread = std::abs(exposure);

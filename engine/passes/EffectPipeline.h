@@ -46,5 +46,15 @@ int32_t StructureLuminanceChange(const OrreryTables& tables, int32_t red, int32_
 int32_t DeepenChannel(int32_t channel, int32_t shadow);
 // The exposure value from the two brightness amounts and the structure change, clamped.
 int32_t ExposureValue(float brightness, float blurredBrightness, int32_t structureChange);
+// The power table's row position of an exposure value, shared by the three channels of a pixel.
+struct PowerRow
+{
+    int32_t gain; // 76800 + e: the gain times 76800
+    int32_t index;
+    double fraction;
+};
+PowerRow PowerRowOf(int32_t exposure);
+
 // The channel through the power table at exposure e, before the saturation keeping (may pass 65535).
+int64_t PowerLookup(const OrreryTables& tables, int32_t channel, const PowerRow& row);
 int64_t PowerLookup(const OrreryTables& tables, int32_t channel, int32_t exposure);

@@ -1,0 +1,102 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "engine/passes/ProcessContext.h"
+#include "engine/passes/RegionBody.h"
+#include "engine/tests/support/ProcessHarness.h"
+#include "image/KernelSet.h"
+#include "qor/thread/ThreadPool.h"
+#include "qor/thread/ThreadUtils.h"
+
+// A full-resolution process call over a whole 24 MP photograph with 10 control points spread over
+// it, as the full-resolution writer makes it. Arguments: kernel set (1 portable, 2 SSE, 3 SSE2),
+// threads (0: one per processor; also the number of bands), bytes per sample of source and
+// destination (1 or 2), and whether the preparation and LSC images are found in their caches.
+namespace
+{
+constexpr int32_t kWidth = 6000;
+constexpr int32_t kHeight = 4000;
+
+// The photograph, its filter with the grid built and the points read, and a destination.
+struct Scene
+{
+    explicit Scene(int32_t bytes)
+    {
+        source = enginetest::MakeRgbImage(kWidth, kHeight, bytes,
+                                          [=](int32_t x, int32_t y, int32_t plane)
+                                          {
+                                              const int32_t v = ((x / 300 + y / 200) % 2 ? 180 : 60) +
+                                                                (x * 7 + y * 13 + plane * 29) % 23;
+                                              return bytes == 1 ? v : v * 257;
+                                          });
+        destination = enginetest::MakeUniformImage(kWidth, kHeight, bytes, 0, 0, 0);
+        for (int32_t k = 0; k < 10; ++k)
+        {
+            PinxHandle point = enginetest::MakePoint(300 + (k % 5) * 1300, 800 + (k / 5) * 2400, 25);
+            point.brightness = float(k % 3 - 1) * 30;
+            point.contrast = float(k % 4) * 10;
+            point.saturation = float(k % 2) * -40;
+            harness.AddPoint(point, k * 10 - 40, k * 8 - 30);
+        }
+        harness.Prepare(source.get());
+    }
+
+    enginetest::ProcessHarness harness;
+    enginetest::ImagePtr source;
+    enginetest::ImagePtr destination;
+};
+
+Scene& SceneOf(int32_t bytes)
+{
+    // Kept to the end of the process: the test host's own records may go before a static here would.
+    static auto* scenes = new std::map<int32_t, std::unique_ptr<Scene>>;
+    auto& scene = (*scenes)[bytes];
+    if (!scene)
+        scene = std::make_unique<Scene>(bytes);
+    return *scene;
+}
+
+void Process24MP(benchmark::State& state)
+{
+    const int32_t kernelSet = static_cast<int32_t>(state.range(0));
+    const int32_t threads =
+        state.range(1) > 0 ? static_cast<int32_t>(state.range(1)) : qor::thread::getNumberOfProcessors();
+    const int32_t bytes = static_cast<int32_t>(state.range(2));
+    const bool hit = state.range(3) != 0;
+    Scene& scene = SceneOf(bytes);
+    rirOrrery& filter = *scene.harness.filter;
+    qor::thread::ThreadPool pool(threads);
+    ProcessContext context = MakeProcessContext(filter);
+    context.pool = &pool;
+    context.bandCount = threads;
+    RIR_CALL_FILTER call{scene.source.get(), scene.destination.get(), {0, 0, kWidth, kHeight}, 1.0, 4, 0, 1};
+    filter.PrepCache().Clear();
+    filter.LscCache().Clear();
+    if (hit)
+        ProcessWithKernelSet(context, kernelSet, &call);
+    for (auto _ : state)
+    {
+        if (!hit)
+        {
+            state.PauseTiming();
+            filter.PrepCache().Clear();
+            filter.LscCache().Clear();
+            state.ResumeTiming();
+        }
+        ProcessWithKernelSet(context, kernelSet, &call);
+    }
+    state.counters["pixels/s"] = benchmark::Counter(double(kWidth) * kHeight * double(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+BENCHMARK(Process24MP)
+    ->ArgNames({"set", "threads", "bytes", "hit"})
+    ->ArgsProduct({{1, 2, 3}, {1, 0}, {1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.5);
