@@ -15,6 +15,14 @@
 // The preparation image of a whole 24 MP photograph (8-bit source): conversion in, three smoothing
 // passes in bands, conversion out. Arguments: kernel set (1 portable, 2 SSE, 3 SSE2) and the pool's
 // thread count, which is also the number of bands.
+//
+// Measured on the shared 8-core build machine (2.1 GHz, load average about 19, so the figures are
+// bounded by contention and by the page faults of the 1.4 GB of images each call makes):
+//   Preparation, pixels/s:      1 thread   2 threads   4 threads   8 threads
+//     portable                   1.1M       1.2M        2.1M        1.7M
+//     SSE                        0.7M       1.2M        1.7M        2.0M
+//     SSE2                       0.8M       1.6M        2.0M        2.6M
+//   SmoothingPass (one pass, one thread, CPU time): portable and SSE 9.8M, SSE2 32.8M pixels/s.
 namespace
 {
 constexpr int32_t kWidth = 6000;

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/prep/FloatPlanes.h"
+#include "engine/prep/TilePlanes.h"
 
 // The separable Gaussian of plane 0: source rows blurred horizontally once each, then combined
 // vertically per output row. Rows and columns beyond the source tile repeat its edge samples.

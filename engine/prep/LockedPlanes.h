@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/prep/FloatPlanes.h"
+#include "engine/prep/TilePlanes.h"
 #include "image/ImageRecord.h"
 
 // Holds the lock of one rectangle of an image for the life of a pass and addresses the tile that

@@ -8,10 +8,11 @@ namespace
 {
 using BandKernel = void (*)(const SmoothingBand&, const SmoothingOffsets&, const SmoothedRowSink&);
 
-template <typename Writer>
+using RowStore = void (*)(float* destination, const float* source, int32_t count);
+
 void SmoothPass(const _qorImage* source, _qorImage* destination, const qorRect* sourceArea,
                 const qorRect* destinationArea, int32_t pass, int32_t firstRow, int32_t lastRow,
-                BandKernel kernel)
+                BandKernel kernel, RowStore store)
 {
     if (firstRow > lastRow || destinationArea->width <= 0 || !HasThreePlanesOf<float>(source) ||
         !HasThreePlanesOf<float>(destination))
@@ -20,8 +21,9 @@ void SmoothPass(const _qorImage* source, _qorImage* destination, const qorRect* 
     }
     LockedPlanes<float> in(source, *sourceArea, qorLockRead);
     const qorRect rows = {destinationArea->x, firstRow, destinationArea->width, lastRow - firstRow + 1};
+    LockedPlanes<float> out(destination, rows, qorLockWrite);
     // Centres are read at the destination's pixels, so those must lie in the source area.
-    if (!in.Valid() || !RectContains(sourceArea, &rows))
+    if (!in.Valid() || !out.Valid() || !RectContains(sourceArea, &rows))
     {
         return;
     }
@@ -32,12 +34,15 @@ void SmoothPass(const _qorImage* source, _qorImage* destination, const qorRect* 
                                 destinationArea->width,
                                 firstRow,
                                 lastRow};
-    Writer writer;
-    writer.Begin(destination, &rows);
     kernel(band, DrawSmoothingOffsets(pass),
            [&](int32_t y, const float* const* planes)
-           { PutRow(writer, band.destinationLeft, y, planes, band.destinationWidth); });
-    writer.End();
+           {
+               for (int32_t p = 0; p < 3; ++p)
+               {
+                   store(out.Planes().At(p, band.destinationLeft, y), planes[p], band.destinationWidth);
+               }
+           });
+    _mm_sfence();
 }
 } // namespace
 
@@ -45,8 +50,8 @@ void SmoothPassAnsiC(const RIR_CALL_FILTER*, const _qorImage* source, _qorImage*
                      const qorRect* sourceArea, const qorRect* destinationArea, int32_t pass,
                      int32_t firstRow, int32_t lastRow)
 {
-    SmoothPass<PixelWriter3x32Ansi>(source, destination, sourceArea, destinationArea, pass, firstRow, lastRow,
-                                    SmoothBandExtended);
+    SmoothPass(source, destination, sourceArea, destinationArea, pass, firstRow, lastRow, SmoothBandExtended,
+               CopyRow);
 }
 
 // The same values as the portable member, evaluated per pixel alike; written with streaming stores.
@@ -54,14 +59,14 @@ void SmoothPassSSE(const RIR_CALL_FILTER*, const _qorImage* source, _qorImage* d
                    const qorRect* sourceArea, const qorRect* destinationArea, int32_t pass, int32_t firstRow,
                    int32_t lastRow)
 {
-    SmoothPass<PixelWriter3x32Sse>(source, destination, sourceArea, destinationArea, pass, firstRow, lastRow,
-                                   SmoothBandExtended);
+    SmoothPass(source, destination, sourceArea, destinationArea, pass, firstRow, lastRow, SmoothBandExtended,
+               StreamRow);
 }
 
 void SmoothPassSSE2(const RIR_CALL_FILTER*, const _qorImage* source, _qorImage* destination,
                     const qorRect* sourceArea, const qorRect* destinationArea, int32_t pass, int32_t firstRow,
                     int32_t lastRow)
 {
-    SmoothPass<PixelWriter3x32Sse2>(source, destination, sourceArea, destinationArea, pass, firstRow, lastRow,
-                                    SmoothBandSSE2);
+    SmoothPass(source, destination, sourceArea, destinationArea, pass, firstRow, lastRow, SmoothBandSSE2,
+               StreamRow);
 }

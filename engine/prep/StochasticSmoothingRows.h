@@ -3,8 +3,22 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/prep/FloatPlanes.h"
 #include "engine/prep/SmoothingOffsets.h"
+#include "engine/prep/TilePlanes.h"
+
+// Inclusive bounds of an area: the smoothing tests tap positions against them.
+struct AreaBounds
+{
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+
+    bool Contains(int32_t column, int32_t row) const
+    {
+        return column >= left && column <= right && row >= top && row <= bottom;
+    }
+};
 
 // One band of a stochastic smoothing pass over the luma-chroma planes: every destination pixel
 // becomes the mean of itself and 16 taps at fixed offsets, a tap pulled towards the centre's colour

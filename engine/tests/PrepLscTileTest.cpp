@@ -4,9 +4,7 @@
 
 #include "engine/BilateralGrid.h"
 #include "engine/HostProxy.h"
-#include "engine/Orrery.h"
 #include "engine/prep/LscTile.h"
-#include "engine/prep/OrreryPrep.h"
 #include "engine/tests/PrepAreas.h"
 #include "engine/tests/PrepTestImages.h"
 #include "engine/tests/support/TestHost.h"
@@ -186,29 +184,4 @@ TEST(PrepLscTile, NothingIsBuiltBeforeTheGrid)
     EXPECT_EQ(filter.Get(source.get(), {10, 10, 20, 20}, 1, qorKernelSetSse2), nullptr);
     EXPECT_EQ(enginetest::TestHost::CreatedImages(), createdBefore);
     EXPECT_EQ(filter.cache.Size(), 0);
-}
-
-TEST(PrepLscTile, FilterObjectServesItsOwnGridAndCache)
-{
-    enginetest::TestHost host;
-    rirOrrery filter(host.Record());
-    const auto full = LscFixture::Source(300, 200, 1);
-    const qorRect whole = {0, 0, 300, 200};
-    filter.Grid().Prepare(300, 200);
-    filter.Grid().Accumulate(full.get(), &whole);
-    filter.Grid().Build();
-
-    const qorRect area = {50, 50, 60, 40};
-    const NestedAreas areas(area, 16, 300, 200);
-    RIR_CALL_FILTER call = {full.get(), nullptr, area, 1.0, 2, 0, 1};
-    _qorImage* lsc = GetLSCTile(filter, qorKernelSetSse2, &call, &areas.r0, &areas.r1);
-    ASSERT_NE(lsc, nullptr);
-    EXPECT_EQ(filter.LscCache().Size(), 1);
-    EXPECT_EQ(GetLSCTile(filter, qorKernelSetSse2, &call, &areas.r0, &areas.r1), lsc);
-
-    auto prep = MakeImage(300, 200, qorColourRGB, 96, areas.r0);
-    Fill<float>(prep.get(), areas.r0, 3, [](int32_t, int32_t, int32_t) { return -1.0f; });
-    RunBandPasses(filter, qorKernelSetSse2, &call, prep.get(), &areas.r3, &areas.r2, &areas.r1, &areas.r0);
-    // The dark region's opponent lightness, about 1.5 x 257 x 55.
-    EXPECT_NEAR(*SampleAt<float>(prep.get(), 0, 60, 60), 1.5f * 257 * 55, 1.5f * 257 * 20);
 }

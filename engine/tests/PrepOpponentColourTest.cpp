@@ -165,3 +165,42 @@ TEST(PrepOpponentColour, SourceOverCallerMemoryIsNotReadPastItsRows)
         }
     }
 }
+
+// A source whose two tiles split the area is read pixel by pixel, with the same result as from one
+// tile.
+TEST(PrepOpponentColour, SourceSplitAcrossTilesConvertsLikeOneTile)
+{
+    constexpr int32_t width = 12, height = 3, half = 6;
+    const qorRect whole = {0, 0, width, height};
+    const auto value = [](int32_t p, int32_t x, int32_t y) { return uint8_t(30 * p + 17 * x + 5 * y); };
+    auto single = MakeImage(width, height, qorColourRGB, 24, whole);
+    Fill<uint8_t>(single.get(), whole, 3, value);
+
+    const int32_t rowStride = 16;
+    const int32_t planeStride = rowStride * height;
+    alignas(16) static uint8_t left[3 * planeStride], right[3 * planeStride];
+    const qorRect tiles[2] = {{0, 0, half, height}, {half, 0, half, height}};
+    const int32_t rowStrides[2] = {rowStride, rowStride};
+    const int32_t planeStrides[2] = {planeStride, planeStride};
+    void* const memory[2] = {left, right};
+    const uint8_t external[2] = {1, 1};
+    ImagePtr split(CreateTiledImage(2, width, height, qorColourRGB, 1, tiles, rowStrides, planeStrides,
+                                    memory, external));
+    Fill<uint8_t>(split.get(), whole, 3, value);
+
+    const qorRect area = {2, 0, 9, height};
+    for (const ConversionSet& set : kSets)
+    {
+        SCOPED_TRACE(set.name);
+        const Converted fromSingle = Convert<uint8_t>(set, single.get(), area);
+        const Converted fromSplit = Convert<uint8_t>(set, split.get(), area);
+        for (int32_t y = 0; y < height; ++y)
+        {
+            for (int32_t x = area.x; x < area.x + area.width; ++x)
+            {
+                EXPECT_EQ(FloatPixel(fromSplit.opponent.get(), x, y),
+                          FloatPixel(fromSingle.opponent.get(), x, y));
+            }
+        }
+    }
+}

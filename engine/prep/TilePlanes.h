@@ -23,17 +23,3 @@ template <typename Sample> struct TilePlanes
 };
 
 using FloatPlanes = TilePlanes<float>;
-
-// Inclusive bounds of an area: the smoothing tests tap positions against them.
-struct AreaBounds
-{
-    int32_t left;
-    int32_t top;
-    int32_t right;
-    int32_t bottom;
-
-    bool Contains(int32_t column, int32_t row) const
-    {
-        return column >= left && column <= right && row >= top && row <= bottom;
-    }
-};
