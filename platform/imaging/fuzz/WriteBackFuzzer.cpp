@@ -1,0 +1,90 @@
+// Any bytes given as the working copy of an image being written back: its pixels, profile and
+// metadata go into a new file over a scratch original. Nothing may crash, and the original is
+// only ever replaced whole.
+
+#include "platform/imaging/ImagingFactory.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+class ScratchFolder
+{
+public:
+    ScratchFolder()
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "lumora-writeback-fuzz-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        path_ = pattern;
+    }
+
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+
+    std::string File(const char* name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+void WriteFile(const std::string& path, const uint8_t* data, size_t size)
+{
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (descriptor < 0 || (size > 0 && write(descriptor, data, size) != static_cast<ssize_t>(size)))
+        std::abort();
+    close(descriptor);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const ScratchFolder folder;
+    const std::string workingCopy = folder.File("working-copy");
+    const std::string original = folder.File("original");
+    WriteFile(workingCopy, data, size);
+    WriteFile(original, data, size);
+    imaging::ImagingLimits limits;
+    limits.maxSide = 1024;
+    limits.maxCodecMemory = uint64_t{64} << 20;
+    const imaging::ImagingFactory factory(limits);
+    std::unique_ptr<imaging::ImageDecoder> source;
+    if (factory.CreateDecoderFromFilename(workingCopy, source) != imaging::ImagingStatus::Ok)
+        return 0;
+    const imaging::PixelFormat format = imaging::PixelFormat::Format24bppRGB;
+    const uint32_t stride = static_cast<uint32_t>(imaging::RowBytesOf(format, source->Width()));
+    std::vector<uint8_t> pixels(static_cast<size_t>(stride) * source->Height());
+    if (source->CopyPixels(
+            {0, 0, static_cast<int32_t>(source->Width()), static_cast<int32_t>(source->Height())}, format,
+            stride, pixels.size(), pixels.data()) != imaging::ImagingStatus::Ok)
+        return 0;
+    std::unique_ptr<imaging::ImageEncoder> encoder;
+    if (factory.CreateEncoder(source->Container(), original, encoder) != imaging::ImagingStatus::Ok)
+        std::abort();
+    imaging::PixelFormat accepted = format;
+    encoder->SetSize(source->Width(), source->Height());
+    encoder->SetResolution(source->GetResolution().dpiX, source->GetResolution().dpiY);
+    encoder->SetPixelFormat(format, accepted);
+    encoder->SetColourContexts(source->ColourContexts());
+    encoder->CopyMetadataFrom(*source);
+    encoder->WriteRows(format, source->Height(), stride, pixels.size(), pixels.data());
+    if (encoder->Commit() == imaging::ImagingStatus::Ok)
+    {
+        std::unique_ptr<imaging::ImageDecoder> written;
+        // What was written must open again as an image.
+        if (factory.CreateDecoderFromFilename(original, written) != imaging::ImagingStatus::Ok)
+            std::abort();
+    }
+    return 0;
+}
