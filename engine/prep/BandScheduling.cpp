@@ -1,5 +1,6 @@
 #include "engine/prep/BandScheduling.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "qor/thread/ThreadUtils.h"
@@ -12,8 +13,10 @@ int32_t DefaultBandCount()
 void RunInBands(qor::thread::IThreadPool& pool, int32_t top, int32_t height, BandSplit split,
                 int32_t bandCount, const std::function<void(const BandRows&)>& job)
 {
+    // A pass always runs, in one band at least.
+    bandCount = std::max(bandCount, 1);
     std::vector<qor::util::SharedPtr<qor::thread::Task>> tasks;
-    tasks.reserve(std::size_t(bandCount > 0 ? bandCount : 0));
+    tasks.reserve(std::size_t(bandCount));
     const auto waitForAll = [&]
     {
         for (const auto& task : tasks)

@@ -13,8 +13,8 @@
 // The number of bands a pass is split into: one per processor.
 int32_t DefaultBandCount();
 
-// Runs job once per band of the rows top .. top + height - 1 on pool and returns when all have
-// ended. If adding a task fails, the bands already added are still awaited before the failure
-// passes on, so that none of them outlives what the job refers to.
+// Runs job once per band of the rows top .. top + height - 1 on pool (a band count below 1 counts
+// as 1) and returns when all have ended. If adding a task fails, the bands already added are still
+// awaited before the failure passes on, so that none of them outlives what the job refers to.
 void RunInBands(qor::thread::IThreadPool& pool, int32_t top, int32_t height, BandSplit split,
                 int32_t bandCount, const std::function<void(const BandRows&)>& job);

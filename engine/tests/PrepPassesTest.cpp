@@ -111,7 +111,7 @@ TEST(PrepBands, EveryRowRunsOnceInEitherSplit)
     qor::thread::ThreadPool pool(3);
     for (const BandSplit split : {EvenBandRows, RemainderLastBandRows})
     {
-        for (const int32_t bands : {1, 4, 8, 40})
+        for (const int32_t bands : {0, 1, 4, 8, 40})
         {
             std::vector<std::atomic<int>> runs(37);
             RunInBands(pool, 100, 37, split, bands,
