@@ -80,6 +80,8 @@ void InterpolateRowsAnsiC(const PinxShared& shared, const pinx_loop_params<nvImp
 
 } // namespace
 
+// 199 ms CPU per 1024 x 1024 area with 10 points on a shared 8-vCPU 2.1 GHz machine
+// (engine_passes_bench PinxPass/set:1).
 void InterpolateHandles8AnsiC(const PinxShared& shared, pinx_loop_params<nvImplementationANSIC> block)
 {
     InterpolateRowsAnsiC<PixelCursor3x8Ansi>(shared, block);

@@ -31,6 +31,8 @@ struct PinxSse2Traits
 
 } // namespace
 
+// 33 ms CPU per 1024 x 1024 area with 10 points on a shared 8-vCPU 2.1 GHz machine
+// (engine_passes_bench PinxPass/set:3).
 void InterpolateHandles8SSE2(const PinxShared& shared, pinx_loop_params<nvImplementationSSE2> block)
 {
     InterpolateRowsVector<PinxSse2Traits, PixelCursor3x8Sse2>(shared, block);
