@@ -58,19 +58,19 @@ int ColorExtParam::SetFromText(const wxString& text, bool notify)
     std::int32_t rgb[3];
     for (std::int32_t& channel : rgb)
         if (!tokens.ReadInt(&channel))
-            return ResultTextRefused;
+            return ResultRefused;
     wxString word;
     if (!tokens.ReadWord(&word))
-        return ResultTextRefused;
+        return ResultRefused;
     const ModelForm* form = FormOfWord(word);
     if (form == nullptr)
-        return ResultTextRefused;
+        return ResultRefused;
     std::int32_t components[4] = {0, 0, 0, 0};
     for (std::size_t i = 0; i < form->components; ++i)
         if (!tokens.ReadInt(&components[i]))
-            return ResultTextRefused;
+            return ResultRefused;
     if (!tokens.AtEnd())
-        return ResultTextRefused;
+        return ResultRefused;
 
     // Every number keeps its low 16 bits.
     ColourValue parsed{};

@@ -23,7 +23,7 @@ int ColorParam::SetFromText(const wxString& text, bool notify)
 {
     std::int32_t rgb[3];
     if (!ParseIntTokens(text, rgb))
-        return ResultTextRefused;
+        return ResultRefused;
     // Each channel keeps the low 8 bits of its number.
     value = wxColour(std::uint8_t(rgb[0]), std::uint8_t(rgb[1]), std::uint8_t(rgb[2]));
     const auto channels = Channels(value);

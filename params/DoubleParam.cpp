@@ -10,7 +10,7 @@ namespace ParamObjects
 int DoubleParam::SetFromText(const wxString& text, bool notify)
 {
     if (!ParseFiniteDouble(text, &value))
-        return ResultTextRefused;
+        return ResultRefused;
     NotifyFromText(notify);
     return ResultOk;
 }

@@ -72,7 +72,7 @@ int HistogramParam::SetValue(const HistogramValue* source)
     else
     {
         if (!IsValidShape(source->channels, source->bins))
-            return ResultTextRefused;
+            return ResultRefused;
         ShapeCounts(value, source->channels, source->bins);
         CopyCounts(value, *source);
     }

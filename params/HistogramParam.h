@@ -20,7 +20,7 @@ public:
     ~HistogramParam() override;
 
     // Copies the counts in (null empties the parameter) and tells the control. A source with
-    // more than four channels or negative counts is refused: ResultTextRefused, nothing changed.
+    // more than four channels or negative counts is refused (ResultRefused) and changes nothing.
     int SetValue(const HistogramValue* source);
     // Copies the counts out, reallocating the target's arrays (array new) when its shape
     // differs; false for a null target.

@@ -10,7 +10,7 @@ namespace ParamObjects
 int IntParam::SetFromText(const wxString& text, bool notify)
 {
     if (!ParseInt32(text, &value))
-        return ResultTextRefused;
+        return ResultRefused;
     NotifyFromText(notify);
     return ResultOk;
 }

@@ -16,7 +16,7 @@ namespace ParamObjects
 {
 // Results of the parameter operations that can fail in an ordinary way.
 inline constexpr int ResultOk = 0;
-inline constexpr int ResultTextRefused = -1;
+inline constexpr int ResultRefused = -1; // a text or value that the class does not accept
 inline constexpr int ResultNullRecord = -50;
 
 // One named value of the parameter store. The name is not part of the object: the store passes
@@ -41,7 +41,7 @@ public:
     // Takes the control flag and the value from a record whose type matched this class.
     virtual int Deserialize(const ParameterRecord& record);
 
-    // 0, or ResultTextRefused with value and control untouched. With notify, a parameter that
+    // 0, or ResultRefused with value and control untouched. With notify, a parameter that
     // holds a control tells it with an empty key.
     virtual int SetFromText(const wxString& text, bool notify) = 0;
 

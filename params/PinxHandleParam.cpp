@@ -43,9 +43,9 @@ int PinxHandleParam::SetFromText(const wxString& text, bool notify)
     ValueTokens tokens(text);
     PinxHandle parsed = value;
     if (!tokens.ReadInt(&parsed.type) || !tokens.ReadInt(&parsed.effectActive) || tokens.AtEnd())
-        return ResultTextRefused;
+        return ResultRefused;
     if (!ReadFieldsOfType(tokens, parsed) || !tokens.AtEnd())
-        return ResultTextRefused;
+        return ResultRefused;
     value = parsed;
     NotifyControl(wxString(), ControlToTell(notify));
     return ResultOk;

@@ -11,7 +11,7 @@ int PointParam::SetFromText(const wxString& text, bool notify)
 {
     std::int32_t xy[2];
     if (!ParseIntTokens(text, xy))
-        return ResultTextRefused;
+        return ResultRefused;
     value = wxPoint(xy[0], xy[1]);
     NotifyComponentsFromText(notify, {{"x", xy[0]}, {"y", xy[1]}});
     return ResultOk;

@@ -11,7 +11,7 @@ int RectParam::SetFromText(const wxString& text, bool notify)
 {
     std::int32_t rect[4];
     if (!ParseIntTokens(text, rect))
-        return ResultTextRefused;
+        return ResultRefused;
     value = wxRect(rect[0], rect[1], rect[2], rect[3]);
     NotifyComponentsFromText(notify, {{"x", rect[0]}, {"y", rect[1]}, {"w", rect[2]}, {"h", rect[3]}});
     return ResultOk;

@@ -11,7 +11,7 @@ int SizeParam::SetFromText(const wxString& text, bool notify)
 {
     std::int32_t size[2];
     if (!ParseIntTokens(text, size))
-        return ResultTextRefused;
+        return ResultRefused;
     value = wxSize(size[0], size[1]);
     // Controls take a size's components under the point's keys.
     NotifyComponentsFromText(notify, {{"x", size[0]}, {"y", size[1]}});

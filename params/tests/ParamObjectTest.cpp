@@ -331,7 +331,7 @@ TEST(ParamCopies, HistogramTakesAnyShapeAndTellsItsControlEachTime)
     std::unique_ptr<ParamObject> clone(param.Clone());
 
     HistogramValue tooWide{5, 1, {}, nullptr};
-    EXPECT_EQ(param.SetValue(&tooWide), ResultTextRefused);
+    EXPECT_EQ(param.SetValue(&tooWide), ResultRefused);
     param.SetValue(nullptr);
     EXPECT_EQ(control.calls.size(), 3u);
     EXPECT_TRUE(param.GetValue(&target));

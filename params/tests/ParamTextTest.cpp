@@ -202,7 +202,17 @@ TEST(ParamText, EachClassAcceptsAndRefusesItsTexts)
             SCOPED_TRACE(std::string(c.label) + ": \"" + t.text + "\"");
             std::unique_ptr<ParamObject> param(c.make());
             EXPECT_EQ(param->SetFromText(wxString::FromUTF8(t.text), false),
-                      t.accepted ? ResultOk : ResultTextRefused);
+                      t.accepted ? ResultOk : ResultRefused);
             EXPECT_EQ(ValueOf(*param), t.value);
         }
+}
+
+TEST(ParamText, ParameterMadeFromTextStartsFromZero)
+{
+    std::unique_ptr<PointParam> point(MakeFromText<PointParam>("(1,2)"));
+    EXPECT_EQ(point->GetValue(), wxPoint(1, 2));
+    std::unique_ptr<RectParam> refused(MakeFromText<RectParam>("(1,2)"));
+    EXPECT_EQ(refused->GetValue(), wxRect(0, 0, 0, 0));
+    std::unique_ptr<BoolParam> flag(MakeFromText<BoolParam>("no"));
+    EXPECT_FALSE(flag->GetValue());
 }

@@ -63,6 +63,7 @@ TEST(ParameterBlock, EmptySelectionsGiveTheSixteenByteBlock)
     store.SetBitmapHandle("bmp", 1);
     const LookupTable table{0, 8, nullptr};
     store.SetLUT("lut", &table);
+    store.SetHistogram("histogram", nullptr);
     EXPECT_EQ(BlockBytes(store), empty);
     store.SetInt("a.b", 1);
     EXPECT_EQ(BlockBytes(store, "z"), empty);
