@@ -90,7 +90,8 @@ int32_t GetCpuFeatureFlags()
         flags |= qorCpuSse;
     if (edx & (1u << 26))
         flags |= qorCpuSse2;
-    if (__get_cpuid_max(0x80000000u, nullptr) >= 0x80000000u &&
+    // The compilers disagree on the signedness of the result.
+    if (static_cast<unsigned>(__get_cpuid_max(0x80000000u, nullptr)) >= 0x80000000u &&
         __get_cpuid(0x80000001u, &eax, &ebx, &ecx, &edx) && (edx & (1u << 31)))
         flags |= qorCpu3dNow;
 #endif
