@@ -33,6 +33,8 @@ struct ProcessContext
 
 // Result of a pair of depths the bodies cannot take.
 inline constexpr int32_t RIR_UNSUPPORTED_DEPTHS = 83;
+// Result of a call whose area reaches outside its source or destination.
+inline constexpr int32_t RIR_AREA_OUTSIDE_IMAGE = 80;
 
 // Gathered from the filter once per process call.
 ProcessContext MakeProcessContext(rirOrrery& filter);

@@ -16,5 +16,6 @@ extern template int32_t ApplyRegionBody<nvImplementationSSE>(const ProcessContex
 extern template int32_t ApplyRegionBody<nvImplementationSSE2>(const ProcessContext&, const RIR_CALL_FILTER*);
 
 // Kernel-set and depth dispatch: 83 unless source and destination both have three planes of 8 or
-// 16-bit samples; otherwise the body's result.
+// 16-bit samples; 0 at once for an empty area and 80 for one reaching outside either image;
+// otherwise the body's result.
 int32_t ProcessWithKernelSet(const ProcessContext& context, int32_t kernelSet, const RIR_CALL_FILTER* call);

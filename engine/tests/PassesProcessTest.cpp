@@ -401,6 +401,33 @@ TEST_F(ProcessCall, UnsupportedPairsOfDepthsReturn83AndWriteNothing)
     }
 }
 
+TEST_F(ProcessCall, AnAreaOutsideTheImagesIsRefusedAndAnEmptyOneDoesNothing)
+{
+    ProcessHarness harness;
+    auto source = Texture(40, 30, 1);
+    ASSERT_EQ(harness.Prepare(source.get()), 0);
+    auto smaller = Blank(30, 30, 1, 8);
+    auto out = Blank(40, 30, 1, 8);
+    struct Case
+    {
+        qorRect area;
+        _qorImage* destination;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {{30, 0, 11, 10}, out.get(), 80}, {{-1, 0, 10, 10}, out.get(), 80},
+        {{0, 25, 10, 6}, out.get(), 80},  {{0, 0, 40, 30}, smaller.get(), 80},
+        {{5, 5, 0, 10}, out.get(), 0},    {{5, 5, 10, -3}, out.get(), 0},
+    };
+    for (const Case& c : cases)
+    {
+        const auto before = AllSamples(c.destination);
+        EXPECT_EQ(harness.Process(source.get(), c.destination, c.area), c.result)
+            << c.area.x << "," << c.area.y;
+        EXPECT_EQ(AllSamples(c.destination), before);
+    }
+}
+
 TEST_F(ProcessCall, EveryIntermediateImageIsFreedAndTheHostAbortStopsTheRows)
 {
     ProcessHarness harness;
