@@ -42,4 +42,36 @@ uint64_t RowBytesOf(PixelFormat format, uint64_t width)
     return (width * bits + 7) / 8;
 }
 
+PixelFormat GrayFormatOfDepth(uint32_t bitsPerSample)
+{
+    switch (bitsPerSample)
+    {
+    case 1:
+        return PixelFormat::FormatBlackWhite;
+    case 2:
+        return PixelFormat::Format2bppGray;
+    case 4:
+        return PixelFormat::Format4bppGray;
+    case 16:
+        return PixelFormat::Format16bppGray;
+    default:
+        return PixelFormat::Format8bppGray;
+    }
+}
+
+PixelFormat IndexedFormatOfDepth(uint32_t bitsPerSample)
+{
+    switch (bitsPerSample)
+    {
+    case 1:
+        return PixelFormat::Format1bppIndexed;
+    case 2:
+        return PixelFormat::Format2bppIndexed;
+    case 4:
+        return PixelFormat::Format4bppIndexed;
+    default:
+        return PixelFormat::Format8bppIndexed;
+    }
+}
+
 } // namespace imaging

@@ -40,4 +40,8 @@ const PixelFormatInfo& DescribePixelFormat(PixelFormat format);
 // Bytes of one row of `width` pixels, rounded up to whole bytes; 0 when it overflows.
 uint64_t RowBytesOf(PixelFormat format, uint64_t width);
 
+// The gray or indexed format whose samples are `bitsPerSample` wide; depths we don't name read as 8 bits.
+PixelFormat GrayFormatOfDepth(uint32_t bitsPerSample);
+PixelFormat IndexedFormatOfDepth(uint32_t bitsPerSample);
+
 } // namespace imaging

@@ -26,38 +26,6 @@ struct PngErrorState
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
-PixelFormat GrayFormatOfDepth(int bitDepth)
-{
-    switch (bitDepth)
-    {
-    case 1:
-        return PixelFormat::FormatBlackWhite;
-    case 2:
-        return PixelFormat::Format2bppGray;
-    case 4:
-        return PixelFormat::Format4bppGray;
-    case 16:
-        return PixelFormat::Format16bppGray;
-    default:
-        return PixelFormat::Format8bppGray;
-    }
-}
-
-PixelFormat IndexedFormatOfDepth(int bitDepth)
-{
-    switch (bitDepth)
-    {
-    case 1:
-        return PixelFormat::Format1bppIndexed;
-    case 2:
-        return PixelFormat::Format2bppIndexed;
-    case 4:
-        return PixelFormat::Format4bppIndexed;
-    default:
-        return PixelFormat::Format8bppIndexed;
-    }
-}
-
 class PngRowSource final : public RowSource
 {
 public:

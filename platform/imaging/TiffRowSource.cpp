@@ -26,38 +26,6 @@ struct StoredLayout
     bool separatePlanes = false;
 };
 
-PixelFormat GrayFormatOfDepth(uint16_t bits)
-{
-    switch (bits)
-    {
-    case 1:
-        return PixelFormat::FormatBlackWhite;
-    case 2:
-        return PixelFormat::Format2bppGray;
-    case 4:
-        return PixelFormat::Format4bppGray;
-    case 16:
-        return PixelFormat::Format16bppGray;
-    default:
-        return PixelFormat::Format8bppGray;
-    }
-}
-
-PixelFormat IndexedFormatOfDepth(uint16_t bits)
-{
-    switch (bits)
-    {
-    case 1:
-        return PixelFormat::Format1bppIndexed;
-    case 2:
-        return PixelFormat::Format2bppIndexed;
-    case 4:
-        return PixelFormat::Format4bppIndexed;
-    default:
-        return PixelFormat::Format8bppIndexed;
-    }
-}
-
 class TiffRowSource final : public RowSource
 {
 public:
