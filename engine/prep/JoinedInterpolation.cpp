@@ -38,6 +38,26 @@ template <typename Sample> void Interpolate(const LSC_joined_interpolation_param
 }
 } // namespace
 
+LSC_joined_interpolation_param JoinedInterpolationBlock(const BilateralGrid& grid, const _qorImage* source,
+                                                        _qorImage* destination, const qorRect* area,
+                                                        int32_t factor, int32_t firstRow, int32_t lastRow)
+{
+    return {source,
+            destination,
+            area,
+            grid.Means().data(),
+            grid.ColumnCentres().data(),
+            grid.RowCentres().data(),
+            grid.Weights().data(),
+            grid.SpanY(),
+            grid.ColumnCells().data(),
+            grid.RowCells().data(),
+            &grid.Geometry(),
+            factor,
+            firstRow,
+            lastRow};
+}
+
 int32_t JoinedInterpolation8(LSC_joined_interpolation_param block)
 {
     Interpolate<uint8_t>(block);

@@ -4,6 +4,7 @@
 
 #include "image/ImageRecord.h"
 
+class BilateralGrid;
 struct BilateralGridGeometry;
 
 // The block of one joined-interpolation band job (see JoinedInterpolationRows.h): the grid's arrays
@@ -25,6 +26,11 @@ struct LSC_joined_interpolation_param
     int32_t firstRow;
     int32_t lastRow;
 };
+
+// The block reading rows firstRow .. lastRow of a built grid back over area into destination.
+LSC_joined_interpolation_param JoinedInterpolationBlock(const BilateralGrid& grid, const _qorImage* source,
+                                                        _qorImage* destination, const qorRect* area,
+                                                        int32_t factor, int32_t firstRow, int32_t lastRow);
 
 // Rows firstRow .. lastRow of the area, for 8-bit and 16-bit sources; always 0. The area, scaled by
 // the factor, lies in the image the grid was built from; positions beyond it read its edge cells.

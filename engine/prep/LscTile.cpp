@@ -2,10 +2,10 @@
 
 #include "engine/BilateralGrid.h"
 #include "engine/interface/RirInterface.h"
+#include "engine/prep/KernelMembers.h"
 #include "engine/prep/LockedPlanes.h"
 #include "engine/prep/LscCombine.h"
 #include "engine/prep/RowWriters.h"
-#include "image/KernelSet.h"
 
 namespace
 {
@@ -42,25 +42,15 @@ void CombineLsc(const _qorImage* readBack, const _qorImage* blurred, _qorImage* 
 
 const LscKernels& LscKernelsFor(int32_t kernelSet, int32_t sourceBytes)
 {
-    static const LscKernels portable8 = {JoinedInterpolation8, Gaussian16AnsiC,
-                                         CombineLsc<PixelWriter1x16Ansi>};
-    static const LscKernels portable16 = {JoinedInterpolation16, Gaussian16AnsiC,
-                                          CombineLsc<PixelWriter1x16Ansi>};
-    static const LscKernels sse8 = {JoinedInterpolation8, Gaussian16SSE, CombineLsc<PixelWriter1x16Sse>};
-    static const LscKernels sse16 = {JoinedInterpolation16, Gaussian16SSE, CombineLsc<PixelWriter1x16Sse>};
-    static const LscKernels sse2_8 = {JoinedInterpolation8, Gaussian16SSE2, CombineLsc<PixelWriter1x16Sse2>};
-    static const LscKernels sse2_16 = {JoinedInterpolation16, Gaussian16SSE2,
-                                       CombineLsc<PixelWriter1x16Sse2>};
-    const bool wide = sourceBytes == 2;
-    switch (kernelSet)
-    {
-    case qorKernelSetSse:
-        return wide ? sse16 : sse8;
-    case qorKernelSetSse2:
-        return wide ? sse2_16 : sse2_8;
-    default:
-        return wide ? portable16 : portable8;
-    }
+    static const KernelMembers<LscKernels> members = {
+        .portable8 = {JoinedInterpolation8, Gaussian16AnsiC, CombineLsc<PixelWriter1x16Ansi>},
+        .portable16 = {JoinedInterpolation16, Gaussian16AnsiC, CombineLsc<PixelWriter1x16Ansi>},
+        .sse8 = {JoinedInterpolation8, Gaussian16SSE, CombineLsc<PixelWriter1x16Sse>},
+        .sse16 = {JoinedInterpolation16, Gaussian16SSE, CombineLsc<PixelWriter1x16Sse>},
+        .sse2_8 = {JoinedInterpolation8, Gaussian16SSE2, CombineLsc<PixelWriter1x16Sse2>},
+        .sse2_16 = {JoinedInterpolation16, Gaussian16SSE2, CombineLsc<PixelWriter1x16Sse2>},
+    };
+    return members.For(kernelSet, sourceBytes);
 }
 
 _qorImage* GetLSCTile(const LscResources& resources, const RIR_CALL_FILTER* call, const qorRect* r0,
@@ -88,23 +78,8 @@ _qorImage* GetLSCTile(const LscResources& resources, const RIR_CALL_FILTER* call
     _qorImage* lsc = host.CreateImage(source->width, source->height, kGray, kSixteenBits, r0);
     if (readBack != nullptr && blurred != nullptr && lsc != nullptr)
     {
-        const BilateralGrid& grid = *resources.grid;
-        const LSC_joined_interpolation_param block = {
-            source,
-            readBack,
-            r1,
-            grid.Means().data(),
-            grid.ColumnCentres().data(),
-            grid.RowCentres().data(),
-            grid.Weights().data(),
-            grid.SpanY(),
-            grid.ColumnCells().data(),
-            grid.RowCells().data(),
-            &grid.Geometry(),
-            call->factor,
-            0,
-            -1,
-        };
+        const LSC_joined_interpolation_param block =
+            JoinedInterpolationBlock(*resources.grid, source, readBack, r1, call->factor, 0, -1);
         RunJoinedInterpolationBands(kernels.interpolate, block, resources.prep);
         kernels.blur(readBack, blurred, r0, static_cast<float>(call->scale * kLscSigmaPerScale), -1);
         kernels.combine(readBack, blurred, lsc, r0);

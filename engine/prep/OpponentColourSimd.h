@@ -2,6 +2,7 @@
 
 #include <xmmintrin.h>
 
+#include "engine/prep/GroupsOfFour.h"
 #include "engine/prep/OpponentColourRows.h"
 
 // The single-precision arithmetic shared by the SSE and SSE2 members; only their loads differ.
@@ -25,6 +26,15 @@ inline void StoreConvertedIn(__m128 p0, __m128 p1, __m128 p2, float* y, float* c
     _mm_storeu_ps(y, Combine(kYFromP0, p0, kYFromP1, p1, kYFromP2, p2));
     _mm_storeu_ps(cb, Combine(kCbFromP0, p0, kCbFromP1, p1, kCbFromP2, p2));
     _mm_storeu_ps(cr, Combine(kCrFromP0, p0, kCrFromP1, p1, kCrFromP2, p2));
+}
+
+// Converts a row in, four pixels at a time; `load` widens four samples of one plane to floats.
+template <typename Sample, typename Load>
+void ConvertInRow(const Sample* const (&source)[3], float* const (&destination)[3], int32_t count, Load load)
+{
+    ForGroupsOfFour(source, destination, count,
+                    [load](const Sample* p0, const Sample* p1, const Sample* p2, float* y, float* cb,
+                           float* cr) { StoreConvertedIn(load(p0), load(p1), load(p2), y, cb, cr); });
 }
 
 // Unaligned loads: a row's first pixel need not lie on a 16-byte boundary.

@@ -1,4 +1,3 @@
-#include "engine/prep/GroupsOfFour.h"
 #include "engine/prep/OpponentColourSimd.h"
 
 namespace opponent
@@ -13,24 +12,17 @@ template <typename Sample> __m128 LoadFullScale(const Sample* samples)
                        float(samples[3] * scale));
 }
 
-template <typename Sample>
-void ConvertIn(const Sample* const (&source)[3], float* const (&destination)[3], int32_t count)
-{
-    ForGroupsOfFour(
-        source, destination, count,
-        [](const Sample* p0, const Sample* p1, const Sample* p2, float* y, float* cb, float* cr)
-        { simd::StoreConvertedIn(LoadFullScale(p0), LoadFullScale(p1), LoadFullScale(p2), y, cb, cr); });
-}
+constexpr auto kLoadFullScale = [](const auto* samples) { return LoadFullScale(samples); };
 } // namespace
 
 void ConvertInRowSSE(const uint8_t* const (&source)[3], float* const (&destination)[3], int32_t count)
 {
-    ConvertIn(source, destination, count);
+    simd::ConvertInRow(source, destination, count, kLoadFullScale);
 }
 
 void ConvertInRowSSE(const uint16_t* const (&source)[3], float* const (&destination)[3], int32_t count)
 {
-    ConvertIn(source, destination, count);
+    simd::ConvertInRow(source, destination, count, kLoadFullScale);
 }
 
 void ConvertOutRowSSE(const float* const (&source)[3], float* const (&destination)[3], int32_t count)

@@ -1,7 +1,6 @@
 #include <cstring>
 #include <emmintrin.h>
 
-#include "engine/prep/GroupsOfFour.h"
 #include "engine/prep/OpponentColourSimd.h"
 
 namespace opponent
@@ -24,24 +23,17 @@ __m128 LoadFullScale(const uint16_t* samples)
     return _mm_cvtepi32_ps(_mm_unpacklo_epi16(words, _mm_setzero_si128()));
 }
 
-template <typename Sample>
-void ConvertIn(const Sample* const (&source)[3], float* const (&destination)[3], int32_t count)
-{
-    ForGroupsOfFour(
-        source, destination, count,
-        [](const Sample* p0, const Sample* p1, const Sample* p2, float* y, float* cb, float* cr)
-        { simd::StoreConvertedIn(LoadFullScale(p0), LoadFullScale(p1), LoadFullScale(p2), y, cb, cr); });
-}
+constexpr auto kLoadFullScale = [](const auto* samples) { return LoadFullScale(samples); };
 } // namespace
 
 void ConvertInRowSSE2(const uint8_t* const (&source)[3], float* const (&destination)[3], int32_t count)
 {
-    ConvertIn(source, destination, count);
+    simd::ConvertInRow(source, destination, count, kLoadFullScale);
 }
 
 void ConvertInRowSSE2(const uint16_t* const (&source)[3], float* const (&destination)[3], int32_t count)
 {
-    ConvertIn(source, destination, count);
+    simd::ConvertInRow(source, destination, count, kLoadFullScale);
 }
 
 void ConvertOutRowSSE2(const float* const (&source)[3], float* const (&destination)[3], int32_t count)

@@ -5,27 +5,20 @@
 #include "engine/HostProxy.h"
 #include "engine/interface/RirInterface.h"
 #include "engine/prep/BandScheduling.h"
+#include "engine/prep/KernelMembers.h"
 #include "engine/prep/OpponentColour.h"
-#include "image/KernelSet.h"
 
 const PrepKernels& PrepKernelsFor(int32_t kernelSet, int32_t sourceBytes)
 {
-    static const PrepKernels portable8 = {ConvertIn8AnsiC, SmoothPassAnsiC, ConvertOutAnsiC};
-    static const PrepKernels portable16 = {ConvertIn16AnsiC, SmoothPassAnsiC, ConvertOutAnsiC};
-    static const PrepKernels sse8 = {ConvertIn8SSE, SmoothPassSSE, ConvertOutSSE};
-    static const PrepKernels sse16 = {ConvertIn16SSE, SmoothPassSSE, ConvertOutSSE};
-    static const PrepKernels sse2_8 = {ConvertIn8SSE2, SmoothPassSSE2, ConvertOutSSE2};
-    static const PrepKernels sse2_16 = {ConvertIn16SSE2, SmoothPassSSE2, ConvertOutSSE2};
-    const bool wide = sourceBytes == 2;
-    switch (kernelSet)
-    {
-    case qorKernelSetSse:
-        return wide ? sse16 : sse8;
-    case qorKernelSetSse2:
-        return wide ? sse2_16 : sse2_8;
-    default:
-        return wide ? portable16 : portable8;
-    }
+    static const KernelMembers<PrepKernels> members = {
+        .portable8 = {ConvertIn8AnsiC, SmoothPassAnsiC, ConvertOutAnsiC},
+        .portable16 = {ConvertIn16AnsiC, SmoothPassAnsiC, ConvertOutAnsiC},
+        .sse8 = {ConvertIn8SSE, SmoothPassSSE, ConvertOutSSE},
+        .sse16 = {ConvertIn16SSE, SmoothPassSSE, ConvertOutSSE},
+        .sse2_8 = {ConvertIn8SSE2, SmoothPassSSE2, ConvertOutSSE2},
+        .sse2_16 = {ConvertIn16SSE2, SmoothPassSSE2, ConvertOutSSE2},
+    };
+    return members.For(kernelSet, sourceBytes);
 }
 
 namespace

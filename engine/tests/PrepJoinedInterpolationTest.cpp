@@ -38,20 +38,8 @@ ImagePtr ReadBack(const BilateralGrid& grid, const _qorImage* source, const qorR
                   JoinedInterpolationJob job, int32_t bands = 1)
 {
     auto destination = MakeImage(source->width, source->height, qorColourGray, 16, area);
-    LSC_joined_interpolation_param block = {source,
-                                            destination.get(),
-                                            &area,
-                                            grid.Means().data(),
-                                            grid.ColumnCentres().data(),
-                                            grid.RowCentres().data(),
-                                            grid.Weights().data(),
-                                            grid.SpanY(),
-                                            grid.ColumnCells().data(),
-                                            grid.RowCells().data(),
-                                            &grid.Geometry(),
-                                            factor,
-                                            0,
-                                            0};
+    LSC_joined_interpolation_param block =
+        JoinedInterpolationBlock(grid, source, destination.get(), &area, factor, 0, 0);
     for (int32_t band = 0; band < bands; ++band)
     {
         const BandRows rows = EvenBandRows(area.y, area.height, bands, band);

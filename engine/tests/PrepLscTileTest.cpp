@@ -130,21 +130,8 @@ TEST(PrepLscTile, AtAQuarterScaleTheBlurIsACopyOfTheReadBack)
     ASSERT_NE(lsc, nullptr);
 
     auto readBack = MakeImage(75, 50, qorColourGray, 16, r0);
-    const BilateralGrid& grid = filter.grid;
-    const LSC_joined_interpolation_param block = {source.get(),
-                                                  readBack.get(),
-                                                  &r0,
-                                                  grid.Means().data(),
-                                                  grid.ColumnCentres().data(),
-                                                  grid.RowCentres().data(),
-                                                  grid.Weights().data(),
-                                                  grid.SpanY(),
-                                                  grid.ColumnCells().data(),
-                                                  grid.RowCells().data(),
-                                                  &grid.Geometry(),
-                                                  4,
-                                                  r0.y,
-                                                  r0.y + r0.height - 1};
+    const LSC_joined_interpolation_param block = JoinedInterpolationBlock(
+        filter.grid, source.get(), readBack.get(), &r0, 4, r0.y, r0.y + r0.height - 1);
     JoinedInterpolation8(block);
     for (int32_t y = r0.y; y < r0.y + r0.height; ++y)
     {
