@@ -13,14 +13,6 @@ public:
     explicit BmpHandleParam(std::int32_t initial = 0) : ValueParam(initial) {}
     explicit BmpHandleParam(const ParameterRecord& record) : ValueParam(0) { Deserialize(record); }
 
-    int SetValue(std::int32_t newValue)
-    {
-        value = newValue;
-        return ResultOk;
-    }
-
-    BmpHandleParam* CloneValue() const { return new BmpHandleParam(value); }
-
     // A handle from another run means nothing: reading a record gives 0 and keeps the flag.
     int Deserialize(const ParameterRecord&) override
     {

@@ -13,14 +13,6 @@ public:
     explicit BoolParam(bool initial = false) : ValueParam(initial) {}
     explicit BoolParam(const ParameterRecord& record) : ValueParam(false) { Deserialize(record); }
 
-    int SetValue(bool newValue)
-    {
-        value = newValue;
-        return ResultOk;
-    }
-
-    BoolParam* CloneValue() const { return new BoolParam(value); }
-
     int SetFromText(const wxString& text, bool notify) override;
     void WriteConfig(wxConfigBase* config, const wxString& key) const override;
     void ReadConfig(wxConfigBase* config, const wxString& key) override { ReadConfigText(config, key); }

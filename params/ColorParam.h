@@ -16,14 +16,6 @@ public:
     explicit ColorParam(const wxColour& initial = Black()) : ValueParam(initial) {}
     explicit ColorParam(const ParameterRecord& record) : ValueParam(Black()) { Deserialize(record); }
 
-    int SetValue(const wxColour& newValue)
-    {
-        value = newValue;
-        return ResultOk;
-    }
-
-    ColorParam* CloneValue() const { return new ColorParam(value); }
-
     int SetFromText(const wxString& text, bool notify) override;
     void WriteConfig(wxConfigBase* config, const wxString& key) const override;
     void ReadConfig(wxConfigBase* config, const wxString& key) override { ReadConfigText(config, key); }

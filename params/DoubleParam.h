@@ -13,12 +13,6 @@ public:
     explicit DoubleParam(double initial = 0.0) : ValueParam(initial) {}
     explicit DoubleParam(const ParameterRecord& record) : ValueParam(0.0) { Deserialize(record); }
 
-    int SetValue(double newValue)
-    {
-        value = newValue;
-        return ResultOk;
-    }
-
     int SetFromText(const wxString& text, bool notify) override;
     bool IsEqual(const ParamObject& other) const override { return EqualsWholly(other); }
     void WriteConfig(wxConfigBase* config, const wxString& key) const override;

@@ -13,12 +13,6 @@ public:
     explicit IntParam(std::int32_t initial = 0) : ValueParam(initial) {}
     explicit IntParam(const ParameterRecord& record) : ValueParam(0) { Deserialize(record); }
 
-    int SetValue(std::int32_t newValue)
-    {
-        value = newValue;
-        return ResultOk;
-    }
-
     int SetFromText(const wxString& text, bool notify) override;
     bool IsEqual(const ParamObject& other) const override { return EqualsWholly(other); }
     void WriteConfig(wxConfigBase* config, const wxString& key) const override;

@@ -15,12 +15,6 @@ public:
     explicit PointParam(const wxPoint& initial = wxPoint(0, 0)) : ValueParam(initial) {}
     explicit PointParam(const ParameterRecord& record) : ValueParam(wxPoint(0, 0)) { Deserialize(record); }
 
-    int SetValue(const wxPoint& newValue)
-    {
-        value = newValue;
-        return ResultOk;
-    }
-
     int SetFromText(const wxString& text, bool notify) override;
     bool IsEqual(const ParamObject& other) const override { return EqualsWholly(other); }
     void WriteConfig(wxConfigBase* config, const wxString& key) const override;

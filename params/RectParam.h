@@ -18,14 +18,6 @@ public:
         Deserialize(record);
     }
 
-    int SetValue(const wxRect& newValue)
-    {
-        value = newValue;
-        return ResultOk;
-    }
-
-    RectParam* CloneValue() const { return new RectParam(value); }
-
     int SetFromText(const wxString& text, bool notify) override;
     void WriteConfig(wxConfigBase* config, const wxString& key) const override;
     void ReadConfig(wxConfigBase* config, const wxString& key) override { ReadConfigText(config, key); }

@@ -15,14 +15,6 @@ public:
     explicit SizeParam(const wxSize& initial = wxSize(0, 0)) : ValueParam(initial) {}
     explicit SizeParam(const ParameterRecord& record) : ValueParam(wxSize(0, 0)) { Deserialize(record); }
 
-    int SetValue(const wxSize& newValue)
-    {
-        value = newValue;
-        return ResultOk;
-    }
-
-    SizeParam* CloneValue() const { return new SizeParam(value); }
-
     int SetFromText(const wxString& text, bool notify) override;
     void WriteConfig(wxConfigBase* config, const wxString& key) const override;
     void ReadConfig(wxConfigBase* config, const wxString& key) override { ReadConfigText(config, key); }

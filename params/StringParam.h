@@ -14,8 +14,6 @@ public:
     explicit StringParam(const wxString& initial = wxString()) : ValueParam(initial) {}
     explicit StringParam(const ParameterRecord& record) : ValueParam(wxString()) { Deserialize(record); }
 
-    StringParam* CloneValue() const { return new StringParam(value); }
-
     // The backup is emptied once restored.
     void RestoreBackup() override;
     int SetFromText(const wxString& text, bool notify) override;

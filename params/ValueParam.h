@@ -18,6 +18,15 @@ public:
     int GetType() const override { return Code; }
     const Value& GetValue() const { return value; }
 
+    // Every value is taken as it is; a class that checks or converts one declares its own.
+    int SetValue(const Value& newValue)
+    {
+        value = newValue;
+        return ResultOk;
+    }
+
+    Derived* CloneValue() const { return new Derived(value); }
+
     void SaveBackup() override
     {
         backup = value;
