@@ -247,11 +247,7 @@ private:
 ImagingStatus OpenJpegRowSource(StdioFile file, const ImagingLimits& limits,
                                 std::unique_ptr<RowSource>& source)
 {
-    auto jpeg = std::make_unique<JpegRowSource>(std::move(file), limits);
-    const ImagingStatus status = jpeg->Open();
-    if (status == ImagingStatus::Ok)
-        source = std::move(jpeg);
-    return status;
+    return HandOverIfOpened(std::make_unique<JpegRowSource>(std::move(file), limits), source);
 }
 
 } // namespace imaging

@@ -263,11 +263,7 @@ private:
 ImagingStatus OpenPngRowSource(StdioFile file, const ImagingLimits& limits,
                                std::unique_ptr<RowSource>& source)
 {
-    auto png = std::make_unique<PngRowSource>(std::move(file), limits);
-    const ImagingStatus status = png->Open();
-    if (status == ImagingStatus::Ok)
-        source = std::move(png);
-    return status;
+    return HandOverIfOpened(std::make_unique<PngRowSource>(std::move(file), limits), source);
 }
 
 } // namespace imaging

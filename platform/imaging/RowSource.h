@@ -6,6 +6,7 @@
 #include "platform/imaging/RowConverter.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace imaging
@@ -36,5 +37,15 @@ public:
     // Writes row y (Frame().width pixels in Frame().rowLayout) into `row`.
     virtual ImagingStatus ReadRow(uint32_t y, uint8_t* row) = 0;
 };
+
+// Opens a codec's reader and hands it over only when it opened, so a caller never holds a half-open one.
+template <typename Reader>
+ImagingStatus HandOverIfOpened(std::unique_ptr<Reader> reader, std::unique_ptr<RowSource>& source)
+{
+    const ImagingStatus status = reader->Open();
+    if (status == ImagingStatus::Ok)
+        source = std::move(reader);
+    return status;
+}
 
 } // namespace imaging

@@ -393,11 +393,7 @@ ImagingStatus OpenTiffRowSource(StdioFile file, const ImagingLimits& limits,
     TiffFile tiff = OpenTiffDescriptor(descriptor, "rm", limits.maxCodecMemory);
     if (tiff == nullptr)
         return ImagingStatus::Failed;
-    auto reader = std::make_unique<TiffRowSource>(std::move(tiff), limits);
-    const ImagingStatus status = reader->Open();
-    if (status == ImagingStatus::Ok)
-        source = std::move(reader);
-    return status;
+    return HandOverIfOpened(std::make_unique<TiffRowSource>(std::move(tiff), limits), source);
 }
 
 } // namespace imaging
