@@ -1,5 +1,7 @@
 #include "platform/imaging/PngFrameWriter.h"
 
+#include "platform/imaging/PngErrorHandlers.h"
+
 #include <png.h>
 
 #include <bit>
@@ -12,13 +14,6 @@ namespace imaging
 namespace
 {
 constexpr double kInchesPerMetre = 1.0 / 0.0254;
-
-[[noreturn]] void ExitOnError(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
-
-void IgnoreWarning(png_structp, png_const_charp) {}
 
 class PngFrameWriter final : public FrameWriter
 {
@@ -56,7 +51,7 @@ public:
         }
         const PixelFormatInfo& info = DescribePixelFormat(settings.format);
         const int bitDepth = static_cast<int>(info.bitsPerPixel / info.channelCount);
-        png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, ExitOnError, IgnoreWarning);
+        png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, ExitOnPngError, IgnorePngWarning);
         if (png_ == nullptr)
             return ImagingStatus::OutOfMemory;
         info_ = png_create_info_struct(png_);

@@ -1,5 +1,7 @@
 #include "platform/imaging/PngRowSource.h"
 
+#include "platform/imaging/PngErrorHandlers.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -13,18 +15,6 @@ namespace
 {
 constexpr double kMetresPerInch = 0.0254;
 constexpr uint64_t kMaxInterlacedBandBytes = uint64_t{64} << 20;
-
-struct PngErrorState
-{
-    ImagingStatus status = ImagingStatus::Failed;
-};
-
-[[noreturn]] void ExitOnError(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
-
-void IgnoreWarning(png_structp, png_const_charp) {}
 
 class PngRowSource final : public RowSource
 {
@@ -88,7 +78,7 @@ private:
     {
         if (std::fseek(file_.get(), 0, SEEK_SET) != 0)
             return ImagingStatus::Unreadable;
-        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ExitOnError, IgnoreWarning);
+        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ExitOnPngError, IgnorePngWarning);
         if (png_ == nullptr)
             return ImagingStatus::OutOfMemory;
         info_ = png_create_info_struct(png_);
