@@ -26,6 +26,14 @@ bool HasParent(const wxString& name)
 {
     return name.Find('.') != wxNOT_FOUND;
 }
+
+// Copies out the value of a found parameter; false when none of that name and class was found.
+template <class Param, class Value> bool CopyValueOut(const Param* param, Value* value)
+{
+    if (param != nullptr)
+        *value = param->GetValue();
+    return param != nullptr;
+}
 } // namespace
 
 ParameterIterator::ParameterIterator(ParameterMap::const_iterator current, ParameterMap::const_iterator end,
@@ -70,50 +78,32 @@ template <class Param> Param* DynamicParameters::FindTyped(const wxString& name)
 
 bool DynamicParameters::GetInt(const wxString& name, std::int32_t* value) const
 {
-    const auto* param = FindTyped<IntParam>(name);
-    if (param != nullptr)
-        *value = param->GetValue();
-    return param != nullptr;
+    return CopyValueOut(FindTyped<IntParam>(name), value);
 }
 
 bool DynamicParameters::GetBool(const wxString& name, bool* value) const
 {
-    const auto* param = FindTyped<BoolParam>(name);
-    if (param != nullptr)
-        *value = param->GetValue();
-    return param != nullptr;
+    return CopyValueOut(FindTyped<BoolParam>(name), value);
 }
 
 bool DynamicParameters::GetDouble(const wxString& name, double* value) const
 {
-    const auto* param = FindTyped<DoubleParam>(name);
-    if (param != nullptr)
-        *value = param->GetValue();
-    return param != nullptr;
+    return CopyValueOut(FindTyped<DoubleParam>(name), value);
 }
 
 bool DynamicParameters::GetPoint(const wxString& name, wxPoint* value) const
 {
-    const auto* param = FindTyped<PointParam>(name);
-    if (param != nullptr)
-        *value = param->GetValue();
-    return param != nullptr;
+    return CopyValueOut(FindTyped<PointParam>(name), value);
 }
 
 bool DynamicParameters::GetColor(const wxString& name, wxColour* value) const
 {
-    const auto* param = FindTyped<ColorParam>(name);
-    if (param != nullptr)
-        *value = param->GetValue();
-    return param != nullptr;
+    return CopyValueOut(FindTyped<ColorParam>(name), value);
 }
 
 bool DynamicParameters::GetString(const wxString& name, wxString* value) const
 {
-    const auto* param = FindTyped<StringParam>(name);
-    if (param != nullptr)
-        *value = param->GetValue();
-    return param != nullptr;
+    return CopyValueOut(FindTyped<StringParam>(name), value);
 }
 
 bool DynamicParameters::GetBinary(const wxString& name, const std::uint8_t** data, std::int32_t* length) const
@@ -126,10 +116,7 @@ bool DynamicParameters::GetBinary(const wxString& name, const std::uint8_t** dat
 
 bool DynamicParameters::GetBitmapHandle(const wxString& name, std::int32_t* handle) const
 {
-    const auto* param = FindTyped<BmpHandleParam>(name);
-    if (param != nullptr)
-        *handle = param->GetValue();
-    return param != nullptr;
+    return CopyValueOut(FindTyped<BmpHandleParam>(name), handle);
 }
 
 bool DynamicParameters::GetHistogram(const wxString& name, HistogramValue* value) const
