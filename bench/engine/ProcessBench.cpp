@@ -16,14 +16,15 @@
 // threads (0: one per processor; also the number of bands), bytes per sample of source and
 // destination (1 or 2), and whether the preparation and LSC images are found in their caches.
 //
-// Measured on the shared 8-vCPU 2.1 GHz development machine at a load average near 18 (so well
-// above an idle machine's times), 8-bit, one iteration each:
-//   all threads, miss: portable 26.0 s, SSE 22.8 s, SSE2 17.2 s, of which the preparation and LSC
-//     images take about 11 s and the pinx pass, blur and effect pass the rest;
-//   all threads, hit:  portable 5.0 s, SSE 2.2 s, SSE2 2.2 s;
-//   one thread, hit:   portable 29.1 s, SSE2 13.4 s.
-// What remains open: the first touch of about 600 MB of work images made afresh per call, and the
-// scalar effect pipeline (engine_passes_bench EffectPass: about 100 ms per megapixel).
+// Measured on the shared 8-vCPU 2.1 GHz development machine at a load average near 5, 8-bit,
+// one iteration each (portable / SSE2):
+//   all threads, miss: 8.9 s / 7.2 s, of which the preparation and LSC images take about 5.8 s;
+//   all threads, hit:  1.78 s / 1.43 s;
+//   one thread, hit:   6.8 s / 5.0 s.
+// The SSE2 pinx pass runs 6 times as fast as the portable one (engine_passes_bench PinxPass), but the
+// effect pass is scalar in every set (about 100 ms per megapixel, EffectPass) and about 600 MB of
+// work images made afresh per call are first touched inside the passes: these two, with the
+// preparation, are what keeps the call above its half-second target here.
 namespace
 {
 constexpr int32_t kWidth = 6000;
