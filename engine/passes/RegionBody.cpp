@@ -93,14 +93,12 @@ int32_t ApplyRegionBody(const ProcessContext& context, const RIR_CALL_FILTER* ca
         return RIR_FILTER_FAILED;
     // Each band blurs its own rows, reading the rows around them from work image 1, so the bands
     // give the same values as one pass over the area.
-    RunInBands(*context.pool, call->area.y, call->area.height, EvenBandRows, context.bandCount,
-               [&](const BandRows& rows)
-               {
-                   const qorRect band{call->area.x, rows.first, call->area.width, rows.last - rows.first + 1};
-                   if (band.height > 0)
-                       Family::gaussian(images.brightness, blurred.Get(), &band,
-                                        static_cast<float>(call->scale), call->factor == 1 ? 2 : -1);
-               });
+    RunOverAreaInBands(*context.pool, call->area, context.bandCount,
+                       [&](const qorRect& band)
+                       {
+                           Family::gaussian(images.brightness, blurred.Get(), &band,
+                                            static_cast<float>(call->scale), call->factor == 1 ? 2 : -1);
+                       });
 
     const int32_t bandCount = context.bandCount > 0 ? context.bandCount : 0;
     std::vector<HistogramCounts> histograms(countHistogram ? static_cast<size_t>(bandCount) : 0);

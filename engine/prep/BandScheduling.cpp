@@ -40,3 +40,17 @@ void RunInBands(qor::thread::IThreadPool& pool, int32_t top, int32_t height, Ban
     }
     waitForAll();
 }
+
+void RunOverAreaInBands(qor::thread::IThreadPool& pool, const qorRect& area, int32_t bandCount,
+                        const std::function<void(const qorRect&)>& pass)
+{
+    RunInBands(pool, area.y, area.height, EvenBandRows, bandCount,
+               [&](const BandRows& rows)
+               {
+                   const qorRect band{area.x, rows.first, area.width, rows.last - rows.first + 1};
+                   if (band.height > 0)
+                   {
+                       pass(band);
+                   }
+               });
+}

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/prep/BandRows.h"
+#include "image/Rect.h"
 #include "qor/thread/IThreadPool.h"
 
 // Every pass over many pixels runs as one band of rows per processor, each band a task at priority 1
@@ -18,3 +19,9 @@ int32_t DefaultBandCount();
 // awaited before the failure passes on, so that none of them outlives what the job refers to.
 void RunInBands(qor::thread::IThreadPool& pool, int32_t top, int32_t height, BandSplit split,
                 int32_t bandCount, const std::function<void(const BandRows&)>& job);
+
+// Runs pass over area in bands of its rows (even split), once per band that holds a row, each call
+// with the band's part of the area. For passes that work pixel by pixel, or read the rows around
+// their own from the source, so that the bands give the same values as one pass over the area.
+void RunOverAreaInBands(qor::thread::IThreadPool& pool, const qorRect& area, int32_t bandCount,
+                        const std::function<void(const qorRect&)>& pass);

@@ -2,6 +2,7 @@
 
 #include "engine/BilateralGrid.h"
 #include "engine/interface/RirInterface.h"
+#include "engine/prep/BandScheduling.h"
 #include "engine/prep/KernelMembers.h"
 #include "engine/prep/LockedPlanes.h"
 #include "engine/prep/LscCombine.h"
@@ -81,8 +82,11 @@ _qorImage* GetLSCTile(const LscResources& resources, const RIR_CALL_FILTER* call
         const LSC_joined_interpolation_param block =
             JoinedInterpolationBlock(*resources.grid, source, readBack, r1, call->factor, 0, -1);
         RunJoinedInterpolationBands(kernels.interpolate, block, resources.prep);
-        kernels.blur(readBack, blurred, r0, static_cast<float>(call->scale * kLscSigmaPerScale), -1);
-        kernels.combine(readBack, blurred, lsc, r0);
+        const float sigma = static_cast<float>(call->scale * kLscSigmaPerScale);
+        RunOverAreaInBands(*resources.prep.pool, *r0, resources.prep.bandCount,
+                           [&](const qorRect& band) { kernels.blur(readBack, blurred, &band, sigma, -1); });
+        RunOverAreaInBands(*resources.prep.pool, *r0, resources.prep.bandCount,
+                           [&](const qorRect& band) { kernels.combine(readBack, blurred, lsc, &band); });
     }
     host.FreeImage(readBack);
     host.FreeImage(blurred);

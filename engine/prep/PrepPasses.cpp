@@ -79,7 +79,8 @@ void RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, 
         return;
     }
     const std::array<const qorRect*, 4> areas = {r3, r2, r1, r0};
-    kernels.convertIn(call->src, images[0], r3);
+    RunOverAreaInBands(*resources.pool, *r3, resources.bandCount,
+                       [&](const qorRect& band) { kernels.convertIn(call->src, images[0], &band); });
     for (int32_t pass = 0; pass < 3; ++pass)
     {
         const _qorImage* source = images[pass];
@@ -91,7 +92,8 @@ void RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, 
             [&](const BandRows& rows)
             { kernels.smooth(call, source, target, sourceArea, targetArea, pass, rows.first, rows.last); });
     }
-    kernels.convertOut(images[3], destination, r0);
+    RunOverAreaInBands(*resources.pool, *r0, resources.bandCount,
+                       [&](const qorRect& band) { kernels.convertOut(images[3], destination, &band); });
 }
 
 int32_t RunJoinedInterpolationBands(JoinedInterpolationJob job, const LSC_joined_interpolation_param& block,

@@ -32,7 +32,8 @@ struct PrepKernels
 const PrepKernels& PrepKernelsFor(int32_t kernelSet, int32_t sourceBytes);
 
 // Builds the preparation image of an area into destination (three float planes over r0): the
-// call's source converted over r3, smoothed r3 -> r2 -> r1 -> r0 in bands, converted out over r0.
+// call's source converted over r3, smoothed r3 -> r2 -> r1 -> r0, converted out over r0, each pass
+// in bands on the pool.
 // The areas are nested, r3 the largest. When the host cannot make an intermediate image the
 // destination is left as it is.
 void RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, _qorImage* destination,
