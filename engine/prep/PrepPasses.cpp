@@ -28,7 +28,7 @@ class IntermediateImages
 {
 public:
     IntermediateImages(const rirHostProxy& host, const _qorImage* model,
-                       const std::array<const qorRect*, 4>& areas)
+                       const std::array<const qorRect*, 2>& areas)
         : host_(host)
     {
         for (std::size_t i = 0; i < areas.size(); ++i)
@@ -64,7 +64,7 @@ public:
 
 private:
     const rirHostProxy& host_;
-    std::array<_qorImage*, 4> images_{};
+    std::array<_qorImage*, 2> images_{};
 };
 } // namespace
 
@@ -72,8 +72,10 @@ void RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, 
                    const qorRect* r3, const qorRect* r2, const qorRect* r1, const qorRect* r0,
                    const PrepKernels& kernels)
 {
-    // Made over r3, r2, r1 and r0, in this order: pass p reads image p and writes image p + 1.
-    const IntermediateImages images(*resources.host, call->src, {r3, r2, r1, r0});
+    // The passes take turns between two images, made over r3 and r2: each holds the areas nested in
+    // its own, and making and first touching a fresh image per pass cost as much as the pass itself.
+    // Pass p reads image p mod 2 and writes the other.
+    const IntermediateImages images(*resources.host, call->src, {r3, r2});
     if (!images.Complete())
     {
         return;
@@ -83,8 +85,8 @@ void RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, 
                        [&](const qorRect& band) { kernels.convertIn(call->src, images[0], &band); });
     for (int32_t pass = 0; pass < 3; ++pass)
     {
-        const _qorImage* source = images[pass];
-        _qorImage* target = images[pass + 1];
+        const _qorImage* source = images[pass % 2];
+        _qorImage* target = images[(pass + 1) % 2];
         const qorRect* sourceArea = areas[pass];
         const qorRect* targetArea = areas[pass + 1];
         RunInBands(
@@ -93,7 +95,7 @@ void RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, 
             { kernels.smooth(call, source, target, sourceArea, targetArea, pass, rows.first, rows.last); });
     }
     RunOverAreaInBands(*resources.pool, *r0, resources.bandCount,
-                       [&](const qorRect& band) { kernels.convertOut(images[3], destination, &band); });
+                       [&](const qorRect& band) { kernels.convertOut(images[1], destination, &band); });
 }
 
 int32_t RunJoinedInterpolationBands(JoinedInterpolationJob job, const LSC_joined_interpolation_param& block,
