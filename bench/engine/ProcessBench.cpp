@@ -16,15 +16,18 @@
 // threads (0: one per processor; also the number of bands), bytes per sample of source and
 // destination (1 or 2), and whether the preparation and LSC images are found in their caches.
 //
-// Measured on the shared 8-vCPU 2.1 GHz development machine at a load average near 5, 8-bit,
+// Measured on the shared 8-vCPU 2.1 GHz development machine at a load average near 2, 8-bit,
 // one iteration each (portable / SSE2):
-//   all threads, miss: 8.9 s / 7.2 s, of which the preparation and LSC images take about 5.8 s;
-//   all threads, hit:  1.78 s / 1.43 s;
-//   one thread, hit:   6.8 s / 5.0 s.
-// The SSE2 pinx pass runs 6 times as fast as the portable one (engine_passes_bench PinxPass), but the
-// effect pass is scalar in every set (about 100 ms per megapixel, EffectPass) and about 600 MB of
-// work images made afresh per call are first touched inside the passes: these two, with the
-// preparation, are what keeps the call above its half-second target here.
+//   all threads, miss: 4.0 s / 2.5 s (4.6 s for SSE2 before the conversions and the LSC blur ran in
+//                      bands), of which the preparation and LSC images take about 1.5 s;
+//   all threads, hit:  1.43 s / 0.97 s;
+//   one thread, miss:  18.1 s / 10.1 s;
+//   one thread, hit:   6.4 s / 4.5 s.
+// What keeps the call above its half-second target here: the effect pass is scalar in every set
+// (about 0.43 s of the SSE2 hit, EffectPass), about 600 MB of work images made afresh per call are
+// first touched inside the pinx pass (about 0.46 s), and the preparation's images are made and
+// first touched per miss as well; page faults are dear on this virtual machine, which also keeps
+// all threads near 4 times one thread.
 namespace
 {
 constexpr int32_t kWidth = 6000;

@@ -82,6 +82,7 @@ _qorImage* GetLSCTile(const LscResources& resources, const RIR_CALL_FILTER* call
         const LSC_joined_interpolation_param block =
             JoinedInterpolationBlock(*resources.grid, source, readBack, r1, call->factor, 0, -1);
         RunJoinedInterpolationBands(kernels.interpolate, block, resources.prep);
+        // Blur and combine: 600 ms on the calling thread, 90 ms in bands (Process24MP, SSE2, miss).
         const float sigma = static_cast<float>(call->scale * kLscSigmaPerScale);
         RunOverAreaInBands(*resources.prep.pool, *r0, resources.prep.bandCount,
                            [&](const qorRect& band) { kernels.blur(readBack, blurred, &band, sigma, -1); });
