@@ -7,24 +7,13 @@
 #include <future>
 #include <gtest/gtest.h>
 
+#include "qor/tests/MutexProbe.h"
+
 namespace
 {
 
 using namespace qor::thread;
-
-// Whether the mutex is free for another thread at this moment.
-bool freeForOthers(Mutex& mutex)
-{
-    return std::async(std::launch::async,
-                      [&]
-                      {
-                          const bool taken = mutex.tryLock();
-                          if (taken)
-                              mutex.unlock();
-                          return taken;
-                      })
-        .get();
-}
+using qortest::freeForOthers;
 
 TEST(ConditionVariableTest, NotifyWakesAWaiter)
 {

@@ -4,23 +4,13 @@
 #include <future>
 #include <gtest/gtest.h>
 
+#include "qor/tests/MutexProbe.h"
+
 namespace
 {
 
 using namespace qor::thread;
-
-bool tryLockOnOtherThread(Mutex& mutex)
-{
-    return std::async(std::launch::async,
-                      [&]
-                      {
-                          const bool taken = mutex.tryLock();
-                          if (taken)
-                              mutex.unlock();
-                          return taken;
-                      })
-        .get();
-}
+using qortest::freeForOthers;
 
 TEST(MutexTest, OwnerMayLockAgainAndEachLockNeedsAnUnlock)
 {
@@ -31,17 +21,17 @@ TEST(MutexTest, OwnerMayLockAgainAndEachLockNeedsAnUnlock)
     EXPECT_TRUE(mutex.locked());
     mutex.unlock();
     mutex.unlock();
-    EXPECT_FALSE(tryLockOnOtherThread(mutex));
+    EXPECT_FALSE(freeForOthers(mutex));
     mutex.unlock();
     EXPECT_FALSE(mutex.locked());
-    EXPECT_TRUE(tryLockOnOtherThread(mutex));
+    EXPECT_TRUE(freeForOthers(mutex));
 }
 
 TEST(MutexTest, TryLockFailsAtOnceWhileAnotherThreadHoldsIt)
 {
     Mutex mutex;
     mutex.lock();
-    EXPECT_FALSE(tryLockOnOtherThread(mutex));
+    EXPECT_FALSE(freeForOthers(mutex));
     mutex.unlock();
 }
 
@@ -51,14 +41,14 @@ TEST(MutexTest, ScopedLockHoldsUntilItsEnd)
     {
         ScopedLock<Mutex> lock(mutex);
         EXPECT_TRUE(lock.held());
-        EXPECT_FALSE(tryLockOnOtherThread(mutex));
+        EXPECT_FALSE(freeForOthers(mutex));
         lock.unlock();
         EXPECT_FALSE(lock.held());
-        EXPECT_TRUE(tryLockOnOtherThread(mutex));
+        EXPECT_TRUE(freeForOthers(mutex));
         lock.lock();
-        EXPECT_FALSE(tryLockOnOtherThread(mutex));
+        EXPECT_FALSE(freeForOthers(mutex));
     }
-    EXPECT_TRUE(tryLockOnOtherThread(mutex));
+    EXPECT_TRUE(freeForOthers(mutex));
 }
 
 TEST(MutexTest, ProtectsAPlainCounterAcrossThreads)
