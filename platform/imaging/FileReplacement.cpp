@@ -46,6 +46,13 @@ ImagingStatus StatusOfCreateError(int error)
     }
 }
 
+// Write permission bits count even for a user who could override them: a read-only file or
+// folder is one the owner asked us to leave alone.
+bool Writable(const std::string& path, const struct stat& status)
+{
+    return (status.st_mode & kWriteBits) != 0 && access(path.c_str(), W_OK) == 0;
+}
+
 // Read rather than set and restored: umask() changes it for every thread in between.
 unsigned CurrentUmask()
 {
@@ -96,12 +103,14 @@ ImagingStatus FileReplacement::Begin(const std::string& target, std::unique_ptr<
         if (!S_ISREG(status.st_mode) || realpath(target.c_str(), buffer) == nullptr)
             return ImagingStatus::CannotOpenForWriting;
         resolved = buffer;
-        // Write permission bits count even for a user who could override them: a read-only
-        // file is one the owner asked us to leave alone.
-        if ((status.st_mode & kWriteBits) == 0 || access(resolved.c_str(), W_OK) != 0)
+        if (!Writable(resolved, status))
             return ImagingStatus::CannotOpenForWriting;
     }
     else if (errno != ENOENT)
+        return ImagingStatus::CannotOpenForWriting;
+    struct stat folderStatus;
+    const std::string folder = FolderOf(resolved);
+    if (stat(folder.c_str(), &folderStatus) != 0 || !Writable(folder, folderStatus))
         return ImagingStatus::CannotOpenForWriting;
 
     std::string newPath = FolderOf(resolved) + "/." + NameOf(resolved) + ".XXXXXX";

@@ -62,7 +62,12 @@ public:
         info_.input_components = gray ? 1 : 3;
         info_.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
         jpeg_set_defaults(&info_);
-        jpeg_set_quality(&info_, std::clamp(settings.jpegQuality, 1, 100), TRUE);
+        const int quality = std::clamp(settings.jpegQuality, 1, 100);
+        jpeg_set_quality(&info_, quality, TRUE);
+        // At the top quality halved colour resolution would be the largest loss by far.
+        if (!gray && quality == 100)
+            for (int i = 0; i < info_.num_components; ++i)
+                info_.comp_info[i].h_samp_factor = info_.comp_info[i].v_samp_factor = 1;
         if (settings.dpiX > 0 && settings.dpiY > 0)
         {
             info_.density_unit = 1;

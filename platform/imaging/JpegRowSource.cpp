@@ -20,7 +20,7 @@ struct JpegErrorManager
     jpeg_error_mgr base;
     std::jmp_buf jump;
     ImagingStatus status = ImagingStatus::Failed;
-    bool sawTruncation = false;
+    bool dataMissing = false;
 };
 
 ImagingStatus StatusOfMessage(int code)
@@ -53,10 +53,10 @@ ImagingStatus StatusOfMessage(int code)
 void NoteMessage(j_common_ptr info, int level)
 {
     auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
-    // A file cut short decodes as grey padding with only a warning; we refuse to pass that off
-    // as the image.
-    if (level < 0 && errors->base.msg_code == JWRN_JPEG_EOF)
-        errors->sawTruncation = true;
+    // A file cut short, or scan data broken off by a marker, decodes as grey padding with only a
+    // warning; we refuse to pass that off as the image.
+    if (level < 0 && (errors->base.msg_code == JWRN_JPEG_EOF || errors->base.msg_code == JWRN_HIT_MARKER))
+        errors->dataMissing = true;
 }
 
 void CountScans(j_common_ptr info)
@@ -119,7 +119,7 @@ public:
             }
             ++nextRow_;
         }
-        if (errors_.sawTruncation)
+        if (errors_.dataMissing)
         {
             decoding_ = false;
             return ImagingStatus::Failed;
@@ -202,7 +202,7 @@ private:
         if (setjmp(errors_.jump))
             return errors_.status;
         decoding_ = false;
-        errors_.sawTruncation = false;
+        errors_.dataMissing = false;
         jpeg_abort_decompress(&info_);
         if (std::fseek(file_.get(), 0, SEEK_SET) != 0)
             return ImagingStatus::Unreadable;

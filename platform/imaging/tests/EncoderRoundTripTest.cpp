@@ -188,6 +188,37 @@ TEST(EncoderRoundTrip, JpegAtFullQualityKeepsItsProfileAndOneIptcBlock)
     EXPECT_EQ(std::get<uint16_t>(*iso), 400);
 }
 
+// Colour that changes from pixel to pixel survives the top quality; halved chroma resolution
+// would smear it by a hundred levels.
+TEST(EncoderRoundTrip, JpegAtFullQualityKeepsColourAtFullResolution)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("image.jpg");
+    constexpr uint32_t kSide = 32;
+    std::vector<uint8_t> rows(kSide * kSide * 3);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = static_cast<uint8_t>(testing::PatternSample(static_cast<uint32_t>(i / 3 % kSide),
+                                                              static_cast<uint32_t>(i / 3 / kSide),
+                                                              static_cast<uint32_t>(i % 3), 255));
+    std::unique_ptr<ImageEncoder> encoder;
+    ASSERT_EQ(ImagingFactory().CreateEncoder(ContainerFormat::Jpeg, path, encoder), ImagingStatus::Ok);
+    PixelFormat accepted{};
+    ASSERT_EQ(encoder->SetOption("ImageQuality", 1.0f), ImagingStatus::Ok);
+    ASSERT_EQ(encoder->SetSize(kSide, kSide), ImagingStatus::Ok);
+    ASSERT_EQ(encoder->SetPixelFormat(PixelFormat::Format24bppRGB, accepted), ImagingStatus::Ok);
+    ASSERT_EQ(encoder->WriteRows(PixelFormat::Format24bppRGB, kSide, kSide * 3, rows.size(), rows.data()),
+              ImagingStatus::Ok);
+    ASSERT_EQ(encoder->Commit(), ImagingStatus::Ok);
+
+    std::unique_ptr<ImageDecoder> written;
+    ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(path, written), ImagingStatus::Ok);
+    const std::vector<uint8_t> pixels = ReadAllPixels(*written, PixelFormat::Format24bppRGB);
+    int worst = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+        worst = std::max(worst, std::abs(pixels[i] - rows[i]));
+    EXPECT_LE(worst, 4);
+}
+
 TEST(EncoderRoundTrip, PngKeepsEightAndSixteenBitGrayAndRgbWithProfileAndMetadata)
 {
     const struct

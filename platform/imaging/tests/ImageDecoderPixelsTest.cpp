@@ -270,19 +270,45 @@ TEST(DecoderPixels, InvertedAdobeCmykJpegBecomesRgb)
     EXPECT_LE(rgb[2], 5);
 }
 
-// A JPEG cut short fails when its missing rows are read, rather than passing grey for pixels.
-TEST(DecoderPixels, TruncatedJpegFails)
+// A JPEG cut short, or whose scan breaks off at a marker, fails when its missing rows are read,
+// rather than passing grey for pixels.
+TEST(DecoderPixels, DamagedJpegFails)
 {
     ScratchFolder folder;
-    const std::string path = folder.File("cut.jpg");
+    const std::string path = folder.File("damaged.jpg");
     testing::JpegFixture fixture;
     fixture.width = 64;
     fixture.height = 64;
     testing::WriteJpeg(path, fixture);
-    std::vector<uint8_t> bytes = testing::ReadBytes(path);
-    for (const size_t keep : {bytes.size() * 2 / 3, size_t{200}, size_t{20}, size_t{3}})
+    const std::vector<uint8_t> bytes = testing::ReadBytes(path);
+    const auto cut = [&](size_t keep)
+    { return std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(keep)); };
+    const auto markerMidScan = [&](uint8_t marker)
     {
-        testing::WriteBytes(path, {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(keep)});
+        std::vector<uint8_t> damaged = bytes;
+        size_t at = damaged.size() * 2 / 3;
+        while (damaged[at - 1] == 0xFF || damaged[at] == 0xFF)
+            ++at;
+        damaged[at] = 0xFF;
+        damaged[at + 1] = marker;
+        return damaged;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"cut in the scan", cut(bytes.size() * 2 / 3)},
+        {"cut in the tables", cut(200)},
+        {"cut in the header", cut(20)},
+        {"cut after the start marker", cut(3)},
+        {"end marker in the scan", markerMidScan(0xD9)},
+        {"segment marker in the scan", markerMidScan(0xE1)},
+    };
+    for (const auto& damage : cases)
+    {
+        SCOPED_TRACE(damage.name);
+        testing::WriteBytes(path, damage.bytes);
         std::unique_ptr<ImageDecoder> decoder;
         ImagingStatus status = ImagingFactory().CreateDecoderFromFilename(path, decoder);
         if (status == ImagingStatus::Ok)
@@ -291,7 +317,7 @@ TEST(DecoderPixels, TruncatedJpegFails)
             status = decoder->CopyPixels({0, 0, 64, 64}, PixelFormat::Format24bppRGB, 3 * 64, rgb.size(),
                                          rgb.data());
         }
-        EXPECT_NE(status, ImagingStatus::Ok) << keep << " bytes";
+        EXPECT_NE(status, ImagingStatus::Ok);
     }
 }
 

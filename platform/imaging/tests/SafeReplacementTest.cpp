@@ -123,21 +123,21 @@ TEST_F(SafeReplacement, DroppedEncoderLeavesTheOriginal)
     ExpectOriginalUntouched();
 }
 
-TEST_F(SafeReplacement, ReadOnlyFileCannotBeOpenedForWriting)
+// Alike for every user, root included: the rename needs only the folder, but a read-only file is
+// one its owner asked us to leave alone.
+TEST_F(SafeReplacement, ReadOnlyFileOrFolderCannotBeOpenedForWriting)
 {
-    std::filesystem::permissions(original_, std::filesystem::perms(0444));
-    EXPECT_EQ(EncodeNoise(original_, kSide), ImagingStatus::CannotOpenForWriting);
-    ExpectOriginalUntouched();
-}
-
-TEST_F(SafeReplacement, FolderWithoutWritePermissionCannotTakeTheNewFile)
-{
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into every folder";
-    std::filesystem::permissions(folder_.Path(), std::filesystem::perms(0555));
-    EXPECT_EQ(EncodeNoise(original_, kSide), ImagingStatus::CannotOpenForWriting);
-    std::filesystem::permissions(folder_.Path(), std::filesystem::perms::owner_all);
-    ExpectOriginalUntouched();
+    for (const bool readOnlyFolder : {false, true})
+    {
+        SCOPED_TRACE(readOnlyFolder ? "read-only folder" : "read-only file");
+        const std::filesystem::path protectedPath =
+            readOnlyFolder ? folder_.Path() : std::filesystem::path(original_);
+        const auto writable = std::filesystem::status(protectedPath).permissions();
+        std::filesystem::permissions(protectedPath, std::filesystem::perms(0555));
+        EXPECT_EQ(EncodeNoise(original_, kSide), ImagingStatus::CannotOpenForWriting);
+        std::filesystem::permissions(protectedPath, writable);
+        ExpectOriginalUntouched();
+    }
 }
 
 // A full disk, simulated by a file-size limit in a child process: writes past it fail as they
