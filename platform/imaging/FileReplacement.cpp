@@ -1,13 +1,18 @@
 #include "platform/imaging/FileReplacement.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <random>
+#include <string_view>
 
 namespace imaging
 {
@@ -29,6 +34,73 @@ std::string NameOf(const std::string& path)
 {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// New files are named "." + the target's name + "." + six letters or digits, as mkostemp makes them.
+constexpr size_t kSuffixLength = 6;
+constexpr std::string_view kSuffixLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+std::string NewFilePrefix(const std::string& target)
+{
+    return "." + NameOf(target) + ".";
+}
+
+bool IsNewFileName(std::string_view name, std::string_view prefix)
+{
+    return name.size() == prefix.size() + kSuffixLength && name.starts_with(prefix) &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char letter) { return kSuffixLetters.find(letter) != std::string_view::npos; });
+}
+
+std::string RandomSuffix()
+{
+    std::random_device source;
+    std::uniform_int_distribution<size_t> pick(0, kSuffixLetters.size() - 1);
+    std::string suffix(kSuffixLength, ' ');
+    for (char& letter : suffix)
+        letter = kSuffixLetters[pick(source)];
+    return suffix;
+}
+
+// A replacement holds a lock on its new file until the rename; a named new file nobody holds
+// was left by a process that was killed.
+void RemoveStaleNewFiles(const std::string& folder, const std::string& target)
+{
+    DIR* entries = opendir(folder.c_str());
+    if (entries == nullptr)
+        return;
+    const std::string prefix = NewFilePrefix(target);
+    while (const dirent* entry = readdir(entries))
+    {
+        if (!IsNewFileName(entry->d_name, prefix))
+            continue;
+        const int descriptor =
+            openat(dirfd(entries), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0)
+            continue;
+        struct stat status;
+        if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+            flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+            unlinkat(dirfd(entries), entry->d_name, 0);
+        close(descriptor);
+    }
+    closedir(entries);
+}
+
+// A file without a name, which vanishes with the process, where the file system offers one;
+// its /proc path lets us open and name it later.
+int OpenUnnamed(const std::string& folder, std::string& path)
+{
+    const int descriptor = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return -1;
+    path = "/proc/self/fd/" + std::to_string(descriptor);
+    if (access(path.c_str(), W_OK) != 0)
+    {
+        close(descriptor);
+        return -1;
+    }
+    return descriptor;
 }
 
 ImagingStatus StatusOfCreateError(int error)
@@ -75,10 +147,10 @@ bool SyncFolder(const std::string& folder)
 }
 } // namespace
 
-FileReplacement::FileReplacement(std::string target, std::string newPath, StdioFile stream,
+FileReplacement::FileReplacement(std::string target, std::string newPath, bool named, StdioFile stream,
                                  bool targetExisted, unsigned targetMode, unsigned targetOwner,
                                  unsigned targetGroup)
-    : target_(std::move(target)), newPath_(std::move(newPath)), stream_(std::move(stream)),
+    : target_(std::move(target)), newPath_(std::move(newPath)), named_(named), stream_(std::move(stream)),
       targetExisted_(targetExisted), targetMode_(targetMode), targetOwner_(targetOwner),
       targetGroup_(targetGroup)
 {
@@ -86,9 +158,10 @@ FileReplacement::FileReplacement(std::string target, std::string newPath, StdioF
 
 FileReplacement::~FileReplacement()
 {
-    stream_.reset();
-    if (!committed_)
+    // Removed while still locked, so that no other replacement takes it for a stale one.
+    if (!committed_ && named_)
         unlink(newPath_.c_str());
+    stream_.reset();
 }
 
 ImagingStatus FileReplacement::Begin(const std::string& target, std::unique_ptr<FileReplacement>& replacement)
@@ -113,20 +186,29 @@ ImagingStatus FileReplacement::Begin(const std::string& target, std::unique_ptr<
     if (stat(folder.c_str(), &folderStatus) != 0 || !Writable(folder, folderStatus))
         return ImagingStatus::CannotOpenForWriting;
 
-    std::string newPath = FolderOf(resolved) + "/." + NameOf(resolved) + ".XXXXXX";
-    // mkstemp creates the file exclusively with mode 0600, never through an existing link.
-    const int descriptor = mkostemp(newPath.data(), O_CLOEXEC);
-    if (descriptor < 0)
-        return StatusOfCreateError(errno);
-    StdioFile stream(fdopen(descriptor, "w+b"));
-    if (stream == nullptr)
+    RemoveStaleNewFiles(folder, resolved);
+    std::string newPath;
+    int descriptor = OpenUnnamed(folder, newPath);
+    const bool named = descriptor < 0;
+    if (named)
     {
-        close(descriptor);
-        unlink(newPath.c_str());
+        newPath = folder + "/" + NewFilePrefix(resolved) + "XXXXXX";
+        // mkstemp creates the file exclusively with mode 0600, never through an existing link.
+        descriptor = mkostemp(newPath.data(), O_CLOEXEC);
+        if (descriptor < 0)
+            return StatusOfCreateError(errno);
+    }
+    StdioFile stream(fdopen(descriptor, "w+b"));
+    if (stream == nullptr || flock(descriptor, LOCK_EX) != 0)
+    {
+        if (stream == nullptr)
+            close(descriptor);
+        if (named)
+            unlink(newPath.c_str());
         return ImagingStatus::WriteFailed;
     }
     const unsigned mode = exists ? status.st_mode & kPermissionBits : 0666 & ~CurrentUmask();
-    replacement.reset(new FileReplacement(resolved, newPath, std::move(stream), exists, mode,
+    replacement.reset(new FileReplacement(resolved, newPath, named, std::move(stream), exists, mode,
                                           exists ? status.st_uid : 0, exists ? status.st_gid : 0));
     return ImagingStatus::Ok;
 }
@@ -157,6 +239,24 @@ ImagingStatus FileReplacement::RewriteContent(const std::vector<uint8_t>& bytes)
     return ImagingStatus::Ok;
 }
 
+bool FileReplacement::LinkBesideTarget()
+{
+    const std::string prefix = FolderOf(target_) + "/" + NewFilePrefix(target_);
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        std::string name = prefix + RandomSuffix();
+        if (linkat(AT_FDCWD, newPath_.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        {
+            newPath_ = std::move(name);
+            named_ = true;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
 ImagingStatus FileReplacement::Commit()
 {
     std::FILE* stream = stream_.get();
@@ -169,10 +269,10 @@ ImagingStatus FileReplacement::Commit()
     }
     const bool flushed = std::fflush(stream) == 0 && std::ferror(stream) == 0 &&
                          fchmod(descriptor, targetMode_) == 0 && fsync(descriptor) == 0;
-    const bool closed = std::fclose(stream_.release()) == 0;
-    if (!flushed || !closed || rename(newPath_.c_str(), target_.c_str()) != 0)
+    if (!flushed || (!named_ && !LinkBesideTarget()) || rename(newPath_.c_str(), target_.c_str()) != 0)
         return ImagingStatus::WriteFailed;
     committed_ = true;
+    stream_.reset();
     SyncFolder(FolderOf(target_));
     return ImagingStatus::Ok;
 }

@@ -14,12 +14,14 @@ namespace imaging
 // Replaces a file without ever writing into it: the new content goes into a new file in the
 // same folder, which is flushed to disk and renamed over the original with its permissions.
 // Until Commit succeeds the original is untouched, and a replacement that is dropped removes
-// its new file.
+// its new file. Where the file system allows, the new file has no name until just before the
+// rename, so a killed process leaves nothing behind; elsewhere a named one left by a killed
+// process is removed when the next replacement of the same file begins.
 class FileReplacement
 {
 public:
-    // CannotOpenForWriting when the target is write-protected (no write permission bit, or no
-    // access) or its folder refuses a new file.
+    // CannotOpenForWriting when the target or its folder is write-protected (no write
+    // permission bit, or no access) or the folder refuses a new file.
     static ImagingStatus Begin(const std::string& target, std::unique_ptr<FileReplacement>& replacement);
     ~FileReplacement();
 
@@ -28,6 +30,7 @@ public:
 
     // The new file, open for writing until Commit.
     std::FILE* Stream() const { return stream_.get(); }
+    // A path that opens the new file, named or not.
     const std::string& NewFilePath() const { return newPath_; }
     const std::string& TargetPath() const { return target_; }
 
@@ -40,11 +43,13 @@ public:
     ImagingStatus Commit();
 
 private:
-    FileReplacement(std::string target, std::string newPath, StdioFile stream, bool targetExisted,
+    FileReplacement(std::string target, std::string newPath, bool named, StdioFile stream, bool targetExisted,
                     unsigned targetMode, unsigned targetOwner, unsigned targetGroup);
+    bool LinkBesideTarget();
 
     std::string target_;
     std::string newPath_;
+    bool named_; // false while the new file is an unnamed one
     StdioFile stream_;
     bool targetExisted_;
     unsigned targetMode_;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -215,11 +217,61 @@ TEST_F(SafeReplacement, NewFileIsPrivateUntilItReplacesTheOriginal)
     std::unique_ptr<FileReplacement> replacement;
     ASSERT_EQ(FileReplacement::Begin(original_, replacement), ImagingStatus::Ok);
     struct stat status;
+    struct stat folderStatus;
     ASSERT_EQ(stat(replacement->NewFilePath().c_str(), &status), 0);
+    ASSERT_EQ(stat(folder_.Path().c_str(), &folderStatus), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
-    EXPECT_EQ(std::filesystem::path(replacement->NewFilePath()).parent_path(), folder_.Path());
+    EXPECT_EQ(status.st_dev, folderStatus.st_dev); // so that the rename is atomic
     replacement.reset();
     ExpectOriginalUntouched();
+}
+
+TEST_F(SafeReplacement, KilledWriteLeavesNoNewFileBehind)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        std::unique_ptr<FileReplacement> replacement;
+        if (FileReplacement::Begin(original_, replacement) != ImagingStatus::Ok)
+            _exit(1);
+        const std::vector<uint8_t> rows = NoiseRows();
+        std::fwrite(rows.data(), 1, rows.size(), replacement->Stream());
+        std::fflush(replacement->Stream());
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    // Where the file system has no unnamed files, the next replacement clears what was left.
+    if (FolderEntries(folder_).size() > 1)
+    {
+        ASSERT_EQ(EncodeNoise(original_, kSide), ImagingStatus::Ok);
+    }
+    EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"photo.png"});
+}
+
+// New files left by killed processes go when the same file is next replaced; the one a running
+// replacement holds, and files of other names, stay.
+TEST_F(SafeReplacement, StaleNewFilesOfTheSameFileAreRemovedOnTheNextReplacement)
+{
+    const std::vector<std::string> stale = {".photo.png.a1B2c3", ".photo.png.ZZZZZZ"};
+    const std::vector<std::string> kept = {".photo.png.held00", ".photo.png.a1B2c",  ".photo.png.a1B2c3d",
+                                           ".photo.png.a1-2c3", ".other.png.a1B2c3", "photo.png.a1B2c3"};
+    for (const std::string& name : stale)
+        testing::WriteBytes(folder_.File(name), {1, 2, 3});
+    for (const std::string& name : kept)
+        testing::WriteBytes(folder_.File(name), {1, 2, 3});
+    const int held = open(folder_.File(".photo.png.held00").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+    ASSERT_EQ(EncodeNoise(original_, kSide), ImagingStatus::Ok);
+    close(held);
+    for (const std::string& name : stale)
+        EXPECT_FALSE(std::filesystem::exists(folder_.File(name))) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(folder_.File(name))) << name;
 }
 
 } // namespace
