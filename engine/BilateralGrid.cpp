@@ -164,22 +164,46 @@ void BilateralGrid::Prepare(int32_t width, int32_t height)
     }
 }
 
-void BilateralGrid::Accumulate(const _qorImage* image, const qorRect* rect)
+bool BilateralGrid::CanRead(const _qorImage* image)
 {
+    return image != nullptr && image->channels == 3 &&
+           (image->bitsPerPixel == 24 || image->bitsPerPixel == 48);
+}
+
+bool BilateralGrid::Accumulate(const _qorImage* image, const qorRect* rect)
+{
+    if (!CanRead(image))
+    {
+        return false;
+    }
     if (!Prepared())
     {
-        return;
+        return true;
     }
     // The host keeps the piece inside the image it prepared for; clipping keeps a stray piece from
     // indexing past the cell tables.
     qorRect area = rect ? *rect : qorRect{0, 0, image->width, image->height};
     const qorSize limit{std::min(geometry_.width, image->width), std::min(geometry_.height, image->height)};
     ClipRectToSize(&area, &limit);
-    if (area.width <= 0 || area.height <= 0)
+    if (area.width > 0 && area.height > 0)
     {
-        return;
+        if (BytesPerSample(image) == 2)
+        {
+            Count<PixelCursor3x16Ansi>(image, area);
+        }
+        else
+        {
+            Count<PixelCursor3x8Ansi>(image, area);
+        }
     }
-    PixelCursor3x8Ansi cursor;
+    return true;
+}
+
+template <typename Cursor> void BilateralGrid::Count(const _qorImage* image, const qorRect& area)
+{
+    // The luma is that of 8-bit samples: 16-bit ones count by their high byte.
+    constexpr int32_t shift = sizeof(typename Cursor::SampleType) == 2 ? 8 : 0;
+    Cursor cursor;
     cursor.Begin(image, &area);
     for (int32_t y = area.y; y < area.y + area.height; ++y)
     {
@@ -187,7 +211,8 @@ void BilateralGrid::Accumulate(const _qorImage* image, const qorRect* rect)
         cursor.MoveTo(area.x, y);
         for (int32_t x = area.x; x < area.x + area.width; ++x)
         {
-            const int32_t luma = Luma(cursor.Get(0), cursor.Get(1), cursor.Get(2));
+            const int32_t luma = Luma(int32_t(cursor.Get(0)) >> shift, int32_t(cursor.Get(1)) >> shift,
+                                      int32_t(cursor.Get(2)) >> shift);
             ++counts_[(rowBase + columnCells_[x] + kPadding) * kLevels + luma];
             cursor.Advance();
         }

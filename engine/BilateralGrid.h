@@ -40,9 +40,12 @@ public:
 
     // Lays the grid out for an image and fills every bin with the prior.
     void Prepare(int32_t width, int32_t height);
-    // Adds the pixels of rect (the whole image when null) of a three-plane 8-bit image. Nothing
-    // happens before Prepare; the rectangle is clipped to the prepared size and to the image.
-    void Accumulate(const _qorImage* image, const qorRect* rect);
+    // Whether Accumulate can read the image: three planes of 8 or 16-bit samples.
+    static bool CanRead(const _qorImage* image);
+    // Adds the pixels of rect (the whole image when null); 16-bit samples count by their high
+    // byte. False, counting nothing, for an image it cannot read. Nothing happens before Prepare;
+    // the rectangle is clipped to the prepared size and to the image.
+    bool Accumulate(const _qorImage* image, const qorRect* rect);
     // Smooths the counts into the means and fills padding, centres and weights. Needs Prepare.
     void Build();
     // Back to empty: every array released.
@@ -75,6 +78,8 @@ public:
     }
 
 private:
+    template <typename Cursor> void Count(const _qorImage* image, const qorRect& area);
+
     uint8_t built_ = 0;
     BilateralGridGeometry geometry_;
     std::vector<int32_t> counts_;

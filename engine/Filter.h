@@ -47,3 +47,5 @@ public:
 
 // What a table entry answers when an operation throws: no exception may reach the host.
 inline constexpr int32_t RIR_FILTER_FAILED = 1;
+// Result of an image whose depth or planes the filter cannot take.
+inline constexpr int32_t RIR_UNSUPPORTED_DEPTHS = 83;

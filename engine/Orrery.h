@@ -11,7 +11,7 @@
 #include "engine/OrreryHandle.h"
 #include "engine/OrreryTables.h"
 #include "engine/TileCache.h"
-#include "params/PinxHandle.h"
+#include "engine/interface/PinxHandle.h"
 
 namespace qor::thread
 {
@@ -56,6 +56,10 @@ struct OrreryGlobals
 class rirOrrery : public rirFilterEx
 {
 public:
+    // Far more points than anyone places on one photograph; a stored block may claim any count,
+    // and each point read costs records of its own.
+    static constexpr int32_t kMostPoints = 4096;
+
     explicit rirOrrery(RIRHostRecord* host);
     ~rirOrrery() override;
 
@@ -98,6 +102,8 @@ public:
     void BuildBilateralGrid(const rirPrepareRequest* request);
 
 private:
+    // "HandleCount" held to 0 .. kMostPoints; the host's result of the read.
+    int32_t ReadHandleCount(int32_t* count) const;
     void ResizePoints(int32_t count);
     void ReadSwitchesAndGlobals();
     // False when the point cannot be read, which ends the reading of points.

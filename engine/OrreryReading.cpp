@@ -32,6 +32,12 @@ int32_t rirOrrery::ReadParameters(rirPrepareRequest* request)
     const bool build = (request->flags & RIR_PREPARE_BUILD_GRID) != 0;
     if (!grid_.Built() && request->image)
     {
+        // A grid that could not count the image would be built from its prior alone and still
+        // stand for the image.
+        if (!BilateralGrid::CanRead(request->image))
+        {
+            return RIR_UNSUPPORTED_DEPTHS;
+        }
         if (setUp)
         {
             PrepareBilateralGrid(request);
@@ -56,12 +62,12 @@ int32_t rirOrrery::ReadParameters(rirPrepareRequest* request)
 
     ReadLevelsAndCurves(Host(), curveTables_);
     int32_t count = 0;
-    const int32_t countResult = Host().GetInt("HandleCount", &count);
+    const int32_t countResult = ReadHandleCount(&count);
     if (countResult != RIR_OK)
     {
         return countResult;
     }
-    ResizePoints(std::max(count, 0));
+    ResizePoints(count);
     inkedFlags_ = 0;
     ReadSwitchesAndGlobals();
     int32_t result = 0;
@@ -74,6 +80,13 @@ int32_t rirOrrery::ReadParameters(rirPrepareRequest* request)
     }
     BuildGlobalContrastTable();
     BuildGlobalMatrix();
+    return result;
+}
+
+int32_t rirOrrery::ReadHandleCount(int32_t* count) const
+{
+    const int32_t result = Host().GetInt("HandleCount", count);
+    *count = std::clamp(*count, 0, kMostPoints);
     return result;
 }
 

@@ -1,14 +1,27 @@
 #include <algorithm>
+#include <limits>
 
 #include "engine/Orrery.h"
 #include "engine/ParameterNames.h"
+#include "engine/PointAdjustments.h"
+
+namespace
+{
+int32_t SaturatingSubtract(int32_t value, int32_t amount)
+{
+    return static_cast<int32_t>(
+        std::max<int64_t>(int64_t(value) - amount, std::numeric_limits<int32_t>::min()));
+}
+} // namespace
 
 int32_t rirOrrery::GetRequiredInputRect(rirRectRequest* request)
 {
     // The kernel margin trunc(4 s) rounded up to the alignment, plus three 32-pixel rings of the
     // preparation areas, each a whole number of vectors.
     const int32_t a = alignment_;
-    const auto scaled = static_cast<int32_t>(-4 * request->scale);
+    // The host's scale is 1/n; whatever else it sends, the margin stays a defined, bounded integer.
+    constexpr int32_t kLargestScaled = 1 << 16;
+    const int32_t scaled = std::clamp(TruncateToInt32(-4 * request->scale), -kLargestScaled, kLargestScaled);
     const int32_t margin = a * ((a - scaled - 1) / a) + 3 * a * ((a + 31) / a);
     request->required = request->requested;
     const qorPoint grow{margin, margin};
@@ -37,9 +50,9 @@ int32_t rirOrrery::GetRequiredRegions(rirRegionRequest* request)
     request->regions = nullptr;
 
     int32_t count = 0;
-    const int32_t result = Host().GetInt("HandleCount", &count);
+    const int32_t result = ReadHandleCount(&count);
     // The first request after creation or reset asks for the whole image, points or not.
-    const int32_t wanted = regionsSent_ ? std::max(count, 0) : 1;
+    const int32_t wanted = regionsSent_ ? count : 1;
     regions_.resize(wanted);
     if (!regionsSent_)
     {
@@ -62,8 +75,9 @@ int32_t rirOrrery::GetRequiredRegions(rirRegionRequest* request)
             regions_.resize(i);
             return read;
         }
-        // A 7 x 7 square centred on the point, in full-resolution pixels.
-        regions_[i] = {point.x - 3, point.y - 3, 7, 7};
+        // A 7 x 7 square centred on the point, in full-resolution pixels; a stored position at the
+        // very end of the integers keeps its square at the end rather than wrapping round.
+        regions_[i] = {SaturatingSubtract(point.x, 3), SaturatingSubtract(point.y, 3), 7, 7};
     }
     request->count = wanted;
     request->regions = wanted > 0 ? regions_.data() : nullptr;
@@ -73,7 +87,7 @@ int32_t rirOrrery::GetRequiredRegions(rirRegionRequest* request)
 int32_t rirOrrery::UpdateUserColors(rirColorRequest* request)
 {
     int32_t count = 0;
-    const int32_t result = Host().GetInt("HandleCount", &count);
+    const int32_t result = ReadHandleCount(&count);
     if (result != RIR_OK || count <= 0 || !request->image)
     {
         return result;
@@ -91,8 +105,8 @@ int32_t rirOrrery::UpdateUserColors(rirColorRequest* request)
         {
             continue;
         }
-        const int32_t centre[2] = {static_cast<int32_t>(point.x * request->scale),
-                                   static_cast<int32_t>(point.y * request->scale)};
+        const int32_t centre[2] = {TruncateToInt32(point.x * request->scale),
+                                   TruncateToInt32(point.y * request->scale)};
         double colour[3] = {0, 0, 0};
         Host().MeanColor(request->image, centre, radius, colour);
         Host().SetColor(IndexedName("UserColor", i).c_str(), colour);

@@ -20,6 +20,16 @@ struct TileCacheEntry
     int32_t stamp = 0;
     _qorImage* image = nullptr;
 
+    // The key of a call's image: its subsampling factor and its area.
+    void SetKey(int32_t callFactor, const qorRect& area)
+    {
+        factor = callFactor;
+        y = area.y;
+        x = area.x;
+        width = area.width;
+        height = area.height;
+    }
+
     void Release(const rirHostProxy& host) const { host.FreeImage(image); }
 };
 

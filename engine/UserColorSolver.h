@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/OrreryTables.h"
-#include "params/PinxHandle.h"
+#include "engine/interface/PinxHandle.h"
 
 // Steering a control point by colour: given the colour sampled at the point and the colour the user
 // picked, find hue, saturation, brightness, warmth, red, green and blue values that take the one as

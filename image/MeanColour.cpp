@@ -34,20 +34,24 @@ void SumSquare(const _qorImage* image, const qorPoint* centre, int32_t radius, i
 
 int32_t SampleMeanColour(const _qorImage* image, const qorPoint* centre, double radius, double* out)
 {
-    // Kept within int32 so that the conversion is defined; NaN counts as 0.
-    const double bounded = std::isnan(radius) ? 0.0 : std::clamp(radius, -1.0, 1073741823.0);
+    // A radius from outside cannot make the square any larger than the callers ever ask for.
+    const double bounded =
+        std::isnan(radius) ? 0.0 : std::clamp(radius, 0.0, double(kLargestMeanColourRadius));
     const auto r = static_cast<int32_t>(std::trunc(bounded));
     const int64_t side = 2 * int64_t{r} + 1;
-    // 64-bit sums keep every radius exact; 32-bit ones overflowed above a radius of 90.
+    // A square wholly outside the image reads one edge pixel wherever it lies: moving its centre
+    // next to the image keeps the square's corners inside the integers.
+    const qorPoint near{std::clamp(centre->x, -(r + 1), image->width + r),
+                        std::clamp(centre->y, -(r + 1), image->height + r)};
     int64_t sums[3] = {0, 0, 0};
     int64_t fullScale = 255;
     if (BytesPerSample(image) == 2)
     {
-        SumSquare<PixelCursor3x16Ansi>(image, centre, r, sums);
+        SumSquare<PixelCursor3x16Ansi>(image, &near, r, sums);
         fullScale = 65535;
     }
     else
-        SumSquare<PixelCursor3x8Ansi>(image, centre, r, sums);
+        SumSquare<PixelCursor3x8Ansi>(image, &near, r, sums);
     const int64_t divisor = side * side * fullScale;
     for (int32_t plane = 0; plane < 3; ++plane)
         out[plane] = static_cast<double>(sums[plane]) / static_cast<double>(divisor);

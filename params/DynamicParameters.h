@@ -9,11 +9,11 @@
 #include <wx/object.h>
 #include <wx/string.h>
 
+#include "engine/interface/PinxHandle.h"
 #include "image/HistogramValue.h"
 #include "params/LookupTable.h"
 #include "params/ParamObject.h"
 #include "params/ParameterBlock.h"
-#include "params/PinxHandle.h"
 
 WX_DECLARE_STRING_HASH_MAP(ParamObjects::ParamObject*, ParameterMap);
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "params/PinxHandle.h"
+#include "engine/interface/PinxHandle.h"
 
 inline constexpr std::size_t PinxHandleWordCount = 15;
 using PinxHandleWords = std::array<std::uint32_t, PinxHandleWordCount>;

@@ -50,8 +50,12 @@ void Preparation(benchmark::State& state)
     const PrepResources resources = {&proxy, &pool, threads};
     for (auto _ : state)
     {
-        RunBandPasses(resources, &call, destination.get(), &whole, &whole, &whole, &whole,
-                      PrepKernelsFor(kernelSet, 1));
+        if (!RunBandPasses(resources, &call, destination.get(), &whole, &whole, &whole, &whole,
+                           PrepKernelsFor(kernelSet, 1)))
+        {
+            state.SkipWithError("the host could not make the intermediate images");
+            break;
+        }
     }
     state.counters["pixels/s"] = benchmark::Counter(double(kWidth) * kHeight * double(state.iterations()),
                                                     benchmark::Counter::kIsRate);

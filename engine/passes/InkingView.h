@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/Filter.h"
 #include "engine/HostProxy.h"
 #include "engine/passes/GreyRows.h"
 #include "engine/passes/KernelAreas.h"
@@ -15,7 +16,8 @@
 
 // The inking view of a preview call: the call's area painted grey by the share the inked points
 // hold among the active points at each pixel, 0 where no inked point reaches, 255 where they alone
-// do. Written as v in the destination's width (not scaled to 16 bits). Always 0.
+// do. Written as v in the destination's width (not scaled to 16 bits). 0, or RIR_FILTER_FAILED
+// with the destination untouched when the host cannot make the images the view needs.
 template <typename Implementation>
 int32_t RenderInkingView(const ProcessContext& context, const RIR_CALL_FILTER* call)
 {
@@ -30,16 +32,12 @@ int32_t RenderInkingView(const ProcessContext& context, const RIR_CALL_FILTER* c
                                                               source->colourType, 96, &areas.r0));
     const _qorImage* prep = ObtainPrepImage(context, call, areas, Family::kernelSet, false);
     if (!mask.Get() || !prep)
-        return 0;
+        return RIR_FILTER_FAILED;
 
-    std::vector<int32_t> active;
+    const std::vector<int32_t> active = ActivePoints(context);
     std::vector<float> inkFactors;
-    for (int32_t k = 0; k < context.pointCount; ++k)
-        if (context.points[k].active)
-        {
-            active.push_back(k);
-            inkFactors.push_back(context.points[k].inking != 0 ? 255.0f : 0.0f);
-        }
+    for (int32_t k : active)
+        inkFactors.push_back(context.points[k].inking != 0 ? 255.0f : 0.0f);
     const RIRHostRecord* host = context.host->Record();
     const InkingMaskInput<Implementation> input{prep,
                                                 mask.Get(),

@@ -29,6 +29,15 @@ ProcessContext MakeProcessContext(rirOrrery& filter)
     return context;
 }
 
+std::vector<int32_t> ActivePoints(const ProcessContext& context)
+{
+    std::vector<int32_t> active;
+    for (int32_t k = 0; k < context.pointCount; ++k)
+        if (context.points[k].active)
+            active.push_back(k);
+    return active;
+}
+
 // The kernel set is asked on every call, so that a forced set takes effect at once.
 int32_t rirOrrery::Process(RIR_CALL_FILTER* call)
 {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "engine/Filter.h"
 #include "engine/OrreryHandle.h"
 #include "engine/TileCache.h"
 #include "engine/passes/EffectPipeline.h"
@@ -31,10 +33,11 @@ struct ProcessContext
     EffectTables tables;
 };
 
-// Result of a pair of depths the bodies cannot take.
-inline constexpr int32_t RIR_UNSUPPORTED_DEPTHS = 83;
 // Result of a call whose area reaches outside its source or destination.
 inline constexpr int32_t RIR_AREA_OUTSIDE_IMAGE = 80;
 
 // Gathered from the filter once per process call.
 ProcessContext MakeProcessContext(rirOrrery& filter);
+
+// The indices of the active points in record order: the only points the passes weigh.
+std::vector<int32_t> ActivePoints(const ProcessContext& context);

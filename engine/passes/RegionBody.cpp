@@ -23,15 +23,6 @@ namespace
 constexpr int32_t kModeEdited = 1;
 constexpr int32_t kModePreview = 2;
 
-std::vector<int32_t> ActivePoints(const ProcessContext& context)
-{
-    std::vector<int32_t> active;
-    for (int32_t k = 0; k < context.pointCount; ++k)
-        if (context.points[k].active)
-            active.push_back(k);
-    return active;
-}
-
 // The bands' counts added up, sent to the host as three channels of 256 raw counts.
 void SendHistogram(const rirHostProxy& host, const std::vector<HistogramCounts>& bands)
 {
@@ -100,7 +91,7 @@ int32_t ApplyRegionBody(const ProcessContext& context, const RIR_CALL_FILTER* ca
                                             static_cast<float>(call->scale), call->factor == 1 ? 2 : -1);
                        });
 
-    const int32_t bandCount = context.bandCount > 0 ? context.bandCount : 0;
+    const int32_t bandCount = BandsRun(context.bandCount);
     std::vector<HistogramCounts> histograms(countHistogram ? static_cast<size_t>(bandCount) : 0);
     for (HistogramCounts& counts : histograms)
         for (auto& channel : counts)

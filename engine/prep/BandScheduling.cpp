@@ -10,11 +10,15 @@ int32_t DefaultBandCount()
     return qor::thread::getNumberOfProcessors();
 }
 
+int32_t BandsRun(int32_t bandCount)
+{
+    return std::max(bandCount, 1);
+}
+
 void RunInBands(qor::thread::IThreadPool& pool, int32_t top, int32_t height, BandSplit split,
                 int32_t bandCount, const std::function<void(const BandRows&)>& job)
 {
-    // A pass always runs, in one band at least.
-    bandCount = std::max(bandCount, 1);
+    bandCount = BandsRun(bandCount);
     std::vector<qor::util::SharedPtr<qor::thread::Task>> tasks;
     tasks.reserve(std::size_t(bandCount));
     const auto waitForAll = [&]

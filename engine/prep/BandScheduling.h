@@ -14,8 +14,12 @@
 // The number of bands a pass is split into: one per processor.
 int32_t DefaultBandCount();
 
-// Runs job once per band of the rows top .. top + height - 1 on pool (a band count below 1 counts
-// as 1) and returns when all have ended. If adding a task fails, the bands already added are still
+// The number of bands RunInBands really runs for a requested count: a pass always runs, in one band
+// at least. State kept per band is sized by it.
+int32_t BandsRun(int32_t bandCount);
+
+// Runs job once per band of the rows top .. top + height - 1 on pool (BandsRun(bandCount) bands)
+// and returns when all have ended. If adding a task fails, the bands already added are still
 // awaited before the failure passes on, so that none of them outlives what the job refers to.
 void RunInBands(qor::thread::IThreadPool& pool, int32_t top, int32_t height, BandSplit split,
                 int32_t bandCount, const std::function<void(const BandRows&)>& job);

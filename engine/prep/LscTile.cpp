@@ -58,11 +58,7 @@ _qorImage* GetLSCTile(const LscResources& resources, const RIR_CALL_FILTER* call
                       const qorRect* r1, const LscKernels& kernels)
 {
     TileCacheEntryLSC entry;
-    entry.factor = call->factor;
-    entry.y = call->area.y;
-    entry.x = call->area.x;
-    entry.width = call->area.width;
-    entry.height = call->area.height;
+    entry.SetKey(call->factor, call->area);
     if (resources.cache->Find(entry))
     {
         return entry.image;

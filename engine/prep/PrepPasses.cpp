@@ -68,7 +68,7 @@ private:
 };
 } // namespace
 
-void RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, _qorImage* destination,
+bool RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, _qorImage* destination,
                    const qorRect* r3, const qorRect* r2, const qorRect* r1, const qorRect* r0,
                    const PrepKernels& kernels)
 {
@@ -79,7 +79,7 @@ void RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, 
     const IntermediateImages images(*resources.host, call->src, {r3, r2});
     if (!images.Complete())
     {
-        return;
+        return false;
     }
     const std::array<const qorRect*, 4> areas = {r3, r2, r1, r0};
     // 750 ms on the calling thread, 195 ms in bands (Process24MP, SSE2, miss).
@@ -99,6 +99,7 @@ void RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, 
     // 780 ms on the calling thread, 240 ms in bands (Process24MP, SSE2, miss).
     RunOverAreaInBands(*resources.pool, *r0, resources.bandCount,
                        [&](const qorRect& band) { kernels.convertOut(images[1], destination, &band); });
+    return true;
 }
 
 int32_t RunJoinedInterpolationBands(JoinedInterpolationJob job, const LSC_joined_interpolation_param& block,

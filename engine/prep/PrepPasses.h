@@ -34,11 +34,11 @@ const PrepKernels& PrepKernelsFor(int32_t kernelSet, int32_t sourceBytes);
 // Builds the preparation image of an area into destination (three float planes over r0): the
 // call's source converted over r3, smoothed r3 -> r2 -> r1 -> r0, converted out over r0, each pass
 // in bands on the pool.
-// The areas are nested, r3 the largest. When the host cannot make an intermediate image the
-// destination is left as it is.
-void RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, _qorImage* destination,
-                   const qorRect* r3, const qorRect* r2, const qorRect* r1, const qorRect* r0,
-                   const PrepKernels& kernels);
+// The areas are nested, r3 the largest. False when the host cannot make an intermediate image;
+// the destination is then left unwritten.
+[[nodiscard]] bool RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call,
+                                 _qorImage* destination, const qorRect* r3, const qorRect* r2,
+                                 const qorRect* r1, const qorRect* r0, const PrepKernels& kernels);
 
 // Runs one joined-interpolation job over the block's area in bands (even split) on the pool and
 // waits for all; always 0. Each band gets a copy of the block with its own first and last row.

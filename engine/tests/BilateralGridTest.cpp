@@ -1,9 +1,11 @@
 #include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/BilateralGrid.h"
 #include "engine/tests/support/TestImages.h"
+#include "image/TiledImage.h"
 
 namespace
 {
@@ -189,6 +191,48 @@ TEST(BilateralGrid, AccumulateCountsEveryPixelOnceInItsCellAndLevel)
     int32_t column, row;
     grid.Geometry().CellOf(39, 29, &column, &row);
     EXPECT_GT(grid.Counts()[grid.BinIndex(column, row, luma)], prior);
+}
+
+TEST(BilateralGrid, SixteenBitSamplesCountByTheirHighByte)
+{
+    // The same picture at both depths, the 16-bit one with noise in its low byte.
+    std::mt19937 random(11);
+    std::vector<int32_t> levels(size_t(120) * 80 * 3);
+    for (int32_t& level : levels)
+    {
+        level = int32_t(random() % 256);
+    }
+    const auto at = [&](int32_t x, int32_t y, int32_t plane)
+    { return levels[size_t((y * 120 + x) * 3 + plane)]; };
+    const auto eight = enginetest::MakeRgbImage(120, 80, 1, at);
+    const auto sixteen =
+        enginetest::MakeRgbImage(120, 80, 2,
+                                 [&](int32_t x, int32_t y, int32_t plane)
+                                 { return at(x, y, plane) * 256 + (x * 7 + y + plane) % 256; });
+    BilateralGrid grids[2];
+    const _qorImage* images[2] = {eight.get(), sixteen.get()};
+    for (int i = 0; i < 2; ++i)
+    {
+        grids[i].Prepare(120, 80);
+        EXPECT_TRUE(grids[i].Accumulate(images[i], nullptr));
+    }
+    EXPECT_EQ(grids[0].Counts(), grids[1].Counts());
+}
+
+TEST(BilateralGrid, ImagesItCannotReadAreRefusedAndCountNothing)
+{
+    const qorRect whole{0, 0, 16, 16};
+    const enginetest::ImagePtr grey(CreateImageWithBuffer(16, 16, qorColourGray, 8, &whole));
+    const enginetest::ImagePtr floats(CreateImageWithBuffer(16, 16, qorColourRGB, 96, &whole));
+    BilateralGrid grid;
+    grid.Prepare(16, 16);
+    const std::vector<int32_t> before = grid.Counts();
+    for (const _qorImage* image : {grey.get(), floats.get()})
+    {
+        EXPECT_FALSE(BilateralGrid::CanRead(image));
+        EXPECT_FALSE(grid.Accumulate(image, nullptr));
+    }
+    EXPECT_EQ(grid.Counts(), before);
 }
 
 TEST(BilateralGrid, NothingHappensBeforePrepareAndResetEmptiesIt)

@@ -9,6 +9,7 @@
 #include "engine/tests/support/TestHost.h"
 #include "engine/tests/support/TestImages.h"
 #include "image/KernelSet.h"
+#include "image/TiledImage.h"
 
 namespace
 {
@@ -77,6 +78,9 @@ TEST(RequiredInputRect, GrowsByTheKernelAndPreparationMarginsAndClips)
         {qorKernelSetPortable, 0.25, {200, 200, 100, 100}, {100, 100, 300, 300}},
         {qorKernelSetSse2, 1.0, {0, 0, 50, 50}, {0, 0, 162, 162}},
         {qorKernelSetSse2, 1.0, {950, 750, 50, 50}, {838, 638, 162, 162}},
+        // Scales no host sends: not a number gives the margin of scale 0, a huge one the whole image.
+        {qorKernelSetSse2, std::nan(""), {200, 200, 100, 100}, {104, 104, 292, 292}},
+        {qorKernelSetSse2, 1e300, {200, 200, 100, 100}, {0, 0, 1000, 800}},
     };
     TestHost host;
     for (const Case& c : cases)
@@ -133,6 +137,45 @@ TEST_F(ParameterReading, AMissingPointEndsTheSquaresWithItsCode)
     EXPECT_EQ(regions.regions, nullptr);
 }
 
+TEST_F(ParameterReading, PositionsAtTheEndsOfTheIntegersKeepTheirSquaresAndColours)
+{
+    constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kLeast = std::numeric_limits<int32_t>::min();
+    AddPoint(Point(kLeast, kMost));
+    AddPoint(Point(kMost, kLeast));
+    rirRegionRequest regions;
+    RequestRegions(table, regions, 64, 48);
+    EXPECT_EQ(RequestRegions(table, regions, 64, 48), 0);
+    ASSERT_EQ(regions.count, 2);
+    EXPECT_EQ(regions.regions[0].x, kLeast);
+    EXPECT_EQ(regions.regions[0].y, kMost - 3);
+    EXPECT_EQ(regions.regions[1].y, kLeast);
+
+    // Far outside the image, or at a scale that is not a number, the colour is the nearest pixel's.
+    for (double scale : {1.0, std::nan(""), 1e300})
+    {
+        rirColorRequest request{nullptr, image.get(), scale};
+        EXPECT_EQ(table->filterusercolors(table, &request), 0);
+        EXPECT_EQ(host.Colour("UserColor[1]"), (std::array<uint8_t, 3>{100, 150, 200})) << scale;
+    }
+}
+
+TEST_F(ParameterReading, AStoredCountBeyondAnyUseIsHeldToTheMostPoints)
+{
+    AddPoint(Point(10, 10));
+    AddPoint(Point(20, 30));
+    host.SetInt("HandleCount", std::numeric_limits<int32_t>::max());
+    rirRegionRequest regions;
+    RequestRegions(table, regions, 64, 48);
+    // The squares stop at the first point that is not stored.
+    EXPECT_EQ(RequestRegions(table, regions, 64, 48), RIR_PARAMETER_NOT_FOUND);
+    Read(image.get());
+    EXPECT_EQ(filter->HandleCount(), rirOrrery::kMostPoints);
+    EXPECT_TRUE(Record(1).active);
+    EXPECT_EQ(Record(1).y, 30.0f);
+    EXPECT_FALSE(Record(2).active);
+}
+
 TEST_F(ParameterReading, NothingIsReadBeforeTheFirstRegionRequest)
 {
     rirPrepareRequest prepare;
@@ -182,6 +225,18 @@ TEST_F(ParameterReading, ABuildBitWithoutASetUpIsNotReportedAsReady)
     rirPrepareRequest prepare;
     RequestPrepare(table, prepare, image.get(), nullptr, RIR_PREPARE_BUILD_GRID);
     EXPECT_EQ(prepare.flags, RIR_PREPARE_BUILD_GRID);
+    EXPECT_FALSE(filter->Grid().Built());
+}
+
+TEST_F(ParameterReading, AGridImageOfAnotherKindIsRefusedAndNeverReady)
+{
+    const qorRect whole{0, 0, 64, 48};
+    const enginetest::ImagePtr grey(CreateImageWithBuffer(64, 48, qorColourGray, 8, &whole));
+    rirRegionRequest regions;
+    RequestRegions(table, regions, 64, 48);
+    rirPrepareRequest prepare;
+    EXPECT_EQ(RequestPrepare(table, prepare, grey.get(), nullptr, kBothBits), RIR_UNSUPPORTED_DEPTHS);
+    EXPECT_EQ(prepare.flags, kBothBits);
     EXPECT_FALSE(filter->Grid().Built());
 }
 

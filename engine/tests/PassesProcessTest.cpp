@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/passes/KernelAreas.h"
 #include "engine/passes/ProcessContext.h"
 #include "engine/passes/RegionBody.h"
 #include "engine/tests/support/ImageBytes.h"
@@ -258,7 +259,8 @@ int32_t ProcessInBands(ProcessHarness& harness, _qorImage* source, _qorImage* de
 TEST_F(ProcessCall, HistogramOfModeOneCountsEveryPixelOncePerChannel)
 {
     const qorRect area{3, 2, 70, 45};
-    for (int32_t bands : {1, 3, 8, 64})
+    // Asking for no band still runs one, with counters of its own.
+    for (int32_t bands : {-1, 0, 1, 3, 8, 64})
     {
         ProcessHarness harness;
         AddBusyPoints(harness);
@@ -445,6 +447,61 @@ TEST_F(ProcessCall, EveryIntermediateImageIsFreedAndTheHostAbortStopsTheRows)
     EXPECT_EQ(harness.Process(source.get(), untouched.get(), {0, 0, 64, 40}), 0);
     EXPECT_EQ(AllSamples(untouched.get()), std::vector<double>(64 * 40 * 3, 5.0));
     EXPECT_EQ(TestHost::LiveImages(), live + 2);
+}
+
+// The host's image creation, refusing the images over one area: memory running out for the
+// preparation's intermediate images.
+struct RefusingHost
+{
+    static inline qorRect refused{};
+    static inline decltype(ProcessingSuite::createimage) create = nullptr;
+
+    static _qorImage* Create(int32_t width, int32_t height, int32_t type, int32_t bits, const qorRect* area)
+    {
+        const bool match = area && area->x == refused.x && area->y == refused.y &&
+                           area->width == refused.width && area->height == refused.height;
+        return match ? nullptr : create(width, height, type, bits, area);
+    }
+};
+
+TEST_F(ProcessCall, APreparationThatCannotRunFailsTheCallAndCachesNothing)
+{
+    const qorRect area{120, 80, 40, 30};
+    for (const bool inked : {false, true})
+    {
+        ProcessHarness harness;
+        PinxHandle point = MakePoint(130, 90, 30);
+        point.brightness = 30;
+        point.inking = inked ? 1 : 0;
+        harness.AddPoint(point);
+        auto source = Texture(300, 200, 1);
+        ASSERT_EQ(harness.Prepare(source.get()), 0);
+        const int32_t mode = inked ? 2 : 1;
+
+        const KernelAreas areas = ComputeKernelAreas(area, 300, 200, harness.filter->Alignment(), 1.0);
+        ProcessingSuite refusing = *harness.host.Record()->processingSuite;
+        ProcessingSuite* const original = harness.host.Record()->processingSuite;
+        RefusingHost::refused = areas.r3;
+        RefusingHost::create = original->createimage;
+        refusing.createimage = RefusingHost::Create;
+        harness.host.Record()->processingSuite = &refusing;
+        const int live = TestHost::LiveImages();
+        auto failed = Blank(300, 200, 1, 5);
+        EXPECT_NE(harness.Process(source.get(), failed.get(), area, mode), 0) << "inked " << inked;
+        EXPECT_EQ(harness.filter->PrepCache().Size(), 0);
+        EXPECT_LE(TestHost::LiveImages(), live + 1) << "at most the finished LSC image stays";
+
+        // Once the host can make the images again, the area is prepared afresh.
+        harness.host.Record()->processingSuite = original;
+        auto out = Blank(300, 200, 1);
+        ASSERT_EQ(harness.Process(source.get(), out.get(), area, mode), 0);
+        ProcessHarness fresh;
+        fresh.AddPoint(point);
+        ASSERT_EQ(fresh.Prepare(source.get()), 0);
+        auto expected = Blank(300, 200, 1);
+        ASSERT_EQ(fresh.Process(source.get(), expected.get(), area, mode), 0);
+        EXPECT_EQ(AllSamples(out.get()), AllSamples(expected.get())) << "inked " << inked;
+    }
 }
 
 } // namespace

@@ -95,8 +95,8 @@ struct PrepRun
         auto destination = MakeImage(source->width, source->height, qorColourRGB, 96, areas.r0);
         RIR_CALL_FILTER call = {const_cast<_qorImage*>(source), nullptr, callArea, 1.0, 2, 0, 1};
         const PrepResources resources = {&proxy, &pool, bandCount};
-        RunBandPasses(resources, &call, destination.get(), &areas.r3, &areas.r2, &areas.r1, &areas.r0,
-                      PrepKernelsFor(kernels.kernelSet, kernels.sourceBytes));
+        EXPECT_TRUE(RunBandPasses(resources, &call, destination.get(), &areas.r3, &areas.r2, &areas.r1,
+                                  &areas.r0, PrepKernelsFor(kernels.kernelSet, kernels.sourceBytes)));
         return destination;
     }
 
@@ -202,9 +202,10 @@ TEST(PrepPasses, GreyStaysGreyInTheOpponentForm)
     }
 }
 
-TEST(PrepPasses, SourceWithoutThreePlanesLeavesThePreparationAlone)
+TEST(PrepPasses, SourceWithoutThreePlanesFailsAndLeavesThePreparationAlone)
 {
-    // The host makes no 96-bit image of a grey source: nothing is computed, nothing leaks.
+    // The host makes no 96-bit image of a grey source: the passes say so, nothing is computed,
+    // nothing leaks.
     const qorRect whole = {0, 0, 64, 64};
     auto grey = MakeImage(64, 64, qorColourGray, 8, whole);
     auto destination = MakeImage(64, 64, qorColourRGB, 96, whole);
@@ -213,8 +214,8 @@ TEST(PrepPasses, SourceWithoutThreePlanesLeavesThePreparationAlone)
     const int32_t liveBefore = enginetest::TestHost::LiveImages();
     RIR_CALL_FILTER call = {grey.get(), nullptr, whole, 1.0, 2, 0, 1};
     const PrepResources resources = {&run.proxy, &run.pool, 4};
-    RunBandPasses(resources, &call, destination.get(), &whole, &whole, &whole, &whole,
-                  PrepKernelsFor(qorKernelSetSse2, 1));
+    EXPECT_FALSE(RunBandPasses(resources, &call, destination.get(), &whole, &whole, &whole, &whole,
+                               PrepKernelsFor(qorKernelSetSse2, 1)));
     EXPECT_EQ(enginetest::TestHost::LiveImages(), liveBefore);
     EXPECT_EQ(*SampleAt<float>(destination.get(), 1, 10, 10), -1.0f);
 }

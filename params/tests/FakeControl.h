@@ -8,7 +8,7 @@
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
 
-#include "params/PinxHandle.h"
+#include "engine/interface/PinxHandle.h"
 #include "widgets/DynamicControlInterface.h"
 
 // A control that records every value it is told, decoded by type code into plain text or

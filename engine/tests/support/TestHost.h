@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/interface/PinxHandle.h"
 #include "engine/interface/RirInterface.h"
-#include "params/PinxHandle.h"
 
 namespace enginetest
 {

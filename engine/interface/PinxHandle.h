@@ -4,8 +4,7 @@
 #include <cstdint>
 
 // The value of one control point: fifteen 32-bit words, a plain record that crosses the filter
-// interface. Which words a handle carries in records, copies and comparisons depends on its type
-// word (PinxHandleWords.h).
+// interface. The parameter store keeps it as "Handle[%d]"; the engine reads it by that name.
 struct PinxHandle
 {
     std::int32_t type;
