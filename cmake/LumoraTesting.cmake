@@ -1,15 +1,21 @@
 include(GoogleTest)
 
 # lumora_add_test(<name> LABEL <subsystem> SOURCES ... [LIBRARIES ...] [DISPLAY] [THREADED])
-#   DISPLAY:  needs an X display (run under Xvfb; left out of the sanitizer run)
+#   DISPLAY:  needs an X display (run under Xvfb, also with the sanitizers)
 #   THREADED: also run under ThreadSanitizer
 function(lumora_add_test name)
   cmake_parse_arguments(ARG "DISPLAY;THREADED" "LABEL" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
   set(labels ${ARG_LABEL})
+  set(environment "")
   if(ARG_DISPLAY)
     list(APPEND labels display)
+    # Xvfb has no accessibility bus; GTK's bridge to it would only wait and leak.
+    list(APPEND environment NO_AT_BRIDGE=1)
+    if(LUMORA_SANITIZE MATCHES "address")
+      list(APPEND environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/sanitizers/lsan.supp")
+    endif()
   endif()
   if(ARG_THREADED)
     list(APPEND labels threaded)
@@ -20,7 +26,8 @@ function(lumora_add_test name)
   # Discovery splits a list given as a property value, so the labels are set by a script of our own
   # that runs after the discovered tests are defined.
   set(label_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
-  file(WRITE ${label_script} "set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\")\n")
+  file(WRITE ${label_script}
+    "set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\" ENVIRONMENT \"${environment}\")\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
 endfunction()
 
