@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/prep/LockedPlanes.h"
 
 // The rows of an area of the call's source image, three planes, read in place when one tile holds
-// the area. A source whose tiles split the area is gathered pixel by pixel into a row of our own,
-// so that no row is ever read past the memory the host gave it.
+// the area. A source whose tiles split the area, or fall short of it, is gathered pixel by pixel
+// into a row of our own, so that no row is ever read past the memory the host gave it.
 template <typename Sample> class SourceRows
 {
 public:
@@ -40,15 +41,20 @@ public:
     }
 
 private:
-    // Positions outside every tile read as 0.
+    // Positions outside every tile repeat the nearest pixel a tile holds, as the pixel cursor repeats
+    // the edge of its tile: a source block short of the area gets no black margins.
     void Gather(int32_t y)
     {
         for (int32_t i = 0; i < area_.width; ++i)
         {
-            const int32_t x = ClampInt(area_.x + i, 0, image_->width - 1);
-            const int32_t row = ClampInt(y, 0, image_->height - 1);
+            int32_t x = ClampInt(area_.x + i, 0, image_->width - 1);
+            int32_t row = ClampInt(y, 0, image_->height - 1);
             qorTileView view{};
-            const bool found = image_->accessors->findTile(image_, x, row, &view) == 0;
+            bool found = image_->accessors->findTile(image_, x, row, &view) == 0;
+            if (!found && NearestHeldPixel(&x, &row))
+            {
+                found = image_->accessors->findTile(image_, x, row, &view) == 0;
+            }
             for (int32_t p = 0; p < 3; ++p)
             {
                 const auto* base = static_cast<const uint8_t*>(view.data);
@@ -60,6 +66,37 @@ private:
                           : Sample(0);
             }
         }
+    }
+
+    // Moves (x, y) to the nearest pixel of the image that some tile holds; false when none does.
+    bool NearestHeldPixel(int32_t* x, int32_t* y) const
+    {
+        int64_t best = -1;
+        int32_t bestX = 0, bestY = 0;
+        for (int32_t t = 0; t < image_->tileCount; ++t)
+        {
+            const qorRect& tile = image_->tileRects[t];
+            const int32_t left = std::max(tile.x, 0);
+            const int32_t top = std::max(tile.y, 0);
+            const int32_t right = std::min(tile.x + tile.width, image_->width) - 1;
+            const int32_t bottom = std::min(tile.y + tile.height, image_->height) - 1;
+            if (right < left || bottom < top)
+            {
+                continue;
+            }
+            const int32_t nearX = ClampInt(*x, left, right);
+            const int32_t nearY = ClampInt(*y, top, bottom);
+            const int64_t distance = std::abs(int64_t(nearX) - *x) + std::abs(int64_t(nearY) - *y);
+            if (best < 0 || distance < best)
+            {
+                best = distance;
+                bestX = nearX;
+                bestY = nearY;
+            }
+        }
+        *x = bestX;
+        *y = bestY;
+        return best >= 0;
     }
 
     const _qorImage* image_;

@@ -278,7 +278,10 @@ TEST_F(ParameterReading, SizeSetsTheFalloffAndTheStepCount)
     };
     const Case cases[] = {
         {0, 3.072e8f, 1},
+        // The fade begins just above 92 (at 92 itself its factor is still 1).
+        {91.5f, static_cast<float>(1.536e9 / 554), 19},
         {92, static_cast<float>(1.536e9 / 557), 19},
+        {92.5f, static_cast<float>(1.536e9 / 560 * 0.9375), 19},
         {96, static_cast<float>(1.536e9 / 581 * 0.5), 20},
         {100, 0.0f, 21},
     };

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -31,6 +32,27 @@ std::array<std::array<int32_t, 2048>, 3> IdentityCurves()
         for (int32_t i = 0; i < 2048; ++i)
             curve[size_t(i)] = i * 32;
     return curves;
+}
+
+// The shadow lift of one channel, stated in exact arithmetic: the lift table read between rows
+// c >> 8 and the next and between columns t >> 8 and the next, then mixed with the channel by S.
+int32_t ScalarLift(int32_t channel, int32_t column, int32_t shadow)
+{
+    const auto& q = Tables().liftTable;
+    const int32_t row = channel >> 8, f = channel & 255, c0 = column >> 8, z = column & 255;
+    const long double x0 =
+        std::floor((q[row + 1][c0] * (long double)f + q[row][c0] * (long double)(256 - f)) / 256);
+    const long double x1 =
+        std::floor((q[row + 1][c0 + 1] * (long double)f + q[row][c0 + 1] * (long double)(256 - f)) / 256);
+    const long double lifted = std::floor((x1 * z + x0 * (256 - z)) / 256);
+    return static_cast<int32_t>(std::clamp(
+        std::floor((lifted * shadow + channel * (long double)(4096 - shadow)) / 4096), 0.0L, 65535.0L));
+}
+
+// What the identity contrast table and curves make of a value: its steps of 32.
+int32_t Stepped(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, 65535) >> 5) * 32;
 }
 
 class EffectPipeline : public ::testing::Test
@@ -85,19 +107,60 @@ TEST_F(EffectPipeline, ShadowLiftStaysExactForLargeShadowValues)
     const int32_t column = Tables().liftIndexTable[30][60];
     for (int32_t shadow : {1, 4096, 20000, 57343})
         for (int32_t channel : {0, 1000, 30000, 65535})
-        {
-            const int32_t row = channel >> 8, f = channel & 255, c0 = column >> 8, z = column & 255;
-            const auto& q = Tables().liftTable;
-            const long double x0 =
-                std::floor((q[row + 1][c0] * (long double)f + q[row][c0] * (long double)(256 - f)) / 256);
-            const long double x1 = std::floor(
-                (q[row + 1][c0 + 1] * (long double)f + q[row][c0 + 1] * (long double)(256 - f)) / 256);
-            const long double lifted = std::floor((x1 * z + x0 * (256 - z)) / 256);
-            const long double expected =
-                std::clamp(std::floor((lifted * shadow + channel * (long double)(4096 - shadow)) / 4096),
-                           0.0L, 65535.0L);
-            EXPECT_EQ(LiftChannel(Tables(), channel, column, shadow), static_cast<int32_t>(expected))
+            EXPECT_EQ(LiftChannel(Tables(), channel, column, shadow), ScalarLift(channel, column, shadow))
                 << "shadow " << shadow << " channel " << channel;
+}
+
+TEST_F(EffectPipeline, ShadowLiftFindsItsColumnByLumaAndLocalLuminance)
+{
+    // The column comes from the lift index table at row Y >> 20 (Y = 612 R + 1202 G + 234 B) and
+    // column λ >> 9, one for all three channels. The steps after the lift are neutral: exposure 0.
+    struct Case
+    {
+        int32_t red, green, blue, local, shadow;
+    };
+    const Case cases[] = {
+        {2000, 3000, 1000, 1000, 4096},   {9000, 30000, 20000, 40000, 2000}, {60000, 1000, 500, 65535, 4096},
+        {30000, 30000, 30000, 511, 1000}, {30000, 30000, 30000, 512, 1000},  {12345, 54321, 999, 20000, 8000},
+    };
+    for (const Case& c : cases)
+    {
+        EffectInputs in = Neutral(c.red, c.green, c.blue);
+        in.shadow = 8192 + c.shadow;
+        in.localLuminance = c.local;
+        const int64_t luma = 612 * int64_t(c.red) + 1202 * int64_t(c.green) + 234 * int64_t(c.blue);
+        const int32_t column = Tables().liftIndexTable[size_t(luma >> 20)][size_t(c.local >> 9)];
+        const auto out = Run(in);
+        const int32_t channels[3] = {c.red, c.green, c.blue};
+        for (int32_t i = 0; i < 3; ++i)
+            EXPECT_EQ(out[size_t(i)],
+                      Stepped(PowerLookup(Tables(), ScalarLift(channels[i], column, c.shadow), 0)))
+                << c.red << "," << c.green << "," << c.blue << " at " << c.local << ", channel " << i;
+    }
+}
+
+TEST_F(EffectPipeline, TheColourSpreadGrowsByTheExposure)
+{
+    // Each channel moves away from the mean of the three by |e| / 32768 of its distance to it.
+    const std::array<int32_t, 3> colours[] = {
+        {20000, 30000, 40000}, {1000, 60000, 30000}, {50000, 48000, 2000}, {7000, 7000, 9000}};
+    for (const auto& colour : colours)
+        for (int32_t exposure : {-60000, -20000, -1, 1, 5000, 25600, 39321})
+        {
+            EffectInputs in = Neutral(colour[0], colour[1], colour[2]);
+            in.brightness = in.blurredBrightness = float(exposure);
+            int64_t v[3];
+            for (int32_t i = 0; i < 3; ++i)
+                v[i] = PowerLookup(Tables(), colour[size_t(i)], exposure);
+            const int64_t mean = (v[0] + v[1] + v[2]) / 3;
+            const auto out = Run(in);
+            for (int32_t i = 0; i < 3; ++i)
+            {
+                const long double spread =
+                    std::floor(std::abs(exposure) * (long double)(v[i] - mean) / 32768);
+                EXPECT_EQ(out[size_t(i)], Stepped(v[i] + static_cast<int64_t>(spread)))
+                    << colour[0] << "," << colour[1] << "," << colour[2] << " at " << exposure;
+            }
         }
 }
 
@@ -130,8 +193,8 @@ TEST_F(EffectPipeline, StructureMovesLuminanceAroundThePivot)
         // A grey of the given luminance: 2048 x L / 2048 in 16-bit units.
         const int32_t grey = c.luminance * 32 + 16;
         const int32_t change = StructureLuminanceChange(Tables(), grey, grey, grey, 31712, c.amount);
-        EXPECT_NEAR(change, c.expected, 2 * 32 + std::abs(c.expected) / 50)
-            << c.amount << " at " << c.luminance;
+        // D moves in steps of 32: one step off is a pivot moved by one.
+        EXPECT_EQ(change, c.expected) << c.amount << " at " << c.luminance;
     }
     EXPECT_EQ(StructureLuminanceChange(Tables(), 30000, 30000, 30000, 31712, 0.0f), 0);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/BilateralGrid.h"
 #include "engine/HostProxy.h"
+#include "engine/prep/LscCombine.h"
 #include "engine/prep/LscTile.h"
 #include "engine/tests/PrepAreas.h"
 #include "engine/tests/PrepTestImages.h"
@@ -138,6 +139,46 @@ TEST(PrepLscTile, AtAQuarterScaleTheBlurIsACopyOfTheReadBack)
         for (int32_t x = r0.x; x < r0.x + r0.width; ++x)
         {
             ASSERT_EQ(Sample16(lsc, x, y), Sample16(readBack.get(), x, y)) << x << "," << y;
+        }
+    }
+}
+
+TEST(PrepLscTile, TheBlurHasSigmaOfOnePointThreeTimesTheScale)
+{
+    // The LSC image against its rule stated with the portable steps: the read-back over r1, its
+    // blur with sigma = scale x 1.3 (single precision) and the derived radius, the combine over r0.
+    struct Case
+    {
+        int32_t factor;
+        qorRect area;
+    };
+    const Case cases[] = {{1, {100, 40, 90, 70}}, {2, {30, 20, 60, 40}}, {3, {20, 10, 40, 30}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "factor " << c.factor);
+        LscFixture filter;
+        const int32_t width = 300 / c.factor, height = 200 / c.factor;
+        const auto source = LscFixture::Source(width, height, c.factor);
+        qorRect r0{};
+        const _qorImage* lsc = filter.Get(source.get(), c.area, c.factor, qorKernelSetPortable, &r0);
+        ASSERT_NE(lsc, nullptr);
+
+        const NestedAreas areas(c.area, c.factor <= 4 ? 16 : 0, width, height);
+        auto readBack = MakeImage(width, height, qorColourGray, 16, areas.r1);
+        auto blurred = MakeImage(width, height, qorColourGray, 16, areas.r1);
+        JoinedInterpolation8(JoinedInterpolationBlock(filter.grid, source.get(), readBack.get(), &areas.r1,
+                                                      c.factor, areas.r1.y,
+                                                      areas.r1.y + areas.r1.height - 1));
+        const float sigma = static_cast<float>(1.0 / c.factor * double(1.3f));
+        Gaussian16AnsiC(readBack.get(), blurred.get(), &areas.r0, sigma, static_cast<int32_t>(3 * sigma));
+        for (int32_t y = r0.y; y < r0.y + r0.height; ++y)
+        {
+            for (int32_t x = r0.x; x < r0.x + r0.width; ++x)
+            {
+                ASSERT_EQ(Sample16(lsc, x, y),
+                          CombineLscSample(Sample16(readBack.get(), x, y), Sample16(blurred.get(), x, y)))
+                    << x << "," << y;
+            }
         }
     }
 }

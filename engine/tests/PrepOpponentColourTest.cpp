@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
@@ -160,6 +161,46 @@ TEST(PrepOpponentColour, SourceOverCallerMemoryIsNotReadPastItsRows)
                 {
                     EXPECT_EQ(FloatPixel(from8.opponent.get(), x, area.y),
                               FloatPixel(from16.opponent.get(), x, area.y));
+                }
+            }
+        }
+    }
+}
+
+// A source block short of the area repeats its edge pixels, as the pixel cursor does, instead of
+// reading black beyond them.
+TEST(PrepOpponentColour, SourceBlockShortOfTheAreaRepeatsItsEdges)
+{
+    constexpr int32_t width = 12, height = 8;
+    const qorRect whole = {0, 0, width, height};
+    const auto value = [](int32_t p, int32_t x, int32_t y) { return uint8_t(40 + 30 * p + 17 * x + 5 * y); };
+    const qorRect blocks[] = {{0, 0, width, 5}, {2, 1, 8, 7}, {3, 2, 4, 3}};
+    for (const qorRect& block : blocks)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << block.x << "," << block.y << " " << block.width << "x" << block.height);
+        auto shortSource = MakeImage(width, height, qorColourRGB, 24, block);
+        Fill<uint8_t>(shortSource.get(), block, 3, value);
+        // The same block with its edges repeated over the whole image.
+        auto repeated = MakeImage(width, height, qorColourRGB, 24, whole);
+        Fill<uint8_t>(repeated.get(), whole, 3,
+                      [&](int32_t p, int32_t x, int32_t y)
+                      {
+                          return value(p, std::clamp(x, block.x, block.x + block.width - 1),
+                                       std::clamp(y, block.y, block.y + block.height - 1));
+                      });
+        for (const ConversionSet& set : kSets)
+        {
+            SCOPED_TRACE(set.name);
+            const Converted fromShort = Convert<uint8_t>(set, shortSource.get(), whole);
+            const Converted fromRepeated = Convert<uint8_t>(set, repeated.get(), whole);
+            for (int32_t y = 0; y < height; ++y)
+            {
+                for (int32_t x = 0; x < width; ++x)
+                {
+                    ASSERT_EQ(FloatPixel(fromShort.opponent.get(), x, y),
+                              FloatPixel(fromRepeated.opponent.get(), x, y))
+                        << x << "," << y;
                 }
             }
         }
