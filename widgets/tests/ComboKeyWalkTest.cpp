@@ -1,4 +1,4 @@
-#include "widgets/ComboKeyWalk.h"
+#include "widgets/containers/ComboKeyWalk.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "widgets/ItemListText.h"
+#include "widgets/containers/ItemListText.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "widgets/ItemListText.h"
+#include "widgets/containers/ItemListText.h"
 
 wxArrayString SplitItemList(const wxString& text)
 {

@@ -1,4 +1,4 @@
-#include "widgets/ScrollThumb.h"
+#include "widgets/containers/ScrollThumb.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "widgets/TabStripLayout.h"
+#include "widgets/containers/TabStripLayout.h"
 
 namespace
 {

@@ -1,0 +1,313 @@
+#include "widgets/containers/ComboBox.h"
+
+#include <algorithm>
+
+#include <wx/dcclient.h>
+
+#include "widgets/containers/BackgroundColour.h"
+#include "widgets/containers/ComboBoxPopup.h"
+#include "widgets/containers/NotebookInterface.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(ComboBox, wxOwnerDrawnComboBox);
+
+wxBEGIN_EVENT_TABLE(ComboBox, wxOwnerDrawnComboBox) EVT_PAINT(ComboBox::ForwardPaint)
+    EVT_CHAR(ComboBox::OnChar) wxEND_EVENT_TABLE()
+
+        namespace
+{
+    void FillRect(wxDC & dc, const wxColour& colour, int x, int y, int width, int height)
+    {
+        dc.SetBrush(wxBrush(colour));
+        dc.DrawRectangle(x, y, width, height);
+    }
+} // namespace
+
+ComboBox::ComboBox()
+{
+    ApplyAppearance(0);
+}
+
+ComboBox::ComboBox(wxWindow* parent, wxWindowID id, const wxString& value, const wxArrayString& choices,
+                   int appearance, bool widest, const wxPoint& pos, const wxSize& size, const wxString& name,
+                   bool hoverSelects)
+{
+    ApplyAppearance(appearance);
+    sizeToWidest = widest;
+    selectOnHover = hoverSelects;
+    enabled.assign(choices.size(), 1);
+    Create(parent, id, value, pos, size, choices, wxCB_READONLY | wxBORDER_NONE, wxDefaultValidator, name);
+}
+
+void ComboBox::ApplyAppearance(int appearance)
+{
+    skin = &GetComboBoxSkin(appearance);
+    // The closed control is exactly as tall as its skin.
+    const int height = skin->normal.middle.GetHeight();
+    SetMinSize(wxSize(-1, height));
+    SetMaxSize(wxSize(-1, height));
+    selectOnHover = true;
+}
+
+void ComboBox::EnableItem(int n, bool enable)
+{
+    if (n >= 0 && n < static_cast<int>(enabled.size()))
+        enabled[n] = enable ? 1 : 0;
+}
+
+bool ComboBox::IsItemEnabled(int n) const
+{
+    return n < 0 || n >= static_cast<int>(enabled.size()) || enabled[n] != 0;
+}
+
+bool ComboBox::IsItemSelectable(int n) const
+{
+    return n >= 0 && n < static_cast<int>(GetCount()) && !GetString(n).empty() && IsItemEnabled(n);
+}
+
+int ComboBox::GetWidestItemWidth()
+{
+    int widest = 0;
+    for (unsigned int i = 0; i < GetCount(); ++i)
+        widest = std::max(widest, GetTextExtent(GetString(i)).x);
+    return widest + skin->normal.right.GetWidth() + 18;
+}
+
+int ComboBox::GetCurrentLine() const
+{
+    return popup ? popup->GetCurrentLine() : -1;
+}
+
+void ComboBox::Select(int n)
+{
+    if (notebook)
+        notebook->SelectPage(n);
+    SelectTab(n);
+}
+
+void ComboBox::SelectTab(int index)
+{
+    EnsurePopupControl();
+    if (index < 0 || index >= static_cast<int>(GetCount()) || GetString(index).empty())
+        return;
+    wxOwnerDrawnComboBox::Select(index);
+}
+
+void ComboBox::AddTab(const wxString& label)
+{
+    Append(label);
+}
+
+void ComboBox::SetNotebook(NotebookInterface* link)
+{
+    EnsurePopupControl();
+    popup->SetNotebook(link);
+    notebook = link;
+}
+
+bool ComboBox::IsKeyPopupToggle(const wxKeyEvent& event) const
+{
+    const int key = event.GetKeyCode();
+    if (IsPopupWindowState(Hidden) && (key == WXK_UP || key == WXK_DOWN))
+        return true;
+    return wxOwnerDrawnComboBox::IsKeyPopupToggle(event);
+}
+
+void ComboBox::OnChar(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_ESCAPE && !IsPopupWindowState(Hidden))
+        HidePopup();
+    else
+        event.Skip();
+}
+
+void ComboBox::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    GetPopupControl()->PaintComboControl(dc, GetClientRect());
+}
+
+wxSize ComboBox::DoGetBestSize() const
+{
+    int textWidth = 0;
+    if (sizeToWidest)
+    {
+        for (unsigned int i = 0; i < GetCount(); ++i)
+            textWidth = std::max(textWidth, GetTextExtent(GetString(i)).x);
+    }
+    else if (GetSelection() >= 0)
+        textWidth = GetTextExtent(GetString(GetSelection())).x;
+    return wxSize(textWidth + skin->normal.right.GetWidth() + 18, skin->normal.middle.GetHeight());
+}
+
+void ComboBox::DoSetSize(int x, int y, int width, int, int sizeFlags)
+{
+    // The toolkit does not hold a child window to its size hints.
+    wxOwnerDrawnComboBox::DoSetSize(x, y, width, skin->normal.middle.GetHeight(), sizeFlags);
+}
+
+void ComboBox::DoSetPopupControl(wxComboPopup* requested)
+{
+    if (!requested)
+        requested = MakePopup();
+    popup = dynamic_cast<ComboBoxPopup*>(requested);
+    wxOwnerDrawnComboBox::DoSetPopupControl(requested);
+}
+
+ComboBoxPopup* ComboBox::MakePopup() const
+{
+    return new ComboBoxPopup(selectOnHover);
+}
+
+bool ComboBox::IsHot() const
+{
+    return (m_btnState & (wxCONTROL_PRESSED | wxCONTROL_CURRENT)) != 0 || !IsPopupWindowState(Hidden);
+}
+
+const ComboStatePieces& ComboBox::CurrentPieces() const
+{
+    if (!IsEnabled())
+        return skin->normal;
+    if ((m_btnState & wxCONTROL_PRESSED) != 0 || !IsPopupWindowState(Hidden))
+        return skin->open;
+    return (m_btnState & wxCONTROL_CURRENT) != 0 ? skin->hover : skin->normal;
+}
+
+const wxColour& ComboBox::RowColour(int item) const
+{
+    if (!IsItemEnabled(item))
+        return GetColour(DisabledText);
+    return item == GetCurrentLine() ? GetColour(HighlightText) : GetColour(ItemText);
+}
+
+void ComboBox::OnDrawBackground(wxDC& dc, const wxRect& rect, int item, int flags) const
+{
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    if (flags & wxODCB_PAINTING_CONTROL)
+        DrawControlBackground(dc, rect);
+    else
+        DrawRowBackground(dc, rect, item);
+}
+
+void ComboBox::DrawControlBackground(wxDC& dc, const wxRect& rect) const
+{
+    const ComboStatePieces& pieces = CurrentPieces();
+    const int leftWidth = pieces.left.GetWidth();
+    const int rightWidth = pieces.right.GetWidth();
+    dc.DrawBitmap(pieces.left, rect.x, rect.y, false);
+    dc.DrawBitmap(pieces.right, rect.x + rect.width - rightWidth, rect.y, false);
+    const wxColour parent = EffectiveBackgroundColour(this);
+    for (const wxPoint& corner :
+         {rect.GetTopLeft(), rect.GetTopRight(), rect.GetBottomLeft(), rect.GetBottomRight()})
+        FillRect(dc, parent, corner.x, corner.y, 1, 1);
+    const wxImage& middle = pieces.middle;
+    for (int i = 0; i < middle.GetHeight(); ++i)
+        FillRect(dc, wxColour(middle.GetRed(0, i), middle.GetGreen(0, i), middle.GetBlue(0, i)),
+                 rect.x + leftWidth, rect.y + i, rect.width - leftWidth - rightWidth, 1);
+}
+
+void ComboBox::DrawRowBackground(wxDC& dc, const wxRect& rect, int item) const
+{
+    const int last = static_cast<int>(GetCount()) - 1;
+    const bool highlighted = item == GetCurrentLine() && !GetString(item).empty();
+    // R: the row inside the list's outer line; F: the part that takes the row colour.
+    wxRect r(rect.x + 1, rect.y, rect.width - 2, rect.height);
+    if (item == 0)
+    {
+        r.y += 1;
+        r.height -= 1;
+    }
+    if (item == last)
+        r.height -= 1;
+    wxRect f(r.x + 1, r.y, r.width - 2, r.height);
+    if (item == 0)
+    {
+        f.y += 10;
+        f.height -= 10;
+    }
+    if (item == last)
+        f.height -= 4;
+    const wxColour& background = GetColour(ListBackground);
+    const wxColour& inner = GetColour(ListInnerBorder);
+    FillRect(dc, highlighted ? GetColour(HighlightBackground) : background, f.x, f.y, f.width, f.height);
+    FillRect(dc, *wxBLACK, r.x - 1, r.y, 1, r.height);
+    FillRect(dc, *wxBLACK, r.GetRight() + 1, r.y, 1, r.height);
+    FillRect(dc, inner, r.x, r.y, 1, r.height);
+    FillRect(dc, inner, r.GetRight(), r.y, 1, r.height);
+    if (item == 0)
+    {
+        FillRect(dc, inner, r.x, r.y, r.width, 1);
+        FillRect(dc, *wxBLACK, r.x - 1, r.y - 1, r.width + 2, 1);
+        FillRect(dc, background, r.x + 1, r.y + 1, r.width - 2, 9);
+    }
+    else if (item == last)
+    {
+        FillRect(dc, inner, r.x, r.GetBottom(), r.width, 1);
+        FillRect(dc, *wxBLACK, r.x - 1, r.GetBottom() + 1, r.width + 2, 1);
+        FillRect(dc, background, r.x + 1, r.y + r.height - 4, r.width - 2, 3);
+    }
+}
+
+void ComboBox::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const
+{
+    dc.SetFont(GetFont());
+    if (!(flags & wxODCB_PAINTING_CONTROL))
+    {
+        DrawRow(dc, rect, item);
+        return;
+    }
+    const wxString text = item >= 0 ? GetString(item) : wxString();
+    if (text.empty())
+        return;
+    const wxColour& colour = !IsEnabled() ? GetColour(ControlDisabledText)
+                             : IsHot()    ? GetColour(ControlHotText)
+                                          : GetColour(ControlText);
+    dc.SetTextForeground(colour);
+    const int textHeight = dc.GetTextExtent(text).y;
+    dc.DrawText(text, rect.x + 8, rect.y + (rect.height - textHeight) / 2);
+}
+
+void ComboBox::DrawRow(wxDC& dc, const wxRect& rect, int item) const
+{
+    const wxString text = GetString(item);
+    if (text.empty())
+    {
+        const int middle = rect.y + rect.height / 2;
+        dc.SetPen(wxPen(GetColour(SeparatorUpper), 1));
+        dc.DrawLine(rect.x + 15, middle, rect.x + rect.width - 11, middle);
+        dc.SetPen(wxPen(GetColour(SeparatorLower), 1));
+        dc.DrawLine(rect.x + 15, middle + 1, rect.x + rect.width - 11, middle + 1);
+        return;
+    }
+    const wxColour& colour = RowColour(item);
+    int top = rect.y;
+    int height = rect.height;
+    if (item == 0)
+    {
+        top += 10;
+        height -= 10;
+    }
+    if (item == static_cast<int>(GetCount()) - 1)
+        height -= 4;
+    if (item == GetSelection())
+    {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(colour));
+        dc.DrawCircle(rect.x + 9, top + height / 2, 2);
+    }
+    dc.SetTextForeground(colour);
+    dc.DrawText(text, rect.x + 15, top + (height - dc.GetTextExtent(text).y) / 2);
+}
+
+wxCoord ComboBox::OnMeasureItem(size_t item) const
+{
+    const int count = static_cast<int>(GetCount());
+    const int charHeight = GetCharHeight();
+    if (count == 1 || item == 0)
+        return charHeight + 15;
+    return static_cast<int>(item) == count - 1 ? charHeight + 9 : charHeight + 5;
+}
+
+wxCoord ComboBox::OnMeasureItemWidth(size_t item) const
+{
+    return GetTextExtent(GetString(static_cast<unsigned int>(item))).x + 26;
+}
