@@ -8,7 +8,8 @@ namespace
 // The display-mode copy is preferred wherever the buffer has one.
 constexpr bool preferConverted = true;
 
-_qorImage* CreateOverBlock(int32_t width, int32_t height, qorRect tile, PreviewBuffer* buffer, bool compute)
+_qorImage* CreateOverBlock(int32_t width, int32_t height, qorRect tile, PreviewBufferPixels* buffer,
+                           bool compute)
 {
     const int32_t scale = buffer->GetScale();
     qorRect blockRect;
@@ -30,7 +31,7 @@ _qorImage* CreateOverBlock(int32_t width, int32_t height, qorRect tile, PreviewB
 
 } // namespace
 
-_qorImage* CreateImageFromPreviewBuffer(const qorRect* area, PreviewBuffer* buffer, bool compute)
+_qorImage* CreateImageFromPreviewBuffer(const qorRect* area, PreviewBufferPixels* buffer, bool compute)
 {
     qorRect imageRect;
     DivideRect(&imageRect, area, buffer->GetScale());
@@ -40,7 +41,8 @@ _qorImage* CreateImageFromPreviewBuffer(const qorRect* area, PreviewBuffer* buff
     return CreateOverBlock(imageRect.width, imageRect.height, tile, buffer, compute);
 }
 
-_qorImage* CreateImageFromWholePreviewBuffer(const qorSize* fullSize, PreviewBuffer* buffer, bool compute)
+_qorImage* CreateImageFromWholePreviewBuffer(const qorSize* fullSize, PreviewBufferPixels* buffer,
+                                             bool compute)
 {
     qorSize size;
     DivideSizeRoundUp(&size, fullSize, buffer->GetScale());

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "image/PreviewBuffer.h"
+#include "image/PreviewBufferPixels.h"
 
 #include <cstdint>
 #include <vector>
 
 // A block buffer over planar 8-bit or 16-bit memory, as the preview keeps its blocks.
-class FakePreviewBuffer : public PreviewBuffer
+class FakePreviewBuffer : public PreviewBufferPixels
 {
 public:
     FakePreviewBuffer(qorRect fullRect, int32_t scale, int32_t mode, int32_t bytesPerChannel)

@@ -6,10 +6,10 @@
 
 // What image records need of a preview block buffer to lay an image over its memory. The preview's
 // buffers implement it; storage is planar with rows on 16-byte boundaries.
-class PreviewBuffer
+class PreviewBufferPixels
 {
 public:
-    virtual ~PreviewBuffer() = default;
+    virtual ~PreviewBufferPixels() = default;
 
     // Integer downsampling factor, never 0.
     virtual int32_t GetScale() const = 0;
