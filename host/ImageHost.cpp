@@ -1,0 +1,468 @@
+#include "host/ImageHost.h"
+
+#include "host/AvailableMemory.h"
+#include "host/FileCopy.h"
+#include "host/interface/FillMutex.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/thread.h>
+
+namespace
+{
+
+std::mutex currentMutex;
+ImageHost* currentHost = nullptr;
+
+void PumpToolkitEvents()
+{
+    if (wxTheApp != nullptr && wxIsMainThread() && wxTheApp->IsGUI())
+        wxTheApp->Yield(true);
+}
+
+bool IsExistingFile(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+} // namespace
+
+ImageHost::ImageHost(const imaging::ImagingFactory* factory)
+    : factory_(factory), eventPump_(PumpToolkitEvents), availableMemory_(AvailableMemory)
+{
+    std::lock_guard lock(currentMutex);
+    currentHost = this;
+    InitFilterRecord({0, 0});
+}
+
+ImageHost::~ImageHost()
+{
+    {
+        std::lock_guard lock(currentMutex);
+        if (currentHost == this)
+            currentHost = nullptr;
+    }
+    StopLoads();
+}
+
+ImageHost* ImageHost::Current()
+{
+    std::lock_guard lock(currentMutex);
+    return currentHost;
+}
+
+int32_t AdvanceStateOfCurrent()
+{
+    ImageHost* host = nullptr;
+    {
+        // Counted as a load before the lock goes, so that the host cannot be destroyed under it.
+        std::lock_guard lock(currentMutex);
+        host = currentHost;
+        if (host == nullptr)
+            return 0;
+        host->BeginLoad();
+    }
+    const int32_t result = host->Deliver();
+    host->EndLoad();
+    return result;
+}
+
+extern "C"
+{
+    uint8_t AbortProc()
+    {
+        return 0;
+    }
+
+    void ProgressProc(int32_t, int32_t) {}
+
+    int32_t AdvanceStateProc()
+    {
+        return AdvanceStateOfCurrent();
+    }
+}
+
+bool ImageHost::AllocateImageBuffer()
+{
+    const uint64_t bytes = imageBufferCapacity_ != 0 ? imageBufferCapacity_ : kDefaultImageBufferBytes;
+    imageBuffer_.reset(new (std::nothrow) uint8_t[bytes]);
+    if (!imageBuffer_)
+        return false;
+    imageBufferCapacity_ = bytes;
+    imageBufferAcquired_ = false;
+    return true;
+}
+
+void ImageHost::InitFilterRecord(qorSize size)
+{
+    const auto width = static_cast<int16_t>(size.width);
+    const auto height = static_cast<int16_t>(size.height);
+    FilterRecordBigCoords* bigCoords = record_.bigCoords;
+    record_ = FilterRecord{};
+    record_.abortProc = AbortProc;
+    record_.progressProc = ProgressProc;
+    record_.imageSize = {height, width};
+    record_.planes = 3;
+    record_.filterRect = {0, 0, height, width};
+    record_.imageMode = 1;
+    record_.wholeSize = {height, width};
+    record_.wantsLayout = 1;
+    record_.layout = 5;
+    record_.imageCase = 1;
+    record_.advanceState = AdvanceStateProc;
+    record_.inputRate = kUnitRate;
+    record_.maskRate = kUnitRate;
+    record_.colourPlanes = 3;
+    record_.depth = 8;
+    record_.bigCoords = bigCoords;
+}
+
+ImageLoadError ImageHost::ProbeImageFile(const std::string& path, ImageProbe& probe, bool wantMetadata,
+                                         bool takeColourContext) const
+{
+    return ::ProbeImageFile(factory_, path, probe, wantMetadata, takeColourContext);
+}
+
+std::string ImageHost::ReserveWorkingCopy(const std::string& path)
+{
+    const std::string& folder = workingFolder_.Path();
+    if (folder.empty())
+        return {};
+    const std::string extension = std::filesystem::path(path).extension().string();
+    const int pid = static_cast<int>(::getpid());
+    // The counter starts at the image count; taken names are skipped, the count's value only once.
+    for (int32_t attempt = -1; attempt < 100000; ++attempt)
+    {
+        if (attempt == imageCount_)
+            continue;
+        const int32_t counter = attempt < 0 ? imageCount_ : attempt;
+        char name[64];
+        std::snprintf(name, sizeof name, "QorSoftLMR%d_%d", pid, counter);
+        const std::string candidate = folder + "/" + name + extension;
+        if (CreateEmptyFile(candidate))
+            return candidate;
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+ImageLoadError ImageHost::AddImageFile(const std::string& path)
+{
+    bool queued = false;
+    return Admit(path, queued);
+}
+
+ImageLoadError ImageHost::Admit(const std::string& path, bool& queued)
+{
+    queued = false;
+    if (!IsExistingFile(path))
+        return ImageLoadAccess;
+    const std::string workingCopy = ReserveWorkingCopy(path);
+    if (workingCopy.empty())
+        return ImageLoadGeneral;
+    auto refuse = [&](ImageLoadError code)
+    {
+        ::unlink(workingCopy.c_str());
+        return code;
+    };
+
+    ImageProbe probe;
+    const ImageLoadError probed = ProbeImageFile(path, probe, false, false);
+    if (probed != ImageLoadOk)
+        return refuse(probed);
+    const std::optional<uint64_t> needed =
+        NeededBufferBytes(probe.width, probe.height, probe.bytesPerChannel, probe.channels, probe.alpha);
+    if (!needed)
+        return refuse(ImageLoadOutOfMemory);
+    if (*needed > imageBufferCapacity_)
+    {
+        // The buffer cannot be replaced under a load or while the writer holds it.
+        if (imageBuffer_ && (imageBufferAcquired_ || LoadRunning()))
+        {
+            queuedAdmissions_.push_back(path);
+            queued = true;
+            return refuse(ImageLoadOk);
+        }
+        if (!EnsureImageBuffer(*needed))
+            return refuse(ImageLoadOutOfMemory);
+    }
+    imageList_.push_back(std::make_shared<ImageParameters>(path, workingCopy, *needed));
+    ++imageCount_;
+    return ImageLoadOk;
+}
+
+bool ImageHost::EnsureImageBuffer(uint64_t bytes)
+{
+    if (!imageBuffer_)
+    {
+        imageBufferCapacity_ = bytes;
+        return true;
+    }
+    if (availableMemory_() < bytes - imageBufferCapacity_)
+        return false;
+    StopLoads();
+    imageBuffer_.reset();
+    if (imageBlockInSharedBuffer_)
+        ForgetImageBlock();
+    imageBuffer_.reset(new (std::nothrow) uint8_t[bytes]);
+    if (imageBuffer_)
+    {
+        imageBufferCapacity_ = bytes;
+        return true;
+    }
+    imageBuffer_.reset(new (std::nothrow) uint8_t[imageBufferCapacity_]);
+    return false;
+}
+
+void ImageHost::ForgetImageBlock()
+{
+    imageBlock_ = nullptr;
+    transparencyPlane_ = nullptr;
+    imageBlockInSharedBuffer_ = false;
+    imageLoaded_ = false;
+    wholeImageDecoded_ = false;
+    loadedRect_ = kNoArea;
+}
+
+void ImageHost::ReadImageInfo(const std::string& path)
+{
+    ImageProbe probe;
+    ProbeImageFile(path, probe, true, true);
+    imageWidth_ = static_cast<int32_t>(probe.width);
+    imageHeight_ = static_cast<int32_t>(probe.height);
+    imageFileName_ = FileNameOf(path);
+    imageIso_ = probe.iso;
+    cameraModel_ = probe.cameraModel;
+    imageColourContext_ = probe.colourContext;
+}
+
+void ImageHost::SelectImage(int32_t index)
+{
+    if (index < 0 || index >= imageCount_)
+        return;
+    imageLoaded_ = false;
+    loadedRect_ = kNoArea;
+    wholeImageDecoded_ = false;
+    decodeProgress_ = 0;
+    copyProgress_ = 0;
+    copyPending_ = false;
+    loadGuard_ = false;
+    InitFilterRecord({0, 0});
+    if (size_t(index) < imageList_.size())
+    {
+        current_ = imageList_[size_t(index)];
+        currentImagePath_ = current_->path;
+        currentWorkingCopyPath_ = current_->workingCopyPath;
+        ReadImageInfo(currentImagePath_);
+        copyPending_ = !current_->copied;
+    }
+}
+
+int32_t ImageHost::CallAdvanceState()
+{
+    qor::thread::ScopedLock<qor::thread::Mutex> lock(FillMutex());
+    return record_.advanceState();
+}
+
+void ImageHost::GetImageInfo(std::string* fileName, double* iso, std::string* cameraModel, int32_t* width,
+                             int32_t* height) const
+{
+    if (fileName != nullptr)
+        *fileName = imageFileName_;
+    if (iso != nullptr)
+        *iso = imageIso_;
+    if (cameraModel != nullptr)
+        *cameraModel = cameraModel_;
+    if (width != nullptr)
+        *width = imageWidth_;
+    if (height != nullptr)
+        *height = imageHeight_;
+}
+
+std::string ImageHost::GetWorkingCopyPath() const
+{
+    return current_ && current_->copied ? currentWorkingCopyPath_ : std::string();
+}
+
+uint8_t* ImageHost::AcquireImageBuffer()
+{
+    imageBufferAcquired_ = true;
+    return imageBuffer_.get();
+}
+
+void ImageHost::ReleaseImageBuffer()
+{
+    imageBufferAcquired_ = false;
+    wholeImageDecoded_ = false;
+    imageLoaded_ = false;
+    loadedRect_ = kNoArea;
+    record_.inRect = record_.outRect = record_.maskRect = {};
+    record_.inLoPlane = record_.inHiPlane = record_.outLoPlane = record_.outHiPlane = 0;
+    record_.inData = record_.outData = record_.maskData = nullptr;
+    record_.inRowBytes = record_.outRowBytes = record_.maskRowBytes = 0;
+    record_.inColumnBytes = record_.inPlaneBytes = record_.outColumnBytes = record_.outPlaneBytes = 0;
+    AdmitQueuedImages();
+}
+
+void ImageHost::TellImageCount()
+{
+    if (observer_ != nullptr)
+        observer_->SetImageCount(imageCount_);
+}
+
+void ImageHost::AddImage(const std::string& path)
+{
+    const int32_t before = imageCount_;
+    AddImageFile(path);
+    if (imageCount_ > before)
+        TellImageCount();
+}
+
+void ImageHost::QueuePendingFailure(const std::string& path, ImageLoadError code)
+{
+    if (pendingPaths_.empty())
+        pendingCode_ = code;
+    else if (pendingCode_ != ImageLoadNoImaging)
+        pendingCode_ = ImageLoadGeneral;
+    pendingPaths_.push_back(path);
+}
+
+void ImageHost::ReportPendingFailures()
+{
+    if (observer_ != nullptr)
+        for (size_t i = 0; i < pendingPaths_.size(); ++i)
+            observer_->AddImageName(pendingPaths_[i], pendingCode_, i + 1 == pendingPaths_.size());
+    pendingPaths_.clear();
+    pendingCode_ = ImageLoadOk;
+}
+
+bool ImageHost::AddImages(const std::vector<std::string>& paths)
+{
+    const int32_t before = imageCount_;
+    for (const std::string& path : paths)
+        if (const ImageLoadError code = AddImageFile(path); code != ImageLoadOk)
+            QueuePendingFailure(path, code);
+    ReportPendingFailures();
+    if (imageCount_ <= before)
+        return false;
+    TellImageCount();
+    return true;
+}
+
+void ImageHost::AdmitQueuedImages()
+{
+    if (queuedAdmissions_.empty() || imageBufferAcquired_ || LoadRunning())
+        return;
+    const int32_t before = imageCount_;
+    std::vector<std::string> paths;
+    paths.swap(queuedAdmissions_);
+    for (const std::string& path : paths)
+    {
+        bool queued = false;
+        if (const ImageLoadError code = Admit(path, queued); code != ImageLoadOk)
+            QueuePendingFailure(path, code);
+    }
+    ReportPendingFailures();
+    if (imageCount_ > before)
+        TellImageCount();
+}
+
+void ImageHost::RemoveImage(int32_t index)
+{
+    if (index < 0 || index >= imageCount_)
+        return;
+    StopLoads();
+    if (size_t(index) < imageList_.size())
+        imageList_.erase(imageList_.begin() + index);
+    imageCount_ = std::max(imageCount_ - 1, 0);
+    if (imageCount_ == 0)
+    {
+        currentImagePath_.clear();
+        currentWorkingCopyPath_.clear();
+        current_.reset();
+        imageWidth_ = imageHeight_ = 0;
+        imageIso_ = 0;
+        cameraModel_.clear();
+        imageFileName_.clear();
+        imageColourContext_.reset();
+        imageLoaded_ = false;
+        loadedRect_ = kNoArea;
+        wholeImageDecoded_ = false;
+        InitFilterRecord({0, 0});
+    }
+    TellImageCount();
+}
+
+bool ImageHost::GetLoadProgress(double* progress)
+{
+    if (currentWorkingCopyPath_.empty() || !current_)
+        return false;
+    bool running = true;
+    double value;
+    if (copyPending_)
+    {
+        const double copied = copyProgress_;
+        value = copied < 1 ? copied * 0.7 : 0.7 + 0.3 * decodeProgress_;
+    }
+    else
+    {
+        value = decodeProgress_;
+        running = value < 1;
+    }
+    if (progress != nullptr)
+        *progress = value;
+    // The poll of a finished load is where admissions that waited for it go in.
+    if (!running)
+        AdmitQueuedImages();
+    return running;
+}
+
+void ImageHost::BeginLoad()
+{
+    std::lock_guard lock(loadMutex_);
+    if (activeLoads_++ == 0)
+        loadingThread_ = std::this_thread::get_id();
+}
+
+void ImageHost::EndLoad()
+{
+    std::lock_guard lock(loadMutex_);
+    // Notified under the lock: a waiting destructor may free the condition as soon as it wakes.
+    if (--activeLoads_ == 0)
+        loadEnded_.notify_all();
+}
+
+bool ImageHost::LoadRunning()
+{
+    std::lock_guard lock(loadMutex_);
+    return activeLoads_ != 0;
+}
+
+void ImageHost::StopLoads()
+{
+    std::unique_lock lock(loadMutex_);
+    if (activeLoads_ == 0 || loadingThread_ == std::this_thread::get_id())
+        return;
+    stopLoads_ = true;
+    loadEnded_.wait(lock, [this] { return activeLoads_ == 0; });
+    stopLoads_ = false;
+}
+
+LoadControl ImageHost::Control() const
+{
+    return LoadControl{&stopLoads_, eventPump_};
+}

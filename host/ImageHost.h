@@ -1,0 +1,191 @@
+#pragma once
+
+#include "host/ImageLoadError.h"
+#include "host/ImageParameters.h"
+#include "host/ImageProbe.h"
+#include "host/LoadControl.h"
+#include "host/PlaneBuffer.h"
+#include "host/WorkingCopyFolder.h"
+#include "host/interface/FilterRecord.h"
+#include "platform/imaging/ImagingFactory.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+// What the host tells the main window about the image list.
+class ImageListObserver
+{
+public:
+    virtual ~ImageListObserver() = default;
+    virtual void SetImageCount(int32_t count) = 0;
+    // One failed admission; last marks the end of a combined report.
+    virtual void AddImageName(const std::string& path, int32_t code, bool last) = 0;
+};
+
+// The open images, their working copies, the shared image buffer and the FilterRecord readers
+// take pixels through. One exists at a time; the record's C procedures and the host callbacks
+// reach it through Current(). All operations run on the GUI thread except advanceState, which
+// the image-loading thread and the preview's worker call too, always holding FillMutex().
+class ImageHost
+{
+public:
+    static constexpr uint64_t kDefaultImageBufferBytes = 50'000'000;
+
+    // The factory may be null: every admission then reports ImageLoadNoImaging.
+    explicit ImageHost(const imaging::ImagingFactory* factory);
+    // Stops a running load and waits for it before anything is freed.
+    ~ImageHost();
+    ImageHost(const ImageHost&) = delete;
+    ImageHost& operator=(const ImageHost&) = delete;
+
+    static ImageHost* Current();
+
+    // Start-up, after the command-line admissions: the buffer with the capacity they reached.
+    bool AllocateImageBuffer();
+    void InitFilterRecord(qorSize size);
+    FilterRecord* Record() { return &record_; }
+
+    ImageLoadError ProbeImageFile(const std::string& path, ImageProbe& probe, bool wantMetadata,
+                                  bool takeColourContext) const;
+    ImageLoadError AddImageFile(const std::string& path);
+    bool EnsureImageBuffer(uint64_t bytes);
+    void ReadImageInfo(const std::string& path);
+
+    // The record's delivery; see AdvanceStateProc.
+    int32_t AdvanceState();
+
+    // The host-callback operations.
+    void SelectImage(int32_t index);
+    int32_t CallAdvanceState();
+    void GetImageInfo(std::string* fileName, double* iso, std::string* cameraModel, int32_t* width,
+                      int32_t* height) const;
+    std::string GetImagePath() const { return currentImagePath_; }
+    std::string GetWorkingCopyPath() const;
+    uint8_t* AcquireImageBuffer();
+    void ReleaseImageBuffer();
+    void AddImage(const std::string& path);
+    bool AddImages(const std::vector<std::string>& paths);
+    void RemoveImage(int32_t index);
+    void EnableImageLoading(bool enable) { imageLoadingEnabled_ = enable; }
+    bool GetLoadProgress(double* progress);
+
+    // Admissions that had to wait for a load or for the writer's hold on the buffer.
+    void AdmitQueuedImages();
+
+    void SetObserver(ImageListObserver* observer) { observer_ = observer; }
+    // The user interface's chance to handle events during long loads; by default the toolkit's,
+    // on the GUI thread only.
+    void SetEventPump(std::function<void()> pump) { eventPump_ = std::move(pump); }
+    // Available memory before the buffer grows; by default the system's figure.
+    void SetAvailableMemory(std::function<uint64_t()> available) { availableMemory_ = std::move(available); }
+
+    int32_t ImageCount() const { return imageCount_; }
+    const ImageParametersList& Images() const { return imageList_; }
+    const uint8_t* ImageBuffer() const { return imageBuffer_.get(); }
+    uint64_t ImageBufferCapacity() const { return imageBufferCapacity_; }
+    bool ImageLoaded() const { return imageLoaded_; }
+    bool WholeImageDecoded() const { return wholeImageDecoded_; }
+    // The first embedded profile of the current image, for colour-managed drawing.
+    const std::optional<imaging::ColourContext>& ImageColourContext() const { return imageColourContext_; }
+
+private:
+    friend int32_t AdvanceStateOfCurrent();
+
+    struct Area
+    {
+        int32_t x, y, width, height;
+        bool operator==(const Area&) const = default;
+        bool Empty() const { return width <= 0 || height <= 0; }
+    };
+    static constexpr Area kNoArea{-1, -1, 0, 0};
+
+    ImageLoadError Admit(const std::string& path, bool& queued);
+    std::string ReserveWorkingCopy(const std::string& path);
+    void QueuePendingFailure(const std::string& path, ImageLoadError code);
+    void ReportPendingFailures();
+    void TellImageCount();
+
+    void BeginLoad();
+    void EndLoad();
+    bool LoadRunning();
+    // Asks a running load to stop and waits for it, unless it runs below us on this thread.
+    void StopLoads();
+
+    int32_t Deliver();
+    void LoadStep(const Area& request, bool force, qorSize& size);
+    bool Decode(const std::string& path, const Area& request, qorSize& size);
+    bool ChooseImageBlock(int32_t width, int32_t height, int32_t planes, const Area& request, Area& area);
+    void ForgetImageBlock();
+    void DeliverUnloaded(const Area& in, const Area& mask);
+    void DeliverOutput(const Area& out);
+    LoadControl Control() const;
+
+    const imaging::ImagingFactory* factory_;
+    WorkingCopyFolder workingFolder_; // outlives the entries, whose copies lie in it
+    ImageParametersList imageList_;
+    int32_t imageCount_ = 0;
+
+    std::unique_ptr<uint8_t[]> imageBuffer_;
+    uint64_t imageBufferCapacity_ = 0;
+    bool imageBufferAcquired_ = false;
+    bool imageLoadingEnabled_ = false;
+
+    std::string currentImagePath_;
+    std::string currentWorkingCopyPath_;
+    std::shared_ptr<ImageParameters> current_;
+    std::atomic<bool> copyPending_{false};
+    bool loadGuard_ = false;
+    std::atomic<double> copyProgress_{0};
+    std::atomic<double> decodeProgress_{0};
+
+    bool imageLoaded_ = false;
+    bool wholeImageDecoded_ = false;
+    Area loadedRect_ = kNoArea;
+    int32_t bytesPerSample_ = 1;
+    int32_t colourPlaneCount_ = 3;
+    uint8_t* imageBlock_ = nullptr;
+    PlaneBuffer ownBlock_; // the image block when it is not the shared buffer
+    bool imageBlockInSharedBuffer_ = false;
+    uint8_t* transparencyPlane_ = nullptr;
+    int32_t imageRowBytes_ = 0;
+    int64_t imagePlaneBytes_ = 0;
+    PlaneBuffer outputBlock_;
+
+    int32_t imageWidth_ = 0;
+    int32_t imageHeight_ = 0;
+    std::string imageFileName_;
+    double imageIso_ = 0;
+    std::string cameraModel_;
+    std::optional<imaging::ColourContext> imageColourContext_;
+
+    std::vector<std::string> pendingPaths_;
+    ImageLoadError pendingCode_ = ImageLoadOk;
+    std::vector<std::string> queuedAdmissions_;
+
+    FilterRecord record_{};
+    ImageListObserver* observer_ = nullptr;
+    std::function<void()> eventPump_;
+    std::function<uint64_t()> availableMemory_;
+
+    std::mutex loadMutex_;
+    std::condition_variable loadEnded_;
+    int activeLoads_ = 0;
+    std::thread::id loadingThread_;
+    std::atomic<bool> stopLoads_{false};
+};
+
+// The record's procedures.
+extern "C"
+{
+    uint8_t AbortProc();
+    void ProgressProc(int32_t done, int32_t total);
+    // Delivers the requested areas of the current host's record; 0 without a host.
+    int32_t AdvanceStateProc();
+}

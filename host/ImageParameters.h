@@ -1,0 +1,30 @@
+#pragma once
+
+#include "params/ParameterBlock.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One open image. Destroying it deletes its working copy.
+struct ImageParameters
+{
+    ImageParameters(std::string path, std::string workingCopyPath, uint64_t neededBufferBytes);
+    ~ImageParameters();
+    ImageParameters(const ImageParameters&) = delete;
+    ImageParameters& operator=(const ImageParameters&) = delete;
+
+    const std::string path;
+    const std::string workingCopyPath;
+    // Set only once the working copy holds a complete copy of the image file.
+    std::atomic<bool> copied{false};
+    const uint64_t neededBufferBytes;
+    ParameterBlock* settingsBlock = nullptr; // owned; the image's stored parameters
+    uint8_t firstUse = 1;
+    uint8_t secondFlag = 0;
+};
+
+// Shared so that a load running on another thread keeps its entry alive when the entry is removed.
+using ImageParametersList = std::vector<std::shared_ptr<ImageParameters>>;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "host/ImageLoadError.h"
+#include "platform/imaging/ColourContext.h"
+#include "platform/imaging/ImagingFactory.h"
+#include "platform/imaging/PixelFormat.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// What a probe learns of an image file without reading its pixels.
+struct ImageProbe
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t bytesPerChannel = 0;
+    uint32_t channels = 0;
+    bool alpha = false;
+    double iso = 0;                                      // 0 when the metadata hold none
+    std::string cameraModel;                             // empty when the metadata hold none
+    std::optional<imaging::ColourContext> colourContext; // the first embedded profile
+};
+
+bool IsAlphaPixelFormat(imaging::PixelFormat format);
+bool IsIndexedPixelFormat(imaging::PixelFormat format);
+
+// Opens the file's first frame through the factory (which may be absent) and fills what is
+// asked; the ISO, the model and the colour context only when wanted. Alpha is refused in every
+// case, and TIFF compressions we cannot write back are refused as an unsupported format.
+ImageLoadError ProbeImageFile(const imaging::ImagingFactory* factory, const std::string& path,
+                              ImageProbe& probe, bool wantMetadata, bool takeColourContext);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+
+// What a long copy or decode consults between its steps: whether to stop, and a chance for the
+// user interface to handle its pending events (the pump decides whether it may, by thread).
+struct LoadControl
+{
+    const std::atomic<bool>* stop = nullptr;
+    std::function<void()> pump;
+
+    bool Stopped() const { return stop != nullptr && stop->load(std::memory_order_relaxed); }
+    void Pump() const
+    {
+        if (pump)
+            pump();
+    }
+};

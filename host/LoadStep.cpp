@@ -1,0 +1,317 @@
+// The record's delivery and the load step: the current image is copied to its working copy and
+// decoded into planes when a reader first needs it.
+#include "host/FileCopy.h"
+#include "host/ImageHost.h"
+#include "platform/imaging/ImageDecoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace
+{
+
+void Normalise(Rect16& rect)
+{
+    rect.left = std::max<int16_t>(rect.left, 0);
+    rect.right = std::max(rect.right, rect.left);
+    rect.top = std::max<int16_t>(rect.top, 0);
+    rect.bottom = std::max(rect.bottom, rect.top);
+}
+
+imaging::PixelFormat TargetFormat(int32_t bytesPerSample, int32_t planes, bool alpha)
+{
+    using imaging::PixelFormat;
+    if (planes == 1)
+        return bytesPerSample == 2 ? PixelFormat::Format16bppGray : PixelFormat::Format8bppGray;
+    if (bytesPerSample == 2)
+        return alpha ? PixelFormat::Format64bppRGBA : PixelFormat::Format48bppRGB;
+    return alpha ? PixelFormat::Format32bppBGRA : PixelFormat::Format24bppRGB;
+}
+
+// Spreads one decoded row of interleaved samples into the planes; order maps the row's
+// samples to plane indexes, the last of four being the transparency plane.
+template <typename Sample, int Count>
+void SpreadRow(const uint8_t* row, int32_t width, uint8_t* const (&planes)[Count], const int (&order)[Count])
+{
+    const auto* in = reinterpret_cast<const Sample*>(row);
+    Sample* out[Count];
+    for (int k = 0; k < Count; ++k)
+        out[k] = reinterpret_cast<Sample*>(planes[order[k]]);
+    for (int32_t x = 0; x < width; ++x, in += Count)
+        for (int k = 0; k < Count; ++k)
+            out[k][x] = in[k];
+}
+
+} // namespace
+
+int32_t ImageHost::AdvanceState()
+{
+    BeginLoad();
+    const int32_t result = Deliver();
+    EndLoad();
+    return result;
+}
+
+int32_t ImageHost::Deliver()
+{
+    const bool force = record_.inRect.left == 0 && record_.inRect.right < 0;
+    Normalise(record_.inRect);
+    Normalise(record_.maskRect);
+    Normalise(record_.outRect);
+    auto areaOf = [](const Rect16& r) {
+        return Area{r.left, r.top, int32_t(r.right) - r.left, int32_t(r.bottom) - r.top};
+    };
+    const Area in = areaOf(record_.inRect);
+    const Area mask = areaOf(record_.maskRect);
+    const Area out = areaOf(record_.outRect);
+    qorSize size = GetRecordImageSize(&record_);
+
+    LoadStep(in, force, size);
+
+    record_.inData = record_.maskData = record_.outData = nullptr;
+    record_.inColumnBytes = record_.inRowBytes = record_.inPlaneBytes = record_.maskRowBytes = 0;
+    record_.outColumnBytes = record_.outRowBytes = record_.outPlaneBytes = 0;
+    record_.hasTransparency = 0;
+    record_.imageCase = 1;
+
+    if (imageLoaded_)
+    {
+        const bool transparency = transparencyPlane_ != nullptr;
+        record_.hasTransparency = transparency ? 1 : 0;
+        record_.imageCase = transparency ? 4 : 1;
+        if (!in.Empty() && imageBlock_ != nullptr)
+        {
+            // A block of the requested area alone starts at the area's corner.
+            const int64_t offset =
+                wholeImageDecoded_ ? int64_t(in.x) * bytesPerSample_ + int64_t(in.y) * imageRowBytes_ : 0;
+            const bool transparencyAlone =
+                record_.inLoPlane == colourPlaneCount_ && record_.inHiPlane == colourPlaneCount_;
+            const int64_t planeOffset = transparencyAlone ? int64_t(colourPlaneCount_) * imagePlaneBytes_ : 0;
+            record_.inData = imageBlock_ + offset + planeOffset;
+            record_.inColumnBytes = bytesPerSample_;
+            record_.inRowBytes = imageRowBytes_;
+            record_.inPlaneBytes = static_cast<int32_t>(imagePlaneBytes_);
+        }
+    }
+    else
+        DeliverUnloaded(in, mask);
+    DeliverOutput(out);
+
+    const bool transparency = record_.hasTransparency != 0;
+    record_.planes = static_cast<int16_t>(colourPlaneCount_ + (transparency ? 1 : 0));
+    record_.depth = bytesPerSample_ * 8;
+    record_.colourPlanes = static_cast<int16_t>(colourPlaneCount_);
+    record_.imageMode =
+        colourPlaneCount_ == 1 ? (bytesPerSample_ == 2 ? 10 : 1) : (bytesPerSample_ == 2 ? 11 : 3);
+    const auto width = static_cast<int16_t>(size.width);
+    const auto height = static_cast<int16_t>(size.height);
+    record_.imageSize = {height, width};
+    record_.wholeSize = {height, width};
+    record_.filterRect.bottom = height;
+    record_.filterRect.right = width;
+    return 0;
+}
+
+void ImageHost::DeliverUnloaded(const Area& in, const Area& mask)
+{
+    colourPlaneCount_ = 1;
+    bytesPerSample_ = 1;
+    const int32_t width = std::max(in.width, mask.width);
+    const int32_t height = std::max(in.height, mask.height);
+    if (int64_t(width) * height <= 0)
+        return;
+    imageBlock_ = nullptr;
+    imageBlockInSharedBuffer_ = false;
+    transparencyPlane_ = nullptr;
+    ownBlock_ = {};
+    try
+    {
+        ownBlock_ = AllocatePlaneBuffer(width, height, 1, 1);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return;
+    }
+    // Nothing is loaded: readers get zeros rather than whatever the memory held.
+    std::memset(ownBlock_.first, 0, size_t(ownBlock_.planeBytes));
+    imageBlock_ = ownBlock_.first;
+    imageRowBytes_ = ownBlock_.rowBytes;
+    imagePlaneBytes_ = ownBlock_.planeBytes;
+    if (!in.Empty())
+    {
+        record_.inData = imageBlock_;
+        record_.inColumnBytes = 1;
+        record_.inRowBytes = imageRowBytes_;
+        record_.inPlaneBytes = static_cast<int32_t>(imagePlaneBytes_);
+    }
+    if (!mask.Empty())
+    {
+        record_.maskData = imageBlock_;
+        record_.maskRowBytes = imageRowBytes_;
+    }
+}
+
+void ImageHost::DeliverOutput(const Area& out)
+{
+    if (out.Empty())
+        return;
+    outputBlock_ = {};
+    try
+    {
+        outputBlock_ = AllocatePlaneBuffer(out.width, out.height, colourPlaneCount_, bytesPerSample_);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return;
+    }
+    record_.outData = outputBlock_.first;
+    record_.outColumnBytes = bytesPerSample_;
+    record_.outRowBytes = outputBlock_.rowBytes;
+    record_.outPlaneBytes = static_cast<int32_t>(outputBlock_.planeBytes);
+}
+
+void ImageHost::LoadStep(const Area& request, bool force, qorSize& size)
+{
+    if (!imageLoadingEnabled_ || currentWorkingCopyPath_.empty() || currentImagePath_.empty())
+        return;
+    if (!((!wholeImageDecoded_ && loadedRect_ != request) || !imageLoaded_ || force))
+        return;
+    // The guard covers the whole load: a delivery entered again from the event pump loads nothing.
+    if (!current_ || loadGuard_)
+        return;
+    const std::shared_ptr<ImageParameters> entry = current_;
+    loadGuard_ = true;
+    bool copiedNow = false;
+    bool copyOk = true;
+    if (!entry->copied)
+    {
+        copyOk = CopyFileWithProgress(currentImagePath_, currentWorkingCopyPath_, &copyProgress_, Control());
+        copiedNow = copyOk;
+    }
+    if (copyOk && !Decode(currentWorkingCopyPath_, request, size))
+    {
+        // Rows already written are not the image: nothing counts as loaded.
+        imageLoaded_ = false;
+        wholeImageDecoded_ = false;
+        loadedRect_ = kNoArea;
+    }
+    if (copiedNow)
+        entry->copied = true;
+    loadGuard_ = false;
+    if (imageLoaded_ && wholeImageDecoded_)
+    {
+        decodeProgress_ = 1.0;
+        if (entry->copied)
+            copyPending_ = false;
+    }
+}
+
+bool ImageHost::ChooseImageBlock(int32_t width, int32_t height, int32_t planes, const Area& request,
+                                 Area& area)
+{
+    ownBlock_ = {};
+    imageBlock_ = nullptr;
+    imageBlockInSharedBuffer_ = false;
+    area = {0, 0, width, height};
+    wholeImageDecoded_ = true;
+
+    const std::optional<uint64_t> wholeBytes = PlaneBufferBytes(width, height, planes, bytesPerSample_);
+    if (!imageBufferAcquired_ && imageBuffer_ && wholeBytes && *wholeBytes <= imageBufferCapacity_)
+    {
+        const auto address = reinterpret_cast<uintptr_t>(imageBuffer_.get());
+        imageBlock_ = imageBuffer_.get() + ((16 - address % 16) % 16);
+        imageRowBytes_ = static_cast<int32_t>((int64_t(width) * bytesPerSample_ + 15) & ~int64_t{15});
+        imagePlaneBytes_ = int64_t(imageRowBytes_) * height;
+        imageBlockInSharedBuffer_ = true;
+        return true;
+    }
+    // The writer holds the shared buffer, or the frame no longer fits it: a block of our own.
+    try
+    {
+        ownBlock_ = AllocatePlaneBuffer(width, height, planes, bytesPerSample_);
+    }
+    catch (const std::bad_alloc&)
+    {
+        wholeImageDecoded_ = false;
+        area = request;
+        if (request.Empty())
+            return false;
+        try
+        {
+            ownBlock_ = AllocatePlaneBuffer(request.width, request.height, planes, bytesPerSample_);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+    }
+    imageBlock_ = ownBlock_.first;
+    imageRowBytes_ = ownBlock_.rowBytes;
+    imagePlaneBytes_ = ownBlock_.planeBytes;
+    return true;
+}
+
+bool ImageHost::Decode(const std::string& path, const Area& request, qorSize& size)
+{
+    std::unique_ptr<imaging::ImageDecoder> decoder;
+    if (imaging::CreateDecoderFromFilename(factory_, path, decoder) != imaging::ImagingStatus::Ok)
+        return false;
+    const int32_t width = static_cast<int32_t>(decoder->Width());
+    const int32_t height = static_cast<int32_t>(decoder->Height());
+    const imaging::PixelFormatInfo& info = imaging::DescribePixelFormat(decoder->GetPixelFormat());
+    if (info.channelCount == 0)
+        return false;
+    colourPlaneCount_ = (info.channelCount > 1 || info.indexed) ? 3 : 1;
+    bytesPerSample_ = info.bitsPerPixel / info.channelCount > 8 ? 2 : 1;
+    const bool alpha = info.alpha && colourPlaneCount_ == 3;
+    const imaging::PixelFormat target = TargetFormat(bytesPerSample_, colourPlaneCount_, alpha);
+
+    transparencyPlane_ = nullptr;
+    Area area{};
+    if (!ChooseImageBlock(width, height, colourPlaneCount_ + (alpha ? 1 : 0), request, area))
+        return false;
+    // The area must lie inside the frame: a request beyond it decodes nothing.
+    if (area.x + area.width > width || area.y + area.height > height)
+        return false;
+    if (alpha)
+        transparencyPlane_ = imageBlock_ + 3 * imagePlaneBytes_;
+
+    const uint64_t rowBytes = imaging::RowBytesOf(target, uint64_t(area.width));
+    std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[rowBytes + 1]);
+    if (!row)
+        return false;
+    const LoadControl control = Control();
+    for (int32_t i = 0; i < area.height; ++i)
+    {
+        decodeProgress_ = double(i) / area.height;
+        if (i % 100 == 0)
+        {
+            if (control.Stopped())
+                return false;
+            control.Pump();
+        }
+        const imaging::PixelRect rect{area.x, area.y + i, area.width, 1};
+        if (decoder->CopyPixels(rect, target, uint32_t(rowBytes), rowBytes, row.get()) !=
+            imaging::ImagingStatus::Ok)
+            return false;
+        uint8_t* const line = imageBlock_ + int64_t(i) * imageRowBytes_;
+        const int64_t plane = imagePlaneBytes_;
+        if (colourPlaneCount_ == 1)
+            std::memcpy(line, row.get(), size_t(area.width) * bytesPerSample_);
+        else if (bytesPerSample_ == 1 && !alpha)
+            SpreadRow<uint8_t, 3>(row.get(), area.width, {line, line + plane, line + 2 * plane}, {0, 1, 2});
+        else if (bytesPerSample_ == 1)
+            SpreadRow<uint8_t, 4>(row.get(), area.width,
+                                  {line, line + plane, line + 2 * plane, line + 3 * plane}, {2, 1, 0, 3});
+        else if (!alpha)
+            SpreadRow<uint16_t, 3>(row.get(), area.width, {line, line + plane, line + 2 * plane}, {0, 1, 2});
+        else
+            SpreadRow<uint16_t, 4>(row.get(), area.width,
+                                   {line, line + plane, line + 2 * plane, line + 3 * plane}, {0, 1, 2, 3});
+    }
+    size = {width, height};
+    imageLoaded_ = true;
+    loadedRect_ = wholeImageDecoded_ ? Area{0, 0, width, height} : request;
+    return true;
+}

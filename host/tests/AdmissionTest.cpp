@@ -1,0 +1,171 @@
+#include "host/FileCopy.h"
+#include "host/ImageHost.h"
+#include "host/PlaneBuffer.h"
+#include "host/tests/HostTestFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+TEST_F(HostTest, AdmissionCodesFollowWhatTheProbeFinds)
+{
+    const std::string jpeg = Jpeg("photo.jpg");
+    const std::string random = scratch_.File("noise.jpg");
+    fixtures::WriteBytes(random, std::vector<uint8_t>(4000, 0x5a));
+    const std::string deflate = Tiff("deflate.tif", 16, 12, 8, 8);
+    const std::string lzw = Tiff("lzw.tif", 16, 12, 8, 5);
+    const std::string rgba = RgbaPng("alpha.png");
+    struct Case
+    {
+        std::string path;
+        ImageLoadError code;
+    } cases[] = {
+        {jpeg, ImageLoadOk},
+        {scratch_.File("missing.jpg"), ImageLoadAccess},
+        {scratch_.Path().string(), ImageLoadAccess},
+        {random, ImageLoadFileFormat},
+        {deflate, ImageLoadFileFormat},
+        {lzw, ImageLoadOk},
+        {rgba, ImageLoadTransparency},
+    };
+    ImageHost host(&factory_);
+    int32_t admitted = 0;
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(host.AddImageFile(c.path), c.code) << c.path;
+        admitted += c.code == ImageLoadOk;
+        EXPECT_EQ(host.ImageCount(), admitted);
+    }
+    // Refused images leave no reserved working copy behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(WorkingFolder(host)), fs::directory_iterator()), admitted);
+
+    ImageHost noFactory(nullptr);
+    EXPECT_EQ(noFactory.AddImageFile(jpeg), ImageLoadNoImaging);
+}
+
+TEST_F(HostTest, ProbeReadsIsoModelAndProfile)
+{
+    ImageHost host(&factory_);
+    for (const std::string& path : {Jpeg("photo.jpg"), Tiff("photo.tif", 20, 10, 16)})
+    {
+        ImageProbe probe;
+        EXPECT_EQ(host.ProbeImageFile(path, probe, true, true), ImageLoadOk);
+        EXPECT_EQ(probe.iso, 400);
+        EXPECT_EQ(probe.cameraModel, "Lumora Test Camera");
+    }
+    ImageProbe probe;
+    host.ProbeImageFile(Jpeg("plain.jpg", 16, 12, false), probe, true, true);
+    EXPECT_EQ(probe.iso, 0);
+    EXPECT_EQ(probe.cameraModel, "");
+    ASSERT_TRUE(probe.colourContext.has_value());
+    EXPECT_EQ(probe.colourContext->ColourSpace(), imaging::ProfileColourSpace::RGB);
+}
+
+TEST(NeededBufferBytes, SixtyFourBitFiguresWithoutWrap)
+{
+    struct Case
+    {
+        uint64_t width, height;
+        uint32_t bytes, channels;
+        bool alpha;
+        uint64_t needed;
+    } cases[] = {
+        {6000, 4000, 2, 3, false, 144'000'015}, {32767, 32767, 2, 3, false, 65536ull * 32767 * 3 + 15},
+        {10, 1, 1, 4, false, 16 * 3 + 15}, // CMYK decodes to three planes
+        {10, 1, 1, 4, true, 16 * 4 + 15},       {17, 2, 1, 1, false, 32 * 2 + 15},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NeededBufferBytes(c.width, c.height, c.bytes, c.channels, c.alpha), c.needed) << c.width;
+    EXPECT_FALSE(PlaneBufferBytes(uint64_t{1} << 62, 1 << 20, 3, 2).has_value());
+}
+
+TEST_F(HostTest, BufferGrowsOnlyWithinAvailableMemory)
+{
+    ImageHost host(&factory_);
+    host.AddImageFile(Jpeg("small.jpg", 16, 12));
+    ASSERT_TRUE(host.AllocateImageBuffer());
+    EXPECT_EQ(host.ImageBufferCapacity(), 16u * 12 * 3 + 15);
+
+    host.SetAvailableMemory([] { return uint64_t{1000}; });
+    const std::string big = Tiff("big.tif", 200, 100, 16);
+    EXPECT_EQ(host.AddImageFile(big), ImageLoadOutOfMemory);
+    EXPECT_EQ(host.ImageCount(), 1);
+    EXPECT_EQ(host.ImageBufferCapacity(), 16u * 12 * 3 + 15);
+
+    host.SetAvailableMemory([] { return uint64_t{1} << 30; });
+    EXPECT_EQ(host.AddImageFile(big), ImageLoadOk);
+    EXPECT_EQ(host.ImageBufferCapacity(), 400u * 100 * 3 + 15);
+}
+
+TEST_F(HostTest, WorkingCopiesArePrivateAndNamedByProcessAndCounter)
+{
+    ImageHost host(&factory_);
+    ASSERT_EQ(host.AddImageFile(Jpeg("a.jpg")), ImageLoadOk);
+    const fs::path folder = WorkingFolder(host);
+    EXPECT_EQ(folder.parent_path(), fs::path(tmp_));
+    struct stat status
+    {
+    };
+    ASSERT_EQ(::stat(folder.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    const std::string first = host.Images()[0]->workingCopyPath;
+    ASSERT_EQ(::stat(first.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    const std::string prefix = "QorSoftLMR" + std::to_string(::getpid()) + "_";
+    EXPECT_EQ(fs::path(first).filename(), prefix + "0.jpg");
+
+    // A link planted under the next name is left alone and redirects nothing.
+    const std::string victim = scratch_.File("victim");
+    fixtures::WriteBytes(victim, {1, 2, 3});
+    fs::create_symlink(victim, folder / (prefix + "1.tif"));
+    ASSERT_EQ(host.AddImageFile(Tiff("b.tif", 16, 12, 8)), ImageLoadOk);
+    EXPECT_EQ(fs::path(host.Images()[1]->workingCopyPath).filename(), prefix + "0.tif");
+    EXPECT_TRUE(fs::is_symlink(folder / (prefix + "1.tif")));
+    EXPECT_EQ(fixtures::ReadBytes(victim), (std::vector<uint8_t>{1, 2, 3}));
+
+    const std::string removed = host.Images()[0]->workingCopyPath;
+    host.RemoveImage(0);
+    EXPECT_FALSE(fs::exists(removed));
+}
+
+TEST_F(HostTest, FileCopyFailsOnEveryFault)
+{
+    const std::string source = scratch_.File("source");
+    std::vector<uint8_t> bytes(70000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 7);
+    fixtures::WriteBytes(source, bytes);
+    const std::string target = scratch_.File("target");
+    std::atomic<double> progress{-1};
+
+    EXPECT_TRUE(CopyFileWithProgress(source, target, &progress));
+    EXPECT_EQ(fixtures::ReadBytes(target), bytes);
+    EXPECT_EQ(progress, 1.0);
+
+    const std::string empty = scratch_.File("empty");
+    fixtures::WriteBytes(empty, {});
+    progress = -1;
+    EXPECT_TRUE(CopyFileWithProgress(empty, target, &progress));
+    EXPECT_EQ(progress, -1);
+
+    // A directory opens but cannot be read: the copy is a failure, not a short success.
+    const std::string folder = scratch_.File("folder");
+    fs::create_directory(folder);
+    EXPECT_FALSE(CopyFileWithProgress(folder, target, nullptr));
+    EXPECT_FALSE(CopyFileWithProgress(scratch_.File("missing"), target, nullptr));
+    EXPECT_FALSE(CopyFileWithProgress(source, scratch_.File("no/such/folder"), nullptr));
+    const std::string fifo = scratch_.File("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(CopyFileWithProgress(fifo, target, nullptr));
+
+    std::atomic<bool> stop{true};
+    EXPECT_FALSE(CopyFileWithProgress(source, target, nullptr, LoadControl{&stop, {}}));
+
+    // The destination is never reached through a link.
+    const std::string link = scratch_.File("link");
+    fs::create_symlink(scratch_.File("elsewhere"), link);
+    EXPECT_FALSE(CopyFileWithProgress(source, link, nullptr));
+    EXPECT_FALSE(fs::exists(scratch_.File("elsewhere")));
+}

@@ -1,0 +1,186 @@
+#include "host/HostCallbacks.h"
+#include "host/ImageHost.h"
+#include "host/tests/HostTestFiles.h"
+#include "platform/imaging/ImageDecoder.h"
+
+#include <cstring>
+
+namespace
+{
+
+// Asks for the whole image, planes 0..2, as a reader would.
+int32_t RequestWhole(ImageHost& host, int32_t width, int32_t height)
+{
+    FilterRecord* record = host.Record();
+    SetRecordInRect(record, {0, 0, width, height});
+    record->inLoPlane = 0;
+    record->inHiPlane = 2;
+    return host.CallAdvanceState();
+}
+
+} // namespace
+
+TEST_F(HostTest, SixteenBitTiffLoadsIntoPlanesEqualToTheDecodersRows)
+{
+    const std::string path = Tiff("deep.tif", 37, 21, 16);
+    ImageHost host(&factory_);
+    ASSERT_EQ(host.AddImageFile(path), ImageLoadOk);
+    ASSERT_TRUE(host.AllocateImageBuffer());
+    host.SelectImage(0);
+    host.EnableImageLoading(true);
+    EXPECT_EQ(GetRecordImageSize(host.Record()).width, 0);
+
+    RequestWhole(host, 37, 21);
+    const FilterRecord& record = *host.Record();
+    EXPECT_EQ(record.imageMode, 11);
+    EXPECT_EQ(record.depth, 16);
+    EXPECT_EQ(record.planes, 3);
+    EXPECT_EQ(record.inColumnBytes, 2);
+    EXPECT_EQ(GetRecordImageSize(&record).width, 37);
+    EXPECT_EQ(GetRecordImageSize(&record).height, 21);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(record.inData) % 16, 0u);
+    EXPECT_TRUE(host.Images()[0]->copied);
+
+    std::unique_ptr<imaging::ImageDecoder> decoder;
+    ASSERT_EQ(imaging::ImageDecoder::Open(path, {}, decoder), imaging::ImagingStatus::Ok);
+    std::vector<uint16_t> reference(37 * 21 * 3);
+    ASSERT_EQ(decoder->CopyPixels({0, 0, 37, 21}, imaging::PixelFormat::Format48bppRGB, 37 * 6,
+                                  reference.size() * 2, reinterpret_cast<uint8_t*>(reference.data())),
+              imaging::ImagingStatus::Ok);
+    const auto* base = static_cast<const uint8_t*>(record.inData);
+    int mismatches = 0;
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 37; ++x)
+            for (int c = 0; c < 3; ++c)
+            {
+                uint16_t sample;
+                std::memcpy(&sample, base + c * record.inPlaneBytes + y * record.inRowBytes + x * 2, 2);
+                mismatches += sample != reference[(y * 37 + x) * 3 + c];
+            }
+    EXPECT_EQ(mismatches, 0);
+
+    // An offset request starts at its corner; the transparency plane alone is absent here.
+    SetRecordInRect(host.Record(), {5, 3, 4, 4});
+    host.CallAdvanceState();
+    EXPECT_EQ(record.inData, base + 5 * 2 + 3 * record.inRowBytes);
+}
+
+TEST_F(HostTest, ForcedRequestReloadsAndReleaseLoadsAgain)
+{
+    const std::string path = Jpeg("photo.jpg", 40, 30);
+    ImageHost host(&factory_);
+    ASSERT_EQ(host.AddImageFile(path), ImageLoadOk);
+    ASSERT_TRUE(host.AllocateImageBuffer());
+    host.SelectImage(0);
+    host.EnableImageLoading(true);
+    int pumps = 0;
+    host.SetEventPump([&] { ++pumps; });
+
+    RequestWhole(host, 40, 30);
+    EXPECT_EQ(host.Record()->imageMode, 3);
+    const int firstLoad = pumps;
+    EXPECT_GT(firstLoad, 0);
+    RequestWhole(host, 10, 10);
+    EXPECT_EQ(pumps, firstLoad); // the whole image is in: nothing is decoded again
+
+    // left 0 with a negative right asks for a reload and normalises to an empty area.
+    host.Record()->inRect = {0, 0, 5, -1};
+    host.CallAdvanceState();
+    EXPECT_GT(pumps, firstLoad);
+    EXPECT_EQ(host.Record()->inData, nullptr);
+    EXPECT_EQ(host.Record()->inRect.right, 0);
+
+    const int beforeRelease = pumps;
+    host.AcquireImageBuffer();
+    host.ReleaseImageBuffer();
+    EXPECT_FALSE(host.ImageLoaded());
+    RequestWhole(host, 40, 30);
+    EXPECT_GT(pumps, beforeRelease);
+    EXPECT_TRUE(host.ImageLoaded());
+}
+
+TEST_F(HostTest, ProgressRunsThroughCopyThenDecode)
+{
+    const std::string path = Tiff("steps.tif", 100, 200, 8);
+    PadTo(path, 2 * 32768);
+    ImageHost host(&factory_);
+    ASSERT_EQ(host.AddImageFile(path), ImageLoadOk);
+    ASSERT_TRUE(host.AllocateImageBuffer());
+    host.SelectImage(0);
+    host.EnableImageLoading(true);
+    std::vector<double> seen;
+    host.SetEventPump(
+        [&]
+        {
+            double progress = -1;
+            EXPECT_TRUE(host.GetLoadProgress(&progress));
+            seen.push_back(progress);
+        });
+    RequestWhole(host, 100, 200);
+    // Two copy chunks, then the decode's rows 0 and 100 of 200.
+    EXPECT_EQ(seen, (std::vector<double>{0.35, 0.7, 0.7, 0.85}));
+    double progress = 0;
+    EXPECT_FALSE(host.GetLoadProgress(&progress));
+    EXPECT_EQ(progress, 1.0);
+}
+
+TEST_F(HostTest, FailedLoadsLeaveTheImageUnloaded)
+{
+    const std::string truncated = Jpeg("cut.jpg", 64, 64, false);
+    std::vector<uint8_t> bytes = fixtures::ReadBytes(truncated);
+    bytes.resize(bytes.size() / 2);
+    fixtures::WriteBytes(truncated, bytes);
+    const std::string unreadable = Jpeg("gone.jpg");
+
+    ImageHost host(&factory_);
+    ASSERT_EQ(host.AddImageFile(truncated), ImageLoadOk);
+    ASSERT_EQ(host.AddImageFile(unreadable), ImageLoadOk);
+    ASSERT_TRUE(host.AllocateImageBuffer());
+    host.EnableImageLoading(true);
+
+    host.SelectImage(0);
+    RequestWhole(host, 64, 64);
+    EXPECT_FALSE(host.ImageLoaded());
+    EXPECT_TRUE(host.Images()[0]->copied); // the copy itself was whole
+    // Readers get zeros of one 8-bit plane, not garbage rows.
+    EXPECT_EQ(host.Record()->imageMode, 1);
+    const auto* scratch = static_cast<const uint8_t*>(host.Record()->inData);
+    ASSERT_NE(scratch, nullptr);
+    EXPECT_EQ(scratch[0], 0);
+    EXPECT_EQ(scratch[63 * host.Record()->inRowBytes + 63], 0);
+
+    // A source that opens but cannot be read.
+    std::filesystem::remove(unreadable);
+    std::filesystem::create_directory(unreadable);
+    host.SelectImage(1);
+    RequestWhole(host, 16, 12);
+    EXPECT_FALSE(host.ImageLoaded());
+    EXPECT_FALSE(host.Images()[1]->copied);
+    EXPECT_EQ(host.GetWorkingCopyPath(), "");
+}
+
+TEST_F(HostTest, DeliveryWithoutAnImage)
+{
+    ImageHost host(&factory_);
+    FilterRecord* record = host.Record();
+    EXPECT_EQ(GetRecordImageSize(record).width, 0);
+    EXPECT_EQ(GetRecordFilterRect(record).width, 0);
+
+    SetRecordInRect(record, {10, 20, 30, 40});
+    EXPECT_EQ(record->inRect.top, 20);
+    EXPECT_EQ(record->inRect.left, 10);
+    EXPECT_EQ(record->inRect.bottom, 60);
+    EXPECT_EQ(record->inRect.right, 40);
+
+    SetRecordInRect(record, {0, 0, 0, 0});
+    SetRecordMaskRect(record, {0, 0, 0, 0});
+    EXPECT_EQ(host.CallAdvanceState(), 0);
+    EXPECT_EQ(record->inData, nullptr);
+    EXPECT_EQ(record->maskData, nullptr);
+
+    SetRecordMaskRect(record, {0, 0, 8, 4});
+    host.CallAdvanceState();
+    EXPECT_EQ(record->inData, nullptr);
+    ASSERT_NE(record->maskData, nullptr);
+    EXPECT_EQ(record->maskRowBytes, 16);
+}
