@@ -1,0 +1,231 @@
+#include "widgets/tests/support/GuiTest.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/rawbmp.h>
+
+namespace
+{
+
+// The private folder that stands in for the home and the temporary folder of the run.
+class PrivateFolders
+{
+public:
+    PrivateFolders()
+    {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/lumora-gui-test-XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            return;
+        root_ = pattern;
+        Point("HOME", "home");
+        Point("XDG_CONFIG_HOME", "config");
+        Point("XDG_STATE_HOME", "state");
+        Point("XDG_CACHE_HOME", "cache");
+        Point("XDG_RUNTIME_DIR", "runtime");
+        Point("TMPDIR", "tmp");
+    }
+
+    ~PrivateFolders()
+    {
+        std::error_code ignored;
+        if (!root_.empty())
+            std::filesystem::remove_all(root_, ignored);
+    }
+
+    bool Ok() const { return !root_.empty(); }
+
+private:
+    void Point(const char* variable, const char* name)
+    {
+        const std::filesystem::path folder = root_ / name;
+        std::filesystem::create_directory(folder);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        setenv(variable, folder.c_str(), 1);
+    }
+
+    std::filesystem::path root_;
+};
+
+void FailOnAssert(const wxString& file, int line, const wxString& function, const wxString& condition,
+                  const wxString& message)
+{
+    ADD_FAILURE_AT(file.utf8_str(), line)
+        << "toolkit assertion in " << function << ": " << condition << " " << message;
+}
+
+// Lives from the first GuiTest to the end of the test binary.
+class GuiEnvironment : public ::testing::Environment
+{
+public:
+    bool Start()
+    {
+        if (!folders_.Ok())
+            return false;
+        // GDK's shapes and our monitor profile come from X11; a session bus and settings daemon
+        // are neither needed nor there.
+        setenv("GDK_BACKEND", "x11", 1);
+        setenv("NO_AT_BRIDGE", "1", 1);
+        setenv("GSETTINGS_BACKEND", "memory", 1);
+        wxApp::SetInstance(new wxApp);
+        static int argc = 1;
+        static char name[] = "lumora-gui-test";
+        static char* argv[] = {name, nullptr};
+        if (!wxEntryStart(argc, argv))
+            return false;
+        started_ = true;
+        wxSetAssertHandler(FailOnAssert);
+        // A log message must not open a modal box in the middle of a test.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        return true;
+    }
+
+    void TearDown() override
+    {
+        if (!started_)
+            return;
+        RunPendingEvents();
+        delete wxLog::SetActiveTarget(nullptr);
+        wxEntryCleanup();
+        started_ = false;
+    }
+
+private:
+    PrivateFolders folders_;
+    bool started_ = false;
+};
+
+} // namespace
+
+bool StartGuiTesting()
+{
+    static GuiEnvironment* environment = nullptr;
+    static bool started = false;
+    if (!environment)
+    {
+        environment = new GuiEnvironment;
+        ::testing::AddGlobalTestEnvironment(environment); // gtest owns it and tears it down last
+        started = environment->Start();
+    }
+    return started;
+}
+
+void GuiTest::SetUp()
+{
+    ASSERT_TRUE(StartGuiTesting()) << "the toolkit cannot start: no X display (run the test under xvfb-run)";
+    frame = new wxFrame(nullptr, wxID_ANY, "test", wxPoint(40, 40), wxSize(640, 480));
+    frame->Show();
+    RunPendingEvents();
+}
+
+void GuiTest::TearDown()
+{
+    if (frame)
+        frame->Destroy();
+    frame = nullptr;
+    RunPendingEvents();
+}
+
+void RunPendingEvents()
+{
+    if (!wxTheApp)
+        return;
+    wxTheApp->ProcessPendingEvents();
+    wxYield();
+    // Idle processing deletes the windows destroyed meanwhile.
+    while (wxTheApp->ProcessIdle())
+    {
+    }
+    wxTheApp->ProcessPendingEvents();
+}
+
+namespace
+{
+
+void SetModifiers(wxKeyboardState& state, int modifiers)
+{
+    state.SetControlDown(modifiers & wxMOD_CONTROL);
+    state.SetShiftDown(modifiers & wxMOD_SHIFT);
+    state.SetAltDown(modifiers & wxMOD_ALT);
+    state.SetMetaDown(modifiers & wxMOD_META);
+}
+
+void Deliver(wxWindow* window, wxMouseEvent& event, const wxPoint& position, int modifiers)
+{
+    event.SetEventObject(window);
+    event.SetId(window->GetId());
+    event.SetPosition(position);
+    SetModifiers(event, modifiers);
+    window->GetEventHandler()->ProcessEvent(event);
+}
+
+} // namespace
+
+void SendMouse(wxWindow* window, wxEventType type, const wxPoint& position, bool leftDown, int modifiers)
+{
+    wxMouseEvent event(type);
+    event.SetLeftDown(leftDown || type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK);
+    Deliver(window, event, position, modifiers);
+}
+
+void SendWheel(wxWindow* window, const wxPoint& position, int rotation, int modifiers)
+{
+    wxMouseEvent event(wxEVT_MOUSEWHEEL);
+    event.m_wheelRotation = rotation;
+    event.m_wheelDelta = 120;
+    event.m_linesPerAction = 3;
+    Deliver(window, event, position, modifiers);
+}
+
+bool SendKey(wxWindow* window, wxEventType type, int keyCode, int modifiers)
+{
+    wxKeyEvent event(type);
+    event.m_keyCode = keyCode;
+    if (keyCode >= 0 && keyCode < WXK_START)
+        event.m_uniChar = keyCode;
+    event.SetEventObject(window);
+    event.SetId(window->GetId());
+    SetModifiers(event, modifiers);
+    return window->GetEventHandler()->ProcessEvent(event);
+}
+
+wxImage PaintToImage(const wxSize& size, const std::function<void(wxDC&)>& paint, const wxColour& background)
+{
+    wxBitmap bitmap(std::max(size.x, 1), std::max(size.y, 1), 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(background));
+        dc.Clear();
+        paint(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+wxColour PixelAt(const wxImage& image, int x, int y)
+{
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+Rgba BitmapPixel(const wxBitmap& bitmap, int x, int y)
+{
+    wxAlphaPixelData data(const_cast<wxBitmap&>(bitmap));
+    if (!data)
+    {
+        ADD_FAILURE() << "no raw access to a 32-bit bitmap";
+        return {};
+    }
+    wxAlphaPixelData::Iterator pixel(data);
+    pixel.Offset(data, x, y);
+    return {pixel.Red(), pixel.Green(), pixel.Blue(), pixel.Alpha()};
+}
+
+void PrintTo(const Rgba& pixel, std::ostream* out)
+{
+    *out << "(" << pixel.red << ", " << pixel.green << ", " << pixel.blue << ", alpha " << pixel.alpha << ")";
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+
+#include <gtest/gtest.h>
+#include <wx/dc.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+
+// Shared support of the widget tests that need a display. The first GuiTest in a test binary starts
+// the toolkit (on X11, with HOME, the XDG folders and TMPDIR in a private temporary folder, so that
+// nothing touches the real home); it stays up until the binary ends. A toolkit assertion fails
+// the running test.
+
+// The toolkit is up after this; false when it cannot start (no display).
+bool StartGuiTesting();
+
+// Gives each test a real frame, shown on the screen, as the parent of the windows under test.
+class GuiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    wxFrame* frame = nullptr;
+};
+
+// Handles everything queued: pending and posted events, idle processing, windows destroyed late.
+void RunPendingEvents();
+
+// Sends a synthesised mouse event straight to the window's handler, as the toolkit would deliver it
+// (position in client coordinates). The left button counts as down for a left press, a left
+// double click and motion with `leftDown`. Modifiers are wxMOD_ flags.
+void SendMouse(wxWindow* window, wxEventType type, const wxPoint& position, bool leftDown = false,
+               int modifiers = wxMOD_NONE);
+void SendWheel(wxWindow* window, const wxPoint& position, int rotation, int modifiers = wxMOD_NONE);
+// Sends a key event (wxEVT_KEY_DOWN, wxEVT_CHAR, wxEVT_CHAR_HOOK, ...) to the window's handler.
+// Returns whether a handler processed it without skipping.
+bool SendKey(wxWindow* window, wxEventType type, int keyCode, int modifiers = wxMOD_NONE);
+
+// Runs a paint routine into a memory bitmap of `size` filled with `background` first, and gives
+// the pixels back. Painting through the memory context gives exact pixels; reading back from a
+// window on screen does not.
+wxImage PaintToImage(const wxSize& size, const std::function<void(wxDC&)>& paint,
+                     const wxColour& background = wxColour(255, 0, 255));
+
+// A control's own paint routine (its Draw(wxDC&)), at its client size.
+template <class Control>
+wxImage PaintControl(Control& control, const wxColour& background = wxColour(255, 0, 255))
+{
+    return PaintToImage(
+        control.GetClientSize(), [&control](wxDC& dc) { control.Draw(dc); }, background);
+}
+
+wxColour PixelAt(const wxImage& image, int x, int y);
+
+// The straight (not premultiplied) colour and the alpha of one pixel of a 32-bit bitmap.
+struct Rgba
+{
+    int red, green, blue, alpha;
+    bool operator==(const Rgba&) const = default;
+};
+Rgba BitmapPixel(const wxBitmap& bitmap, int x, int y);
+void PrintTo(const Rgba& pixel, std::ostream* out);
