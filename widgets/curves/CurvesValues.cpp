@@ -90,7 +90,7 @@ bool IsPoint(const ValueName& name)
 bool SetCurvesValue(LevelsAndCurvesModel& model, const wxString& key, int32_t type, const void* value)
 {
     const ValueName* found = Find(key);
-    if (!found)
+    if (!found || !value)
         return false;
     if (type == ControlValueType::Int && found->field == Field::Count)
     {
@@ -114,7 +114,7 @@ bool GetCurvesValue(LevelsAndCurvesModel& model, const wxString& prefix, const w
     if (!key.StartsWith(prefix + ".LevelsAndCurves"))
         return false;
     const ValueName* found = Find(key);
-    if (!found)
+    if (!found || !value)
         return false;
     if (type == ControlValueType::Int && found->field == Field::Count)
     {
