@@ -4,8 +4,9 @@ CMAKE_FLAGS ?=
 XVFB := xvfb-run -a -s "-screen 0 1600x1200x24"
 # Subsystems built for ThreadSanitizer (a CMake list): add a folder when it gets threaded tests.
 TSAN_SUBSYSTEMS := qor;image;platform;engine;params;preview;host
+FUZZ_SECONDS ?= 180
 
-.PHONY: deps build test sanitize tsan format
+.PHONY: deps build test sanitize tsan fuzz format
 
 deps:
 	tools/install-deps
@@ -32,6 +33,16 @@ tsan: deps
 	      "-DLUMORA_SUBSYSTEMS=$(TSAN_SUBSYSTEMS)"
 	cmake --build build-tsan -j $(JOBS)
 	ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L threaded
+
+# Each fuzz target for FUZZ_SECONDS from its corpus, all libraries instrumented, with ASan and
+# UBSan; not part of CI. New inputs go to build-fuzz/fuzz/found, crashing ones to build-fuzz/fuzz/crashes.
+fuzz:
+	tools/install-deps fuzz
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+	      -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DLUMORA_LIBFUZZER=ON \
+	      -DLUMORA_BENCHMARKS=OFF -DLUMORA_WERROR=ON -DLUMORA_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+	ctest --test-dir build-fuzz -C Fuzz -L fuzz-session --output-on-failure -j $(JOBS)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -31,9 +31,16 @@ function(lumora_add_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
 endfunction()
 
+set(LUMORA_FUZZ_SECONDS 180 CACHE STRING "Length of each fuzz target's session (ctest -C Fuzz -L fuzz-session)")
+if(LUMORA_LIBFUZZER)
+  add_custom_target(fuzz_targets)
+endif()
+
 # lumora_add_fuzz_target(<name> LABEL <subsystem> SOURCES ... [LIBRARIES ...] CORPUS <dir>)
 # The target defines LLVMFuzzerTestOneInput. Without libFuzzer it links a small driver
 # that feeds it every file of the corpus, and that run is an ordinary test.
+# With libFuzzer the target also has a session, run only in the Fuzz test configuration: it
+# starts from the corpus and keeps what it finds, and any crashing input, in the build tree.
 function(lumora_add_fuzz_target name)
   cmake_parse_arguments(ARG "" "LABEL;CORPUS" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -41,7 +48,16 @@ function(lumora_add_fuzz_target name)
   if(LUMORA_LIBFUZZER)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzz_targets ${name})
     add_test(NAME ${name}.corpus COMMAND ${name} -runs=0 ${ARG_CORPUS})
+    set(found ${CMAKE_BINARY_DIR}/fuzz/found/${name})
+    set(crashes ${CMAKE_BINARY_DIR}/fuzz/crashes)
+    file(MAKE_DIRECTORY ${found} ${crashes})
+    add_test(NAME ${name}.session CONFIGURATIONS Fuzz
+      COMMAND ${name} -max_total_time=${LUMORA_FUZZ_SECONDS} -timeout=60 -print_final_stats=1
+              -artifact_prefix=${crashes}/${name}- ${found} ${ARG_CORPUS})
+    math(EXPR limit "${LUMORA_FUZZ_SECONDS} + 300")
+    set_tests_properties(${name}.session PROPERTIES LABELS "${ARG_LABEL};fuzz-session" TIMEOUT ${limit})
   else()
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/corpus_main.cpp)
     add_test(NAME ${name}.corpus COMMAND ${name} ${ARG_CORPUS})
