@@ -40,8 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TouchingControl control;
     DynamicParametersHostRIR store;
     RegisterHostParameters(&store);
+    // The engine adds the histogram it fills; a block may carry a record for it.
+    store.SetHistogram("qor::Pinx.LevelsAndCurves.histogram", nullptr);
     store.SetControl("qor::Pinx", control.GetControlHandle(), false);
     store.SetControl("qor::Pinx.HandleCount", control.GetControlHandle(), false);
+    store.SetControl("qor::Pinx.LevelsAndCurves.histogram", control.GetControlHandle(), false);
 
     if (store.ApplyBlock(data, size, true) != BlockStatus::Ok)
         return 0;

@@ -3,10 +3,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iostream>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Most inputs are malformed, and the parser's report of each would drown the fuzzer's own.
+    static const bool quiet = (std::cerr.rdbuf(nullptr), true);
+    (void)quiet;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     Localization table("en", "us", true);
     table.Load(bytes, "@Fuzz");

@@ -2,6 +2,7 @@
 // nor hang, whatever the codecs make of them.
 
 #include "platform/imaging/ImagingFactory.h"
+#include "platform/imaging/fuzz/EveryPixelFormat.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,14 +43,22 @@ private:
     std::string path_;
 };
 
-void ReadEveryRow(imaging::ImageDecoder& decoder, imaging::PixelFormat format)
+// Each row in the next format, all of them in turn: one pass through the decoder (rows read
+// out of order restart it) still reaches every row conversion.
+void ReadEveryRow(imaging::ImageDecoder& decoder, size_t firstFormat)
 {
-    const uint32_t stride = static_cast<uint32_t>(imaging::RowBytesOf(format, decoder.Width()));
-    std::vector<uint8_t> row(stride);
+    std::vector<uint8_t> row;
     for (uint32_t y = 0; y < decoder.Height(); ++y)
-        if (decoder.CopyPixels({0, static_cast<int32_t>(y), static_cast<int32_t>(decoder.Width()), 1}, format,
-                               stride, row.size(), row.data()) != imaging::ImagingStatus::Ok)
+    {
+        const imaging::PixelFormat format = imaging::fuzzing::PixelFormatAt(firstFormat + y);
+        const uint32_t stride = static_cast<uint32_t>(imaging::RowBytesOf(format, decoder.Width()));
+        row.resize(stride);
+        const imaging::ImagingStatus status =
+            decoder.CopyPixels({0, static_cast<int32_t>(y), static_cast<int32_t>(decoder.Width()), 1}, format,
+                               stride, row.size(), row.data());
+        if (status != imaging::ImagingStatus::Ok && status != imaging::ImagingStatus::InvalidArgument)
             return;
+    }
 }
 } // namespace
 
@@ -68,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
           "/ifd/{ushort=272}", "/ifd/xmp/tiff:Compression", "/ifd/{ushort=259}"})
         decoder->QueryMetadata(query);
     decoder->GetResolution();
-    ReadEveryRow(*decoder, imaging::PixelFormat::Format48bppRGB);
-    ReadEveryRow(*decoder, imaging::PixelFormat::Format8bppGray);
+    // Formats start at a byte of the input, so that short images meet every format too.
+    ReadEveryRow(*decoder, size > 0 ? data[size - 1] : 0);
     return 0;
 }

@@ -1,23 +1,61 @@
-// Writes the decoder fuzzer's seed corpus: one small file for each layout the decoders handle.
-// Usage: platform_imaging_make_corpus <folder>
+// Writes the decoder fuzzer's seed corpus, one small file for each layout the decoders handle,
+// and, given a second folder, the ICC profile fuzzer's: one profile of each kind lcms2 makes.
+// Usage: platform_imaging_make_corpus <decoder folder> [<profile folder>]
 
 #include "platform/imaging/tests/ImagingFixtures.h"
 
+#include <lcms2.h>
 #include <png.h>
 #include <tiffio.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 using namespace imaging::testing;
 
+namespace
+{
+void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// Saves and closes the profile.
+std::vector<uint8_t> ProfileBytes(cmsHPROFILE profile)
+{
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    std::vector<uint8_t> bytes(size);
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+void WriteProfileCorpus(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    WriteBytes(folder / "rgb.icc", MakeProfile(false));
+    WriteBytes(folder / "gray.icc", MakeProfile(true));
+    WriteBytes(folder / "srgb.icc", ProfileBytes(cmsCreate_sRGBProfile()));
+    WriteBytes(folder / "lab-v4.icc", ProfileBytes(cmsCreateLab4Profile(nullptr)));
+    cmsToneCurve* curve = cmsBuildGamma(nullptr, 1.8);
+    cmsToneCurve* curves[4] = {curve, curve, curve, curve};
+    WriteBytes(folder / "cmyk-link.icc",
+               ProfileBytes(cmsCreateLinearizationDeviceLink(cmsSigCmykData, curves)));
+    cmsFreeToneCurve(curve);
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
     {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <decoder folder> [<profile folder>]\n", argv[0]);
         return 2;
     }
+    if (argc == 3)
+        WriteProfileCorpus(argv[2]);
     const std::filesystem::path folder(argv[1]);
     std::filesystem::create_directories(folder);
     auto file = [&](const char* name) { return (folder / name).string(); };

@@ -3,6 +3,7 @@
 // only ever replaced whole.
 
 #include "platform/imaging/ImagingFactory.h"
+#include "platform/imaging/fuzz/EveryPixelFormat.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -46,6 +47,15 @@ void WriteFile(const std::string& path, const uint8_t* data, size_t size)
         std::abort();
     close(descriptor);
 }
+imaging::ImagingStatus CopyFrame(imaging::ImageDecoder& source, imaging::PixelFormat format, uint32_t& stride,
+                                 std::vector<uint8_t>& pixels)
+{
+    stride = static_cast<uint32_t>(imaging::RowBytesOf(format, source.Width()));
+    pixels.resize(static_cast<size_t>(stride) * source.Height());
+    return source.CopyPixels(
+        {0, 0, static_cast<int32_t>(source.Width()), static_cast<int32_t>(source.Height())}, format, stride,
+        pixels.size(), pixels.data());
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -62,12 +72,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::unique_ptr<imaging::ImageDecoder> source;
     if (factory.CreateDecoderFromFilename(workingCopy, source) != imaging::ImagingStatus::Ok)
         return 0;
-    const imaging::PixelFormat format = imaging::PixelFormat::Format24bppRGB;
-    const uint32_t stride = static_cast<uint32_t>(imaging::RowBytesOf(format, source->Width()));
-    std::vector<uint8_t> pixels(static_cast<size_t>(stride) * source->Height());
-    if (source->CopyPixels(
-            {0, 0, static_cast<int32_t>(source->Width()), static_cast<int32_t>(source->Height())}, format,
-            stride, pixels.size(), pixels.data()) != imaging::ImagingStatus::Ok)
+    // The last byte names the rows' format: codecs ignore bytes after an image's end, so one
+    // image meets every format. Formats the decoder refuses to give fall back to RGB.
+    imaging::PixelFormat format = imaging::fuzzing::PixelFormatAt(data[size - 1]);
+    uint32_t stride = 0;
+    std::vector<uint8_t> pixels;
+    imaging::ImagingStatus copied = CopyFrame(*source, format, stride, pixels);
+    if (copied == imaging::ImagingStatus::InvalidArgument)
+    {
+        format = imaging::PixelFormat::Format24bppRGB;
+        copied = CopyFrame(*source, format, stride, pixels);
+    }
+    if (copied != imaging::ImagingStatus::Ok)
         return 0;
     std::unique_ptr<imaging::ImageEncoder> encoder;
     if (factory.CreateEncoder(source->Container(), original, encoder) != imaging::ImagingStatus::Ok)
