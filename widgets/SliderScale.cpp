@@ -1,6 +1,8 @@
 #include "widgets/SliderScale.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 
 #include <wx/defs.h>
 
@@ -54,4 +56,20 @@ std::optional<int> ValueAfterKey(int keyCode, bool shift, int value, int minimum
     default:
         return std::nullopt;
     }
+}
+
+std::optional<std::int64_t> ParseSliderNumber(const wxString& text)
+{
+    const std::string digits = text.ToStdString(wxConvUTF8);
+    const char* begin = digits.data();
+    const char* end = begin + digits.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    if (begin == end || *begin == '+')
+        return std::nullopt;
+    std::int64_t number = 0;
+    const auto [stop, error] = std::from_chars(begin, end, number);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return number;
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include <wx/string.h>
+
 // The mapping between a slider's integer value and its knob on the track, and the value keys.
 // Everything is computed in 64 bits, so that the widest range of 32-bit values maps without
 // overflow. A track of one pixel or less, or an empty range, has no mapping: the knob stays at the
@@ -20,3 +22,7 @@ std::optional<int> ValueFromKnobOffset(int offset, int minimum, int maximum, int
 // The value after a key of the slider (arrows by 1, or 10 with Shift; Page Up and Page Down by a
 // tenth of the range; Home and End to the ends), clamped. Nothing for other keys.
 std::optional<int> ValueAfterKey(int keyCode, bool shift, int value, int minimum, int maximum);
+
+// A decimal integer: an optional sign and digits, nothing else. Nothing for other text or a
+// number beyond 64 bits.
+std::optional<std::int64_t> ParseSliderNumber(const wxString& text);

@@ -127,3 +127,36 @@ TEST(SliderScaleTest, ValueAfterKey)
             << (c.shift ? " shift" : "");
 }
 } // namespace
+
+namespace
+{
+TEST(SliderScaleTest, ParsesDecimalNumbers)
+{
+    struct Case
+    {
+        const char* text;
+        std::optional<std::int64_t> number;
+    };
+    const Case cases[] = {
+        {"0", 0},
+        {"42", 42},
+        {"-42", -42},
+        {"+42", 42},
+        {"007", 7},
+        {"9223372036854775807", INT64_MAX},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"+", std::nullopt},
+        {"+-1", std::nullopt},
+        {"--1", std::nullopt},
+        {" 1", std::nullopt},
+        {"1 ", std::nullopt},
+        {"1.5", std::nullopt},
+        {"1e3", std::nullopt},
+        {"0x10", std::nullopt},
+        {"9223372036854775808", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseSliderNumber(c.text), c.number) << '"' << c.text << '"';
+}
+} // namespace
