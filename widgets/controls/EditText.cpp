@@ -6,7 +6,7 @@
 #include <wx/dataobj.h>
 #include <wx/window.h>
 
-#include "widgets/TextCharacters.h"
+#include "widgets/controls/TextCharacters.h"
 
 namespace
 {
@@ -21,16 +21,13 @@ int AutoScrollSpeed(int distance)
 }
 } // namespace
 
-wxBEGIN_EVENT_TABLE(EditText, wxEvtHandler)
-    EVT_KEY_DOWN(EditText::OnKey)
-    EVT_CHAR(EditText::OnKey)
-    EVT_MOUSE_EVENTS(EditText::OnMouse)
-    EVT_MOUSE_CAPTURE_LOST(EditText::OnMouseCaptureLost)
-    EVT_TIMER(autoScrollTimerId, EditText::OnAutoScrollTimer)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(EditText, wxEvtHandler) EVT_KEY_DOWN(EditText::OnKey) EVT_CHAR(EditText::OnKey)
+    EVT_MOUSE_EVENTS(EditText::OnMouse) EVT_MOUSE_CAPTURE_LOST(EditText::OnMouseCaptureLost)
+        EVT_TIMER(autoScrollTimerId, EditText::OnAutoScrollTimer) wxEND_EVENT_TABLE()
 
-EditText::EditText(wxWindow* host, int id, const wxString& text, int maximumLength, const wxRect& rect,
-                   const wxFont& font, int style, const wxString& prefix, const wxString& suffix)
+            EditText::EditText(wxWindow* host, int id, const wxString& text, int maximumLength,
+                               const wxRect& rect, const wxFont& font, int style, const wxString& prefix,
+                               const wxString& suffix)
     : text_(text), prefix_(prefix), suffix_(suffix), rect_(rect), host_(host), measuringBitmap_(1, 1),
       autoScrollTimer_(this, autoScrollTimerId), maximumLength_(maximumLength), style_(style), id_(id)
 {
@@ -218,7 +215,9 @@ void EditText::UpdateCaret()
     }
     int width = blockWidth_;
     if (!text_.empty())
-        width = caret_ < static_cast<int>(text_.length()) ? DisplayWidth(prefix_.length() + caret_ + 1) - caretX : 0;
+        width = caret_ < static_cast<int>(text_.length())
+                    ? DisplayWidth(prefix_.length() + caret_ + 1) - caretX
+                    : 0;
     caretRect_ = wxRect(caretX - scroll_, 0, width, height);
 }
 

@@ -12,14 +12,14 @@ class wxWindow;
 // Style flags of EditText, combined by OR.
 enum EditTextStyle
 {
-    ET_NO_CLIPBOARD = 0x1,       // Ctrl+C and Ctrl+V are not handled
-    ET_ALIGN_RIGHT = 0x2,        // text shorter than the field is right-aligned
-    ET_ALIGN_CENTRE = 0x4,       // text shorter than the field is centred
-    ET_NAVIGATE_AT_ENDS = 0x8,   // moving past either end, filling the text, Backspace on empty move the focus
-    ET_NUMERIC = 0x10,           // the preferred height is that of digits, without descent
-    ET_NO_ENTER = 0x20,          // Enter is passed on to the host
-    ET_TAB_NAVIGATES = 0x40,     // Tab and Shift+Tab move the focus
-    ET_NO_AUTO_ADVANCE = 0x80,   // filling the text does not move the focus on
+    ET_NO_CLIPBOARD = 0x1,     // Ctrl+C and Ctrl+V are not handled
+    ET_ALIGN_RIGHT = 0x2,      // text shorter than the field is right-aligned
+    ET_ALIGN_CENTRE = 0x4,     // text shorter than the field is centred
+    ET_NAVIGATE_AT_ENDS = 0x8, // moving past either end, filling the text, Backspace on empty move the focus
+    ET_NUMERIC = 0x10,         // the preferred height is that of digits, without descent
+    ET_NO_ENTER = 0x20,        // Enter is passed on to the host
+    ET_TAB_NAVIGATES = 0x40,   // Tab and Shift+Tab move the focus
+    ET_NO_AUTO_ADVANCE = 0x80, // filling the text does not move the focus on
     ET_BACKSPACE_NAVIGATES = 0x100, // Backspace on an empty text moves the focus back
 };
 

@@ -8,9 +8,10 @@
 #include <wx/image.h>
 #include <wx/rawbmp.h>
 
-#include "widgets/SliderScale.h"
 #include "widgets/art/slider_tick_9x9.xpm"
+#include "widgets/containers/BackgroundColour.h"
 #include "widgets/controls/EditText.h"
+#include "widgets/controls/SliderScale.h"
 
 namespace
 {
@@ -66,27 +67,24 @@ void DrawLineIn(wxDC& dc, const wxColour& colour, int x1, int y1, int x2, int y2
 }
 } // namespace
 
-wxBEGIN_EVENT_TABLE(Slider, wxControl)
-    EVT_MOUSE_EVENTS(Slider::OnMouse)
-    EVT_MOUSE_CAPTURE_LOST(Slider::OnMouseCaptureLost)
-    EVT_PAINT(Slider::OnPaint)
-    EVT_ERASE_BACKGROUND(Slider::OnEraseBackground)
-    EVT_CHAR(Slider::OnChar)
-    EVT_KILL_FOCUS(Slider::OnKillFocus)
-    EVT_COMMAND(valueFieldId, wxEVT_TEXT, Slider::OnTextUpdated)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(Slider, wxControl) EVT_MOUSE_EVENTS(Slider::OnMouse)
+    EVT_MOUSE_CAPTURE_LOST(Slider::OnMouseCaptureLost) EVT_PAINT(Slider::OnPaint)
+        EVT_ERASE_BACKGROUND(Slider::OnEraseBackground) EVT_CHAR(Slider::OnChar)
+            EVT_KILL_FOCUS(Slider::OnKillFocus) EVT_COMMAND(valueFieldId, wxEVT_TEXT, Slider::OnTextUpdated)
+                wxEND_EVENT_TABLE()
 
-Slider::Slider(wxWindow* parent, wxWindowID id, int minimum, int value, int maximum, const wxPoint& position,
-               const wxSize& size, const wxString& label, const wxBitmap& bitmap, const wxString& unit,
-               bool signedDisplay, int knobSize, int kind)
+                    Slider::Slider(wxWindow* parent, wxWindowID id, int minimum, int value, int maximum,
+                                   const wxPoint& position, const wxSize& size, const wxString& label,
+                                   const wxBitmap& bitmap, const wxString& unit, bool signedDisplay,
+                                   int knobSize, int kind)
 {
     Create(parent, id, minimum, value, maximum, position, size, label, bitmap, unit, signedDisplay, knobSize,
            kind);
 }
 
-bool Slider::Create(wxWindow* parent, wxWindowID id, int minimum, int value, int maximum, const wxPoint& position,
-                    const wxSize& size, const wxString& label, const wxBitmap&, const wxString& unit,
-                    bool signedDisplay, int knobSize, int kind)
+bool Slider::Create(wxWindow* parent, wxWindowID id, int minimum, int value, int maximum,
+                    const wxPoint& position, const wxSize& size, const wxString& label, const wxBitmap&,
+                    const wxString& unit, bool signedDisplay, int knobSize, int kind)
 {
     if (minimum > maximum)
         std::swap(minimum, maximum);
@@ -105,12 +103,14 @@ bool Slider::Create(wxWindow* parent, wxWindowID id, int minimum, int value, int
         tick_ = MakeSwitchTick();
     }
     // Wanting all keys lets arrows, Tab and Enter reach the slider inside dialogs.
-    if (!wxControl::Create(parent, id, position, size, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS,
-                           wxDefaultValidator, "control"))
+    if (!wxControl::Create(parent, id, position, size,
+                           wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS, wxDefaultValidator,
+                           "control"))
         return false;
 
-    valueField_ = std::make_unique<EditText>(this, valueFieldId, FormatValue(value_), valueFieldMaximumLength,
-                                             wxRect(), GetFont(), ET_NUMERIC | ET_ALIGN_RIGHT, wxString(), unit_);
+    valueField_ =
+        std::make_unique<EditText>(this, valueFieldId, FormatValue(value_), valueFieldMaximumLength, wxRect(),
+                                   GetFont(), ET_NUMERIC | ET_ALIGN_RIGHT, wxString(), unit_);
     valueField_->SetColours(textColour, *wxWHITE, GetInheritedBackgroundColour(), wxColour(110, 110, 110),
                             *wxWHITE);
     SetInitialSize(size);
@@ -189,7 +189,8 @@ void Slider::KnobFromValue()
 
 void Slider::ValueFromKnob(int knobCentre)
 {
-    const auto value = ValueFromKnobOffset(knobCentre - layout_.track.x, minimum_, maximum_, layout_.track.width);
+    const auto value =
+        ValueFromKnobOffset(knobCentre - layout_.track.x, minimum_, maximum_, layout_.track.width);
     if (!value)
         return;
     value_ = *value;
@@ -298,10 +299,7 @@ SliderZone Slider::HitTest(const wxPoint& point) const
 
 wxColour Slider::GetInheritedBackgroundColour() const
 {
-    for (const wxWindow* window = this; window; window = window->GetParent())
-        if (window->UseBgCol())
-            return window->GetBackgroundColour();
-    return GetBackgroundColour();
+    return EffectiveBackgroundColour(this);
 }
 
 void Slider::SendChange(bool left, bool dragging, int control)
@@ -379,7 +377,8 @@ void Slider::OnMouse(wxMouseEvent& event)
         return;
     }
 
-    if (pressZone_ != SliderZoneNone && ((event.LeftUp() && leftButton_) || (event.RightUp() && !leftButton_)))
+    if (pressZone_ != SliderZoneNone &&
+        ((event.LeftUp() && leftButton_) || (event.RightUp() && !leftButton_)))
     {
         const bool dragging = pressZone_ == SliderZoneKnob;
         EndPress();
@@ -399,7 +398,8 @@ void Slider::OnMouse(wxMouseEvent& event)
     if (event.Moving() || event.Dragging())
     {
         const SliderZone zone = HitTest(point);
-        const wxString toolTip = zone == SliderZoneSwitch && pressZone_ == SliderZoneNone ? switchToolTip_ : "";
+        const wxString toolTip =
+            zone == SliderZoneSwitch && pressZone_ == SliderZoneNone ? switchToolTip_ : "";
         if (GetToolTipText() != toolTip)
         {
             if (toolTip.empty())
@@ -544,13 +544,15 @@ void Slider::Draw(wxDC& dc)
     }
 
     const wxRect& track = layout_.track;
-    DrawLineIn(dc, takesInput ? trackColour : mutedTrackColour, track.x, track.y, track.x + track.width, track.y);
+    DrawLineIn(dc, takesInput ? trackColour : mutedTrackColour, track.x, track.y, track.x + track.width,
+               track.y);
     DrawLineIn(dc, takesInput ? trackShadeColour : mutedTrackShadeColour, track.x, track.y + 1,
                track.x + track.width, track.y + 1);
 
     const int knobCentre = knob_.x + knobSize_ - 1;
     const wxColour& knobFill = takesInput && defined_ ? knobColour : mutedKnobColour;
-    const wxPoint corners[] = {{knob_.x, knob_.GetBottom()}, {knobCentre, knob_.y}, {knob_.GetRight(), knob_.GetBottom()}};
+    const wxPoint corners[] = {
+        {knob_.x, knob_.GetBottom()}, {knobCentre, knob_.y}, {knob_.GetRight(), knob_.GetBottom()}};
     dc.SetPen(wxPen(knobFill));
     dc.SetBrush(wxBrush(knobFill));
     dc.DrawPolygon(3, corners);

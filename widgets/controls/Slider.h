@@ -6,7 +6,7 @@
 #include <wx/control.h>
 
 #include "widgets/DynamicControlInterface.h"
-#include "widgets/SliderLayout.h"
+#include "widgets/controls/SliderLayout.h"
 
 class EditText;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "widgets/SliderLayout.h"
+#include "widgets/controls/SliderLayout.h"
 
 namespace
 {

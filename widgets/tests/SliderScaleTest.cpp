@@ -4,7 +4,7 @@
 
 #include <wx/defs.h>
 
-#include "widgets/SliderScale.h"
+#include "widgets/controls/SliderScale.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include <wx/defs.h>
 
-#include "widgets/TextCharacters.h"
+#include "widgets/controls/TextCharacters.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "widgets/TextCharacters.h"
+#include "widgets/controls/TextCharacters.h"
 
 #include <locale.h>
 #include <wctype.h>

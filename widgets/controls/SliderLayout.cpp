@@ -1,4 +1,4 @@
-#include "widgets/SliderLayout.h"
+#include "widgets/controls/SliderLayout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "widgets/SliderScale.h"
+#include "widgets/controls/SliderScale.h"
 
 #include <algorithm>
 #include <charconv>
