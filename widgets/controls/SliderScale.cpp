@@ -63,10 +63,14 @@ std::optional<std::int64_t> ParseSliderNumber(const wxString& text)
     const std::string digits = text.ToStdString(wxConvUTF8);
     const char* begin = digits.data();
     const char* end = begin + digits.size();
-    if (begin != end && *begin == '+')
+    const char* sign = begin;
+    if (begin != end && (*begin == '+' || *begin == '-'))
         ++begin;
-    if (begin == end || *begin == '+')
+    if (begin == end || *begin < '0' || *begin > '9')
         return std::nullopt;
+    // from_chars takes a minus but no plus.
+    if (*sign == '-')
+        begin = sign;
     std::int64_t number = 0;
     const auto [stop, error] = std::from_chars(begin, end, number);
     if (error != std::errc() || stop != end)
