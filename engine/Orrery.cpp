@@ -1,5 +1,6 @@
 #include "engine/Orrery.h"
 
+#include "engine/passes/WorkImages.h"
 #include "image/KernelSet.h"
 #include "qor/thread/ThreadPool.h"
 
@@ -23,6 +24,7 @@ rirOrrery::rirOrrery(RIRHostRecord* host)
     lscCache_ = std::make_unique<LscTileCache>(&Host());
     // One worker per processor, at least two, normal priority.
     pool_ = std::make_unique<qor::thread::ThreadPool>(0, 0);
+    workMemory_ = std::make_unique<WorkMemory>();
     // Until the first reading the tones are those of every slider at its default.
     SetIdentityCurveTables(curveTables_);
     BuildGlobalContrastTable();
@@ -39,6 +41,7 @@ rirOrrery::~rirOrrery()
     grid_.Reset();
     lscCache_.reset();
     pool_.reset();
+    workMemory_.reset();
     tables_.reset();
 }
 

@@ -17,6 +17,7 @@ namespace qor::thread
 {
 class ThreadPool;
 }
+class WorkMemory;
 
 // The points are read from the store in exactly this stored form.
 static_assert(sizeof(PinxHandle) == 60, "PinxHandle is a 60-byte stored record");
@@ -70,6 +71,7 @@ public:
     PrepTileCache& PrepCache() { return *prepCache_; }
     LscTileCache& LscCache() { return *lscCache_; }
     BilateralGrid& Grid() { return grid_; }
+    WorkMemory& Work() { return *workMemory_; }
     const BilateralGrid& Grid() const { return grid_; }
 
     const MuteSwitches& Mutes() const { return mutes_; }
@@ -123,6 +125,7 @@ private:
     std::unique_ptr<PrepTileCache> prepCache_;
     std::unique_ptr<LscTileCache> lscCache_;
     std::unique_ptr<qor::thread::ThreadPool> pool_;
+    std::unique_ptr<WorkMemory> workMemory_;
     std::unique_ptr<OrreryTables> tables_;
     CurveTables curveTables_;
     std::array<int32_t, 2048> globalContrastTable_;

@@ -16,6 +16,7 @@ ProcessContext MakeProcessContext(rirOrrery& filter)
     context.prepCache = &filter.PrepCache();
     context.lscCache = &filter.LscCache();
     context.grid = &filter.Grid();
+    context.workMemory = &filter.Work();
     context.points = filter.Handles();
     context.pointCount = filter.HandleCount();
     context.inkedFlags = filter.InkedFlags();

@@ -13,6 +13,7 @@
 class BilateralGrid;
 class rirHostProxy;
 class rirOrrery;
+class WorkMemory;
 
 // Everything a process call uses of the filter object, gathered once per call so that the passes
 // never reach into the filter: its host, pool, caches and grid, the points and global values read
@@ -26,6 +27,7 @@ struct ProcessContext
     PrepTileCache* prepCache;
     LscTileCache* lscCache;
     const BilateralGrid* grid;
+    WorkMemory* workMemory; // the work images' memory, kept from call to call
     const rirOrreryHandle* points;
     int32_t pointCount;
     int32_t inkedFlags;

@@ -58,15 +58,14 @@ int32_t ApplyRegionBody(const ProcessContext& context, const RIR_CALL_FILTER* ca
     const _qorImage* source = call->src;
     const KernelAreas areas =
         ComputeKernelAreas(call->area, source->width, source->height, context.alignment, call->scale);
-    const ScopedWorkImages work(host, call, &areas.r0);
+    const WorkImages& images = context.workMemory->Lay(source, areas.r0, call->area);
     _qorImage* prep = ObtainPrepImage(context, call, areas, Family::kernelSet, true);
     const PrepResources prepResources{context.host, context.pool, context.bandCount};
     const LscResources lscResources{prepResources, context.grid, context.lscCache};
     _qorImage* lsc = GetLSCTile(lscResources, call, &areas.r0, &areas.r1,
                                 LscKernelsFor(Family::kernelSet, BytesPerSample(source)));
-    if (!work.Images().Complete() || !prep || !lsc)
+    if (!images.Complete() || !prep || !lsc)
         return RIR_FILTER_FAILED;
-    const WorkImages& images = work.Images();
 
     const std::vector<int32_t> active = ActivePoints(context);
     const PinxShared pinxShared{record, active.data(), static_cast<int32_t>(active.size()), context.globals};
@@ -78,16 +77,12 @@ int32_t ApplyRegionBody(const ProcessContext& context, const RIR_CALL_FILTER* ca
                                      images.structure, prep, areas.r0, call, &handles.array});
                });
 
-    const ScopedImage blurred(
-        host, host.CreateImage(source->width, source->height, source->colourType, 96, &call->area));
-    if (!blurred.Get())
-        return RIR_FILTER_FAILED;
     // Each band blurs its own rows, reading the rows around them from work image 1, so the bands
     // give the same values as one pass over the area.
     RunOverAreaInBands(*context.pool, call->area, context.bandCount,
                        [&](const qorRect& band)
                        {
-                           Family::gaussian(images.brightness, blurred.Get(), &band,
+                           Family::gaussian(images.brightness, images.blurred, &band,
                                             static_cast<float>(call->scale), call->factor == 1 ? 2 : -1);
                        });
 
@@ -104,8 +99,9 @@ int32_t ApplyRegionBody(const ProcessContext& context, const RIR_CALL_FILTER* ca
                {
                    HistogramCounts* counts =
                        countHistogram ? &histograms[static_cast<size_t>(nextCounts.fetch_add(1))] : nullptr;
-                   Family::effect(effectShared, {rows.first, rows.last, images.brightness, blurred.Get(), lsc,
-                                                 images.tone, images.colour, images.structure, call, counts});
+                   Family::effect(effectShared,
+                                  {rows.first, rows.last, images.brightness, images.blurred, lsc, images.tone,
+                                   images.colour, images.structure, call, counts});
                });
     if (countHistogram)
         SendHistogram(host, histograms);

@@ -107,25 +107,30 @@ TEST(KernelRecords, SizesThatLeaveNoStepOrANegativeFalloffGetThoseOfSizeZero)
     }
 }
 
-TEST(WorkImages, AreMadeOverTheKernelAreaAndFreedWithTheHolder)
+TEST(WorkImages, AreLaidOverTheirAreasOnMemoryKeptFromCallToCall)
 {
-    TestHost host;
-    const rirHostProxy proxy(host.Record());
     auto source = MakeUniformImage(64, 48, 1, 0, 0, 0);
-    RIR_CALL_FILTER call{source.get(), nullptr, {8, 8, 20, 20}, 1.0, 1, 0, 1};
+    WorkMemory memory;
     const qorRect r0{4, 4, 28, 28};
-    const int live = TestHost::LiveImages();
-    {
-        const ScopedWorkImages work(proxy, &call, &r0);
-        ASSERT_TRUE(work.Images().Complete());
-        EXPECT_EQ(work.Images().brightness->bitsPerPixel, 96);
-        EXPECT_EQ(work.Images().tone->bitsPerPixel, 48);
-        EXPECT_EQ(work.Images().colour->bitsPerPixel, 48);
-        EXPECT_EQ(work.Images().structure->bitsPerPixel, 96);
-        EXPECT_TRUE(SameRect(work.Images().tone->tileRects[0], r0));
-        EXPECT_EQ(TestHost::LiveImages(), live + 4);
-    }
-    EXPECT_EQ(TestHost::LiveImages(), live);
+    const qorRect area{8, 8, 20, 20};
+    const WorkImages& first = memory.Lay(source.get(), r0, area);
+    ASSERT_TRUE(first.Complete());
+    EXPECT_EQ(first.brightness->bitsPerPixel, 96);
+    EXPECT_EQ(first.tone->bitsPerPixel, 48);
+    EXPECT_EQ(first.colour->bitsPerPixel, 48);
+    EXPECT_EQ(first.structure->bitsPerPixel, 96);
+    EXPECT_TRUE(SameRect(first.tone->tileRects[0], r0));
+    EXPECT_TRUE(SameRect(first.blurred->tileRects[0], area));
+    const void* toneMemory = first.tone->tileData[0];
+
+    // A smaller area elsewhere reuses the memory; a larger one gets more.
+    const WorkImages& smaller = memory.Lay(source.get(), {30, 20, 16, 16}, {34, 24, 8, 8});
+    ASSERT_TRUE(smaller.Complete());
+    EXPECT_EQ(smaller.tone->tileData[0], toneMemory);
+    EXPECT_EQ(smaller.tone->tileRects[0].x, 30);
+    const WorkImages& larger = memory.Lay(source.get(), {0, 0, 64, 48}, {0, 0, 64, 48});
+    ASSERT_TRUE(larger.Complete());
+    EXPECT_EQ(larger.colour->tileRects[0].width, 64);
 }
 
 } // namespace
