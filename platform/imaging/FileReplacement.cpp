@@ -213,32 +213,6 @@ ImagingStatus FileReplacement::Begin(const std::string& target, std::unique_ptr<
     return ImagingStatus::Ok;
 }
 
-ImagingStatus FileReplacement::ReadContent(std::vector<uint8_t>& bytes, uint64_t maxBytes)
-{
-    std::FILE* stream = stream_.get();
-    if (stream == nullptr || std::fflush(stream) != 0 || std::fseek(stream, 0, SEEK_END) != 0)
-        return ImagingStatus::WriteFailed;
-    const long size = std::ftell(stream);
-    if (size < 0 || std::fseek(stream, 0, SEEK_SET) != 0)
-        return ImagingStatus::WriteFailed;
-    if (static_cast<uint64_t>(size) > maxBytes)
-        return ImagingStatus::OutOfMemory;
-    bytes.resize(static_cast<size_t>(size));
-    if (std::fread(bytes.data(), 1, bytes.size(), stream) != bytes.size())
-        return ImagingStatus::WriteFailed;
-    return ImagingStatus::Ok;
-}
-
-ImagingStatus FileReplacement::RewriteContent(const std::vector<uint8_t>& bytes)
-{
-    std::FILE* stream = stream_.get();
-    if (stream == nullptr || std::fflush(stream) != 0 || std::fseek(stream, 0, SEEK_SET) != 0 ||
-        ftruncate(fileno(stream), 0) != 0 ||
-        std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() || std::fflush(stream) != 0)
-        return ImagingStatus::WriteFailed;
-    return ImagingStatus::Ok;
-}
-
 bool FileReplacement::LinkBesideTarget()
 {
     const std::string prefix = FolderOf(target_) + "/" + NewFilePrefix(target_);

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace imaging
 {
@@ -34,10 +33,6 @@ public:
     const std::string& NewFilePath() const { return newPath_; }
     const std::string& TargetPath() const { return target_; }
 
-    // The new file's bytes so far; OutOfMemory when there are more than `maxBytes`.
-    ImagingStatus ReadContent(std::vector<uint8_t>& bytes, uint64_t maxBytes);
-    // Replaces the new file's bytes.
-    ImagingStatus RewriteContent(const std::vector<uint8_t>& bytes);
     // Flushes the new file to disk, gives it the original's permissions and renames it over
     // the original. Nothing more can be written afterwards.
     ImagingStatus Commit();

@@ -9,9 +9,18 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace imaging
 {
+
+// Metadata carried byte for byte into the new file: a JPEG segment (its marker and payload) or
+// a PNG chunk (its type and data).
+struct CarriedBlock
+{
+    uint32_t type = 0;
+    std::vector<uint8_t> data;
+};
 
 struct FrameSettings
 {
@@ -22,7 +31,8 @@ struct FrameSettings
     PixelFormat format = PixelFormat::Format24bppRGB; // one the container accepts
     std::optional<ColourContext> profile;             // matches the format's colour model
     int jpegQuality = 90;
-    uint16_t tiffCompression = 5; // TIFF tag value
+    uint16_t tiffCompression = 5;      // TIFF tag value
+    std::vector<CarriedBlock> carried; // written in this order, before the pixels
 };
 
 // One codec's writer of a single frame into an open file, row by row from the top.

@@ -126,10 +126,17 @@ ImagingStatus ImageEncoder::SetColourContexts(const std::vector<ColourContext>& 
 
 ImagingStatus ImageEncoder::CopyMetadataFrom(const ImageDecoder& source)
 {
-    if (closed_)
+    if (writer_ != nullptr || closed_)
         return ImagingStatus::InvalidArgument;
     metadataSource_ = source.Path();
+    metadataContainer_ = source.Container();
     return ImagingStatus::Ok;
+}
+
+bool ImageEncoder::CarriesJpegSegments() const
+{
+    return !metadataSource_.empty() && container_ == ContainerFormat::Jpeg &&
+           metadataContainer_ == ContainerFormat::Jpeg;
 }
 
 ImagingStatus ImageEncoder::BeginFrame()
@@ -143,6 +150,11 @@ ImagingStatus ImageEncoder::BeginFrame()
             settings_.profile = context;
             break;
         }
+    // Parsing and writing again loses what Exiv2 does not model (several makers' notes,
+    // extended XMP), so JPEG segments go over as they are.
+    if (CarriesJpegSegments())
+        metadataKept_ = ReadJpegMetadata(metadataSource_, limits_.maxChunkBytes, settings_.carried,
+                                         trailer_) == ImagingStatus::Ok;
     writer_ = CreateFrameWriter(container_, file_->Stream(), limits_.maxCodecMemory);
     return writer_->Begin(settings_);
 }
@@ -202,15 +214,21 @@ ImagingStatus ImageEncoder::WriteRows(PixelFormat format, uint32_t lineCount, ui
 
 ImagingStatus ImageEncoder::AddMetadata()
 {
-    std::vector<uint8_t> image;
-    const ImagingStatus status = file_->ReadContent(image, limits_.maxCodecMemory);
-    if (status == ImagingStatus::OutOfMemory)
-        return ImagingStatus::Ok; // too large to rework in memory: written without metadata
-    if (status != ImagingStatus::Ok)
-        return status;
-    if (!CopyMetadataInto(metadataSource_, image))
-        return ImagingStatus::Ok; // unreadable metadata: written without it
-    return file_->RewriteContent(image);
+    if (CarriesJpegSegments())
+        return AppendJpegTrailer(file_->Stream(), settings_.carried, trailer_);
+    if (std::fflush(file_->Stream()) != 0)
+        return ImagingStatus::WriteFailed;
+    switch (CopyMetadataInto(metadataSource_, file_->NewFilePath(), limits_.maxCodecMemory))
+    {
+    case MetadataCopy::Copied:
+        return ImagingStatus::Ok;
+    case MetadataCopy::NotCopied:
+        metadataKept_ = false;
+        return ImagingStatus::Ok;
+    case MetadataCopy::TargetDamaged:
+        break;
+    }
+    return ImagingStatus::WriteFailed;
 }
 
 ImagingStatus ImageEncoder::Commit()
@@ -236,7 +254,7 @@ ImagingStatus ImageEncoder::Commit()
     }
     file_.reset();
     closed_ = true;
-    return ImagingStatus::Ok;
+    return metadataKept_ ? ImagingStatus::Ok : ImagingStatus::MetadataNotKept;
 }
 
 } // namespace imaging

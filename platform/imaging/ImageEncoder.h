@@ -5,6 +5,7 @@
 #include "platform/imaging/FrameWriter.h"
 #include "platform/imaging/ImagingLimits.h"
 #include "platform/imaging/ImagingStatus.h"
+#include "platform/imaging/JpegMetadata.h"
 #include "platform/imaging/PixelFormat.h"
 
 #include <cstdint>
@@ -59,19 +60,23 @@ public:
     // The first profile whose colour space matches the stored pixels is written; others are
     // dropped.
     ImagingStatus SetColourContexts(const std::vector<ColourContext>& contexts);
-    // EXIF, IPTC, XMP and comment are copied whole from the decoder's file after the pixels.
+    // The metadata of the decoder's file goes into the new one. From JPEG to JPEG its segments
+    // are copied byte for byte; otherwise EXIF, IPTC, XMP and comment are copied through Exiv2
+    // after the pixels. Before the first rows.
     ImagingStatus CopyMetadataFrom(const ImageDecoder& source);
     // Appends rows in `format` (converted when it is not the accepted one).
     ImagingStatus WriteRows(PixelFormat format, uint32_t lineCount, uint32_t stride, uint64_t bufferSize,
                             const uint8_t* rows);
     // Finishes the file, adds the metadata and puts it in place of the original. On failure the
-    // original is untouched and the new file is gone.
+    // original is untouched and the new file is gone. MetadataNotKept when the file was put in
+    // place but some or all of the metadata could not be copied.
     ImagingStatus Commit();
 
 private:
     ImageEncoder(ContainerFormat container, const ImagingLimits& limits,
                  std::unique_ptr<FileReplacement> file);
     ImagingStatus BeginFrame();
+    bool CarriesJpegSegments() const;
     ImagingStatus AddMetadata();
     ImagingStatus Fail(ImagingStatus status);
 
@@ -85,6 +90,9 @@ private:
     bool closed_ = false; // after a failure or the commit
     std::vector<ColourContext> contexts_;
     std::string metadataSource_;
+    ContainerFormat metadataContainer_ = ContainerFormat::Jpeg;
+    JpegTrailer trailer_;
+    bool metadataKept_ = true;
     uint32_t rowsWritten_ = 0;
     std::vector<uint8_t> row_;
 };

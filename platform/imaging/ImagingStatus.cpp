@@ -29,6 +29,8 @@ const char* ImagingStatusName(ImagingStatus status)
         return "write failed";
     case ImagingStatus::ComponentUnavailable:
         return "imaging component unavailable";
+    case ImagingStatus::MetadataNotKept:
+        return "metadata not kept";
     }
     return "unknown status";
 }

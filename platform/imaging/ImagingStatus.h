@@ -19,6 +19,7 @@ enum class ImagingStatus
     CannotOpenForWriting,   // target write-protected or its folder not writable
     WriteFailed,            // the new file could not be written, flushed or renamed
     ComponentUnavailable,   // no imaging factory
+    MetadataNotKept,        // the file was written and put in place, but without its metadata
 };
 
 const char* ImagingStatusName(ImagingStatus status);

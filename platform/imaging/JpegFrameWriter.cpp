@@ -75,6 +75,9 @@ public:
             info_.Y_density = DensityOf(settings.dpiY);
         }
         jpeg_start_compress(&info_, TRUE);
+        for (const CarriedBlock& segment : settings.carried)
+            jpeg_write_marker(&info_, static_cast<int>(segment.type), segment.data.data(),
+                              static_cast<unsigned int>(segment.data.size()));
         if (settings.profile)
         {
             const std::vector<uint8_t>& bytes = settings.profile->Bytes();

@@ -3,23 +3,87 @@
 #include "platform/imaging/Exiv2Setup.h"
 
 #include <exiv2/exiv2.hpp>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <limits>
+#include <array>
+#include <cerrno>
+#include <cstring>
 
 namespace imaging
 {
 
-bool CopyMetadataInto(const std::string& sourcePath, std::vector<uint8_t>& image)
+namespace
 {
-    if (image.size() > static_cast<size_t>(std::numeric_limits<long>::max()))
-        return false;
+// Exiv2 rewrites a file by truncating it and writing its new content, and misses errors of the
+// final flush: a full disk would give a cut-off file reported as written. This one checks
+// every write and tells whether the file was touched.
+class CheckedFileIo final : public Exiv2::FileIo
+{
+public:
+    CheckedFileIo(const std::string& path, bool& truncated) : FileIo(path), truncated_(truncated) {}
+
+    void transfer(Exiv2::BasicIo& source) override
+    {
+        const bool wasOpen = isopen();
+        close();
+        const int descriptor = ::open(path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (descriptor < 0)
+            throw Exiv2::Error(Exiv2::kerFileOpenFailed, path(), "w", std::strerror(errno));
+        truncated_ = true;
+        bool written = source.open() == 0;
+        std::array<Exiv2::byte, 1 << 16> buffer;
+        while (written)
+        {
+            const long count = source.read(buffer.data(), static_cast<long>(buffer.size()));
+            if (count <= 0)
+                break;
+            written = WriteAll(descriptor, buffer.data(), static_cast<size_t>(count));
+        }
+        written = written && source.error() == 0;
+        source.close();
+        written = ::close(descriptor) == 0 && written;
+        if (!written)
+            throw Exiv2::Error(Exiv2::kerTransferFailed, path(), std::strerror(errno));
+        if (wasOpen && open() != 0)
+            throw Exiv2::Error(Exiv2::kerFileOpenFailed, path(), "rb", std::strerror(errno));
+    }
+
+private:
+    static bool WriteAll(int descriptor, const Exiv2::byte* bytes, size_t count)
+    {
+        while (count > 0)
+        {
+            const ssize_t written = ::write(descriptor, bytes, count);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return false;
+            bytes += written;
+            count -= static_cast<size_t>(written);
+        }
+        return true;
+    }
+
+    bool& truncated_;
+};
+} // namespace
+
+MetadataCopy CopyMetadataInto(const std::string& sourcePath, const std::string& targetPath, uint64_t maxBytes)
+{
+    struct stat status;
+    if (stat(targetPath.c_str(), &status) != 0 || static_cast<uint64_t>(status.st_size) > maxBytes)
+        return MetadataCopy::NotCopied;
     PrepareExiv2();
+    bool truncated = false;
     try
     {
         auto source = Exiv2::ImageFactory::open(sourcePath, false);
-        auto target = Exiv2::ImageFactory::open(image.data(), static_cast<long>(image.size()));
+        auto target =
+            Exiv2::ImageFactory::open(Exiv2::BasicIo::AutoPtr(new CheckedFileIo(targetPath, truncated)));
         if (source.get() == nullptr || target.get() == nullptr)
-            return false;
+            return MetadataCopy::NotCopied;
         source->readMetadata();
         // Reading the target first keeps the profile its encoder wrote: Exiv2 writes back the
         // profile it read, and would drop it otherwise.
@@ -35,22 +99,11 @@ bool CopyMetadataInto(const std::string& sourcePath, std::vector<uint8_t>& image
         if (!source->comment().empty())
             target->setComment(source->comment());
         target->writeMetadata();
-
-        Exiv2::BasicIo& io = target->io();
-        if (io.open() != 0)
-            return false;
-        const long size = io.size();
-        std::vector<uint8_t> written(static_cast<size_t>(size));
-        const bool complete = size > 0 && io.read(written.data(), size) == size;
-        io.close();
-        if (!complete)
-            return false;
-        image = std::move(written);
-        return true;
+        return MetadataCopy::Copied;
     }
     catch (const std::exception&)
     {
-        return false;
+        return truncated ? MetadataCopy::TargetDamaged : MetadataCopy::NotCopied;
     }
 }
 

@@ -2,14 +2,21 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace imaging
 {
 
-// Copies the EXIF, IPTC and XMP blocks and the comment of an image file into an encoded image
-// held in memory, keeping the image's own ICC profile. Working in memory means a failure
-// half-way through cannot damage a file. False, with `image` unchanged, when the copy failed.
-bool CopyMetadataInto(const std::string& sourcePath, std::vector<uint8_t>& image);
+enum class MetadataCopy
+{
+    Copied,
+    NotCopied,     // the target is as it was
+    TargetDamaged, // rewriting the target failed half-way
+};
+
+// Copies the EXIF, IPTC and XMP blocks and the comment of one image file into another, keeping
+// the target's own ICC profile. Exiv2 holds one copy of the target in memory while it rewrites
+// it, so a target above `maxBytes` is left without.
+MetadataCopy CopyMetadataInto(const std::string& sourcePath, const std::string& targetPath,
+                              uint64_t maxBytes);
 
 } // namespace imaging

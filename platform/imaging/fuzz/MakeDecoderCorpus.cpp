@@ -72,6 +72,10 @@ int main(int argc, char** argv)
     jpeg.icc = MakeProfile(false);
     WriteJpeg(file("metadata.jpg"), jpeg);
     AddMetadata(file("metadata.jpg"), {});
+    jpeg.icc.clear();
+    WriteJpeg(file("camera.jpg"), jpeg);
+    InsertJpegSegments(file("camera.jpg"), CameraSegments(2000));
+    AddSecondPicture(file("camera.jpg"), ReadBytes(file("rgb.jpg")));
 
     PngFixture png;
     png.width = 8;

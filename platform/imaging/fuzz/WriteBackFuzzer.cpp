@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     encoder->SetColourContexts(source->ColourContexts());
     encoder->CopyMetadataFrom(*source);
     encoder->WriteRows(format, source->Height(), stride, pixels.size(), pixels.data());
-    if (encoder->Commit() == imaging::ImagingStatus::Ok)
+    const imaging::ImagingStatus committed = encoder->Commit();
+    if (committed == imaging::ImagingStatus::Ok || committed == imaging::ImagingStatus::MetadataNotKept)
     {
         std::unique_ptr<imaging::ImageDecoder> written;
         // What was written must open again as an image.

@@ -8,7 +8,10 @@
 #include <png.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <string_view>
 
 namespace imaging
 {
@@ -186,6 +189,135 @@ TEST(EncoderRoundTrip, JpegAtFullQualityKeepsItsProfileAndOneIptcBlock)
     const std::optional<MetadataValue> iso = after->QueryMetadata("/app1/ifd/exif/{ushort=34855}");
     ASSERT_TRUE(iso && std::holds_alternative<uint16_t>(*iso));
     EXPECT_EQ(std::get<uint16_t>(*iso), 400);
+}
+
+// What the encoder writes anew for the pixels: JFIF and the ICC profile.
+std::vector<testing::JpegSegment> SegmentsBesideTheEncoding(const std::vector<uint8_t>& jpeg)
+{
+    std::vector<testing::JpegSegment> segments = testing::ReadJpegSegments(jpeg);
+    std::erase_if(segments,
+                  [](const testing::JpegSegment& segment)
+                  {
+                      const bool application = segment.marker >= 0xE0 && segment.marker <= 0xEF;
+                      const std::string_view start(reinterpret_cast<const char*>(segment.payload.data()),
+                                                   std::min<size_t>(segment.payload.size(), 12));
+                      return (!application && segment.marker != 0xFE) || start.starts_with("JFIF") ||
+                             start.starts_with("ICC_PROFILE");
+                  });
+    return segments;
+}
+
+// Camera JPEGs keep their metadata segments byte for byte: a maker note whose offsets break
+// when moved, extended XMP, IPTC, vendor segments, the comment, and further pictures behind the
+// first with their index pointing at their new place.
+TEST(EncoderRoundTrip, JpegKeepsCameraSegmentsByteForByte)
+{
+    ScratchFolder folder;
+    const std::string original = folder.File("photo.jpg");
+    const std::string secondPicture = folder.File("preview.jpg");
+    testing::JpegFixture preview;
+    preview.width = 8;
+    preview.height = 8;
+    testing::WriteJpeg(secondPicture, preview);
+    const std::vector<uint8_t> second = testing::ReadBytes(secondPicture);
+    testing::JpegFixture fixture;
+    fixture.width = 40;
+    fixture.height = 24;
+    fixture.icc = testing::MakeProfile(false);
+    testing::WriteJpeg(original, fixture);
+    testing::InsertJpegSegments(original, testing::CameraSegments());
+    testing::AddSecondPicture(original, second);
+    const std::string workingCopy = CopyOf(folder, original);
+
+    ASSERT_EQ(WriteOver(original, workingCopy,
+                        {ContainerFormat::Jpeg,
+                         PixelFormat::Format24bppRGB,
+                         {{"ImageQuality", EncoderOption(1.0f)}},
+                         {}}),
+              ImagingStatus::Ok);
+
+    const std::vector<uint8_t> source = testing::ReadBytes(workingCopy);
+    const std::vector<uint8_t> written = testing::ReadBytes(original);
+    std::vector<testing::JpegSegment> expected = SegmentsBesideTheEncoding(source);
+    std::vector<testing::JpegSegment> kept = SegmentsBesideTheEncoding(written);
+    ASSERT_EQ(kept.size(), expected.size());
+    // The index differs only where it points.
+    ASSERT_EQ(kept[0].marker, 0xE2);
+    kept.erase(kept.begin());
+    expected.erase(expected.begin());
+    EXPECT_TRUE(kept == expected);
+
+    const std::vector<testing::PictureEntry> pictures = testing::MultiPictureEntries(written);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0].size, written.size() - second.size());
+    ASSERT_EQ(pictures[1].offset + pictures[1].size, written.size());
+    EXPECT_TRUE(std::equal(second.begin(), second.end(),
+                           written.begin() + static_cast<std::ptrdiff_t>(pictures[1].offset)));
+
+    std::unique_ptr<ImageDecoder> after;
+    ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(original, after), ImagingStatus::Ok);
+    ASSERT_EQ(after->ColourContexts().size(), 1u);
+    EXPECT_EQ(after->ColourContexts()[0].Bytes(), fixture.icc);
+    const std::optional<MetadataValue> iso = after->QueryMetadata("/app1/ifd/exif/{ushort=34855}");
+    ASSERT_TRUE(iso && std::holds_alternative<uint16_t>(*iso));
+    EXPECT_EQ(std::get<uint16_t>(*iso), 400);
+}
+
+// The file is written either way, but the caller learns that metadata was left behind.
+TEST(EncoderRoundTrip, MetadataThatCannotBeKeptHasItsOwnStatus)
+{
+    ScratchFolder folder;
+    testing::JpegFixture jpeg;
+    const auto jpegWithBrokenIndex = [&](const std::string& path)
+    {
+        testing::WriteJpeg(path, jpeg);
+        testing::InsertJpegSegments(path, testing::CameraSegments());
+        testing::AddSecondPicture(path, testing::ReadBytes(path), 1000000);
+    };
+    const struct
+    {
+        const char* name;
+        ContainerFormat container;
+        std::function<void(const std::string&)> make;
+        bool sourceRemovedBeforeRows;
+    } cases[] = {
+        {"JPEG index pointing outside the file", ContainerFormat::Jpeg, jpegWithBrokenIndex, false},
+        {"JPEG source gone before the rows", ContainerFormat::Jpeg, jpegWithBrokenIndex, true},
+        {"PNG source gone before the commit", ContainerFormat::Png,
+         [](const std::string& path)
+         {
+             testing::WritePng(path, {});
+             testing::AddMetadata(path, {});
+         },
+         false},
+    };
+    for (const auto& metadataCase : cases)
+    {
+        SCOPED_TRACE(metadataCase.name);
+        const std::string source = folder.File("source");
+        const std::string target = folder.File("target");
+        metadataCase.make(source);
+        std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing);
+        std::unique_ptr<ImageDecoder> decoder;
+        ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(source, decoder), ImagingStatus::Ok);
+        const std::vector<uint8_t> pixels = ReadAllPixels(*decoder, PixelFormat::Format24bppRGB);
+        std::unique_ptr<ImageEncoder> encoder;
+        ASSERT_EQ(ImagingFactory().CreateEncoder(metadataCase.container, target, encoder), ImagingStatus::Ok);
+        PixelFormat accepted{};
+        ASSERT_EQ(encoder->SetSize(decoder->Width(), decoder->Height()), ImagingStatus::Ok);
+        ASSERT_EQ(encoder->SetPixelFormat(PixelFormat::Format24bppRGB, accepted), ImagingStatus::Ok);
+        ASSERT_EQ(encoder->CopyMetadataFrom(*decoder), ImagingStatus::Ok);
+        if (metadataCase.sourceRemovedBeforeRows)
+            std::filesystem::remove(source);
+        ASSERT_EQ(encoder->WriteRows(PixelFormat::Format24bppRGB, decoder->Height(), decoder->Width() * 3,
+                                     pixels.size(), pixels.data()),
+                  ImagingStatus::Ok);
+        std::filesystem::remove(source);
+        EXPECT_EQ(encoder->Commit(), ImagingStatus::MetadataNotKept);
+        std::unique_ptr<ImageDecoder> written;
+        ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(target, written), ImagingStatus::Ok);
+        EXPECT_EQ(ReadAllPixels(*written, PixelFormat::Format24bppRGB).size(), pixels.size());
+    }
 }
 
 // Colour that changes from pixel to pixel survives the top quality; halved chroma resolution

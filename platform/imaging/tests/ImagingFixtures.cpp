@@ -8,12 +8,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
+#include <tuple>
 
 namespace imaging::testing
 {
@@ -295,6 +298,224 @@ void AddMetadata(const std::string& path, const MetadataFixture& fixture)
     image->iptcData()["Iptc.Application2.Caption"] = fixture.caption;
     image->xmpData()["Xmp.xmp.Label"] = fixture.label;
     image->writeMetadata();
+}
+
+namespace
+{
+void Put16(std::vector<uint8_t>& bytes, uint32_t value, bool littleEndian)
+{
+    if (littleEndian)
+        bytes.insert(bytes.end(), {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)});
+    else
+        bytes.insert(bytes.end(), {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)});
+}
+
+void Put32(std::vector<uint8_t>& bytes, uint32_t value, bool littleEndian)
+{
+    Put16(bytes, littleEndian ? value & 0xFFFF : value >> 16, littleEndian);
+    Put16(bytes, littleEndian ? value >> 16 : value & 0xFFFF, littleEndian);
+}
+
+uint32_t Get32LittleEndian(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
+void PutText(std::vector<uint8_t>& bytes, std::string_view text)
+{
+    bytes.insert(bytes.end(), text.begin(), text.end());
+}
+
+// A little-endian TIFF directory entry whose value or offset is `value`.
+void PutField(std::vector<uint8_t>& bytes, uint16_t tag, uint16_t type, uint32_t count, uint32_t value)
+{
+    Put16(bytes, tag, true);
+    Put16(bytes, type, true);
+    Put32(bytes, count, true);
+    Put32(bytes, value, true);
+}
+
+std::vector<uint8_t> ExifWithMakerNote()
+{
+    using namespace std::string_view_literals;
+    std::vector<uint8_t> exif;
+    PutText(exif, "Exif\0\0II*\0"sv);
+    Put32(exif, 8, true);
+    // Offsets count from the TIFF header: first directory at 8, model at 38, EXIF directory at
+    // 58, maker note at 88 with its values at 106.
+    Put16(exif, 2, true);
+    PutField(exif, 0x0110, 2, 19, 38);
+    PutField(exif, 0x8769, 4, 1, 58);
+    Put32(exif, 0, true);
+    PutText(exif, "Lumora Test Camera\0\0"sv);
+    Put16(exif, 2, true);
+    PutField(exif, 0x8827, 3, 1, 400);
+    PutField(exif, 0x927C, 7, 26, 88);
+    Put32(exif, 0, true);
+    Put16(exif, 1, true);
+    PutField(exif, 0x0001, 4, 2, 106); // shot counter and a second value
+    Put32(exif, 0, true);
+    Put32(exif, 12345, true);
+    Put32(exif, 0xC0FFEE, true);
+    return exif;
+}
+
+std::vector<JpegSegment> ExtendedXmp(size_t extensionBytes)
+{
+    using namespace std::string_view_literals;
+    constexpr std::string_view guid = "0123456789ABCDEF0123456789ABCDEF";
+    std::vector<JpegSegment> segments(1);
+    segments[0].marker = 0xE1;
+    PutText(segments[0].payload, "http://ns.adobe.com/xap/1.0/\0"sv);
+    PutText(segments[0].payload,
+            "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+            "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" "
+            "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmlns:xmpNote=\"http://ns.adobe.com/xmp/note/\" "
+            "xmp:Label=\"Selected\" xmpNote:HasExtendedXMP=\"" +
+                std::string(guid) + "\"/></rdf:RDF></x:xmpmeta>");
+    std::string extension = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+                            "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
+                            "rdf:about=\"\" xmlns:lumora=\"http://lumora.test/1.0/\" lumora:Depth=\"";
+    for (uint32_t i = 0; extension.size() < extensionBytes; ++i)
+        extension += static_cast<char>('a' + PatternSample(i, 0, 0, 25));
+    extension += "\"/></rdf:RDF></x:xmpmeta>";
+    constexpr size_t kChunk = 60000;
+    for (size_t offset = 0; offset < extension.size(); offset += kChunk)
+    {
+        JpegSegment& part = segments.emplace_back();
+        part.marker = 0xE1;
+        PutText(part.payload, "http://ns.adobe.com/xmp/extension/\0"sv);
+        PutText(part.payload, guid);
+        Put32(part.payload, static_cast<uint32_t>(extension.size()), false);
+        Put32(part.payload, static_cast<uint32_t>(offset), false);
+        PutText(part.payload, std::string_view(extension).substr(offset, kChunk));
+    }
+    return segments;
+}
+
+std::vector<uint8_t> PhotoshopIptc(std::string_view caption)
+{
+    using namespace std::string_view_literals;
+    std::vector<uint8_t> iptc{0x1C, 2, 0, 0, 2, 0, 4, 0x1C, 2, 120};
+    Put16(iptc, static_cast<uint32_t>(caption.size()), false);
+    PutText(iptc, caption);
+    std::vector<uint8_t> block;
+    PutText(block, "Photoshop 3.0\0"
+                   "8BIM"sv);
+    Put16(block, 0x0404, false);
+    Put16(block, 0, false); // empty name, padded
+    Put32(block, static_cast<uint32_t>(iptc.size()), false);
+    block.insert(block.end(), iptc.begin(), iptc.end());
+    if (block.size() % 2 != 0)
+        block.push_back(0);
+    return block;
+}
+
+// Offset of the payload of the first multi-picture index, or 0.
+size_t MultiPictureIndexAt(const std::vector<uint8_t>& jpeg)
+{
+    for (size_t i = 2; i + 8 <= jpeg.size() && jpeg[i] == 0xFF && jpeg[i + 1] != 0xDA;
+         i += 2 + (size_t{jpeg[i + 2]} << 8 | jpeg[i + 3]))
+        if (jpeg[i + 1] == 0xE2 && std::memcmp(&jpeg[i + 4], "MPF\0", 4) == 0)
+            return i + 4;
+    return 0;
+}
+} // namespace
+
+void InsertJpegSegments(const std::string& path, const std::vector<JpegSegment>& segments)
+{
+    const std::vector<uint8_t> jpeg = ReadBytes(path);
+    std::vector<uint8_t> bytes(jpeg.begin(), jpeg.begin() + 2);
+    for (const JpegSegment& segment : segments)
+    {
+        bytes.insert(bytes.end(), {0xFF, segment.marker});
+        Put16(bytes, static_cast<uint32_t>(segment.payload.size() + 2), false);
+        bytes.insert(bytes.end(), segment.payload.begin(), segment.payload.end());
+    }
+    bytes.insert(bytes.end(), jpeg.begin() + 2, jpeg.end());
+    WriteBytes(path, bytes);
+}
+
+std::vector<JpegSegment> ReadJpegSegments(const std::vector<uint8_t>& jpeg)
+{
+    std::vector<JpegSegment> segments;
+    for (size_t i = 2; i + 4 <= jpeg.size() && jpeg[i] == 0xFF && jpeg[i + 1] != 0xDA;)
+    {
+        const size_t length = size_t{jpeg[i + 2]} << 8 | jpeg[i + 3];
+        segments.push_back(
+            {jpeg[i + 1],
+             {jpeg.begin() + static_cast<std::ptrdiff_t>(i + 4),
+              jpeg.begin() + static_cast<std::ptrdiff_t>(std::min(i + 2 + length, jpeg.size()))}});
+        i += 2 + length;
+    }
+    return segments;
+}
+
+std::vector<JpegSegment> CameraSegments(size_t xmpExtensionBytes)
+{
+    using namespace std::string_view_literals;
+    std::vector<JpegSegment> segments{{0xE1, ExifWithMakerNote()}};
+    for (JpegSegment& part : ExtendedXmp(xmpExtensionBytes))
+        segments.push_back(std::move(part));
+    segments.push_back({0xED, PhotoshopIptc("Harbour at dusk")});
+    JpegSegment& vendor = segments.emplace_back();
+    vendor.marker = 0xE4;
+    PutText(vendor.payload, "LumoraVendor\0"sv);
+    for (uint32_t i = 0; i < 64; ++i)
+        vendor.payload.push_back(static_cast<uint8_t>(PatternSample(i, 1, 0, 255)));
+    JpegSegment& comment = segments.emplace_back();
+    comment.marker = 0xFE;
+    PutText(comment.payload, "Shot on the test rig"sv);
+    return segments;
+}
+
+void AddSecondPicture(const std::string& path, const std::vector<uint8_t>& second, uint32_t misplacement)
+{
+    using namespace std::string_view_literals;
+    // The index's positions count from its TIFF header, 10 bytes into the file as the first segment.
+    constexpr uint32_t kHeaderAt = 10;
+    constexpr uint32_t kSegmentBytes = 90;
+    const uint32_t firstSize = static_cast<uint32_t>(ReadBytes(path).size()) + kSegmentBytes;
+    std::vector<uint8_t> index;
+    PutText(index, "MPF\0II*\0"sv);
+    Put32(index, 8, true);
+    Put16(index, 3, true);
+    PutField(index, 0xB000, 7, 4, 0x30303130); // version "0100"
+    PutField(index, 0xB001, 4, 1, 2);
+    PutField(index, 0xB002, 7, 32, 50);
+    Put32(index, 0, true);
+    for (const auto& [attribute, size, offset] :
+         {std::tuple{0x20030000u, firstSize, 0u},
+          std::tuple{0x00010001u, static_cast<uint32_t>(second.size()),
+                     firstSize - kHeaderAt + misplacement}})
+    {
+        Put32(index, attribute, true);
+        Put32(index, size, true);
+        Put32(index, offset, true);
+        Put32(index, 0, true);
+    }
+    InsertJpegSegments(path, {{0xE2, index}});
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    bytes.insert(bytes.end(), second.begin(), second.end());
+    WriteBytes(path, bytes);
+}
+
+std::vector<PictureEntry> MultiPictureEntries(const std::vector<uint8_t>& jpeg)
+{
+    const size_t index = MultiPictureIndexAt(jpeg);
+    if (index == 0)
+        return {};
+    const size_t header = index + 4;
+    // The fixture's layout: one directory, the entry table at 50 from the header.
+    const size_t table = header + Get32LittleEndian(jpeg, header + 8 + 2 + 2 * 12 + 8);
+    const uint32_t count = Get32LittleEndian(jpeg, header + 8 + 2 + 2 * 12 + 4) / 16;
+    std::vector<PictureEntry> entries;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const uint32_t offset = Get32LittleEndian(jpeg, table + 16 * i + 8);
+        entries.push_back({offset == 0 ? 0 : header + offset, Get32LittleEndian(jpeg, table + 16 * i + 4)});
+    }
+    return entries;
 }
 
 std::vector<uint8_t> MakeProfile(bool gray)

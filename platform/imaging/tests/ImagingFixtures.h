@@ -2,6 +2,7 @@
 
 // Writers of small test images through the codec libraries themselves, and a scratch folder.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -88,6 +89,35 @@ struct MetadataFixture
 };
 // Adds EXIF (ISO, model, exposure time), IPTC (caption) and XMP (label) with Exiv2.
 void AddMetadata(const std::string& path, const MetadataFixture& fixture);
+
+// A marker segment of a JPEG file: its marker and payload, without the length field.
+struct JpegSegment
+{
+    uint8_t marker = 0;
+    std::vector<uint8_t> payload;
+    bool operator==(const JpegSegment&) const = default;
+};
+// Inserts segments right after the start-of-image marker of a JPEG file, in order.
+void InsertJpegSegments(const std::string& path, const std::vector<JpegSegment>& segments);
+// The marker segments of a JPEG file before its first scan.
+std::vector<JpegSegment> ReadJpegSegments(const std::vector<uint8_t>& jpeg);
+
+// Metadata as cameras write it, whose layout a parse-and-rewrite loses: EXIF (model, ISO 400)
+// with a maker note that points at its values by offsets from the start of the EXIF block, as
+// several makers' notes do; XMP (label) announcing an extension split over three segments; an
+// IPTC caption in a Photoshop block; a vendor segment and a comment.
+std::vector<JpegSegment> CameraSegments(size_t xmpExtensionBytes = 150000);
+
+// Makes a JPEG file a multi-picture one: an index segment first, and `second` stored after the
+// end of the first image. `misplacement` moves the index's pointer to the second image.
+void AddSecondPicture(const std::string& path, const std::vector<uint8_t>& second, uint32_t misplacement = 0);
+// What a multi-picture index states: each image's offset from the start of the file, and size.
+struct PictureEntry
+{
+    uint64_t offset = 0;
+    uint32_t size = 0;
+};
+std::vector<PictureEntry> MultiPictureEntries(const std::vector<uint8_t>& jpeg);
 
 // A small RGB or gray ICC profile made with lcms2.
 std::vector<uint8_t> MakeProfile(bool gray);

@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 namespace imaging
@@ -167,49 +168,67 @@ TEST_F(SafeReplacement, FullDiskLeavesTheOriginal)
     ExpectOriginalUntouched();
 }
 
-// The metadata step rewrites the new file after the pixels; a disk that fills up then must not
-// let a cut-off file replace the original.
+// Metadata larger than the room left on disk: JPEG segments go in with the pixels, Exiv2
+// rewrites a TIFF after them. Either way a cut-off file must not replace the original.
 TEST_F(SafeReplacement, FullDiskWhileAddingMetadataLeavesTheOriginal)
 {
-    ScratchFolder sourceFolder;
-    const std::string source = sourceFolder.File("source.jpg");
-    testing::JpegFixture fixture;
-    fixture.width = 8;
-    fixture.height = 8;
-    testing::WriteJpeg(source, fixture);
-    testing::MetadataFixture metadata;
-    metadata.label.assign(20000, 'x');
-    testing::AddMetadata(source, metadata);
-    std::unique_ptr<ImageDecoder> decoder;
-    ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(source, decoder), ImagingStatus::Ok);
-    std::vector<uint8_t> pixels(8 * 8 * 3);
-    ASSERT_EQ(
-        decoder->CopyPixels({0, 0, 8, 8}, PixelFormat::Format24bppRGB, 24, pixels.size(), pixels.data()),
-        ImagingStatus::Ok);
-
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
+    for (const ContainerFormat container : {ContainerFormat::Jpeg, ContainerFormat::Tiff})
     {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{8192, 8192};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        std::unique_ptr<ImageEncoder> encoder;
-        PixelFormat accepted{};
-        const bool written =
-            ImagingFactory().CreateEncoder(ContainerFormat::Jpeg, original_, encoder) == ImagingStatus::Ok &&
-            encoder->SetSize(8, 8) == ImagingStatus::Ok &&
-            encoder->SetPixelFormat(PixelFormat::Format24bppRGB, accepted) == ImagingStatus::Ok &&
-            encoder->CopyMetadataFrom(*decoder) == ImagingStatus::Ok &&
-            encoder->WriteRows(PixelFormat::Format24bppRGB, 8, 24, pixels.size(), pixels.data()) ==
-                ImagingStatus::Ok;
-        _exit(written && encoder->Commit() == ImagingStatus::WriteFailed ? 0 : 1);
+        SCOPED_TRACE(static_cast<int>(container));
+        ScratchFolder sourceFolder;
+        const std::string source = sourceFolder.File("source");
+        if (container == ContainerFormat::Jpeg)
+        {
+            testing::JpegFixture fixture;
+            fixture.width = fixture.height = 8;
+            testing::WriteJpeg(source, fixture);
+        }
+        else
+        {
+            testing::TiffFixture fixture;
+            fixture.width = fixture.height = 8;
+            testing::WriteTiff(source, fixture);
+        }
+        testing::MetadataFixture metadata;
+        metadata.label.assign(20000, 'x');
+        testing::AddMetadata(source, metadata);
+        std::unique_ptr<ImageDecoder> decoder;
+        ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(source, decoder), ImagingStatus::Ok);
+        std::vector<uint8_t> pixels(8 * 8 * 3);
+        ASSERT_EQ(
+            decoder->CopyPixels({0, 0, 8, 8}, PixelFormat::Format24bppRGB, 24, pixels.size(), pixels.data()),
+            ImagingStatus::Ok);
+
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{8192, 8192};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::unique_ptr<ImageEncoder> encoder;
+            PixelFormat accepted{};
+            ImagingStatus status = ImagingFactory().CreateEncoder(container, original_, encoder);
+            for (const auto& step :
+                 std::initializer_list<std::function<ImagingStatus()>>{
+                     [&] { return encoder->SetSize(8, 8); },
+                     [&] { return encoder->SetPixelFormat(PixelFormat::Format24bppRGB, accepted); },
+                     [&] { return encoder->CopyMetadataFrom(*decoder); },
+                     [&] {
+                         return encoder->WriteRows(PixelFormat::Format24bppRGB, 8, 24, pixels.size(),
+                                                   pixels.data());
+                     },
+                     [&] { return encoder->Commit(); }})
+                if (status == ImagingStatus::Ok)
+                    status = step();
+            _exit(status == ImagingStatus::WriteFailed ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        ExpectOriginalUntouched();
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    ExpectOriginalUntouched();
 }
 
 TEST_F(SafeReplacement, NewFileIsPrivateUntilItReplacesTheOriginal)

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace imaging
+{
+
+constexpr uint8_t kJpegStartOfScan = 0xDA;
+
+// Where one marker segment of a JPEG file lies.
+struct JpegSegmentPlace
+{
+    uint8_t marker = 0;
+    uint64_t payloadOffset = 0; // just past the length field
+    uint32_t payloadLength = 0;
+};
+
+// The marker segments from the start of the file up to and including the first start of scan;
+// nothing when the file is not laid out as a JPEG. Bytes between segments are skipped, as
+// decoders do.
+std::optional<std::vector<JpegSegmentPlace>> ListJpegSegments(std::FILE* file);
+
+// The offset just past the end-of-image marker of the image that starts the file, found by
+// walking its scans from the first one.
+std::optional<uint64_t> FindJpegEnd(std::FILE* file, const JpegSegmentPlace& firstScan);
+
+bool ReadAt(std::FILE* file, uint64_t offset, uint8_t* bytes, size_t count);
+
+} // namespace imaging
