@@ -113,8 +113,11 @@ bool Slider::Create(wxWindow* parent, wxWindowID id, int minimum, int value, int
                                    GetFont(), ET_NUMERIC | ET_ALIGN_RIGHT, wxString(), unit_);
     valueField_->SetColours(textColour, *wxWHITE, GetInheritedBackgroundColour(), wxColour(110, 110, 110),
                             *wxWHITE);
-    SetInitialSize(size);
-    SetMinSize(GetBestSize());
+    // Measured now that the field exists; the toolkit's own answer would count the initial size in.
+    const wxSize best = DoGetBestSize();
+    CacheBestSize(best);
+    SetMinSize(best);
+    SetSize(wxSize(size.x == wxDefaultCoord ? best.x : size.x, size.y == wxDefaultCoord ? best.y : size.y));
     Layout();
     PushEventHandler(valueField_.get());
     KnobFromValue();
