@@ -7,22 +7,18 @@
 #include "widgets/containers/BackgroundColour.h"
 #include "widgets/containers/ComboBoxPopup.h"
 #include "widgets/containers/NotebookInterface.h"
+#include "widgets/containers/SkinPainting.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(ComboBox, wxOwnerDrawnComboBox);
 
-wxBEGIN_EVENT_TABLE(ComboBox, wxOwnerDrawnComboBox) EVT_PAINT(ComboBox::ForwardPaint)
-    EVT_CHAR(ComboBox::OnChar) wxEND_EVENT_TABLE()
+// clang-format off
+wxBEGIN_EVENT_TABLE(ComboBox, wxOwnerDrawnComboBox)
+    EVT_PAINT(ComboBox::ForwardPaint)
+    EVT_CHAR(ComboBox::OnChar)
+wxEND_EVENT_TABLE()
+    // clang-format on
 
-        namespace
-{
-    void FillRect(wxDC & dc, const wxColour& colour, int x, int y, int width, int height)
-    {
-        dc.SetBrush(wxBrush(colour));
-        dc.DrawRectangle(x, y, width, height);
-    }
-} // namespace
-
-ComboBox::ComboBox()
+    ComboBox::ComboBox()
 {
     ApplyAppearance(0);
 }
@@ -199,17 +195,12 @@ void ComboBox::DrawControlBackground(wxDC& dc, const wxRect& rect) const
     for (const wxPoint& corner :
          {rect.GetTopLeft(), rect.GetTopRight(), rect.GetBottomLeft(), rect.GetBottomRight()})
         FillRect(dc, parent, corner.x, corner.y, 1, 1);
-    const wxImage& middle = pieces.middle;
-    for (int i = 0; i < middle.GetHeight(); ++i)
-        FillRect(dc, wxColour(middle.GetRed(0, i), middle.GetGreen(0, i), middle.GetBlue(0, i)),
-                 rect.x + leftWidth, rect.y + i, rect.width - leftWidth - rightWidth, 1);
+    StretchRows(dc, pieces.middle, rect.x + leftWidth, rect.y, rect.width - leftWidth - rightWidth);
 }
 
-void ComboBox::DrawRowBackground(wxDC& dc, const wxRect& rect, int item) const
+ComboBox::RowRects ComboBox::GetRowRects(const wxRect& rect, int item) const
 {
     const int last = static_cast<int>(GetCount()) - 1;
-    const bool highlighted = item == GetCurrentLine() && !GetString(item).empty();
-    // R: the row inside the list's outer line; F: the part that takes the row colour.
     wxRect r(rect.x + 1, rect.y, rect.width - 2, rect.height);
     if (item == 0)
     {
@@ -226,9 +217,13 @@ void ComboBox::DrawRowBackground(wxDC& dc, const wxRect& rect, int item) const
     }
     if (item == last)
         f.height -= 4;
+    return {r, f};
+}
+
+void ComboBox::DrawRowFrame(wxDC& dc, const wxRect& r, int item) const
+{
     const wxColour& background = GetColour(ListBackground);
     const wxColour& inner = GetColour(ListInnerBorder);
-    FillRect(dc, highlighted ? GetColour(HighlightBackground) : background, f.x, f.y, f.width, f.height);
     FillRect(dc, *wxBLACK, r.x - 1, r.y, 1, r.height);
     FillRect(dc, *wxBLACK, r.GetRight() + 1, r.y, 1, r.height);
     FillRect(dc, inner, r.x, r.y, 1, r.height);
@@ -239,12 +234,34 @@ void ComboBox::DrawRowBackground(wxDC& dc, const wxRect& rect, int item) const
         FillRect(dc, *wxBLACK, r.x - 1, r.y - 1, r.width + 2, 1);
         FillRect(dc, background, r.x + 1, r.y + 1, r.width - 2, 9);
     }
-    else if (item == last)
+    else if (item == static_cast<int>(GetCount()) - 1)
     {
         FillRect(dc, inner, r.x, r.GetBottom(), r.width, 1);
         FillRect(dc, *wxBLACK, r.x - 1, r.GetBottom() + 1, r.width + 2, 1);
         FillRect(dc, background, r.x + 1, r.y + r.height - 4, r.width - 2, 3);
     }
+}
+
+void ComboBox::GetTextBox(const wxRect& rect, int item, int& top, int& height) const
+{
+    top = rect.y;
+    height = rect.height;
+    if (item == 0)
+    {
+        top += 10;
+        height -= 10;
+    }
+    if (item == static_cast<int>(GetCount()) - 1)
+        height -= 4;
+}
+
+void ComboBox::DrawRowBackground(wxDC& dc, const wxRect& rect, int item) const
+{
+    const bool highlighted = item == GetCurrentLine() && !GetString(item).empty();
+    const RowRects rows = GetRowRects(rect, item);
+    FillRect(dc, highlighted ? GetColour(HighlightBackground) : GetColour(ListBackground), rows.f.x, rows.f.y,
+             rows.f.width, rows.f.height);
+    DrawRowFrame(dc, rows.r, item);
 }
 
 void ComboBox::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const
@@ -279,15 +296,9 @@ void ComboBox::DrawRow(wxDC& dc, const wxRect& rect, int item) const
         return;
     }
     const wxColour& colour = RowColour(item);
-    int top = rect.y;
-    int height = rect.height;
-    if (item == 0)
-    {
-        top += 10;
-        height -= 10;
-    }
-    if (item == static_cast<int>(GetCount()) - 1)
-        height -= 4;
+    int top = 0;
+    int height = 0;
+    GetTextBox(rect, item, top, height);
     if (item == GetSelection())
     {
         dc.SetPen(*wxTRANSPARENT_PEN);

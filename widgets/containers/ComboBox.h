@@ -58,6 +58,18 @@ protected:
 
     // The text colour of a list row; also used for its committed-item marker.
     const wxColour& RowColour(int item) const;
+    // R: a list row inside the list's outer line; F: the part of it that takes the row colour.
+    struct RowRects
+    {
+        wxRect r, f;
+    };
+    RowRects GetRowRects(const wxRect& rect, int item) const;
+    // The list's black outer line, its inner line and the margins above the first and below the
+    // last row.
+    void DrawRowFrame(wxDC& dc, const wxRect& r, int item) const;
+    // Where a row's text box lies: the first row leaves room for the top margin, the last for
+    // the bottom one.
+    void GetTextBox(const wxRect& rect, int item, int& top, int& height) const;
     // Whether the closed control is drawn hot: pressed, under the mouse or open.
     bool IsHot() const;
 

@@ -6,11 +6,16 @@
 #include "widgets/containers/ComboKeyWalk.h"
 #include "widgets/containers/NotebookInterface.h"
 
-wxBEGIN_EVENT_TABLE(ComboBoxPopup, wxVListBoxComboPopup) EVT_MOTION(ComboBoxPopup::OnMouseMove)
-    EVT_LEFT_UP(ComboBoxPopup::OnLeftUp) EVT_KEY_DOWN(ComboBoxPopup::OnKey) EVT_CHAR(ComboBoxPopup::OnChar)
-        wxEND_EVENT_TABLE()
+// clang-format off
+wxBEGIN_EVENT_TABLE(ComboBoxPopup, wxVListBoxComboPopup)
+    EVT_MOTION(ComboBoxPopup::OnMouseMove)
+    EVT_LEFT_UP(ComboBoxPopup::OnLeftUp)
+    EVT_KEY_DOWN(ComboBoxPopup::OnKey)
+    EVT_CHAR(ComboBoxPopup::OnChar)
+wxEND_EVENT_TABLE()
+    // clang-format on
 
-            namespace
+    namespace
 {
     std::optional<ComboWalkKey> WalkKeyOf(int keyCode)
     {

@@ -5,26 +5,18 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 
-namespace
-{
-// Fills `height` rows at (x, y), each column in the colour of the one-pixel-high row image.
-void StretchRows(wxDC& dc, const wxImage& row, int x, int y, int height)
-{
-    if (height <= 0)
-        return;
-    for (int i = 0; i < row.GetWidth(); ++i)
-    {
-        dc.SetBrush(wxBrush(wxColour(row.GetRed(i, 0), row.GetGreen(i, 0), row.GetBlue(i, 0))));
-        dc.DrawRectangle(x + i, y, 1, height);
-    }
-}
-} // namespace
+#include "widgets/containers/SkinPainting.h"
 
-wxBEGIN_EVENT_TABLE(ScrollBar, wxControl) EVT_PAINT(ScrollBar::OnPaint)
-    EVT_ERASE_BACKGROUND(ScrollBar::OnEraseBackground) EVT_MOUSE_EVENTS(ScrollBar::OnMouse)
-        EVT_MOUSE_CAPTURE_LOST(ScrollBar::OnMouseCaptureLost) wxEND_EVENT_TABLE()
+// clang-format off
+wxBEGIN_EVENT_TABLE(ScrollBar, wxControl)
+    EVT_PAINT(ScrollBar::OnPaint)
+    EVT_ERASE_BACKGROUND(ScrollBar::OnEraseBackground)
+    EVT_MOUSE_EVENTS(ScrollBar::OnMouse)
+    EVT_MOUSE_CAPTURE_LOST(ScrollBar::OnMouseCaptureLost)
+wxEND_EVENT_TABLE()
+    // clang-format on
 
-            ScrollBar::ScrollBar(const ScrollBarSkin& skin)
+    ScrollBar::ScrollBar(const ScrollBarSkin& skin)
     : skin(skin)
 {
 }
@@ -39,9 +31,7 @@ bool ScrollBar::Create(wxWindow* parent, wxWindowID id, int initialRange, int in
     const int minHeight = std::max(metrics.topMargin + metrics.minThumb + metrics.bottomMargin,
                                    skin.trackTop[0].GetHeight() + skin.trackBottom[0].GetHeight());
     SetSizeHints(width, minHeight, width, -1);
-    const wxImage& middle = skin.trackMiddle[0];
-    SetBackgroundColour(
-        wxColour(middle.GetRed(width / 2, 0), middle.GetGreen(width / 2, 0), middle.GetBlue(width / 2, 0)));
+    SetBackgroundColour(PixelColour(skin.trackMiddle[0], width / 2, 0));
     range = initialRange;
     visible = initialVisible;
     UpdateThumb();
@@ -201,7 +191,7 @@ void ScrollBar::Draw(wxDC& dc) const
     dc.DrawBitmap(skin.trackTop[s], 0, 0, false);
     int y = skin.trackTop[s].GetHeight();
     const int middle = height - y - skin.trackBottom[s].GetHeight();
-    StretchRows(dc, skin.trackMiddle[s], 0, y, middle);
+    StretchColumns(dc, skin.trackMiddle[s], 0, y, middle);
     dc.DrawBitmap(skin.trackBottom[s], 0, y + std::max(0, middle), false);
 
     const int x = skin.thumbInset;
@@ -211,10 +201,10 @@ void ScrollBar::Draw(wxDC& dc) const
                         skin.thumbBottom[s].GetHeight();
     const int upper = std::max(0, stretch / 2);
     const int lower = std::max(0, (stretch + 1) / 2);
-    StretchRows(dc, skin.thumbMiddle[s], x, y, upper);
+    StretchColumns(dc, skin.thumbMiddle[s], x, y, upper);
     y += upper;
     dc.DrawBitmap(skin.thumbGrip[s], x, y, false);
     y += skin.thumbGrip[s].GetHeight();
-    StretchRows(dc, skin.thumbMiddle[s], x, y, lower);
+    StretchColumns(dc, skin.thumbMiddle[s], x, y, lower);
     dc.DrawBitmap(skin.thumbBottom[s], x, y + lower, true);
 }

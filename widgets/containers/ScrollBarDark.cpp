@@ -7,17 +7,18 @@
 #include "widgets/art/scrollbar_track_bottom_18x14.xpm"
 #include "widgets/art/scrollbar_track_middle_18x1.xpm"
 #include "widgets/art/scrollbar_track_top_18x13.xpm"
+#include "widgets/draw/SkinBitmaps.h"
 
 namespace
 {
 constexpr int kTrackWidth = 18;
 constexpr int kThumbCapsAndGrip = 6 + 8 + 6;
 
-wxBitmap MaskedBitmap(const char* const* xpm)
+wxBitmap AlphaBitmap(const char* const* xpm)
 {
-    wxImage image(xpm);
-    image.SetMaskColour(0, 0, 255);
-    return wxBitmap(image);
+    wxBitmap bitmap;
+    MakeAlphaBitmap(bitmap, xpm, 1.0);
+    return bitmap;
 }
 
 // Built on the first dark bar and shared by all of them.
@@ -34,8 +35,8 @@ const ScrollBarSkin& DarkSkin()
         s.trackTop.fill(wxBitmap(scrollbar_track_top_18x13_xpm));
         s.trackBottom.fill(wxBitmap(scrollbar_track_bottom_18x14_xpm));
         s.trackMiddle.fill(trackMiddle);
-        s.thumbTop.fill(MaskedBitmap(scrollbar_thumb_top_12x6_xpm));
-        s.thumbBottom.fill(MaskedBitmap(scrollbar_thumb_bottom_12x6_xpm));
+        s.thumbTop.fill(AlphaBitmap(scrollbar_thumb_top_12x6_xpm));
+        s.thumbBottom.fill(AlphaBitmap(scrollbar_thumb_bottom_12x6_xpm));
         s.thumbGrip.fill(wxBitmap(scrollbar_thumb_grip_12x8_xpm));
         s.thumbMiddle.fill(thumbMiddle);
         return s;

@@ -1,0 +1,234 @@
+#include "widgets/containers/FoldPanel.h"
+
+#include <algorithm>
+
+#include <wx/dcbuffer.h>
+
+#include "widgets/containers/FoldPanelArea.h"
+#include "widgets/containers/FoldPanelButton.h"
+#include "widgets/containers/ScrollBarDark.h"
+#include "widgets/containers/SkinPainting.h"
+
+FoldPanelContWin::FoldPanelContWin(FoldPanel* owner)
+    : wxPanel(owner, wxID_ANY, wxPoint(0, 0), wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL, "panel"),
+      owner(owner)
+{
+    SetBackgroundStyle(wxBG_STYLE_CUSTOM);
+    Bind(wxEVT_MOUSEWHEEL, &FoldPanelContWin::OnMouseWheel, this);
+}
+
+bool FoldPanelContWin::Layout()
+{
+    wxSizer* stack = GetSizer();
+    if (!stack)
+        return false;
+    // One pixel per scroll unit.
+    int offset = owner->GetScrollPos(wxVERTICAL);
+    const wxSize min = stack->GetMinSize();
+    const wxSize size = GetSize();
+    if (size.y >= min.y)
+        offset = 0;
+    stack->SetDimension(0, -offset, size.x, min.y);
+    return true;
+}
+
+void FoldPanelContWin::ScrollWindow(int dx, int dy, const wxRect*)
+{
+    wxPanel::ScrollWindow(dx, dy, nullptr);
+}
+
+void FoldPanelContWin::DoSetSize(int x, int y, int width, int height, int sizeFlags)
+{
+    wxPanel::DoSetSize(x, y, width, height, sizeFlags);
+    Layout();
+}
+
+wxIMPLEMENT_DYNAMIC_CLASS(FoldPanel, wxPanel);
+
+FoldPanel::FoldPanel(wxWindow* parent, int skinIndex, bool growing)
+{
+    Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL, "panel",
+           skinIndex, growing);
+}
+
+bool FoldPanel::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                       const wxString& name, int skinIndex, bool growing)
+{
+    skin = skinIndex;
+    grow = growing;
+    if (!ScrollPanel::Create(parent, id, pos, size, style, name))
+        return false;
+    SetBackgroundStyle(wxBG_STYLE_CUSTOM);
+    contentWindow = new FoldPanelContWin(this);
+    stack = new wxBoxSizer(wxVERTICAL);
+    contentWindow->SetSizer(stack);
+    SetContent(contentWindow);
+    SetBackgroundColour(wxColour(53, 53, 53));
+    SetSizeHints(240, ScrollBarDark::GetMinLength(), -1, -1);
+    Bind(wxEVT_PAINT, &FoldPanel::OnPaint, this);
+    return true;
+}
+
+void FoldPanel::AddArea(const wxString& caption, wxWindow* content, bool foldable, wxWindow* extra,
+                        const char* const* captionImageXpm, bool hideCaption)
+{
+    const wxImage* image = nullptr;
+    if (captionImageXpm)
+    {
+        captionImages.push_back(std::make_unique<wxImage>(captionImageXpm));
+        image = captionImages.back().get();
+    }
+    AddAreaCommon(caption, content, foldable, 0, 0, 0, 0, extra, image, hideCaption);
+}
+
+void FoldPanel::AddArea(const wxString& caption, wxWindow* content, bool foldable, int margin,
+                        wxWindow* extra, const wxImage* captionImage, bool hideCaption)
+{
+    AddAreaCommon(caption, content, foldable, margin, margin, margin, margin, extra, captionImage,
+                  hideCaption);
+}
+
+void FoldPanel::AddAreaCommon(const wxString& caption, wxWindow* content, bool foldable, int top, int left,
+                              int right, int bottom, wxWindow* extra, const wxImage* captionImage,
+                              bool hideCaption)
+{
+    auto* area = new FoldPanelArea(contentWindow, content, top, left, right, bottom, skin);
+    // A fresh id that cannot collide with the program's fixed ids.
+    const wxWindowID id = wxWindow::NewControlId();
+    auto* button = new FoldPanelButton(contentWindow, id, caption, area, foldable, skin, captionImage);
+    lastButton = button;
+    button->SetExpanded(1);
+    Bind(wxEVT_BUTTON, &FoldPanel::OnCaptionClicked, this, id);
+    if (hideCaption)
+        button->Hide();
+    stack->Add(button, 0, wxEXPAND);
+    if (extra)
+        stack->Add(new FoldPanelArea(contentWindow, extra, top, left, right, bottom, skin), 0, wxEXPAND);
+    stack->Add(area, 0, wxEXPAND);
+    const wxSize min = stack->GetMinSize();
+    SetSizeHints(min.x + ScrollBarDark::GetDefaultWidth(), grow ? min.y : ScrollBarDark::GetMinLength(), -1,
+                 -1);
+    contentWindow->SetVirtualSize(min);
+}
+
+FoldPanelButton* FoldPanel::FindButton(wxWindow* content, bool nullMeansFirst) const
+{
+    if (!contentWindow)
+        return nullptr;
+    for (wxWindow* child : contentWindow->GetChildren())
+    {
+        auto* button = dynamic_cast<FoldPanelButton*>(child);
+        if (!button)
+            continue;
+        wxWindow* held = button->GetArea();
+        if (auto* area = dynamic_cast<FoldPanelArea*>(held))
+            held = area->GetContent();
+        if (held == content || (nullMeansFirst && !content))
+            return button;
+    }
+    return nullptr;
+}
+
+void FoldPanel::SetCaption(wxWindow* content, const wxString& text)
+{
+    if (FoldPanelButton* button = FindButton(content, false))
+        button->SetLabel(text);
+}
+
+bool FoldPanel::IsExpanded(wxWindow* content) const
+{
+    const FoldPanelButton* button = FindButton(content, true);
+    return button && button->IsExpanded();
+}
+
+void FoldPanel::Expand(wxWindow* content, bool expand)
+{
+    FoldPanelButton* button = FindButton(content, true);
+    if (!button)
+        return;
+    button->SetExpanded(expand ? 1 : 0);
+    RefitAfterToggle();
+}
+
+void FoldPanel::SetLabel(const wxString& text)
+{
+    if (lastButton)
+        lastButton->SetLabel(text);
+}
+
+void FoldPanel::SetValue(const wxString& key, std::int32_t type, const void*)
+{
+    if (type == ControlValueType::Int && key == "UpdateVirtualSize")
+        Refit();
+}
+
+bool FoldPanel::GetValue(const wxString&, std::int32_t, void*)
+{
+    return false;
+}
+
+bool FoldPanel::Enable(bool enable)
+{
+    return ScrollPanel::Enable(enable);
+}
+
+void FoldPanel::OnCaptionClicked(wxCommandEvent&)
+{
+    // The caption's event ends here; the panel announces the fold with its own.
+    RefitAfterToggle();
+}
+
+void FoldPanel::RefitAfterToggle()
+{
+    if (grow)
+        SetSizeHints(-1, stack->GetMinSize().y, -1, -1);
+    Refit();
+    if (grow && GetParent())
+        GetParent()->Layout();
+    wxCommandEvent event(wxEVT_BUTTON, GetId());
+    event.SetString(wxString());
+    GetEventHandler()->ProcessEvent(event);
+}
+
+void FoldPanel::DoSetSize(int x, int y, int width, int height, int sizeFlags)
+{
+    const int before = GetSize().y;
+    ScrollPanel::DoSetSize(x, y, width, height, sizeFlags);
+    const int after = GetSize().y;
+    const int contentWidth = contentWindow ? contentWindow->GetSize().x : 0;
+    // The strip below the content ends in a one-pixel line at the bottom edge.
+    if (after > before)
+        RefreshRect(wxRect(0, before - 1, contentWidth, 1), false);
+    else if (after > 0 && after < before)
+        RefreshRect(wxRect(0, after - 1, contentWidth, 1), false);
+}
+
+void FoldPanel::OnContentResized(const wxSize& oldSize, const wxSize& newSize)
+{
+    RefreshRect(wxRect(0, std::min(oldSize.y, newSize.y), newSize.x, 2), false);
+}
+
+void FoldPanel::OnPaint(wxPaintEvent&)
+{
+    wxBufferedPaintDC dc(this);
+    Draw(dc);
+}
+
+void FoldPanel::Draw(wxDC& dc) const
+{
+    if (!contentWindow)
+        return;
+    const int g = contentWindow->GetSize().y;
+    const int cw = contentWindow->GetSize().x;
+    const int h = GetSize().y;
+    if (g >= h)
+        return;
+    const int s = h - g;
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    FillRect(dc, wxColour(72, 72, 72), 0, g, cw - 1, 1);
+    if (s > 2)
+        FillRect(dc, wxColour(53, 53, 53), 0, g + 1, cw - 1, s - 2);
+    if (s > 1)
+        FillRect(dc, wxColour(41, 41, 41), 0, h - 1, cw - 1, 1);
+    FillRect(dc, wxColour(62, 62, 62), cw - 1, g, 1, s);
+}

@@ -1,0 +1,157 @@
+#include "widgets/containers/FoldPanelButton.h"
+
+#include <wx/dcbuffer.h>
+
+#include "widgets/containers/SkinPainting.h"
+#include "widgets/draw/IconItem.h"
+
+namespace
+{
+const wxColour kCaptionText(130, 130, 130);
+constexpr int kArrowSize = 9;
+
+} // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(FoldPanelButton, wxControl);
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(FoldPanelButton, wxControl)
+    EVT_PAINT(FoldPanelButton::OnPaint)
+    EVT_ERASE_BACKGROUND(FoldPanelButton::OnEraseBackground)
+    EVT_MOUSE_EVENTS(FoldPanelButton::OnMouse)
+    EVT_MOUSE_CAPTURE_LOST(FoldPanelButton::OnMouseCaptureLost)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    FoldPanelButton::FoldPanelButton() = default;
+
+FoldPanelButton::FoldPanelButton(wxWindow* parent, wxWindowID id, const wxString& caption,
+                                 wxWindow* areaWindow, bool canFold, int, const wxImage* image)
+    : label(caption), area(areaWindow), foldable(canFold), captionImage(image)
+{
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, wxDefaultValidator, "FPBtn");
+    SetBackgroundStyle(wxBG_STYLE_CUSTOM);
+    textItem = std::make_unique<IconItem>(caption, kCaptionText, GetFont(), false, 10.5, 4, 5, 6, false);
+    captionBitmap = textItem->GetBitmap();
+    UpdateRects();
+}
+
+FoldPanelButton::~FoldPanelButton() = default;
+
+void FoldPanelButton::SetExpanded(int value)
+{
+    if (value == expanded)
+        return;
+    expanded = value;
+    if (area)
+        area->Show(value != 0);
+    RefreshRect(arrowRect, true);
+}
+
+void FoldPanelButton::SetLabel(const wxString& text)
+{
+    label = text;
+    if (textItem)
+    {
+        textItem->SetText(text);
+        captionBitmap = textItem->GetBitmap();
+    }
+    Refresh();
+}
+
+wxSize FoldPanelButton::DoGetBestSize() const
+{
+    return captionBitmap.IsOk() ? wxSize(captionBitmap.GetWidth() + 4, 21) : wxSize(10, 10);
+}
+
+void FoldPanelButton::DoSetSize(int x, int y, int width, int height, int sizeFlags)
+{
+    const wxSize before = GetSize();
+    wxControl::DoSetSize(x, y, width, height, sizeFlags);
+    if ((width >= 0 && width != before.x) || (height >= 0 && height != before.y))
+    {
+        UpdateRects();
+        Refresh();
+    }
+}
+
+void FoldPanelButton::UpdateRects()
+{
+    const int height = GetSize().y;
+    arrowRect = wxRect(4, (height - kArrowSize + 1) / 2, foldable ? kArrowSize : 1, kArrowSize);
+}
+
+void FoldPanelButton::OnMouse(wxMouseEvent& event)
+{
+    if (event.LeftDown() && !pressed)
+    {
+        CaptureMouse();
+        pressed = true;
+        event.Skip();
+    }
+    else if (event.LeftUp() && pressed)
+    {
+        if (HasCapture())
+            ReleaseMouse();
+        pressed = false;
+        if (wxRect(GetClientSize()).Contains(event.GetPosition()) && foldable)
+        {
+            Toggle();
+            wxCommandEvent click(wxEVT_BUTTON, GetId());
+            click.SetString(wxString());
+            GetEventHandler()->ProcessEvent(click);
+        }
+    }
+    else if (event.GetEventType() == wxEVT_MOUSEWHEEL)
+        event.Skip();
+}
+
+void FoldPanelButton::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
+{
+    pressed = false;
+}
+
+void FoldPanelButton::OnPaint(wxPaintEvent&)
+{
+    wxBufferedPaintDC dc(this);
+    Draw(dc);
+}
+
+void FoldPanelButton::Draw(wxDC& dc) const
+{
+    const wxSize size = GetSize();
+    const int w = size.x;
+    const int h = size.y;
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    if (captionImage && captionImage->IsOk())
+    {
+        FillRect(dc, wxColour(41, 41, 41), 0, 0, w, h);
+        StretchRows(dc, *captionImage, 0, 0, w - 1);
+    }
+    else
+    {
+        FillRect(dc, wxColour(72, 72, 72), 0, 0, w - 1, 1);
+        FillRect(dc, wxColour(53, 53, 53), 0, 1, w - 1, h - 1);
+        FillRect(dc, wxColour(62, 62, 62), w - 1, 0, 1, h);
+    }
+
+    const int l = arrowRect.GetLeft();
+    const int t = arrowRect.GetTop();
+    const int r = arrowRect.GetRight();
+    const int b = arrowRect.GetBottom();
+    if (foldable)
+    {
+        const int aw = arrowRect.width;
+        const int ah = arrowRect.height;
+        // Right while folded, down while open.
+        const wxPoint collapsed[] = {{r - ah / 2, t}, {r, t + ah / 2}, {r - ah / 2, b}};
+        const wxPoint open[] = {{l, b - aw / 2}, {r, b - aw / 2}, {l + aw / 2, b}};
+        dc.SetBrush(wxBrush(wxColour(108, 108, 108)));
+        dc.DrawPolygon(3, expanded ? open : collapsed, 0, 0, wxODDEVEN_RULE);
+    }
+    if (captionBitmap.IsOk())
+    {
+        const int ch = captionBitmap.GetHeight();
+        dc.DrawBitmap(captionBitmap, r + ch / 2, (h - ch) / 2, true);
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+
+#include <wx/bitmap.h>
+#include <wx/control.h>
+#include <wx/image.h>
+
+class IconItem;
+
+// The caption of one fold-panel area. A click on a foldable caption (down and up inside it) shows
+// or hides the area and sends a button event with the caption's id.
+class FoldPanelButton : public wxControl
+{
+public:
+    FoldPanelButton();
+    // `captionImage`, one pixel wide, gives the caption's background rows; it is not owned and may
+    // be null. Skin 0 is the dark look, the only one there is.
+    FoldPanelButton(wxWindow* parent, wxWindowID id, const wxString& caption, wxWindow* area, bool foldable,
+                    int skin, const wxImage* captionImage);
+    ~FoldPanelButton() override;
+
+    void SetExpanded(int value);
+    void Toggle() { SetExpanded(expanded ? 0 : 1); }
+    bool IsExpanded() const { return area && area->IsShown(); }
+    wxWindow* GetArea() const { return area; }
+    bool IsFoldable() const { return foldable; }
+    const wxRect& GetArrowRect() const { return arrowRect; }
+    const wxBitmap& GetCaptionBitmap() const { return captionBitmap; }
+
+    void SetLabel(const wxString& text) override;
+    bool AcceptsFocus() const override { return false; }
+
+    void Draw(wxDC& dc) const;
+
+protected:
+    wxSize DoGetBestSize() const override;
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+
+private:
+    void UpdateRects();
+    void OnPaint(wxPaintEvent& event);
+    void OnEraseBackground(wxEraseEvent&) {}
+    void OnMouse(wxMouseEvent& event);
+    void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
+
+    std::unique_ptr<IconItem> textItem;
+    wxBitmap captionBitmap;
+    wxString label;
+    bool pressed = false;
+    wxRect arrowRect;
+    int expanded = 0;
+    wxWindow* area = nullptr;
+    bool foldable = false;
+    const wxImage* captionImage = nullptr;
+
+    wxDECLARE_DYNAMIC_CLASS(FoldPanelButton);
+    wxDECLARE_EVENT_TABLE();
+};

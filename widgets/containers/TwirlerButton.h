@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+
+#include "widgets/controls/BaseButton.h"
+
+// The caption row of a twirler: the label, a groove, and a box with a triangle that points right
+// while collapsed and down while expanded.
+class TwirlerButton : public BaseButton
+{
+public:
+    TwirlerButton(wxWindow* parent, wxWindowID id, const wxString& label, bool expanded);
+
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+    void Draw(wxDC& dc) override;
+    const wxRect& GetBoxRect() const { return boxRect; }
+
+protected:
+    wxSize DoGetBestSize() const override;
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+
+private:
+    void UpdateRects();
+
+    wxRect textRect;
+    wxRect boxRect;
+    wxRect lineRect;
+    wxString label;
+    std::array<wxBitmap, 4> boxes; // collapsed, collapsed hover, expanded, expanded hover
+};

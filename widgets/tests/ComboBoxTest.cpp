@@ -1,0 +1,166 @@
+#include "widgets/tests/support/GuiTest.h"
+
+#include <vector>
+
+#include "widgets/containers/ComboBox.h"
+#include "widgets/containers/ComboBoxPopup.h"
+
+namespace
+{
+wxArrayString Items(std::initializer_list<const char*> texts)
+{
+    wxArrayString items;
+    for (const char* text : texts)
+        items.Add(text);
+    return items;
+}
+
+enum
+{
+    A = 0,
+    B = 1,
+    C = 3,
+    D = 4,
+    E = 6,
+    F = 7
+};
+
+class ComboBoxTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        combo = new ComboBox(frame, 9, "E", Items({"A", "B", "", "C", "D", "", "E", "F"}), 0, false,
+                             wxPoint(10, 10), wxSize(120, -1));
+        combo->EnableItem(B, false);
+        combo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) { events.push_back(e.GetInt()); });
+        popup = static_cast<ComboBoxPopup*>(combo->GetPopupControl());
+    }
+
+    void Open()
+    {
+        combo->ShowPopup();
+        RunPendingEvents();
+        events.clear();
+    }
+
+    // The selection events posted so far.
+    std::vector<int> Events()
+    {
+        RunPendingEvents();
+        std::vector<int> posted;
+        posted.swap(events);
+        return posted;
+    }
+
+    void Key(int code) { SendKey(popup->GetControl(), wxEVT_KEY_DOWN, code); }
+
+    // The middle of row `item` in the list.
+    wxPoint RowCentre(int item) const
+    {
+        int y = 0;
+        for (int i = 0; i < item; ++i)
+            y += combo->OnMeasureItem(i);
+        return wxPoint(30, y + combo->OnMeasureItem(item) / 2);
+    }
+
+    ComboBox* combo = nullptr;
+    ComboBoxPopup* popup = nullptr;
+    std::vector<int> events;
+};
+} // namespace
+
+TEST_F(ComboBoxTest, KeysWalkGroupsAndSkipSeparators)
+{
+    EXPECT_EQ(combo->GetSelection(), E);
+    Open();
+    EXPECT_EQ(combo->GetCurrentLine(), E);
+    Key(WXK_PAGEUP);
+    EXPECT_EQ(combo->GetCurrentLine(), C);
+    Key(WXK_PAGEUP);
+    EXPECT_EQ(combo->GetCurrentLine(), A);
+    EXPECT_EQ(Events(), (std::vector<int>{C, A}));
+    for (int expected : {C, E, F})
+    {
+        Key(WXK_PAGEDOWN);
+        EXPECT_EQ(combo->GetCurrentLine(), expected);
+    }
+    Key(WXK_PAGEUP);
+    Key(WXK_PAGEUP);
+    Key(WXK_PAGEUP);
+    EXPECT_EQ(combo->GetCurrentLine(), A);
+    Events();
+
+    Key(WXK_DOWN);
+    EXPECT_EQ(combo->GetCurrentLine(), B);
+    EXPECT_TRUE(Events().empty()) << "a disabled item sends nothing";
+    Key(WXK_RETURN);
+    EXPECT_FALSE(combo->IsPopupShown());
+    EXPECT_EQ(combo->GetSelection(), E) << "a disabled item cannot be committed";
+    EXPECT_EQ(Events(), std::vector<int>{E}) << "closing announces the committed item again";
+}
+
+TEST_F(ComboBoxTest, HoverAnnouncesAndClicksCommit)
+{
+    Open();
+    SendMouse(popup->GetControl(), wxEVT_MOTION, RowCentre(C));
+    SendMouse(popup->GetControl(), wxEVT_MOTION, RowCentre(D));
+    EXPECT_EQ(Events(), (std::vector<int>{C, D}));
+    Key(WXK_ESCAPE);
+    EXPECT_FALSE(combo->IsPopupShown());
+    EXPECT_EQ(Events(), std::vector<int>{E});
+    EXPECT_EQ(combo->GetSelection(), E);
+
+    Open();
+    SendMouse(popup->GetControl(), wxEVT_MOTION, RowCentre(C));
+    Events();
+    SendMouse(popup->GetControl(), wxEVT_LEFT_UP, RowCentre(C));
+    EXPECT_EQ(Events(), (std::vector<int>{E, C})) << "the old item first, then the new one";
+    EXPECT_EQ(combo->GetSelection(), C);
+    EXPECT_EQ(combo->GetValue(), "C");
+}
+
+TEST_F(ComboBoxTest, TypedLettersAndEmptyListsChangeNothing)
+{
+    Open();
+    SendKey(popup->GetControl(), wxEVT_CHAR, 'C');
+    SendKey(popup->GetControl(), wxEVT_KEY_DOWN, 'C');
+    EXPECT_EQ(combo->GetCurrentLine(), E);
+    combo->HidePopup();
+    Events();
+    SendKey(combo, wxEVT_CHAR, 'A');
+    EXPECT_EQ(combo->GetSelection(), E);
+    EXPECT_TRUE(Events().empty());
+
+    auto* empty = new ComboBox(frame, wxID_ANY, "", wxArrayString(), 0, false);
+    int sent = 0;
+    empty->Bind(wxEVT_COMBOBOX, [&](wxCommandEvent&) { ++sent; });
+    for (int key : {WXK_PAGEUP, WXK_PAGEDOWN, WXK_LEFT, WXK_RIGHT})
+        EXPECT_FALSE(SendKey(empty, wxEVT_KEY_DOWN, key)) << key;
+    RunPendingEvents();
+    EXPECT_EQ(sent, 0);
+    EXPECT_EQ(empty->GetSelection(), wxNOT_FOUND);
+}
+
+TEST_F(ComboBoxTest, KeepsItsSkinHeightAndShowsEveryRow)
+{
+    for (int appearance : {0, 1})
+    {
+        auto* box = new ComboBox(frame, wxID_ANY, "A", Items({"A"}), appearance, true, wxDefaultPosition,
+                                 wxSize(100, 40));
+        box->SetSize(100, 30);
+        EXPECT_EQ(box->GetSize().y, appearance == 1 ? 19 : 18);
+        EXPECT_EQ(box->GetBestSize().y, appearance == 1 ? 19 : 18);
+    }
+
+    wxArrayString thirty;
+    for (int i = 0; i < 30; ++i)
+        thirty.Add(wxString::Format("Item %d", i));
+    auto* tall = new ComboBox(frame, wxID_ANY, "Item 0", thirty, 0, true);
+    int rows = 0;
+    for (int i = 0; i < 30; ++i)
+        rows += tall->OnMeasureItem(i);
+    auto* tallPopup = static_cast<ComboBoxPopup*>(tall->GetPopupControl());
+    EXPECT_EQ(tallPopup->GetAdjustedSize(50, 100, 120).y, rows);
+}
