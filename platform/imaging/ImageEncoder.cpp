@@ -3,6 +3,7 @@
 #include "platform/imaging/FileReplacement.h"
 #include "platform/imaging/ImageDecoder.h"
 #include "platform/imaging/MetadataCopier.h"
+#include "platform/imaging/PngChunks.h"
 #include "platform/imaging/RowConverter.h"
 
 #include <tiffio.h>
@@ -151,10 +152,14 @@ ImagingStatus ImageEncoder::BeginFrame()
             break;
         }
     // Parsing and writing again loses what Exiv2 does not model (several makers' notes,
-    // extended XMP), so JPEG segments go over as they are.
+    // extended XMP), so JPEG segments go over as they are; so do the PNG chunks it leaves out.
     if (CarriesJpegSegments())
         metadataKept_ = ReadJpegMetadata(metadataSource_, limits_.maxChunkBytes, settings_.carried,
                                          trailer_) == ImagingStatus::Ok;
+    else if (!metadataSource_.empty() && container_ == ContainerFormat::Png &&
+             metadataContainer_ == ContainerFormat::Png)
+        metadataKept_ =
+            ReadPngChunks(metadataSource_, limits_.maxChunkBytes, settings_.carried) == ImagingStatus::Ok;
     writer_ = CreateFrameWriter(container_, file_->Stream(), limits_.maxCodecMemory);
     return writer_->Begin(settings_);
 }

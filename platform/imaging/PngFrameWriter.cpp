@@ -1,5 +1,6 @@
 #include "platform/imaging/PngFrameWriter.h"
 
+#include "platform/imaging/PngChunks.h"
 #include "platform/imaging/PngErrorHandlers.h"
 
 #include <png.h>
@@ -97,6 +98,16 @@ private:
                          static_cast<png_uint_32>(bytes.size()));
         }
         png_write_info(png_, info_);
+        for (const CarriedBlock& chunk : settings.carried)
+        {
+            // The format allows a profile or sRGB, not both; the profile is the more exact.
+            if (settings.profile && chunk.type == PngChunkType("sRGB"))
+                continue;
+            const png_byte name[4] = {
+                static_cast<png_byte>(chunk.type >> 24), static_cast<png_byte>(chunk.type >> 16),
+                static_cast<png_byte>(chunk.type >> 8), static_cast<png_byte>(chunk.type)};
+            png_write_chunk(png_, name, chunk.data.data(), chunk.data.size());
+        }
         if (bitDepth == 16 && std::endian::native == std::endian::little)
             png_set_swap(png_);
         if (settings.format == PixelFormat::Format32bppBGRA)

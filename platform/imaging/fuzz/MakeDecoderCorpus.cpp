@@ -81,6 +81,10 @@ int main(int argc, char** argv)
     png.width = 8;
     png.height = 6;
     WritePng(file("rgb.png"), png);
+    png.colourChunks = true;
+    png.texts = true;
+    WritePng(file("texts.png"), png);
+    png.colourChunks = png.texts = false;
     png.colourType = PNG_COLOR_TYPE_PALETTE;
     png.bitDepth = 4;
     png.transparentEntry = true;

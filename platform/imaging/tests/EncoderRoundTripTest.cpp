@@ -398,6 +398,50 @@ TEST(EncoderRoundTrip, PngKeepsEightAndSixteenBitGrayAndRgbWithProfileAndMetadat
     }
 }
 
+// The colour description and the texts of a PNG survive writing; with a profile written, sRGB
+// gives way to it, as the format allows only one of the two.
+TEST(EncoderRoundTrip, PngKeepsItsColourDescriptionAndTexts)
+{
+    for (const bool withProfile : {false, true})
+    {
+        SCOPED_TRACE(withProfile ? "with a profile" : "without a profile");
+        ScratchFolder folder;
+        const std::string original = folder.File("image.png");
+        testing::PngFixture fixture;
+        fixture.colourChunks = true;
+        fixture.texts = true;
+        testing::WritePng(original, fixture);
+        const std::string workingCopy = CopyOf(folder, original);
+        const std::vector<ColourContext> profile{ColourContext(testing::MakeProfile(false))};
+        ASSERT_EQ(WriteOver(original, workingCopy,
+                            {ContainerFormat::Png,
+                             PixelFormat::Format24bppRGB,
+                             {},
+                             withProfile ? profile : std::vector<ColourContext>{}}),
+                  ImagingStatus::Ok);
+
+        const auto carried = [&](const std::vector<uint8_t>& png)
+        {
+            std::vector<testing::PngChunk> chunks = testing::PngChunksOf(png);
+            std::erase_if(chunks,
+                          [&](const testing::PngChunk& chunk)
+                          {
+                              return chunk.type != "gAMA" && chunk.type != "cHRM" && chunk.type != "tEXt" &&
+                                     chunk.type != "zTXt" && chunk.type != "iTXt" &&
+                                     (chunk.type != "sRGB" || withProfile);
+                          });
+            return chunks;
+        };
+        const std::vector<testing::PngChunk> expected = carried(testing::ReadBytes(workingCopy));
+        EXPECT_EQ(expected.size(), withProfile ? 5u : 6u);
+        EXPECT_TRUE(carried(testing::ReadBytes(original)) == expected);
+        const std::vector<testing::PngChunk> written = testing::PngChunksOf(testing::ReadBytes(original));
+        EXPECT_EQ(std::count_if(written.begin(), written.end(),
+                                [](const testing::PngChunk& chunk) { return chunk.type == "sRGB"; }),
+                  withProfile ? 0 : 1);
+    }
+}
+
 // A profile for another colour space than the written pixels would misdescribe them.
 TEST(EncoderRoundTrip, ProfileOfAnotherColourSpaceIsDropped)
 {

@@ -128,6 +128,23 @@ void WritePng(const std::string& path, const PngFixture& fixture)
         const auto perMetre = static_cast<png_uint_32>(fixture.dpi / 0.0254 + 0.5);
         png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
     }
+    if (fixture.colourChunks)
+    {
+        png_set_gAMA_fixed(png, info, 45455);
+        png_set_cHRM_fixed(png, info, 31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000);
+        png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    }
+    char title[] = "Title", titleText[] = "Harbour at dusk", comment[] = "Comment",
+         commentText[] = "A long comment that is stored compressed, a long comment that is stored compressed",
+         author[] = "Author", authorText[] = "Lumora Tester", language[] = "en", translated[] = "Autor";
+    if (fixture.texts)
+    {
+        png_text texts[2]{};
+        texts[0] = {PNG_TEXT_COMPRESSION_NONE, title, titleText, sizeof titleText - 1, 0, nullptr, nullptr};
+        texts[1] = {
+            PNG_TEXT_COMPRESSION_zTXt, comment, commentText, sizeof commentText - 1, 0, nullptr, nullptr};
+        png_set_text(png, info, texts, 2);
+    }
     png_write_info(png, info);
     if (fixture.bitDepth == 16 && std::endian::native == std::endian::little)
         png_set_swap(png);
@@ -150,9 +167,30 @@ void WritePng(const std::string& path, const PngFixture& fixture)
             }
             png_write_row(png, row.data());
         }
+    if (fixture.texts)
+    {
+        png_text text{PNG_ITXT_COMPRESSION_NONE, author,   authorText, 0,
+                      sizeof authorText - 1,     language, translated};
+        png_set_text(png, info, &text, 1);
+    }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
+}
+
+std::vector<PngChunk> PngChunksOf(const std::vector<uint8_t>& png)
+{
+    std::vector<PngChunk> chunks;
+    for (size_t at = 8; at + 12 <= png.size();)
+    {
+        const size_t length =
+            size_t{png[at]} << 24 | size_t{png[at + 1]} << 16 | size_t{png[at + 2]} << 8 | png[at + 3];
+        const auto data = png.begin() + static_cast<std::ptrdiff_t>(at + 8);
+        chunks.push_back({std::string(png.begin() + static_cast<std::ptrdiff_t>(at + 4), data),
+                          {data, data + static_cast<std::ptrdiff_t>(std::min(length, png.size() - at - 8))}});
+        at += 12 + length;
+    }
+    return chunks;
 }
 
 namespace

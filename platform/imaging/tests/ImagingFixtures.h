@@ -56,8 +56,17 @@ struct PngFixture
     bool interlaced = false;
     std::vector<uint8_t> icc;
     double dpi = 0;
+    bool colourChunks = false; // gAMA, cHRM and sRGB
+    bool texts = false;        // tEXt and zTXt before the image, iTXt after it
 };
 void WritePng(const std::string& path, const PngFixture& fixture);
+struct PngChunk
+{
+    std::string type;
+    std::vector<uint8_t> data;
+    bool operator==(const PngChunk&) const = default;
+};
+std::vector<PngChunk> PngChunksOf(const std::vector<uint8_t>& png);
 
 struct TiffFixture
 {
