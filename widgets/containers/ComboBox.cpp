@@ -68,6 +68,11 @@ int ComboBox::GetWidestItemWidth()
     return widest + skin->normal.right.GetWidth() + 18;
 }
 
+wxColour ComboBox::GetParentBackgroundColour() const
+{
+    return EffectiveBackgroundColour(this);
+}
+
 int ComboBox::GetCurrentLine() const
 {
     return popup ? popup->GetCurrentLine() : -1;
@@ -191,7 +196,7 @@ void ComboBox::DrawControlBackground(wxDC& dc, const wxRect& rect) const
     const int rightWidth = pieces.right.GetWidth();
     dc.DrawBitmap(pieces.left, rect.x, rect.y, false);
     dc.DrawBitmap(pieces.right, rect.x + rect.width - rightWidth, rect.y, false);
-    const wxColour parent = EffectiveBackgroundColour(this);
+    const wxColour parent = GetParentBackgroundColour();
     for (const wxPoint& corner :
          {rect.GetTopLeft(), rect.GetTopRight(), rect.GetBottomLeft(), rect.GetBottomRight()})
         FillRect(dc, parent, corner.x, corner.y, 1, 1);

@@ -29,6 +29,8 @@ public:
     // The widest item plus the arrow piece and padding: the width that shows every item.
     int GetWidestItemWidth() override;
     const wxColour& GetColour(ComboColour role) const { return skin->colours[role]; }
+    // What the rounded corners of the closed control are filled with.
+    wxColour GetParentBackgroundColour() const;
     // The line highlighted in the list, -1 for none.
     int GetCurrentLine() const;
 

@@ -3,13 +3,13 @@
 #include <array>
 
 #include <wx/dcbuffer.h>
-#include <wx/sizer.h>
 
 #include "widgets/art/foldarea_corner_bottom_left_4x1.xpm"
 #include "widgets/art/foldarea_corner_bottom_right_5x1.xpm"
 #include "widgets/art/foldarea_corner_top_left_4x5.xpm"
 #include "widgets/art/foldarea_corner_top_right_5x5.xpm"
 #include "widgets/containers/EdgeBands.h"
+#include "widgets/containers/MarginSizer.h"
 #include "widgets/containers/SkinPainting.h"
 
 namespace
@@ -60,19 +60,9 @@ wxEND_EVENT_TABLE()
 {
     SetBackgroundStyle(wxBG_STYLE_CUSTOM);
     SetBackgroundColour(kInside);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->AddSpacer(left);
     if (content)
-    {
         content->Reparent(this);
-        row->Add(content, 1, wxEXPAND);
-    }
-    row->AddSpacer(right);
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    column->AddSpacer(top);
-    column->Add(row, 1, wxEXPAND);
-    column->AddSpacer(bottom);
-    SetSizer(column);
+    SetMarginSizer(this, content, top, left, right, bottom);
 }
 
 bool FoldPanelArea::AcceptsFocus() const

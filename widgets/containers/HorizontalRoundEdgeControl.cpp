@@ -1,5 +1,7 @@
 #include "widgets/containers/HorizontalRoundEdgeControl.h"
 
+#include <algorithm>
+
 #include <wx/dcbuffer.h>
 
 #include "widgets/art/tab_cap_left_5x17.xpm"
@@ -106,9 +108,15 @@ void HorizontalRoundEdgeControl::LayoutTabs()
         tabs[i]->SetRect(layout.tabRects[i]);
 }
 
+wxColour HorizontalRoundEdgeControl::GetParentBackgroundColour() const
+{
+    return EffectiveBackgroundColour(this);
+}
+
 wxSize HorizontalRoundEdgeControl::DoGetBestSize() const
 {
-    return stripRect.GetSize();
+    // Narrower than its insets the strip has no room for tabs, not a negative width.
+    return wxSize(std::max(0, stripRect.width), stripRect.height);
 }
 
 void HorizontalRoundEdgeControl::DoSetSize(int x, int y, int width, int height, int sizeFlags)
@@ -201,7 +209,7 @@ void HorizontalRoundEdgeControl::Draw(wxDC& dc) const
     const wxSize client = GetClientSize();
     const int h = stripHeight;
     dc.SetPen(*wxTRANSPARENT_PEN);
-    FillRect(dc, EffectiveBackgroundColour(this), 0, 0, client.x, h - 2);
+    FillRect(dc, GetParentBackgroundColour(), 0, 0, client.x, h - 2);
     FillRect(dc, wxColour(227, 227, 227), 0, h - 2, client.x, 1);
     FillRect(dc, wxColour(201, 201, 201), 0, h - 1, client.x, 1);
     FillRect(dc, wxColour(233, 233, 233), 0, h, client.x, client.y - h);

@@ -28,6 +28,8 @@ public:
     void AddTab(const wxString& label) override;
     void SetNotebook(NotebookInterface* notebook) override { container = notebook; }
 
+    // What the strip's margin above the tabs is filled with.
+    wxColour GetParentBackgroundColour() const;
     void Draw(wxDC& dc) const;
 
 protected:

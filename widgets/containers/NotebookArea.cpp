@@ -3,11 +3,11 @@
 #include <array>
 
 #include <wx/dcbuffer.h>
-#include <wx/sizer.h>
 
 #include "widgets/art/notebook_corner_bottom_left_7x4.xpm"
 #include "widgets/art/notebook_corner_top_left_7x8.xpm"
 #include "widgets/containers/EdgeBands.h"
+#include "widgets/containers/MarginSizer.h"
 #include "widgets/containers/RoundEdgeNotebook.h"
 #include "widgets/containers/SkinPainting.h"
 
@@ -54,15 +54,7 @@ wxEND_EVENT_TABLE()
 {
     SetBackgroundColour(kBody);
     page->Reparent(this);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->AddSpacer(left);
-    row->Add(page, 1, wxEXPAND);
-    row->AddSpacer(right);
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    column->AddSpacer(top);
-    column->Add(row, 1, wxEXPAND);
-    column->AddSpacer(bottom);
-    SetSizer(column);
+    SetMarginSizer(this, page, top, left, right, bottom);
 }
 
 void NotebookArea::DoSetSize(int x, int y, int width, int height, int sizeFlags)
