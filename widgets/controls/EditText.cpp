@@ -21,13 +21,8 @@ int AutoScrollSpeed(int distance)
 }
 } // namespace
 
-wxBEGIN_EVENT_TABLE(EditText, wxEvtHandler) EVT_KEY_DOWN(EditText::OnKey) EVT_CHAR(EditText::OnKey)
-    EVT_MOUSE_EVENTS(EditText::OnMouse) EVT_MOUSE_CAPTURE_LOST(EditText::OnMouseCaptureLost)
-        EVT_TIMER(autoScrollTimerId, EditText::OnAutoScrollTimer) wxEND_EVENT_TABLE()
-
-            EditText::EditText(wxWindow* host, int id, const wxString& text, int maximumLength,
-                               const wxRect& rect, const wxFont& font, int style, const wxString& prefix,
-                               const wxString& suffix)
+EditText::EditText(wxWindow* host, int id, const wxString& text, int maximumLength, const wxRect& rect,
+                   const wxFont& font, int style, const wxString& prefix, const wxString& suffix)
     : text_(text), prefix_(prefix), suffix_(suffix), rect_(rect), host_(host), measuringBitmap_(1, 1),
       autoScrollTimer_(this, autoScrollTimerId), maximumLength_(maximumLength), style_(style), id_(id)
 {
@@ -698,3 +693,12 @@ void EditText::Paint(wxDC& dc, bool drawText)
     memory.SelectObject(wxNullBitmap);
     dc.DrawBitmap(bitmap, rect_.GetTopLeft(), false);
 }
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(EditText, wxEvtHandler)
+    EVT_KEY_DOWN(EditText::OnKey)
+    EVT_CHAR(EditText::OnKey)
+    EVT_MOUSE_EVENTS(EditText::OnMouse)
+    EVT_MOUSE_CAPTURE_LOST(EditText::OnMouseCaptureLost)
+    EVT_TIMER(autoScrollTimerId, EditText::OnAutoScrollTimer)
+wxEND_EVENT_TABLE()

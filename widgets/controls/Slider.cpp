@@ -67,16 +67,9 @@ void DrawLineIn(wxDC& dc, const wxColour& colour, int x1, int y1, int x2, int y2
 }
 } // namespace
 
-wxBEGIN_EVENT_TABLE(Slider, wxControl) EVT_MOUSE_EVENTS(Slider::OnMouse)
-    EVT_MOUSE_CAPTURE_LOST(Slider::OnMouseCaptureLost) EVT_PAINT(Slider::OnPaint)
-        EVT_ERASE_BACKGROUND(Slider::OnEraseBackground) EVT_CHAR(Slider::OnChar)
-            EVT_KILL_FOCUS(Slider::OnKillFocus) EVT_COMMAND(valueFieldId, wxEVT_TEXT, Slider::OnTextUpdated)
-                wxEND_EVENT_TABLE()
-
-                    Slider::Slider(wxWindow* parent, wxWindowID id, int minimum, int value, int maximum,
-                                   const wxPoint& position, const wxSize& size, const wxString& label,
-                                   const wxBitmap& bitmap, const wxString& unit, bool signedDisplay,
-                                   int knobSize, int kind)
+Slider::Slider(wxWindow* parent, wxWindowID id, int minimum, int value, int maximum, const wxPoint& position,
+               const wxSize& size, const wxString& label, const wxBitmap& bitmap, const wxString& unit,
+               bool signedDisplay, int knobSize, int kind)
 {
     Create(parent, id, minimum, value, maximum, position, size, label, bitmap, unit, signedDisplay, knobSize,
            kind);
@@ -591,3 +584,14 @@ void Slider::Draw(wxDC& dc)
             dc.DrawBitmap(tick_, layout_.tick.GetTopLeft(), true);
     }
 }
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(Slider, wxControl)
+    EVT_MOUSE_EVENTS(Slider::OnMouse)
+    EVT_MOUSE_CAPTURE_LOST(Slider::OnMouseCaptureLost)
+    EVT_PAINT(Slider::OnPaint)
+    EVT_ERASE_BACKGROUND(Slider::OnEraseBackground)
+    EVT_CHAR(Slider::OnChar)
+    EVT_KILL_FOCUS(Slider::OnKillFocus)
+    EVT_COMMAND(valueFieldId, wxEVT_TEXT, Slider::OnTextUpdated)
+wxEND_EVENT_TABLE()
