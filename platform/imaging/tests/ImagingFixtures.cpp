@@ -338,6 +338,22 @@ void AddMetadata(const std::string& path, const MetadataFixture& fixture)
     image->writeMetadata();
 }
 
+MetadataItems ReadMetadataItems(const std::string& path)
+{
+    auto image = Exiv2::ImageFactory::open(path, false);
+    image->readMetadata();
+    MetadataItems items;
+    for (const Exiv2::Exifdatum& item : image->exifData())
+        if (item.groupName() != "Image" || item.tagName() == "Model")
+            items.exif.emplace_back(item.key(), item.toString());
+    for (const Exiv2::Iptcdatum& item : image->iptcData())
+        items.iptc.emplace_back(item.key(), item.toString());
+    for (const Exiv2::Xmpdatum& item : image->xmpData())
+        if (item.groupName() != "tiff")
+            items.xmp.emplace_back(item.key(), item.toString());
+    return items;
+}
+
 namespace
 {
 void Put16(std::vector<uint8_t>& bytes, uint32_t value, bool littleEndian)

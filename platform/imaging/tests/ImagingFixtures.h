@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace imaging::testing
@@ -127,6 +128,17 @@ struct PictureEntry
     uint32_t size = 0;
 };
 std::vector<PictureEntry> MultiPictureEntries(const std::vector<uint8_t>& jpeg);
+
+// The EXIF, IPTC and XMP items of a file as Exiv2 reads them, key and text, in file order; EXIF
+// and XMP without the items that describe the pixel layout, which a rewrite may change.
+struct MetadataItems
+{
+    std::vector<std::pair<std::string, std::string>> exif;
+    std::vector<std::pair<std::string, std::string>> iptc;
+    std::vector<std::pair<std::string, std::string>> xmp;
+    bool operator==(const MetadataItems&) const = default;
+};
+MetadataItems ReadMetadataItems(const std::string& path);
 
 // A small RGB or gray ICC profile made with lcms2.
 std::vector<uint8_t> MakeProfile(bool gray);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "host/WriterLayout.h"
+#include "platform/imaging/ContainerFormat.h"
+
+namespace imaging
+{
+class ImagingFactory;
+}
+
+// What the writer knows of an image's working copy, the source of everything but the pixels.
+struct WorkingCopyInfo
+{
+    imaging::ContainerFormat container = imaging::ContainerFormat::Jpeg;
+    uint32_t width = 0; // 0 × 0 when the working copy cannot be read
+    uint32_t height = 0;
+    double dpiX = 72;
+    double dpiY = 72;
+};
+WorkingCopyInfo ReadWorkingCopyInfo(const imaging::ImagingFactory& factory,
+                                    const std::string& workingCopyPath);
+
+// The finished image, interleaved in the shared image buffer.
+struct OutputImage
+{
+    const uint8_t* pixels = nullptr;
+    uint64_t bufferBytes = 0; // what the buffer holds
+    uint32_t width = 0;
+    uint32_t height = 0;
+    OutputLayout layout;
+
+    uint64_t RowBytes() const { return layout.RowBytes(width); }
+    // Whether rows of the image fit the buffer, figured in 64 bits.
+    bool FitsBuffer() const;
+};
+
+enum class SaveOutcome
+{
+    Written,
+    CannotOpen,     // the file is write-protected: left as it was, worth a retry
+    EncodingFailed, // the file is left as it was
+};
+
+// Encodes the image over imagePath in the working copy's container, with its size, resolution,
+// colour profiles and metadata. Until the encoder commits nothing reaches the file, so a failure
+// leaves it as it was; a profile or metadata that cannot be copied leaves the image written
+// without it. isJpeg tells whether the image was a JPEG.
+SaveOutcome SaveBatchImage(const imaging::ImagingFactory& factory, const std::string& imagePath,
+                           const std::string& workingCopyPath, const WorkingCopyInfo& copy,
+                           const OutputImage& image, bool* isJpeg = nullptr);
