@@ -145,7 +145,8 @@ void ScrollBar::OnMouse(wxMouseEvent& event)
     {
         if (HasCapture())
             ReleaseMouse();
-        if (pressPart == Thumb)
+        // A bar without travel has nothing to report.
+        if (pressPart == Thumb && thumb.travel > 0)
         {
             wxScrollWinEvent release(wxEVT_SCROLLWIN_THUMBRELEASE, position, wxVERTICAL);
             GetParent()->GetEventHandler()->ProcessEvent(release);

@@ -171,8 +171,34 @@ TEST_F(FoldPanelTest, TwirlerClicksSwapContentAndRefitTheEnclosingPanel)
     EXPECT_FALSE(alternative->IsShown());
     EXPECT_EQ(pageEvents, 2);
 
+    // The box's triangle points down while expanded: its widest row reaches the box's column 7.
+    SendMouse(button, wxEVT_LEAVE_WINDOW, wxPoint(-5, -5));
+    const wxRect box = button->GetBoxRect();
+    EXPECT_EQ(PixelAt(PaintControl(*button), box.x + 7, box.y + 4), wxColour(0x84, 0x84, 0x84));
+
     twirler->SetExpanded(false);
+    EXPECT_NE(PixelAt(PaintControl(*button), box.x + 7, box.y + 4), wxColour(0x84, 0x84, 0x84));
     EXPECT_FALSE(content->IsShown());
     EXPECT_TRUE(alternative->IsShown());
     EXPECT_EQ(pageEvents, 2) << "setting the state sends nothing";
+}
+
+TEST_F(FoldPanelTest, OnlyFoldableCaptionsDrawTheirArrow)
+{
+    auto* panel = new FoldPanel(frame, 0, false);
+    panel->SetSize(260, 200);
+    wxPanel* foldable = Block(panel, 40);
+    wxPanel* fixed = Block(panel, 40);
+    panel->AddArea("Open", foldable, true, nullptr, nullptr, false);
+    panel->AddArea("Fixed", fixed, false, nullptr, nullptr, false);
+    panel->Refit();
+    for (wxPanel* content : {foldable, fixed})
+    {
+        FoldPanelButton* caption = CaptionOf(content);
+        ASSERT_EQ(caption->GetSize().y, 21);
+        // The open arrow points down from its widest row at y 10; the caption text starts right of it.
+        const wxImage image = PaintControl(*caption);
+        const wxColour expected = content == foldable ? wxColour(108, 108, 108) : wxColour(53, 53, 53);
+        EXPECT_EQ(PixelAt(image, 7, 11), expected) << (content == foldable ? "foldable" : "fixed");
+    }
 }

@@ -126,7 +126,7 @@ TEST_F(ScrollPanelTest, TrackClicksCentreTheThumbAndSqueezedBarsStayStill)
     SendMouse(bar, wxEVT_MOTION, wxPoint(9, 16), true);
     SendMouse(bar, wxEVT_LEFT_UP, wxPoint(9, 16));
     EXPECT_EQ(counter.tracks, 0);
-    EXPECT_EQ(counter.releases, 2) << "a thumb release still reports the unchanged position";
+    EXPECT_EQ(counter.releases, 1) << "nor does its release";
     EXPECT_EQ(panel->GetScrollPos(wxVERTICAL), position);
     EXPECT_EQ(bar->GetThumb().thumbPos, bar->GetThumb().trackStart);
 }
