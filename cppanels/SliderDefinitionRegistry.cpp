@@ -15,29 +15,6 @@ SliderDefinition MakeSizeDefinition()
     size.marks = {0, 20, 40, 60, 80, 100}; // percentages of the maximum
     return size;
 }
-
-std::unique_ptr<SliderDefinition> MakeDefinition(const wxString& name, const wxString& label, double minimum,
-                                                 double maximum, double displayMinimum, double displayMaximum,
-                                                 bool hasDisplayRange, const wxString& unit,
-                                                 const wxString& minimumText, const wxString& maximumText,
-                                                 bool integerValues, double step, int scaleDivisions)
-{
-    auto definition = std::make_unique<SliderDefinition>();
-    definition->name = name;
-    definition->label = Localize(label);
-    definition->unit = Localize(unit);
-    definition->minimum = minimum;
-    definition->maximum = maximum;
-    definition->displayMinimum = displayMinimum;
-    definition->displayMaximum = displayMaximum;
-    definition->hasDisplayRange = hasDisplayRange;
-    definition->minimumText = Localize(minimumText);
-    definition->maximumText = Localize(maximumText);
-    definition->integerValues = integerValues;
-    definition->step = step;
-    definition->scaleDivisions = scaleDivisions;
-    return definition;
-}
 } // namespace
 
 SliderDefinition& GetSizeSliderDefinition()
@@ -58,10 +35,33 @@ SliderDefinitionRegistry::SliderDefinitionRegistry(const wxString& name, const w
     indexByName.reserve(100);
 }
 
-int SliderDefinitionRegistry::Append(std::unique_ptr<SliderDefinition> definition)
+int SliderDefinitionRegistry::AddDefinition(const wxString& name, const wxString& abbreviation,
+                                            const wxBitmap& icon, const wxString& label, double minimum,
+                                            double maximum,
+                                            std::optional<std::pair<double, double>> displayRange,
+                                            const wxString& unit, const wxString& minimumText,
+                                            const wxString& maximumText, bool integerValues, double step,
+                                            int scaleDivisions)
 {
+    auto definition = std::make_unique<SliderDefinition>();
+    definition->name = name;
+    definition->abbreviation = Localize(abbreviation);
+    definition->label = Localize(label);
+    definition->unit = Localize(unit);
+    definition->icon = icon;
+    definition->minimum = minimum;
+    definition->maximum = maximum;
+    definition->hasDisplayRange = displayRange.has_value();
+    definition->displayMinimum = displayRange ? displayRange->first : minimum;
+    definition->displayMaximum = displayRange ? displayRange->second : maximum;
+    definition->minimumText = Localize(minimumText);
+    definition->maximumText = Localize(maximumText);
+    definition->integerValues = integerValues;
+    definition->step = step;
+    definition->scaleDivisions = scaleDivisions;
+
     const int index = GetCount();
-    indexByName[definition->name] = index;
+    indexByName[name] = index;
     definitions.push_back(std::move(definition));
     return index;
 }
@@ -71,10 +71,8 @@ int SliderDefinitionRegistry::Add(const wxString& name, const wxString& abbrevia
                                   const wxString& minimumText, const wxString& maximumText,
                                   bool integerValues, double step, int scaleDivisions)
 {
-    auto definition = MakeDefinition(name, label, minimum, maximum, minimum, maximum, false, unit,
-                                     minimumText, maximumText, integerValues, step, scaleDivisions);
-    definition->abbreviation = Localize(abbreviation);
-    return Append(std::move(definition));
+    return AddDefinition(name, abbreviation, wxBitmap(), label, minimum, maximum, std::nullopt, unit,
+                         minimumText, maximumText, integerValues, step, scaleDivisions);
 }
 
 int SliderDefinitionRegistry::Add(const wxString& name, const wxString& abbreviation, const wxString& label,
@@ -83,10 +81,9 @@ int SliderDefinitionRegistry::Add(const wxString& name, const wxString& abbrevia
                                   const wxString& maximumText, bool integerValues, double step,
                                   int scaleDivisions)
 {
-    auto definition = MakeDefinition(name, label, minimum, maximum, displayMinimum, displayMaximum, true,
-                                     unit, minimumText, maximumText, integerValues, step, scaleDivisions);
-    definition->abbreviation = Localize(abbreviation);
-    return Append(std::move(definition));
+    return AddDefinition(name, abbreviation, wxBitmap(), label, minimum, maximum,
+                         std::pair(displayMinimum, displayMaximum), unit, minimumText, maximumText,
+                         integerValues, step, scaleDivisions);
 }
 
 int SliderDefinitionRegistry::Add(const wxString& name, const wxBitmap& icon, const wxString& label,
@@ -94,10 +91,8 @@ int SliderDefinitionRegistry::Add(const wxString& name, const wxBitmap& icon, co
                                   const wxString& minimumText, const wxString& maximumText,
                                   bool integerValues, double step, int scaleDivisions)
 {
-    auto definition = MakeDefinition(name, label, minimum, maximum, minimum, maximum, false, unit,
-                                     minimumText, maximumText, integerValues, step, scaleDivisions);
-    definition->icon = icon;
-    return Append(std::move(definition));
+    return AddDefinition(name, wxString(), icon, label, minimum, maximum, std::nullopt, unit, minimumText,
+                         maximumText, integerValues, step, scaleDivisions);
 }
 
 int SliderDefinitionRegistry::Add(const wxString& name, const wxBitmap& icon, const wxString& label,
@@ -106,10 +101,9 @@ int SliderDefinitionRegistry::Add(const wxString& name, const wxBitmap& icon, co
                                   const wxString& maximumText, bool integerValues, double step,
                                   int scaleDivisions)
 {
-    auto definition = MakeDefinition(name, label, minimum, maximum, displayMinimum, displayMaximum, true,
-                                     unit, minimumText, maximumText, integerValues, step, scaleDivisions);
-    definition->icon = icon;
-    return Append(std::move(definition));
+    return AddDefinition(name, wxString(), icon, label, minimum, maximum,
+                         std::pair(displayMinimum, displayMaximum), unit, minimumText, maximumText,
+                         integerValues, step, scaleDivisions);
 }
 
 SliderDefinition* SliderDefinitionRegistry::GetByIndex(int index) const

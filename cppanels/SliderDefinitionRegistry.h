@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "cppanels/SliderDefinition.h"
@@ -46,7 +48,11 @@ public:
     const wxString& GetCaption() const { return caption; }
 
 private:
-    int Append(std::unique_ptr<SliderDefinition> definition);
+    int AddDefinition(const wxString& name, const wxString& abbreviation, const wxBitmap& icon,
+                      const wxString& label, double minimum, double maximum,
+                      std::optional<std::pair<double, double>> displayRange, const wxString& unit,
+                      const wxString& minimumText, const wxString& maximumText, bool integerValues,
+                      double step, int scaleDivisions);
 
     wxString name;
     wxString caption;

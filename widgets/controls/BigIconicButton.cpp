@@ -2,6 +2,8 @@
 
 #include <wx/dc.h>
 
+#include "widgets/controls/ButtonSkin.h"
+
 #include "widgets/draw/SkinBitmaps.h"
 
 BigIconicButton::BigIconicButton(wxWindow* parent, wxWindowID id, const char* const* icon,
@@ -14,11 +16,8 @@ BigIconicButton::BigIconicButton(wxWindow* parent, wxWindowID id, const char* co
         MakeAlphaBitmap(disabledIcon_, disabledIcon, 1.0);
     else
         disabledIcon_ = icon_;
-    const wxSize size = DoGetBestSize();
-    CacheBestSize(size);
-    SetMinSize(size);
-    SetMaxSize(size);
-    SetSize(size);
+    SetFixedButtonSize(*this, DoGetBestSize());
+    SetMaxSize(GetSize());
     SetToolTip(tooltip);
 }
 

@@ -1,6 +1,7 @@
 #include "widgets/controls/ButtonSkin.h"
 
 #include <wx/dc.h>
+#include <wx/window.h>
 
 namespace
 {
@@ -162,4 +163,11 @@ void FillCorners(wxDC& dc, const wxRect& rect, const wxColour& colour)
     for (const wxPoint& corner :
          {rect.GetTopLeft(), rect.GetTopRight(), rect.GetBottomLeft(), rect.GetBottomRight()})
         dc.DrawRectangle(corner.x, corner.y, 1, 1);
+}
+
+void SetFixedButtonSize(wxWindow& button, const wxSize& size)
+{
+    button.CacheBestSize(size);
+    button.SetMinSize(size);
+    button.SetSize(size);
 }

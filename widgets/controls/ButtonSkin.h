@@ -42,3 +42,6 @@ void DrawButtonSkin(wxDC& dc, const ButtonSkin& skin, ButtonVisualState state, c
 
 // Fills the four corner pixels of `rect`, so that a square picture shows rounded on its panel.
 void FillCorners(wxDC& dc, const wxRect& rect, const wxColour& colour);
+
+// Gives a button of fixed size its best, minimum and current size.
+void SetFixedButtonSize(wxWindow& button, const wxSize& size);

@@ -32,10 +32,7 @@ IconicButton::IconicButton(wxWindow* parent, wxWindowID id, const char* const* n
     const wxBitmap looks[5] = {normalPicture, hoverPicture, onPicture, onHoverPicture, disabledPicture};
     for (int state = 0; state < 10; ++state)
         pictures_[state] = looks[state % 5];
-    const wxSize size = DoGetBestSize();
-    CacheBestSize(size);
-    SetMinSize(size);
-    SetSize(size);
+    SetFixedButtonSize(*this, DoGetBestSize());
     SetToolTip(tooltip);
 }
 

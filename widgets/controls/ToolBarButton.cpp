@@ -10,10 +10,7 @@ ToolBarButton::ToolBarButton(wxWindow* parent, wxWindowID id, const wxBitmap& ic
     : BaseButton(parent, id, wxString(), position, wxDefaultSize, wxBORDER_NONE, "button"), icon_(icon),
       highlightedIcon_(highlightedIcon)
 {
-    const wxSize size = DoGetBestSize();
-    CacheBestSize(size);
-    SetMinSize(size);
-    SetSize(size);
+    SetFixedButtonSize(*this, DoGetBestSize());
     SetToolTip(tooltip);
 }
 

@@ -12,18 +12,17 @@ TEST(SliderLayoutTest, PlacesTheParts)
         wxSize label, valueExtent;
         SliderLayout expected;
     };
+    // clang-format off
     const Case cases[] = {
-        {false, {60, 13}, {30, 14}, {{6, 1, 60, 13}, {162, 0, 34, 15}, {6, 16, 188, 2}, {}, {}, {}}},
-        {true,
-         {60, 13},
-         {30, 14},
+        {false, {60, 13}, {30, 14},
+         {{6, 1, 60, 13}, {162, 0, 34, 15}, {6, 16, 188, 2}, {}, {}, {}}},
+        {true, {60, 13}, {30, 14},
          {{21, 1, 60, 13}, {162, 0, 34, 15}, {6, 16, 188, 2}, {6, 3, 10, 10}, {8, 2, 9, 9}, {6, 2, 11, 11}}},
         // Short texts: the check box sets the row height.
-        {true,
-         {40, 8},
-         {20, 5},
+        {true, {40, 8}, {20, 5},
          {{21, 1, 40, 8}, {172, 0, 24, 6}, {6, 12, 188, 2}, {6, 1, 10, 10}, {8, 0, 9, 9}, {6, 0, 11, 11}}},
     };
+    // clang-format on
     for (const Case& c : cases)
     {
         const SliderLayout layout = ComputeSliderLayout(c.hasSwitch, 200, 7, c.label, c.valueExtent);

@@ -59,17 +59,20 @@ TEST(TextCharactersTest, PastableCharactersAndWordSeparators)
         wxUniChar::value_type character;
         bool pastable, separator;
     };
+    // clang-format off
     const Case cases[] = {
-        {'a', true, false},    {'Z', true, false}, {'0', true, false},  {' ', true, true},
-        {'-', true, true},     {'.', true, true},  {'_', true, true},   {'\t', false, true},
-        {'\n', false, true},   {0, false, true},   {0xE9, true, false}, // é
-        {0x0436, true, false},                                          // ж
-        {0x0661, true, false},                                          // Arabic-Indic one
-        {0x2030, true, true},                                           // ‰: its low byte is "0"
-        {0x0161, true, false},                                          // š: its low byte is "a"
-        {0x00A0, true, true},                                           // no-break space
-        {0x4E2D, true, false},                                          // 中
+        {'a', true, false}, {'Z', true, false}, {'0', true, false},
+        {' ', true, true}, {'-', true, true}, {'.', true, true}, {'_', true, true},
+        {'\t', false, true}, {'\n', false, true}, {0, false, true},
+        {0xE9, true, false},   // é
+        {0x0436, true, false}, // ж
+        {0x0661, true, false}, // Arabic-Indic one
+        {0x2030, true, true},  // ‰: its low byte is "0"
+        {0x0161, true, false}, // š: its low byte is "a"
+        {0x00A0, true, true},  // no-break space
+        {0x4E2D, true, false}, // 中
     };
+    // clang-format on
     for (const Case& c : cases)
     {
         EXPECT_EQ(IsPastableChar(wxUniChar(c.character)), c.pastable) << "character " << c.character;
