@@ -96,8 +96,9 @@ void ComboBoxPopup::OnComboCharEvent(wxKeyEvent& event)
 
 wxSize ComboBoxPopup::GetAdjustedSize(int minWidth, int, int)
 {
-    // Always as tall as all rows, even beyond the screen.
-    int height = 0;
+    // Always as tall as all rows, even beyond the screen. The list's own border comes on top,
+    // or the list would scroll its first row away.
+    int height = GetSize().y - GetClientSize().y;
     for (unsigned int i = 0; i < GetCount(); ++i)
         height += OnMeasureItem(i);
     return wxSize(std::max(minWidth, GetWidestItemWidth()) + 2, height);

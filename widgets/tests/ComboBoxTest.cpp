@@ -161,6 +161,11 @@ TEST_F(ComboBoxTest, KeepsItsSkinHeightAndShowsEveryRow)
     int rows = 0;
     for (int i = 0; i < 30; ++i)
         rows += tall->OnMeasureItem(i);
+    tall->ShowPopup();
+    RunPendingEvents();
     auto* tallPopup = static_cast<ComboBoxPopup*>(tall->GetPopupControl());
-    EXPECT_EQ(tallPopup->GetAdjustedSize(50, 100, 120).y, rows);
+    EXPECT_EQ(tallPopup->GetControl()->GetClientSize().y, rows);
+    EXPECT_EQ(tallPopup->GetVisibleRowsBegin(), 0u);
+    EXPECT_EQ(tallPopup->GetVisibleRowsEnd(), 30u);
+    tall->HidePopup();
 }

@@ -126,7 +126,7 @@ TEST_F(IconicComboBoxTest, ShowsEveryRowWithoutAScrollBar)
     int rows = 0;
     for (int i = 0; i < 25; ++i)
         rows += combo->OnMeasureItem(i);
-    EXPECT_EQ(popup->GetAdjustedSize(50, 100, 120).y, rows);
+    EXPECT_EQ(popup->GetControl()->GetClientSize().y, rows);
     // The toolkit keeps at least one unit of range; the thumb covers all of it.
     EXPECT_GE(popup->GetControl()->GetScrollThumb(wxVERTICAL),
               popup->GetControl()->GetScrollRange(wxVERTICAL));

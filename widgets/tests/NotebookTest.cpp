@@ -129,3 +129,36 @@ TEST_F(NotebookTest, KeepsPagesAndSelectorInStepThroughVetoes)
         RunPendingEvents();
     }
 }
+
+TEST_F(NotebookTest, AComboBoxPicksPagesOfItsContainer)
+{
+    auto* combo = new ComboBox(frame, wxID_ANY, "", wxArrayString(), 1, true);
+    auto* notebook = new Notebook(frame, combo, wxID_ANY);
+    std::vector<wxWindow*> pages;
+    for (const char* label : {"One", "Two", "Three"})
+    {
+        pages.push_back(new wxPanel(notebook, wxID_ANY));
+        notebook->AddPage(pages.back(), label, pages.size() == 1);
+    }
+    EXPECT_EQ(combo->GetCount(), 3u);
+    int events = 0;
+    combo->Bind(wxEVT_COMBOBOX, [&](wxCommandEvent&) { ++events; });
+
+    combo->Select(2);
+    EXPECT_EQ(notebook->GetSelection(), 2);
+    EXPECT_EQ(combo->GetSelection(), 2);
+    RunPendingEvents();
+    EXPECT_EQ(events, 0) << "a programmatic selection posts nothing";
+
+    // The user picks the second item in the list.
+    combo->ShowPopup();
+    RunPendingEvents();
+    wxWindow* list = combo->GetPopupControl()->GetControl();
+    const int firstRow = combo->OnMeasureItem(0);
+    SendMouse(list, wxEVT_MOTION, wxPoint(20, firstRow + combo->OnMeasureItem(1) / 2));
+    SendMouse(list, wxEVT_LEFT_UP, wxPoint(20, firstRow + combo->OnMeasureItem(1) / 2));
+    EXPECT_EQ(combo->GetSelection(), 1);
+    EXPECT_EQ(notebook->GetSelection(), 1);
+    EXPECT_TRUE(pages[1]->IsShown());
+    EXPECT_FALSE(pages[2]->IsShown());
+}
