@@ -45,6 +45,7 @@ public:
 
     // Only a button with a label takes a new one; the best size stays.
     void SetLabel(const wxString& label) override;
+    wxString GetLabel() const override { return label_; }
     // Disabling a pressed button lets the mouse go: it would not get the release.
     bool Enable(bool enable = true) override;
     bool AcceptsFocusFromKeyboard() const override { return false; }

@@ -212,6 +212,26 @@ wxColour PixelAt(const wxImage& image, int x, int y)
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
 
+void PrintTo(const wxColour& colour, std::ostream* out)
+{
+    *out << "(" << int(colour.Red()) << ", " << int(colour.Green()) << ", " << int(colour.Blue()) << ")";
+}
+
+void PrintTo(const wxSize& size, std::ostream* out)
+{
+    *out << size.x << " x " << size.y;
+}
+
+void PrintTo(const wxPoint& point, std::ostream* out)
+{
+    *out << "(" << point.x << ", " << point.y << ")";
+}
+
+void PrintTo(const wxRect& rect, std::ostream* out)
+{
+    *out << "{" << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height << "}";
+}
+
 Rgba BitmapPixel(const wxBitmap& bitmap, int x, int y)
 {
     wxAlphaPixelData data(const_cast<wxBitmap&>(bitmap));

@@ -53,6 +53,11 @@ wxImage PaintControl(Control& control, const wxColour& background = wxColour(255
 }
 
 wxColour PixelAt(const wxImage& image, int x, int y);
+// Readable colours, sizes, points and rectangles in test messages.
+void PrintTo(const wxColour& colour, std::ostream* out);
+void PrintTo(const wxSize& size, std::ostream* out);
+void PrintTo(const wxPoint& point, std::ostream* out);
+void PrintTo(const wxRect& rect, std::ostream* out);
 
 // The straight (not premultiplied) colour and the alpha of one pixel of a 32-bit bitmap.
 struct Rgba
