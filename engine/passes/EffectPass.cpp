@@ -33,7 +33,11 @@ struct EffectMaps
     LockedPlanes<const uint16_t> colour;
 };
 
-template <typename Writer> void ApplyEffectRows(const EffectShared& shared, const effect_loop_params& block)
+// Pixels whose pipelines run side by side, so that their chains of dependent steps overlap.
+constexpr int32_t kGroup = 4;
+
+template <typename Writer, bool Packed>
+void ApplyEffectRows(const EffectShared& shared, const effect_loop_params& block)
 {
     const qorRect& area = block.call->area;
     Writer writer;
@@ -58,30 +62,48 @@ template <typename Writer> void ApplyEffectRows(const EffectShared& shared, cons
             tone[plane] = maps.tone.Planes().At(plane, area.x, y);
             colour[plane] = maps.colour.Planes().At(plane, area.x, y);
         }
-        for (int32_t i = 0; i < area.width; ++i)
+        const auto inputs = [&](int32_t i)
         {
-            const EffectInputs in{colour[0][i], colour[1][i], colour[2][i],  tone[0][i], tone[1][i],
-                                  tone[2][i],   lsc[i],       brightness[i], blurred[i], structure[i]};
-            int32_t out[3];
-            RunEffectPipeline(shared.tables, in, out, block.histogram);
-            writer.Put(out[0] >> shift, out[1] >> shift, out[2] >> shift);
+            return EffectInputs{colour[0][i], colour[1][i], colour[2][i],  tone[0][i], tone[1][i],
+                                tone[2][i],   lsc[i],       brightness[i], blurred[i], structure[i]};
+        };
+        int32_t i = 0;
+        for (; i + kGroup <= area.width; i += kGroup)
+        {
+            EffectInputs in[kGroup];
+            for (int32_t k = 0; k < kGroup; ++k)
+                in[k] = inputs(i + k);
+            int32_t out[kGroup][3];
+            RunEffectPipelines<kGroup, Packed>(shared.tables, in, out, block.histogram);
+            for (int32_t k = 0; k < kGroup; ++k)
+                writer.Put(out[k][0] >> shift, out[k][1] >> shift, out[k][2] >> shift);
+        }
+        for (; i < area.width; ++i)
+        {
+            const EffectInputs in = inputs(i);
+            int32_t out[1][3];
+            RunEffectPipelines<1, Packed>(shared.tables, &in, out, block.histogram);
+            writer.Put(out[0][0] >> shift, out[0][1] >> shift, out[0][2] >> shift);
         }
     }
 }
 
-template <typename Writer8, typename Writer16>
+template <typename Writer8, typename Writer16, bool Packed = false>
 void ApplyEffectsInWidth(const EffectShared& shared, const effect_loop_params& block)
 {
     if (BytesPerSample(block.call->dst) == 1)
-        ApplyEffectRows<Writer8>(shared, block);
+        ApplyEffectRows<Writer8, Packed>(shared, block);
     else
-        ApplyEffectRows<Writer16>(shared, block);
+        ApplyEffectRows<Writer16, Packed>(shared, block);
 }
 
 } // namespace
 
-// About 100 ms CPU per 1024 x 1024 area in every family, every step active, on a shared 8-vCPU
-// 2.1 GHz machine (engine_passes_bench EffectPass/set:1..3): the scalar pipeline dominates.
+// CPU per 1024 x 1024 area, every step active (engine_passes_bench EffectPass/set:1..3, shared
+// 8-vCPU 2.1 GHz machine at a load average near 22): 101 / 125 / 100 ms with the pipeline called
+// pixel by pixel across translation units, 67 / 59 / 62 ms inline, four pixels side by side and the
+// SSE2 member's power step in packed doubles. The pipeline's chain of dependent steps (two
+// divisions, table reads) still decides the time.
 void ApplyEffectsAnsiC(const EffectShared& shared, effect_loop_params block)
 {
     ApplyEffectsInWidth<PixelWriter3x8Ansi, PixelWriter3x16Ansi>(shared, block);
@@ -94,5 +116,5 @@ void ApplyEffectsSSE(const EffectShared& shared, effect_loop_params block)
 
 void ApplyEffectsSSE2(const EffectShared& shared, effect_loop_params block)
 {
-    ApplyEffectsInWidth<PixelWriter3x8Sse2, PixelWriter3x16Sse2>(shared, block);
+    ApplyEffectsInWidth<PixelWriter3x8Sse2, PixelWriter3x16Sse2, true>(shared, block);
 }

@@ -1,14 +1,22 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+
+#include <emmintrin.h>
 
 #include "engine/OrreryTables.h"
+#include "engine/passes/SampleConversion.h"
 
 // The per-pixel tone arithmetic of the effect pass: shadow lift, structure, brightness with
 // saturation keeping, contrast, shadow deepening, then the global contrast and the curves. Integer
 // steps work on 16-bit values in 64-bit products (several leave the 32-bit range near the ends of
 // the sliders) with arithmetic right shifts, clamped after each step.
+// Everything is inline so that the effect pass's pixel loop holds the whole pipeline: as calls
+// between translation units it cost about a third of the pass.
 
 struct EffectTables
 {
@@ -34,18 +42,6 @@ struct EffectInputs
 // Three channel counts of 256 bins each.
 using HistogramCounts = std::array<std::array<int32_t, 256>, 3>;
 
-// The three output values 0 .. 65535; histogram, when given, counts the pixel per channel.
-void RunEffectPipeline(const EffectTables& tables, const EffectInputs& in, int32_t out[3],
-                       HistogramCounts* histogram);
-
-// The steps on their own, for the tests.
-int32_t LiftChannel(const OrreryTables& tables, int32_t channel, int32_t liftColumn, int32_t shadow);
-int32_t StructureLuminanceChange(const OrreryTables& tables, int32_t red, int32_t green, int32_t blue,
-                                 int32_t localLuminance, float structure);
-// The shadow deepening of one channel for a shadow amount below 0: 0 goes to 2 S, the top stays near 65535.
-int32_t DeepenChannel(int32_t channel, int32_t shadow);
-// The exposure value from the two brightness amounts and the structure change, clamped.
-int32_t ExposureValue(float brightness, float blurredBrightness, int32_t structureChange);
 // The power table's row position of an exposure value, shared by the three channels of a pixel.
 struct PowerRow
 {
@@ -53,8 +49,293 @@ struct PowerRow
     int32_t index;
     double fraction;
 };
-PowerRow PowerRowOf(int32_t exposure);
+
+namespace effect
+{
+inline constexpr int32_t kNeutralShadow = 8192;
+inline constexpr int32_t kFullShadow = 4096;
+inline constexpr int32_t kLowestExposure = -98303;
+inline constexpr int32_t kHighestExposure = 39321;
+// The structure tables cover amounts from -4094 to 4094.
+inline constexpr int32_t kLargestStructure = 4094;
+
+// The single-precision constants of the power-table positions, widened.
+inline constexpr double kExposurePerRow = double(1.0f / 30720.0f);
+inline constexpr double kRowStep = double(4.48f / 255.0f);
+inline constexpr double kGainPerExposure = double(1.0f / (76800.0f * 65535.0f));
+inline constexpr double kColumnStep = double(1.512f / 127.0f);
+
+inline int32_t Clamp16(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, 65535));
+}
+
+inline int64_t Luma(int32_t red, int32_t green, int32_t blue)
+{
+    return 612 * int64_t(red) + 1202 * int64_t(green) + 234 * int64_t(blue);
+}
+
+// Round to nearest, ties to even, as nearbyint does in the default rounding mode, without the call.
+inline int64_t RoundToNearestEven(double value)
+{
+    return _mm_cvtsd_si64(_mm_set_sd(value));
+}
+} // namespace effect
+
+// The steps on their own, shared by the pipeline and its tests.
+
+// The shadow lift of one channel at the lift table's column position (8.8 fixed point).
+inline int32_t LiftChannel(const OrreryTables& tables, int32_t channel, int32_t liftColumn, int32_t shadow)
+{
+    const auto& lift = tables.liftTable;
+    const int32_t column = std::clamp(liftColumn >> 8, 0, 255);
+    const int32_t z = liftColumn & 255;
+    const int32_t row = std::clamp(channel >> 8, 0, 255);
+    const int32_t f = channel & 255;
+    const int64_t x0 = (int64_t(lift[row + 1][column]) * f + int64_t(lift[row][column]) * (256 - f)) >> 8;
+    const int64_t x1 =
+        (int64_t(lift[row + 1][column + 1]) * f + int64_t(lift[row][column + 1]) * (256 - f)) >> 8;
+    const int64_t lifted = (x1 * z + x0 * (256 - z)) >> 8;
+    return effect::Clamp16((lifted * shadow + int64_t(channel) * (effect::kFullShadow - shadow)) >> 12);
+}
+
+// The structure step's luminance change D, in 16-bit units.
+inline int32_t StructureLuminanceChange(const OrreryTables& tables, int32_t red, int32_t green, int32_t blue,
+                                        int32_t localLuminance, float structure)
+{
+    if (structure == 0)
+        return 0;
+    const int64_t luminance = std::clamp<int64_t>(effect::Luma(red, green, blue) >> 16, 0, 2047);
+    const int64_t pivot =
+        std::clamp<int64_t>(850 + ((((localLuminance >> 5) - 850) * int64_t(1090)) >> 10), 0, 2047);
+    const int32_t amount = TruncateClamped(structure, -effect::kLargestStructure, effect::kLargestStructure);
+
+    // Both quotients fit 32 bits (luminance and pivot lie in 0 .. 2047), whose division is the
+    // cheaper one.
+    const int32_t l32 = static_cast<int32_t>(luminance), p32 = static_cast<int32_t>(pivot);
+    int64_t u = l32 < p32 ? (l32 * 2047) / p32 : 2047 + ((p32 - l32) * 2047) / (2048 - p32);
+    u = std::clamp<int64_t>(u, 0, 2047);
+
+    using S = OrreryTables;
+    int32_t j;
+    S::Structure p0, m0, p1, m1;
+    if (amount >= 2047)
+    {
+        j = 4094 - amount;
+        p0 = S::C0, m0 = S::D0, p1 = S::C1, m1 = S::D1;
+    }
+    else if (amount >= 0)
+    {
+        j = 2047 - amount;
+        p0 = S::C1, m0 = S::D1, p1 = S::C2, m1 = S::D2;
+    }
+    else if (amount >= -2047)
+    {
+        j = -amount;
+        p0 = S::C2, m0 = S::D2, p1 = S::C3, m1 = S::D3;
+    }
+    else
+    {
+        j = -2047 - amount;
+        p0 = S::C3, m0 = S::D3, p1 = S::C4, m1 = S::D4;
+    }
+    const auto& t = tables.structureTables;
+    const int64_t v = (int64_t(t[S::H00][j]) * t[p0][u] + int64_t(t[S::H10][j]) * t[m0][u] +
+                       int64_t(t[S::H01][j]) * t[p1][u] + int64_t(t[S::H11][j]) * t[m1][u]) >>
+                      11;
+    int64_t result = luminance < pivot ? (v * pivot) >> 11 : (((2047 - v) * (2047 - pivot)) >> 11) + pivot;
+    result = std::clamp<int64_t>(result, 0, 2047);
+    return static_cast<int32_t>((result - luminance) * 32);
+}
+
+// The shadow deepening of one channel for a shadow amount below 0: 0 goes to 2 S, the top stays near 65535.
+inline int32_t DeepenChannel(int32_t channel, int32_t shadow)
+{
+    const int64_t slope = (65535 - 2 * int64_t(shadow)) >> 4;
+    return effect::Clamp16(((slope * channel) >> 12) + 2 * int64_t(shadow));
+}
+
+// The exposure value from the two brightness amounts and the structure change, clamped.
+inline int32_t ExposureValue(float brightness, float blurredBrightness, int32_t structureChange)
+{
+    const float smaller = brightness > blurredBrightness ? blurredBrightness : brightness;
+    const int64_t exposure = int64_t(TruncateClamped(smaller, -(1 << 30), 1 << 30)) + structureChange;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(exposure, effect::kLowestExposure, effect::kHighestExposure));
+}
+
+// The power table's row position of an exposure value.
+inline PowerRow PowerRowOf(int32_t exposure)
+{
+    PowerRow row;
+    row.gain = 76800 + exposure;
+    const double position =
+        std::clamp((1.28 - exposure * effect::kExposurePerRow) / effect::kRowStep, 0.0, 255.0);
+    row.index = std::min(static_cast<int32_t>(position), 254);
+    row.fraction = position - row.index;
+    return row;
+}
 
 // The channel through the power table at exposure e, before the saturation keeping (may pass 65535).
-int64_t PowerLookup(const OrreryTables& tables, int32_t channel, const PowerRow& row);
-int64_t PowerLookup(const OrreryTables& tables, int32_t channel, int32_t exposure);
+inline int64_t PowerLookup(const OrreryTables& tables, int32_t channel, const PowerRow& row)
+{
+    // At or below a gain of 0 the channel has nothing left to scale.
+    if (row.gain <= 0)
+        return 0;
+    const double column =
+        std::clamp(channel * double(row.gain) * effect::kGainPerExposure / effect::kColumnStep, 0.0, 127.0);
+    const int32_t k0 = std::min(static_cast<int32_t>(column), 126);
+    const double fk = column - k0;
+    const double fr = row.fraction;
+    const auto& upper = tables.powerTable[size_t(row.index)];
+    const auto& lower = tables.powerTable[size_t(row.index) + 1];
+    const double value = (1 - fr) * ((1 - fk) * upper[size_t(k0)] + fk * upper[size_t(k0) + 1]) +
+                         fr * ((1 - fk) * lower[size_t(k0)] + fk * lower[size_t(k0) + 1]);
+    return static_cast<int64_t>(effect::RoundToNearestEven(value));
+}
+
+inline int64_t PowerLookup(const OrreryTables& tables, int32_t channel, int32_t exposure)
+{
+    return PowerLookup(tables, channel, PowerRowOf(exposure));
+}
+
+// PowerRowOf and PowerLookup of the three channels of a pixel, with the same IEEE operations lane
+// by lane in packed doubles and so the same values: the four divisions become two.
+inline void PowerLookupsSse2(const OrreryTables& tables, const int32_t c[3], int32_t exposure, int64_t v[3])
+{
+    const int32_t gain = 76800 + exposure;
+    const double row = 1.28 - exposure * effect::kExposurePerRow;
+    const double blue = c[2] * double(gain) * effect::kGainPerExposure;
+    const __m128d gains = _mm_set1_pd(double(gain));
+    const __m128d redGreen = _mm_mul_pd(_mm_mul_pd(_mm_set_pd(double(c[1]), double(c[0])), gains),
+                                        _mm_set1_pd(effect::kGainPerExposure));
+    double columns[2], blueAndRow[2];
+    _mm_storeu_pd(columns, _mm_div_pd(redGreen, _mm_set1_pd(effect::kColumnStep)));
+    _mm_storeu_pd(blueAndRow,
+                  _mm_div_pd(_mm_set_pd(row, blue), _mm_set_pd(effect::kRowStep, effect::kColumnStep)));
+    if (gain <= 0)
+    {
+        v[0] = v[1] = v[2] = 0;
+        return;
+    }
+    const double position = std::clamp(blueAndRow[1], 0.0, 255.0);
+    const int32_t index = std::min(static_cast<int32_t>(position), 254);
+    const __m128d fr = _mm_set1_pd(position - index);
+    const float* upper = tables.powerTable[size_t(index)].data();
+    const float* lower = tables.powerTable[size_t(index) + 1].data();
+    const double column[3] = {std::clamp(columns[0], 0.0, 127.0), std::clamp(columns[1], 0.0, 127.0),
+                              std::clamp(blueAndRow[0], 0.0, 127.0)};
+    int32_t k0[3];
+    double fk[3];
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        k0[i] = std::min(static_cast<int32_t>(column[i]), 126);
+        fk[i] = column[i] - k0[i];
+    }
+    const __m128d one = _mm_set1_pd(1.0);
+    // Lanes (red, green), then (blue, blue).
+    const auto interpolate = [&](int32_t a, int32_t b)
+    {
+        const __m128d f = _mm_set_pd(fk[b], fk[a]);
+        const __m128d rest = _mm_sub_pd(one, f);
+        const __m128d u0 = _mm_set_pd(upper[k0[b]], upper[k0[a]]);
+        const __m128d u1 = _mm_set_pd(upper[k0[b] + 1], upper[k0[a] + 1]);
+        const __m128d l0 = _mm_set_pd(lower[k0[b]], lower[k0[a]]);
+        const __m128d l1 = _mm_set_pd(lower[k0[b] + 1], lower[k0[a] + 1]);
+        const __m128d top = _mm_add_pd(_mm_mul_pd(rest, u0), _mm_mul_pd(f, u1));
+        const __m128d bottom = _mm_add_pd(_mm_mul_pd(rest, l0), _mm_mul_pd(f, l1));
+        // Rounded to nearest, ties to even, in the default rounding mode.
+        return _mm_cvtpd_epi32(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(one, fr), top), _mm_mul_pd(fr, bottom)));
+    };
+    const __m128i redGreenValues = interpolate(0, 1);
+    v[0] = _mm_cvtsi128_si32(redGreenValues);
+    v[1] = _mm_cvtsi128_si32(_mm_shuffle_epi32(redGreenValues, 1));
+    v[2] = _mm_cvtsi128_si32(interpolate(2, 2));
+}
+
+// The pipeline of count pixels side by side: each step runs for all of them before the next, so
+// that their long chains of dependent steps overlap instead of following one another. Every pixel
+// goes through exactly the operations of a pixel on its own. Packed chooses PowerLookupsSse2 for
+// the power step; the values are the same. Outputs are 0 .. 65535; histogram, when given, counts
+// each pixel per channel.
+template <int32_t count, bool Packed>
+inline void RunEffectPipelines(const EffectTables& tables, const EffectInputs* in, int32_t (*out)[3],
+                               HistogramCounts* histogram)
+{
+    const OrreryTables& constants = *tables.constants;
+    int32_t c[count][3];
+    int32_t shadow[count];
+    for (int32_t k = 0; k < count; ++k)
+    {
+        c[k][0] = in[k].red;
+        c[k][1] = in[k].green;
+        c[k][2] = in[k].blue;
+        shadow[k] = in[k].shadow - effect::kNeutralShadow;
+    }
+
+    for (int32_t k = 0; k < count; ++k)
+        if (tables.shadowInEffect && shadow[k] >= 1)
+        {
+            const int32_t liftRow = static_cast<int32_t>(
+                std::clamp<int64_t>(effect::Luma(c[k][0], c[k][1], c[k][2]) >> 20, 0, 127));
+            const int32_t liftColumn =
+                constants.liftIndexTable[liftRow][std::clamp(in[k].localLuminance >> 9, 0, 127)];
+            for (int32_t& channel : c[k])
+                channel = LiftChannel(constants, channel, liftColumn, shadow[k]);
+        }
+
+    int32_t exposure[count];
+    for (int32_t k = 0; k < count; ++k)
+    {
+        const int32_t structureChange = StructureLuminanceChange(constants, c[k][0], c[k][1], c[k][2],
+                                                                 in[k].localLuminance, in[k].structure);
+        exposure[k] = ExposureValue(in[k].brightness, in[k].blurredBrightness, structureChange);
+    }
+
+    int64_t v[count][3];
+    for (int32_t k = 0; k < count; ++k)
+        if constexpr (Packed)
+            PowerLookupsSse2(constants, c[k], exposure[k], v[k]);
+        else
+        {
+            const PowerRow row = PowerRowOf(exposure[k]);
+            for (int32_t i = 0; i < 3; ++i)
+                v[k][i] = PowerLookup(constants, c[k][i], row);
+        }
+
+    for (int32_t k = 0; k < count; ++k)
+    {
+        // The channels' spread around their mean grows by |e| / 32768, brightening and darkening alike.
+        const int64_t mean = (v[k][0] + v[k][1] + v[k][2]) / 3;
+        const int64_t spread = std::abs(exposure[k]);
+        for (int32_t i = 0; i < 3; ++i)
+            c[k][i] = effect::Clamp16(v[k][i] + ((spread * (v[k][i] - mean)) >> 15));
+
+        const int64_t pivot = (2 * int64_t(in[k].target)) / 3;
+        const int64_t factor = in[k].contrast >> 2;
+        for (int32_t& channel : c[k])
+            channel = effect::Clamp16(pivot + (((channel - pivot) * factor) >> 13));
+
+        if (tables.shadowInEffect && shadow[k] < 0)
+            for (int32_t& channel : c[k])
+                channel = DeepenChannel(channel, shadow[k]);
+
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            const int32_t level = std::clamp((*tables.globalContrast)[c[k][i] >> 5], 0, 2047);
+            if (histogram)
+                ++(*histogram)[i][level >> 3];
+            out[k][i] = (*tables.curves)[i][level];
+        }
+    }
+}
+
+// The three output values 0 .. 65535 of one pixel; histogram, when given, counts the pixel per channel.
+inline void RunEffectPipeline(const EffectTables& tables, const EffectInputs& in, int32_t out[3],
+                              HistogramCounts* histogram)
+{
+    int32_t values[1][3];
+    RunEffectPipelines<1, false>(tables, &in, values, histogram);
+    for (int32_t i = 0; i < 3; ++i)
+        out[i] = values[0][i];
+}

@@ -285,4 +285,43 @@ TEST_F(EffectPipeline, CountsEachChannelInTheBinOfItsContrastLevel)
     EXPECT_EQ(histogram[2][127] + histogram[2][128], 1);
 }
 
+TEST_F(EffectPipeline, PixelsSideBySideAndPackedPowersGiveTheValuesOfOnePixel)
+{
+    // The vector members must follow the integer rule exactly: the same bytes as the scalar pipeline.
+    std::array<EffectInputs, 8> inputs;
+    for (size_t k = 0; k < inputs.size(); ++k)
+    {
+        const int32_t n = int32_t(k);
+        inputs[k] = {(n * 9001) % 65536,   (n * 20011 + 500) % 65536, (n * 40009 + 70) % 65536,
+                     20000 + n * 4000,     8192 + (n % 3 - 1) * 3000, 30000 + n * 1000,
+                     (n * 8111) % 65536,   float(n * 7000 - 30000),   float(n * 6500 - 28000),
+                     float(n * 900 - 3500)};
+    }
+    const EffectTables tables{&Tables(), &contrast, &curves, true};
+    HistogramCounts single{}, grouped{};
+    for (size_t first = 0; first < inputs.size(); first += 4)
+    {
+        int32_t side[4][3];
+        RunEffectPipelines<4, true>(tables, &inputs[first], side, &grouped);
+        for (size_t k = 0; k < 4; ++k)
+        {
+            int32_t alone[3];
+            RunEffectPipeline(tables, inputs[first + k], alone, &single);
+            for (size_t i = 0; i < 3; ++i)
+                EXPECT_EQ(side[k][i], alone[i]) << "pixel " << first + k << ", channel " << i;
+        }
+    }
+    EXPECT_EQ(grouped, single);
+
+    for (int32_t exposure = -98303; exposure <= 39321; exposure += 1237)
+        for (int32_t channel : {0, 1, 255, 4096, 30000, 65280, 65535})
+        {
+            const int32_t c[3] = {channel, 65535 - channel, channel / 3};
+            int64_t packed[3];
+            PowerLookupsSse2(Tables(), c, exposure, packed);
+            for (size_t i = 0; i < 3; ++i)
+                EXPECT_EQ(packed[i], PowerLookup(Tables(), c[i], exposure)) << channel << " at " << exposure;
+        }
+}
+
 } // namespace
