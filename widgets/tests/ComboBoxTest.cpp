@@ -1,4 +1,4 @@
-#include "widgets/tests/support/GuiTest.h"
+#include "widgets/tests/HostedGuiTest.h"
 
 #include <vector>
 
@@ -25,13 +25,13 @@ enum
     F = 7
 };
 
-class ComboBoxTest : public GuiTest
+class ComboBoxTest : public HostedGuiTest
 {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
-        combo = new ComboBox(frame, 9, "E", Items({"A", "B", "", "C", "D", "", "E", "F"}), 0, false,
+        HostedGuiTest::SetUp();
+        combo = new ComboBox(host, 9, "E", Items({"A", "B", "", "C", "D", "", "E", "F"}), 0, false,
                              wxPoint(10, 10), wxSize(120, -1));
         combo->EnableItem(B, false);
         combo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) { events.push_back(e.GetInt()); });
@@ -133,7 +133,7 @@ TEST_F(ComboBoxTest, TypedLettersAndEmptyListsChangeNothing)
     EXPECT_EQ(combo->GetSelection(), E);
     EXPECT_TRUE(Events().empty());
 
-    auto* empty = new ComboBox(frame, wxID_ANY, "", wxArrayString(), 0, false);
+    auto* empty = new ComboBox(host, wxID_ANY, "", wxArrayString(), 0, false);
     int sent = 0;
     empty->Bind(wxEVT_COMBOBOX, [&](wxCommandEvent&) { ++sent; });
     for (int key : {WXK_PAGEUP, WXK_PAGEDOWN, WXK_LEFT, WXK_RIGHT})
@@ -147,7 +147,7 @@ TEST_F(ComboBoxTest, KeepsItsSkinHeightAndShowsEveryRow)
 {
     for (int appearance : {0, 1})
     {
-        auto* box = new ComboBox(frame, wxID_ANY, "A", Items({"A"}), appearance, true, wxDefaultPosition,
+        auto* box = new ComboBox(host, wxID_ANY, "A", Items({"A"}), appearance, true, wxDefaultPosition,
                                  wxSize(100, 40));
         box->SetSize(100, 30);
         EXPECT_EQ(box->GetSize().y, appearance == 1 ? 19 : 18);
@@ -157,7 +157,7 @@ TEST_F(ComboBoxTest, KeepsItsSkinHeightAndShowsEveryRow)
     wxArrayString thirty;
     for (int i = 0; i < 30; ++i)
         thirty.Add(wxString::Format("Item %d", i));
-    auto* tall = new ComboBox(frame, wxID_ANY, "Item 0", thirty, 0, true);
+    auto* tall = new ComboBox(host, wxID_ANY, "Item 0", thirty, 0, true);
     int rows = 0;
     for (int i = 0; i < 30; ++i)
         rows += tall->OnMeasureItem(i);

@@ -1,4 +1,4 @@
-#include "widgets/tests/support/GuiTest.h"
+#include "widgets/tests/HostedGuiTest.h"
 
 #include <wx/bookctrl.h>
 #include <wx/sizer.h>
@@ -36,12 +36,12 @@ void Click(wxWindow* window, const wxPoint& down, const wxPoint& up)
     SendMouse(window, wxEVT_LEFT_UP, up);
 }
 
-class FoldPanelTest : public GuiTest
+class FoldPanelTest : public HostedGuiTest
 {
 protected:
     FoldPanel* MakePanel(bool grow)
     {
-        auto* panel = new FoldPanel(frame, 0, grow);
+        auto* panel = new FoldPanel(host, 0, grow);
         panel->SetSize(260, 200);
         first = Block(panel, 150);
         second = Block(panel, 120);
@@ -87,7 +87,7 @@ TEST_F(FoldPanelTest, CaptionClicksFoldAreasAndShortenTheScrollRange)
 TEST_F(FoldPanelTest, LooksUpAreasByContentWithNullForTheFirst)
 {
     FoldPanel* panel = MakePanel(false);
-    wxPanel stranger(frame, wxID_ANY);
+    wxPanel stranger(host, wxID_ANY);
     EXPECT_TRUE(panel->IsExpanded(nullptr));
     EXPECT_FALSE(panel->IsExpanded(&stranger));
     panel->Expand(&stranger, false);
@@ -140,7 +140,7 @@ TEST_F(FoldPanelTest, ShortStacksSitAtTheTopWhateverTheScrollPosition)
 
 TEST_F(FoldPanelTest, TwirlerClicksSwapContentAndRefitTheEnclosingPanel)
 {
-    auto* panel = new FoldPanel(frame, 0, false);
+    auto* panel = new FoldPanel(host, 0, false);
     panel->SetSize(260, 50);
     auto* twirler = new Twirler(panel, wxID_ANY, 15);
     wxPanel* content = Block(twirler, 200);
@@ -185,7 +185,7 @@ TEST_F(FoldPanelTest, TwirlerClicksSwapContentAndRefitTheEnclosingPanel)
 
 TEST_F(FoldPanelTest, OnlyFoldableCaptionsDrawTheirArrow)
 {
-    auto* panel = new FoldPanel(frame, 0, false);
+    auto* panel = new FoldPanel(host, 0, false);
     panel->SetSize(260, 200);
     wxPanel* foldable = Block(panel, 40);
     wxPanel* fixed = Block(panel, 40);

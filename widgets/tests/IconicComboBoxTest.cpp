@@ -1,4 +1,4 @@
-#include "widgets/tests/support/GuiTest.h"
+#include "widgets/tests/HostedGuiTest.h"
 
 #include <vector>
 
@@ -7,13 +7,13 @@
 
 namespace
 {
-class IconicComboBoxTest : public GuiTest
+class IconicComboBoxTest : public HostedGuiTest
 {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
-        combo = new IconicComboBox(frame, 1000, "A", Items({"A", "@B", "C"}), 0, true);
+        HostedGuiTest::SetUp();
+        combo = new IconicComboBox(host, 1000, "A", Items({"A", "@B", "C"}), 0, true);
         combo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) { events.push_back(e.GetInt()); });
     }
 

@@ -1,4 +1,4 @@
-#include "widgets/tests/support/GuiTest.h"
+#include "widgets/tests/HostedGuiTest.h"
 
 #include <functional>
 #include <vector>
@@ -64,14 +64,14 @@ const SelectorKind kSelectors[] = {
 };
 } // namespace
 
-using NotebookTest = GuiTest;
+using NotebookTest = HostedGuiTest;
 
 TEST_F(NotebookTest, KeepsPagesAndSelectorInStepThroughVetoes)
 {
     for (const SelectorKind& kind : kSelectors)
     {
         SCOPED_TRACE(kind.name);
-        auto* panel = new wxPanel(frame, wxID_ANY);
+        auto* panel = new wxPanel(host, wxID_ANY);
         NotebookControlInterface* real = kind.make(panel);
         RecordingSelector selector(real);
         auto* notebook = new Notebook(panel, &selector, 7);
@@ -91,7 +91,7 @@ TEST_F(NotebookTest, KeepsPagesAndSelectorInStepThroughVetoes)
         std::vector<wxWindow*> pages;
         for (const char* label : {"One", "Two", "Three"})
         {
-            pages.push_back(new wxPanel(frame, wxID_ANY));
+            pages.push_back(new wxPanel(host, wxID_ANY));
             notebook->AddPage(pages.back(), label, pages.size() == 1);
         }
         EXPECT_EQ(selector.added.size(), 3u);
@@ -132,8 +132,8 @@ TEST_F(NotebookTest, KeepsPagesAndSelectorInStepThroughVetoes)
 
 TEST_F(NotebookTest, AComboBoxPicksPagesOfItsContainer)
 {
-    auto* combo = new ComboBox(frame, wxID_ANY, "", wxArrayString(), 1, true);
-    auto* notebook = new Notebook(frame, combo, wxID_ANY);
+    auto* combo = new ComboBox(host, wxID_ANY, "", wxArrayString(), 1, true);
+    auto* notebook = new Notebook(host, combo, wxID_ANY);
     std::vector<wxWindow*> pages;
     for (const char* label : {"One", "Two", "Three"})
     {

@@ -1,4 +1,4 @@
-#include "widgets/tests/support/GuiTest.h"
+#include "widgets/tests/HostedGuiTest.h"
 
 #include <vector>
 
@@ -11,13 +11,13 @@
 
 namespace
 {
-class RoundEdgeNotebookTest : public GuiTest
+class RoundEdgeNotebookTest : public HostedGuiTest
 {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
-        panel = new RoundEdgeNotebookPanel(frame, 42, 0);
+        HostedGuiTest::SetUp();
+        panel = new RoundEdgeNotebookPanel(host, 42, 0);
         panel->SetSize(400, 300);
         for (const char* label : {"General", "Updates", "More"})
         {

@@ -1,4 +1,4 @@
-#include "widgets/tests/support/GuiTest.h"
+#include "widgets/tests/HostedGuiTest.h"
 
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -58,11 +58,11 @@ struct SilentSelector : NotebookControlInterface
 };
 } // namespace
 
-using ScrollPanelTest = GuiTest;
+using ScrollPanelTest = HostedGuiTest;
 
 TEST_F(ScrollPanelTest, ShowsTheBarOnlyWhenTheContentDoesNotFit)
 {
-    auto* panel = new TestScrollPanel(frame);
+    auto* panel = new TestScrollPanel(host);
     Content fits(panel, 80);
     EXPECT_FALSE(panel->GetScrollBar()->IsShown());
     EXPECT_EQ(fits.window->GetSize(), wxSize(200, 80));
@@ -77,7 +77,7 @@ TEST_F(ScrollPanelTest, ShowsTheBarOnlyWhenTheContentDoesNotFit)
 
 TEST_F(ScrollPanelTest, ThumbDragsScrollTheContentWithinItsRange)
 {
-    auto* panel = new TestScrollPanel(frame);
+    auto* panel = new TestScrollPanel(host);
     Content content(panel, 1000);
     ScrollBar* bar = panel->GetScrollBar();
     ScrollCounter counter(panel);
@@ -108,7 +108,7 @@ TEST_F(ScrollPanelTest, ThumbDragsScrollTheContentWithinItsRange)
 
 TEST_F(ScrollPanelTest, TrackClicksCentreTheThumbAndSqueezedBarsStayStill)
 {
-    auto* panel = new TestScrollPanel(frame);
+    auto* panel = new TestScrollPanel(host);
     Content content(panel, 1000);
     ScrollBar* bar = panel->GetScrollBar();
     ScrollCounter counter(panel);
@@ -133,7 +133,7 @@ TEST_F(ScrollPanelTest, TrackClicksCentreTheThumbAndSqueezedBarsStayStill)
 
 TEST_F(ScrollPanelTest, APageChangeInsideTheContentRefitsThePanel)
 {
-    auto* panel = new TestScrollPanel(frame);
+    auto* panel = new TestScrollPanel(host);
     auto* content = new wxPanel(panel, wxID_ANY);
     SilentSelector selector;
     auto* notebook = new Notebook(content, &selector, wxID_ANY);
@@ -157,7 +157,7 @@ TEST_F(ScrollPanelTest, APageChangeInsideTheContentRefitsThePanel)
 
 TEST_F(ScrollPanelTest, TheBarDrawsItsThumbWhereTheModelPutsIt)
 {
-    auto* panel = new TestScrollPanel(frame);
+    auto* panel = new TestScrollPanel(host);
     Content content(panel, 1000);
     ScrollBar* bar = panel->GetScrollBar();
     const int thumbTop = bar->GetThumb().thumbPos;
