@@ -482,8 +482,11 @@ void DynamicParameters::Deserialize(const std::vector<ParameterRecord>& records,
         }
         if (record.ParamType() != param->GetType())
             continue;
+        // A parameter marked as having a control that holds none is shown by no one yet, and a
+        // record's clear flag must not make it speak through a parent's control.
+        const bool awaitsControl = param->IsControlAttached() && param->GetControl() == nullptr;
         param->Deserialize(record);
-        if (!notify)
+        if (!notify || awaitsControl)
             continue;
         if (param->IsControlAttached())
             param->NotifyControl(name, param->GetControl());

@@ -127,6 +127,17 @@ TEST_F(StoreTest, PointWithoutItsOwnControlTellsTheNearestParentThatHasOne)
     EXPECT_EQ(control.calls.size(), 1u);
 }
 
+TEST_F(StoreTest, PointSetWithoutNotifyTellsNoParent)
+{
+    store.SetInt("a", 0, false, parentControl.GetControlHandle());
+    store.SetPoint("a.b", wxPoint());
+    store.SetPoint("a.b", wxPoint(1, 2), false);
+    store.SetPoint("a.c", wxPoint(), false, control.GetControlHandle());
+    store.SetPoint("a.c", wxPoint(3, 4), false);
+    EXPECT_TRUE(parentControl.calls.empty());
+    EXPECT_TRUE(control.calls.empty());
+}
+
 TEST_F(StoreTest, DestroyedControlIsNotToldAgain)
 {
     {

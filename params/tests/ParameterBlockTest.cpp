@@ -240,3 +240,20 @@ TEST(ParameterBlock, HistogramRecordIsReadOnlyIntoAnExistingHistogram)
     // Told once by the record reader and once by the block reader.
     EXPECT_EQ(control.calls.size(), 2u);
 }
+
+TEST(ParameterBlock, ParameterMarkedWithoutAControlTellsNobodyWhateverTheRecordsFlag)
+{
+    DynamicParametersHostRIR store;
+    FakeControl group;
+    store.SetInt("p.q", 0, false, group.GetControlHandle());
+    store.SetInt("p.q.r", 0);
+    ASSERT_TRUE(store.SetControlFlag("p.q.r", nullptr, false));
+
+    for (const bool attached : {true, false})
+    {
+        const auto block = BlockOf({IntRecord("p.q.r", 7, attached)});
+        EXPECT_EQ(store.ApplyBlock(block.data(), block.size(), true), BlockStatus::Ok);
+        EXPECT_EQ(store.GetIntValue("p.q.r"), 7);
+        EXPECT_TRUE(group.calls.empty()) << "record flag " << attached;
+    }
+}
