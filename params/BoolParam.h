@@ -13,6 +13,12 @@ public:
     explicit BoolParam(bool initial = false) : ValueParam(initial) {}
     explicit BoolParam(const ParameterRecord& record) : ValueParam(false) { Deserialize(record); }
 
+    // One byte, 0 or 1.
+    static bool RecordValueFits(RecordValue value)
+    {
+        return value.size() == RecordValueBytes && value[0] <= 1;
+    }
+
     int SetFromText(const wxString& text, bool notify) override;
     void WriteConfig(wxConfigBase* config, const wxString& key) const override;
     void ReadConfig(wxConfigBase* config, const wxString& key) override { ReadConfigText(config, key); }
@@ -20,6 +26,12 @@ public:
 private:
     std::size_t RecordValueSize() const override { return RecordValueBytes; }
     void WriteRecordValue(std::uint8_t* out) const override { out[0] = value ? 1 : 0; }
-    void ReadRecordValue(const std::uint8_t* in, std::size_t) override { value = in[0] != 0; }
+    bool ReadRecordValue(RecordValue in) override
+    {
+        if (!RecordValueFits(in))
+            return false;
+        value = in[0] != 0;
+        return true;
+    }
 };
 } // namespace ParamObjects

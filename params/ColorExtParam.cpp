@@ -109,12 +109,15 @@ void ColorExtParam::WriteRecordValue(std::uint8_t* out) const
     LittleEndian::StoreInt32(out + 16, value.model);
 }
 
-void ColorExtParam::ReadRecordValue(const std::uint8_t* in, std::size_t)
+bool ColorExtParam::ReadRecordValue(RecordValue in)
 {
+    if (!RecordValueFits(in))
+        return false;
     for (std::size_t i = 0; i < 4; ++i)
-        value.rgb[i] = LittleEndian::LoadInt16(in + 2 * i);
+        value.rgb[i] = LittleEndian::LoadInt16(in.data() + 2 * i);
     for (std::size_t i = 0; i < 4; ++i)
-        value.components[i] = LittleEndian::LoadInt16(in + 8 + 2 * i);
-    value.model = LittleEndian::LoadInt32(in + 16);
+        value.components[i] = LittleEndian::LoadInt16(in.data() + 8 + 2 * i);
+    value.model = LittleEndian::LoadInt32(in.data() + 16);
+    return true;
 }
 } // namespace ParamObjects

@@ -45,8 +45,11 @@ void ColorParam::WriteRecordValue(std::uint8_t* out) const
     std::copy(channels.begin(), channels.end(), out);
 }
 
-void ColorParam::ReadRecordValue(const std::uint8_t* in, std::size_t)
+bool ColorParam::ReadRecordValue(RecordValue in)
 {
+    if (!RecordValueFits(in))
+        return false;
     value = wxColour(in[0], in[1], in[2]);
+    return true;
 }
 } // namespace ParamObjects

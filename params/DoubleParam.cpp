@@ -26,8 +26,11 @@ void DoubleParam::WriteRecordValue(std::uint8_t* out) const
     LittleEndian::StoreDouble(out, value);
 }
 
-void DoubleParam::ReadRecordValue(const std::uint8_t* in, std::size_t)
+bool DoubleParam::ReadRecordValue(RecordValue in)
 {
-    value = LittleEndian::LoadDouble(in);
+    if (!RecordValueFits(in))
+        return false;
+    value = LittleEndian::LoadDouble(in.data());
+    return true;
 }
 } // namespace ParamObjects

@@ -21,6 +21,6 @@ public:
 private:
     std::size_t RecordValueSize() const override { return RecordValueBytes; }
     void WriteRecordValue(std::uint8_t* out) const override;
-    void ReadRecordValue(const std::uint8_t* in, std::size_t size) override;
+    bool ReadRecordValue(RecordValue in) override;
 };
 } // namespace ParamObjects

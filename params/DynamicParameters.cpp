@@ -10,6 +10,7 @@
 #include "params/IntParam.h"
 #include "params/LUTParam.h"
 #include "params/MyBinaryParam.h"
+#include "params/ParamTypes.h"
 #include "params/PinxHandleParam.h"
 #include "params/PointParam.h"
 #include "params/StringParam.h"
@@ -384,17 +385,9 @@ void DynamicParameters::ReplaceParameter(const wxString& name, const boost::shar
     Insert(name, copy);
     if (!notify || !copy->IsControlAttached())
         return;
-    switch (copy->GetType())
-    {
-    case IntParam::TypeCode:
-    case DoubleParam::TypeCode:
-    case PointParam::TypeCode:
-    case PinxHandleParam::TypeCode:
+    const ParamType* type = FindParamType(copy->GetType());
+    if (type != nullptr && type->toldOnReplacement)
         copy->NotifyControl(name, copy->GetControl());
-        break;
-    default:
-        break;
-    }
 }
 
 boost::shared_ptr<ParamObject> DynamicParameters::CloneParameter(const wxString& name) const

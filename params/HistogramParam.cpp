@@ -100,23 +100,26 @@ void HistogramParam::TellControl() const
     NotifyControl(wxString(), ControlToTell(true));
 }
 
-bool HistogramParam::RecordValueFits(const std::uint8_t* in, std::size_t size)
+bool HistogramParam::RecordValueFits(RecordValue value)
 {
-    if (size < 8)
+    if (value.size() < 8)
         return false;
-    const std::int32_t channels = LittleEndian::LoadInt32(in);
-    const std::int32_t bins = LittleEndian::LoadInt32(in + 4);
+    const std::int32_t channels = LittleEndian::LoadInt32(value.data());
+    const std::int32_t bins = LittleEndian::LoadInt32(value.data() + 4);
     return IsValidShape(channels, bins) &&
-           size - 8 == std::size_t(channels) * std::size_t(bins) * sizeof(double);
+           value.size() - 8 == std::size_t(channels) * std::size_t(bins) * sizeof(double);
 }
 
-void HistogramParam::ReadRecordValue(const std::uint8_t* in, std::size_t)
+bool HistogramParam::ReadRecordValue(RecordValue in)
 {
-    ShapeCounts(value, LittleEndian::LoadInt32(in), LittleEndian::LoadInt32(in + 4));
-    const std::uint8_t* counts = in + 8;
+    if (!RecordValueFits(in))
+        return false;
+    ShapeCounts(value, LittleEndian::LoadInt32(in.data()), LittleEndian::LoadInt32(in.data() + 4));
+    const std::uint8_t* counts = in.data() + 8;
     for (std::int32_t channel = 0; channel < value.channels; ++channel)
         for (std::int32_t bin = 0; bin < value.bins; ++bin, counts += 8)
             value.counts[channel][bin] = LittleEndian::LoadDouble(counts);
     TellControl();
+    return true;
 }
 } // namespace ParamObjects

@@ -36,10 +36,10 @@ public:
 
     // A record value: int32 channel count (0 to 4), int32 bin count, then every channel's
     // counts as doubles.
-    static bool RecordValueFits(const std::uint8_t* value, std::size_t size);
+    static bool RecordValueFits(RecordValue value);
 
 private:
-    void ReadRecordValue(const std::uint8_t* in, std::size_t size) override;
+    bool ReadRecordValue(RecordValue in) override;
     void TellControl() const;
 
     HistogramValue value;

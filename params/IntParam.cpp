@@ -26,8 +26,11 @@ void IntParam::WriteRecordValue(std::uint8_t* out) const
     LittleEndian::StoreInt32(out, value);
 }
 
-void IntParam::ReadRecordValue(const std::uint8_t* in, std::size_t)
+bool IntParam::ReadRecordValue(RecordValue in)
 {
-    value = LittleEndian::LoadInt32(in);
+    if (!RecordValueFits(in))
+        return false;
+    value = LittleEndian::LoadInt32(in.data());
+    return true;
 }
 } // namespace ParamObjects

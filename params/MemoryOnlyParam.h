@@ -17,7 +17,7 @@ protected:
     MemoryOnlyParam(const MemoryOnlyParam&) = default;
 
     // Nobody writes these records; read from one, such a parameter takes only the control flag.
-    void ReadRecordValue(const std::uint8_t*, std::size_t) override {}
+    bool ReadRecordValue(RecordValue) override { return true; }
 
 private:
     std::size_t RecordValueSize() const override { return 0; }

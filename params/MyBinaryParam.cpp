@@ -46,12 +46,12 @@ int MyBinaryParam::SetFromText(const wxString&, bool)
     return ResultOk;
 }
 
-bool MyBinaryParam::RecordValueFits(const std::uint8_t* value, std::size_t size)
+bool MyBinaryParam::RecordValueFits(RecordValue value)
 {
-    if (size < 4)
+    if (value.size() < 4)
         return false;
-    const std::int32_t declared = LittleEndian::LoadInt32(value);
-    return declared >= 0 && std::size_t(declared) == size - 4;
+    const std::int32_t declared = LittleEndian::LoadInt32(value.data());
+    return declared >= 0 && std::size_t(declared) == value.size() - 4;
 }
 
 void MyBinaryParam::WriteRecordValue(std::uint8_t* out) const
@@ -61,8 +61,11 @@ void MyBinaryParam::WriteRecordValue(std::uint8_t* out) const
         std::memcpy(out + 4, data.get(), std::size_t(length));
 }
 
-void MyBinaryParam::ReadRecordValue(const std::uint8_t* in, std::size_t)
+bool MyBinaryParam::ReadRecordValue(RecordValue in)
 {
-    SetValue(in + 4, LittleEndian::LoadInt32(in));
+    if (!RecordValueFits(in))
+        return false;
+    SetValue(in.data() + 4, LittleEndian::LoadInt32(in.data()));
+    return true;
 }
 } // namespace ParamObjects

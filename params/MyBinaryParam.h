@@ -32,12 +32,12 @@ public:
     ParamObject* Clone() const override { return new MyBinaryParam(*this); }
 
     // A record value is a 32-bit length and exactly that many bytes.
-    static bool RecordValueFits(const std::uint8_t* value, std::size_t size);
+    static bool RecordValueFits(RecordValue value);
 
 private:
     std::size_t RecordValueSize() const override { return 4 + std::size_t(length); }
     void WriteRecordValue(std::uint8_t* out) const override;
-    void ReadRecordValue(const std::uint8_t* in, std::size_t size) override;
+    bool ReadRecordValue(RecordValue in) override;
 
     std::unique_ptr<std::uint8_t[]> data; // null exactly when length is 0
     std::int32_t length = 0;

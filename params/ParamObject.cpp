@@ -27,9 +27,13 @@ int ParamObject::Serialize(std::uint8_t* record, const wxString& name) const
 
 int ParamObject::Deserialize(const ParameterRecord& record)
 {
+    // The flag first: a reader that tells its control (the histogram's) goes by the new flag.
+    const bool previous = controlAttached;
     controlAttached = record.ControlFlag();
-    ReadRecordValue(record.Value(), record.ValueSize());
-    return ResultOk;
+    if (ReadRecordValue(record.Value()))
+        return ResultOk;
+    controlAttached = previous;
+    return ResultRefused;
 }
 
 bool ParamObject::IsEqual(const ParamObject&) const

@@ -38,7 +38,8 @@ public:
     virtual int GetSerializedSize(const wxString& name) const;
     // Writes a complete record; a class without a record form writes only a record size of 0.
     virtual int Serialize(std::uint8_t* record, const wxString& name) const;
-    // Takes the control flag and the value from a record whose type matched this class.
+    // Takes the control flag and the value from a record whose type matched this class;
+    // ResultRefused, with nothing changed, when the value is not one of this class.
     virtual int Deserialize(const ParameterRecord& record);
 
     // 0, or ResultRefused with value and control untouched. With notify, a parameter that
@@ -79,7 +80,8 @@ protected:
     // Record value of the serialised classes.
     virtual std::size_t RecordValueSize() const = 0;
     virtual void WriteRecordValue(std::uint8_t* value) const = 0;
-    virtual void ReadRecordValue(const std::uint8_t* value, std::size_t size) = 0;
+    // False, with nothing read, when the bytes are not a record value of this class.
+    virtual bool ReadRecordValue(RecordValue value) = 0;
 
     // The control to tell after a text was taken: with notify, the flag set and a control held.
     DynamicControlInterface* ControlToTell(bool notify) const;

@@ -3,61 +3,14 @@
 #include <cstring>
 #include <limits>
 
-#include "params/BmpHandleParam.h"
-#include "params/BoolParam.h"
-#include "params/ColorExtParam.h"
-#include "params/ColorParam.h"
-#include "params/DoubleParam.h"
-#include "params/HistogramParam.h"
-#include "params/IntParam.h"
 #include "params/LittleEndian.h"
-#include "params/MyBinaryParam.h"
-#include "params/PinxHandleParam.h"
-#include "params/PointParam.h"
-#include "params/RectParam.h"
-#include "params/SizeParam.h"
+#include "params/ParamTypes.h"
 #include "params/StringParam.h"
 
 using namespace ParameterBlockLayout;
-using namespace ParamObjects;
 
 namespace
 {
-// Whether a value fits the record's type. Types that no class reads a value from take any
-// value; unknown types are skipped by the reader and checked only for their framing.
-bool ValueFitsType(std::int32_t type, const std::uint8_t* value, std::size_t size)
-{
-    switch (type)
-    {
-    case IntParam::TypeCode:
-        return IntParam::RecordValueFits(value, size);
-    case BoolParam::TypeCode:
-        return BoolParam::RecordValueFits(value, size) && value[0] <= 1;
-    case DoubleParam::TypeCode:
-        return DoubleParam::RecordValueFits(value, size);
-    case PointParam::TypeCode:
-        return PointParam::RecordValueFits(value, size);
-    case SizeParam::TypeCode:
-        return SizeParam::RecordValueFits(value, size);
-    case RectParam::TypeCode:
-        return RectParam::RecordValueFits(value, size);
-    case ColorParam::TypeCode:
-        return ColorParam::RecordValueFits(value, size);
-    case StringParam::TypeCode:
-        return StringParam::RecordValueFits(value, size);
-    case MyBinaryParam::TypeCode:
-        return MyBinaryParam::RecordValueFits(value, size);
-    case HistogramParam::TypeCode:
-        return HistogramParam::RecordValueFits(value, size);
-    case ColorExtParam::TypeCode:
-        return ColorExtParam::RecordValueFits(value, size);
-    case PinxHandleParam::TypeCode:
-        return PinxHandleParam::RecordValueFits(value, size);
-    default:
-        return true;
-    }
-}
-
 // Checks one record that starts at offset and must end by recordsEnd.
 BlockStatus ValidateRecord(const ParameterBlock* block, std::size_t offset, std::size_t recordsEnd)
 {
@@ -75,11 +28,13 @@ BlockStatus ValidateRecord(const ParameterBlock* block, std::size_t offset, std:
     const char* name = reinterpret_cast<const char*>(block + offset + NameOffset);
     if (std::memchr(name, 0, std::size_t(nameLength)) != name + nameLength - 1)
         return BlockStatus::NameNotTerminated;
-    if (!IsUtf8(record.NameBytes()))
+    if (!ParamObjects::IsUtf8(record.NameBytes()))
         return BlockStatus::NameNotUtf8;
     if (block[offset + NameOffset + std::size_t(nameLength)] > 1)
         return BlockStatus::BadControlFlag;
-    if (!ValueFitsType(record.ParamType(), record.Value(), record.ValueSize()))
+    // Unknown types are skipped by the reader and checked only for their framing.
+    const ParamType* type = FindParamType(record.ParamType());
+    if (type != nullptr && !type->recordValueFits(record.Value()))
         return BlockStatus::BadValue;
     return BlockStatus::Ok;
 }

@@ -28,8 +28,7 @@ inline constexpr std::size_t EmptyBlockSize = FirstRecordOffset + TrailingWordSi
 } // namespace ParameterBlockLayout
 
 // What is wrong with a block that is refused. A refused block is applied not at all.
-enum class BlockStatus
-{
+enum class [[nodiscard]] BlockStatus{
     Ok,
     NullBlock,
     BadTotalSize,      // shorter than a header and trailing word, or longer than the buffer

@@ -37,14 +37,10 @@ bool ParameterRecord::ControlFlag() const
     return start[NameOffset + NameLength()] != 0;
 }
 
-const std::uint8_t* ParameterRecord::Value() const
+RecordValue ParameterRecord::Value() const
 {
-    return start + NameOffset + NameLength() + 1;
-}
-
-std::size_t ParameterRecord::ValueSize() const
-{
-    return static_cast<std::size_t>(RecordSize()) - (NameOffset + NameLength() + 1);
+    const std::size_t offset = NameOffset + static_cast<std::size_t>(NameLength()) + 1;
+    return {start + offset, static_cast<std::size_t>(RecordSize()) - offset};
 }
 
 std::uint8_t* WriteRecordFraming(std::uint8_t* record, std::string_view utf8Name, std::int32_t typeCode,

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include <wx/string.h>
@@ -23,6 +24,9 @@ inline constexpr std::size_t NameOffset = 12;
 inline constexpr std::size_t FramingSize = 14;
 } // namespace ParameterRecordLayout
 
+// A record's value bytes, as the classes' record readers take them.
+using RecordValue = std::span<const std::uint8_t>;
+
 // Reads the fields of a record. Only records that ValidateParameterBlock has accepted (or that
 // this program has just written) may be read: the view trusts every size in them.
 class ParameterRecord
@@ -39,8 +43,7 @@ public:
     std::string_view NameBytes() const;
     wxString Name() const;
     bool ControlFlag() const;
-    const std::uint8_t* Value() const;
-    std::size_t ValueSize() const;
+    RecordValue Value() const;
 
     static std::int32_t ParamTypeOf(std::int32_t typeCode)
     {

@@ -65,9 +65,9 @@ bool PinxHandleParam::IsEqual(const ParamObject& other) const
     return PinxHandlesEqual(value, same.value) && PinxHandlesEqual(backup, same.backup);
 }
 
-bool PinxHandleParam::RecordValueFits(const std::uint8_t* value, std::size_t size)
+bool PinxHandleParam::RecordValueFits(RecordValue value)
 {
-    return size >= 8 && size == PinxRecordValueSize(LittleEndian::LoadInt32(value));
+    return value.size() >= 8 && value.size() == PinxRecordValueSize(LittleEndian::LoadInt32(value.data()));
 }
 
 void PinxHandleParam::WriteRecordValue(std::uint8_t* out) const
@@ -83,17 +83,20 @@ void PinxHandleParam::WriteRecordValue(std::uint8_t* out) const
     }
 }
 
-void PinxHandleParam::ReadRecordValue(const std::uint8_t* in, std::size_t)
+bool PinxHandleParam::ReadRecordValue(RecordValue in)
 {
+    if (!RecordValueFits(in))
+        return false;
     PinxHandleWords words = ToWords(value);
-    words[0] = LittleEndian::LoadUInt32(in);
-    words[1] = LittleEndian::LoadUInt32(in + 4);
-    in += 8;
+    words[0] = LittleEndian::LoadUInt32(in.data());
+    words[1] = LittleEndian::LoadUInt32(in.data() + 4);
+    in = in.subspan(8);
     for (std::size_t word : PinxCarriedWords(std::int32_t(words[0])))
     {
-        words[word] = LittleEndian::LoadUInt32(in);
-        in += 4;
+        words[word] = LittleEndian::LoadUInt32(in.data());
+        in = in.subspan(4);
     }
     value = FromWords(words);
+    return true;
 }
 } // namespace ParamObjects

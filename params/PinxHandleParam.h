@@ -33,12 +33,12 @@ public:
     bool IsEqual(const ParamObject& other) const override;
 
     // A record value holds type, effect active and exactly the words that its type carries.
-    static bool RecordValueFits(const std::uint8_t* value, std::size_t size);
+    static bool RecordValueFits(RecordValue value);
 
 private:
     std::size_t RecordValueSize() const override { return PinxRecordValueSize(value.type); }
     void WriteRecordValue(std::uint8_t* out) const override;
-    void ReadRecordValue(const std::uint8_t* in, std::size_t size) override;
+    bool ReadRecordValue(RecordValue in) override;
 
     PinxHandle value;
     PinxHandle backup;

@@ -29,8 +29,11 @@ void PointParam::WriteRecordValue(std::uint8_t* out) const
     LittleEndian::StoreInt32(out + 4, value.y);
 }
 
-void PointParam::ReadRecordValue(const std::uint8_t* in, std::size_t)
+bool PointParam::ReadRecordValue(RecordValue in)
 {
-    value = wxPoint(LittleEndian::LoadInt32(in), LittleEndian::LoadInt32(in + 4));
+    if (!RecordValueFits(in))
+        return false;
+    value = wxPoint(LittleEndian::LoadInt32(in.data()), LittleEndian::LoadInt32(in.data() + 4));
+    return true;
 }
 } // namespace ParamObjects

@@ -31,9 +31,12 @@ void RectParam::WriteRecordValue(std::uint8_t* out) const
     LittleEndian::StoreInt32(out + 12, value.height);
 }
 
-void RectParam::ReadRecordValue(const std::uint8_t* in, std::size_t)
+bool RectParam::ReadRecordValue(RecordValue in)
 {
-    value = wxRect(LittleEndian::LoadInt32(in), LittleEndian::LoadInt32(in + 4),
-                   LittleEndian::LoadInt32(in + 8), LittleEndian::LoadInt32(in + 12));
+    if (!RecordValueFits(in))
+        return false;
+    value = wxRect(LittleEndian::LoadInt32(in.data()), LittleEndian::LoadInt32(in.data() + 4),
+                   LittleEndian::LoadInt32(in.data() + 8), LittleEndian::LoadInt32(in.data() + 12));
+    return true;
 }
 } // namespace ParamObjects

@@ -30,8 +30,11 @@ void SizeParam::WriteRecordValue(std::uint8_t* out) const
     LittleEndian::StoreInt32(out + 4, value.y);
 }
 
-void SizeParam::ReadRecordValue(const std::uint8_t* in, std::size_t)
+bool SizeParam::ReadRecordValue(RecordValue in)
 {
-    value = wxSize(LittleEndian::LoadInt32(in), LittleEndian::LoadInt32(in + 4));
+    if (!RecordValueFits(in))
+        return false;
+    value = wxSize(LittleEndian::LoadInt32(in.data()), LittleEndian::LoadInt32(in.data() + 4));
+    return true;
 }
 } // namespace ParamObjects

@@ -41,12 +41,12 @@ void StringParam::WriteConfig(wxConfigBase* config, const wxString& key) const
         config->Write(key, value);
 }
 
-bool StringParam::RecordValueFits(const std::uint8_t* value, std::size_t size)
+bool StringParam::RecordValueFits(RecordValue value)
 {
-    if (size == 0 || value[size - 1] != 0)
+    if (value.empty() || value.back() != 0)
         return false;
     // The text ends at its first zero byte.
-    const char* text = reinterpret_cast<const char*>(value);
+    const char* text = reinterpret_cast<const char*>(value.data());
     return IsUtf8({text, std::strlen(text)});
 }
 
@@ -62,8 +62,11 @@ void StringParam::WriteRecordValue(std::uint8_t* out) const
     out[utf8.length()] = 0;
 }
 
-void StringParam::ReadRecordValue(const std::uint8_t* in, std::size_t)
+bool StringParam::ReadRecordValue(RecordValue in)
 {
-    value = wxString::FromUTF8(reinterpret_cast<const char*>(in));
+    if (!RecordValueFits(in))
+        return false;
+    value = wxString::FromUTF8(reinterpret_cast<const char*>(in.data()));
+    return true;
 }
 } // namespace ParamObjects

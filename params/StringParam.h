@@ -22,12 +22,12 @@ public:
     void ReadConfig(wxConfigBase* config, const wxString& key) override { ReadConfigText(config, key); }
 
     // A record value is UTF-8 text ending in its zero byte.
-    static bool RecordValueFits(const std::uint8_t* value, std::size_t size);
+    static bool RecordValueFits(RecordValue value);
 
 private:
     std::size_t RecordValueSize() const override;
     void WriteRecordValue(std::uint8_t* out) const override;
-    void ReadRecordValue(const std::uint8_t* in, std::size_t size) override;
+    bool ReadRecordValue(RecordValue in) override;
 };
 
 // Whether the bytes are well-formed UTF-8.

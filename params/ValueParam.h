@@ -50,10 +50,7 @@ public:
     }
 
     // The block reader's check of a record value, for the classes of a fixed value size.
-    static bool RecordValueFits(const std::uint8_t*, std::size_t size)
-    {
-        return size == Derived::RecordValueBytes;
-    }
+    static bool RecordValueFits(RecordValue value) { return value.size() == Derived::RecordValueBytes; }
 
 protected:
     explicit ValueParam(const Value& initial) : value(initial), backup() {}

@@ -50,11 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
 
     ParameterBlock* filtered = nullptr;
-    FilterParameterBlock("qor::Pinx", data, &filtered);
     ParameterBlock* written = nullptr;
     store.Serialize("", &written);
     DynamicParametersHostRIR copy;
-    if (copy.ApplyBlock(written, true) != BlockStatus::Ok ||
+    if (FilterParameterBlock("qor::Pinx", data, &filtered) != BlockStatus::Ok ||
+        copy.ApplyBlock(written, true) != BlockStatus::Ok ||
         copy.ApplyBlock(filtered, true) != BlockStatus::Ok)
         __builtin_trap(); // the writers made a block that their own reader refuses
     FreeParameterBlock(filtered);

@@ -77,6 +77,8 @@ std::vector<MalformedCase> MalformedCases()
         {"end offset not before the trailing word", Patched(good, 4, std::int32_t(good.size())),
          BlockStatus::BadEndOffset, 0},
         {"end offset inside the header", Patched(good, 4, 4), BlockStatus::BadEndOffset, 0},
+        {"total size past the trailing word",
+         Patched(Concat({good, Int32(0)}), 0, std::int32_t(good.size() + 4)), BlockStatus::BadEndOffset, 0},
         {"negative count", Patched(good, 8, -1), BlockStatus::BadCount, 0},
         {"count beyond any fit", Patched(good, 8, 0x7fffffff), BlockStatus::BadCount, 0},
         {"one record more than there are", Patched(good, 8, 3), BlockStatus::RecordOutOfBounds, 0},

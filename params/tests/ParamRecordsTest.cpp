@@ -111,6 +111,21 @@ TEST(ParamRecords, EachClassWritesItsExactBytesAndReadsThemBack)
     }
 }
 
+TEST(ParamRecords, ValueShortOfItsClassIsRefusedAndChangesNothing)
+{
+    for (const RecordCase& c : RecordCases())
+    {
+        SCOPED_TRACE(c.label);
+        const std::vector<std::uint8_t> shortValue(c.value.begin(), c.value.end() - 1);
+        // Sized exactly, so that a read past the value is a read past the buffer.
+        const auto record = Concat({FramingForN(c.type, true, std::uint8_t(shortValue.size())), shortValue});
+        std::unique_ptr<ParamObject> param(c.make());
+        const auto before = RecordOf(*param, "n");
+        EXPECT_EQ(param->Deserialize(ParameterRecord(record.data())), ResultRefused);
+        EXPECT_EQ(RecordOf(*param, "n"), before);
+    }
+}
+
 TEST(ParamRecords, NameLengthCountsUtf8BytesAndTheTerminator)
 {
     const IntParam param(7);
