@@ -67,7 +67,8 @@ void RIRHost::RefreshSnapshot()
     ParameterBlock* block = nullptr;
     store->Serialize(keyPrefix.empty() ? wxString() : MakeKey(wxString()), &block);
     auto fresh = std::make_unique<DynamicParametersHostRIR>();
-    fresh->ApplyBlock(block, false);
+    // The store's own block always reads back.
+    static_cast<void>(fresh->ApplyBlock(block, false));
     FreeParameterBlock(block);
     const std::lock_guard lock(snapshotMutex);
     snapshot = std::move(fresh);
