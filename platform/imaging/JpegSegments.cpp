@@ -19,30 +19,31 @@ bool IsStandalone(uint8_t marker)
     return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7);
 }
 
-// The next marker at or after the file position, past any bytes that are not one.
+// The next marker at or after the file position, past any bytes that are not one. The walk
+// reads a whole image byte by byte; the file is ours alone, so stdio's locking is skipped.
 int NextMarker(std::FILE* file)
 {
-    int byte = getc(file);
+    int byte = getc_unlocked(file);
     while (byte != EOF)
     {
         if (byte == kMarkerPrefix)
         {
             do
-                byte = getc(file);
+                byte = getc_unlocked(file);
             while (byte == kMarkerPrefix);
             if (byte != 0 && byte != EOF)
                 return byte;
         }
         else
-            byte = getc(file);
+            byte = getc_unlocked(file);
     }
     return EOF;
 }
 
 std::optional<uint32_t> ReadLength(std::FILE* file)
 {
-    const int high = getc(file);
-    const int low = getc(file);
+    const int high = getc_unlocked(file);
+    const int low = getc_unlocked(file);
     if (high == EOF || low == EOF || (high << 8 | low) < 2)
         return std::nullopt;
     return static_cast<uint32_t>((high << 8 | low) - 2);
@@ -57,7 +58,8 @@ bool ReadAt(std::FILE* file, uint64_t offset, uint8_t* bytes, size_t count)
 
 std::optional<std::vector<JpegSegmentPlace>> ListJpegSegments(std::FILE* file)
 {
-    if (fseeko(file, 0, SEEK_SET) != 0 || getc(file) != kMarkerPrefix || getc(file) != kStartOfImage)
+    if (fseeko(file, 0, SEEK_SET) != 0 || getc_unlocked(file) != kMarkerPrefix ||
+        getc_unlocked(file) != kStartOfImage)
         return std::nullopt;
     std::vector<JpegSegmentPlace> segments;
     while (segments.size() < kMaxSegments)

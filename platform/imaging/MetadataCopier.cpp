@@ -68,6 +68,15 @@ private:
 
     bool& truncated_;
 };
+
+// Exiv2 0.27 takes an IO object of ours only through its deprecated smart pointer.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+auto OpenChecked(const std::string& path, bool& truncated)
+{
+    return Exiv2::ImageFactory::open(Exiv2::BasicIo::AutoPtr(new CheckedFileIo(path, truncated)));
+}
+#pragma GCC diagnostic pop
 } // namespace
 
 MetadataCopy CopyMetadataInto(const std::string& sourcePath, const std::string& targetPath, uint64_t maxBytes)
@@ -80,8 +89,7 @@ MetadataCopy CopyMetadataInto(const std::string& sourcePath, const std::string& 
     try
     {
         auto source = Exiv2::ImageFactory::open(sourcePath, false);
-        auto target =
-            Exiv2::ImageFactory::open(Exiv2::BasicIo::AutoPtr(new CheckedFileIo(targetPath, truncated)));
+        auto target = OpenChecked(targetPath, truncated);
         if (source.get() == nullptr || target.get() == nullptr)
             return MetadataCopy::NotCopied;
         source->readMetadata();

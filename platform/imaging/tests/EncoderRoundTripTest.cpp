@@ -143,19 +143,6 @@ TEST(EncoderRoundTrip, SixteenBitTiffKeepsPixelsResolutionProfileAndMetadataWith
     EXPECT_EQ(written.xmp, expected.xmp);
 }
 
-size_t CountSegments(const std::vector<uint8_t>& jpeg, uint8_t marker)
-{
-    size_t count = 0;
-    // Walk the segments up to the start of scan; every one has a two-byte length.
-    for (size_t i = 2; i + 4 <= jpeg.size() && jpeg[i] == 0xFF && jpeg[i + 1] != 0xDA;)
-    {
-        if (jpeg[i + 1] == marker)
-            ++count;
-        i += 2 + (size_t{jpeg[i + 2]} << 8 | jpeg[i + 3]);
-    }
-    return count;
-}
-
 TEST(EncoderRoundTrip, JpegAtFullQualityKeepsItsProfileAndOneIptcBlock)
 {
     ScratchFolder folder;
@@ -180,7 +167,10 @@ TEST(EncoderRoundTrip, JpegAtFullQualityKeepsItsProfileAndOneIptcBlock)
     ASSERT_EQ(after->ColourContexts().size(), 1u);
     EXPECT_EQ(after->ColourContexts()[0].Bytes(), fixture.icc);
     const std::vector<uint8_t> bytes = testing::ReadBytes(original);
-    EXPECT_EQ(CountSegments(bytes, 0xED), 1u); // APP13 holds the IPTC block
+    const std::vector<testing::JpegSegment> segments = testing::ReadJpegSegments(bytes);
+    EXPECT_EQ(std::count_if(segments.begin(), segments.end(),
+                            [](const testing::JpegSegment& segment) { return segment.marker == 0xED; }),
+              1); // APP13 holds the IPTC block
     const MetadataSnapshot expected = Snapshot(workingCopy);
     const MetadataSnapshot written = Snapshot(original);
     EXPECT_EQ(written.exif, expected.exif);
