@@ -1,4 +1,4 @@
-#include "widgets/tests/HostedGuiTest.h"
+#include "widgets/tests/ComboTest.h"
 
 #include <vector>
 
@@ -7,14 +7,6 @@
 
 namespace
 {
-wxArrayString Items(std::initializer_list<const char*> texts)
-{
-    wxArrayString items;
-    for (const char* text : texts)
-        items.Add(text);
-    return items;
-}
-
 enum
 {
     A = 0,
@@ -25,49 +17,21 @@ enum
     F = 7
 };
 
-class ComboBoxTest : public HostedGuiTest
+class ComboBoxTest : public ComboTest
 {
 protected:
     void SetUp() override
     {
-        HostedGuiTest::SetUp();
-        combo = new ComboBox(host, 9, "E", Items({"A", "B", "", "C", "D", "", "E", "F"}), 0, false,
-                             wxPoint(10, 10), wxSize(120, -1));
+        ComboTest::SetUp();
+        Watch(new ComboBox(host, 9, "E", Items({"A", "B", "", "C", "D", "", "E", "F"}), 0, false,
+                           wxPoint(10, 10), wxSize(120, -1)));
         combo->EnableItem(B, false);
-        combo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) { events.push_back(e.GetInt()); });
-        popup = static_cast<ComboBoxPopup*>(combo->GetPopupControl());
-    }
-
-    void Open()
-    {
-        combo->ShowPopup();
-        RunPendingEvents();
-        events.clear();
-    }
-
-    // The selection events posted so far.
-    std::vector<int> Events()
-    {
-        RunPendingEvents();
-        std::vector<int> posted;
-        posted.swap(events);
-        return posted;
+        popup = Popup();
     }
 
     void Key(int code) { SendKey(popup->GetControl(), wxEVT_KEY_DOWN, code); }
 
-    // The middle of row `item` in the list.
-    wxPoint RowCentre(int item) const
-    {
-        int y = 0;
-        for (int i = 0; i < item; ++i)
-            y += combo->OnMeasureItem(i);
-        return wxPoint(30, y + combo->OnMeasureItem(item) / 2);
-    }
-
-    ComboBox* combo = nullptr;
     ComboBoxPopup* popup = nullptr;
-    std::vector<int> events;
 };
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "widgets/tests/HostedGuiTest.h"
+#include "widgets/tests/ComboTest.h"
 
 #include <vector>
 
@@ -7,27 +7,19 @@
 
 namespace
 {
-class IconicComboBoxTest : public HostedGuiTest
+class IconicComboBoxTest : public ComboTest
 {
 protected:
     void SetUp() override
     {
-        HostedGuiTest::SetUp();
-        combo = new IconicComboBox(host, 1000, "A", Items({"A", "@B", "C"}), 0, true);
-        combo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) { events.push_back(e.GetInt()); });
+        ComboTest::SetUp();
+        iconic = new IconicComboBox(host, 1000, "A", Items({"A", "@B", "C"}), 0, true);
+        Watch(iconic);
     }
 
-    static wxArrayString Items(std::initializer_list<const char*> texts)
-    {
-        wxArrayString items;
-        for (const char* text : texts)
-            items.Add(text);
-        return items;
-    }
+    void Fill(const char* text) { iconic->SetValue("List.Items", ControlValueType::Utf8Text, text); }
 
-    void Fill(const char* text) { combo->SetValue("List.Items", ControlValueType::Utf8Text, text); }
-
-    void Choose(std::int32_t index) { combo->SetValue("List.Index", ControlValueType::Int, &index); }
+    void Choose(std::int32_t index) { iconic->SetValue("List.Index", ControlValueType::Int, &index); }
 
     std::vector<wxString> Texts() const
     {
@@ -37,32 +29,7 @@ protected:
         return texts;
     }
 
-    std::vector<int> Events()
-    {
-        RunPendingEvents();
-        std::vector<int> posted;
-        posted.swap(events);
-        return posted;
-    }
-
-    ComboBoxPopup* Open()
-    {
-        combo->ShowPopup();
-        RunPendingEvents();
-        events.clear();
-        return static_cast<ComboBoxPopup*>(combo->GetPopupControl());
-    }
-
-    wxPoint RowCentre(int item) const
-    {
-        int y = 0;
-        for (int i = 0; i < item; ++i)
-            y += combo->OnMeasureItem(i);
-        return wxPoint(30, y + combo->OnMeasureItem(item) / 2);
-    }
-
-    IconicComboBox* combo = nullptr;
-    std::vector<int> events;
+    IconicComboBox* iconic = nullptr;
 };
 } // namespace
 
@@ -76,7 +43,7 @@ TEST_F(IconicComboBoxTest, RefillsFromTypedValuesAndKeepsTheCommittedIndexWhenIt
     Fill("A;B;C");
     Choose(2);
     std::int32_t index = -1;
-    EXPECT_TRUE(combo->GetValue("", ControlValueType::Int, &index));
+    EXPECT_TRUE(iconic->GetValue("", ControlValueType::Int, &index));
     EXPECT_EQ(index, 2);
     Fill("D;E;F;G");
     EXPECT_EQ(combo->GetSelection(), 2);
@@ -85,7 +52,7 @@ TEST_F(IconicComboBoxTest, RefillsFromTypedValuesAndKeepsTheCommittedIndexWhenIt
     EXPECT_EQ(combo->GetSelection(), wxNOT_FOUND);
 
     const wxArrayString list = Items({"One", "Two"});
-    combo->SetValue("", ControlValueType::StringList, &list);
+    iconic->SetValue("", ControlValueType::StringList, &list);
     EXPECT_EQ(Texts(), (std::vector<wxString>{"One", "Two"}));
     Fill("\xff\xfe;broken");
     EXPECT_EQ(combo->GetCount(), 0u) << "text that is not UTF-8 gives an empty list";
@@ -93,7 +60,7 @@ TEST_F(IconicComboBoxTest, RefillsFromTypedValuesAndKeepsTheCommittedIndexWhenIt
     EXPECT_EQ(combo->GetCount(), 0u);
 
     char text[8] = "unset";
-    EXPECT_FALSE(combo->GetValue("", ControlValueType::Utf8Text, text));
+    EXPECT_FALSE(iconic->GetValue("", ControlValueType::Utf8Text, text));
     EXPECT_STREQ(text, "unset");
     EXPECT_TRUE(Events().empty()) << "values set from outside send nothing";
 }
@@ -121,7 +88,7 @@ TEST_F(IconicComboBoxTest, ShowsEveryRowWithoutAScrollBar)
     wxArrayString items;
     for (int i = 0; i < 25; ++i)
         items.Add(wxString::Format("Item %d", i));
-    combo->SetValue("", ControlValueType::StringList, &items);
+    iconic->SetValue("", ControlValueType::StringList, &items);
     ComboBoxPopup* popup = Open();
     int rows = 0;
     for (int i = 0; i < 25; ++i)
@@ -139,12 +106,12 @@ TEST_F(IconicComboBoxTest, MarksAOneSpaceItemTwelvePixelsFurtherRight)
     auto markerLeft = [this](int item)
     {
         Choose(item);
-        const wxRect row(0, 0, 120, combo->OnMeasureItem(item));
+        const wxRect row(0, 0, 120, iconic->OnMeasureItem(item));
         const wxImage image = PaintToImage(row.GetSize(),
                                            [&](wxDC& dc)
                                            {
-                                               combo->OnDrawBackground(dc, row, item, 0);
-                                               combo->OnDrawItem(dc, row, item, 0);
+                                               iconic->OnDrawBackground(dc, row, item, 0);
+                                               iconic->OnDrawItem(dc, row, item, 0);
                                            });
         // The committed row is the highlighted one: its dot is drawn in the highlighted text colour.
         EXPECT_EQ(combo->GetCurrentLine(), item);
