@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 
 #include "engine/HostProxy.h"
@@ -47,7 +48,8 @@ void Preparation(benchmark::State& state)
     const qorRect whole = {0, 0, kWidth, kHeight};
     const enginetest::ImagePtr destination(CreateImageWithBuffer(kWidth, kHeight, qorColourRGB, 96, &whole));
     RIR_CALL_FILTER call = {const_cast<_qorImage*>(Photograph()), nullptr, whole, 1.0, 1, 0, 1};
-    const PrepResources resources = {&proxy, &pool, threads};
+    std::array<KeptImage, 2> scratch;
+    const PrepResources resources = {&proxy, &pool, threads, &scratch};
     for (auto _ : state)
     {
         if (!RunBandPasses(resources, &call, destination.get(), &whole, &whole, &whole, &whole,

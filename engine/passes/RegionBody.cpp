@@ -60,8 +60,10 @@ int32_t ApplyRegionBody(const ProcessContext& context, const RIR_CALL_FILTER* ca
         ComputeKernelAreas(call->area, source->width, source->height, context.alignment, call->scale);
     const WorkImages& images = context.workMemory->Lay(source, areas.r0, call->area);
     _qorImage* prep = ObtainPrepImage(context, call, areas, Family::kernelSet, true);
-    const PrepResources prepResources{context.host, context.pool, context.bandCount};
-    const LscResources lscResources{prepResources, context.grid, context.lscCache};
+    const PrepResources prepResources{context.host, context.pool, context.bandCount,
+                                      &context.workMemory->prepPasses};
+    const LscResources lscResources{prepResources, context.grid, context.lscCache,
+                                    &context.workMemory->lscImages};
     _qorImage* lsc = GetLSCTile(lscResources, call, &areas.r0, &areas.r1,
                                 LscKernelsFor(Family::kernelSet, BytesPerSample(source)));
     if (!images.Complete() || !prep || !lsc)

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "engine/HostProxy.h"
+#include "engine/prep/KeptImage.h"
 
 // The images through which the pinx pass hands its per-pixel maps to the effect pass (over the
 // kernel area r0), and the blur of the brightness map (over the call's area).
@@ -20,38 +19,23 @@ struct WorkImages
     bool Complete() const { return brightness && tone && colour && structure && blurred; }
 };
 
-// The memory of the work images, kept by the filter object from call to call: a full-resolution
-// call needs hundreds of megabytes of them, and making them afresh and first touching their pages
-// in every call cost about as much as the passes that fill them: a hit went from 1.13 s to 0.61 s
-// (Process24MP, SSE2, 8-bit, all threads, best of three at a load average near 9 on the shared
-// 8-processor machine). The memory only grows, when an area needs more than it holds; the image
-// records are laid over it anew for each call.
-// Only plane 0 of the three float images is ever read or written, so their three planes share one
-// plane of memory.
+// The kept memory of the images of a process call (see KeptImage): the work images, the
+// preparation passes' two images and the LSC read-back and its blur. Keeping the work images took
+// a hit from 1.13 s to 0.61 s (Process24MP, SSE2, 8-bit, all threads, best of three at a load
+// average near 9 on the shared 8-processor machine).
 class WorkMemory
 {
 public:
-    WorkMemory() = default;
-    ~WorkMemory();
-    WorkMemory(const WorkMemory&) = delete;
-    WorkMemory& operator=(const WorkMemory&) = delete;
-
-    // The images of a call with the source's size and colour type, valid until the next Lay. An
-    // image whose memory cannot be had is null.
+    // The work images of a call with the source's size and colour type, valid until the next Lay.
+    // An image whose memory cannot be had is null. Only plane 0 of the three float images is ever
+    // used, so their planes share one plane of memory.
     const WorkImages& Lay(const _qorImage* source, const qorRect& r0, const qorRect& area);
 
+    std::array<KeptImage, 2> prepPasses;
+    std::array<KeptImage, 2> lscImages;
+
 private:
-    struct Block
-    {
-        std::unique_ptr<uint8_t[]> memory;
-        std::size_t bytes = 0;
-    };
-
-    _qorImage* LayImage(Block& block, const _qorImage* source, const qorRect& rect, int32_t sampleBytes,
-                        bool planesShared);
-    void FreeRecords();
-
-    std::array<Block, 5> blocks_;
+    std::array<KeptImage, 5> work_;
     WorkImages images_;
 };
 

@@ -70,8 +70,9 @@ _qorImage* GetLSCTile(const LscResources& resources, const RIR_CALL_FILTER* call
 
     const rirHostProxy& host = *resources.prep.host;
     const _qorImage* source = call->src;
-    _qorImage* readBack = host.CreateImage(source->width, source->height, kGray, kSixteenBits, r1);
-    _qorImage* blurred = host.CreateImage(source->width, source->height, kGray, kSixteenBits, r1);
+    // The read-back and its blur lie on memory the filter keeps; the LSC image goes to the cache.
+    _qorImage* readBack = (*resources.scratch)[0].Lay(source->width, source->height, kGray, 2, *r1);
+    _qorImage* blurred = (*resources.scratch)[1].Lay(source->width, source->height, kGray, 2, *r1);
     _qorImage* lsc = host.CreateImage(source->width, source->height, kGray, kSixteenBits, r0);
     if (readBack != nullptr && blurred != nullptr && lsc != nullptr)
     {
@@ -85,8 +86,6 @@ _qorImage* GetLSCTile(const LscResources& resources, const RIR_CALL_FILTER* call
         RunOverAreaInBands(*resources.prep.pool, *r0, resources.prep.bandCount,
                            [&](const qorRect& band) { kernels.combine(readBack, blurred, lsc, &band); });
     }
-    host.FreeImage(readBack);
-    host.FreeImage(blurred);
     if (readBack == nullptr || blurred == nullptr || lsc == nullptr)
     {
         host.FreeImage(lsc);

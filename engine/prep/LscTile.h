@@ -19,6 +19,7 @@ struct LscResources
     PrepResources prep; // host, pool and band count
     const BilateralGrid* grid;
     LscTileCache* cache;
+    std::array<KeptImage, 2>* scratch; // kept memory of the read-back and its blur
 };
 
 // Combines the grid read-back and its blur over area into the LSC image (all one 16-bit plane).
@@ -38,6 +39,6 @@ struct LscKernels
 const LscKernels& LscKernelsFor(int32_t kernelSet, int32_t sourceBytes);
 
 // The LSC image of the call's factor and area from the cache, or built and inserted. Null when the
-// grid is not built or the host cannot make one of the images; then nothing is cached.
+// grid is not built or one of the images cannot be made; then nothing is cached.
 _qorImage* GetLSCTile(const LscResources& resources, const RIR_CALL_FILTER* call, const qorRect* r0,
                       const qorRect* r1, const LscKernels& kernels);

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "engine/HostProxy.h"
 #include "engine/interface/RirInterface.h"
 #include "engine/prep/BandScheduling.h"
 #include "engine/prep/KernelMembers.h"
@@ -21,63 +20,25 @@ const PrepKernels& PrepKernelsFor(int32_t kernelSet, int32_t sourceBytes)
     return members.For(kernelSet, sourceBytes);
 }
 
-namespace
-{
-// The intermediate images of one call, freed in the order they were made.
-class IntermediateImages
-{
-public:
-    IntermediateImages(const rirHostProxy& host, const _qorImage* model,
-                       const std::array<const qorRect*, 2>& areas)
-        : host_(host)
-    {
-        for (std::size_t i = 0; i < areas.size(); ++i)
-        {
-            images_[i] = host_.CreateImage(model->width, model->height, model->colourType, 96, areas[i]);
-        }
-    }
-
-    ~IntermediateImages()
-    {
-        for (_qorImage* image : images_)
-        {
-            host_.FreeImage(image);
-        }
-    }
-
-    IntermediateImages(const IntermediateImages&) = delete;
-    IntermediateImages& operator=(const IntermediateImages&) = delete;
-
-    bool Complete() const
-    {
-        for (const _qorImage* image : images_)
-        {
-            if (image == nullptr)
-            {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    _qorImage* operator[](std::size_t i) const { return images_[i]; }
-
-private:
-    const rirHostProxy& host_;
-    std::array<_qorImage*, 2> images_{};
-};
-} // namespace
-
 bool RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, _qorImage* destination,
                    const qorRect* r3, const qorRect* r2, const qorRect* r1, const qorRect* r0,
                    const PrepKernels& kernels)
 {
-    // The passes take turns between two images, made over r3 and r2: each holds the areas nested in
-    // its own, and making and first touching a fresh image per pass cost as much as the pass itself.
-    // Pass p reads image p mod 2 and writes the other.
-    // The three passes: 1.26 s with four images, 0.78 s with two (Process24MP, SSE2, miss).
-    const IntermediateImages images(*resources.host, call->src, {r3, r2});
-    if (!images.Complete())
+    // The passes take turns between two images, laid over r3 and r2 on memory the filter keeps: each
+    // holds the areas nested in its own, and making and first touching a fresh image per pass cost
+    // as much as the pass itself. Pass p reads image p mod 2 and writes the other.
+    // The three passes: 1.26 s with four images, 0.78 s with two (Process24MP, SSE2, miss). Keeping
+    // the two, and the LSC read-back and blur: a miss from 4.55 s to 4.11 s, best of three at a
+    // load average near 21 on the shared 8-processor machine (Process24MP, SSE2, 8-bit).
+    const _qorImage* source = call->src;
+    if (source->channels != 3)
+    {
+        return false;
+    }
+    const auto lay = [&](KeptImage& image, const qorRect* area)
+    { return image.Lay(source->width, source->height, source->colourType, 4, *area); };
+    _qorImage* const images[2] = {lay((*resources.scratch)[0], r3), lay((*resources.scratch)[1], r2)};
+    if (!images[0] || !images[1])
     {
         return false;
     }
@@ -87,14 +48,14 @@ bool RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, 
                        [&](const qorRect& band) { kernels.convertIn(call->src, images[0], &band); });
     for (int32_t pass = 0; pass < 3; ++pass)
     {
-        const _qorImage* source = images[pass % 2];
+        const _qorImage* from = images[pass % 2];
         _qorImage* target = images[(pass + 1) % 2];
         const qorRect* sourceArea = areas[pass];
         const qorRect* targetArea = areas[pass + 1];
         RunInBands(
             *resources.pool, targetArea->y, targetArea->height, RemainderLastBandRows, resources.bandCount,
             [&](const BandRows& rows)
-            { kernels.smooth(call, source, target, sourceArea, targetArea, pass, rows.first, rows.last); });
+            { kernels.smooth(call, from, target, sourceArea, targetArea, pass, rows.first, rows.last); });
     }
     // 780 ms on the calling thread, 240 ms in bands (Process24MP, SSE2, miss).
     RunOverAreaInBands(*resources.pool, *r0, resources.bandCount,

@@ -1,21 +1,24 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/prep/JoinedInterpolation.h"
+#include "engine/prep/KeptImage.h"
 #include "engine/prep/StochasticSmoothing.h"
 #include "image/ImageRecord.h"
 #include "qor/thread/IThreadPool.h"
 
 class rirHostProxy;
 
-// What the preparation passes use of the filter object: the host (intermediate images are made and
-// freed through it) and the filter's own pool, split into bandCount bands per pass.
+// What the preparation passes use of the filter object: the host, the filter's own pool, split
+// into bandCount bands per pass, and the kept memory of the passes' two intermediate images.
 struct PrepResources
 {
     const rirHostProxy* host;
     qor::thread::IThreadPool* pool;
     int32_t bandCount;
+    std::array<KeptImage, 2>* scratch;
 };
 
 using ConvertPass = void (*)(const _qorImage* source, _qorImage* destination, const qorRect* area);
@@ -34,8 +37,8 @@ const PrepKernels& PrepKernelsFor(int32_t kernelSet, int32_t sourceBytes);
 // Builds the preparation image of an area into destination (three float planes over r0): the
 // call's source converted over r3, smoothed r3 -> r2 -> r1 -> r0, converted out over r0, each pass
 // in bands on the pool.
-// The areas are nested, r3 the largest. False when the host cannot make an intermediate image;
-// the destination is then left unwritten.
+// The areas are nested, r3 the largest. False, with the destination left unwritten, for a source
+// without three planes or when the memory of an intermediate image cannot be had.
 [[nodiscard]] bool RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call,
                                  _qorImage* destination, const qorRect* r3, const qorRect* r2,
                                  const qorRect* r1, const qorRect* r0, const PrepKernels& kernels);

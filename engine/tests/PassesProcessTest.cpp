@@ -449,8 +449,8 @@ TEST_F(ProcessCall, EveryIntermediateImageIsFreedAndTheHostAbortStopsTheRows)
     EXPECT_EQ(TestHost::LiveImages(), live + 2);
 }
 
-// The host's image creation, refusing the images over one area: memory running out for the
-// preparation's intermediate images.
+// The host's image creation, refusing the float images over one area: memory running out for the
+// preparation image.
 struct RefusingHost
 {
     static inline qorRect refused{};
@@ -458,7 +458,7 @@ struct RefusingHost
 
     static _qorImage* Create(int32_t width, int32_t height, int32_t type, int32_t bits, const qorRect* area)
     {
-        const bool match = area && area->x == refused.x && area->y == refused.y &&
+        const bool match = bits == 96 && area && area->x == refused.x && area->y == refused.y &&
                            area->width == refused.width && area->height == refused.height;
         return match ? nullptr : create(width, height, type, bits, area);
     }
@@ -481,7 +481,7 @@ TEST_F(ProcessCall, APreparationThatCannotRunFailsTheCallAndCachesNothing)
         const KernelAreas areas = ComputeKernelAreas(area, 300, 200, harness.filter->Alignment(), 1.0);
         ProcessingSuite refusing = *harness.host.Record()->processingSuite;
         ProcessingSuite* const original = harness.host.Record()->processingSuite;
-        RefusingHost::refused = areas.r3;
+        RefusingHost::refused = areas.r0;
         RefusingHost::create = original->createimage;
         refusing.createimage = RefusingHost::Create;
         harness.host.Record()->processingSuite = &refusing;

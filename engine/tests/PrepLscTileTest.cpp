@@ -57,7 +57,7 @@ struct LscFixture
             *r0Out = areas.r0;
         }
         RIR_CALL_FILTER call = {const_cast<_qorImage*>(source), nullptr, area, scale, 2, 0, factor};
-        const LscResources resources = {{&proxy, &pool, 4}, &grid, &cache};
+        const LscResources resources = {{&proxy, &pool, 4, &prepScratch}, &grid, &cache, &lscScratch};
         return GetLSCTile(resources, &call, &areas.r0, &areas.r1, LscKernelsFor(kernelSet, 1));
     }
 
@@ -66,6 +66,8 @@ struct LscFixture
     qor::thread::ThreadPool pool{3};
     BilateralGrid grid;
     LscTileCache cache;
+    std::array<KeptImage, 2> prepScratch;
+    std::array<KeptImage, 2> lscScratch;
 };
 
 uint16_t Sample16(const _qorImage* image, int32_t x, int32_t y)
@@ -83,8 +85,8 @@ TEST(PrepLscTile, BuiltOnceThenServedFromTheCache)
     const int32_t createdBefore = enginetest::TestHost::CreatedImages();
     _qorImage* lsc = filter.Get(source.get(), area, 1, qorKernelSetSse2, &r0);
     ASSERT_NE(lsc, nullptr);
-    // The read-back and its blur are made and freed; the LSC image stays with the cache.
-    EXPECT_EQ(enginetest::TestHost::CreatedImages(), createdBefore + 3);
+    // The read-back and its blur lie on kept memory; only the LSC image is the host's, and the cache's.
+    EXPECT_EQ(enginetest::TestHost::CreatedImages(), createdBefore + 1);
     EXPECT_EQ(filter.cache.Size(), 1);
     for (int32_t y = r0.y; y < r0.y + r0.height; ++y)
     {
@@ -96,7 +98,7 @@ TEST(PrepLscTile, BuiltOnceThenServedFromTheCache)
     }
 
     EXPECT_EQ(filter.Get(source.get(), area, 1, qorKernelSetSse2), lsc);
-    EXPECT_EQ(enginetest::TestHost::CreatedImages(), createdBefore + 3);
+    EXPECT_EQ(enginetest::TestHost::CreatedImages(), createdBefore + 1);
     EXPECT_EQ(filter.cache.Size(), 1);
 }
 

@@ -1,3 +1,4 @@
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <stdexcept>
@@ -94,7 +95,7 @@ struct PrepRun
         const NestedAreas areas(callArea, 16, source->width, source->height);
         auto destination = MakeImage(source->width, source->height, qorColourRGB, 96, areas.r0);
         RIR_CALL_FILTER call = {const_cast<_qorImage*>(source), nullptr, callArea, 1.0, 2, 0, 1};
-        const PrepResources resources = {&proxy, &pool, bandCount};
+        const PrepResources resources = {&proxy, &pool, bandCount, &scratch};
         EXPECT_TRUE(RunBandPasses(resources, &call, destination.get(), &areas.r3, &areas.r2, &areas.r1,
                                   &areas.r0, PrepKernelsFor(kernels.kernelSet, kernels.sourceBytes)));
         return destination;
@@ -103,6 +104,7 @@ struct PrepRun
     enginetest::TestHost host;
     rirHostProxy proxy;
     qor::thread::ThreadPool pool{4};
+    std::array<KeptImage, 2> scratch;
 };
 } // namespace
 
@@ -213,7 +215,7 @@ TEST(PrepPasses, SourceWithoutThreePlanesFailsAndLeavesThePreparationAlone)
     PrepRun run;
     const int32_t liveBefore = enginetest::TestHost::LiveImages();
     RIR_CALL_FILTER call = {grey.get(), nullptr, whole, 1.0, 2, 0, 1};
-    const PrepResources resources = {&run.proxy, &run.pool, 4};
+    const PrepResources resources = {&run.proxy, &run.pool, 4, &run.scratch};
     EXPECT_FALSE(RunBandPasses(resources, &call, destination.get(), &whole, &whole, &whole, &whole,
                                PrepKernelsFor(qorKernelSetSse2, 1)));
     EXPECT_EQ(enginetest::TestHost::LiveImages(), liveBefore);
