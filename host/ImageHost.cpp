@@ -3,6 +3,7 @@
 #include "host/AvailableMemory.h"
 #include "host/FileCopy.h"
 #include "host/interface/FillMutex.h"
+#include "widgets/draw/BitmapHelper.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -56,6 +57,7 @@ ImageHost::~ImageHost()
             currentHost = nullptr;
     }
     StopLoads();
+    SetImageColourContext(std::nullopt, false);
 }
 
 ImageHost* ImageHost::Current()
@@ -247,7 +249,7 @@ void ImageHost::ReadImageInfo(const std::string& path)
     imageFileName_ = FileNameOf(path);
     imageIso_ = probe.iso;
     cameraModel_ = probe.cameraModel;
-    imageColourContext_ = probe.colourContext;
+    SetImageColourContext(probe.colourContext, probe.channels == 1);
 }
 
 void ImageHost::SelectImage(int32_t index)
@@ -398,7 +400,6 @@ void ImageHost::RemoveImage(int32_t index)
         imageIso_ = 0;
         cameraModel_.clear();
         imageFileName_.clear();
-        imageColourContext_.reset();
         imageLoaded_ = false;
         loadedRect_ = kNoArea;
         wholeImageDecoded_ = false;

@@ -92,8 +92,6 @@ public:
     uint64_t ImageBufferCapacity() const { return imageBufferCapacity_; }
     bool ImageLoaded() const { return imageLoaded_; }
     bool WholeImageDecoded() const { return wholeImageDecoded_; }
-    // The first embedded profile of the current image, for colour-managed drawing.
-    const std::optional<imaging::ColourContext>& ImageColourContext() const { return imageColourContext_; }
 
 private:
     friend int32_t AdvanceStateOfCurrent();
@@ -163,7 +161,6 @@ private:
     std::string imageFileName_;
     double imageIso_ = 0;
     std::string cameraModel_;
-    std::optional<imaging::ColourContext> imageColourContext_;
 
     std::vector<std::string> pendingPaths_;
     ImageLoadError pendingCode_ = ImageLoadOk;

@@ -54,7 +54,6 @@ TEST_F(HostTest, CallbacksSelectInspectAndRemoveImages)
     EXPECT_EQ(iso, 400);
     EXPECT_EQ(width, 24);
     EXPECT_EQ(height, 18);
-    ASSERT_TRUE(host.ImageColourContext().has_value());
 
     // The working copy is named only once it holds the image.
     EXPECT_STREQ(callbacks.getWorkingCopyPath(), "");

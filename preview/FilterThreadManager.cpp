@@ -1,0 +1,205 @@
+#include "preview/FilterThreadManager.h"
+
+#include "preview/FilterData.h"
+#include "preview/FullImageBufferSet.h"
+#include "preview/JobCompletion.h"
+#include "preview/PreviewBufferFiltered.h"
+#include "preview/PreviewBufferPS.h"
+
+#include <algorithm>
+
+FilterThreadManager::FilterThreadManager(int id, wxEvtHandler* handler, PreviewBuffer* priorityBuffer)
+    : id_(id), handler_(handler), priorityBuffer_(priorityBuffer)
+{
+}
+
+FilterThreadManager::FilterThreadManager(int id, wxEvtHandler* handler, FullImageBufferSet* set)
+    : id_(id), handler_(handler)
+{
+    SetBufferSet(set);
+}
+
+FilterThreadManager::~FilterThreadManager()
+{
+    worker_.Stop();
+    for (PreviewBuffer* buffer : queue_)
+        buffer->SetQueued(false);
+    // A completion that never reaches us must not leave what waited for it behind.
+    delete deferredBuffer_;
+    if (deferredBuffer_ != nullptr)
+    {
+        delete deferredSource_;
+        delete deferredData_;
+    }
+}
+
+void FilterThreadManager::SetBufferSet(FullImageBufferSet* set)
+{
+    bufferSet_ = set;
+    priorityBuffer_ = set != nullptr ? set->GetFilteredBuffer() : nullptr;
+}
+
+int FilterThreadManager::Enqueue(PreviewBuffer* buffer)
+{
+    if (buffer == nullptr)
+        return 0;
+    int wait = 0;
+    if (buffer != current_)
+    {
+        // Priority computations that keep coming delay everything queued.
+        const int priorityCost = priorityBuffer_ != nullptr ? priorityBuffer_->GetCost() : 0;
+        if (priorityRuns_ >= 4)
+            wait += 3 * priorityCost + 3;
+        if (priorityRuns_ > 6)
+            wait += 3 * priorityCost + 3;
+        wait += buffer->IsQueued() ? buffer->GetQueuePosition() : pendingCost_;
+    }
+    if (!buffer->IsQueued())
+    {
+        buffer->SetQueued(true);
+        queue_.push_back(buffer);
+        buffer->SetQueuePosition(pendingCost_);
+        buffer->SetQueuedCost(buffer->GetCost());
+        pendingCost_ += buffer->GetCost();
+    }
+    return wait + buffer->GetCost();
+}
+
+void FilterThreadManager::Dequeue(PreviewBuffer* buffer)
+{
+    const bool wasQueued = buffer->IsQueued();
+    buffer->SetQueued(false);
+    buffer->SetQueuePosition(0);
+    pendingCost_ = std::max(pendingCost_ - buffer->GetQueuedCost(), 0);
+    if (wasQueued)
+        queue_.remove(buffer);
+}
+
+void FilterThreadManager::Schedule()
+{
+    if (paused_ || current_ != nullptr)
+        return;
+    if (priorityBuffer_ != nullptr && !priorityBuffer_->IsUpToDate())
+    {
+        current_ = priorityBuffer_;
+        ++priorityRuns_;
+        if (bufferSet_ != nullptr)
+            bufferSet_->PrepareFilter();
+        else
+            priorityBuffer_->PrepareSource();
+        RunJobNow(priorityBuffer_);
+        return;
+    }
+    while (!queue_.empty() && current_ == nullptr)
+    {
+        PreviewBuffer* buffer = queue_.front();
+        if (dynamic_cast<PreviewBufferPS*>(buffer) != nullptr)
+        {
+            Dequeue(buffer);
+            RunJobNow(buffer);
+        }
+        else if (auto* filtered = dynamic_cast<PreviewBufferFiltered*>(buffer);
+                 filtered != nullptr && filtered->GetSourceBuffer() != nullptr &&
+                 !filtered->GetSourceBuffer()->IsUpToDate())
+        {
+            // The source is filled first, here; the filtered block stays at the head.
+            PreviewBuffer* source = filtered->GetSourceBuffer();
+            if (source->IsQueued())
+                Dequeue(source);
+            RunJobNow(source);
+        }
+        else
+        {
+            Dequeue(buffer);
+            StartJob(buffer);
+        }
+        priorityRuns_ = 0;
+    }
+}
+
+void FilterThreadManager::BeginJob(PreviewBuffer* buffer)
+{
+    current_ = buffer;
+    auto* filtered = dynamic_cast<PreviewBufferFiltered*>(buffer);
+    currentSource_ = filtered != nullptr ? filtered->GetSourceBuffer() : nullptr;
+    currentSerial_ = ++lastSerial_;
+    buffer->BeginCompute();
+    buffer->SetInProgress(true);
+}
+
+void FilterThreadManager::RunJobNow(PreviewBuffer* buffer)
+{
+    BeginJob(buffer);
+    buffer->Compute();
+    PostJobCompletion(handler_, id_, buffer, currentSerial_);
+}
+
+void FilterThreadManager::StartJob(PreviewBuffer* buffer)
+{
+    BeginJob(buffer);
+    worker_.Post(id_, buffer, handler_, currentSerial_);
+}
+
+void FilterThreadManager::OnJobDone(PreviewBuffer* buffer, bool keepRunning, long serial)
+{
+    // A repeated or stray completion: its block may be gone, and the current job still runs.
+    if (buffer != nullptr && (buffer != current_ || serial != currentSerial_))
+        return;
+    if (!keepRunning)
+        paused_ = true;
+    if (buffer != nullptr)
+    {
+        buffer->SetInProgress(false);
+        if (deferredBuffer_ != nullptr)
+        {
+            delete deferredBuffer_;
+            delete deferredSource_;
+            delete deferredData_;
+            deferredBuffer_ = deferredSource_ = nullptr;
+            deferredData_ = nullptr;
+        }
+        else if (buffer->IsValid())
+        {
+            if (dynamic_cast<PreviewBufferFiltered*>(buffer) != nullptr)
+                buffer->UpdateFromWorkingCopy();
+            buffer->UpdateRGBCache();
+            buffer->NotifyLinks(0);
+        }
+        current_ = currentSource_ = nullptr;
+    }
+    Schedule();
+}
+
+bool FilterThreadManager::ForgetBuffer(PreviewBuffer* buffer)
+{
+    if (buffer == nullptr)
+        return true;
+    Dequeue(buffer);
+    if (buffer == currentSource_)
+    {
+        deferredSource_ = buffer;
+        return false;
+    }
+    if (buffer == current_)
+    {
+        deferredBuffer_ = buffer;
+        return false;
+    }
+    return true;
+}
+
+void FilterThreadManager::SetDeferredData(FilterData* data)
+{
+    deferredData_ = data;
+}
+
+void FilterThreadManager::SetRunning(bool run)
+{
+    if (!run)
+        paused_ = true;
+    else if (paused_)
+    {
+        paused_ = false;
+        Schedule();
+    }
+}

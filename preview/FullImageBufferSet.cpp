@@ -1,0 +1,156 @@
+#include "preview/FullImageBufferSet.h"
+
+#include "host/interface/FilterRecord.h"
+#include "preview/FilterData.h"
+#include "preview/FilterObject.h"
+#include "preview/FilterThreadManager.h"
+#include "preview/PreviewBufferFiltered.h"
+#include "preview/PreviewBufferPS.h"
+
+#include <memory>
+#include <vector>
+
+FullImageBufferSet::FullImageBufferSet(FilterRecord* record, ColourConverter* converter,
+                                       FilterObjectPreview* filter, int scale, FilterThreadManager* manager,
+                                       bool withSecond)
+    : filter_(filter), record_(record), manager_(manager), scale_(scale), converter_(converter)
+{
+    const qorRect filterRect = GetRecordFilterRect(record);
+    rect_ = wxRect(filterRect.x, filterRect.y, filterRect.width, filterRect.height);
+    wxRect sourceRect = rect_;
+    int layout = 0;
+    if (filter_ != nullptr)
+    {
+        filter_->GetSourceRect(&sourceRect, rect_, scale_);
+        layout = filter_->GetBufferLayout();
+    }
+    source_ = new PreviewBufferPS(sourceRect, scale_, layout, record->imageMode, record, true);
+    if (converter_ != nullptr)
+        source_->EnableRGBCache(converter_);
+    mask_ = new PreviewBufferPS(sourceRect, scale_, record, true);
+    source_->BeginCompute();
+    source_->Compute();
+    source_->UpdateRGBCache();
+    mask_->BeginCompute();
+    mask_->Compute();
+    if (filter_ == nullptr)
+        return;
+
+    if (!filter_->SupportsImageMode(record->imageMode))
+        source_->SetWorkingMode(filter_->GetImageMode(), converter_);
+    filter_->PrepareSource(source_, 0);
+    data_ = filter_->CreateFilterData(scale_);
+    auto make = [&]
+    {
+        return static_cast<PreviewBufferFiltered*>(filter_->CreateFilteredBuffer(
+            rect_, scale_, record->imageMode, sourceRect, source_, data_, converter_));
+    };
+    filtered_ = make();
+    if (converter_ != nullptr)
+        filtered_->EnableRGBCache(converter_);
+    filtered_->BeginCompute();
+    filtered_->Compute();
+    filtered_->UpdateFromWorkingCopy();
+    filtered_->UpdateRGBCache();
+    if (withSecond)
+    {
+        secondFiltered_ = make();
+        secondFiltered_->SetSecondFiltered(true);
+        secondFiltered_->BeginCompute();
+        secondFiltered_->Compute();
+    }
+}
+
+FullImageBufferSet::~FullImageBufferSet()
+{
+    for (PreviewBuffer* buffer :
+         {static_cast<PreviewBuffer*>(filtered_), static_cast<PreviewBuffer*>(secondFiltered_),
+          static_cast<PreviewBuffer*>(source_), static_cast<PreviewBuffer*>(mask_)})
+        if (buffer != nullptr)
+            buffer->NotifyLinks(1);
+    bool leftToManager = false;
+    // Filtered blocks go before the source they hold a reference on.
+    for (PreviewBuffer* buffer :
+         {static_cast<PreviewBuffer*>(filtered_), static_cast<PreviewBuffer*>(secondFiltered_),
+          static_cast<PreviewBuffer*>(source_)})
+    {
+        if (buffer == nullptr)
+            continue;
+        if (manager_ != nullptr && !manager_->ForgetBuffer(buffer))
+            leftToManager = true;
+        else
+            delete buffer;
+    }
+    delete mask_;
+    if (leftToManager)
+        manager_->SetDeferredData(data_);
+    else
+        delete data_;
+}
+
+void FullImageBufferSet::Invalidate()
+{
+    if (filtered_ != nullptr)
+        filtered_->Invalidate(false);
+    if (secondFiltered_ != nullptr)
+        secondFiltered_->Invalidate(false);
+}
+
+PreviewBufferPS* FullImageBufferSet::PreparationBlock(const wxRect& rect, int scale)
+{
+    auto* block =
+        new PreviewBufferPS(rect, scale, filter_->GetBufferLayout(), record_->imageMode, record_, true);
+    block->BeginCompute();
+    block->Compute();
+    if (!filter_->SupportsImageMode(record_->imageMode))
+        block->SetWorkingMode(filter_->GetImageMode(), converter_);
+    return block;
+}
+
+void FullImageBufferSet::PrepareFilter()
+{
+    if (filter_ == nullptr)
+        return;
+    for (;;)
+    {
+        wxRect* regions = nullptr;
+        int regionScale = scale_;
+        int count = 1;
+        bool blockwise = false;
+        const int result =
+            filter_->GetPrepareRequest(scale_, true, &regions, &regionScale, &count, &blockwise);
+        const std::unique_ptr<wxRect[]> owned(regions);
+        if (result != 0)
+            return;
+        if (regionScale == scale_ && count == 1)
+        {
+            filter_->PrepareSource(source_, 0);
+            return;
+        }
+        if (blockwise && count == 1 && regionScale == 1 && regions != nullptr)
+        {
+            const int columns = (regions[0].width + 511) / 512;
+            const int rows = (regions[0].height + 511) / 512;
+            bool finished = true;
+            for (int i = 0; i < rows; ++i)
+                for (int j = 0; j < columns; ++j)
+                {
+                    const std::unique_ptr<PreviewBufferPS> block(
+                        PreparationBlock(wxRect(512 * j, 512 * i, 512, 512).Intersect(rect_), 1));
+                    filter_->PrepareBlock(block.get(), 0, columns * rows, i * columns + j, &finished);
+                }
+            if (!finished)
+                continue;
+            return;
+        }
+        std::vector<std::unique_ptr<PreviewBufferPS>> blocks;
+        std::vector<PreviewBufferPS*> pointers;
+        for (int k = 0; k < count && regions != nullptr; ++k)
+        {
+            blocks.emplace_back(PreparationBlock(regions[k], regionScale));
+            pointers.push_back(blocks.back().get());
+        }
+        filter_->PrepareRegions(pointers.empty() ? nullptr : pointers.data(), int(pointers.size()), 0, true);
+        return;
+    }
+}

@@ -1,0 +1,298 @@
+#include "host/interface/FillMutex.h"
+#include "preview/FullImageBufferSet.h"
+#include "preview/tests/PreviewTestSupport.h"
+
+#include <thread>
+
+namespace
+{
+
+const auto* environment = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+
+struct TrackedData : FilterData
+{
+    explicit TrackedData(std::atomic<bool>* deleted) : deleted_(deleted) {}
+    ~TrackedData() override { *deleted_ = true; }
+    std::atomic<bool>* deleted_;
+};
+
+struct TrackedSource : PreviewBufferPS
+{
+    TrackedSource(FakeImage& image, std::atomic<bool>* deleted)
+        : PreviewBufferPS(wxRect(0, 0, 64, 48), 1, 0, 3, image.Record(), true), deleted_(deleted)
+    {
+    }
+    ~TrackedSource() override { *deleted_ = true; }
+    std::atomic<bool>* deleted_;
+};
+
+class SchedulerTest : public ::testing::Test
+{
+protected:
+    PreviewBufferFiltered* MakeFiltered(PreviewBufferPS* source, FilterData* data = nullptr)
+    {
+        return new PreviewBufferFiltered(wxRect(0, 0, 64, 48), 1, 0, 3, wxRect(0, 0, 64, 48), source,
+                                         &filter_, data, wxSize(64, 48));
+    }
+
+    FakeImage image_{64, 48, 3, 1};
+    RecordingFilter filter_{wxSize(64, 48), 3};
+    CompletionSink sink_;
+};
+
+} // namespace
+
+TEST_F(SchedulerTest, WorkerComputesEachPostOnceAndStopWaitsForIt)
+{
+    FakeBlock block(wxRect(0, 0, 8, 8), 1, 1);
+    {
+        PreviewBufferFilterThread worker;
+        worker.Post(7, &block, &sink_, 41);
+        const auto done = sink_.WaitAndPump();
+        ASSERT_EQ(done.size(), 1u);
+        EXPECT_EQ(done[0].buffer, &block);
+        EXPECT_EQ(done[0].serial, 41);
+        wxMilliSleep(20);
+        worker.Post(7, &block, &sink_, 42);
+        worker.Post(7, &block, &sink_, 43);
+    }
+    // Two posts before the worker woke may be taken as one; none is computed twice.
+    EXPECT_LE(block.computations, 3);
+    EXPECT_LE(sink_.Pump().size(), 2u);
+}
+
+TEST_F(SchedulerTest, SourceIsFilledFirstThenTheBlockGoesToTheWorker)
+{
+    FilterThreadManager manager(1009, &sink_, static_cast<PreviewBuffer*>(nullptr));
+    auto* source = new PreviewBufferPS(wxRect(0, 0, 64, 48), 1, 0, 3, image_.Record(), true);
+    std::unique_ptr<PreviewBufferFiltered> filtered(MakeFiltered(source));
+    RecordingLink link;
+    filtered->AddRef(&link);
+
+    EXPECT_EQ(manager.Enqueue(filtered.get()), 0);
+    manager.Schedule();
+    // Filled on this thread at once; the filtered block waits at the head of the queue.
+    EXPECT_TRUE(source->IsValid());
+    EXPECT_TRUE(filtered->IsQueued());
+    EXPECT_EQ(filter_.runs, 0);
+    EXPECT_TRUE(manager.IsBusy());
+    EXPECT_EQ(sink_.Pump(&manager).size(), 1u);
+    EXPECT_FALSE(filtered->IsQueued());
+    EXPECT_TRUE(filtered->IsInProgress());
+    EXPECT_EQ(sink_.WaitAndPump(&manager).size(), 1u);
+    EXPECT_FALSE(manager.IsBusy());
+    EXPECT_TRUE(filtered->IsReady());
+    EXPECT_EQ(link.codes, (std::vector<int>{0}));
+
+    filtered->Release(&link);
+    filtered.reset();
+    delete source;
+}
+
+TEST_F(SchedulerTest, WaitEstimatesCountQueuedCostsAndPriorityRuns)
+{
+    FakeBlock priority(wxRect(0, 0, 8, 8), 1, 1, 2);
+    priority.BeginCompute();
+    FilterThreadManager manager(1009, &sink_, &priority);
+    auto runPriority = [&](int times)
+    {
+        for (int i = 0; i < times; ++i)
+        {
+            priority.Invalidate(false);
+            manager.Schedule();
+            sink_.Pump(&manager);
+        }
+    };
+    FakeBlock a(wxRect(0, 0, 8, 8), 1, 1, 1), b(wxRect(0, 0, 8, 8), 1, 1, 5);
+    manager.Pause();
+    EXPECT_EQ(manager.Enqueue(&a), 1);
+    EXPECT_EQ(manager.Enqueue(&b), 1 + 5);
+    EXPECT_EQ(manager.Enqueue(&a), 0 + 1); // queued once; its own position counts
+    EXPECT_EQ(manager.Enqueue(nullptr), 0);
+    EXPECT_TRUE(manager.ForgetBuffer(&a));
+    EXPECT_TRUE(manager.ForgetBuffer(&b));
+    manager.SetRunning(true);
+
+    runPriority(4);
+    EXPECT_EQ(priority.computations, 4);
+    manager.Pause();
+    EXPECT_EQ(manager.Enqueue(&a), 3 * 2 + 3 + 1);
+    manager.ForgetBuffer(&a);
+    manager.SetRunning(true);
+    runPriority(3);
+    manager.Pause();
+    EXPECT_EQ(manager.Enqueue(&a), 2 * (3 * 2 + 3) + 1);
+
+    // The running block: its cost only, and it is queued to run again.
+    manager.SetRunning(true);
+    while (manager.IsBusy() || a.IsQueued())
+        sink_.WaitAndPump(&manager);
+    priority.Invalidate(false);
+    manager.Enqueue(&a);
+    manager.Schedule(); // the priority block first
+    EXPECT_EQ(priority.computations, 8);
+    EXPECT_EQ(manager.Enqueue(&priority), 2);
+    EXPECT_TRUE(priority.IsQueued());
+    while (manager.IsBusy())
+        sink_.WaitAndPump(&manager);
+    EXPECT_EQ(priority.computations, 9);
+}
+
+TEST_F(SchedulerTest, BlocksInUseAreDeletedWhenTheirJobCompletes)
+{
+    std::atomic<bool> sourceDeleted{false}, dataDeleted{false};
+    FilterThreadManager manager(1009, &sink_, static_cast<PreviewBuffer*>(nullptr));
+    auto* source = new TrackedSource(image_, &sourceDeleted);
+    source->Invalidate(true);
+    auto* data = new TrackedData(&dataDeleted);
+    PreviewBufferFiltered* filtered = MakeFiltered(source, data);
+    RecordingLink link;
+    filtered->AddRef(&link);
+
+    filter_.hold = true;
+    manager.Enqueue(filtered);
+    manager.Schedule();
+    while (filter_.runs == 0)
+        wxMilliSleep(1);
+    EXPECT_FALSE(manager.ForgetBuffer(filtered));
+    EXPECT_FALSE(manager.ForgetBuffer(source));
+    manager.SetDeferredData(data);
+    filtered->Release(&link);
+    filter_.hold = false;
+    sink_.WaitAndPump(&manager);
+    EXPECT_TRUE(sourceDeleted);
+    EXPECT_TRUE(dataDeleted);
+    EXPECT_TRUE(link.codes.empty());
+    EXPECT_FALSE(manager.IsBusy());
+}
+
+TEST_F(SchedulerTest, StaleCompletionsAndFailedJobsChangeNothing)
+{
+    FilterThreadManager manager(1009, &sink_, static_cast<PreviewBuffer*>(nullptr));
+    auto* source = new PreviewBufferPS(wxRect(0, 0, 64, 48), 1, 0, 3, image_.Record(), true);
+    source->Invalidate(true);
+    std::unique_ptr<PreviewBufferFiltered> first(MakeFiltered(source)), second(MakeFiltered(source));
+    RecordingLink link;
+    first->AddRef(&link);
+
+    filter_.result = 5;
+    manager.Enqueue(first.get());
+    manager.Schedule();
+    const auto failed = sink_.WaitAndPump(&manager);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_FALSE(first->IsValid());
+    EXPECT_FALSE(first->IsInProgress());
+    EXPECT_EQ(first->GetGeneration(), 0);
+    EXPECT_TRUE(link.codes.empty());
+    EXPECT_FALSE(manager.IsBusy());
+
+    // While the next job runs, a repeated completion of the last one is ignored.
+    filter_.result = 0;
+    filter_.hold = true;
+    manager.Enqueue(second.get());
+    manager.Schedule();
+    manager.OnJobDone(failed[0].buffer, true, failed[0].serial);
+    EXPECT_TRUE(manager.IsBusy());
+    EXPECT_TRUE(second->IsInProgress());
+    // So is one of the current block carrying an old serial, and it does not pause the manager.
+    manager.OnJobDone(second.get(), false, failed[0].serial);
+    EXPECT_TRUE(manager.IsRunning());
+    EXPECT_TRUE(second->IsInProgress());
+    filter_.hold = false;
+
+    // A completion handled with keepRunning false pauses; SetRunning starts what waits.
+    manager.Enqueue(first.get());
+    sink_.WaitAndPump(&manager, false);
+    EXPECT_TRUE(second->IsReady());
+    EXPECT_FALSE(manager.IsRunning());
+    EXPECT_FALSE(manager.IsBusy());
+    EXPECT_TRUE(first->IsQueued());
+    manager.SetRunning(true);
+    EXPECT_TRUE(manager.IsBusy());
+    sink_.WaitAndPump(&manager);
+    EXPECT_TRUE(first->IsReady());
+    EXPECT_EQ(link.codes, (std::vector<int>{0}));
+
+    first->Release(&link);
+    first.reset();
+    second.reset();
+    delete source;
+}
+
+TEST_F(SchedulerTest, DestructionWaitsForTheComputationInProgress)
+{
+    auto* source = new PreviewBufferPS(wxRect(0, 0, 64, 48), 1, 0, 3, image_.Record(), true);
+    source->Invalidate(true);
+    std::unique_ptr<PreviewBufferFiltered> filtered(MakeFiltered(source));
+    auto manager = std::make_unique<FilterThreadManager>(1009, &sink_, static_cast<PreviewBuffer*>(nullptr));
+    filter_.hold = true;
+    manager->Enqueue(filtered.get());
+    manager->Schedule();
+    while (filter_.runs == 0)
+        wxMilliSleep(1);
+    std::atomic<bool> destroyed{false};
+    std::thread destroyer(
+        [&]
+        {
+            manager.reset();
+            destroyed = true;
+        });
+    wxMilliSleep(30);
+    EXPECT_FALSE(destroyed);
+    filter_.hold = false;
+    destroyer.join();
+    EXPECT_TRUE(filtered->IsValid());
+    sink_.Pump();
+    filtered.reset();
+    delete source;
+}
+
+TEST_F(SchedulerTest, FillFindingTheRecordBusyLeavesItsBlockInvalid)
+{
+    PreviewBufferPS block(wxRect(0, 0, 64, 48), 1, 0, 3, image_.Record(), true);
+    std::atomic<bool> held{false}, release{false};
+    std::thread holder(
+        [&]
+        {
+            FillMutex().lock();
+            held = true;
+            while (!release)
+                wxMilliSleep(1);
+            FillMutex().unlock();
+        });
+    while (!held)
+        wxMilliSleep(1);
+    block.BeginCompute();
+    EXPECT_FALSE(block.Compute());
+    EXPECT_FALSE(block.IsValid());
+    EXPECT_TRUE(image_.requests.empty());
+    release = true;
+    holder.join();
+    EXPECT_TRUE(block.Compute());
+}
+
+TEST_F(SchedulerTest, BufferSetDestroyedWhileItsSecondBlockRunsLeavesItToTheManager)
+{
+    FilterThreadManager manager(1009, &sink_, static_cast<PreviewBuffer*>(nullptr));
+    auto set = std::make_unique<FullImageBufferSet>(image_.Record(), nullptr, &filter_, 8, &manager, true);
+    manager.SetBufferSet(set.get());
+    EXPECT_EQ(filter_.runs, 2);
+    PreviewBufferFiltered* second = set->GetSecondFilteredBuffer();
+    RecordingLink link;
+    second->AddRef(&link);
+
+    filter_.hold = true;
+    second->Invalidate(false);
+    manager.Enqueue(second);
+    manager.Schedule();
+    while (filter_.runs == 2)
+        wxMilliSleep(1);
+    manager.SetBufferSet(nullptr);
+    set.reset();
+    EXPECT_EQ(link.codes, (std::vector<int>{1}));
+    EXPECT_TRUE(manager.IsBusy());
+    filter_.hold = false;
+    // The completion deletes the second block, the source and the data (the sanitizers check).
+    sink_.WaitAndPump(&manager);
+    EXPECT_FALSE(manager.IsBusy());
+}
