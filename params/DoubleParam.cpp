@@ -17,8 +17,9 @@ int DoubleParam::SetFromText(const wxString& text, bool notify)
 
 void DoubleParam::WriteConfig(wxConfigBase* config, const wxString& key) const
 {
+    // The configuration's own double form keeps six digits: written as text, the value reads back equal.
     if (config != nullptr)
-        config->Write(key, value);
+        config->Write(key, FormatDouble(value));
 }
 
 void DoubleParam::WriteRecordValue(std::uint8_t* out) const

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -38,6 +39,13 @@ bool ParseFiniteFloat(const wxString& text, float* value)
         return false;
     *value = static_cast<float>(parsed);
     return true;
+}
+
+wxString FormatDouble(double value)
+{
+    char text[32]; // the longest shortest form, "-2.2250738585072014e-308", and room to spare
+    const auto [end, error] = std::to_chars(std::begin(text), std::end(text), value);
+    return error == std::errc() ? wxString::FromAscii(text, std::size_t(end - text)) : wxString();
 }
 
 ValueTokens::ValueTokens(const wxString& text) : tokens(wxStringTokenize(text, "(,)", wxTOKEN_STRTOK)) {}

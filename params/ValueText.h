@@ -14,6 +14,10 @@ bool ParseFiniteDouble(const wxString& text, double* value);
 // A finite decimal that also fits in a float.
 bool ParseFiniteFloat(const wxString& text, float* value);
 
+// The shortest text that reads back as the same double, with "." as the decimal point whatever
+// the locale.
+wxString FormatDouble(double value);
+
 // Exactly values.size() integer tokens (see ValueTokens); values are written only on success.
 bool ParseIntTokens(const wxString& text, std::span<std::int32_t> values);
 

@@ -32,6 +32,13 @@ struct ConfigCase
     const char* text;                    // the configuration text, or null for no form
 };
 
+// The program reads its configuration as written: no "$NAME" is replaced from the environment.
+class TestConfig : public wxMemoryConfig
+{
+public:
+    TestConfig() { SetExpandEnvVars(false); }
+};
+
 const ColourValue NegativeLab{{10, 20, 30, 9}, {-20, 5, 6, 0}, ColourModel::Lab};
 
 std::vector<ConfigCase> ConfigCases()
@@ -39,7 +46,11 @@ std::vector<ConfigCase> ConfigCases()
     return {
         {"int", [] { return new IntParam(-123456); }, [] { return new IntParam(); }, "-123456"},
         {"bool", [] { return new BoolParam(true); }, [] { return new BoolParam(); }, "1"},
-        {"double", [] { return new DoubleParam(0.1); }, [] { return new DoubleParam(); }, nullptr},
+        {"double", [] { return new DoubleParam(0.1); }, [] { return new DoubleParam(); }, "0.1"},
+        {"double of every digit", [] { return new DoubleParam(0.1 + 0.2); }, [] { return new DoubleParam(); },
+         "0.30000000000000004"},
+        {"large double", [] { return new DoubleParam(-1e300 / 3); }, [] { return new DoubleParam(); },
+         "-3.3333333333333335e+299"},
         {"point", [] { return new PointParam(wxPoint(-1, 2)); }, [] { return new PointParam(); }, "(-1,2)"},
         {"size", [] { return new SizeParam(wxSize(3, 4)); }, [] { return new SizeParam(); }, "(3,4)"},
         {"rect", [] { return new RectParam(wxRect(1, 2, 3, 4)); }, [] { return new RectParam(); },
@@ -48,6 +59,8 @@ std::vector<ConfigCase> ConfigCases()
          "(5,6,7)"},
         {"text", [] { return new StringParam(wxString::FromUTF8("a=b \xc3\xa9")); },
          [] { return new StringParam(); }, "a=b \xc3\xa9"},
+        {"text naming a variable", [] { return new StringParam("$HOME/x"); }, [] { return new StringParam(); },
+         "$HOME/x"},
         {"extended colour", [] { return new ColorExtParam(&NegativeLab); },
          [] { return new ColorExtParam(); }, "10,20,30,LAB,65516,5,6"},
     };
@@ -63,7 +76,7 @@ std::vector<std::uint8_t> ValueOf(const ParamObject& param)
 
 TEST(ParamConfig, EachClassReadsBackWhatItWrote)
 {
-    wxMemoryConfig config;
+    TestConfig config;
     for (const ConfigCase& c : ConfigCases())
     {
         SCOPED_TRACE(c.label);
@@ -85,7 +98,7 @@ TEST(ParamConfig, EachClassReadsBackWhatItWrote)
 
 TEST(ParamConfig, MissingEntryIsAnEmptyText)
 {
-    wxMemoryConfig config;
+    TestConfig config;
     BoolParam flag(true);
     flag.ReadConfig(&config, "missing");
     EXPECT_FALSE(flag.GetValue());
@@ -102,7 +115,7 @@ TEST(ParamConfig, MissingEntryIsAnEmptyText)
 
 TEST(ParamConfig, ReadingTellsTheAttachedControl)
 {
-    wxMemoryConfig config;
+    TestConfig config;
     config.Write("p", "(4,5)");
     FakeControl control;
     PointParam point;
@@ -115,7 +128,7 @@ TEST(ParamConfig, ReadingTellsTheAttachedControl)
 
 TEST(ParamConfig, ClassesWithoutAFormLeaveTheConfigurationAlone)
 {
-    wxMemoryConfig config;
+    TestConfig config;
     const std::uint8_t bytes[] = {1};
     MyBinaryParam(bytes, 1).WriteConfig(&config, "bin");
     PinxHandleParam().WriteConfig(&config, "handle");
@@ -131,7 +144,7 @@ TEST(ParamConfig, ClassesWithoutAFormLeaveTheConfigurationAlone)
 
 TEST(ParamConfig, ExtendedColourOfAnUnknownModelDoesNotReadBack)
 {
-    wxMemoryConfig config;
+    TestConfig config;
     const ColourValue odd{{1, 2, 3, 0}, {}, 7};
     ColorExtParam(&odd).WriteConfig(&config, "c");
     EXPECT_EQ(config.Read("c", wxString()), "1,2,3,");

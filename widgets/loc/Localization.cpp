@@ -5,9 +5,11 @@
 #include "widgets/loc/FormattedKey.h"
 #include "widgets/xml/DOMParser.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <iostream>
+#include <iterator>
+#include <limits>
 
 namespace
 {
@@ -143,9 +145,11 @@ std::string Localization::FormatLength(std::string_view argument, bool millimetr
         return {};
 
     const int decimals = *value - std::trunc(*value) == 0 ? 0 : 2;
-    const char* const unit = metric ? " mm" : " inch";
-    const int length = std::snprintf(nullptr, 0, "%.*f%s", decimals, *value, unit);
-    std::string text(static_cast<std::size_t>(length), '\0');
-    std::snprintf(text.data(), text.size() + 1, "%.*f%s", decimals, *value, unit);
-    return text;
+    // to_chars keeps "." as the decimal point whatever the process locale says.
+    char number[std::numeric_limits<double>::max_exponent10 + 8];
+    const auto [end, error] =
+        std::to_chars(std::begin(number), std::end(number), *value, std::chars_format::fixed, decimals);
+    if (error != std::errc())
+        return {};
+    return std::string(number, end) + (metric ? " mm" : " inch");
 }

@@ -73,7 +73,8 @@ TEST(LanguageSelection, ConfiguredLanguageAndRegionAreReadWithDefaults)
     for (const Case& c : cases)
     {
         wxStringInputStream stream(c.configuration);
-        const wxFileConfig config(stream);
+        wxFileConfig config(stream);
+        config.SetExpandEnvVars(false); // as the program reads its configuration
         const LanguageChoice choice = SelectConfiguredLanguage(config);
         EXPECT_EQ(choice.language + ":" + choice.region + ":" + choice.variant, c.selected)
             << c.configuration;

@@ -28,3 +28,21 @@ public:
 private:
     std::filesystem::path root;
 };
+
+// While it lives, the process formats numbers with a decimal comma, as a user's locale may: a
+// locale of that one category is compiled into a temporary folder (with glibc's localedef) and
+// selected. Active() is false where that cannot be done; the "C" numbers come back at the end.
+class CommaDecimalLocale
+{
+public:
+    CommaDecimalLocale();
+    ~CommaDecimalLocale();
+    CommaDecimalLocale(const CommaDecimalLocale&) = delete;
+    CommaDecimalLocale& operator=(const CommaDecimalLocale&) = delete;
+
+    bool Active() const { return active; }
+
+private:
+    TemporaryFolder folder;
+    bool active = false;
+};

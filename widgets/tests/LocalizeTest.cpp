@@ -89,6 +89,15 @@ TEST_F(LocalizationTest, LengthsAreShownInInchesWhenNotMetric)
     });
 }
 
+TEST_F(LocalizationTest, LengthsKeepTheirDecimalPointWhateverTheLocale)
+{
+    const CommaDecimalLocale comma;
+    if (!comma.Active())
+        GTEST_SKIP() << "no locale with a decimal comma can be made here";
+    CreateLocalization("en", "us", "", true);
+    ExpectTranslations({{"@'%i',1", "25.40 mm"}, {"@'%m',2.5", "2.50 mm"}});
+}
+
 TEST_F(LocalizationTest, WithoutATableKeysShowTheirLastPart)
 {
     LoadLocalizationText(kDocument, "@Test");

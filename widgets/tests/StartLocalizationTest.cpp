@@ -17,7 +17,8 @@ std::string Document(const std::string& regionCode, const std::string& keyName, 
 void Start(const char* configuration, const std::filesystem::path& folder, const char* hostText)
 {
     wxStringInputStream stream(configuration);
-    const wxFileConfig config(stream);
+    wxFileConfig config(stream);
+    config.SetExpandEnvVars(false); // as the program reads its configuration
     StartLocalization(config, wxString(folder.string()), hostText);
 }
 } // namespace
