@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -33,18 +34,25 @@ namespace
 constexpr int32_t kWidth = 6000;
 constexpr int32_t kHeight = 4000;
 
+// The photograph at a subsampling factor: every factor-th pixel of the full-resolution one.
+enginetest::ImagePtr Photograph(int32_t bytes, int32_t factor)
+{
+    return enginetest::MakeRgbImage(kWidth / factor, kHeight / factor, bytes,
+                                    [=](int32_t column, int32_t row, int32_t plane)
+                                    {
+                                        const int32_t x = column * factor, y = row * factor;
+                                        const int32_t v = ((x / 300 + y / 200) % 2 ? 180 : 60) +
+                                                          (x * 7 + y * 13 + plane * 29) % 23;
+                                        return bytes == 1 ? v : v * 257;
+                                    });
+}
+
 // The photograph, its filter with the grid built and the points read, and a destination.
 struct Scene
 {
     explicit Scene(int32_t bytes)
     {
-        source = enginetest::MakeRgbImage(kWidth, kHeight, bytes,
-                                          [=](int32_t x, int32_t y, int32_t plane)
-                                          {
-                                              const int32_t v = ((x / 300 + y / 200) % 2 ? 180 : 60) +
-                                                                (x * 7 + y * 13 + plane * 29) % 23;
-                                              return bytes == 1 ? v : v * 257;
-                                          });
+        source = Photograph(bytes, 1);
         destination = enginetest::MakeUniformImage(kWidth, kHeight, bytes, 0, 0, 0);
         for (int32_t k = 0; k < 10; ++k)
         {
@@ -105,7 +113,38 @@ void Process24MP(benchmark::State& state)
                                                     benchmark::Counter::kIsRate);
 }
 
+// The preview's case: a 1000 x 700 area of the same photograph (clipped to it at 1/8, where the
+// whole photograph is 750 x 500) in a preview call, its preparation and LSC images already cached,
+// as when the user drags a slider. Arguments: kernel set, subsampling factor (1 or 8), 8-bit.
+void PreviewArea(benchmark::State& state)
+{
+    const int32_t kernelSet = static_cast<int32_t>(state.range(0));
+    const int32_t factor = static_cast<int32_t>(state.range(1));
+    Scene& scene = SceneOf(1);
+    const enginetest::ImagePtr source = factor == 1 ? nullptr : Photograph(1, factor);
+    _qorImage* image = factor == 1 ? scene.source.get() : source.get();
+    const enginetest::ImagePtr destination =
+        enginetest::MakeUniformImage(image->width, image->height, 1, 0, 0, 0);
+    const qorRect area{0, 0, std::min(1000, image->width), std::min(700, image->height)};
+    rirOrrery& filter = *scene.harness.filter;
+    ProcessContext context = MakeProcessContext(filter);
+    RIR_CALL_FILTER call{image, destination.get(), area, 1.0 / factor, 2, 0, factor};
+    filter.PrepCache().Clear();
+    filter.LscCache().Clear();
+    ProcessWithKernelSet(context, kernelSet, &call);
+    for (auto _ : state)
+        ProcessWithKernelSet(context, kernelSet, &call);
+    state.counters["pixels/s"] = benchmark::Counter(
+        double(area.width) * area.height * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 } // namespace
+
+BENCHMARK(PreviewArea)
+    ->ArgNames({"set", "factor"})
+    ->ArgsProduct({{1, 2, 3}, {8, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK(Process24MP)
     ->ArgNames({"set", "threads", "bytes", "hit"})
