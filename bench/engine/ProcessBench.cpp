@@ -7,6 +7,7 @@
 
 #include "engine/passes/ProcessContext.h"
 #include "engine/passes/RegionBody.h"
+#include "engine/prep/BandScheduling.h"
 #include "engine/tests/support/ProcessHarness.h"
 #include "image/KernelSet.h"
 #include "qor/thread/ThreadPool.h"
@@ -14,7 +15,7 @@
 
 // A full-resolution process call over a whole 24 MP photograph with 10 control points spread over
 // it, as the full-resolution writer makes it. Arguments: kernel set (1 portable, 2 SSE, 3 SSE2),
-// threads (0: one per processor; also the number of bands), bytes per sample of source and
+// threads (0: one per processor), bytes per sample of source and
 // destination (1 or 2), and whether the preparation and LSC images are found in their caches.
 //
 // Measured on the shared 8-vCPU 2.1 GHz development machine at a load average near 2, 8-bit,
@@ -92,7 +93,7 @@ void Process24MP(benchmark::State& state)
     qor::thread::ThreadPool pool(threads);
     ProcessContext context = MakeProcessContext(filter);
     context.pool = &pool;
-    context.bandCount = threads;
+    context.bandCount = BandCountFor(threads);
     RIR_CALL_FILTER call{scene.source.get(), scene.destination.get(), {0, 0, kWidth, kHeight}, 1.0, 4, 0, 1};
     filter.PrepCache().Clear();
     filter.LscCache().Clear();

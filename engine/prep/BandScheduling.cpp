@@ -5,9 +5,18 @@
 
 #include "qor/thread/ThreadUtils.h"
 
+int32_t BandCountFor(int32_t workers)
+{
+    // Process24MP, SSE2, 8-bit, all threads, medians of four interleaved runs at load averages of
+    // 12 to 15 on the shared 8-processor machine: one band per worker, hit 1.09 s, miss 2.94 s;
+    // four, hit 0.82 s, miss 2.61 s.
+    constexpr int32_t kBandsPerWorker = 4;
+    return kBandsPerWorker * std::max(workers, 1);
+}
+
 int32_t DefaultBandCount()
 {
-    return qor::thread::getNumberOfProcessors();
+    return BandCountFor(qor::thread::getNumberOfProcessors());
 }
 
 int32_t BandsRun(int32_t bandCount)

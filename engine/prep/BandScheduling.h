@@ -11,7 +11,11 @@
 // on the filter's pool; the caller waits for every task, in the order they were added, before its
 // next step. Bands of a pass write disjoint rows and need no lock.
 
-// The number of bands a pass is split into: one per processor.
+// The number of bands a pass is split into for a pool of the given number of workers: several per
+// worker, so that a worker slowed by others' work, or a band of dearer pixels, does not keep the
+// rest waiting at the pass's end.
+int32_t BandCountFor(int32_t workers);
+// BandCountFor the number of processors, whose number of workers the filter's pool has.
 int32_t DefaultBandCount();
 
 // The number of bands RunInBands really runs for a requested count: a pass always runs, in one band
