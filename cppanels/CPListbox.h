@@ -1,0 +1,101 @@
+#pragma once
+
+#include <vector>
+
+#include <wx/control.h>
+
+#include "cppanels/CPListboxRow.h"
+#include "widgets/DynamicControlInterface.h"
+
+// The owner-drawn list of the image's control points and groups: colour swatch, name, size, and
+// per row an effect box and an inking box, with a header button that switches every inking. It
+// selects rows with plain, Ctrl and Shift clicks on the names and reports every change by mouse as
+// a command event through its own handler (so the parent hears it); it changes no control point
+// itself, and changes made by its owner report nothing.
+//
+// Events, all with the list's id: wxEVT_COMMAND_LISTBOX_SELECTED when a click changed the
+// selection; wxEVT_COMMAND_CHECKBOX_CLICKED "Inking" or "EffectActive" with the row whose box
+// changed, or "Inking" with -1 (all on) or -2 (all off) from the header; wxEVT_COMMAND_ENTER with
+// the row under the mouse on every move, -1 when it leaves.
+class CPListbox : public wxControl, public DynamicControlInterface
+{
+public:
+    CPListbox(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
+              const wxArrayString& labels, long style, const wxValidator& validator, const wxString& name);
+    ~CPListbox() override;
+
+    int AddRow(const wxString& label);
+    // A row named as the next control point ("Control Point 4" after three rows).
+    int AddControlPointRow();
+    void ClearRows();
+    // The owner calls this after changing the set of rows.
+    void LayoutRows();
+
+    // Setters ignore a row outside the list; none repaints or reports.
+    void SetRowValue(int row, int value);
+    void SetRowValueText(int row, const wxString& text);
+    void SetRowInking(int row, bool on);
+    void SetRowEffectActive(int row, bool on);
+    void SetRowGroupMember(int row, bool member);
+    void SetRowIsGroup(int row, bool group);
+    void SetRowColour(int row, const wxColour& colour);
+    // -1 deselects every row.
+    void SelectRow(int row);
+    void DeselectRow(int row);
+
+    int GetRowCount() const { return int(rows.size()); }
+    bool IsRowSelected(int row) const;
+    // Appends the selected rows in order; returns the array's count.
+    int GetSelections(wxArrayInt& selections) const;
+    const CPListboxRow& GetRow(int row) const { return rows.at(row); }
+    const wxRect& GetRowRect(int row) const { return rowRects.at(row); }
+    const wxRect& GetHeaderButtonRect() const { return allInkingRect; }
+
+    // Keys: "select" and "deselect" (int row), "inking[n]" and "effectOn[n]" (int), "disableInkings"
+    // (bool), "refill" (string list, as wxArrayString or TextPointerList: label and value text per
+    // row, "%d" in a label becoming the row number), "value" (accepted, no effect). Type 15 is a
+    // programming error and throws.
+    void SetValue(const wxString& key, std::int32_t type, const void* value) override;
+    // Bool only: "selected[n]", "inking[n]", "effectOn[n]".
+    bool GetValue(const wxString& key, std::int32_t type, void* value) override;
+    bool Enable(bool enable = true) override;
+
+    // The paint routine.
+    void Draw(wxDC& dc);
+
+protected:
+    wxSize DoGetBestSize() const override;
+
+private:
+    bool IsVisibleRow(int row) const { return !rows[row].groupMember; }
+    void Refill(const std::vector<wxString>& texts);
+    void SendCheckbox(const wxString& text, int value);
+    void SendEnter(int row);
+    void ClickHeaderButton();
+    bool ClickRowLabel(int row, bool control, bool shift);
+    // The box's flag of every selected row flips to on, or to off when all are on.
+    void ApplyToSelection(bool CPListboxRow::*flag, const wxString& eventText);
+    void ToggleBox(int row, bool CPListboxRow::*flag, const wxString& eventText);
+    void UpdateToolTip(const wxPoint& position, bool enteringHeader);
+    void DrawRow(wxDC& dc, int row, int visibleIndex, int groupNumber);
+    void DrawBox(wxDC& dc, const wxRect& box, bool ticked, bool hover, bool selected) const;
+
+    void OnPaint(wxPaintEvent& event);
+    void OnEraseBackground(wxEraseEvent&) {}
+    void OnSize(wxSizeEvent& event);
+    void OnMouse(wxMouseEvent& event);
+
+    std::vector<CPListboxRow> rows;
+    std::vector<wxRect> rowRects;
+    wxFont listFont;
+    int anchorRow = -1;
+    bool inkingsDisabled = false;
+    int hoverInkingRow = -1;
+    int hoverEffectRow = -1;
+    int hoverResetRow = -1;
+    bool allInkingHover = false;
+    wxRect allInkingRect;
+    wxSize laidOutSize;
+
+    wxDECLARE_EVENT_TABLE();
+};

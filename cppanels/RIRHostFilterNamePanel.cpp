@@ -1,0 +1,45 @@
+#include "cppanels/RIRHostFilterNamePanel.h"
+
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+
+#include "cppanels/art/logo_258x53.xpm"
+
+wxBEGIN_EVENT_TABLE(RIRHostFilterNamePanel, wxPanel)
+wxEND_EVENT_TABLE()
+
+RIRHostFilterNamePanel::RIRHostFilterNamePanel(wxWindow* parent, wxWindowID id, const wxPoint& position,
+                                               const wxSize& size, long style, const wxString& name)
+    : wxPanel(parent, id, position, size, style, name)
+{
+    SetForegroundColour(wxColour(158, 158, 158));
+    SetBackgroundColour(*wxBLACK);
+    auto* logo = new wxStaticBitmap(this, wxWindow::NewControlId(), wxBitmap(logo_258x53_xpm), wxDefaultPosition,
+                                    wxDefaultSize, 0, "staticBitmap");
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(logo, 1, wxEXPAND);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(row, 0, wxEXPAND);
+    SetSizer(column);
+    Layout();
+}
+
+RIRHostFilterNamePanel::~RIRHostFilterNamePanel() = default;
+
+void RIRHostFilterNamePanel::SetFilterNames(const wxArrayString& newFilterNames,
+                                            const wxArrayString& newDisplayNames)
+{
+    filterNames = newFilterNames;
+    displayNames = newDisplayNames;
+    selectedFilter.clear();
+    if (!filterNames.empty())
+        SelectFilter(filterNames[0]);
+}
+
+void RIRHostFilterNamePanel::SelectFilter(const wxString& filterName)
+{
+    if (filterNames.Index(filterName, true) == wxNOT_FOUND)
+        return;
+    selectedFilter = filterName;
+    Refresh();
+}
