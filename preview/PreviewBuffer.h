@@ -9,6 +9,7 @@
 #include <wx/object.h>
 
 class ColourConverter;
+class wxImage;
 
 // One rectangle of the image, or of the filter's result, at an integer downsampling factor:
 // scaledRect's pixels in one image mode and buffer layout, rows on 16-byte boundaries. Storage
@@ -77,7 +78,17 @@ public:
     // The samples of one image pixel, 16-bit ones scaled to 8 bits; nothing is computed.
     bool GetPixel(wxPoint point, short values[4], bool working);
 
+    // Draws rect into a 24-bit display image of ceil(rect / zoomDen) * zoomNum pixels per side in a
+    // colour view; when it cannot (rect outside the block, no kernel for the mode or layout) the
+    // image keeps what it held.
+    void Render(wxImage* image, const wxRect* rect, int zoomNum, int zoomDen, int colourView);
+    // Copies one channel into an alpha plane: kind 1 8-bit samples, kind 2 16-bit ones, each only
+    // from a block of that depth.
+    void RenderAlpha(unsigned char* alpha, int kind, int alphaRowStride, const wxRect& rect, int channel,
+                     int zoomNum, int zoomDen);
+
     void EnableRGBCache(ColourConverter* converter);
+    bool HasRGBCache() const { return rgbCache_ != nullptr; }
     void UpdateRGBCache();
     void SetWorkingMode(int mode, ColourConverter* converter);
     void UpdateWorkingCopy();
