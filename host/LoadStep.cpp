@@ -2,6 +2,7 @@
 // decoded into planes when a reader first needs it.
 #include "host/FileCopy.h"
 #include "host/ImageHost.h"
+#include "host/SpreadRow.h"
 #include "platform/imaging/ImageDecoder.h"
 
 #include <algorithm>
@@ -27,20 +28,6 @@ imaging::PixelFormat TargetFormat(int32_t bytesPerSample, int32_t planes, bool a
     if (bytesPerSample == 2)
         return alpha ? PixelFormat::Format64bppRGBA : PixelFormat::Format48bppRGB;
     return alpha ? PixelFormat::Format32bppBGRA : PixelFormat::Format24bppRGB;
-}
-
-// Spreads one decoded row of interleaved samples into the planes; order maps the row's
-// samples to plane indexes, the last of four being the transparency plane.
-template <typename Sample, int Count>
-void SpreadRow(const uint8_t* row, int32_t width, uint8_t* const (&planes)[Count], const int (&order)[Count])
-{
-    const auto* in = reinterpret_cast<const Sample*>(row);
-    Sample* out[Count];
-    for (int k = 0; k < Count; ++k)
-        out[k] = reinterpret_cast<Sample*>(planes[order[k]]);
-    for (int32_t x = 0; x < width; ++x, in += Count)
-        for (int k = 0; k < Count; ++k)
-            out[k][x] = in[k];
 }
 
 } // namespace
@@ -299,16 +286,14 @@ bool ImageHost::Decode(const std::string& path, const Area& request, qorSize& si
         const int64_t plane = imagePlaneBytes_;
         if (colourPlaneCount_ == 1)
             std::memcpy(line, row.get(), size_t(area.width) * bytesPerSample_);
-        else if (bytesPerSample_ == 1 && !alpha)
-            SpreadRow<uint8_t, 3>(row.get(), area.width, {line, line + plane, line + 2 * plane}, {0, 1, 2});
-        else if (bytesPerSample_ == 1)
-            SpreadRow<uint8_t, 4>(row.get(), area.width,
-                                  {line, line + plane, line + 2 * plane, line + 3 * plane}, {2, 1, 0, 3});
         else if (!alpha)
-            SpreadRow<uint16_t, 3>(row.get(), area.width, {line, line + plane, line + 2 * plane}, {0, 1, 2});
+            SpreadRgbRow(row.get(), area.width, bytesPerSample_, line, line + plane, line + 2 * plane);
+        else if (bytesPerSample_ == 1) // BGRA
+            SpreadFourSampleRow(row.get(), area.width, 1, line + 2 * plane, line + plane, line,
+                                line + 3 * plane);
         else
-            SpreadRow<uint16_t, 4>(row.get(), area.width,
-                                   {line, line + plane, line + 2 * plane, line + 3 * plane}, {0, 1, 2, 3});
+            SpreadFourSampleRow(row.get(), area.width, 2, line, line + plane, line + 2 * plane,
+                                line + 3 * plane);
     }
     size = {width, height};
     imageLoaded_ = true;

@@ -20,49 +20,59 @@ int32_t RequestWhole(ImageHost& host, int32_t width, int32_t height)
 
 } // namespace
 
-TEST_F(HostTest, SixteenBitTiffLoadsIntoPlanesEqualToTheDecodersRows)
+TEST_F(HostTest, LoadsIntoPlanesEqualToTheDecodersRows)
 {
-    const std::string path = Tiff("deep.tif", 37, 21, 16);
-    ImageHost host(&factory_);
-    ASSERT_EQ(host.AddImageFile(path), ImageLoadOk);
-    ASSERT_TRUE(host.AllocateImageBuffer());
-    host.SelectImage(0);
-    host.EnableImageLoading(true);
-    EXPECT_EQ(GetRecordImageSize(host.Record()).width, 0);
+    struct Case
+    {
+        uint16_t bits;
+        int16_t mode;
+        imaging::PixelFormat format;
+    } cases[] = {{16, 11, imaging::PixelFormat::Format48bppRGB},
+                 {8, 3, imaging::PixelFormat::Format24bppRGB}};
+    for (const Case& c : cases)
+    {
+        // Widths beyond a multiple of the row spreading's groups.
+        const int width = 37, height = 21, bytes = c.bits / 8;
+        const std::string path = Tiff("image" + std::to_string(c.bits) + ".tif", width, height, c.bits);
+        ImageHost host(&factory_);
+        ASSERT_EQ(host.AddImageFile(path), ImageLoadOk);
+        ASSERT_TRUE(host.AllocateImageBuffer());
+        host.SelectImage(0);
+        host.EnableImageLoading(true);
+        EXPECT_EQ(GetRecordImageSize(host.Record()).width, 0);
 
-    RequestWhole(host, 37, 21);
-    const FilterRecord& record = *host.Record();
-    EXPECT_EQ(record.imageMode, 11);
-    EXPECT_EQ(record.depth, 16);
-    EXPECT_EQ(record.planes, 3);
-    EXPECT_EQ(record.inColumnBytes, 2);
-    EXPECT_EQ(GetRecordImageSize(&record).width, 37);
-    EXPECT_EQ(GetRecordImageSize(&record).height, 21);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(record.inData) % 16, 0u);
-    EXPECT_TRUE(host.Images()[0]->copied);
+        RequestWhole(host, width, height);
+        const FilterRecord& record = *host.Record();
+        EXPECT_EQ(record.imageMode, c.mode);
+        EXPECT_EQ(record.depth, c.bits);
+        EXPECT_EQ(record.planes, 3);
+        EXPECT_EQ(record.inColumnBytes, bytes);
+        EXPECT_EQ(GetRecordImageSize(&record).width, width);
+        EXPECT_EQ(GetRecordImageSize(&record).height, height);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(record.inData) % 16, 0u);
+        EXPECT_TRUE(host.Images()[0]->copied);
 
-    std::unique_ptr<imaging::ImageDecoder> decoder;
-    ASSERT_EQ(imaging::ImageDecoder::Open(path, {}, decoder), imaging::ImagingStatus::Ok);
-    std::vector<uint16_t> reference(37 * 21 * 3);
-    ASSERT_EQ(decoder->CopyPixels({0, 0, 37, 21}, imaging::PixelFormat::Format48bppRGB, 37 * 6,
-                                  reference.size() * 2, reinterpret_cast<uint8_t*>(reference.data())),
-              imaging::ImagingStatus::Ok);
-    const auto* base = static_cast<const uint8_t*>(record.inData);
-    int mismatches = 0;
-    for (int y = 0; y < 21; ++y)
-        for (int x = 0; x < 37; ++x)
-            for (int c = 0; c < 3; ++c)
-            {
-                uint16_t sample;
-                std::memcpy(&sample, base + c * record.inPlaneBytes + y * record.inRowBytes + x * 2, 2);
-                mismatches += sample != reference[(y * 37 + x) * 3 + c];
-            }
-    EXPECT_EQ(mismatches, 0);
+        std::unique_ptr<imaging::ImageDecoder> decoder;
+        ASSERT_EQ(imaging::ImageDecoder::Open(path, {}, decoder), imaging::ImagingStatus::Ok);
+        std::vector<uint8_t> reference(size_t(width) * height * 3 * bytes);
+        ASSERT_EQ(decoder->CopyPixels({0, 0, width, height}, c.format, width * 3 * bytes, reference.size(),
+                                      reference.data()),
+                  imaging::ImagingStatus::Ok);
+        const auto* base = static_cast<const uint8_t*>(record.inData);
+        int mismatches = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int k = 0; k < 3; ++k)
+                    mismatches +=
+                        std::memcmp(base + k * record.inPlaneBytes + y * record.inRowBytes + x * bytes,
+                                    &reference[((y * width + x) * 3 + k) * bytes], bytes) != 0;
+        EXPECT_EQ(mismatches, 0) << c.bits;
 
-    // An offset request starts at its corner; the transparency plane alone is absent here.
-    SetRecordInRect(host.Record(), {5, 3, 4, 4});
-    host.CallAdvanceState();
-    EXPECT_EQ(record.inData, base + 5 * 2 + 3 * record.inRowBytes);
+        // An offset request starts at its corner.
+        SetRecordInRect(host.Record(), {5, 3, 4, 4});
+        host.CallAdvanceState();
+        EXPECT_EQ(record.inData, base + 5 * bytes + 3 * record.inRowBytes);
+    }
 }
 
 TEST_F(HostTest, ForcedRequestReloadsAndReleaseLoadsAgain)
