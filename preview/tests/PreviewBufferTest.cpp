@@ -1,4 +1,5 @@
 #include "preview/tests/PreviewTestSupport.h"
+#include "widgets/draw/ColourConverterSimple.h"
 
 namespace
 {
@@ -177,4 +178,33 @@ TEST(PreviewBufferFiltered, HoldsItsSourceAndFailsWithItsFilter)
     made.reset();
     EXPECT_FALSE(source->IsReferenced());
     delete source;
+}
+
+TEST(PreviewBufferFiltered, GreyImageIsFilteredThroughItsRGBWorkingCopy)
+{
+    FakeImage image(19, 5, 1, 1);
+    ColourConverterSimple converter;
+    RecordingFilter filter(wxSize(19, 5), 3);
+    PreviewBufferPS source(wxRect(0, 0, 19, 5), 1, 0, 1, image.Record(), true);
+    source.SetWorkingMode(3, &converter);
+    EXPECT_TRUE(source.HasWorkingCopy());
+    EXPECT_EQ(source.GetChannels(true), 3);
+    std::unique_ptr<PreviewBuffer> made(filter.CreateFilteredBuffer(
+        wxRect(0, 0, 19, 5), 1, 1, wxRect(0, 0, 19, 5), &source, nullptr, &converter));
+    EXPECT_TRUE(made->HasWorkingCopy());
+    EXPECT_EQ(made->GetMode(true), 3);
+    made->EnableRGBCache(&converter);
+
+    made->Invalidate(true);
+    ASSERT_TRUE(made->IsValid());
+    made->UpdateFromWorkingCopy();
+    made->UpdateRGBCache();
+    short values[4];
+    ASSERT_TRUE(made->GetPixel(wxPoint(18, 4), values, false));
+    EXPECT_EQ(values[0], short(uint8_t(~image.Get(18, 4, 0))));
+    void* rgb = nullptr;
+    ASSERT_TRUE(made->GetRGBPointer(wxRect(18, 4, 1, 1), 1, &rgb, nullptr, nullptr, nullptr));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(static_cast<uint8_t*>(rgb)[k], uint8_t(values[0]));
+    made.reset();
 }
