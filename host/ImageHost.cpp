@@ -22,8 +22,9 @@ ImageHost* currentHost = nullptr;
 
 void PumpToolkitEvents()
 {
-    if (wxTheApp != nullptr && wxIsMainThread() && wxTheApp->IsGUI())
-        wxTheApp->Yield(true);
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    if (app != nullptr && wxIsMainThread() && app->IsGUI())
+        app->Yield(true);
 }
 
 bool IsExistingFile(const std::string& path)
