@@ -1,0 +1,377 @@
+#include "cppanels/CPDetailsdisplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <wx/config.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "cppanels/PanelFrame.h"
+#include "cppanels/SliderFocusOrder.h"
+#include "params/DynamicParameters.h"
+#include "widgets/controls/IconicButton.h"
+#include "widgets/controls/IconicColourButton.h"
+#include "widgets/controls/RadioButtonBar.h"
+#include "widgets/controls/Slider.h"
+#include "widgets/controls/TextualButton.h"
+#include "widgets/draw/SkinBitmaps.h"
+#include "widgets/loc/Localize.h"
+
+#include "cppanels/art/eyedropper_19x17.xpm"
+#include "cppanels/art/eyedropper_disabled_19x17.xpm"
+#include "cppanels/art/eyedropper_hover_19x17.xpm"
+#include "cppanels/art/eyedropper_on_19x17.xpm"
+#include "cppanels/art/slider_set_all_17x13.xpm"
+#include "cppanels/art/slider_set_all_mask_17x13.xpm"
+#include "cppanels/art/slider_set_short_17x13.xpm"
+#include "cppanels/art/slider_set_short_mask_17x13.xpm"
+
+wxBEGIN_EVENT_TABLE(CPDetailsdisplay, wxControl)
+    EVT_RADIOBOX(CPDetailsdisplay::toggleId, CPDetailsdisplay::OnToggle) EVT_PAINT(CPDetailsdisplay::OnPaint)
+        EVT_ERASE_BACKGROUND(CPDetailsdisplay::OnEraseBackground) EVT_SIZE(CPDetailsdisplay::OnSize)
+            wxEND_EVENT_TABLE()
+
+                namespace
+{
+
+    const wxColour kGround(27, 27, 27);
+
+    wxString GlobalText()
+    {
+        return Localize("@RIRHost.Toolbar.ControlPointDetails.ComboboxGlobalSelective.Global");
+    }
+
+    wxString SelectiveText()
+    {
+        return Localize("@RIRHost.Toolbar.ControlPointDetails.ComboboxGlobalSelective.Selective");
+    }
+
+    wxPanel* MakeSliderPanel(wxWindow * parent)
+    {
+        auto* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                  wxBORDER_NONE | wxTAB_TRAVERSAL, "panel");
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->AddSpacer(5);
+        panel->SetSizer(sizer);
+        return panel;
+    }
+
+} // namespace
+
+CPDetailsdisplay::CPDetailsdisplay(wxWindow* parent, wxWindowID id, const wxArrayString& labels,
+                                   const wxArrayString& shortLabels, DynamicParameters* parameters,
+                                   wxEvtHandler* eventSink, wxObjectEventFunction eventHandler,
+                                   ControlIdNames* controlNames, const wxPoint& position, const wxSize& size,
+                                   long style, const wxString& name, const wxString& parameterPrefix,
+                                   const wxString& nameSuffix)
+    : wxControl(parent, id, position, size, style, wxDefaultValidator, name), sliderLabels(labels)
+{
+    // Set first, so that the panels and sliders made below take the ground over.
+    SetBackgroundColour(kGround);
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // The labels given must cover every slider; missing ones read empty.
+    while (sliderLabels.size() < sliderCount)
+        sliderLabels.Add(wxString());
+
+    allSliderPanel = MakeSliderPanel(this);
+    shortSliderPanel = MakeSliderPanel(this);
+    for (int i = 0; i < sliderCount; ++i)
+        allSliders.push_back(
+            AddSlider(allSliderPanel, i, i >= int(shortLabels.size()), parameterPrefix, nameSuffix));
+    for (int i = 0; i < shortSetCount; ++i)
+        shortSliders.push_back(AddSlider(shortSliderPanel, i, false, parameterPrefix, nameSuffix));
+
+    const auto route = [&](wxWindow* control, const wxString& parameter)
+    {
+        (*controlNames)[control->GetId()] = parameter;
+        eventSink->Connect(control->GetId(), wxEVT_COMMAND_BUTTON_CLICKED, eventHandler, nullptr, eventSink);
+    };
+
+    colourButton = new IconicColourButton(this, wxID_ANY, wxColour(212, 19, 81));
+    colourButton->SetEventString("colorpicker");
+    const wxString colourName = name + "." + "colorpicker";
+    route(colourButton, colourName);
+    const wxColour red(255, 0, 0);
+    parameters->SetColor(colourName, red, false);
+    colourButton->SetValue(colourName, 7, &red);
+    parameters->SetControl(colourName, colourButton->GetControlHandle(), false);
+
+    eyedropperButton = new IconicButton(this, wxID_ANY, eyedropper_19x17_xpm, eyedropper_hover_19x17_xpm,
+                                        eyedropper_on_19x17_xpm, nullptr, eyedropper_disabled_19x17_xpm,
+                                        Localize("@RIRHost.Toolbar.ControlPointDetails.Colorpicker.Tooltip"));
+    eyedropperButton->SetEventString("eyedropper");
+    const wxString eyedropperName = name + "." + "eyedropper";
+    route(eyedropperButton, eyedropperName);
+    parameters->SetInt(eyedropperName, 0, false);
+    parameters->SetControl(eyedropperName, eyedropperButton->GetControlHandle(), false);
+
+    resetButton = new TextualButton(this, wxID_ANY, Localize("@RIRHost.Toolbar.ResetButton.Label"),
+                                    Localize("@RIRHost.Toolbar.ResetButton.Tooltip_Global"), 0, "TxtBtn");
+    resetButton->SetName("BtnClearControlPoints");
+    resetButton->SetEventString("BtnClearControlPoints");
+    route(resetButton, name + "." + "BtnClearControlPoints");
+
+    wxBitmap icons[2];
+    MakeMaskedBitmap(icons[0], slider_set_short_17x13_xpm, slider_set_short_mask_17x13_xpm);
+    MakeMaskedBitmap(icons[1], slider_set_all_17x13_xpm, slider_set_all_mask_17x13_xpm);
+    wxArrayString tooltips;
+    tooltips.Add(Localize("@RIRHost.Toolbar.DefaultDialog.ShowSliders.BCS.Tooltip"));
+    tooltips.Add(Localize("@RIRHost.Toolbar.DefaultDialog.ShowSliders.All.Tooltip"));
+    sliderSetToggle = new RadioButtonBar(this, toggleId, 2, icons, icons, tooltips);
+    const long segment = wxConfigBase::Get()->Read("CollapsedExpandedState", 0L);
+    sliderSetToggle->SetSelection(segment > 1 ? 0 : int(segment));
+
+    modeLabel =
+        new wxStaticText(this, wxID_ANY, GlobalText(), wxDefaultPosition, wxSize(101, 20), 0, "staticText");
+    modeLabel->SetFont(GetFont().Bold());
+    modeLabel->SetForegroundColour(wxColour(173, 173, 173));
+
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    top->AddSpacer(9);
+    top->Add(modeLabel, 0);
+    top->AddStretchSpacer();
+    top->Add(sliderSetToggle, 0);
+    top->AddSpacer(4);
+    auto* bottom = new wxBoxSizer(wxHORIZONTAL);
+    bottom->AddSpacer(9);
+    bottom->Add(colourButton, 0);
+    bottom->Add(eyedropperButton, 0);
+    bottom->AddStretchSpacer();
+    bottom->Add(resetButton, 0);
+    bottom->AddSpacer(9);
+    mainSizer = new wxBoxSizer(wxVERTICAL);
+    mainSizer->AddSpacer(6);
+    mainSizer->Add(top, 0, wxEXPAND | wxTOP | wxRIGHT, 5);
+    mainSizer->AddSpacer(12);
+    mainSizer->Add(shortSliderPanel, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
+    mainSizer->Add(allSliderPanel, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
+    mainSizer->AddSpacer(12);
+    mainSizer->Add(bottom, 0, wxEXPAND);
+    mainSizer->AddSpacer(7);
+
+    ShowPanels(sliderSetToggle->GetSelection() == 1);
+    SetSizer(mainSizer);
+    Layout();
+    if (IsGlobalMode())
+    {
+        colourButton->Enable(false);
+        eyedropperButton->Enable(false);
+    }
+}
+
+Slider* CPDetailsdisplay::AddSlider(wxPanel* panel, int index, bool withSwitch,
+                                    const wxString& parameterPrefix, const wxString& nameSuffix)
+{
+    const bool hue = index == sliderCount - 1;
+    auto* slider = new Slider(panel, GetId(), hue ? -180 : -100, 0, hue ? 180 : 100, wxDefaultPosition,
+                              wxDefaultSize, sliderLabels[index], wxNullBitmap, hue ? "\u00b0" : "%", false,
+                              7, withSwitch ? Slider::WithSwitch : Slider::Plain);
+    slider->SetActive(true);
+    slider->SetName(GetName());
+    slider->SetEventString(parameterPrefix + "." + sliderLabels[index] + "." + nameSuffix);
+    slider->SetValueText("0");
+    slider->SetSwitchToolTip(Localize("@RIRHost.Toolbar.ControlPointDetails.MuteCheckBox.Tooltip"));
+    panel->GetSizer()->Add(slider, 0, wxEXPAND);
+    return slider;
+}
+
+Slider* CPDetailsdisplay::GetSlider(int index, bool fullSet) const
+{
+    const std::vector<Slider*>& set = fullSet ? allSliders : shortSliders;
+    return index >= 0 && index < int(set.size()) ? set[index] : nullptr;
+}
+
+void CPDetailsdisplay::SetSliderValue(int index, double value, bool defined)
+{
+    if (index < 0 || index >= sliderCount)
+        return;
+    const int whole = int(std::trunc(value));
+    allSliders[index]->SetValue(whole, false, defined);
+    if (index < shortSetCount)
+        shortSliders[index]->SetValue(whole, false, defined);
+}
+
+wxArrayString CPDetailsdisplay::GetValues() const
+{
+    wxArrayString values;
+    values.Add(modeLabel->GetLabel());
+    const bool all = IsAllSlidersShown();
+    for (int i = 0; i < sliderCount; ++i)
+    {
+        const Slider* slider = all || i >= shortSetCount ? allSliders[i] : shortSliders[i];
+        values.Add(slider->IsValueDefined() ? wxString::Format("%d", slider->GetValue()) : wxString("X"));
+    }
+    return values;
+}
+
+void CPDetailsdisplay::SetSliderActive(int index, bool on)
+{
+    if (index >= 0 && index < sliderCount)
+        allSliders[index]->SetActive(on);
+}
+
+void CPDetailsdisplay::SetGlobalMode(bool global)
+{
+    modeLabel->SetLabel(global ? GlobalText() : SelectiveText());
+}
+
+bool CPDetailsdisplay::IsGlobalMode() const
+{
+    return modeLabel->GetLabel() == GlobalText();
+}
+
+void CPDetailsdisplay::UpdateResetTooltip()
+{
+    resetButton->SetToolTip(IsGlobalMode() ? Localize("@RIRHost.Toolbar.ResetButton.Tooltip_Global")
+                                           : Localize("@RIRHost.Toolbar.ResetButton.Tooltip"));
+}
+
+void CPDetailsdisplay::ShowPanels(bool all)
+{
+    allSliderPanel->Show(all);
+    shortSliderPanel->Show(!all);
+    InvalidateBestSize();
+}
+
+void CPDetailsdisplay::ShowSliderSet(int segment)
+{
+    sliderSetToggle->SetSelection(segment);
+    ShowPanels(segment == 1);
+}
+
+void CPDetailsdisplay::SetAllSlidersShown(bool all)
+{
+    if (sliderSetToggle->GetSelection() == (all ? 1 : 0))
+        return;
+    sliderSetToggle->SetSelection(all ? 1 : 0);
+    ShowPanels(all);
+    SendSliderSet(-1);
+    Layout();
+}
+
+bool CPDetailsdisplay::IsAllSlidersShown() const
+{
+    return allSliderPanel->IsShown();
+}
+
+bool CPDetailsdisplay::HasSlider(const wxWindow* window) const
+{
+    for (const std::vector<Slider*>* set : {&allSliders, &shortSliders})
+        for (const Slider* slider : *set)
+            if (slider == window)
+                return true;
+    return false;
+}
+
+bool CPDetailsdisplay::IsSliderAvailable(int index) const
+{
+    if (index < 0)
+        return true;
+    return index < sliderCount && allSliders[index]->IsActive();
+}
+
+void CPDetailsdisplay::FocusNextSlider(const wxWindow* slider)
+{
+    FocusStep(slider, true);
+}
+
+void CPDetailsdisplay::FocusPreviousSlider(const wxWindow* slider)
+{
+    FocusStep(slider, false);
+}
+
+void CPDetailsdisplay::FocusStep(const wxWindow* slider, bool forward)
+{
+    bool fullSet = true;
+    auto found = std::find(allSliders.begin(), allSliders.end(), slider);
+    int index = int(found - allSliders.begin());
+    if (found == allSliders.end())
+    {
+        fullSet = false;
+        found = std::find(shortSliders.begin(), shortSliders.end(), slider);
+        if (found == shortSliders.end())
+            return;
+        index = int(found - shortSliders.begin());
+    }
+    const int last = IsAllSlidersShown() ? sliderCount - 1 : shortSetCount - 1;
+    const int next = StepSliderIndex(index, last, forward, [this](int i) { return IsSliderAvailable(i); });
+    if (Slider* target = GetSlider(next, fullSet))
+        target->SetFocus();
+}
+
+bool CPDetailsdisplay::Enable(bool enable)
+{
+    const bool global = IsGlobalMode();
+    if (global)
+        enable = true;
+    sliderSetToggle->Enable(enable);
+    for (const std::vector<Slider*>* set : {&allSliders, &shortSliders})
+        for (Slider* slider : *set)
+            slider->Enable(enable);
+    colourButton->Enable(enable);
+    eyedropperButton->Enable(enable);
+    resetButton->Enable(enable);
+    if (global)
+    {
+        colourButton->Enable(false);
+        eyedropperButton->Enable(false);
+    }
+    return true;
+}
+
+void CPDetailsdisplay::SendSliderSet(int segment)
+{
+    wxCommandEvent event(wxEVT_COMMAND_BUTTON_CLICKED, GetId());
+    event.SetEventObject(this);
+    event.SetString(GetName());
+    event.SetInt(segment);
+    GetEventHandler()->ProcessEvent(event);
+}
+
+void CPDetailsdisplay::OnToggle(wxCommandEvent& event)
+{
+    ShowPanels(event.GetInt() == 1);
+    SendSliderSet(event.GetInt());
+    Layout();
+}
+
+wxSize CPDetailsdisplay::DoGetBestSize() const
+{
+    return wxSize(GetClientSize().x, mainSizer ? mainSizer->GetMinSize().y : 0);
+}
+
+void CPDetailsdisplay::OnSize(wxSizeEvent& event)
+{
+    const wxSize size = GetClientSize();
+    if (size.x > 0 && size.y > 0 && size != laidOutSize)
+    {
+        laidOutSize = size;
+        Layout();
+        Refresh();
+    }
+    event.Skip();
+}
+
+void CPDetailsdisplay::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    wxBitmap buffer(size);
+    {
+        wxMemoryDC memory(buffer);
+        Draw(memory);
+    }
+    dc.DrawBitmap(buffer, 0, 0);
+}
+
+void CPDetailsdisplay::Draw(wxDC& dc)
+{
+    PaintPanelGround(dc, GetClientSize(), kGround);
+    PaintPanelFrame(dc, GetClientSize());
+}
