@@ -276,15 +276,17 @@ bool CPDetailsdisplay::IsSliderAvailable(int index) const
 
 void CPDetailsdisplay::FocusNextSlider(const wxWindow* slider)
 {
-    FocusStep(slider, true);
+    if (Slider* target = SliderAfter(slider, true))
+        target->SetFocus();
 }
 
 void CPDetailsdisplay::FocusPreviousSlider(const wxWindow* slider)
 {
-    FocusStep(slider, false);
+    if (Slider* target = SliderAfter(slider, false))
+        target->SetFocus();
 }
 
-void CPDetailsdisplay::FocusStep(const wxWindow* slider, bool forward)
+Slider* CPDetailsdisplay::SliderAfter(const wxWindow* slider, bool forward) const
 {
     bool fullSet = true;
     auto found = std::find(allSliders.begin(), allSliders.end(), slider);
@@ -294,13 +296,12 @@ void CPDetailsdisplay::FocusStep(const wxWindow* slider, bool forward)
         fullSet = false;
         found = std::find(shortSliders.begin(), shortSliders.end(), slider);
         if (found == shortSliders.end())
-            return;
+            return nullptr;
         index = int(found - shortSliders.begin());
     }
     const int last = IsAllSlidersShown() ? sliderCount - 1 : shortSetCount - 1;
-    const int next = StepSliderIndex(index, last, forward, [this](int i) { return IsSliderAvailable(i); });
-    if (Slider* target = GetSlider(next, fullSet))
-        target->SetFocus();
+    return GetSlider(StepSliderIndex(index, last, forward, [this](int i) { return IsSliderAvailable(i); }),
+                     fullSet);
 }
 
 bool CPDetailsdisplay::Enable(bool enable)

@@ -56,6 +56,9 @@ public:
     bool IsSliderAvailable(int index) const;
     void FocusNextSlider(const wxWindow* slider);
     void FocusPreviousSlider(const wxWindow* slider);
+    // The slider that Tab or Shift-Tab moves to from a slider, in the same set; null for any
+    // other window.
+    Slider* SliderAfter(const wxWindow* slider, bool forward) const;
 
     // In global mode a request to disable counts as enable, and the colour and eyedropper
     // buttons stay off. The display window itself keeps its state.
@@ -78,7 +81,6 @@ private:
                       const wxString& nameSuffix);
     void ShowPanels(bool all);
     void SendSliderSet(int segment);
-    void FocusStep(const wxWindow* slider, bool forward);
 
     void OnToggle(wxCommandEvent& event);
     void OnPaint(wxPaintEvent& event);

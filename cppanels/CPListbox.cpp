@@ -24,64 +24,62 @@
 #include "cppanels/art/cplist_tick_selected_7x7.xpm"
 #include "cppanels/art/cplist_tick_selected_hover_7x7.xpm"
 
-wxBEGIN_EVENT_TABLE(CPListbox, wxControl)
-    EVT_PAINT(CPListbox::OnPaint)
-    EVT_ERASE_BACKGROUND(CPListbox::OnEraseBackground)
-    EVT_SIZE(CPListbox::OnSize)
-    EVT_MOUSE_EVENTS(CPListbox::OnMouse)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(CPListbox, wxControl) EVT_PAINT(CPListbox::OnPaint)
+    EVT_ERASE_BACKGROUND(CPListbox::OnEraseBackground) EVT_SIZE(CPListbox::OnSize)
+        EVT_MOUSE_EVENTS(CPListbox::OnMouse) wxEND_EVENT_TABLE()
 
-namespace
+            namespace
 {
 
-using namespace CPListboxLayout;
+    using namespace CPListboxLayout;
 
-const wxColour kGround(27, 27, 27);
-const wxColour kBand(36, 36, 36);
-const wxColour kShadow(10, 10, 10);
-const wxColour kSelectedText(255, 160, 20);
-const wxColour kText(154, 154, 154);
+    const wxColour kGround(27, 27, 27);
+    const wxColour kBand(36, 36, 36);
+    const wxColour kShadow(10, 10, 10);
+    const wxColour kSelectedText(255, 160, 20);
+    const wxColour kText(154, 154, 154);
 
-struct ListArtwork
-{
-    wxBitmap headerIcon, headerButton, headerButtonHover, swatchFrame, box, boxHover;
-    // Ticks: 0 normal, 1 hovered, 2 selected, 3 selected and hovered.
-    wxBitmap tick[4];
-};
-
-const ListArtwork& Artwork()
-{
-    static const ListArtwork art = []
+    struct ListArtwork
     {
-        ListArtwork a;
-        MakeAlphaBitmap(a.headerIcon, cplist_header_icon_12x12_xpm, 1.0);
-        MakeAlphaBitmap(a.headerButton, cplist_header_button_13x14_xpm, 1.0);
-        MakeAlphaBitmap(a.headerButtonHover, cplist_header_button_hover_13x14_xpm, 1.0);
-        MakeAlphaBitmap(a.swatchFrame, cplist_swatch_frame_5x12_xpm, 1.0);
-        MakeAlphaBitmap(a.box, cplist_box_10x10_xpm, 1.0);
-        MakeAlphaBitmap(a.boxHover, cplist_box_hover_10x10_xpm, 1.0);
-        MakeAlphaBitmap(a.tick[0], cplist_tick_7x7_xpm, 1.0);
-        MakeAlphaBitmap(a.tick[1], cplist_tick_hover_7x7_xpm, 1.0);
-        MakeMaskedBitmap(a.tick[2], cplist_tick_selected_7x7_xpm, cplist_tick_mask_7x7_xpm);
-        MakeMaskedBitmap(a.tick[3], cplist_tick_selected_hover_7x7_xpm, cplist_tick_mask_7x7_xpm);
-        return a;
-    }();
-    return art;
-}
+        wxBitmap headerIcon, headerButton, headerButtonHover, swatchFrame, box, boxHover;
+        // Ticks: 0 normal, 1 hovered, 2 selected, 3 selected and hovered.
+        wxBitmap tick[4];
+    };
 
-// Texts sit on a one-pixel shadow above them.
-void DrawShadowedText(wxDC& dc, const wxString& text, int x, int y, const wxColour& colour)
-{
-    dc.SetTextForeground(kShadow);
-    dc.DrawText(text, x, y - 1);
-    dc.SetTextForeground(colour);
-    dc.DrawText(text, x, y);
-}
+    const ListArtwork& Artwork()
+    {
+        static const ListArtwork art = []
+        {
+            ListArtwork a;
+            MakeAlphaBitmap(a.headerIcon, cplist_header_icon_12x12_xpm, 1.0);
+            MakeAlphaBitmap(a.headerButton, cplist_header_button_13x14_xpm, 1.0);
+            MakeAlphaBitmap(a.headerButtonHover, cplist_header_button_hover_13x14_xpm, 1.0);
+            MakeAlphaBitmap(a.swatchFrame, cplist_swatch_frame_5x12_xpm, 1.0);
+            MakeAlphaBitmap(a.box, cplist_box_10x10_xpm, 1.0);
+            MakeAlphaBitmap(a.boxHover, cplist_box_hover_10x10_xpm, 1.0);
+            MakeAlphaBitmap(a.tick[0], cplist_tick_7x7_xpm, 1.0);
+            MakeAlphaBitmap(a.tick[1], cplist_tick_hover_7x7_xpm, 1.0);
+            MakeMaskedBitmap(a.tick[2], cplist_tick_selected_7x7_xpm, cplist_tick_mask_7x7_xpm);
+            MakeMaskedBitmap(a.tick[3], cplist_tick_selected_hover_7x7_xpm, cplist_tick_mask_7x7_xpm);
+            return a;
+        }();
+        return art;
+    }
+
+    // Texts sit on a one-pixel shadow above them.
+    void DrawShadowedText(wxDC & dc, const wxString& text, int x, int y, const wxColour& colour)
+    {
+        dc.SetTextForeground(kShadow);
+        dc.DrawText(text, x, y - 1);
+        dc.SetTextForeground(colour);
+        dc.DrawText(text, x, y);
+    }
 
 } // namespace
 
 CPListbox::CPListbox(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
-                     const wxArrayString& labels, long style, const wxValidator& validator, const wxString& name)
+                     const wxArrayString& labels, long style, const wxValidator& validator,
+                     const wxString& name)
     : wxControl(parent, id, position, size, style, validator, name)
 {
     for (const wxString& label : labels)
@@ -504,7 +502,8 @@ void CPListbox::Draw(wxDC& dc)
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetFont(listFont);
     dc.DrawBitmap(art.headerIcon, HeaderIconPosition(size.x), true);
-    dc.DrawBitmap(allInkingHover ? art.headerButtonHover : art.headerButton, allInkingRect.x, frame + 7, true);
+    dc.DrawBitmap(allInkingHover ? art.headerButtonHover : art.headerButton, allInkingRect.x, frame + 7,
+                  true);
     if (rows.empty())
     {
         dc.SetBrush(wxBrush(kBand));
@@ -542,12 +541,13 @@ void CPListbox::DrawRow(wxDC& dc, int row, int visibleIndex, int groupNumber)
         font.SetWeight(wxFONTWEIGHT_BOLD);
     dc.SetFont(font);
     const wxColour colour = r.selected ? kSelectedText : kText;
-    const wxString label =
-        r.isGroup ? Localize("@RIRHost.Toolbar.ControlPointList.NameGroup.Label") + wxString::Format(" %d", groupNumber)
-                  : r.label;
+    const wxString label = r.isGroup ? Localize("@RIRHost.Toolbar.ControlPointList.NameGroup.Label") +
+                                           wxString::Format(" %d", groupNumber)
+                                     : r.label;
     DrawShadowedText(dc, label, r.labelPos.x, r.labelPos.y, colour);
     const wxString value = r.value == -1 ? r.valueText : wxString::Format("%d%%", r.value);
-    DrawShadowedText(dc, value, r.valuePos.x + headerIconWidth - dc.GetTextExtent(value).x, r.valuePos.y, colour);
+    DrawShadowedText(dc, value, r.valuePos.x + headerIconWidth - dc.GetTextExtent(value).x, r.valuePos.y,
+                     colour);
     dc.SetFont(listFont);
 
     DrawBox(dc, r.inkingRect, r.inking, hoverInkingRow == row, r.selected);
@@ -559,5 +559,6 @@ void CPListbox::DrawBox(wxDC& dc, const wxRect& box, bool ticked, bool hover, bo
     const ListArtwork& art = Artwork();
     dc.DrawBitmap(hover ? art.boxHover : art.box, box.GetPosition(), true);
     if (ticked)
-        dc.DrawBitmap(art.tick[(selected ? 2 : 0) + (hover ? 1 : 0)], box.GetPosition() + wxPoint(2, 1), true);
+        dc.DrawBitmap(art.tick[(selected ? 2 : 0) + (hover ? 1 : 0)], box.GetPosition() + wxPoint(2, 1),
+                      true);
 }

@@ -5,17 +5,16 @@
 
 #include "cppanels/art/logo_258x53.xpm"
 
-wxBEGIN_EVENT_TABLE(RIRHostFilterNamePanel, wxPanel)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(RIRHostFilterNamePanel, wxPanel) wxEND_EVENT_TABLE()
 
-RIRHostFilterNamePanel::RIRHostFilterNamePanel(wxWindow* parent, wxWindowID id, const wxPoint& position,
-                                               const wxSize& size, long style, const wxString& name)
+    RIRHostFilterNamePanel::RIRHostFilterNamePanel(wxWindow* parent, wxWindowID id, const wxPoint& position,
+                                                   const wxSize& size, long style, const wxString& name)
     : wxPanel(parent, id, position, size, style, name)
 {
     SetForegroundColour(wxColour(158, 158, 158));
     SetBackgroundColour(*wxBLACK);
-    auto* logo = new wxStaticBitmap(this, wxWindow::NewControlId(), wxBitmap(logo_258x53_xpm), wxDefaultPosition,
-                                    wxDefaultSize, 0, "staticBitmap");
+    auto* logo = new wxStaticBitmap(this, wxWindow::NewControlId(), wxBitmap(logo_258x53_xpm),
+                                    wxDefaultPosition, wxDefaultSize, 0, "staticBitmap");
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(logo, 1, wxEXPAND);
     auto* column = new wxBoxSizer(wxVERTICAL);

@@ -70,21 +70,19 @@ TEST_F(CPDetailsdisplayTest, TabSkipsSwitchedOffSlidersAndWraps)
         EXPECT_EQ(StepSliderIndex(c.from, c.last, c.forward, available), c.to)
             << c.from << (c.forward ? " forward" : " back");
 
-    // The display moves the keyboard focus within the set of the given slider.
+    // The display steps within the set of the given slider, up to the last one shown.
     wxConfigBase::Get()->Write("CollapsedExpandedState", 1L);
     CPDetailsdisplay* display = Make();
     display->SetSliderActive(5, false);
     display->SetSliderActive(6, false);
     EXPECT_FALSE(display->IsSliderAvailable(5));
     EXPECT_TRUE(display->IsSliderAvailable(-1));
-    display->FocusNextSlider(display->GetSlider(4, true));
-    RunPendingEvents();
-    EXPECT_EQ(wxWindow::FindFocus(), display->GetSlider(7, true));
-    display->FocusPreviousSlider(display->GetSlider(7, true));
-    RunPendingEvents();
-    EXPECT_EQ(wxWindow::FindFocus(), display->GetSlider(4, true));
-    display->FocusNextSlider(display->GetResetButton());
-    EXPECT_EQ(wxWindow::FindFocus(), display->GetSlider(4, true));
+    EXPECT_EQ(display->SliderAfter(display->GetSlider(4, true), true), display->GetSlider(7, true));
+    EXPECT_EQ(display->SliderAfter(display->GetSlider(7, true), false), display->GetSlider(4, true));
+    EXPECT_EQ(display->SliderAfter(display->GetResetButton(), true), nullptr);
+    display->ShowSliderSet(0);
+    EXPECT_EQ(display->SliderAfter(display->GetSlider(3, false), true), display->GetSlider(0, false));
+    EXPECT_EQ(display->SliderAfter(display->GetSlider(0, false), false), display->GetSlider(3, false));
 }
 
 TEST_F(CPDetailsdisplayTest, ValuesReadBackFromTheShownSet)

@@ -24,7 +24,9 @@ struct Sent
 
 void PrintTo(const Sent& sent, std::ostream* out)
 {
-    const char* type = sent.type == wxEVT_LISTBOX ? "selected" : sent.type == wxEVT_CHECKBOX ? "checkbox" : "enter";
+    const char* type = sent.type == wxEVT_LISTBOX    ? "selected"
+                       : sent.type == wxEVT_CHECKBOX ? "checkbox"
+                                                     : "enter";
     *out << "{" << type << " \"" << sent.text << "\" " << sent.value << "}";
 }
 
@@ -69,7 +71,10 @@ public:
     wxPoint Inking(int row) const { return list->GetRow(row).inkingRect.GetPosition() + wxPoint(5, 5); }
     wxPoint Header() const { return list->GetHeaderButtonRect().GetPosition() + wxPoint(6, 7); }
 
-    void Click(const wxPoint& at, int modifiers = wxMOD_NONE) { SendMouse(list, wxEVT_LEFT_DOWN, at, true, modifiers); }
+    void Click(const wxPoint& at, int modifiers = wxMOD_NONE)
+    {
+        SendMouse(list, wxEVT_LEFT_DOWN, at, true, modifiers);
+    }
 
     CPListbox* list = nullptr;
     std::vector<Sent> sent;
@@ -130,8 +135,16 @@ TEST_F(CPListboxTest, MouseSequencesSelectAndReport)
          {{label(1)}, {label(3), wxMOD_CONTROL}, {label(1), wxMOD_CONTROL}},
          {3},
          {kSelected, kSelected, kSelected}},
-        {"Shift before any click starts at row 0", rows(6), {{label(2), wxMOD_SHIFT}}, {0, 1, 2}, {kSelected}},
-        {"click 5, Shift+click 3", rows(6), {{label(5)}, {label(3), wxMOD_SHIFT}}, {3, 4, 5}, {kSelected, kSelected}},
+        {"Shift before any click starts at row 0",
+         rows(6),
+         {{label(2), wxMOD_SHIFT}},
+         {0, 1, 2},
+         {kSelected}},
+        {"click 5, Shift+click 3",
+         rows(6),
+         {{label(5)}, {label(3), wxMOD_SHIFT}},
+         {3, 4, 5},
+         {kSelected, kSelected}},
         {"header button on an empty list", rows(0), {{header}}, {}, {{wxEVT_CHECKBOX, "Inking", -2}}},
         {"header button turns every inking on",
          [](CPListboxTest& t)
