@@ -411,6 +411,8 @@ void ImageHost::RemoveImage(int32_t index)
 
 bool ImageHost::GetLoadProgress(double* progress)
 {
+    // The poll that finds the load over, finished or failed, is where admissions that waited go in.
+    AdmitQueuedImages();
     if (currentWorkingCopyPath_.empty() || !current_)
         return false;
     bool running = true;
@@ -427,9 +429,6 @@ bool ImageHost::GetLoadProgress(double* progress)
     }
     if (progress != nullptr)
         *progress = value;
-    // The poll of a finished load is where admissions that waited for it go in.
-    if (!running)
-        AdmitQueuedImages();
     return running;
 }
 

@@ -194,3 +194,23 @@ TEST_F(HostTest, DeliveryWithoutAnImage)
     ASSERT_NE(record->maskData, nullptr);
     EXPECT_EQ(record->maskRowBytes, 16);
 }
+
+TEST_F(HostTest, FrameLargerThanTheBufferIsDecodedIntoABlockOfItsOwn)
+{
+    const std::string path = Tiff("small.tif", 16, 12, 8);
+    ImageHost host(&factory_);
+    ASSERT_EQ(host.AddImageFile(path), ImageLoadOk);
+    ASSERT_TRUE(host.AllocateImageBuffer());
+    ASSERT_EQ(host.ImageBufferCapacity(), 16u * 12 * 3 + 15);
+    // The file grows after its admission, before its first load.
+    const std::string larger = Tiff("larger.tif", 200, 100, 16);
+    std::filesystem::copy_file(larger, path, std::filesystem::copy_options::overwrite_existing);
+    host.SelectImage(0);
+    host.EnableImageLoading(true);
+    RequestWhole(host, 200, 100);
+    ASSERT_TRUE(host.ImageLoaded());
+    const auto* in = static_cast<const uint8_t*>(host.Record()->inData);
+    EXPECT_TRUE(in < host.ImageBuffer() || in >= host.ImageBuffer() + host.ImageBufferCapacity());
+    EXPECT_EQ(host.Record()->imageMode, 11);
+    EXPECT_EQ(GetRecordImageSize(host.Record()).width, 200);
+}
