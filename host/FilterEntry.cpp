@@ -1,6 +1,7 @@
 #include "host/FilterEntry.h"
 
 #include "cppanels/SliderDefinitionRegistry.h"
+#include "host/RIRFilterObject.h"
 #include "host/RIRHost.h"
 
 FilterEntry::FilterEntry(const wxString& name, const wxString& displayName)
@@ -13,6 +14,8 @@ FilterEntry::~FilterEntry() = default;
 void FilterEntry::Clear()
 {
     narrowName.clear();
+    delete filterObject;
+    filterObject = nullptr;
     if (instance != nullptr)
         instance->filterdestroy(instance);
     instance = nullptr;

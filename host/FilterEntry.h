@@ -8,6 +8,7 @@
 
 #include "engine/interface/RirInterface.h"
 
+class RIRFilterObject;
 class RIRHost;
 class SliderDefinitionRegistry;
 
@@ -35,10 +36,12 @@ public:
     // The name handed to the module; empty once cleared.
     const std::string& GetNarrowName() const { return narrowName; }
     const wxString& GetDisplayName() const { return displayName; }
+    RIRFilterObject* GetFilterObject() const { return filterObject; }
     rirFilterTable* GetInstance() const { return instance; }
     RIRHost* GetHost() const { return host; }
     AttachedObjectMap* GetAttachedObjects() { return &attachedObjects; }
 
+    void SetFilterObject(RIRFilterObject* object) { filterObject = object; }
     void SetInstance(rirFilterTable* table) { instance = table; }
     void SetHost(RIRHost* newHost) { host = newHost; }
 
@@ -46,6 +49,7 @@ private:
     wxString name;
     std::string narrowName;
     wxString displayName;
+    RIRFilterObject* filterObject = nullptr;
     rirFilterTable* instance = nullptr;
     RIRHost* host = nullptr;
     AttachedObjectMap attachedObjects{100};

@@ -7,6 +7,7 @@
 
 #include "cppanels/SliderDefinitions.h"
 #include "host/FilterList.h"
+#include "host/RIRFilterObject.h"
 #include "host/RIRHost.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "widgets/loc/Localize.h"
@@ -127,6 +128,24 @@ rirFilterTable* FilterRegistry::GetFilterInstance(const wxString& name)
         store->RestoreAllBackups();
     entry->SetInstance(instance);
     return instance;
+}
+
+RIRFilterObject* FilterRegistry::GetFilterObject(const wxString& name)
+{
+    FilterEntry* entry = Find(name);
+    if (entry == nullptr)
+        return nullptr;
+    if (entry->GetFilterObject() == nullptr)
+    {
+        rirFilterTable* instance = GetFilterInstance(name);
+        if (instance == nullptr)
+            return nullptr;
+        entry->SetFilterObject(
+            new RIRFilterObject(instance, 0, wxSize(imageSize.width, imageSize.height),
+                                wxRect(filterRect.x, filterRect.y, filterRect.width, filterRect.height),
+                                MapToFilterImageMode(imageMode), name, entry->GetHost()));
+    }
+    return entry->GetFilterObject();
 }
 
 AttachedObjectMap* FilterRegistry::GetAttachedObjects(const wxString& name)

@@ -10,6 +10,7 @@
 #include "image/Rect.h"
 
 class DynamicParametersHostRIR;
+class RIRFilterObject;
 struct FilterRecord;
 
 WX_DECLARE_STRING_HASH_MAP(FilterEntry*, FilterEntryMap);
@@ -41,6 +42,7 @@ public:
     bool HasFilter(const wxString& name) const;
     // Null for a name that is not registered, or when the module cannot create the filter.
     rirFilterTable* GetFilterInstance(const wxString& name);
+    RIRFilterObject* GetFilterObject(const wxString& name);
     AttachedObjectMap* GetAttachedObjects(const wxString& name);
     // Every filter uses the first element of the main window's per-filter arrays.
     int32_t GetFilterIndex(const wxString&) const { return 0; }

@@ -1,0 +1,266 @@
+#include "host/WriterRun.h"
+
+#include <new>
+
+#include <wx/filename.h>
+
+#include "host/FilterRegistry.h"
+#include "host/ImageHost.h"
+#include "host/PlaneBuffer.h"
+#include "host/RIRFilterObject.h"
+#include "host/interface/FilterRecord.h"
+#include "params/DynamicParametersHostRIR.h"
+#include "preview/FullImageBufferSet.h"
+#include "widgets/draw/ColourConverterSimple.h"
+
+namespace
+{
+
+// The truncated mean of three planes into one, for a grey image the filter read as RGB.
+template <typename Sample>
+void AverageThreePlanes(const PlaneBuffer& planes, const qorRect& tile, uint8_t* out, int64_t outRowBytes)
+{
+    for (int32_t y = 0; y < tile.height; ++y)
+    {
+        const uint8_t* row = planes.first + y * int64_t(planes.rowBytes);
+        const auto* p0 = reinterpret_cast<const Sample*>(row);
+        const auto* p1 = reinterpret_cast<const Sample*>(row + planes.planeBytes);
+        const auto* p2 = reinterpret_cast<const Sample*>(row + 2 * planes.planeBytes);
+        auto* grey = reinterpret_cast<Sample*>(out + y * outRowBytes);
+        for (int32_t x = 0; x < tile.width; ++x)
+            grey[x] = static_cast<Sample>((uint32_t(p0[x]) + p1[x] + p2[x]) / 3);
+    }
+}
+
+wxRect ToWx(const qorRect& rect)
+{
+    return {rect.x, rect.y, rect.width, rect.height};
+}
+
+} // namespace
+
+WriterRun::WriterRun(const HostCallbacks* callbacks, int32_t imageCount, FilterRecord* record,
+                     FilterRegistry* registry, DynamicParametersHostRIR* store,
+                     const ImageParametersList* images)
+    : callbacks(callbacks), record(record), registry(registry), store(store), images(images),
+      imageCount(imageCount)
+{
+    outputBuffer = callbacks->acquireImageBuffer();
+    // While the run holds the buffer, admissions wait rather than grow it, so its size stays.
+    if (const ImageHost* host = ImageHost::Current(); host != nullptr && outputBuffer != nullptr)
+        outputBufferBytes = host->ImageBufferCapacity();
+}
+
+WriterRun::~WriterRun() = default;
+
+wxString WriterRun::GetErrorFileName() const
+{
+    return wxFileName(wxString::FromUTF8(callbacks->getImagePath())).GetFullName();
+}
+
+WriterRun::Next WriterRun::Start()
+{
+    imageIndex = -1;
+    filterName = store != nullptr ? store->GetStringValue("SelectedFilter") : wxString();
+    filter = registry != nullptr && !filterName.empty() ? registry->GetFilterObject(filterName) : nullptr;
+    if (filter == nullptr || imageCount <= 0)
+    {
+        result = false;
+        return Next::Finished;
+    }
+    greyConverter.reset();
+    imageIndex = 0;
+    return StartImage();
+}
+
+WriterRun::Next WriterRun::StartImage()
+{
+    const int32_t i = imageIndex;
+    // Each image is written with its own settings: no control point of the one before survives.
+    store->SetInt(filterName + ".HandleCount", 0, false);
+    if (images != nullptr && size_t(i) < images->size() && (*images)[size_t(i)] != nullptr)
+        store->ApplyBlock((*images)[size_t(i)]->settingsBlock, false);
+    callbacks->selectImage(i);
+    callbacks->callAdvanceState();
+    progress = (i + 0.2) / imageCount;
+
+    const qorSize size = GetRecordImageSize(record);
+    imageRect = {0, 0, size.width, size.height};
+    filter->ResetCaches();
+    filter->SetImageSize(wxSize(size.width, size.height));
+    filter->SetImageRect(ToWx(imageRect));
+    filter->SetHostImageMode(record->imageMode);
+    if (!filter->HandlesImageMode(record->imageMode))
+        greyConverter = std::make_unique<ColourConverterSimple>();
+    tiles = ComputeTileLayout(size.width, size.height);
+
+    // An image that did not load would be written as zeros.
+    const ImageHost* host = ImageHost::Current();
+    if (tiles.Count() == 0 || host == nullptr || !host->ImageLoaded())
+        return FailImage();
+
+    {
+        FullImageBufferSet preparation(record, greyConverter.get(), filter, 8, nullptr, false);
+        preparation.PrepareFilter();
+    }
+    record->inputRate = kUnitRate;
+    record->maskRate = kUnitRate;
+    const PixelTypeLayout pixelType = GetPixelTypeLayout(record->imageMode);
+    layout = {pixelType.channels, pixelType.bytesPerSample,
+              record->hasTransparency > 0 && record->imageCase == 4};
+    filterData.reset(filter->CreateFilterData(1));
+    filter->RefreshFilterData(filterData.get());
+    // The first Step filters tile (0, 0).
+    tileColumn = -1;
+    tileRow = tilesDone = 0;
+
+    // Tiles are placed by the record's size in rows of the working copy's width: the two must
+    // agree, and the whole image must fit the buffer, before a tile is placed.
+    workingCopy = ReadWorkingCopyInfo(factory, callbacks->getWorkingCopyPath());
+    const OutputImage output{outputBuffer, outputBufferBytes, workingCopy.width, workingCopy.height, layout};
+    if (workingCopy.width != uint32_t(size.width) || workingCopy.height != uint32_t(size.height) ||
+        !OutputPixelFormat(layout) || !output.FitsBuffer())
+        return FailImage();
+    return Next::Step;
+}
+
+WriterRun::Next WriterRun::Step()
+{
+    if (imageIndex < 0 || imageIndex >= imageCount || errorState != NoError)
+        return imageIndex >= imageCount ? Next::Finished : Next::WaitForUser;
+    if (++tileColumn == tiles.across)
+    {
+        tileColumn = 0;
+        ++tileRow;
+    }
+    return tileRow >= tiles.down ? Save() : ProcessTile();
+}
+
+WriterRun::Next WriterRun::ProcessTile()
+{
+    if (!FilterTile(tiles.Tile(tileColumn, tileRow, imageRect)))
+        return FailImage();
+    ++tilesDone;
+    progress = (imageIndex + 0.2 + 0.6 * tilesDone / tiles.Count()) / imageCount;
+    return Next::Step;
+}
+
+bool WriterRun::FilterTile(const qorRect& tile)
+{
+    wxRect source;
+    filter->GetSourceRect(&source, ToWx(tile), 1);
+    // The source starts on a 16-pixel column, as the tiles do.
+    const int32_t shift = source.x % 16;
+    source.x -= shift;
+    source.width += shift;
+    SetRecordOutRect(record, tile);
+    SetRecordInRect(record, {source.x, source.y, source.width, source.height});
+    record->inLoPlane = 0;
+    record->inHiPlane = 2;
+    if (callbacks->callAdvanceState() != 0 || record->inData == nullptr || record->outData == nullptr)
+        return false;
+
+    const wxRect target = ToWx(tile);
+    const int bytes = layout.bytesPerSample;
+    if (greyConverter != nullptr)
+    {
+        // The filter reads the grey plane three times and writes three planes of its own.
+        PlaneBuffer planes;
+        try
+        {
+            planes = AllocatePlaneBuffer(tile.width, tile.height, 3, bytes);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+        if (filter->FilterRegion(1, &source, record->inColumnBytes, record->inRowBytes, 0, record->inData,
+                                 &target, bytes, planes.rowBytes, int(planes.planeBytes), planes.first,
+                                 filterData.get()) != 0)
+            return false;
+        auto* out = static_cast<uint8_t*>(record->outData);
+        if (bytes == 2)
+            AverageThreePlanes<uint16_t>(planes, tile, out, record->outRowBytes);
+        else
+            AverageThreePlanes<uint8_t>(planes, tile, out, record->outRowBytes);
+    }
+    else if (filter->FilterRegion(1, &source, record->inColumnBytes, record->inRowBytes, record->inPlaneBytes,
+                                  record->inData, &target, record->outColumnBytes, record->outRowBytes,
+                                  record->outPlaneBytes, record->outData, filterData.get()) != 0)
+        return false;
+
+    const RecordPlanes planes{static_cast<const uint8_t*>(record->outData), record->outColumnBytes,
+                              record->outRowBytes, record->outPlaneBytes};
+    const RecordPlanes alpha{static_cast<const uint8_t*>(record->inData) + 3 * int64_t(record->inPlaneBytes) +
+                                 (tile.y - source.y) * int64_t(record->inRowBytes) +
+                                 (tile.x - source.x) * int64_t(record->inColumnBytes),
+                             record->inColumnBytes, record->inRowBytes, record->inPlaneBytes};
+    PlaceTile(planes, layout.alpha ? &alpha : nullptr, layout, tile, outputBuffer,
+              layout.RowBytes(workingCopy.width));
+    return true;
+}
+
+WriterRun::Next WriterRun::Save()
+{
+    filterData.reset();
+    const OutputImage output{outputBuffer, outputBufferBytes, workingCopy.width, workingCopy.height, layout};
+    const SaveOutcome outcome = SaveBatchImage(factory, callbacks->getImagePath(),
+                                               callbacks->getWorkingCopyPath(), workingCopy, output);
+    if (outcome == SaveOutcome::CannotOpen)
+    {
+        // Nothing is reset: Retry writes the same buffer again.
+        errorState = CannotOpenFile;
+        return Next::WaitForUser;
+    }
+    ReleaseImageState();
+    if (outcome == SaveOutcome::Written)
+        return NextImage();
+    result = false;
+    errorState = WritingFailed;
+    return Next::WaitForUser;
+}
+
+WriterRun::Next WriterRun::FailImage()
+{
+    filterData.reset();
+    ReleaseImageState();
+    result = false;
+    errorState = WritingFailed;
+    return Next::WaitForUser;
+}
+
+void WriterRun::ReleaseImageState()
+{
+    greyConverter.reset();
+    filter->ResetCaches();
+    filter->SetImageSize(wxSize(0, 0));
+    filter->SetImageRect(wxRect(0, 0, 0, 0));
+}
+
+WriterRun::Next WriterRun::NextImage()
+{
+    ++imageIndex;
+    progress = double(imageIndex) / imageCount;
+    return imageIndex < imageCount ? StartImage() : Next::Finished;
+}
+
+WriterRun::Next WriterRun::Retry()
+{
+    errorState = NoError;
+    return Save();
+}
+
+WriterRun::Next WriterRun::Skip()
+{
+    errorState = NoError;
+    filterData.reset();
+    ReleaseImageState();
+    result = false;
+    return NextImage();
+}
+
+WriterRun::Next WriterRun::Acknowledge()
+{
+    errorState = NoError;
+    return NextImage();
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <wx/string.h>
+
+#include "host/HostCallbacks.h"
+#include "host/ImageParameters.h"
+#include "host/SaveBatchImage.h"
+#include "host/WriterLayout.h"
+#include "platform/imaging/ImagingFactory.h"
+
+class ColourConverterSimple;
+class DynamicParametersHostRIR;
+class FilterData;
+class FilterRegistry;
+class RIRFilterObject;
+struct FilterRecord;
+
+// The full-resolution writer's work, without a window: every open image is loaded with its own
+// settings, filtered tile by tile into the shared image buffer and written over its file. Each
+// call does one step (the start of an image with its first tile, one tile, or a save) and says
+// what comes next, so that a window can let the user interface breathe between steps. GUI thread
+// only; the preview's worker must be paused.
+class WriterRun
+{
+public:
+    enum class Next
+    {
+        Step,        // call Step again
+        WaitForUser, // an error is shown: Retry or Skip, or OK, decides
+        Finished,
+    };
+
+    enum ErrorState
+    {
+        NoError = 0,
+        CannotOpenFile = 1, // write-protected: Retry or Skip
+        WritingFailed = 2,  // acknowledged with OK
+    };
+
+    // Acquires the shared image buffer for the run; the caller releases it afterwards.
+    WriterRun(const HostCallbacks* callbacks, int32_t imageCount, FilterRecord* record,
+              FilterRegistry* registry, DynamicParametersHostRIR* store, const ImageParametersList* images);
+    ~WriterRun();
+
+    WriterRun(const WriterRun&) = delete;
+    WriterRun& operator=(const WriterRun&) = delete;
+
+    // The first step: without the selected filter the run ends at once and writes nothing.
+    Next Start();
+    Next Step();
+    // The answers to an error.
+    Next Retry();
+    Next Skip();
+    Next Acknowledge();
+
+    // False when any image was not written.
+    bool GetResult() const { return result; }
+    ErrorState GetErrorState() const { return errorState; }
+    // The file name of the image an error is about.
+    wxString GetErrorFileName() const;
+    double GetProgress() const { return progress; }
+    // −2 not started, −1 starting, then the image being written.
+    int32_t GetImageIndex() const { return imageIndex; }
+    int32_t GetImageCount() const { return imageCount; }
+    const TileLayout& GetTileLayout() const { return tiles; }
+    const uint8_t* GetOutputBuffer() const { return outputBuffer; }
+
+private:
+    Next StartImage();
+    Next ProcessTile();
+    Next Save();
+    // The image is given up (not written, nothing to restore): the user acknowledges it.
+    Next FailImage();
+    Next NextImage();
+    void ReleaseImageState();
+    bool FilterTile(const qorRect& tile);
+
+    const HostCallbacks* callbacks;
+    FilterRecord* record;
+    FilterRegistry* registry;
+    DynamicParametersHostRIR* store;
+    const ImageParametersList* images;
+    imaging::ImagingFactory factory;
+
+    wxString filterName;
+    RIRFilterObject* filter = nullptr;
+    std::unique_ptr<ColourConverterSimple> greyConverter;
+    std::unique_ptr<FilterData> filterData;
+
+    int32_t imageCount;
+    int32_t imageIndex = -2;
+    bool result = true;
+    ErrorState errorState = NoError;
+    double progress = 0;
+
+    OutputLayout layout;
+    qorRect imageRect{};
+    TileLayout tiles;
+    int32_t tileColumn = 0;
+    int32_t tileRow = 0;
+    int32_t tilesDone = 0;
+    WorkingCopyInfo workingCopy;
+    uint8_t* outputBuffer = nullptr;
+    uint64_t outputBufferBytes = 0;
+};

@@ -1,0 +1,261 @@
+#include "host/ZizadedeProgressBar.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/filename.h>
+#include <wx/stattext.h>
+
+#include "host/WriterDialogLayout.h"
+#include "widgets/controls/ProgressBar.h"
+#include "widgets/controls/TextualButton.h"
+#include "widgets/draw/SkinFont.h"
+#include "widgets/loc/Localize.h"
+
+namespace
+{
+
+const wxColour kBackground(41, 41, 41);
+
+wxString Counted(const char* key, int32_t current, int32_t total)
+{
+    wxString text = Localize(key);
+    text.Replace("%current", wxString::Format("%d", current));
+    text.Replace("%total", wxString::Format("%d", total));
+    return text;
+}
+
+} // namespace
+
+wxBEGIN_EVENT_TABLE(ZizadedeProgressBar, wxDialog) EVT_PAINT(ZizadedeProgressBar::OnPaint)
+    EVT_BUTTON(ZizadedeProgressBar::ID_CANCEL, ZizadedeProgressBar::OnNothing)
+        EVT_BUTTON(ZizadedeProgressBar::ID_OK, ZizadedeProgressBar::OnOk)
+            EVT_BUTTON(ZizadedeProgressBar::ID_RETRY, ZizadedeProgressBar::OnRetry)
+                EVT_BUTTON(ZizadedeProgressBar::ID_SKIP, ZizadedeProgressBar::OnSkip)
+                    EVT_ACTIVATE(ZizadedeProgressBar::OnActivate) EVT_SHOW(ZizadedeProgressBar::OnShow)
+                        EVT_COMMAND(ZizadedeProgressBar::ID_STEP, wxEVT_COMMAND_ENTER,
+                                    ZizadedeProgressBar::OnStep) EVT_CLOSE(ZizadedeProgressBar::OnClose)
+                            EVT_SIZE(ZizadedeProgressBar::OnSize) wxEND_EVENT_TABLE()
+
+                                ZizadedeProgressBar::ZizadedeProgressBar(
+                                    wxWindow* parent, const HostCallbacks* callbacks, int32_t imageCount,
+                                    FilterRecord* record, FilterRegistry* registry,
+                                    DynamicParametersHostRIR* store, const ImageParametersList* images)
+    : wxDialog(parent, wxID_ANY, "Progress", wxPoint(0, 0), wxSize(kWriterDialogWidth, kWriterDialogHeight),
+               wxBORDER_NONE, "Progress"),
+      run(callbacks, imageCount, record, registry, store, images)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetBackgroundColour(kBackground);
+    SetSizeHints(kWriterDialogWidth, kWriterDialogHeight, kWriterDialogWidth, kWriterDialogHeight);
+    // Escape ends nothing: the run cannot be cancelled.
+    SetEscapeId(wxID_NONE);
+
+    progressBar = new ProgressBar(this, wxID_ANY);
+    okButton = new TextualButton(this, ID_OK, Localize("@RIRHost.Processing.OK.Label"), "", 0, "TxtBtn");
+    retryButton =
+        new TextualButton(this, ID_RETRY, Localize("@RIRHost.Processing.Retry.Label"), "", 0, "TxtBtn");
+    skipButton =
+        new TextualButton(this, ID_SKIP, Localize("@RIRHost.Processing.Skip.Label"), "", 0, "TxtBtn");
+    errorText = new wxStaticText(this, wxID_ANY, "");
+    errorText->SetForegroundColour(*wxWHITE);
+    okButton->Hide();
+    retryButton->Hide();
+    skipButton->Hide();
+    errorText->Hide();
+    LayOut();
+    CentreOnParent(wxBOTH);
+}
+
+TextualButton* ZizadedeProgressBar::GetButton(int id) const
+{
+    switch (id)
+    {
+    case ID_OK:
+        return okButton;
+    case ID_RETRY:
+        return retryButton;
+    case ID_SKIP:
+        return skipButton;
+    default:
+        return nullptr;
+    }
+}
+
+void ZizadedeProgressBar::Begin()
+{
+    if (begun)
+        return;
+    begun = true;
+    statusText = run.GetImageCount() == 1
+                     ? Localize("@RIRHost.Processing.SingleImage.InitialText")
+                     : Counted("@RIRHost.Processing.MultipleImages.InitialText", 0, run.GetImageCount());
+    progressBar->SetValue(0);
+    Refresh();
+    wxPostEvent(this, wxCommandEvent(wxEVT_COMMAND_ENTER, ID_STEP));
+}
+
+void ZizadedeProgressBar::OnActivate(wxActivateEvent& event)
+{
+    if (event.GetActive())
+        Begin();
+    event.Skip();
+}
+
+// Where no window manager activates the dialog, being shown starts the run as well.
+void ZizadedeProgressBar::OnShow(wxShowEvent& event)
+{
+    if (event.IsShown())
+        Begin();
+    event.Skip();
+}
+
+void ZizadedeProgressBar::OnStep(wxCommandEvent&)
+{
+    if (!started)
+    {
+        started = true;
+        Follow(run.Start());
+        return;
+    }
+    if (run.GetErrorState() == WriterRun::NoError)
+        Follow(run.Step());
+}
+
+void ZizadedeProgressBar::UpdateStatus()
+{
+    const int32_t index = run.GetImageIndex();
+    if (index < 0 || index >= run.GetImageCount())
+        return;
+    statusText = run.GetImageCount() == 1
+                     ? Localize("@RIRHost.Processing.SingleImage.Progress")
+                     : Counted("@RIRHost.Processing.MultipleImages.Progress", index + 1, run.GetImageCount());
+}
+
+void ZizadedeProgressBar::Follow(WriterRun::Next next)
+{
+    UpdateStatus();
+    progressBar->SetValue(run.GetProgress());
+    Refresh();
+    switch (next)
+    {
+    case WriterRun::Next::Step:
+        wxPostEvent(this, wxCommandEvent(wxEVT_COMMAND_ENTER, ID_STEP));
+        break;
+    case WriterRun::Next::WaitForUser:
+        ShowError();
+        break;
+    case WriterRun::Next::Finished:
+        End(ID_OK);
+        break;
+    }
+}
+
+void ZizadedeProgressBar::ShowError()
+{
+    const bool canRetry = run.GetErrorState() == WriterRun::CannotOpenFile;
+    wxString text = Localize(canRetry ? "@RIRHost.WarningsErrors.FileWriteProtected"
+                                      : "@RIRHost.WarningsErrors.FileWriteFailed");
+    text.Replace("%file", run.GetErrorFileName());
+    errorText->SetLabel(text);
+    errorText->Wrap(GetClientSize().x - 2 * kWriterDialogMargin);
+    okButton->Show(!canRetry);
+    retryButton->Show(canRetry);
+    skipButton->Show(canRetry);
+    errorText->Show();
+    const int height = WriterDialogErrorHeight(errorText->GetBestSize().y, okButton->GetBestSize().y);
+    SetSizeHints(kWriterDialogWidth, height, kWriterDialogWidth, height);
+    SetSize(kWriterDialogWidth, height);
+    LayOut();
+}
+
+void ZizadedeProgressBar::HideError()
+{
+    okButton->Hide();
+    retryButton->Hide();
+    skipButton->Hide();
+    errorText->Hide();
+    SetSizeHints(kWriterDialogWidth, kWriterDialogHeight, kWriterDialogWidth, kWriterDialogHeight);
+    SetSize(kWriterDialogWidth, kWriterDialogHeight);
+    LayOut();
+}
+
+void ZizadedeProgressBar::OnOk(wxCommandEvent&)
+{
+    HideError();
+    Follow(run.Acknowledge());
+}
+
+void ZizadedeProgressBar::OnRetry(wxCommandEvent&)
+{
+    HideError();
+    Follow(run.Retry());
+}
+
+void ZizadedeProgressBar::OnSkip(wxCommandEvent&)
+{
+    HideError();
+    Follow(run.Skip());
+}
+
+void ZizadedeProgressBar::OnNothing(wxCommandEvent&) {}
+
+void ZizadedeProgressBar::OnClose(wxCloseEvent& event)
+{
+    if (event.CanVeto())
+        event.Veto();
+}
+
+void ZizadedeProgressBar::End(int code)
+{
+    if (IsModal())
+        EndModal(code);
+    else
+    {
+        SetReturnCode(code);
+        Hide();
+    }
+}
+
+void ZizadedeProgressBar::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    LayOut();
+}
+
+void ZizadedeProgressBar::LayOut()
+{
+    const bool errorShown = errorText->IsShown();
+    const WriterDialogButtons buttons{okButton->GetBestSize(), retryButton->GetBestSize(),
+                                      skipButton->GetBestSize()};
+    const WriterDialogLayout layout =
+        LayOutWriterDialog(GetClientSize(), errorShown, buttons, errorShown ? errorText->GetBestSize().y : 0);
+    if (errorShown)
+    {
+        okButton->SetSize(wxRect(layout.okButton, buttons.ok));
+        retryButton->SetSize(wxRect(layout.retryButton, buttons.retry));
+        skipButton->SetSize(wxRect(layout.skipButton, buttons.skip));
+        errorText->Move(layout.errorText);
+    }
+    progressBar->SetSize(layout.progressBar);
+    Refresh();
+}
+
+void ZizadedeProgressBar::Draw(wxDC& dc)
+{
+    dc.SetBrush(wxBrush(kBackground));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(wxPoint(0, 0), GetClientSize());
+    if (statusText.empty())
+        return;
+    dc.SetFont(MakeSkinFont(GetFont(), 10, true));
+    const wxPoint at = WriterStatusTextPosition(progressBar->GetRect(), dc.GetTextExtent(statusText).y);
+    dc.SetTextForeground(wxColour(0, 0, 1));
+    dc.DrawText(statusText, at);
+    dc.SetTextForeground(wxColour(173, 173, 173));
+    dc.DrawText(statusText, at + wxPoint(0, 1));
+}
+
+void ZizadedeProgressBar::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    Draw(dc);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+
+#include <wx/dialog.h>
+
+#include "host/WriterRun.h"
+
+class ProgressBar;
+class TextualButton;
+class wxStaticText;
+
+// The modal dialog of the full-resolution writer: a progress bar with a status line, and, when an
+// image cannot be written, an explanation with OK, or Retry and Skip. It cannot be cancelled. The
+// work is the WriterRun's; the dialog posts itself one event per step so that it repaints and the
+// bar moves between tiles. Ends with 5100 after the last image.
+class ZizadedeProgressBar : public wxDialog
+{
+public:
+    enum
+    {
+        ID_OK = 5100,
+        ID_CANCEL = 5101,
+        ID_RETRY = 5116,
+        ID_SKIP = 5117,
+        ID_STEP = 1001,
+    };
+
+    ZizadedeProgressBar(wxWindow* parent, const HostCallbacks* callbacks, int32_t imageCount,
+                        FilterRecord* record, FilterRegistry* registry, DynamicParametersHostRIR* store,
+                        const ImageParametersList* images);
+
+    // False when any image was not written.
+    bool GetResult() const { return run.GetResult(); }
+    const WriterRun& GetRun() const { return run; }
+    const wxString& GetStatusText() const { return statusText; }
+    ProgressBar* GetProgressBar() const { return progressBar; }
+    wxStaticText* GetErrorText() const { return errorText; }
+    TextualButton* GetButton(int id) const;
+
+    void Draw(wxDC& dc);
+
+private:
+    void Begin();
+    void Follow(WriterRun::Next next);
+    void ShowError();
+    void HideError();
+    void LayOut();
+    void End(int code);
+    void UpdateStatus();
+
+    void OnPaint(wxPaintEvent& event);
+    void OnActivate(wxActivateEvent& event);
+    void OnShow(wxShowEvent& event);
+    void OnStep(wxCommandEvent& event);
+    void OnOk(wxCommandEvent& event);
+    void OnRetry(wxCommandEvent& event);
+    void OnSkip(wxCommandEvent& event);
+    void OnNothing(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnSize(wxSizeEvent& event);
+
+    WriterRun run;
+    ProgressBar* progressBar;
+    TextualButton* okButton;
+    TextualButton* retryButton;
+    TextualButton* skipButton;
+    wxStaticText* errorText;
+    wxString statusText;
+    bool begun = false;
+    bool started = false;
+
+    wxDECLARE_EVENT_TABLE();
+};

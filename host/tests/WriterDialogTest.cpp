@@ -1,0 +1,128 @@
+#include <chrono>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/stattext.h>
+
+#include "host/ZizadedeProgressBar.h"
+#include "host/tests/WriterTestSupport.h"
+#include "widgets/controls/ProgressBar.h"
+#include "widgets/controls/TextualButton.h"
+#include "widgets/loc/Localize.h"
+#include "widgets/tests/support/GuiTest.h"
+
+namespace
+{
+
+const char* const kTexts = R"loc(<localization>
+  <key name="Processing">
+    <key name="SingleImage"><key name="Progress"><language regioncode="en:us">Processing image</language></key></key>
+    <key name="Retry"><key name="Label"><language regioncode="en:us">Retry</language></key></key>
+    <key name="Skip"><key name="Label"><language regioncode="en:us">Skip</language></key></key>
+  </key>
+  <key name="WarningsErrors">
+    <key name="FileWriteProtected"><language regioncode="en:us">The file %file cannot be written.</language></key>
+  </key>
+</localization>)loc";
+
+class WriterDialogTest : public WriterTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(StartGuiTesting());
+        CreateLocalization("en", "us", "", true);
+        LoadLocalizationText(kTexts, "@RIRHost");
+        frame = new wxFrame(nullptr, wxID_ANY, "writer");
+        frame->Show();
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        RunPendingEvents();
+        DestroyLocalization();
+    }
+
+    ZizadedeProgressBar* MakeDialog()
+    {
+        return new ZizadedeProgressBar(frame, &callbacks, host.ImageCount(), host.Record(), registry.get(),
+                                       &store, &host.Images());
+    }
+
+    // Lets the dialog step until it is hidden or shows an error.
+    static void RunUntilStopped(ZizadedeProgressBar& dialog)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (dialog.IsShown() && !dialog.GetErrorText()->IsShown() &&
+               std::chrono::steady_clock::now() < deadline)
+            RunPendingEvents();
+    }
+
+    wxFrame* frame = nullptr;
+};
+
+TEST_F(WriterDialogTest, RunsEveryImageAndEndsWithOk)
+{
+    Open({Jpeg("photo.jpg", 64, 48)});
+    SetBrightPoint(20, 20);
+    ZizadedeProgressBar* dialog = MakeDialog();
+    EXPECT_EQ(dialog->GetSize(), wxSize(330, 102));
+    dialog->Show();
+    RunUntilStopped(*dialog);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetReturnCode(), ZizadedeProgressBar::ID_OK);
+    EXPECT_TRUE(dialog->GetResult());
+    EXPECT_EQ(dialog->GetProgressBar()->GetValue(), 1.0);
+    EXPECT_EQ(dialog->GetStatusText(), "Processing image");
+
+    // The status line sits above the bar, light on the dark background.
+    const wxImage painted = PaintControl(*dialog);
+    const wxRect bar = dialog->GetProgressBar()->GetRect();
+    int light = 0;
+    for (int y = bar.y - 30; y < bar.y; ++y)
+        for (int x = bar.x; x < bar.GetRight(); ++x)
+            light += PixelAt(painted, x, y).Red() > 100;
+    EXPECT_GT(light, 20);
+    dialog->Destroy();
+}
+
+TEST_F(WriterDialogTest, AReadOnlyFileShowsRetryAndSkipAndEscapeDoesNothing)
+{
+    const std::string path = Jpeg("photo.jpg", 64, 48);
+    Open({path});
+    SetBrightPoint(20, 20);
+    const std::vector<uint8_t> original = fixtures::ReadBytes(path);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    ZizadedeProgressBar* dialog = MakeDialog();
+    dialog->Show();
+
+    // Neither Escape nor a close request ends the run.
+    SendKey(dialog, wxEVT_CHAR_HOOK, WXK_ESCAPE);
+    dialog->Close();
+    RunUntilStopped(*dialog);
+    ASSERT_TRUE(dialog->IsShown());
+    ASSERT_TRUE(dialog->GetErrorText()->IsShown());
+    EXPECT_TRUE(dialog->GetButton(ZizadedeProgressBar::ID_RETRY)->IsShown());
+    EXPECT_TRUE(dialog->GetButton(ZizadedeProgressBar::ID_SKIP)->IsShown());
+    EXPECT_FALSE(dialog->GetButton(ZizadedeProgressBar::ID_OK)->IsShown());
+    EXPECT_EQ(dialog->GetErrorText()->GetLabel(), "The file photo.jpg cannot be written.");
+    EXPECT_GT(dialog->GetSize().y, 102);
+    const wxRect retry = dialog->GetButton(ZizadedeProgressBar::ID_RETRY)->GetRect();
+    const wxRect skip = dialog->GetButton(ZizadedeProgressBar::ID_SKIP)->GetRect();
+    EXPECT_EQ(retry.GetRight() + 1 + 15, skip.x);
+    EXPECT_EQ(skip.GetRight() + 1, dialog->GetClientSize().x - 23);
+
+    wxCommandEvent click(wxEVT_BUTTON, ZizadedeProgressBar::ID_SKIP);
+    dialog->GetButton(ZizadedeProgressBar::ID_SKIP)->GetEventHandler()->ProcessEvent(click);
+    RunUntilStopped(*dialog);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetReturnCode(), ZizadedeProgressBar::ID_OK);
+    EXPECT_FALSE(dialog->GetResult());
+    std::filesystem::permissions(path,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(fixtures::ReadBytes(path), original);
+    dialog->Destroy();
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <tiffio.h>
+#include <unistd.h>
+
+#include "host/tests/WriterTestSupport.h"
+#include "platform/imaging/ImageDecoder.h"
+
+namespace
+{
+
+using imaging::PixelFormat;
+
+// The decoded pixels of a file as 8-bit RGB.
+std::vector<uint8_t> Rgb8(const std::string& path)
+{
+    std::unique_ptr<imaging::ImageDecoder> decoder;
+    EXPECT_EQ(imaging::ImagingFactory().CreateDecoderFromFilename(path, decoder), imaging::ImagingStatus::Ok);
+    if (!decoder)
+        return {};
+    const uint32_t w = decoder->Width();
+    const uint32_t h = decoder->Height();
+    std::vector<uint8_t> pixels(size_t(w) * h * 3);
+    EXPECT_EQ(decoder->CopyPixels({0, 0, int32_t(w), int32_t(h)}, PixelFormat::Format24bppRGB, w * 3,
+                                  pixels.size(), pixels.data()),
+              imaging::ImagingStatus::Ok);
+    return pixels;
+}
+
+std::vector<uint8_t> ProfileOf(const std::string& path)
+{
+    std::unique_ptr<imaging::ImageDecoder> decoder;
+    EXPECT_EQ(imaging::ImagingFactory().CreateDecoderFromFilename(path, decoder), imaging::ImagingStatus::Ok);
+    if (!decoder || decoder->ColourContexts().empty())
+        return {};
+    return decoder->ColourContexts()[0].Bytes();
+}
+
+// The mean change of a square of the image, and the largest change outside a larger square.
+struct Change
+{
+    double nearPoint = 0;
+    int farAway = 0;
+};
+
+Change Compare(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after, int width, int cx,
+               int cy)
+{
+    Change change;
+    int near = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        const int pixel = int(i / 3);
+        const int x = pixel % width;
+        const int y = pixel / width;
+        const int delta = int(after[i]) - int(before[i]);
+        if (std::abs(x - cx) <= 4 && std::abs(y - cy) <= 4)
+        {
+            change.nearPoint += delta;
+            ++near;
+        }
+        else if (std::abs(x - cx) > 100 || std::abs(y - cy) > 100)
+            change.farAway = std::max(change.farAway, std::abs(delta));
+    }
+    change.nearPoint /= near;
+    return change;
+}
+
+class WriterEndToEndTest : public WriterTest
+{
+protected:
+    // Writes the one open image with a bright point at (40, 40); the run's result.
+    bool WriteWithPoint(const std::string& path)
+    {
+        Open({path});
+        SetBrightPoint(40, 40);
+        std::unique_ptr<WriterRun> run = MakeRun();
+        EXPECT_EQ(RunToStop(*run, run->Start()), WriterRun::Next::Finished);
+        const bool result = run->GetResult();
+        run.reset();
+        callbacks.releaseImageBuffer();
+        return result;
+    }
+};
+
+TEST_F(WriterEndToEndTest, JpegChangesAroundThePointAndKeepsItsMetadataAndProfile)
+{
+    const std::string path = Jpeg("photo.jpg", 240, 200);
+    const fixtures::MetadataItems metadata = fixtures::ReadMetadataItems(path);
+    const std::vector<uint8_t> profile = ProfileOf(path);
+    const std::vector<uint8_t> before = Rgb8(path);
+
+    ASSERT_TRUE(WriteWithPoint(path));
+
+    // Far from the point, the point's faint reach and a JPEG written again at top quality.
+    const Change change = Compare(before, Rgb8(path), 240, 40, 40);
+    EXPECT_GT(change.nearPoint, 10.0);
+    EXPECT_LE(change.farAway, 4);
+    EXPECT_EQ(fixtures::ReadMetadataItems(path), metadata);
+    EXPECT_FALSE(profile.empty());
+    EXPECT_EQ(ProfileOf(path), profile);
+}
+
+TEST_F(WriterEndToEndTest, SixteenBitTiffIsWrittenWithLzwAtItsDepth)
+{
+    const std::string path = Tiff("deep.tif", 240, 200, 16);
+    const fixtures::MetadataItems metadata = fixtures::ReadMetadataItems(path);
+    const std::vector<uint8_t> before = Rgb8(path);
+
+    ASSERT_TRUE(WriteWithPoint(path));
+
+    const Change change = Compare(before, Rgb8(path), 240, 40, 40);
+    EXPECT_GT(change.nearPoint, 10.0);
+    // The point's faint reach; the TIFF itself is lossless.
+    EXPECT_LE(change.farAway, 2);
+    EXPECT_EQ(fixtures::ReadMetadataItems(path), metadata);
+    std::unique_ptr<imaging::ImageDecoder> written;
+    ASSERT_EQ(factory_.CreateDecoderFromFilename(path, written), imaging::ImagingStatus::Ok);
+    EXPECT_EQ(written->GetPixelFormat(), PixelFormat::Format48bppRGB);
+    const std::optional<imaging::MetadataValue> compression = written->QueryMetadata("/ifd/{ushort=259}");
+    ASSERT_TRUE(compression && std::holds_alternative<uint16_t>(*compression));
+    EXPECT_EQ(std::get<uint16_t>(*compression), COMPRESSION_LZW);
+}
+
+TEST_F(WriterEndToEndTest, GreyIsFilteredAsRgbAndWrittenGrey)
+{
+    const std::string path = scratch_.File("grey.jpg");
+    fixtures::JpegFixture jpeg;
+    jpeg.width = 200;
+    jpeg.height = 160;
+    jpeg.components = 1;
+    fixtures::WriteJpeg(path, jpeg);
+    const std::vector<uint8_t> before = Rgb8(path);
+
+    ASSERT_TRUE(WriteWithPoint(path));
+
+    std::unique_ptr<imaging::ImageDecoder> written;
+    ASSERT_EQ(factory_.CreateDecoderFromFilename(path, written), imaging::ImagingStatus::Ok);
+    EXPECT_EQ(written->GetPixelFormat(), PixelFormat::Format8bppGray);
+    EXPECT_GT(Compare(before, Rgb8(path), 200, 40, 40).nearPoint, 10.0);
+}
+
+// A full disk, simulated by a file-size limit. The child does all the work: threads do not
+// survive a fork, so nothing that starts one runs in the parent first.
+TEST_F(WriterEndToEndTest, AFailedWriteLeavesTheFileAndReportsIt)
+{
+    const std::string path = Tiff("deep.tif", 240, 200, 16);
+    const std::vector<uint8_t> original = fixtures::ReadBytes(path);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // The working copy is made by the first load, before the disk fills.
+        Open({path});
+        SetBrightPoint(40, 40);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16384, 16384};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::unique_ptr<WriterRun> run = MakeRun();
+        const WriterRun::Next next = RunToStop(*run, run->Start());
+        const bool told =
+            next == WriterRun::Next::WaitForUser && run->GetErrorState() == WriterRun::WritingFailed;
+        const bool finished = told && run->Acknowledge() == WriterRun::Next::Finished;
+        _exit(finished && !run->GetResult() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(fixtures::ReadBytes(path), original);
+    // No new file is left beside the image.
+    for (const auto& entry : std::filesystem::directory_iterator(scratch_.Path()))
+        EXPECT_TRUE(entry.path() == path || entry.path().filename() == "tmp") << entry.path();
+}
+
+} // namespace
