@@ -231,6 +231,17 @@ bool ImageHost::EnsureImageBuffer(uint64_t bytes)
     return false;
 }
 
+void ImageHost::UnloadOwnBlock()
+{
+    qor::thread::ScopedLock<qor::thread::Mutex> lock(FillMutex());
+    if (imageBlock_ == nullptr || imageBlockInSharedBuffer_)
+        return;
+    ForgetImageBlock();
+    ownBlock_ = {};
+    outputBlock_ = {};
+    record_.inData = record_.outData = nullptr;
+}
+
 void ImageHost::ForgetImageBlock()
 {
     imageBlock_ = nullptr;

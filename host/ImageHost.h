@@ -78,6 +78,9 @@ public:
 
     // Admissions that had to wait for a load or for the writer's hold on the buffer.
     void AdmitQueuedImages();
+    // Frees the decoded image when it lies in the host's own block, so that the writer's save
+    // does not hold it beside the finished image; the next delivery loads it again.
+    void UnloadOwnBlock();
 
     void SetObserver(ImageListObserver* observer) { observer_ = observer; }
     // The user interface's chance to handle events during long loads; by default the toolkit's,

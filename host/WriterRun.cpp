@@ -78,8 +78,9 @@ WriterRun::Next WriterRun::StartImage()
     const int32_t i = imageIndex;
     // Each image is written with its own settings: no control point of the one before survives.
     store->SetInt(filterName + ".HandleCount", 0, false);
+    BlockStatus settings = BlockStatus::NullBlock;
     if (images != nullptr && size_t(i) < images->size() && (*images)[size_t(i)] != nullptr)
-        store->ApplyBlock((*images)[size_t(i)]->settingsBlock, false);
+        settings = store->ApplyBlock((*images)[size_t(i)]->settingsBlock, false);
     callbacks->selectImage(i);
     callbacks->callAdvanceState();
     progress = (i + 0.2) / imageCount;
@@ -94,9 +95,11 @@ WriterRun::Next WriterRun::StartImage()
         greyConverter = std::make_unique<ColourConverterSimple>();
     tiles = ComputeTileLayout(size.width, size.height);
 
-    // An image that did not load would be written as zeros.
+    // An image that did not load would be written as zeros, and one whose stored settings are
+    // damaged without its edits.
     const ImageHost* host = ImageHost::Current();
-    if (tiles.Count() == 0 || host == nullptr || !host->ImageLoaded())
+    const bool settingsApplied = settings == BlockStatus::Ok || settings == BlockStatus::NullBlock;
+    if (tiles.Count() == 0 || host == nullptr || !host->ImageLoaded() || !settingsApplied)
         return FailImage();
 
     {
@@ -203,6 +206,9 @@ bool WriterRun::FilterTile(const qorRect& tile)
 WriterRun::Next WriterRun::Save()
 {
     filterData.reset();
+    // The tiles are placed: the decoded image need not stay beside the finished one.
+    if (ImageHost* host = ImageHost::Current())
+        host->UnloadOwnBlock();
     const OutputImage output{outputBuffer, outputBufferBytes, workingCopy.width, workingCopy.height, layout};
     const SaveOutcome outcome = SaveBatchImage(factory, callbacks->getImagePath(),
                                                callbacks->getWorkingCopyPath(), workingCopy, output);

@@ -42,6 +42,13 @@ uint16_t PatternSample(uint32_t x, uint32_t y, uint32_t c, uint32_t maximum)
     return static_cast<uint16_t>((mixed >> 7) % (maximum + 1));
 }
 
+uint16_t SmoothSample(uint32_t x, uint32_t y, uint32_t c, uint32_t maximum, uint32_t width, uint32_t height)
+{
+    const double along = (double(x) / width + double(y) / height + c * 0.3) / 2.6;
+    const double noise = PatternSample(x, y, c, 255) / 255.0 * 0.004;
+    return static_cast<uint16_t>((along + noise) * maximum);
+}
+
 std::vector<uint8_t> ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -206,7 +213,8 @@ void FillTiffRow(const TiffFixture& fixture, uint32_t y, uint32_t firstSample, u
         const uint32_t x = i / samples;
         const uint32_t c = firstSample + i % samples;
         const uint32_t maximum = bits >= 16 ? 65535 : (1u << bits) - 1;
-        const uint16_t value = PatternSample(x, y, c, maximum);
+        const uint16_t value = fixture.smooth ? SmoothSample(x, y, c, maximum, fixture.width, fixture.height)
+                                              : PatternSample(x, y, c, maximum);
         if (fixture.sampleFormat == SAMPLEFORMAT_IEEEFP && bits == 32)
         {
             const float sample = value / 65535.0f;

@@ -31,6 +31,9 @@ private:
 // Sample value of channel c at (x, y), scaled to the given maximum: a pattern in which
 // neighbouring pixels and channels differ.
 uint16_t PatternSample(uint32_t x, uint32_t y, uint32_t c, uint32_t maximum);
+// Sample value of channel c at (x, y) of a width × height picture of smooth gradients with a
+// little noise.
+uint16_t SmoothSample(uint32_t x, uint32_t y, uint32_t c, uint32_t maximum, uint32_t width, uint32_t height);
 
 std::vector<uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
@@ -85,6 +88,7 @@ struct TiffFixture
     bool separatePlanes = false;
     std::vector<uint8_t> icc;
     float dpi = 0;
+    bool smooth = false; // gradients with a little noise, compressing as photographs do
 };
 void WriteTiff(const std::string& path, const TiffFixture& fixture);
 

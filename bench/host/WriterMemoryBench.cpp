@@ -1,0 +1,142 @@
+// Peak resident memory of writing one 24-megapixel image back at full resolution, from before its
+// admission to after its write: the shared buffer, the decoded image, the tiles and the encoder.
+// Run: build/bench/host/host_writer_bench; peak_over_decoded is the peak's growth over the decoded
+// image's size (target: at most 3).
+// On the 8-core build machine: 16-bit RGB TIFF 2.02, 8-bit JPEG 2.02.
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "host/FilterRegistry.h"
+#include "host/HostCallbacks.h"
+#include "host/ImageHost.h"
+#include "host/WriterRun.h"
+#include "params/DynamicParametersHostRIR.h"
+#include "platform/imaging/tests/ImagingFixtures.h"
+
+namespace
+{
+
+constexpr uint32_t kWidth = 6000;
+constexpr uint32_t kHeight = 4000;
+
+// The process's peak resident set since the last reset, in bytes.
+double PeakResidentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key)
+    {
+        double kilobytes = 0;
+        if (key == "VmHWM:" && status >> kilobytes)
+            return kilobytes * 1024;
+        status.ignore(4096, '\n');
+    }
+    return 0;
+}
+
+// From here on the peak counts from the current resident set.
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Points TMPDIR at a folder of its own while it lives, so that working copies land there.
+class TemporaryFolder
+{
+public:
+    TemporaryFolder()
+    {
+        const char* previous = std::getenv("TMPDIR");
+        previous_ = previous != nullptr ? previous : "";
+        ::setenv("TMPDIR", folder_.Path().c_str(), 1);
+    }
+    ~TemporaryFolder()
+    {
+        if (previous_.empty())
+            ::unsetenv("TMPDIR");
+        else
+            ::setenv("TMPDIR", previous_.c_str(), 1);
+    }
+
+private:
+    imaging::testing::ScratchFolder folder_;
+    std::string previous_;
+};
+
+// The program as it waits for an image: the host, the store and the filter exist already.
+void WriteBack(benchmark::State& state, const std::string& path, double decodedBytes)
+{
+    const TemporaryFolder temporary;
+    double worst = 0;
+    for (auto _ : state)
+    {
+        imaging::ImagingFactory factory;
+        ImageHost host(&factory);
+        DynamicParametersHostRIR store;
+        store.SetString("SelectedFilter", "qor::Pinx");
+        FilterRegistry registry(host.Record(), &store, {0, 0}, {0, 0, 0, 0}, 3);
+        registry.LoadFilters("", true);
+        registry.GetFilterObject("qor::Pinx");
+        const HostCallbacks callbacks = MakeHostCallbacks();
+        callbacks.enableImageLoading(true);
+
+        ResetPeak();
+        const double before = PeakResidentBytes();
+        if (host.AddImageFile(path) != ImageLoadOk || !host.AllocateImageBuffer())
+        {
+            state.SkipWithError("cannot admit the image");
+            return;
+        }
+        WriterRun run(&callbacks, 1, host.Record(), &registry, &store, &host.Images());
+        WriterRun::Next next = run.Start();
+        while (next == WriterRun::Next::Step)
+            next = run.Step();
+        if (next != WriterRun::Next::Finished || !run.GetResult())
+        {
+            state.SkipWithError("the image was not written");
+            return;
+        }
+        worst = std::max(worst, (PeakResidentBytes() - before) / decodedBytes);
+        callbacks.releaseImageBuffer();
+    }
+    state.counters["peak_over_decoded"] = worst;
+}
+
+void BM_WriteTiff16(benchmark::State& state)
+{
+    imaging::testing::ScratchFolder folder;
+    const std::string path = folder.File("large.tif");
+    imaging::testing::TiffFixture fixture;
+    fixture.width = kWidth;
+    fixture.height = kHeight;
+    fixture.bitsPerSample = 16;
+    fixture.compression = 5;
+    fixture.rowsPerStrip = 16;
+    fixture.smooth = true;
+    imaging::testing::WriteTiff(path, fixture);
+    WriteBack(state, path, double(kWidth) * kHeight * 6);
+}
+BENCHMARK(BM_WriteTiff16)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_WriteJpeg8(benchmark::State& state)
+{
+    imaging::testing::ScratchFolder folder;
+    const std::string path = folder.File("large.jpg");
+    imaging::testing::JpegFixture fixture;
+    fixture.width = kWidth;
+    fixture.height = kHeight;
+    fixture.pixels.resize(size_t(kWidth) * kHeight * 3);
+    for (size_t i = 0; i < fixture.pixels.size(); ++i)
+        fixture.pixels[i] = uint8_t(imaging::testing::SmoothSample(uint32_t(i / 3 % kWidth), uint32_t(i / 3 / kWidth),
+                                                                   uint32_t(i % 3), 255, kWidth, kHeight));
+    imaging::testing::WriteJpeg(path, fixture);
+    WriteBack(state, path, double(kWidth) * kHeight * 3);
+}
+BENCHMARK(BM_WriteJpeg8)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
