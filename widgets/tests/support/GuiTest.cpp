@@ -1,8 +1,12 @@
 #include "widgets/tests/support/GuiTest.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+
+#include <dlfcn.h>
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -53,6 +57,35 @@ private:
     std::filesystem::path root_;
 };
 
+bool toolkitUp = false;
+
+// GTK opens its display once, when the toolkit starts, and the toolkit cannot start again after a
+// failed try. An X server busy with parallel tests refuses a connection now and then, so the display
+// is opened here, with retries, and handed to GDK as its default before the toolkit starts. GDK is
+// reached through the symbols the toolkit's library brought in.
+bool OpenDefaultDisplay()
+{
+    using Open = void* (*)(const char*);
+    using GetManager = void* (*)();
+    using SetDefault = void (*)(void*, void*);
+    const auto open = reinterpret_cast<Open>(dlsym(RTLD_DEFAULT, "gdk_display_open"));
+    const auto manager = reinterpret_cast<GetManager>(dlsym(RTLD_DEFAULT, "gdk_display_manager_get"));
+    const auto setDefault =
+        reinterpret_cast<SetDefault>(dlsym(RTLD_DEFAULT, "gdk_display_manager_set_default_display"));
+    if (!open || !manager || !setDefault)
+        return true; // let the toolkit try alone
+    for (int attempt = 0; attempt < 50; ++attempt)
+    {
+        if (void* display = open(nullptr))
+        {
+            setDefault(manager(), display);
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
 void FailOnAssert(const wxString& file, int line, const wxString& function, const wxString& condition,
                   const wxString& message)
 {
@@ -73,16 +106,19 @@ public:
         setenv("GDK_BACKEND", "x11", 1);
         setenv("NO_AT_BRIDGE", "1", 1);
         setenv("GSETTINGS_BACKEND", "memory", 1);
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        if (!OpenDefaultDisplay())
+            return false;
         wxApp::SetInstance(new wxApp);
         static int argc = 1;
         static char name[] = "lumora-gui-test";
         static char* argv[] = {name, nullptr};
         if (!wxEntryStart(argc, argv))
             return false;
-        started_ = true;
-        wxSetAssertHandler(FailOnAssert);
         // A log message must not open a modal box in the middle of a test.
         delete wxLog::SetActiveTarget(new wxLogStderr);
+        started_ = toolkitUp = true;
+        wxSetAssertHandler(FailOnAssert);
         return true;
     }
 
@@ -93,7 +129,7 @@ public:
         RunPendingEvents();
         delete wxLog::SetActiveTarget(nullptr);
         wxEntryCleanup();
-        started_ = false;
+        started_ = toolkitUp = false;
     }
 
 private:
@@ -134,7 +170,7 @@ void GuiTest::TearDown()
 
 void RunPendingEvents()
 {
-    if (!wxTheApp)
+    if (!toolkitUp)
         return;
     wxTheApp->ProcessPendingEvents();
     wxYield();
