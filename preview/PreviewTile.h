@@ -1,0 +1,101 @@
+#pragma once
+
+#include "preview/PreviewBufferLink.h"
+
+#include <memory>
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+
+class BitmapHelper;
+class FullImageBufferSet;
+class PreviewBuffer;
+class PreviewTileOwner;
+
+// The command id of the event that asks a tile to convert its next piece.
+inline constexpr int TilePieceEventId = 2000;
+
+// One rectangle of the image on screen, for both sides of the view: the original (left, from the
+// source block) and the effect (right, from the filtered block). Each side is rendered into a
+// display image and converted into bitmaps piece by piece, one piece per posted event, so that a
+// large tile never holds up the window. While a block waits in the scheduler's queue the
+// whole-image set's coarse result stands in for it.
+class PreviewTile : public PreviewBufferLink
+{
+public:
+    PreviewTile();
+    PreviewTile(PreviewTileOwner* owner, const wxRect& rect, int zoomNum, int zoomDen, double printScale,
+                PreviewBuffer* leftBlock, PreviewBuffer* rightBlock, PreviewBuffer* alphaBlock,
+                FullImageBufferSet* set, BitmapHelper* displayHelper, int colourView);
+    ~PreviewTile() override;
+
+    // Code 0: a block changed; code 1: a block of the whole-image set goes away.
+    void OnBufferChanged(PreviewBuffer* buffer, int code) override;
+
+    // Bring a side up to date; true when its image changed.
+    bool RenderLeft();
+    bool RenderRight();
+    // Converts one piece; true while more are pending.
+    bool RenderNextPiece();
+    // The images are dropped and drawn afresh at their next render.
+    void SetColourView(int colourView);
+
+    wxRect GetRect() const { return m_rect; }
+    wxSize GetDisplaySize() const { return m_displaySize; }
+    wxSize GetPieceCount() const { return wxSize(m_pieceColumns, m_pieceRows); }
+    // Null before the side's first conversion.
+    const wxBitmap* GetLeftBitmap() const { return m_left.bitmap.get(); }
+    const wxBitmap* GetRightBitmap() const { return m_right.bitmap.get(); }
+    const wxBitmap* GetLeftScaledBitmap() const { return m_left.scaled.get(); }
+    const wxBitmap* GetRightScaledBitmap() const { return m_right.scaled.get(); }
+    const wxImage* GetLeftImage() const { return m_left.image.get(); }
+    const wxImage* GetRightImage() const { return m_right.image.get(); }
+    // The alpha plane of the images, or null.
+    unsigned char* GetAlphaData(wxSize* size) const;
+    wxColour GetSourceColour(wxPoint point);
+    bool GetSourcePixel(wxPoint point, short values[4]);
+    bool GetEffectPixel(wxPoint point, short values[4]);
+
+private:
+    struct Side
+    {
+        PreviewBuffer* block = nullptr;
+        PreviewBuffer* fallback = nullptr;
+        int generation = 0;
+        int alphaGeneration = 0;
+        std::unique_ptr<wxImage> image;
+        std::unique_ptr<wxBitmap> bitmap;
+        std::unique_ptr<wxBitmap> scaled;
+        int cursor = 0;
+        int stop = -1;
+    };
+
+    bool RenderSide(Side& side, bool right);
+    // Draws the colour layer; true when something was drawn.
+    bool RenderColour(Side& side, bool right, bool fresh);
+    bool RenderAlphaLayer(Side& side, bool fresh);
+    // The scheduler's wait for the block.
+    int Request(PreviewBuffer* block);
+    void Draw(Side& side, PreviewBuffer* from);
+    void DrawAlpha(Side& side, PreviewBuffer* from);
+    void ConvertPiece(Side& side);
+    void PostPiece();
+    void ReleaseFallbacks();
+
+    int m_zoomNum = 1, m_zoomDen = 1;
+    double m_printScale = 1.0;
+    PreviewBuffer* m_alphaBlock = nullptr;
+    PreviewBuffer* m_alphaFallback = nullptr;
+    int m_rightFallbackGeneration = 0;
+    bool m_hasAlpha = false;
+    wxRect m_rect;
+    wxSize m_displaySize;
+    Side m_left, m_right;
+    int m_colourView = 0;
+    PreviewTileOwner* m_owner = nullptr;
+    BitmapHelper* m_displayHelper = nullptr;
+    int m_pieceColumns = 0, m_pieceRows = 0;
+
+    wxDECLARE_DYNAMIC_CLASS_NO_COPY(PreviewTile);
+};
