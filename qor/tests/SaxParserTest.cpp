@@ -185,6 +185,57 @@ TEST(SaxParserTest, DeclarationsReachTheHandler)
     EXPECT_NE(std::find(events.begin(), events.end(), "default &t;"), events.end());
 }
 
+TEST(SaxParserTest, ExpandedEntitiesArriveAsTextAndTheirAmplificationIsBounded)
+{
+    SaxParser parser;
+    EventLog log;
+    parser.init(&log);
+    parser.expandInternalEntities();
+    ASSERT_TRUE(parse(parser, "<!DOCTYPE d [<!ENTITY t \"x&amp;y\">]><d>&t;</d>"));
+    const auto events = log.significant();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "default &t;"), 0);
+    std::string text;
+    for (const auto& event : events)
+        if (event.rfind("text ", 0) == 0)
+            text += event.substr(5);
+    EXPECT_EQ(text, "x&y");
+
+    // Ten levels of ten references each: Expat stops long before the 10^10 copies.
+    std::string laughs = "<!DOCTYPE d [<!ENTITY e0 \"xxxxxxxxxx\">";
+    for (int i = 1; i < 10; ++i)
+    {
+        laughs += "<!ENTITY e" + std::to_string(i) + " \"";
+        for (int r = 0; r < 10; ++r)
+            laughs += "&e" + std::to_string(i - 1) + ";";
+        laughs += "\">";
+    }
+    laughs += "]><d>&e9;</d>";
+    SaxParser expanding;
+    expanding.expandInternalEntities();
+    EXPECT_FALSE(parse(expanding, laughs));
+}
+
+TEST(SaxParserTest, HandlerCanStopTheParse)
+{
+    struct StopAtFirst : SaxParserHandler
+    {
+        SaxParser* parser = nullptr;
+        int starts = 0;
+        void startElement(const XML_Char*, const XML_Char**) override
+        {
+            ++starts;
+            parser->XML_StopParser();
+        }
+    };
+    SaxParser parser;
+    StopAtFirst handler;
+    handler.parser = &parser;
+    parser.init(&handler);
+    EXPECT_FALSE(parse(parser, "<a><b/><c/></a>"));
+    EXPECT_EQ(handler.starts, 1);
+    EXPECT_EQ(parser.XML_GetErrorCode(), XML_ERROR_ABORTED);
+}
+
 TEST(SaxParserTest, WithoutAHandlerEventsAreDropped)
 {
     SaxParser parser;

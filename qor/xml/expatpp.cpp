@@ -137,11 +137,22 @@ void expatpp::notationDecl(const XML_Char*, const XML_Char*, const XML_Char*, co
 void expatpp::startNamespace(const XML_Char*, const XML_Char*) {}
 void expatpp::endNamespace(const XML_Char*) {}
 
+void expatpp::expandInternalEntities()
+{
+    if (parser_)
+        XML_SetDefaultHandlerExpand(parser_, onDefault);
+}
+
 XML_Status expatpp::XML_Parse(const char* data, int length, bool isFinal)
 {
     if (!parser_)
         return XML_STATUS_ERROR;
     return ::XML_Parse(parser_, data, length, isFinal ? 1 : 0);
+}
+
+XML_Status expatpp::XML_StopParser()
+{
+    return parser_ ? ::XML_StopParser(parser_, XML_FALSE) : XML_STATUS_ERROR;
 }
 
 XML_Error expatpp::XML_GetErrorCode() const

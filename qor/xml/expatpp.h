@@ -32,7 +32,14 @@ public:
     virtual void startNamespace(const XML_Char* prefix, const XML_Char* uri);
     virtual void endNamespace(const XML_Char* prefix);
 
+    // From now until the next reset, the internal entities that a document's own DTD declares are
+    // expanded into character data instead of reaching defaultHandler as references; Expat's
+    // limits on their amplification still hold.
+    void expandInternalEntities();
+
     XML_Status XML_Parse(const char* data, int length, bool isFinal);
+    // From an event handler: the parse ends there and XML_Parse answers an error.
+    XML_Status XML_StopParser();
     XML_Error XML_GetErrorCode() const;
     // Null for XML_ERROR_NONE.
     static const XML_LChar* XML_ErrorString(XML_Error code);

@@ -58,6 +58,14 @@ TEST(DOMParser, TextLosesLineFeedsTabsAndCarriageReturnsButKeepsBlanksAndResolve
     EXPECT_EQ(document->getRoot().getText(), " onetwo three <four>&A< ");
 }
 
+TEST(DOMParser, EntitiesOfTheDocumentsOwnDeclarationsAreExpanded)
+{
+    const auto document = Parse("<!DOCTYPE a [<!ENTITY who 'world'>]><a b='&who;'>hello &who;</a>");
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->getRoot().getText(), "hello world");
+    EXPECT_EQ(document->getRoot().getAttribute("b"), "world");
+}
+
 TEST(DOMParser, AttributesAreFoundByExactNameInDocumentOrder)
 {
     const auto document = Parse("<a first='1' Second='two &amp; more' third=''><b/></a>");

@@ -49,6 +49,8 @@ std::unique_ptr<DOMDocument> DOMParser::parseString(const std::string& text)
 void DOMParser::resetParser()
 {
     expatpp::resetParser();
+    // Texts and values come with every reference resolved, those to the document's own entities too.
+    expandInternalEntities();
     document.reset();
     current = nullptr;
     depth = 0;
@@ -90,7 +92,7 @@ void DOMParser::startElement(const XML_Char* name, const XML_Char** attributes)
     {
         tooDeep = true;
         tooDeepAt = currentPosition();
-        XML_StopParser(parser(), XML_FALSE);
+        XML_StopParser();
         return;
     }
 
