@@ -3,7 +3,7 @@
 #include "widgets/loc/AsciiText.h"
 #include "widgets/loc/DecimalNumber.h"
 #include "widgets/loc/FormattedKey.h"
-#include "widgets/xml/DOMParser.h"
+#include "widgets/loc/LocDocument.h"
 
 #include <charconv>
 #include <cmath>
@@ -30,38 +30,12 @@ bool Localization::Load(std::string_view text, std::string_view prefix)
                   << kMaxDocumentBytes << " bytes; not loaded" << std::endl;
         return false;
     }
-    GUI_Common::DOMParser parser;
-    const std::unique_ptr<GUI_Common::DOMDocument> document = parser.parseData(text.data(), text.size());
-    if (!document || document->getRoot().name() != "localization")
+    std::optional<LocTexts> read = ReadLocDocument(text, prefix, regionCode);
+    if (!read)
         return false;
-    Enter(document->getRoot(), std::string(prefix));
+    // Keys already in the table keep their texts.
+    texts.merge(*read);
     return true;
-}
-
-// The first matching "language" child ends the visit: keys nested after it are not entered. The
-// parser bounds the depth of the recursion.
-void Localization::Enter(const GUI_Common::DOMElement& element, const std::string& path)
-{
-    if (!element.hasChildren())
-        return;
-    const GUI_Common::DOMElement* match = nullptr;
-    for (const auto& node : *element.getChildren())
-    {
-        if (node->getType() != GUI_Common::DOMNode::ElementNode)
-            continue;
-        const auto& child = static_cast<const GUI_Common::DOMElement&>(*node);
-        const std::string name = child.name();
-        if (name == "key" && child.hasAttribute("name"))
-            Enter(child, path + "." + child.getAttribute("name"));
-        else if (name == "language" && child.hasAttribute("regioncode") &&
-                 AsciiLower(child.getAttribute("regioncode")) == regionCode)
-        {
-            match = &child;
-            break;
-        }
-    }
-    if (match)
-        texts.emplace(AsciiLower(path), match->getText());
 }
 
 std::string Localization::Translate(std::string_view key) const

@@ -6,24 +6,20 @@
 #include <string>
 #include <string_view>
 
-namespace GUI_Common
-{
-class DOMElement;
-}
-
 // The table of user-interface texts for one language and region: dotted keys, lower-cased, to
 // UTF-8 texts. Filled on the GUI thread at start-up, only read afterwards; it has no lock.
 class Localization
 {
 public:
-    // Larger documents are refused: a document is parsed whole into a tree.
+    // Larger documents are refused.
     static constexpr std::size_t kMaxDocumentBytes = 16 * 1024 * 1024;
 
     Localization(std::string_view language, std::string_view region, bool metric);
 
     // Enters the document's texts for this table's language and region under the prefix. A text
     // already in the table stays. False, with nothing entered, when the document is too large, does
-    // not parse or has another root than "localization".
+    // not parse, has another root than "localization" or would cost far more than its size
+    // (ReadLocDocument).
     bool Load(std::string_view text, std::string_view prefix);
 
     // The text for a key beginning with "@", or the key itself when there is none; other text
@@ -37,7 +33,6 @@ public:
     const std::string& GetLanguage() const { return language; }
 
 private:
-    void Enter(const GUI_Common::DOMElement& element, const std::string& path);
     std::string Lookup(std::string_view key) const;
     std::string Format(std::string_view key) const;
     std::optional<std::string> Replacement(char kind, std::string_view argument) const;

@@ -3,7 +3,6 @@
 #include "widgets/loc/CommonCtrlTexts.h"
 #include "widgets/loc/Localization.h"
 #include "widgets/loc/Localize.h"
-#include "widgets/xml/DOMParser.h"
 
 namespace
 {
@@ -74,6 +73,16 @@ TEST(LocalizationLoad, ElementsWithoutTheirAttributeAndUnknownElementsArePassedO
     EXPECT_EQ(table.Translate("@T.Kept"), "kept");
 }
 
+TEST(LocalizationLoad, EntitiesOfTheDocumentsOwnDeclarationsAreExpanded)
+{
+    Localization table("en", "us", true);
+    ASSERT_TRUE(table.Load(R"(<!DOCTYPE localization [<!ENTITY app "Lumora"><!ENTITY which "en:us">]>
+        <localization><key name="About"><language regioncode="&which;">About &app;&#x2026;</language></key>
+      </localization>)",
+                           "@T"));
+    EXPECT_EQ(table.Translate("@T.About"), "About Lumora\xe2\x80\xa6");
+}
+
 TEST(LocalizationLoad, DocumentWithAnotherRootEntersNothing)
 {
     Localization table("en", "us", true);
@@ -81,6 +90,7 @@ TEST(LocalizationLoad, DocumentWithAnotherRootEntersNothing)
                             "</Localization>",
                             "@T"));
     EXPECT_EQ(table.Translate("@T.A"), "@T.A");
+    EXPECT_FALSE(table.Load("<other/>", "@T")); // its end follows the stop at once
 }
 
 TEST_F(LocalizationTest, TheDocumentLoadedFirstWins)
@@ -108,9 +118,13 @@ TEST_F(LocalizationTest, AFileOverridesTheBuiltInTexts)
 
 TEST_F(LocalizationTest, FaultyFilesLeaveTheBuiltInTextsInPlace)
 {
-    std::string deep = "<localization>";
-    for (int i = 0; i <= GUI_Common::DOMParser::kMaxDepth; ++i)
-        deep += "<key name='DialogButtons'>";
+    // A long key name shared by many nested keys, each with a text: a small file, a huge table.
+    std::string costly = "<localization><key name='" + std::string(16 * 1024, 'k') + "'>";
+    for (int i = 0; i < 200; ++i)
+        costly += "<key name='k'>";
+    for (int i = 0; i < 200; ++i)
+        costly += "<language regioncode='en:us'>t</language></key>";
+    costly += "</key></localization>";
     std::string oversized = OkDocument("big");
     oversized.insert(oversized.find("<key"), Localization::kMaxDocumentBytes, ' ');
 
@@ -124,7 +138,7 @@ TEST_F(LocalizationTest, FaultyFilesLeaveTheBuiltInTextsInPlace)
         {"malformed.loc", "<localization>\n  <key name='x'></language>\n</localization>", "line:2 column:18"},
         {"truncated.loc", OkDocument("Okay").substr(0, 60), "line:1 column:55"},
         {"oversized.loc", oversized, "bytes; not loaded"},
-        {"nested.loc", deep, "nested deeper than 256"},
+        {"costly.loc", costly, "times the document; not loaded"},
         {"empty.loc", "", "holds no XML"},
         {"binary.loc", std::string("<local\0ization/>", 16), "line:1 column:6"},
     };
