@@ -1,5 +1,6 @@
 #include "host/RIRHost.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -22,6 +23,27 @@ unsigned char ColourChannel(double v)
         return 0;
     return static_cast<unsigned char>(static_cast<int64_t>(scaled) & 0xff);
 }
+
+constexpr int32_t kLargestHistogramBins = 65536;
+
+// A deep copy of a histogram in its own shape; a channel the filter left without counts has
+// zeros, so that whoever copies it reads only arrays that exist.
+struct OwnedHistogram
+{
+    explicit OwnedHistogram(const HistogramValue& source) : value{source.channels, source.bins, {}, nullptr}
+    {
+        for (int32_t channel = 0; channel < source.channels; ++channel)
+        {
+            arrays[channel].assign(size_t(source.bins), 0.0);
+            if (source.counts[channel] != nullptr)
+                std::copy_n(source.counts[channel], source.bins, arrays[channel].begin());
+            value.counts[channel] = arrays[channel].data();
+        }
+    }
+
+    HistogramValue value;
+    std::vector<double> arrays[4];
+};
 
 } // namespace
 
@@ -228,12 +250,14 @@ int32_t RIRHost::SetPointPar(const wxString& name, const int32_t* point)
 
 int32_t RIRHost::SetHistogramPar(const wxString& name, const HistogramValue* value)
 {
-    if (value == nullptr)
+    // A shape no histogram has is left unstored, as the store would refuse it.
+    if (value == nullptr || value->channels < 0 || value->channels > 4 || value->bins < 0 ||
+        value->bins > kLargestHistogramBins)
         return store == nullptr ? RIR_NO_PARAMETER_STORE : RIR_OK;
     // The caller keeps its value; a queued write needs a copy of its own.
-    std::shared_ptr<HistogramValue> copy(CopyHistogramValue(value), ReleaseHistogramValue);
+    auto copy = std::make_shared<OwnedHistogram>(*value);
     return WriteValue([key = MakeKey(name), copy](DynamicParameters& params, bool)
-                      { params.SetHistogram(key, copy.get()); });
+                      { params.SetHistogram(key, &copy->value); });
 }
 
 int32_t RIRHost::GetLUTPar(const wxString& name, LookupTable* table)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/RIRHost.h"
+#include "image/HistogramValue.h"
 #include "params/DynamicParametersHostRIR.h"
 
 namespace
@@ -26,6 +27,11 @@ TEST(HostSnapshotTest, OtherThreadsReadTheSnapshotAndQueueTheirWrites)
             RIRHostRecord* record = host.GetRecord();
             record->parameterSuite->getintpar(record, "HandleCount", &seen);
             record->parameterSuite->setintpar(record, "Written", 5);
+            // The filter's value is its own again once the call returns.
+            double counts[3][2] = {{1, 0}, {0, 1}, {0.5, 0.5}};
+            const HistogramValue histogram{3, 2, {counts[0], counts[1], counts[2], nullptr}, nullptr};
+            record->parameterSuite->sethistogrampar(record, "LevelsAndCurves.histogram", &histogram);
+            counts[2][0] = 7;
             record->parameterSuite->getintpar(record, "Written", &written);
         });
     worker.join();
@@ -35,6 +41,12 @@ TEST(HostSnapshotTest, OtherThreadsReadTheSnapshotAndQueueTheirWrites)
 
     host.ApplyQueuedWrites();
     EXPECT_EQ(store.GetIntValue("qor::Pinx.Written"), 5);
+    HistogramValue histogram{0, 0, {}, nullptr};
+    ASSERT_TRUE(store.GetHistogram("qor::Pinx.LevelsAndCurves.histogram", &histogram));
+    EXPECT_EQ(histogram.channels, 3);
+    EXPECT_EQ(histogram.counts[2][0], 0.5);
+    for (double* channel : histogram.counts)
+        delete[] channel;
     EXPECT_EQ(store.GetIntValue("qor::Pinx.HandleCount"), 2);
     host.RefreshSnapshot();
     std::thread([&] { host.GetIntPar("HandleCount", &seen); }).join();

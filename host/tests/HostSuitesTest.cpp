@@ -158,13 +158,15 @@ TEST_F(HostSuitesTest, ValuesKeepTheirBytes)
     EXPECT_EQ(std::memcmp(copy.entries, entries, 4), 0);
     delete[] copy.entries;
 
-    double counts[4][2] = {{0.5, 0.5}, {1, 0}, {0, 1}, {0.25, 0.75}};
-    const HistogramValue histogram{4, 2, {counts[0], counts[1], counts[2], counts[3]}, nullptr};
+    // Three channels, as the engine sends them; the store keeps their shape.
+    double counts[3][2] = {{0.5, 0.5}, {1, 0}, {0.25, 0.75}};
+    const HistogramValue histogram{3, 2, {counts[0], counts[1], counts[2], nullptr}, nullptr};
     ASSERT_EQ(Suite().sethistogrampar(Record(), "LevelsAndCurves.histogram", &histogram), 0);
     HistogramValue stored{0, 0, {}, nullptr};
     ASSERT_TRUE(store.GetHistogram("qor::Pinx.LevelsAndCurves.histogram", &stored));
+    EXPECT_EQ(stored.channels, 3);
     EXPECT_EQ(stored.bins, 2);
-    EXPECT_EQ(stored.counts[3][1], 0.75);
+    EXPECT_EQ(stored.counts[2][1], 0.75);
     for (double* channel : stored.counts)
         delete[] channel;
 }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/RIRFilterObject.h"
-#include "host/tests/RecordingFilter.h"
+#include "host/tests/RecordingFilterTable.h"
 
 namespace
 {
@@ -17,7 +17,7 @@ bool operator==(const qorRect& a, const qorRect& b)
 class RIRFilterObjectTest : public ::testing::Test
 {
 protected:
-    RecordingFilter recorder;
+    RecordingFilterTable recorder;
     RIRFilterObject filter{recorder.Table(), 0, wxSize(1000, 700), wxRect(0, 0, 1000, 700), 3, "qor::Pinx"};
 };
 

@@ -1,23 +1,23 @@
-#include "host/tests/RecordingFilter.h"
+#include "host/tests/RecordingFilterTable.h"
 
 namespace
 {
 
-RecordingFilter& Of(rirFilterTable* table)
+RecordingFilterTable& Of(rirFilterTable* table)
 {
-    return *static_cast<RecordingFilter*>(table->self);
+    return *static_cast<RecordingFilterTable*>(table->self);
 }
 
 } // namespace
 
-RecordingFilter::RecordingFilter()
+RecordingFilterTable::RecordingFilterTable()
 {
     table.version = RIR_FILTER_TABLE_VERSION;
     table.self = this;
     table.filterdestroy = [](rirFilterTable*) { return int32_t{0}; };
     table.filterrequiredrect = [](rirFilterTable* t, rirRectRequest* request)
     {
-        RecordingFilter& filter = Of(t);
+        RecordingFilterTable& filter = Of(t);
         filter.rectRequests.push_back(*request);
         if (filter.required)
             request->required = *filter.required;
@@ -25,7 +25,7 @@ RecordingFilter::RecordingFilter()
     };
     table.filterreadparameters = [](rirFilterTable* t, rirPrepareRequest* request)
     {
-        RecordingFilter& filter = Of(t);
+        RecordingFilterTable& filter = Of(t);
         filter.prepareRequests.push_back(*request);
         filter.preparedWithImage.push_back(request->image != nullptr);
         if (filter.setsGridReady)
@@ -34,19 +34,19 @@ RecordingFilter::RecordingFilter()
     };
     table.filterprocess = [](rirFilterTable* t, RIR_CALL_FILTER* call)
     {
-        RecordingFilter& filter = Of(t);
+        RecordingFilterTable& filter = Of(t);
         filter.calls.push_back(*call);
         return filter.result;
     };
     table.filterusercolors = [](rirFilterTable* t, rirColorRequest* request)
     {
-        RecordingFilter& filter = Of(t);
+        RecordingFilterTable& filter = Of(t);
         filter.colourRequests.push_back(*request);
         return filter.result;
     };
     table.filterregions = [](rirFilterTable* t, rirRegionRequest* request)
     {
-        RecordingFilter& filter = Of(t);
+        RecordingFilterTable& filter = Of(t);
         filter.regionRequests.push_back(*request);
         request->flags = filter.regionFlags;
         request->count = static_cast<int32_t>(filter.regions.size());

@@ -7,9 +7,9 @@
 
 // A filter table that records the request records it is called with and answers as told, for
 // checking what the host puts in them.
-struct RecordingFilter
+struct RecordingFilterTable
 {
-    RecordingFilter();
+    RecordingFilterTable();
 
     rirFilterTable* Table() { return &table; }
 
