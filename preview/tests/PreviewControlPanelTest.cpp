@@ -1,0 +1,201 @@
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/fileconf.h>
+
+#include "preview/PreviewControlPanel.h"
+#include "widgets/controls/CheckBox.h"
+#include "widgets/controls/RadioButtonBar.h"
+#include "widgets/controls/ToolBarButton.h"
+#include "widgets/tests/support/GuiTest.h"
+
+namespace
+{
+
+// The settings file as the application keeps it, in the test's private configuration folder.
+class PreviewControlPanelTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        const std::filesystem::path folder =
+            std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "qor-software";
+        std::filesystem::create_directories(folder);
+        path = (folder / "lumora2-standalone.conf").string();
+        std::filesystem::remove(path);
+        OpenConfig();
+        frame->Bind(wxEVT_COMMAND_ENTER,
+                    [this](wxCommandEvent& event) { notified.push_back(event.GetInt()); });
+    }
+    void TearDown() override
+    {
+        delete wxConfigBase::Set(nullptr);
+        GuiTest::TearDown();
+    }
+    void OpenConfig()
+    {
+        delete wxConfigBase::Set(nullptr);
+        auto* config = new wxFileConfig(wxString(), wxString(), wxString::FromUTF8(path), wxString(),
+                                        wxCONFIG_USE_LOCAL_FILE);
+        config->SetExpandEnvVars(false);
+        wxConfigBase::Set(config);
+    }
+    PreviewControlPanel* MakePanel()
+    {
+        auto* panel = new PreviewControlPanel(frame, 1000, wxDefaultPosition, wxDefaultSize, "ignored", 3, 1,
+                                              false, 1, false, true, false, false);
+        frame->SetClientSize(900, 40);
+        panel->SetSize(frame->GetClientSize());
+        notified.clear();
+        return panel;
+    }
+    template <class Control> Control* Child(PreviewControlPanel* panel, int id)
+    {
+        return dynamic_cast<Control*>(panel->FindWindow(id));
+    }
+    void Click(wxWindow* button)
+    {
+        SendMouse(button, wxEVT_LEFT_DOWN, {5, 5}, true);
+        SendMouse(button, wxEVT_LEFT_UP, {5, 5});
+    }
+
+    std::string path;
+    std::vector<int> notified;
+};
+
+} // namespace
+
+TEST_F(PreviewControlPanelTest, StateComesBackFromTheSavedAndFixedKeys)
+{
+    struct Case
+    {
+        std::map<const char*, long> keys;
+        int zoomMode, num, den, view, appearance, tool;
+    } cases[] = {
+        {{}, 1, 0, 0, 1, 1, 0},
+        {{{"Zoom", 0}, {"ScaleNum", 3}, {"ScaleDenom", 2}}, 0, 3, 2, 1, 1, 0},
+        {{{"ZoomDefault", 0}, {"Zoom", 0}, {"ScaleNum", 3}, {"ScaleDenom", 2}}, 0, 1, 1, 1, 1, 0},
+        {{{"ZoomDefault", 1}, {"Zoom", 0}, {"ScaleNum", 3}}, 1, 0, 0, 1, 1, 0},
+        {{{"Zoom", 2}}, 1, 0, 0, 1, 1, 0}, // print size comes back as fit
+        {{{"Zoom", 0}, {"ScaleNum", 3}, {"ScaleDenom", 0}}, 0, 1, 1, 1, 1, 0},
+        {{{"PreviewMode", 0}}, 1, 0, 0, 1, 1, 0},
+        {{{"PreviewMode", 5}}, 1, 0, 0, 1, 1, 0},
+        {{{"PreviewMode", 4}}, 1, 0, 0, 4, 1, 0},
+        {{{"PreviewModeDefault", 8}, {"PreviewMode", 4}}, 1, 0, 0, 8, 1, 0},
+        {{{"PreviewModeDefault", 0}, {"PreviewMode", 4}}, 1, 0, 0, 1, 1, 0},
+        {{{"Appearance", 2}}, 1, 0, 0, 1, 2, 0},
+        {{{"Appearance", 7}}, 1, 0, 0, 1, 0, 0},
+        {{{"AppearanceDefault", 0}, {"Appearance", 2}}, 1, 0, 0, 1, 0, 0},
+        {{{"Tool", 3}}, 1, 0, 0, 1, 1, 3},
+        {{{"Tool", 9}}, 1, 0, 0, 1, 1, 0},
+    };
+    for (const Case& c : cases)
+    {
+        wxConfigBase* config = wxConfigBase::Get(false);
+        config->DeleteAll();
+        for (const auto& [key, value] : c.keys)
+            config->Write(key, value);
+        PreviewControlPanel* panel = MakePanel();
+        int num = -1, den = -1;
+        panel->GetScale(&num, &den);
+        EXPECT_EQ(panel->GetZoomMode(), c.zoomMode) << ::testing::PrintToString(c.keys);
+        EXPECT_EQ(num, c.num) << ::testing::PrintToString(c.keys);
+        EXPECT_EQ(den, c.den) << ::testing::PrintToString(c.keys);
+        EXPECT_EQ(panel->GetViewMode(), c.view) << ::testing::PrintToString(c.keys);
+        EXPECT_EQ(panel->GetAppearance(), c.appearance) << ::testing::PrintToString(c.keys);
+        EXPECT_EQ(panel->GetTool(), c.tool) << ::testing::PrintToString(c.keys);
+        // A comparison view starts with the Preview check box disabled.
+        EXPECT_EQ(Child<CheckBox>(panel, PreviewControlPanel::ID_PREVIEW_CHECK)->IsEnabled(), c.view < 2);
+        delete panel;
+    }
+}
+
+TEST_F(PreviewControlPanelTest, SavingWritesTheSavedKeysOnlyAndNeverTheOriginalView)
+{
+    wxConfigBase::Get(false)->Write("ZoomDefault", -1L);
+    PreviewControlPanel* panel = MakePanel();
+    panel->SetZoomMode(0);
+    panel->SetScale(1, 4);
+    panel->SelectTool(3);
+    panel->SetPreviewEnabled(false);
+    EXPECT_EQ(panel->GetViewMode(), 0);
+    panel->SaveSettings();
+    wxConfigBase::Get(false)->Flush();
+    OpenConfig();
+
+    wxConfigBase* config = wxConfigBase::Get(false);
+    const std::map<wxString, long> expected = {{"Zoom", 0},        {"ScaleNum", 1},   {"ScaleDenom", 4},
+                                               {"PreviewMode", 1}, {"Appearance", 1}, {"Tool", 3},
+                                               {"ZoomDefault", -1}};
+    std::map<wxString, long> found;
+    wxString key;
+    long cookie = 0;
+    for (bool more = config->GetFirstEntry(key, cookie); more; more = config->GetNextEntry(key, cookie))
+        found[key] = config->ReadLong(key, -99);
+    EXPECT_EQ(found, expected);
+}
+
+TEST_F(PreviewControlPanelTest, ComparisonViewsTakeThePreviewCheckBoxOutOfPlay)
+{
+    PreviewControlPanel* panel = MakePanel();
+    auto* views = Child<RadioButtonBar>(panel, PreviewControlPanel::ID_VIEWS);
+    auto* check = Child<CheckBox>(panel, PreviewControlPanel::ID_PREVIEW_CHECK);
+    views->SelectAndNotify(2);
+    EXPECT_EQ(panel->GetViewMode(), 4);
+    EXPECT_FALSE(check->IsEnabled());
+    // Switched off meanwhile, the edited image stays off when the single view comes back.
+    panel->SetPreviewEnabled(false);
+    EXPECT_EQ(panel->GetViewMode(), 4);
+    views->SelectAndNotify(1);
+    EXPECT_EQ(panel->GetViewMode(), 8);
+    views->SelectAndNotify(0);
+    EXPECT_EQ(panel->GetViewMode(), 0);
+    EXPECT_TRUE(check->IsEnabled());
+    // A click on the box brings the edited image back.
+    SendMouse(check, wxEVT_LEFT_DOWN, check->GetBoxRect().GetPosition() + wxPoint(2, 2), true);
+    SendMouse(check, wxEVT_LEFT_UP, check->GetBoxRect().GetPosition() + wxPoint(2, 2));
+    EXPECT_EQ(panel->GetViewMode(), 1);
+    EXPECT_TRUE(notified.empty()); // the parent is not told of views
+}
+
+TEST_F(PreviewControlPanelTest, ToolsAreChosenReleasedAndRestored)
+{
+    PreviewControlPanel* panel = MakePanel();
+    auto* arrow = Child<ToolBarButton>(panel, PreviewControlPanel::ID_ARROW);
+    auto* zoomIn = Child<ToolBarButton>(panel, PreviewControlPanel::ID_ZOOM_IN);
+    auto* hand = Child<ToolBarButton>(panel, PreviewControlPanel::ID_HAND);
+    EXPECT_TRUE(arrow->GetValue());
+
+    Click(zoomIn);
+    EXPECT_EQ(panel->GetTool(), 2);
+    EXPECT_TRUE(zoomIn->GetValue());
+    EXPECT_FALSE(arrow->GetValue());
+
+    panel->SelectTool(-1);
+    EXPECT_FALSE(zoomIn->GetValue());
+    EXPECT_EQ(panel->GetTool(), 2);
+    panel->RestoreTool();
+    EXPECT_TRUE(zoomIn->GetValue());
+    Click(hand);
+    EXPECT_EQ(notified, (std::vector<int>{2, -1, 2, 3}));
+}
+
+TEST_F(PreviewControlPanelTest, PanelButtonsSwap)
+{
+    PreviewControlPanel* panel = MakePanel();
+    auto* shown = Child<ToolBarButton>(panel, PreviewControlPanel::ID_PANEL);
+    auto* alternative = Child<ToolBarButton>(panel, PreviewControlPanel::ID_PANEL_ALT);
+    EXPECT_TRUE(shown->IsShown());
+    EXPECT_FALSE(alternative->IsShown());
+    Click(shown);
+    EXPECT_FALSE(shown->IsShown());
+    EXPECT_TRUE(alternative->IsShown());
+    Click(alternative);
+    EXPECT_TRUE(shown->IsShown());
+    EXPECT_FALSE(alternative->IsShown());
+}
