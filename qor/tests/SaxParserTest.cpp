@@ -67,6 +67,20 @@ private:
     void add(const std::string& event) { events.push_back(event); }
 };
 
+// Ten levels of entities, each of ten references to the level below.
+std::string Laughs()
+{
+    std::string text = "<!DOCTYPE d [<!ENTITY e0 \"xxxxxxxxxx\">";
+    for (int i = 1; i < 10; ++i)
+    {
+        text += "<!ENTITY e" + std::to_string(i) + " \"";
+        for (int r = 0; r < 10; ++r)
+            text += "&e" + std::to_string(i - 1) + ";";
+        text += "\">";
+    }
+    return text + "]><d>&e9;</d>";
+}
+
 bool parse(SaxParser& parser, const std::string& text, bool isFinal = true)
 {
     return parser.XML_Parse(text.data(), int(text.size()), isFinal) == XML_STATUS_OK;
@@ -154,19 +168,10 @@ TEST(SaxParserTest, DeeplyNestedDocumentParsesWithoutCrashing)
 TEST(SaxParserTest, NestedEntityExpansionIsRefused)
 {
     // Exponential entities: the parser must neither expand them nor run out of memory.
-    std::string text = "<!DOCTYPE d [<!ENTITY e0 \"xxxxxxxxxx\">";
-    for (int i = 1; i < 10; ++i)
-    {
-        text += "<!ENTITY e" + std::to_string(i) + " \"";
-        for (int r = 0; r < 10; ++r)
-            text += "&e" + std::to_string(i - 1) + ";";
-        text += "\">";
-    }
-    text += "]><d>&e9;</d>";
     SaxParser parser;
     EventLog log;
     parser.init(&log);
-    parse(parser, text);
+    parse(parser, Laughs());
     for (const auto& event : log.events)
         EXPECT_LT(event.size(), 1000u);
 }
@@ -200,19 +205,10 @@ TEST(SaxParserTest, ExpandedEntitiesArriveAsTextAndTheirAmplificationIsBounded)
             text += event.substr(5);
     EXPECT_EQ(text, "x&y");
 
-    // Ten levels of ten references each: Expat stops long before the 10^10 copies.
-    std::string laughs = "<!DOCTYPE d [<!ENTITY e0 \"xxxxxxxxxx\">";
-    for (int i = 1; i < 10; ++i)
-    {
-        laughs += "<!ENTITY e" + std::to_string(i) + " \"";
-        for (int r = 0; r < 10; ++r)
-            laughs += "&e" + std::to_string(i - 1) + ";";
-        laughs += "\">";
-    }
-    laughs += "]><d>&e9;</d>";
+    // Expat stops long before the 10^10 copies.
     SaxParser expanding;
     expanding.expandInternalEntities();
-    EXPECT_FALSE(parse(expanding, laughs));
+    EXPECT_FALSE(parse(expanding, Laughs()));
 }
 
 TEST(SaxParserTest, HandlerCanStopTheParse)

@@ -21,28 +21,17 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-// Saves and closes the profile.
-std::vector<uint8_t> ProfileBytes(cmsHPROFILE profile)
-{
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    std::vector<uint8_t> bytes(size);
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
-}
-
 void WriteProfileCorpus(const std::filesystem::path& folder)
 {
     std::filesystem::create_directories(folder);
     WriteBytes(folder / "rgb.icc", MakeProfile(false));
     WriteBytes(folder / "gray.icc", MakeProfile(true));
-    WriteBytes(folder / "srgb.icc", ProfileBytes(cmsCreate_sRGBProfile()));
-    WriteBytes(folder / "lab-v4.icc", ProfileBytes(cmsCreateLab4Profile(nullptr)));
+    WriteBytes(folder / "srgb.icc", SaveAndCloseProfile(cmsCreate_sRGBProfile()));
+    WriteBytes(folder / "lab-v4.icc", SaveAndCloseProfile(cmsCreateLab4Profile(nullptr)));
     cmsToneCurve* curve = cmsBuildGamma(nullptr, 1.8);
     cmsToneCurve* curves[4] = {curve, curve, curve, curve};
     WriteBytes(folder / "cmyk-link.icc",
-               ProfileBytes(cmsCreateLinearizationDeviceLink(cmsSigCmykData, curves)));
+               SaveAndCloseProfile(cmsCreateLinearizationDeviceLink(cmsSigCmykData, curves)));
     cmsFreeToneCurve(curve);
 }
 } // namespace

@@ -598,6 +598,11 @@ std::vector<uint8_t> MakeProfile(bool gray)
         profile = cmsCreateRGBProfile(&white, &primaries, curves);
         cmsFreeToneCurve(curve);
     }
+    return SaveAndCloseProfile(profile);
+}
+
+std::vector<uint8_t> SaveAndCloseProfile(void* profile)
+{
     cmsUInt32Number size = 0;
     cmsSaveProfileToMem(profile, nullptr, &size);
     std::vector<uint8_t> bytes(size);

@@ -146,5 +146,7 @@ MetadataItems ReadMetadataItems(const std::string& path);
 
 // A small RGB or gray ICC profile made with lcms2.
 std::vector<uint8_t> MakeProfile(bool gray);
+// The ICC bytes of an lcms2 profile (a cmsHPROFILE), which is closed.
+std::vector<uint8_t> SaveAndCloseProfile(void* profile);
 
 } // namespace imaging::testing
