@@ -102,8 +102,9 @@ void ApplyEffectsInWidth(const EffectShared& shared, const effect_loop_params& b
 // CPU per 1024 x 1024 area, every step active (engine_passes_bench EffectPass/set:1..3, shared
 // 8-vCPU 2.1 GHz machine at a load average near 22): 101 / 125 / 100 ms with the pipeline called
 // pixel by pixel across translation units, 67 / 59 / 62 ms inline, four pixels side by side and the
-// SSE2 member's power step in packed doubles. The pipeline's chain of dependent steps (two
-// divisions, table reads) still decides the time.
+// SSE2 member's power step in packed doubles; the SSE2 member 54 to 56 ms (load near 17) once its
+// packed lanes stayed in registers. The pipeline's chain of dependent steps (two divisions, table
+// reads) still decides the time.
 void ApplyEffectsAnsiC(const EffectShared& shared, effect_loop_params block)
 {
     ApplyEffectsInWidth<PixelWriter3x8Ansi, PixelWriter3x16Ansi>(shared, block);

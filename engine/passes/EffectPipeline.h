@@ -200,57 +200,67 @@ inline int64_t PowerLookup(const OrreryTables& tables, int32_t channel, int32_t 
 }
 
 // PowerRowOf and PowerLookup of the three channels of a pixel, with the same IEEE operations lane
-// by lane in packed doubles and so the same values: the four divisions become two.
+// by lane in packed doubles and so the same values: the four divisions become two. Lanes are
+// (red, green) and (blue, row position), kept in registers throughout: storing lanes apart and
+// loading them together stalled on every pixel.
 inline void PowerLookupsSse2(const OrreryTables& tables, const int32_t c[3], int32_t exposure, int64_t v[3])
 {
     const int32_t gain = 76800 + exposure;
-    const double row = 1.28 - exposure * effect::kExposurePerRow;
-    const double blue = c[2] * double(gain) * effect::kGainPerExposure;
-    const __m128d gains = _mm_set1_pd(double(gain));
-    const __m128d redGreen = _mm_mul_pd(_mm_mul_pd(_mm_set_pd(double(c[1]), double(c[0])), gains),
-                                        _mm_set1_pd(effect::kGainPerExposure));
-    double columns[2], blueAndRow[2];
-    _mm_storeu_pd(columns, _mm_div_pd(redGreen, _mm_set1_pd(effect::kColumnStep)));
-    _mm_storeu_pd(blueAndRow,
-                  _mm_div_pd(_mm_set_pd(row, blue), _mm_set_pd(effect::kRowStep, effect::kColumnStep)));
     if (gain <= 0)
     {
         v[0] = v[1] = v[2] = 0;
         return;
     }
-    const double position = std::clamp(blueAndRow[1], 0.0, 255.0);
-    const int32_t index = std::min(static_cast<int32_t>(position), 254);
-    const __m128d fr = _mm_set1_pd(position - index);
+    const double row = 1.28 - exposure * effect::kExposurePerRow;
+    const double blue = c[2] * double(gain) * effect::kGainPerExposure;
+    const __m128d redGreen =
+        _mm_mul_pd(_mm_mul_pd(_mm_set_pd(double(c[1]), double(c[0])), _mm_set1_pd(double(gain))),
+                   _mm_set1_pd(effect::kGainPerExposure));
+    const __m128d zero = _mm_setzero_pd();
+    // Clamped as std::clamp does: no lane is ever NaN.
+    const __m128d columns = _mm_min_pd(
+        _mm_max_pd(_mm_div_pd(redGreen, _mm_set1_pd(effect::kColumnStep)), zero), _mm_set1_pd(127.0));
+    const __m128d blueAndRow = _mm_min_pd(
+        _mm_max_pd(_mm_div_pd(_mm_set_pd(row, blue), _mm_set_pd(effect::kRowStep, effect::kColumnStep)),
+                   zero),
+        _mm_set_pd(255.0, 127.0));
+    // Whole parts held to the last cell that has a neighbour (126 and 254), and the fractions.
+    const auto wholeParts = [](__m128d value, __m128i last)
+    {
+        const __m128i whole = _mm_cvttpd_epi32(value);
+        return _mm_add_epi32(whole, _mm_cmpgt_epi32(whole, last)); // beyond the last: one less
+    };
+    const __m128i redGreenCells = wholeParts(columns, _mm_set1_epi32(126));
+    const __m128i blueAndRowCells = wholeParts(blueAndRow, _mm_set_epi32(0, 0, 254, 126));
+    const __m128d redGreenFractions = _mm_sub_pd(columns, _mm_cvtepi32_pd(redGreenCells));
+    const __m128d blueAndRowFractions = _mm_sub_pd(blueAndRow, _mm_cvtepi32_pd(blueAndRowCells));
+
+    const int32_t red0 = _mm_cvtsi128_si32(redGreenCells);
+    const int32_t green0 = _mm_cvtsi128_si32(_mm_shuffle_epi32(redGreenCells, 1));
+    const int32_t blue0 = _mm_cvtsi128_si32(blueAndRowCells);
+    const int32_t index = _mm_cvtsi128_si32(_mm_shuffle_epi32(blueAndRowCells, 1));
     const float* upper = tables.powerTable[size_t(index)].data();
     const float* lower = tables.powerTable[size_t(index) + 1].data();
-    const double column[3] = {std::clamp(columns[0], 0.0, 127.0), std::clamp(columns[1], 0.0, 127.0),
-                              std::clamp(blueAndRow[0], 0.0, 127.0)};
-    int32_t k0[3];
-    double fk[3];
-    for (int32_t i = 0; i < 3; ++i)
-    {
-        k0[i] = std::min(static_cast<int32_t>(column[i]), 126);
-        fk[i] = column[i] - k0[i];
-    }
     const __m128d one = _mm_set1_pd(1.0);
-    // Lanes (red, green), then (blue, blue).
-    const auto interpolate = [&](int32_t a, int32_t b)
+    const __m128d fr = _mm_unpackhi_pd(blueAndRowFractions, blueAndRowFractions);
+    const __m128d restOfRow = _mm_sub_pd(one, fr);
+    const auto interpolate = [&](__m128d f, int32_t a, int32_t b)
     {
-        const __m128d f = _mm_set_pd(fk[b], fk[a]);
         const __m128d rest = _mm_sub_pd(one, f);
-        const __m128d u0 = _mm_set_pd(upper[k0[b]], upper[k0[a]]);
-        const __m128d u1 = _mm_set_pd(upper[k0[b] + 1], upper[k0[a] + 1]);
-        const __m128d l0 = _mm_set_pd(lower[k0[b]], lower[k0[a]]);
-        const __m128d l1 = _mm_set_pd(lower[k0[b] + 1], lower[k0[a] + 1]);
+        const __m128d u0 = _mm_set_pd(upper[b], upper[a]);
+        const __m128d u1 = _mm_set_pd(upper[b + 1], upper[a + 1]);
+        const __m128d l0 = _mm_set_pd(lower[b], lower[a]);
+        const __m128d l1 = _mm_set_pd(lower[b + 1], lower[a + 1]);
         const __m128d top = _mm_add_pd(_mm_mul_pd(rest, u0), _mm_mul_pd(f, u1));
         const __m128d bottom = _mm_add_pd(_mm_mul_pd(rest, l0), _mm_mul_pd(f, l1));
         // Rounded to nearest, ties to even, in the default rounding mode.
-        return _mm_cvtpd_epi32(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(one, fr), top), _mm_mul_pd(fr, bottom)));
+        return _mm_cvtpd_epi32(_mm_add_pd(_mm_mul_pd(restOfRow, top), _mm_mul_pd(fr, bottom)));
     };
-    const __m128i redGreenValues = interpolate(0, 1);
+    const __m128i redGreenValues = interpolate(redGreenFractions, red0, green0);
     v[0] = _mm_cvtsi128_si32(redGreenValues);
     v[1] = _mm_cvtsi128_si32(_mm_shuffle_epi32(redGreenValues, 1));
-    v[2] = _mm_cvtsi128_si32(interpolate(2, 2));
+    v[2] = _mm_cvtsi128_si32(
+        interpolate(_mm_unpacklo_pd(blueAndRowFractions, blueAndRowFractions), blue0, blue0));
 }
 
 // The pipeline of count pixels side by side: each step runs for all of them before the next, so
