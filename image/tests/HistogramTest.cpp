@@ -69,6 +69,8 @@ TEST(MeanColour, AveragesTheSquareWithEdgesRepeated)
     ImagePtr image = MakeImage(6, 6, qorColourRGB, 1);
     FillImage<uint8_t>(image.get(), [](int32_t x, int32_t y, int32_t plane)
                        { return plane == 0 ? x : (plane == 1 ? y : 255); });
+    constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kLeast = std::numeric_limits<int32_t>::min();
     struct Case
     {
         qorPoint centre;
@@ -81,33 +83,7 @@ TEST(MeanColour, AveragesTheSquareWithEdgesRepeated)
         {{2, 3}, 1.9, 2.0, 3.0},             // a 3 x 3 square
         {{0, 0}, 1.0, 3.0 / 9.0, 3.0 / 9.0}, // columns -1, 0, 1 read 0, 0, 1
         {{5, 5}, 2.0, (5 * 3 + 4 + 3) / 5.0, (5 * 3 + 4 + 3) / 5.0},
-    };
-    for (const Case& c : cases)
-    {
-        double out[3] = {-1, -1, -1};
-        EXPECT_EQ(SampleMeanColour(image.get(), &c.centre, c.radius, out), 0);
-        EXPECT_NEAR(out[0] * 255.0, c.mean0, 1e-9) << c.centre.x << "," << c.radius;
-        EXPECT_NEAR(out[1] * 255.0, c.mean1, 1e-9);
-        EXPECT_DOUBLE_EQ(out[2], 1.0);
-    }
-}
-
-TEST(MeanColour, RadiiAndCentresFromOutsideStayBounded)
-{
-    // Plane 0 holds x, plane 1 holds y on a 6 x 6 image.
-    ImagePtr image = MakeImage(6, 6, qorColourRGB, 1);
-    FillImage<uint8_t>(image.get(), [](int32_t x, int32_t y, int32_t plane)
-                       { return plane == 0 ? x : (plane == 1 ? y : 255); });
-    constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
-    constexpr int32_t kLeast = std::numeric_limits<int32_t>::min();
-    struct Case
-    {
-        qorPoint centre;
-        double radius;
-        double mean0; // times 255
-        double mean1;
-    };
-    const Case cases[] = {
+        // Radii and centres from outside stay bounded.
         {{2, 2}, 1073741824.0, 15.0 / 7, 15.0 / 7}, // held to the largest radius: the 7 x 7 square
         {{2, 2}, 1e300, 15.0 / 7, 15.0 / 7},
         {{2, 3}, std::nan(""), 2.0, 3.0}, // the pixel itself
@@ -121,6 +97,7 @@ TEST(MeanColour, RadiiAndCentresFromOutsideStayBounded)
         EXPECT_EQ(SampleMeanColour(image.get(), &c.centre, c.radius, out), 0);
         EXPECT_NEAR(out[0] * 255.0, c.mean0, 1e-9) << c.centre.x << "," << c.radius;
         EXPECT_NEAR(out[1] * 255.0, c.mean1, 1e-9) << c.centre.x << "," << c.radius;
+        EXPECT_DOUBLE_EQ(out[2], 1.0);
     }
 }
 
