@@ -7,6 +7,7 @@
 #include "cppanels/SliderDefinitionRegistry.h"
 #include "host/FilterList.h"
 #include "host/FilterRegistry.h"
+#include "host/RIRFilterObject.h"
 #include "host/interface/FilterRecord.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
@@ -173,6 +174,11 @@ TEST_F(FilterRegistryTest, CreationKeepsTheStoredValues)
     rirFilterTable* instance = registry.GetFilterInstance("qor::Pinx");
     ASSERT_NE(instance, nullptr);
     EXPECT_EQ(registry.GetFilterInstance("qor::Pinx"), instance);
+    RIRFilterObject* object = registry.GetFilterObject("qor::Pinx");
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(registry.GetFilterObject("qor::Pinx"), object);
+    // Made with the mode the registry was given, as the filter works in it.
+    EXPECT_EQ(object->GetImageMode(), 3);
     // The filter writes 0 while it is made; the stored value wins.
     EXPECT_EQ(store.GetIntValue("qor::Pinx.HandleCount"), 2);
 }
@@ -184,6 +190,7 @@ TEST_F(FilterRegistryTest, AFilterThatCannotBeMadeGivesNoInstance)
     FreeBuiltInFilters();
     EXPECT_TRUE(registry.HasFilter("qor::Pinx"));
     EXPECT_EQ(registry.GetFilterInstance("qor::Pinx"), nullptr);
+    EXPECT_EQ(registry.GetFilterObject("qor::Pinx"), nullptr);
 }
 
 TEST_F(FilterRegistryTest, UnloadKeepsSharedAttachedObjects)

@@ -75,6 +75,29 @@ Change Compare(const std::vector<uint8_t>& before, const std::vector<uint8_t>& a
 class WriterEndToEndTest : public WriterTest
 {
 protected:
+    // Writes the one open image with a bright point at (40, 40): brighter around the point, as it
+    // was far from it (within the point's faint reach and, for a JPEG, its second encoding), with
+    // its metadata, profile and pixel format.
+    void ExpectWrittenWithPoint(const std::string& path, PixelFormat format, int farTolerance)
+    {
+        const fixtures::MetadataItems metadata = fixtures::ReadMetadataItems(path);
+        const std::vector<uint8_t> profile = ProfileOf(path);
+        const std::vector<uint8_t> before = Rgb8(path);
+
+        ASSERT_TRUE(WriteWithPoint(path));
+
+        const Change change = Compare(before, Rgb8(path), 240, 40, 40);
+        EXPECT_GT(change.nearPoint, 10.0);
+        EXPECT_LE(change.farAway, farTolerance);
+        EXPECT_FALSE(metadata.exif.empty() || metadata.iptc.empty() || metadata.xmp.empty());
+        EXPECT_EQ(fixtures::ReadMetadataItems(path), metadata);
+        EXPECT_FALSE(profile.empty());
+        EXPECT_EQ(ProfileOf(path), profile);
+        std::unique_ptr<imaging::ImageDecoder> written;
+        ASSERT_EQ(factory_.CreateDecoderFromFilename(path, written), imaging::ImagingStatus::Ok);
+        EXPECT_EQ(written->GetPixelFormat(), format);
+    }
+
     // Writes the one open image with a bright point at (40, 40); the run's result.
     bool WriteWithPoint(const std::string& path)
     {
@@ -89,40 +112,25 @@ protected:
     }
 };
 
-TEST_F(WriterEndToEndTest, JpegChangesAroundThePointAndKeepsItsMetadataAndProfile)
+TEST_F(WriterEndToEndTest, JpegChangesAroundThePointAndKeepsMetadataAndProfile)
 {
-    const std::string path = Jpeg("photo.jpg", 240, 200);
-    const fixtures::MetadataItems metadata = fixtures::ReadMetadataItems(path);
-    const std::vector<uint8_t> profile = ProfileOf(path);
-    const std::vector<uint8_t> before = Rgb8(path);
-
-    ASSERT_TRUE(WriteWithPoint(path));
-
-    // Far from the point, the point's faint reach and a JPEG written again at top quality.
-    const Change change = Compare(before, Rgb8(path), 240, 40, 40);
-    EXPECT_GT(change.nearPoint, 10.0);
-    EXPECT_LE(change.farAway, 4);
-    EXPECT_EQ(fixtures::ReadMetadataItems(path), metadata);
-    EXPECT_FALSE(profile.empty());
-    EXPECT_EQ(ProfileOf(path), profile);
+    ExpectWrittenWithPoint(Jpeg("photo.jpg", 240, 200), PixelFormat::Format24bppRGB, 4);
 }
 
 TEST_F(WriterEndToEndTest, SixteenBitTiffIsWrittenWithLzwAtItsDepth)
 {
-    const std::string path = Tiff("deep.tif", 240, 200, 16);
-    const fixtures::MetadataItems metadata = fixtures::ReadMetadataItems(path);
-    const std::vector<uint8_t> before = Rgb8(path);
-
-    ASSERT_TRUE(WriteWithPoint(path));
-
-    const Change change = Compare(before, Rgb8(path), 240, 40, 40);
-    EXPECT_GT(change.nearPoint, 10.0);
-    // The point's faint reach; the TIFF itself is lossless.
-    EXPECT_LE(change.farAway, 2);
-    EXPECT_EQ(fixtures::ReadMetadataItems(path), metadata);
+    const std::string path = scratch_.File("deep.tif");
+    fixtures::TiffFixture tiff;
+    tiff.width = 240;
+    tiff.height = 200;
+    tiff.bitsPerSample = 16;
+    tiff.compression = COMPRESSION_LZW;
+    tiff.icc = fixtures::MakeProfile(false);
+    fixtures::WriteTiff(path, tiff);
+    fixtures::AddMetadata(path, {});
+    ExpectWrittenWithPoint(path, PixelFormat::Format48bppRGB, 2);
     std::unique_ptr<imaging::ImageDecoder> written;
     ASSERT_EQ(factory_.CreateDecoderFromFilename(path, written), imaging::ImagingStatus::Ok);
-    EXPECT_EQ(written->GetPixelFormat(), PixelFormat::Format48bppRGB);
     const std::optional<imaging::MetadataValue> compression = written->QueryMetadata("/ifd/{ushort=259}");
     ASSERT_TRUE(compression && std::holds_alternative<uint16_t>(*compression));
     EXPECT_EQ(std::get<uint16_t>(*compression), COMPRESSION_LZW);
