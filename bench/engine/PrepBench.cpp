@@ -23,7 +23,8 @@
 //     portable                   1.1M       1.2M        2.1M        1.7M
 //     SSE                        0.7M       1.2M        1.7M        2.0M
 //     SSE2                       0.8M       1.6M        2.0M        2.6M
-//   SmoothingPass (one pass, one thread, CPU time): portable and SSE 9.8M, SSE2 32.8M pixels/s.
+//   SmoothingPass (one pass, one thread, CPU time): portable and SSE 9.8M, SSE2 32.8M pixels/s;
+//   SSE2 41 to 44M once interior groups skipped the tap masks (at a load average near 16).
 namespace
 {
 constexpr int32_t kWidth = 6000;

@@ -58,20 +58,27 @@ Group Load(const SourceRow& row, const AreaBounds& area, int32_t column)
 }
 
 // One tap of a group: t - (t - c) u with u = d when the tap is used and within the threshold, and
-// 1 otherwise, where a tap outside the source area is counted as the centre (t = c).
+// 1 otherwise, where a tap outside the source area is counted as the centre (t = c). Interior
+// groups, all of whose taps lie inside, skip the masks: selecting with every lane set is the tap
+// itself, bit for bit.
+template <bool Interior>
 [[gnu::always_inline]] inline void AddTap(Group& sum, const Group& centre, const Group& loaded, __m128 inside)
 {
     const __m128 one = _mm_set1_ps(1.0f);
-    Group tap;
-    for (int32_t p = 0; p < 3; ++p)
+    Group tap = loaded;
+    if constexpr (!Interior)
     {
-        tap.plane[p] = Select(inside, loaded.plane[p], centre.plane[p]);
+        for (int32_t p = 0; p < 3; ++p)
+        {
+            tap.plane[p] = Select(inside, loaded.plane[p], centre.plane[p]);
+        }
     }
     __m128 distance = _mm_add_ps(Abs(_mm_sub_ps(tap.plane[0], centre.plane[0])),
                                  Abs(_mm_sub_ps(tap.plane[1], centre.plane[1])));
     distance = _mm_add_ps(distance, Abs(_mm_sub_ps(tap.plane[2], centre.plane[2])));
     distance = _mm_mul_ps(distance, _mm_set1_ps(kSmoothingDistanceFactor));
-    const __m128 weight = Select(_mm_and_ps(inside, _mm_cmple_ps(distance, one)), distance, one);
+    const __m128 within = _mm_cmple_ps(distance, one);
+    const __m128 weight = Select(Interior ? within : _mm_and_ps(inside, within), distance, one);
     for (int32_t p = 0; p < 3; ++p)
     {
         const __m128 pulled = _mm_mul_ps(_mm_sub_ps(tap.plane[p], centre.plane[p]), weight);
@@ -80,8 +87,9 @@ Group Load(const SourceRow& row, const AreaBounds& area, int32_t column)
 }
 } // namespace
 
-// 32.8M pixels/s per pass and thread (engine_prep_bench, SmoothingPass/kernels:3); the portable
-// member reaches 9.8M.
+// 32.8M pixels/s per pass and thread (engine_prep_bench, SmoothingPass/kernels:3), 41 to 44M once
+// interior groups skipped the tap masks (31 to 35M before, same session, load average near 16);
+// the portable member reaches 9.8M.
 void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, const SmoothedRowSink& sink)
 {
     const AreaBounds& area = band.sourceArea;
@@ -141,13 +149,13 @@ void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, 
                 const int32_t tapX = x - offsets[i].dx;
                 if (interior)
                 {
-                    AddTap(sum, centre, LoadInside(tapRows[i], tapX - area.left), allLanes);
+                    AddTap<true>(sum, centre, LoadInside(tapRows[i], tapX - area.left), allLanes);
                     continue;
                 }
                 const __m128 tapColumns = _mm_sub_ps(columns, _mm_set1_ps(float(offsets[i].dx)));
                 const __m128 inside =
                     _mm_and_ps(_mm_cmpge_ps(tapColumns, areaLeft), _mm_cmple_ps(tapColumns, areaRight));
-                AddTap(sum, centre, Load(tapRows[i], area, tapX), inside);
+                AddTap<false>(sum, centre, Load(tapRows[i], area, tapX), inside);
             }
             for (int32_t p = 0; p < 3; ++p)
             {
