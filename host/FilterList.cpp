@@ -1,9 +1,10 @@
 #include "host/FilterList.h"
 
+#include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <memory>
-#include <string>
+#include <optional>
+#include <vector>
 
 #include <wx/filename.h>
 
@@ -18,67 +19,29 @@ using GUI_Common::DOMNode;
 // A filter list is a few lines; anything far larger is not one.
 constexpr std::streamsize kMaxListBytes = 4 * 1024 * 1024;
 
-const DOMElement* AsElement(const DOMNode* node)
+std::vector<const DOMElement*> ChildElements(const DOMElement& parent)
 {
-    return node != nullptr && node->getType() == DOMNode::ElementNode ? static_cast<const DOMElement*>(node)
-                                                                      : nullptr;
-}
-
-template <typename Visit> void ForEachChildElement(const DOMElement& parent, Visit visit)
-{
-    if (!parent.hasChildren())
-        return;
-    for (const auto& child : *parent.getChildren())
-        if (const DOMElement* element = AsElement(child.get()))
-            if (!visit(*element))
-                return;
+    std::vector<const DOMElement*> elements;
+    if (parent.hasChildren())
+        for (const auto& child : *parent.getChildren())
+            if (child->getType() == DOMNode::ElementNode)
+                elements.push_back(static_cast<const DOMElement*>(child.get()));
+    return elements;
 }
 
 const DOMElement* FirstChildElement(const DOMElement& parent)
 {
-    const DOMElement* first = nullptr;
-    ForEachChildElement(parent,
-                        [&](const DOMElement& child)
-                        {
-                            first = &child;
-                            return false;
-                        });
-    return first;
-}
-
-const DOMElement* FirstChildNamed(const DOMElement& parent, const std::string& name)
-{
-    const DOMElement* found = nullptr;
-    ForEachChildElement(parent,
-                        [&](const DOMElement& child)
-                        {
-                            if (child.name() != name)
-                                return true;
-                            found = &child;
-                            return false;
-                        });
-    return found;
+    const std::vector<const DOMElement*> children = ChildElements(parent);
+    return children.empty() ? nullptr : children.front();
 }
 
 const DOMElement* NextSiblingElement(const DOMElement& element)
 {
-    const DOMElement* parent = element.getParent();
-    if (parent == nullptr)
+    if (element.getParent() == nullptr)
         return nullptr;
-    bool passed = false;
-    const DOMElement* next = nullptr;
-    ForEachChildElement(*parent,
-                        [&](const DOMElement& child)
-                        {
-                            if (passed)
-                            {
-                                next = &child;
-                                return false;
-                            }
-                            passed = &child == &element;
-                            return true;
-                        });
-    return next;
+    const std::vector<const DOMElement*> siblings = ChildElements(*element.getParent());
+    const auto at = std::find(siblings.begin(), siblings.end(), &element);
+    return at == siblings.end() || at + 1 == siblings.end() ? nullptr : *(at + 1);
 }
 
 const DOMElement* StartElement(const DOMElement& root, const wxString& language)
@@ -92,19 +55,38 @@ const DOMElement* StartElement(const DOMElement& root, const wxString& language)
     return start;
 }
 
-std::unique_ptr<GUI_Common::DOMDocument> ParseFile(const wxString& path)
+// A start element that is itself the twirler ("root" directly around it) is taken as it is.
+const DOMElement* Twirler(const DOMElement* start)
+{
+    if (start == nullptr || start->name() == "twirler")
+        return start;
+    const std::vector<const DOMElement*> children = ChildElements(*start);
+    const auto found = std::find_if(children.begin(), children.end(),
+                                    [](const DOMElement* e) { return e->name() == "twirler"; });
+    return found != children.end() ? *found : nullptr;
+}
+
+// The name attribute, or the text of a first child "string".
+wxString ParamName(const DOMElement& param)
+{
+    const DOMElement* first = FirstChildElement(param);
+    return wxString::FromUTF8(first != nullptr && first->name() == "string" ? first->getText()
+                                                                            : param.getAttribute("name"));
+}
+
+// The file's text; none when it cannot be read or is too large to be a filter list.
+std::optional<std::string> ReadListFile(const wxString& path)
 {
     std::ifstream file(path.utf8_string(), std::ios::binary);
     if (!file)
-        return nullptr;
+        return std::nullopt;
     std::string text;
     text.resize(kMaxListBytes + 1);
     file.read(text.data(), kMaxListBytes + 1);
     if (file.gcount() > kMaxListBytes)
-        return nullptr;
+        return std::nullopt;
     text.resize(static_cast<size_t>(file.gcount()));
-    GUI_Common::DOMParser parser;
-    return parser.parseString(text);
+    return text;
 }
 
 } // namespace
@@ -113,40 +95,24 @@ bool ReadFilterListNames(const wxString& path, const wxString& language, wxArray
 {
     if (path.empty() || !wxFileName::FileExists(path))
         return false;
-    const std::unique_ptr<GUI_Common::DOMDocument> document = ParseFile(path);
+    const std::optional<std::string> text = ReadListFile(path);
+    return text && ParseFilterListNames(*text, language, names);
+}
+
+bool ParseFilterListNames(const std::string& text, const wxString& language, wxArrayString& names)
+{
+    GUI_Common::DOMParser parser;
+    const std::unique_ptr<GUI_Common::DOMDocument> document = parser.parseString(text);
     if (!document)
         return false;
-    const DOMElement* start = StartElement(document->getRoot(), language);
-    // A start element that is itself the twirler ("root" directly around it) is taken as it is.
-    const DOMElement* twirler =
-        start == nullptr || start->name() == "twirler" ? start : FirstChildNamed(*start, "twirler");
+    const DOMElement* twirler = Twirler(StartElement(document->getRoot(), language));
     if (twirler == nullptr)
         return false;
-    ForEachChildElement(*twirler,
-                        [&](const DOMElement& tab)
-                        {
-                            if (tab.name() == "tab")
-                                ForEachChildElement(
-                                    tab,
-                                    [&](const DOMElement& group)
-                                    {
-                                        ForEachChildElement(
-                                            group,
-                                            [&](const DOMElement& param)
-                                            {
-                                                if (param.name() == "param")
-                                                {
-                                                    std::string name = param.getAttribute("name");
-                                                    const DOMElement* first = FirstChildElement(param);
-                                                    if (first != nullptr && first->name() == "string")
-                                                        name = first->getText();
-                                                    names.Add(wxString::FromUTF8(name));
-                                                }
-                                                return true;
-                                            });
-                                        return true;
-                                    });
-                            return true;
-                        });
+    for (const DOMElement* tab : ChildElements(*twirler))
+        if (tab->name() == "tab")
+            for (const DOMElement* group : ChildElements(*tab))
+                for (const DOMElement* param : ChildElements(*group))
+                    if (param->name() == "param")
+                        names.Add(ParamName(*param));
     return true;
 }

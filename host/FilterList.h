@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -9,3 +11,5 @@
 // way to its next sibling. False, appending nothing, when the file is missing or malformed or no
 // "twirler" is found.
 bool ReadFilterListNames(const wxString& path, const wxString& language, wxArrayString& names);
+// The same for the file's text.
+bool ParseFilterListNames(const std::string& text, const wxString& language, wxArrayString& names);
