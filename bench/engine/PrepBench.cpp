@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/BilateralGrid.h"
 #include "engine/HostProxy.h"
 #include "engine/interface/RirInterface.h"
+#include "engine/prep/JoinedInterpolation.h"
 #include "engine/prep/PrepPasses.h"
 #include "engine/prep/StochasticSmoothing.h"
 #include "engine/tests/support/TestHost.h"
@@ -25,6 +27,8 @@
 //     SSE2                       0.8M       1.6M        2.0M        2.6M
 //   SmoothingPass (one pass, one thread, CPU time): portable and SSE 9.8M, SSE2 32.8M pixels/s;
 //   SSE2 41 to 44M once interior groups skipped the tap masks (at a load average near 16).
+//   JoinedInterpolation (one thread, CPU time): 37 to 39 ms per area, 29 to 31 ms once the row's
+//   cells and weights were found per row (at a load average near 25).
 namespace
 {
 constexpr int32_t kWidth = 6000;
@@ -92,7 +96,33 @@ void SmoothingPass(benchmark::State& state)
     state.counters["pixels/s"] =
         benchmark::Counter(1024.0 * 1024 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+// The grid read back over a 1024 x 1024 area of the photograph on the calling thread, in CPU time:
+// the job of the LSC image's first step.
+void JoinedInterpolation(benchmark::State& state)
+{
+    static const BilateralGrid grid = []
+    {
+        BilateralGrid built;
+        built.Prepare(kWidth, kHeight);
+        built.Accumulate(Photograph(), nullptr);
+        built.Build();
+        return built;
+    }();
+    const qorRect area = {2000, 1500, 1024, 1024};
+    const enginetest::ImagePtr out(CreateImageWithBuffer(kWidth, kHeight, qorColourGray, 16, &area));
+    const LSC_joined_interpolation_param block =
+        JoinedInterpolationBlock(grid, Photograph(), out.get(), &area, 1, area.y, area.y + area.height - 1);
+    for (auto _ : state)
+    {
+        JoinedInterpolation8(block);
+    }
+    state.counters["pixels/s"] =
+        benchmark::Counter(1024.0 * 1024 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
 } // namespace
+
+BENCHMARK(JoinedInterpolation)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(SmoothingPass)
     ->ArgName("kernels")
