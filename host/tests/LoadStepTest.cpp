@@ -214,3 +214,51 @@ TEST_F(HostTest, FrameLargerThanTheBufferIsDecodedIntoABlockOfItsOwn)
     EXPECT_EQ(host.Record()->imageMode, 11);
     EXPECT_EQ(GetRecordImageSize(host.Record()).width, 200);
 }
+
+TEST_F(HostTest, TransparencyPlaneIsDeliveredAloneOnRequest)
+{
+    // Refused at admission, transparency still reaches the load when the file changes afterwards.
+    const std::string path = scratch_.File("image.png");
+    fixtures::PngFixture png;
+    png.width = 21;
+    png.height = 9;
+    fixtures::WritePng(path, png);
+    ImageHost host(&factory_);
+    ASSERT_EQ(host.AddImageFile(path), ImageLoadOk);
+    ASSERT_TRUE(host.AllocateImageBuffer());
+    png.colourType = 6;
+    fixtures::WritePng(path, png);
+    host.SelectImage(0);
+    host.EnableImageLoading(true);
+
+    FilterRecord* record = host.Record();
+    SetRecordInRect(record, {0, 0, 21, 9});
+    record->inLoPlane = record->inHiPlane = 3;
+    host.CallAdvanceState();
+    EXPECT_EQ(record->hasTransparency, 1);
+    EXPECT_EQ(record->imageCase, 4);
+    EXPECT_EQ(record->planes, 4);
+    const auto* alpha = static_cast<const uint8_t*>(record->inData);
+    record->inLoPlane = 1;
+    record->inHiPlane = 2;
+    host.CallAdvanceState();
+    const auto* colour = static_cast<const uint8_t*>(record->inData);
+    EXPECT_EQ(alpha, colour + 3 * record->inPlaneBytes);
+
+    std::unique_ptr<imaging::ImageDecoder> decoder;
+    ASSERT_EQ(imaging::ImageDecoder::Open(path, {}, decoder), imaging::ImagingStatus::Ok);
+    std::vector<uint8_t> reference(21 * 9 * 4);
+    ASSERT_EQ(decoder->CopyPixels({0, 0, 21, 9}, imaging::PixelFormat::Format32bppBGRA, 21 * 4,
+                                  reference.size(), reference.data()),
+              imaging::ImagingStatus::Ok);
+    int mismatches = 0;
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 21; ++x)
+        {
+            const uint8_t* bgra = &reference[(y * 21 + x) * 4];
+            const uint8_t* at = colour + y * record->inRowBytes + x;
+            mismatches += at[0] != bgra[2] || at[record->inPlaneBytes] != bgra[1] ||
+                          at[2 * record->inPlaneBytes] != bgra[0] || at[3 * record->inPlaneBytes] != bgra[3];
+        }
+    EXPECT_EQ(mismatches, 0);
+}
