@@ -10,6 +10,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "cppanels/ContentPanel.h"
 #include "cppanels/PanelFrame.h"
 #include "cppanels/SliderFocusOrder.h"
 #include "params/DynamicParameters.h"

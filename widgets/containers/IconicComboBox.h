@@ -23,7 +23,8 @@ public:
     bool GetValue(const wxString& key, std::int32_t type, void* value) override;
     bool Enable(bool enable = true) override;
 
-    wxSize GetMinSize() const override { return GetBestSize(); }
+    // Not GetBestSize: the toolkit grows the best size to the minimum, which would ask here again.
+    wxSize GetMinSize() const override { return DoGetBestSize(); }
     void OnPaint(wxPaintEvent& event) override;
 
     void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override;

@@ -30,6 +30,7 @@ public:
     // 0 the master curve, 1 red, 2 green, 3 blue; other values are ignored.
     void SetChannel(int32_t channel);
     int32_t GetChannel() const { return channel; }
+    const CurvesHistograms& GetHistograms() const { return histograms; }
     // GUI thread only; does not repaint.
     void SetHistograms(CurvesHistograms histograms);
     // Every channel back to no points, levels (0, 0) to (1, 1) and gamma 0; posts code 0.

@@ -127,3 +127,10 @@ TEST_F(IconicComboBoxTest, MarksAOneSpaceItemTwelvePixelsFurtherRight)
     ASSERT_GT(plain, 0);
     EXPECT_EQ(space - plain, 12);
 }
+
+TEST_F(IconicComboBoxTest, MinimumSizeIsTheBestSizeAfterTheCacheIsDropped)
+{
+    Fill("Short;A much longer item");
+    iconic->InvalidateBestSize();
+    EXPECT_EQ(iconic->GetMinSize(), iconic->GetBestSize());
+}
