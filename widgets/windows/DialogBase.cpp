@@ -1,0 +1,91 @@
+#include "widgets/windows/DialogBase.h"
+
+#include <wx/dcclient.h>
+
+#include "widgets/draw/SkinFont.h"
+#include "widgets/windows/WindowSkin.h"
+
+wxBEGIN_EVENT_TABLE(DialogBase, wxDialog) EVT_MOUSE_EVENTS(DialogBase::OnMouse)
+    EVT_MOUSE_CAPTURE_LOST(DialogBase::OnMouseCaptureLost)
+        EVT_MOUSE_CAPTURE_CHANGED(DialogBase::OnMouseCaptureChanged)
+            EVT_ERASE_BACKGROUND(DialogBase::OnEraseBackground) EVT_PAINT(DialogBase::OnPaint)
+                wxEND_EVENT_TABLE()
+
+                    DialogBase::DialogBase()
+    : drag_(this, DialogSkin().TitleHeight())
+{
+}
+
+DialogBase::~DialogBase()
+{
+    if (HasCapture())
+        ReleaseMouse();
+}
+
+bool DialogBase::Create(wxWindow* parent, wxWindowID id, const wxBitmap&, const wxString& title, int,
+                        const wxPoint& position, const wxSize& size, long style)
+{
+    if (!wxDialog::Create(parent, id, title, position, size, style | wxBORDER_NONE | wxFRAME_SHAPED,
+                          "dialog"))
+        return false;
+    SetFont(MakeSkinFont(GetFont(), 11));
+    if (!title.empty())
+        title_ =
+            std::make_unique<IconItem>(title, wxColour(53, 53, 53), GetFont(), false, 10.5, 4, 5, 6, false);
+    SetShape(DialogSkin().Shape(GetSize()));
+    return true;
+}
+
+void DialogBase::SetContentSizer(wxSizer* content)
+{
+    SetSizer(DialogSkin().Frame(content), true);
+}
+
+wxRect DialogBase::GetContentRect() const
+{
+    return DialogSkin().ContentRect(GetSize());
+}
+
+void DialogBase::PaintContent(wxDC&, const wxRect&) {}
+
+void DialogBase::DoSetSize(int x, int y, int width, int height, int sizeFlags)
+{
+    const wxSize before = GetSize();
+    wxDialog::DoSetSize(x, y, width, height, sizeFlags);
+    const wxSize after = GetSize();
+    if (after == before)
+        return;
+    SetShape(DialogSkin().Shape(after));
+    for (const wxRect& damage : DialogSkin().ResizeDamage(before, after))
+        RefreshRect(damage, false);
+}
+
+void DialogBase::Draw(wxDC& dc)
+{
+    const wxSize size = GetSize();
+    PaintContent(dc, DialogSkin().ContentRect(size));
+    DialogSkin().Paint(dc, size);
+    if (title_)
+        dc.DrawBitmap(title_->GetBitmap(), 21, 8, true);
+}
+
+void DialogBase::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    Draw(dc);
+}
+
+void DialogBase::OnMouse(wxMouseEvent& event)
+{
+    drag_.HandleMouse(event);
+}
+
+void DialogBase::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
+{
+    drag_.Stop();
+}
+
+void DialogBase::OnMouseCaptureChanged(wxMouseCaptureChangedEvent&)
+{
+    drag_.Stop();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+#include <wx/dialog.h>
+
+#include "widgets/draw/IconItem.h"
+#include "widgets/windows/TitleBarDrag.h"
+
+// The skinned dialog: borderless and shaped, with its own title bar, border and title text, moved by
+// dragging the title bar. Derived dialogs hand their sizer to SetContentSizer and may paint into the
+// content rectangle through PaintContent.
+class DialogBase : public wxDialog
+{
+public:
+    // The one skin kind there is.
+    static constexpr int SkinKind = 1;
+
+    DialogBase();
+    ~DialogBase() override;
+
+    bool Create(wxWindow* parent, wxWindowID id, const wxBitmap& icon, const wxString& title, int skinKind,
+                const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                long style = 0);
+    // The dialog owns the sizer, framed with room for the title bar and the borders.
+    void SetContentSizer(wxSizer* content);
+    wxRect GetContentRect() const;
+
+    void Draw(wxDC& dc);
+
+protected:
+    virtual void PaintContent(wxDC& dc, const wxRect& content);
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+
+private:
+    void OnMouse(wxMouseEvent& event);
+    void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnMouseCaptureChanged(wxMouseCaptureChangedEvent& event);
+    void OnEraseBackground(wxEraseEvent&) {}
+    void OnPaint(wxPaintEvent& event);
+
+    std::unique_ptr<IconItem> title_;
+    TitleBarDrag drag_;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <wx/frame.h>
+
+#include "widgets/windows/TitleBarDrag.h"
+
+class wxConfigBase;
+
+// The skinned top-level frame: borderless and shaped, with its own 30-pixel title bar showing an
+// icon (a click on it sends wxID_ABOUT), moved by dragging the title bar, closed by wxID_EXIT. It
+// keeps its normal rectangle and saves it to and restores it from the configuration.
+class FrameBase : public wxFrame
+{
+public:
+    FrameBase();
+    ~FrameBase() override;
+
+    bool Create(const wxBitmap& icon, const wxString& title, const wxPoint& position = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = wxDEFAULT_FRAME_STYLE);
+    void SetContentSizer(wxSizer* content);
+    wxRect GetContentRect() const;
+    wxRect GetNormalRect() const { return normal_; }
+
+    // Writes the normal rectangle and the primary display's size under the prefix.
+    void SaveGeometry(wxConfigBase& config, const wxString& prefix) const;
+    // The rectangle to restore (see RestoreGeometryRect); the frame is not moved. Outputs may be null.
+    void RestoreGeometry(wxConfigBase& config, const wxString& prefix, const wxSize& minimum,
+                         double defaultWidth, double defaultHeight, int* x, int* y, int* width,
+                         int* height) const;
+
+    void Draw(wxDC& dc);
+
+protected:
+    virtual void PaintContent(wxDC& dc, const wxRect& content);
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+
+private:
+    void RecordNormalRect();
+
+    void OnMouse(wxMouseEvent& event);
+    void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnMouseCaptureChanged(wxMouseCaptureChangedEvent& event);
+    void OnEraseBackground(wxEraseEvent&) {}
+    void OnPaint(wxPaintEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnMove(wxMoveEvent& event);
+
+    wxBitmap icon_;
+    TitleBarDrag drag_;
+    wxRect normal_;
+
+    wxDECLARE_EVENT_TABLE();
+};
