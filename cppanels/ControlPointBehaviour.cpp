@@ -1,5 +1,7 @@
-// How the control-point column follows the image's control points and the parameter store.
+// How the control-point column follows the image's control points and the parameter store, and
+// carries the list's selection onto the image.
 
+#include <algorithm>
 #include <cmath>
 
 #include "cppanels/CPDetailsdisplay.h"
@@ -7,25 +9,32 @@
 #include "cppanels/RIRHostFilterControlPointArea.h"
 #include "params/DynamicParameters.h"
 #include "preview/PreviewChildEvent.h"
-#include "preview/PreviewChildObject.h"
+#include "preview/PreviewChildGenericControlPoint.h"
 #include "preview/PreviewChildObjectList.h"
 #include "widgets/controls/TextualButton.h"
 
 namespace
 {
 
-// The details display's sliders in index order: the store's global value and mute switch.
+// The details display's sliders in index order: the point's value name, the store's global value
+// and mute switch.
 struct SliderParameters
 {
+    const char* value;
     const char* global;
     const char* mute; // null: the slider has no switch
 };
 
-const SliderParameters kSliders[CPDetailsdisplay::sliderCount] = {
-    {"GlobalBrightness", nullptr}, {"GlobalContrast", nullptr},    {"GlobalSaturation", nullptr},
-    {"GlobalStructure", nullptr},  {"GlobalShadow", "MuteShadow"}, {"GlobalWarmth", "MuteWarmth"},
-    {"GlobalRed", "MuteRed"},      {"GlobalGreen", "MuteGreen"},   {"GlobalBlue", "MuteBlue"},
-    {"GlobalHue", "MuteHue"}};
+const SliderParameters kSliders[CPDetailsdisplay::sliderCount] = {{"brightness", "GlobalBrightness", nullptr},
+                                                                  {"contrast", "GlobalContrast", nullptr},
+                                                                  {"saturation", "GlobalSaturation", nullptr},
+                                                                  {"Structure", "GlobalStructure", nullptr},
+                                                                  {"Shadow", "GlobalShadow", "MuteShadow"},
+                                                                  {"warmth", "GlobalWarmth", "MuteWarmth"},
+                                                                  {"red", "GlobalRed", "MuteRed"},
+                                                                  {"green", "GlobalGreen", "MuteGreen"},
+                                                                  {"blue", "GlobalBlue", "MuteBlue"},
+                                                                  {"hue", "GlobalHue", "MuteHue"}};
 
 // Holds the object list's lock for a walk; the lock lets the same thread take it again, so a
 // listener called from inside the walk may walk the list too.
@@ -41,15 +50,89 @@ private:
     PreviewChildObjectList& list;
 };
 
+// The list's control points in order; other kinds of object are passed over.
+std::vector<PreviewChildGenericControlPoint*> PointsOf(const PreviewChildObjectList& list)
+{
+    std::vector<PreviewChildGenericControlPoint*> points;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (auto* point = dynamic_cast<PreviewChildGenericControlPoint*>(*it))
+            points.push_back(point);
+    return points;
+}
+
+wxString Indexed(const wxString& name, int id)
+{
+    return name + wxString::Format("[%d]", id);
+}
+
 } // namespace
 
-void RIRHostFilterControlPointArea::EnableBySelection()
+void RIRHostFilterControlPointArea::FillRow(int row, PreviewChildGenericControlPoint& point)
+{
+    const wxString e = entryName + ".";
+    PinxHandle handle{};
+    const bool stored = parameters->GetHandle(Indexed(e + "Handle", point.GetId()), &handle);
+    wxColour colour;
+    parameters->GetColor(Indexed(e + "UserColor", point.GetId()), &colour);
+    controlPointList->SetRowValue(row, std::max(int(point.GetRelativeSize() * 100 + 0.5), 1));
+    controlPointList->SetRowColour(row, colour);
+    // A point without a stored handle keeps the row's defaults.
+    if (stored)
+    {
+        controlPointList->SetRowInking(row, handle.inking != 0);
+        controlPointList->SetRowEffectActive(row, handle.effectActive != 0);
+    }
+    controlPointList->SetRowGroupMember(row, point.IsGroupMember());
+    controlPointList->SetRowIsGroup(row, point.IsGroup());
+    if (point.IsSelected())
+        controlPointList->SelectRow(row);
+    else
+        controlPointList->DeselectRow(row);
+}
+
+void RIRHostFilterControlPointArea::RefreshControlPointList()
+{
+    controlPointList->ClearRows();
+    if (objectList)
+    {
+        ListLock lock(*objectList);
+        for (PreviewChildGenericControlPoint* point : PointsOf(*objectList))
+            FillRow(controlPointList->AddControlPointRow(), *point);
+    }
+    controlPointList->LayoutRows();
+    controlPointList->Enable(controlPointList->GetRowCount() > 0);
+    const bool any = EnableEditButtons();
+    const bool selective = parameters->GetIntValue(entryName + ".Detailsdisplay.DetailsGlobalSelective") != 0;
+    detailsDisplay->Enable(!selective || any);
+    Layout();
+    Refresh();
+}
+
+void RIRHostFilterControlPointArea::UpdateControlPointRow(PreviewChildGenericControlPoint* point)
+{
+    if (!objectList || !point)
+        return;
+    ListLock lock(*objectList);
+    const std::vector<PreviewChildGenericControlPoint*> points = PointsOf(*objectList);
+    const auto found = std::find(points.begin(), points.end(), point);
+    const int row = int(found - points.begin());
+    if (found != points.end() && row < controlPointList->GetRowCount())
+        FillRow(row, *point);
+    controlPointList->Refresh();
+}
+
+bool RIRHostFilterControlPointArea::EnableEditButtons()
 {
     wxArrayInt selected;
     const bool any = controlPointList->GetSelections(selected) > 0;
     deleteButton->Enable(any);
     duplicateButton->Enable(any);
-    detailsDisplay->Enable(any);
+    return any;
+}
+
+void RIRHostFilterControlPointArea::EnableBySelection()
+{
+    detailsDisplay->Enable(EnableEditButtons());
 }
 
 void RIRHostFilterControlPointArea::SyncListSelection()
@@ -67,21 +150,116 @@ void RIRHostFilterControlPointArea::SyncListSelection()
                 controlPointList->DeselectRow(row);
         }
     }
+    SyncSliderSet();
     EnableBySelection();
     Layout();
     Refresh();
 }
 
-void RIRHostFilterControlPointArea::UpdateDetailsDisplay(const wxString&)
+void RIRHostFilterControlPointArea::SyncSliderSet()
+{
+    // In global mode the user's choice of set stands.
+    if (detailsDisplay->IsGlobalMode() || !objectList)
+        return;
+    ListLock lock(*objectList);
+    bool anySelected = false;
+    bool anyExpanded = false;
+    for (PreviewChildGenericControlPoint* point : PointsOf(*objectList))
+    {
+        if (!point->IsSelected())
+            continue;
+        anySelected = true;
+        anyExpanded = anyExpanded || point->IsExpanded();
+    }
+    if (anySelected)
+        detailsDisplay->SetAllSlidersShown(anyExpanded);
+}
+
+double RIRHostFilterControlPointArea::GetControlPointValue(PreviewChildGenericControlPoint* point,
+                                                           const wxString& name)
+{
+    if (point->IsGroupMember())
+        if (PreviewChildGenericControlPoint* head = FindControlPointById(point->GetGroupId()))
+            return head->GetValue(name);
+    return point->GetValue(name);
+}
+
+std::vector<PreviewChildGenericControlPoint*>
+RIRHostFilterControlPointArea::CollectGroupMembers(PreviewChildGenericControlPoint* point)
+{
+    std::vector<PreviewChildGenericControlPoint*> members;
+    if (!objectList || !point || !point->IsGroup())
+        return members;
+    ListLock lock(*objectList);
+    for (PreviewChildGenericControlPoint* other : PointsOf(*objectList))
+        if (other->GetGroupId() == point->GetId())
+            members.push_back(other);
+    return members;
+}
+
+PreviewChildGenericControlPoint* RIRHostFilterControlPointArea::FindControlPointById(int id)
+{
+    if (!objectList)
+        return nullptr;
+    ListLock lock(*objectList);
+    for (PreviewChildGenericControlPoint* point : PointsOf(*objectList))
+        if (point->GetId() == id)
+            return point;
+    return nullptr;
+}
+
+void RIRHostFilterControlPointArea::UpdateDetailsDisplay(const wxString& name)
 {
     const wxString e = entryName + ".";
     for (int i = 0; i < CPDetailsdisplay::sliderCount; ++i)
         if (kSliders[i].mute)
             detailsDisplay->SetSliderActive(i, parameters->GetIntValue(e + kSliders[i].mute) == 1);
-    if (parameters->GetIntValue(e + "Detailsdisplay.DetailsGlobalSelective") == 0)
+    SyncSliderSet();
+
+    if (parameters->GetIntValue(e + "Detailsdisplay.DetailsGlobalSelective") != 0)
+    {
+        if (!objectList)
+            return;
+        ListLock lock(*objectList);
+        int reference[CPDetailsdisplay::sliderCount] = {};
+        bool same[CPDetailsdisplay::sliderCount];
+        std::fill(std::begin(same), std::end(same), true);
+        bool anySelected = false;
+        for (PreviewChildGenericControlPoint* point : PointsOf(*objectList))
+        {
+            if (!point->IsSelected())
+                continue;
+            for (int i = 0; i < CPDetailsdisplay::sliderCount; ++i)
+            {
+                // The first selected point's own value, even for a member of a group.
+                if (!anySelected)
+                    reference[i] = int(std::trunc(point->GetValue(kSliders[i].value)));
+                else if (same[i])
+                    same[i] = double(reference[i]) == GetControlPointValue(point, kSliders[i].value) ||
+                              name == kSliders[i].value;
+            }
+            anySelected = true;
+        }
+        // With nothing selected the sliders keep what they show.
+        if (anySelected)
+            for (int i = 0; i < CPDetailsdisplay::sliderCount; ++i)
+                detailsDisplay->SetSliderValue(i, reference[i], same[i]);
+    }
+    else
+    {
         for (int i = 0; i < CPDetailsdisplay::sliderCount; ++i)
             detailsDisplay->SetSliderValue(i, parameters->GetDoubleValue(e + kSliders[i].global), true);
+    }
     detailsDisplay->Refresh();
+}
+
+bool RIRHostFilterControlPointArea::IsAnyRowSelected(
+    const std::vector<PreviewChildGenericControlPoint*>& points) const
+{
+    for (const PreviewChildGenericControlPoint* point : points)
+        if (controlPointList->IsRowSelected(point->GetId()))
+            return true;
+    return false;
 }
 
 void RIRHostFilterControlPointArea::OnListSelection(wxCommandEvent&)
@@ -89,14 +267,23 @@ void RIRHostFilterControlPointArea::OnListSelection(wxCommandEvent&)
     if (objectList)
     {
         ListLock lock(*objectList);
-        int row = 0;
-        for (auto it = objectList->begin(); it != objectList->end(); ++it, ++row)
+        for (PreviewChildGenericControlPoint* point : PointsOf(*objectList))
         {
-            changingObject = *it;
-            (*it)->Select(controlPointList->IsRowSelected(row));
+            changingObject = point;
+            // A group's points are selected together, whichever of its rows was chosen.
+            bool selected = controlPointList->IsRowSelected(point->GetId());
+            if (point->IsGroup())
+                selected = selected || IsAnyRowSelected(CollectGroupMembers(point));
+            else if (point->IsGroupMember())
+            {
+                selected = controlPointList->IsRowSelected(point->GetGroupId()) ||
+                           IsAnyRowSelected(CollectGroupMembers(FindControlPointById(point->GetGroupId())));
+            }
+            point->Select(selected);
         }
         changingObject = nullptr;
     }
+    SyncSliderSet();
     UpdateDetailsDisplay(wxString());
     EnableBySelection();
 }
@@ -109,6 +296,9 @@ void RIRHostFilterControlPointArea::OnPreviewUpdate(PreviewChildObjectList*, Pre
     controlPointList->Freeze();
     switch (event->GetType())
     {
+    case 2: // changed
+        SyncSliderSet();
+        break;
     case 3: // added
     case 4: // removed
         UpdateDetailsDisplay(wxString());

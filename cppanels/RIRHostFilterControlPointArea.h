@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <wx/event.h>
 #include <wx/panel.h>
 
@@ -13,6 +15,7 @@ class CPListbox;
 class DynamicParameters;
 class IconicComboBox;
 class LevelAndCurvesControl;
+class PreviewChildGenericControlPoint;
 class PreviewChildObjectList;
 class TextualButton;
 class Twirler;
@@ -43,6 +46,9 @@ public:
     // Follows the image's points: selection into the list, and the details display.
     void OnPreviewUpdate(PreviewChildObjectList* source, PreviewChildEvent* event, PreviewChildObject* child,
                          wxRect* rect) override;
+    // Rebuilds every row from the image's points and the store.
+    void RefreshControlPointList();
+    void UpdateControlPointRow(PreviewChildGenericControlPoint* point);
     // Loads the mute switches, and the values of the global adjustments or of the selected points;
     // a point value being dragged (name) stays defined.
     void UpdateDetailsDisplay(const wxString& name);
@@ -101,7 +107,19 @@ private:
 
     // The image's selection into the list; Delete, Duplicate and the details display follow it.
     void SyncListSelection();
+    // All ten sliders while any selected point is drawn expanded, the four otherwise; only in
+    // selective mode and while a point is selected.
+    void SyncSliderSet();
+    // Whether any row is selected; Delete and Duplicate follow it.
+    bool EnableEditButtons();
     void EnableBySelection();
+    // The point's value, or its group head's when it is a member.
+    double GetControlPointValue(PreviewChildGenericControlPoint* point, const wxString& name);
+    // A group head and its members in list order; empty for any other point.
+    std::vector<PreviewChildGenericControlPoint*> CollectGroupMembers(PreviewChildGenericControlPoint* point);
+    PreviewChildGenericControlPoint* FindControlPointById(int id);
+    bool IsAnyRowSelected(const std::vector<PreviewChildGenericControlPoint*>& points) const;
+    void FillRow(int row, PreviewChildGenericControlPoint& point);
 
     void OnChannelSelected(wxCommandEvent& event);
     void OnResetCurves(wxCommandEvent& event);

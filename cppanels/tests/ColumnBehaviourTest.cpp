@@ -1,0 +1,225 @@
+// The column over a real object list of on-image control points: rows from the points, the
+// details display from the selection or the global values, and the list's selection on the image.
+
+#include <memory>
+
+#include "cppanels/CPDetailsdisplay.h"
+#include "cppanels/CPListbox.h"
+#include "cppanels/RIRHostFilterControlPointArea.h"
+#include "cppanels/SliderDefinitions.h"
+#include "cppanels/tests/PanelTest.h"
+#include "preview/PreviewChildEvent.h"
+#include "preview/PreviewChildGenericControlPoint.h"
+#include "preview/PreviewChildObjectList.h"
+#include "widgets/controls/Slider.h"
+#include "widgets/controls/TextualButton.h"
+
+namespace
+{
+
+class ColumnBehaviourTest : public PanelTest
+{
+protected:
+    void SetUp() override
+    {
+        PanelTest::SetUp();
+        SetSizeDefinitionMaximum(1000.0);
+        setMap["bv.orrery"] = GetSliderDefinitions();
+        column = new RIRHostFilterControlPointArea(frame, -1, "qor::Pinx", &store, &list, &sink, Handler(),
+                                                   &names, "ControlPointArea");
+        column->SetSize(300, 900);
+    }
+
+    void TearDown() override
+    {
+        // The column leaves the list when it goes; the points go with the list.
+        column->Destroy();
+        PanelTest::TearDown();
+        list.Clear();
+    }
+
+    PreviewChildGenericControlPoint* AddPoint(int groupId = -1)
+    {
+        auto* point = new PreviewChildGenericControlPoint(&list, wxRect(0, 0, 1000, 700), wxFont(),
+                                                          wxPoint(10, 10), setMap, "bv.orrery");
+        point->SetId(int(list.GetCount()) - 1);
+        point->SetGroupId(groupId);
+        return point;
+    }
+
+    void SetSelective(bool selective)
+    {
+        store.SetInt("qor::Pinx.Detailsdisplay.DetailsGlobalSelective", selective ? 1 : 0);
+        column->SetGlobalSelectiveText(!selective);
+    }
+
+    CPDetailsdisplay& Details() const { return *column->GetDetailsDisplay(); }
+    CPListbox& Rows() const { return *column->GetControlPointList(); }
+
+    void ClickRow(int row, int modifiers = wxMOD_NONE)
+    {
+        SendMouse(&Rows(), wxEVT_LEFT_DOWN, Rows().GetRowRect(row).GetPosition() + wxPoint(5, 9), true,
+                  modifiers);
+    }
+
+    PreviewChildObjectList list{0, "qor::Pinx"};
+    PreviewChildGenericControlPoint::SliderSetMap setMap;
+    RIRHostFilterControlPointArea* column = nullptr;
+    ControlIdNames names;
+};
+
+TEST_F(ColumnBehaviourTest, RowsShowSizeColourAndSwitchesOfThePoints)
+{
+    column->RefreshControlPointList();
+    EXPECT_EQ(Rows().GetRowCount(), 0);
+    EXPECT_FALSE(Rows().IsEnabled());
+    EXPECT_FALSE(column->GetDeleteButton()->IsEnabled());
+    EXPECT_TRUE(Details().GetSlider(0, true)->IsEnabled());
+
+    const double sizes[] = {0.004, 0.125, 0.5};
+    for (double size : sizes)
+        AddPoint()->SetRelativeSize(size);
+    PinxHandle handle{};
+    handle.inking = 1;
+    store.SetHandle("qor::Pinx.Handle[1]", handle);
+    store.SetColor("qor::Pinx.UserColor[2]", wxColour(10, 20, 30));
+    list.begin().operator*()->Select(true);
+    column->RefreshControlPointList();
+
+    ASSERT_EQ(Rows().GetRowCount(), 3);
+    EXPECT_TRUE(Rows().IsEnabled());
+    EXPECT_EQ(Rows().GetRow(0).value, 1);
+    EXPECT_EQ(Rows().GetRow(1).value, 13);
+    EXPECT_EQ(Rows().GetRow(2).value, 50);
+    EXPECT_FALSE(Rows().GetRow(0).colour.IsOk());
+    EXPECT_EQ(Rows().GetRow(2).colour, wxColour(10, 20, 30));
+    EXPECT_TRUE(Rows().GetRow(1).inking);
+    EXPECT_FALSE(Rows().GetRow(1).effectActive);
+    EXPECT_TRUE(Rows().IsRowSelected(0));
+    EXPECT_TRUE(column->GetDeleteButton()->IsEnabled());
+    EXPECT_TRUE(column->GetDuplicateButton()->IsEnabled());
+}
+
+TEST_F(ColumnBehaviourTest, SelectedPointsWithDifferentValuesShowAnUndefinedSlider)
+{
+    SetSelective(true);
+    PreviewChildGenericControlPoint* a = AddPoint();
+    PreviewChildGenericControlPoint* b = AddPoint();
+    PreviewChildGenericControlPoint* c = AddPoint();
+    a->SetValue("brightness", 10);
+    b->SetValue("brightness", 20);
+    a->SetValue("contrast", 12.7);
+    b->SetValue("contrast", 12.0);
+    c->SetValue("contrast", 12.7);
+    a->Select(true);
+    b->Select(true);
+
+    const wxArrayString values = Details().GetValues();
+    EXPECT_EQ(values[1], "X");  // brightness 10 and 20
+    EXPECT_EQ(values[2], "12"); // 12.7 and 12.0
+    EXPECT_EQ(Details().GetSlider(0, true)->GetValue(), 10);
+    // While the user drags brightness it stays defined.
+    column->UpdateDetailsDisplay("brightness");
+    EXPECT_EQ(Details().GetValues()[1], "10");
+
+    c->Select(true);
+    EXPECT_EQ(Details().GetValues()[2], "X"); // 12.7 differs from 12
+}
+
+TEST_F(ColumnBehaviourTest, SwitchesAndGlobalValuesComeFromTheStore)
+{
+    store.SetInt("qor::Pinx.MuteRed", 2);
+    store.SetInt("qor::Pinx.MuteBlue", 0);
+    store.SetDouble("qor::Pinx.GlobalHue", -45.5);
+    column->UpdateDetailsDisplay(wxString());
+    EXPECT_FALSE(Details().IsSliderAvailable(6));
+    EXPECT_FALSE(Details().IsSliderAvailable(8));
+    EXPECT_TRUE(Details().IsSliderAvailable(9));
+    EXPECT_EQ(Details().GetValues()[10], "-45");
+
+    // Selective with nothing selected: values stay, switches reload.
+    SetSelective(true);
+    store.SetDouble("qor::Pinx.GlobalHue", 30);
+    store.SetInt("qor::Pinx.MuteRed", 1);
+    column->UpdateDetailsDisplay(wxString());
+    EXPECT_EQ(Details().GetValues()[10], "-45");
+    EXPECT_TRUE(Details().IsSliderAvailable(6));
+}
+
+TEST_F(ColumnBehaviourTest, ChoosingAGroupMembersRowSelectsTheWholeGroup)
+{
+    SetSelective(true);
+    AddPoint(0); // head
+    AddPoint();
+    AddPoint(0);
+    AddPoint(0);
+    column->RefreshControlPointList();
+    // The members' rows are hidden; choose member 2's row through the list itself.
+    const std::int32_t row = 2;
+    Rows().SetValue("select", 1, &row);
+    wxCommandEvent selected(wxEVT_LISTBOX, Rows().GetId());
+    Rows().GetEventHandler()->ProcessEvent(selected);
+
+    std::vector<bool> onImage;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        onImage.push_back((*it)->IsSelected());
+    EXPECT_EQ(onImage, (std::vector<bool>{true, false, true, true}));
+    EXPECT_TRUE(column->GetDeleteButton()->IsEnabled());
+
+    Rows().SelectRow(-1);
+    Rows().GetEventHandler()->ProcessEvent(selected);
+    onImage.clear();
+    for (auto it = list.begin(); it != list.end(); ++it)
+        onImage.push_back((*it)->IsSelected());
+    EXPECT_EQ(onImage, (std::vector<bool>(4, false)));
+    EXPECT_FALSE(column->GetDeleteButton()->IsEnabled());
+}
+
+TEST_F(ColumnBehaviourTest, TheColumnsOwnSelectionDoesNotComeBackIntoTheList)
+{
+    AddPoint();
+    AddPoint();
+    AddPoint();
+    column->RefreshControlPointList();
+    // A Shift-click selects rows 0 to 2 before any point is selected: selecting point 0 must not
+    // copy the image's still unselected points 1 and 2 back into the list mid-walk.
+    ClickRow(2, wxMOD_SHIFT);
+    for (auto it = list.begin(); it != list.end(); ++it)
+        EXPECT_TRUE((*it)->IsSelected());
+    EXPECT_TRUE(Rows().IsRowSelected(2));
+}
+
+TEST_F(ColumnBehaviourTest, SliderSetFollowsExpandedPointsOnlyInSelectiveMode)
+{
+    PreviewChildGenericControlPoint* point = AddPoint();
+    point->SetExpanded(true);
+    column->RefreshControlPointList();
+
+    point->Select(true); // global mode
+    EXPECT_FALSE(Details().IsAllSlidersShown());
+    point->Select(false);
+
+    SetSelective(true);
+    point->Select(true);
+    EXPECT_TRUE(Details().IsAllSlidersShown());
+    point->SetExpanded(false);
+    list.SendEvent(point, new PreviewChildEvent(2));
+    EXPECT_FALSE(Details().IsAllSlidersShown());
+}
+
+TEST_F(ColumnBehaviourTest, ValueEventsReloadTheDetails)
+{
+    SetSelective(true);
+    PreviewChildGenericControlPoint* a = AddPoint();
+    PreviewChildGenericControlPoint* b = AddPoint();
+    a->Select(true);
+    b->Select(true);
+    a->SetValue("hue", 40);
+    b->SetValue("hue", 50);
+    list.NotifyValue(a, "hue", 40, 0);
+    EXPECT_EQ(Details().GetValues()[10], "40");
+    list.NotifyValue(a, "brightness", 0, 0);
+    EXPECT_EQ(Details().GetValues()[10], "X");
+}
+
+} // namespace
