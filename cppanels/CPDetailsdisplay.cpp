@@ -31,35 +31,30 @@
 #include "cppanels/art/slider_set_short_17x13.xpm"
 #include "cppanels/art/slider_set_short_mask_17x13.xpm"
 
-wxBEGIN_EVENT_TABLE(CPDetailsdisplay, wxControl)
-    EVT_RADIOBOX(CPDetailsdisplay::toggleId, CPDetailsdisplay::OnToggle) EVT_PAINT(CPDetailsdisplay::OnPaint)
-        EVT_ERASE_BACKGROUND(CPDetailsdisplay::OnEraseBackground) EVT_SIZE(CPDetailsdisplay::OnSize)
-            wxEND_EVENT_TABLE()
-
-                namespace
+namespace
 {
 
-    const wxColour kGround(27, 27, 27);
+const wxColour kGround(27, 27, 27);
 
-    wxString GlobalText()
-    {
-        return Localize("@RIRHost.Toolbar.ControlPointDetails.ComboboxGlobalSelective.Global");
-    }
+wxString GlobalText()
+{
+    return Localize("@RIRHost.Toolbar.ControlPointDetails.ComboboxGlobalSelective.Global");
+}
 
-    wxString SelectiveText()
-    {
-        return Localize("@RIRHost.Toolbar.ControlPointDetails.ComboboxGlobalSelective.Selective");
-    }
+wxString SelectiveText()
+{
+    return Localize("@RIRHost.Toolbar.ControlPointDetails.ComboboxGlobalSelective.Selective");
+}
 
-    wxPanel* MakeSliderPanel(wxWindow * parent)
-    {
-        auto* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                  wxBORDER_NONE | wxTAB_TRAVERSAL, "panel");
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->AddSpacer(5);
-        panel->SetSizer(sizer);
-        return panel;
-    }
+wxPanel* MakeSliderPanel(wxWindow* parent)
+{
+    auto* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxBORDER_NONE | wxTAB_TRAVERSAL, "panel");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->AddSpacer(5);
+    panel->SetSizer(sizer);
+    return panel;
+}
 
 } // namespace
 
@@ -360,16 +355,7 @@ void CPDetailsdisplay::OnSize(wxSizeEvent& event)
 
 void CPDetailsdisplay::OnPaint(wxPaintEvent&)
 {
-    wxPaintDC dc(this);
-    const wxSize size = GetClientSize();
-    if (size.x <= 0 || size.y <= 0)
-        return;
-    wxBitmap buffer(size);
-    {
-        wxMemoryDC memory(buffer);
-        Draw(memory);
-    }
-    dc.DrawBitmap(buffer, 0, 0);
+    PaintBuffered(*this, [this](wxDC& dc) { Draw(dc); });
 }
 
 void CPDetailsdisplay::Draw(wxDC& dc)
@@ -377,3 +363,11 @@ void CPDetailsdisplay::Draw(wxDC& dc)
     PaintPanelGround(dc, GetClientSize(), kGround);
     PaintPanelFrame(dc, GetClientSize());
 }
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CPDetailsdisplay, wxControl)
+    EVT_RADIOBOX(CPDetailsdisplay::toggleId, CPDetailsdisplay::OnToggle)
+    EVT_PAINT(CPDetailsdisplay::OnPaint)
+    EVT_ERASE_BACKGROUND(CPDetailsdisplay::OnEraseBackground)
+    EVT_SIZE(CPDetailsdisplay::OnSize)
+wxEND_EVENT_TABLE()

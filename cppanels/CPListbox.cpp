@@ -24,56 +24,52 @@
 #include "cppanels/art/cplist_tick_selected_7x7.xpm"
 #include "cppanels/art/cplist_tick_selected_hover_7x7.xpm"
 
-wxBEGIN_EVENT_TABLE(CPListbox, wxControl) EVT_PAINT(CPListbox::OnPaint)
-    EVT_ERASE_BACKGROUND(CPListbox::OnEraseBackground) EVT_SIZE(CPListbox::OnSize)
-        EVT_MOUSE_EVENTS(CPListbox::OnMouse) wxEND_EVENT_TABLE()
-
-            namespace
+namespace
 {
 
-    using namespace CPListboxLayout;
+using namespace CPListboxLayout;
 
-    const wxColour kGround(27, 27, 27);
-    const wxColour kBand(36, 36, 36);
-    const wxColour kShadow(10, 10, 10);
-    const wxColour kSelectedText(255, 160, 20);
-    const wxColour kText(154, 154, 154);
+const wxColour kGround(27, 27, 27);
+const wxColour kBand(36, 36, 36);
+const wxColour kShadow(10, 10, 10);
+const wxColour kSelectedText(255, 160, 20);
+const wxColour kText(154, 154, 154);
 
-    struct ListArtwork
+struct ListArtwork
+{
+    wxBitmap headerIcon, headerButton, headerButtonHover, swatchFrame, box, boxHover;
+    // Ticks: 0 normal, 1 hovered, 2 selected, 3 selected and hovered.
+    wxBitmap tick[4];
+};
+
+const ListArtwork& Artwork()
+{
+    static const ListArtwork art = []
     {
-        wxBitmap headerIcon, headerButton, headerButtonHover, swatchFrame, box, boxHover;
-        // Ticks: 0 normal, 1 hovered, 2 selected, 3 selected and hovered.
-        wxBitmap tick[4];
-    };
+        ListArtwork a;
+        MakeAlphaBitmap(a.headerIcon, cplist_header_icon_12x12_xpm, 1.0);
+        MakeAlphaBitmap(a.headerButton, cplist_header_button_13x14_xpm, 1.0);
+        MakeAlphaBitmap(a.headerButtonHover, cplist_header_button_hover_13x14_xpm, 1.0);
+        MakeAlphaBitmap(a.swatchFrame, cplist_swatch_frame_5x12_xpm, 1.0);
+        MakeAlphaBitmap(a.box, cplist_box_10x10_xpm, 1.0);
+        MakeAlphaBitmap(a.boxHover, cplist_box_hover_10x10_xpm, 1.0);
+        MakeAlphaBitmap(a.tick[0], cplist_tick_7x7_xpm, 1.0);
+        MakeAlphaBitmap(a.tick[1], cplist_tick_hover_7x7_xpm, 1.0);
+        MakeMaskedBitmap(a.tick[2], cplist_tick_selected_7x7_xpm, cplist_tick_mask_7x7_xpm);
+        MakeMaskedBitmap(a.tick[3], cplist_tick_selected_hover_7x7_xpm, cplist_tick_mask_7x7_xpm);
+        return a;
+    }();
+    return art;
+}
 
-    const ListArtwork& Artwork()
-    {
-        static const ListArtwork art = []
-        {
-            ListArtwork a;
-            MakeAlphaBitmap(a.headerIcon, cplist_header_icon_12x12_xpm, 1.0);
-            MakeAlphaBitmap(a.headerButton, cplist_header_button_13x14_xpm, 1.0);
-            MakeAlphaBitmap(a.headerButtonHover, cplist_header_button_hover_13x14_xpm, 1.0);
-            MakeAlphaBitmap(a.swatchFrame, cplist_swatch_frame_5x12_xpm, 1.0);
-            MakeAlphaBitmap(a.box, cplist_box_10x10_xpm, 1.0);
-            MakeAlphaBitmap(a.boxHover, cplist_box_hover_10x10_xpm, 1.0);
-            MakeAlphaBitmap(a.tick[0], cplist_tick_7x7_xpm, 1.0);
-            MakeAlphaBitmap(a.tick[1], cplist_tick_hover_7x7_xpm, 1.0);
-            MakeMaskedBitmap(a.tick[2], cplist_tick_selected_7x7_xpm, cplist_tick_mask_7x7_xpm);
-            MakeMaskedBitmap(a.tick[3], cplist_tick_selected_hover_7x7_xpm, cplist_tick_mask_7x7_xpm);
-            return a;
-        }();
-        return art;
-    }
-
-    // Texts sit on a one-pixel shadow above them.
-    void DrawShadowedText(wxDC & dc, const wxString& text, int x, int y, const wxColour& colour)
-    {
-        dc.SetTextForeground(kShadow);
-        dc.DrawText(text, x, y - 1);
-        dc.SetTextForeground(colour);
-        dc.DrawText(text, x, y);
-    }
+// Texts sit on a one-pixel shadow above them.
+void DrawShadowedText(wxDC& dc, const wxString& text, int x, int y, const wxColour& colour)
+{
+    dc.SetTextForeground(kShadow);
+    dc.DrawText(text, x, y - 1);
+    dc.SetTextForeground(colour);
+    dc.DrawText(text, x, y);
+}
 
 } // namespace
 
@@ -482,16 +478,7 @@ void CPListbox::UpdateToolTip(const wxPoint& position, bool enteringHeader)
 
 void CPListbox::OnPaint(wxPaintEvent&)
 {
-    wxPaintDC dc(this);
-    const wxSize size = GetClientSize();
-    if (size.x <= 0 || size.y <= 0)
-        return;
-    wxBitmap buffer(size);
-    {
-        wxMemoryDC memory(buffer);
-        Draw(memory);
-    }
-    dc.DrawBitmap(buffer, 0, 0);
+    PaintBuffered(*this, [this](wxDC& dc) { Draw(dc); });
 }
 
 void CPListbox::Draw(wxDC& dc)
@@ -562,3 +549,11 @@ void CPListbox::DrawBox(wxDC& dc, const wxRect& box, bool ticked, bool hover, bo
         dc.DrawBitmap(art.tick[(selected ? 2 : 0) + (hover ? 1 : 0)], box.GetPosition() + wxPoint(2, 1),
                       true);
 }
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CPListbox, wxControl)
+    EVT_PAINT(CPListbox::OnPaint)
+    EVT_ERASE_BACKGROUND(CPListbox::OnEraseBackground)
+    EVT_SIZE(CPListbox::OnSize)
+    EVT_MOUSE_EVENTS(CPListbox::OnMouse)
+wxEND_EVENT_TABLE()

@@ -2,6 +2,9 @@
 
 #include <wx/bitmap.h>
 #include <wx/dc.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/window.h>
 
 #include "widgets/draw/SkinBitmaps.h"
 
@@ -54,4 +57,18 @@ void PaintPanelFrame(wxDC& dc, const wxSize& size)
         dc.DrawBitmap(p.top, x, 0, true);
         dc.DrawBitmap(p.bottom, x, size.y - 2, true);
     }
+}
+
+void PaintBuffered(wxWindow& window, const std::function<void(wxDC&)>& draw)
+{
+    wxPaintDC dc(&window);
+    const wxSize size = window.GetClientSize();
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    wxBitmap buffer(size);
+    {
+        wxMemoryDC memory(buffer);
+        draw(memory);
+    }
+    dc.DrawBitmap(buffer, 0, 0);
 }

@@ -23,16 +23,10 @@
 #include "cppanels/art/ungroup_35x24.xpm"
 #include "cppanels/art/ungroup_disabled_35x24.xpm"
 
-wxBEGIN_EVENT_TABLE(RIRHostFilterControlPointArea, wxPanel)
-    EVT_COMBOBOX(RIRHostFilterControlPointArea::channelComboBoxId,
-                 RIRHostFilterControlPointArea::OnChannelSelected)
-        EVT_BUTTON(RIRHostFilterControlPointArea::resetCurvesId, RIRHostFilterControlPointArea::OnResetCurves)
-            wxEND_EVENT_TABLE()
-
-                namespace
+namespace
 {
 
-    const wxColour kLabelText(173, 173, 173);
+const wxColour kLabelText(173, 173, 173);
 
 } // namespace
 
@@ -325,3 +319,9 @@ void RIRHostFilterControlPointArea::GetDetailsValues(wxArrayString& values) cons
 {
     values = detailsDisplay->GetValues();
 }
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(RIRHostFilterControlPointArea, wxPanel)
+    EVT_COMBOBOX(RIRHostFilterControlPointArea::channelComboBoxId, RIRHostFilterControlPointArea::OnChannelSelected)
+    EVT_BUTTON(RIRHostFilterControlPointArea::resetCurvesId, RIRHostFilterControlPointArea::OnResetCurves)
+wxEND_EVENT_TABLE()

@@ -5,10 +5,8 @@
 
 #include "cppanels/art/logo_258x53.xpm"
 
-wxBEGIN_EVENT_TABLE(RIRHostFilterNamePanel, wxPanel) wxEND_EVENT_TABLE()
-
-    RIRHostFilterNamePanel::RIRHostFilterNamePanel(wxWindow* parent, wxWindowID id, const wxPoint& position,
-                                                   const wxSize& size, long style, const wxString& name)
+RIRHostFilterNamePanel::RIRHostFilterNamePanel(wxWindow* parent, wxWindowID id, const wxPoint& position,
+                                               const wxSize& size, long style, const wxString& name)
     : wxPanel(parent, id, position, size, style, name)
 {
     SetForegroundColour(wxColour(158, 158, 158));
@@ -42,3 +40,7 @@ void RIRHostFilterNamePanel::SelectFilter(const wxString& filterName)
     selectedFilter = filterName;
     Refresh();
 }
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(RIRHostFilterNamePanel, wxPanel)
+wxEND_EVENT_TABLE()
