@@ -84,7 +84,9 @@ CPDetailsdisplay::CPDetailsdisplay(wxWindow* parent, wxWindowID id, const wxArra
     const auto route = [&](wxWindow* control, const wxString& parameter)
     {
         (*controlNames)[control->GetId()] = parameter;
-        eventSink->Connect(control->GetId(), wxEVT_COMMAND_BUTTON_CLICKED, eventHandler, nullptr, eventSink);
+        if (eventSink && eventHandler)
+            eventSink->Connect(control->GetId(), wxEVT_COMMAND_BUTTON_CLICKED, eventHandler, nullptr,
+                               eventSink);
     };
 
     colourButton = new IconicColourButton(this, wxID_ANY, wxColour(212, 19, 81));

@@ -22,7 +22,7 @@ class TextualButton;
 // the short set of four (brightness, contrast, saturation, structure) or all ten, one set shown,
 // a toggle between them, the Global or Selective label, a colour swatch, an eyedropper and
 // Reset. It interprets no value: sliders, switches and the toggle report with the display's id
-// upwards through the window chain; the three buttons report to the given sink.
+// upwards through the window chain; the three buttons report to the given sink, when one is given.
 class CPDetailsdisplay : public wxControl
 {
 public:

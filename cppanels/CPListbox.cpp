@@ -428,7 +428,7 @@ void CPListbox::OnMouse(wxMouseEvent& event)
     }
     else if (event.Moving() || event.Dragging())
     {
-        hoverInkingRow = hoverEffectRow = hoverResetRow = -1;
+        hoverInkingRow = hoverEffectRow = -1;
         const int width = GetClientSize().x;
         for (int row = 0; row < GetRowCount(); ++row)
         {
@@ -450,7 +450,7 @@ void CPListbox::OnMouse(wxMouseEvent& event)
     else if (event.Leaving())
     {
         SendEnter(-1);
-        hoverInkingRow = hoverEffectRow = hoverResetRow = -1;
+        hoverInkingRow = hoverEffectRow = -1;
         allInkingHover = false;
         Refresh();
     }

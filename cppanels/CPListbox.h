@@ -92,7 +92,6 @@ private:
     bool inkingsDisabled = false;
     int hoverInkingRow = -1;
     int hoverEffectRow = -1;
-    int hoverResetRow = -1;
     bool allInkingHover = false;
     wxRect allInkingRect;
     wxSize laidOutSize;

@@ -61,6 +61,17 @@ TEST_F(ColumnTest, EntersEveryRoutedControlUnderItsName)
     EXPECT_EQ(sink.routed[0].text, "controlpoint");
 }
 
+TEST_F(ColumnTest, WithoutASinkNothingIsRoutedAndTheButtonsStillHaveNames)
+{
+    auto* column = new RIRHostFilterControlPointArea(frame, -1, "qor::Pinx", &store, nullptr, nullptr,
+                                                     nullptr, &names, "ControlPointArea");
+    EXPECT_EQ(names[column->GetAddButton()->GetId()], "qor::Pinx.BtnAddOrreryCP");
+    EXPECT_EQ(names.count(column->GetControlPointList()->GetId()), 0u);
+    SendMouse(column->GetAddButton(), wxEVT_LEFT_DOWN, wxPoint(5, 5));
+    SendMouse(column->GetAddButton(), wxEVT_LEFT_UP, wxPoint(5, 5));
+    EXPECT_TRUE(sink.routed.empty());
+}
+
 TEST_F(ColumnTest, StartsWithAnEmptyDisabledListAndBindsTheToolbarButtons)
 {
     store.SetBool("qor::Pinx.BtnUnGroupCP", true);
