@@ -1,0 +1,273 @@
+#include "platform/instance/HandOverClient.h"
+#include "platform/instance/HandOverMessage.h"
+#include "platform/instance/InstanceServer.h"
+#include "platform/instance/SingleInstance.h"
+
+#include <gtest/gtest.h>
+#include <wx/init.h>
+#include <wx/ipc.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+class ToolkitEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { toolkit_ = std::make_unique<wxInitializer>(); }
+    void TearDown() override { toolkit_.reset(); }
+
+private:
+    std::unique_ptr<wxInitializer> toolkit_;
+};
+const auto* const toolkit = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+
+const instance::HandOverTiming kQuick{6, 50, 1000};
+
+// Each test has its own home, configuration, state, runtime and temporary folders.
+class HandOverTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "handover-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        for (auto [variable, name] : {std::pair{"HOME", "home"},
+                                      {"XDG_CONFIG_HOME", "config"},
+                                      {"XDG_STATE_HOME", "state"},
+                                      {"XDG_RUNTIME_DIR", "runtime"},
+                                      {"TMPDIR", "tmp"}})
+        {
+            fs::create_directory(root_ / name);
+            fs::permissions(root_ / name, fs::perms::owner_all);
+            setenv(variable, (root_ / name).c_str(), 1);
+        }
+        images_ = root_ / "images";
+        fs::create_directory(images_);
+        log_ = root_ / "taken.log";
+    }
+    void TearDown() override
+    {
+        StopServer();
+        setenv("TMPDIR", root_.parent_path().c_str(), 1);
+        fs::remove_all(root_);
+    }
+
+    std::string File(const std::string& name)
+    {
+        const fs::path path = images_ / name;
+        std::ofstream(path) << "image";
+        return path.string();
+    }
+
+    void StartServer(bool refuse = false)
+    {
+        std::vector<std::string> args{HANDOVER_TEST_SERVER, log_.string()};
+        if (refuse)
+            args.push_back("refuse");
+        std::vector<char*> argv;
+        for (auto& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        ASSERT_EQ(posix_spawn(&server_, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!fs::exists(SocketPath()) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(fs::exists(SocketPath()));
+    }
+    void StopServer(int signal = SIGTERM)
+    {
+        if (server_ <= 0)
+            return;
+        kill(server_, signal);
+        waitpid(server_, nullptr, 0);
+        server_ = 0;
+    }
+
+    std::string SocketPath() const
+    {
+        return (root_ / "runtime" / "lumora" / ("Lumora-" + wxGetUserId().utf8_string() + ".socket"))
+            .string();
+    }
+
+    std::vector<std::string> Taken() const
+    {
+        std::vector<std::string> lines;
+        std::ifstream in(log_);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    // One raw message over the instance's socket; true when the instance says it took it.
+    bool SendRaw(const std::string& bytes)
+    {
+        wxClient client;
+        std::unique_ptr<wxConnectionBase> connection(
+            client.MakeConnection("localhost", wxString::FromUTF8(SocketPath()), instance::kHandOverTopic));
+        if (!connection || !connection->Execute(bytes.data(), bytes.size(), wxIPC_UTF8TEXT))
+            return false;
+        size_t size = 0;
+        const void* answer = connection->Request(instance::kHandOverResultItem, &size);
+        const bool taken = answer != nullptr && size >= 1 && *static_cast<const char*>(answer) == '1';
+        connection->Disconnect();
+        return taken;
+    }
+
+    fs::path root_;
+    fs::path images_;
+    fs::path log_;
+    pid_t server_ = 0;
+};
+
+TEST_F(HandOverTest, RunningInstanceTakesOnlyAbsolutePathsOfExistingRegularFiles)
+{
+    const std::string regular = File("a.jpg");
+    const std::string fifo = (images_ / "pipe.jpg").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string link = (images_ / "link.jpg").string();
+    fs::create_symlink(regular, link);
+    const std::string notUtf8 = File("\xff\xfe.jpg");
+    const std::string longPath = images_.string() + "/" + std::string(5000, 'x');
+
+    StartServer();
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        bool taken;
+    } cases[] = {
+        {"regular file", regular + '\0', true},
+        {"link to a regular file", link + '\0', true},
+        {"without its terminating NUL", regular, true},
+        {"relative path", "a.jpg" + std::string(1, '\0'), false},
+        {"missing file", images_.string() + "/missing.jpg" + '\0', false},
+        {"directory", images_.string() + '\0', false},
+        {"FIFO", fifo + '\0', false},
+        {"5,000-byte path", longPath + '\0', false},
+        {"invalid UTF-8", notUtf8 + '\0', false},
+        {"NUL inside", regular + '\0' + "x" + '\0', false},
+        {"empty", std::string(1, '\0'), false},
+    };
+    std::vector<std::string> expected;
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(SendRaw(c.bytes), c.taken) << c.what;
+        if (c.taken)
+            expected.push_back(c.bytes.substr(0, c.bytes.find('\0')));
+    }
+    StopServer();
+    EXPECT_EQ(Taken(), expected);
+}
+
+TEST_F(HandOverTest, OtherTopicsAreRefused)
+{
+    StartServer();
+    wxClient client;
+    std::unique_ptr<wxConnectionBase> connection(
+        client.MakeConnection("localhost", wxString::FromUTF8(SocketPath()), "system"));
+    EXPECT_EQ(connection, nullptr);
+}
+
+TEST_F(HandOverTest, SecondStartHandsOverAbsolutePathsAndNamesTheOnesNotTaken)
+{
+    const std::string present = File("b.jpg");
+    const std::string missing = (images_ / "missing.jpg").string();
+    StartServer();
+    const fs::path before = fs::current_path();
+    fs::current_path(images_);
+    const auto lost = instance::HandOver(SocketPath(), {"b.jpg", missing}, kQuick);
+    fs::current_path(before);
+    EXPECT_EQ(lost, std::vector<std::string>{missing});
+    StopServer();
+    EXPECT_EQ(Taken(), std::vector<std::string>{present});
+}
+
+TEST_F(HandOverTest, RefusingInstanceLosesEveryPath)
+{
+    const std::string path = File("c.jpg");
+    StartServer(true);
+    EXPECT_EQ(instance::HandOver(SocketPath(), {path}, kQuick), std::vector<std::string>{path});
+}
+
+TEST_F(HandOverTest, AfterAKilledFirstInstanceTheNextStartIsFirst)
+{
+    const std::string path = File("d.jpg");
+    StartServer();
+    {
+        instance::SingleInstance second;
+        ASSERT_TRUE(second.IsUsable());
+        EXPECT_FALSE(second.IsFirst());
+    }
+    StopServer(SIGKILL);
+    ASSERT_TRUE(fs::exists(SocketPath()));
+    EXPECT_EQ(instance::HandOver(SocketPath(), {path}, kQuick), std::vector<std::string>{path});
+
+    instance::SingleInstance next;
+    ASSERT_TRUE(next.IsUsable());
+    EXPECT_TRUE(next.IsFirst());
+    instance::InstanceServer server([](const std::string&) { return true; });
+    EXPECT_TRUE(server.Serve(next.SocketPath()));
+}
+
+TEST_F(HandOverTest, FolderFallsBackToAPrivateTemporaryOneWithoutARuntimeFolder)
+{
+    unsetenv("XDG_RUNTIME_DIR");
+    fs::path folder;
+    {
+        instance::SingleInstance alone;
+        ASSERT_TRUE(alone.IsUsable());
+        EXPECT_TRUE(alone.IsFirst());
+        folder = fs::path(alone.SocketPath()).parent_path();
+        EXPECT_EQ(folder.parent_path(), root_ / "tmp");
+        EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+    }
+    EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST_F(HandOverTest, RuntimeFolderOfSomeoneElseIsNotUsed)
+{
+    // A link planted where the folder belongs must not redirect the lock and the socket.
+    fs::create_directory_symlink(root_ / "home", root_ / "runtime" / "lumora");
+    instance::SingleInstance start;
+    ASSERT_TRUE(start.IsUsable());
+    EXPECT_EQ(fs::path(start.SocketPath()).parent_path().parent_path(), root_ / "tmp");
+}
+
+// A first instance that accepts the connection and then never answers.
+TEST_F(HandOverTest, SilentFirstInstanceEndsTheSecondStartNamingItsPaths)
+{
+    const std::string path = File("e.jpg");
+    fs::create_directory(root_ / "runtime" / "lumora", root_ / "runtime");
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", SocketPath().c_str());
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    // The child runs this test again in folders of its own, so only the file's name is matched.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(instance::HandOver(SocketPath(), {path}, kQuick), ::testing::ExitedWithCode(1),
+                "does not answer; not handed over:\n  /.*/images/e\\.jpg\n");
+    close(listener);
+}
+
+} // namespace

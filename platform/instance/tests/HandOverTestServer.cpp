@@ -1,0 +1,44 @@
+// A first instance for the hand-over tests: takes the instance lock, serves the socket and
+// appends every path it takes to the log file named by its first argument. With "refuse" as
+// second argument it refuses every path, as a running instance does while it writes its images.
+#include "platform/instance/InstanceServer.h"
+#include "platform/instance/SingleInstance.h"
+
+#include <wx/app.h>
+
+#include <fstream>
+#include <memory>
+
+class HandOverTestServer : public wxAppConsole
+{
+public:
+    bool OnInit() override
+    {
+        if (argc < 2)
+            return false;
+        const std::string log = argv[1].utf8_string();
+        const bool refuse = argc > 2 && argv[2] == "refuse";
+        instance_ = std::make_unique<instance::SingleInstance>();
+        if (!instance_->IsUsable() || !instance_->IsFirst())
+            return false;
+        server_ = std::make_unique<instance::InstanceServer>(
+            [log, refuse](const std::string& path)
+            {
+                std::ofstream(log, std::ios::app) << path << '\n';
+                return !refuse;
+            });
+        return server_->Serve(instance_->SocketPath());
+    }
+    int OnExit() override
+    {
+        server_.reset();
+        instance_.reset();
+        return 0;
+    }
+
+private:
+    std::unique_ptr<instance::SingleInstance> instance_;
+    std::unique_ptr<instance::InstanceServer> server_;
+};
+
+wxIMPLEMENT_APP_CONSOLE(HandOverTestServer);
