@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include "engine/interface/PinxHandle.h"
+
+// Between a control point's stored parameter set and its on-image object. The handle keeps the
+// position relative to the filter rectangle and the size in percent; the object works in image
+// pixels and fractions. Value indices follow the slider order: 0 brightness, 1 contrast,
+// 2 saturation, 3 Structure, 4 Shadow, 5 warmth, 6 red, 7 green, 8 blue, 9 hue.
+
+inline constexpr int ControlPointValueCount = 10;
+inline constexpr int StructureValue = 3;
+inline constexpr int ShadowValue = 4;
+
+// "F.Handle[n]" and its companions "F.Handle[n].<part>".
+wxString HandleName(const wxString& filterEntry, int id);
+wxString HandlePartName(const wxString& filterEntry, int id, const char* part);
+
+// Only these handle types get an on-image point; type 4 is drawn expanded.
+inline bool IsShownHandleType(std::int32_t type)
+{
+    return type >= 1 && type <= 4;
+}
+inline bool IsExpandedHandleType(std::int32_t type)
+{
+    return type == 4;
+}
+inline std::int32_t HandleTypeFor(bool expanded)
+{
+    return expanded ? 4 : 3;
+}
+
+wxPoint OnImagePosition(const PinxHandle& handle, const wxRect& filterRect);
+wxPoint StoredPosition(const wxPoint& onImage, const wxRect& filterRect);
+inline double RelativeSize(const PinxHandle& handle)
+{
+    return handle.size / 100.0;
+}
+inline float HandleSize(double relativeSize)
+{
+    return static_cast<float>(relativeSize * 100.0);
+}
+
+// The handle field holding value index i; null for Structure and Shadow, which are doubles of
+// their own, and for an index out of range.
+float* HandleValueField(PinxHandle& handle, int index);
+const float* HandleValueField(const PinxHandle& handle, int index);

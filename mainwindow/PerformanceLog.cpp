@@ -1,0 +1,138 @@
+#include "mainwindow/PerformanceLog.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <wx/fileconf.h>
+
+#include "platform/config/ConfigPaths.h"
+
+namespace
+{
+// mkdir -p with mode 0700 for every folder it makes: the log tells what a user worked on.
+bool MakeFolders(const std::filesystem::path& folder)
+{
+    std::filesystem::path partial;
+    for (const auto& part : folder)
+    {
+        partial /= part;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+
+int OpenForAppend(const std::filesystem::path& path)
+{
+    if (!path.has_filename() || !MakeFolders(path.parent_path()))
+        return -1;
+    const std::string folderName = path.has_parent_path() ? path.parent_path().string() : ".";
+    const int folder = ::open(folderName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return -1;
+    const int file = ::openat(folder, path.filename().c_str(),
+                              O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    ::close(folder);
+    return file;
+}
+} // namespace
+
+PerformanceLog::PerformanceLog(const std::string& path, int level, Clock clock)
+    : level(level), clock(std::move(clock)), start(this->clock())
+{
+    if (level <= 0)
+    {
+        this->level = 0;
+        return;
+    }
+    file = OpenForAppend(path);
+    if (file < 0)
+        this->level = 0;
+}
+
+PerformanceLog::~PerformanceLog()
+{
+    if (file >= 0)
+        ::close(file);
+}
+
+void PerformanceLog::LogTime(int lineLevel, std::string_view text)
+{
+    if (!Writes(lineLevel))
+        return;
+    const std::int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(clock() - start).count();
+    std::string lines;
+    if (entryWritten)
+        lines = "  +" + std::to_string(nowMs - lastEntryMs) + " ms\n";
+    lines += std::to_string(nowMs) + " ms : ";
+    lines += text;
+    WriteLine(std::move(lines));
+    entryWritten = true;
+    lastEntryMs = nowMs;
+}
+
+void PerformanceLog::LogTime(int lineLevel, std::string_view text, int a, int b)
+{
+    if (!Writes(lineLevel))
+        return;
+    LogTime(lineLevel, std::string(text) + " : " + std::to_string(a) + ", " + std::to_string(b));
+}
+
+void PerformanceLog::Log(int lineLevel, std::string_view text)
+{
+    if (Writes(lineLevel))
+        WriteLine(std::string(text));
+}
+
+void PerformanceLog::WriteLine(std::string line)
+{
+    // One write per call, so that lines of several running copies never interleave.
+    line += '\n';
+    std::string_view rest = line;
+    while (!rest.empty())
+    {
+        const ssize_t written = ::write(file, rest.data(), rest.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return; // a failed write is not worth reporting
+        rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+int PerformanceLogLevel(long configured)
+{
+    if (configured < 1)
+        return 0;
+    return configured > 3 ? 3 : static_cast<int>(configured);
+}
+
+std::string PerformanceLogPath()
+{
+    return platform::config::ProductStateDir() + "/Performance.log";
+}
+
+PerformanceLog& GetPerformanceLog()
+{
+    static const std::unique_ptr<PerformanceLog> log = []
+    {
+        const long configured = platform::config::OpenProductConfig()->ReadLong("PerformanceLog", 0);
+        return std::make_unique<PerformanceLog>(PerformanceLogPath(), PerformanceLogLevel(configured));
+    }();
+    return *log;
+}
+
+wxString GetInstallDir()
+{
+    wxString folder;
+    if (platform::config::OpenProductConfig()->Read("InstallDir", &folder))
+        return folder;
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? wxString() : wxString::FromUTF8(executable.parent_path().string());
+}

@@ -1,0 +1,49 @@
+#include "platform/config/ConfigPaths.h"
+
+#include <cstdlib>
+
+#include <wx/fileconf.h>
+
+namespace platform::config
+{
+namespace
+{
+std::string BaseFolder(const char* variable, const char* underHome)
+{
+    const char* value = std::getenv(variable);
+    if (value && value[0] == '/')
+        return value;
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") + underHome;
+}
+} // namespace
+
+std::string ConfigHome()
+{
+    return BaseFolder("XDG_CONFIG_HOME", "/.config");
+}
+
+std::string StateHome()
+{
+    return BaseFolder("XDG_STATE_HOME", "/.local/state");
+}
+
+std::string ProductConfigPath()
+{
+    return ConfigHome() + "/qor-software/lumora-2.conf";
+}
+
+std::string ProductStateDir()
+{
+    return StateHome() + "/qor-software/lumora-2";
+}
+
+std::unique_ptr<wxFileConfig> OpenProductConfig()
+{
+    auto config =
+        std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, wxString::FromUTF8(ProductConfigPath()),
+                                       wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    config->SetExpandEnvVars(false);
+    return config;
+}
+} // namespace platform::config

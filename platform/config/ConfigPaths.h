@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class wxFileConfig;
+
+namespace platform::config
+{
+// The XDG base folders, from the environment when it holds an absolute path (the XDG rule: a
+// relative value is ignored), else their defaults under $HOME.
+std::string ConfigHome();
+std::string StateHome();
+
+// Where the product key lives: "InstallDir" and "PerformanceLog".
+std::string ProductConfigPath();
+// The product's per-user state folder: the performance log and the update key.
+std::string ProductStateDir();
+
+// The product key as a configuration. Values are taken as they stand: a "$" in a stored path is
+// not expanded.
+std::unique_ptr<wxFileConfig> OpenProductConfig();
+} // namespace platform::config
