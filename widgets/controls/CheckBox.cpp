@@ -121,6 +121,12 @@ void CheckBox::SetValue(const wxString&, std::int32_t type, const void* value)
         GetParent()->GetEventHandler()->ProcessEvent(event);
 }
 
+void CheckBox::SetLabel(const wxString& label)
+{
+    label_ = label;
+    Refresh();
+}
+
 bool CheckBox::GetValue(const wxString&, std::int32_t type, void* value)
 {
     if (type == ControlValueType::Int)

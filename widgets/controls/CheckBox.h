@@ -27,6 +27,9 @@ public:
     // Disabling while pressed lets the mouse go, as it would not get the release.
     bool Enable(bool enable = true) override;
     bool AcceptsFocus() const override { return false; }
+    // A new label is drawn at the place laid out for the first one.
+    void SetLabel(const wxString& label) override;
+    wxString GetLabel() const override { return label_; }
 
     wxRect GetBoxRect() const { return box_; }
     wxRect GetTextRect() const { return text_; }

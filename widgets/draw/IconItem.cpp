@@ -1,6 +1,7 @@
 #include "widgets/draw/IconItem.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <wx/dcmemory.h>
 #include <wx/image.h>
@@ -66,7 +67,22 @@ void IconItem::SetText(const wxString& text)
 void IconItem::SetColour(const wxColour& colour)
 {
     colour_ = colour;
-    AccessRgbaPixels(bitmap_, [&](const RgbaPixels& pixels) { Tint(pixels, colour_); });
+    // Toolkit bitmaps share their pixels between copies: tint a new one, so that a copy handed out
+    // before keeps its colour.
+    wxBitmap tinted = MakeRgbaBitmap(bitmap_.GetWidth(), bitmap_.GetHeight());
+    AccessRgbaPixels(bitmap_,
+                     [&](const RgbaPixels& source)
+                     {
+                         AccessRgbaPixels(tinted,
+                                          [&](const RgbaPixels& target)
+                                          {
+                                              for (int y = 0; y < target.height; ++y)
+                                                  std::memcpy(target.At(0, y), source.At(0, y),
+                                                              static_cast<size_t>(target.width) * 4);
+                                              Tint(target, colour_);
+                                          });
+                     });
+    bitmap_ = tinted;
 }
 
 void IconItem::Render()

@@ -120,6 +120,10 @@ TEST_F(CheckBoxTest, BoxSideFollowsTheLabelFlag)
     EXPECT_EQ(left->GetBoxRect().x, left->GetTextRect().width + 7);
     EXPECT_EQ(box->GetBoxRect().x, 0);
     EXPECT_EQ(box->GetTextRect().x, box->GetBoxRect().width + 7);
+    const wxRect text = box->GetTextRect();
+    box->SetLabel("Another label");
+    EXPECT_EQ(box->GetLabel(), "Another label");
+    EXPECT_EQ(box->GetTextRect(), text) << "the layout stays";
     auto* bare = new CheckBox(frame, wxID_ANY, "", false);
     EXPECT_EQ(bare->GetBestSize(), wxSize(11, 12));
 }

@@ -285,6 +285,8 @@ TEST_F(DialogButtonTest, NavigationAndButtonsByIdLeaveUnknownsAlone)
     row->SetButton(wxID_OK, "Save", "Saves", false);
     EXPECT_EQ(row->FindWindow(wxID_OK)->GetLabel(), "Save");
     EXPECT_FALSE(row->FindWindow(wxID_OK)->IsEnabled());
+    row->SetButton(1000 + K::Previous, "Back", "", true);
+    EXPECT_EQ(previous->GetLabel(), "Back");
     row->SetButton(4242, "x", "y", true);
     row->EnableButton(4242, false);
     row->EnableButton(wxID_OK, true);

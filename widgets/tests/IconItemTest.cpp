@@ -63,7 +63,9 @@ TEST_F(IconItemTest, TextIsInkedInItsColourWithCoverageAsAlpha)
 TEST_F(IconItemTest, RecolouringKeepsOnlyTheCoverage)
 {
     IconItem twice = Label("Yes");
+    const wxBitmap handedOut = twice.GetBitmap();
     twice.SetColour(*wxRED);
+    EXPECT_TRUE(SamePixels(handedOut, Label("Yes").GetBitmap())) << "a copy handed out keeps its colour";
     twice.SetColour(wxColour(0, 128, 255));
     IconItem once = Label("Yes");
     once.SetColour(wxColour(0, 128, 255));

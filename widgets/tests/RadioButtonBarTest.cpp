@@ -17,9 +17,7 @@ wxPoint InSegment(int index)
 
 wxBitmap Icon(const wxColour& colour)
 {
-    wxImage image(8, 8);
-    image.SetRGB(wxRect(0, 0, 8, 8), colour.Red(), colour.Green(), colour.Blue());
-    return wxBitmap(image);
+    return SolidBitmap(wxSize(8, 8), colour);
 }
 
 class RadioButtonBarTest : public GuiTest

@@ -204,16 +204,9 @@ public:
     }
 };
 
-wxBitmap Icon()
-{
-    wxImage image(16, 16);
-    image.SetRGB(wxRect(0, 0, 16, 16), 200, 30, 30);
-    return wxBitmap(image);
-}
-
 TEST_F(WindowsTest, FrameIconClickSendsAboutAndDoesNotDrag)
 {
-    auto* main = new TestFrame(Icon());
+    auto* main = new TestFrame(SolidBitmap(wxSize(16, 16), wxColour(200, 30, 30)));
     main->Show();
     RunPendingEvents();
     int about = 0;

@@ -268,6 +268,13 @@ void PrintTo(const wxRect& rect, std::ostream* out)
     *out << "{" << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height << "}";
 }
 
+wxBitmap SolidBitmap(const wxSize& size, const wxColour& colour)
+{
+    wxImage image(size);
+    image.SetRGB(wxRect(size), colour.Red(), colour.Green(), colour.Blue());
+    return wxBitmap(image);
+}
+
 Rgba BitmapPixel(const wxBitmap& bitmap, int x, int y)
 {
     wxAlphaPixelData data(const_cast<wxBitmap&>(bitmap));

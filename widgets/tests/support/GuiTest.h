@@ -59,6 +59,9 @@ void PrintTo(const wxSize& size, std::ostream* out);
 void PrintTo(const wxPoint& point, std::ostream* out);
 void PrintTo(const wxRect& rect, std::ostream* out);
 
+// An opaque bitmap of one colour, for icons and pictures the tests hand to controls.
+wxBitmap SolidBitmap(const wxSize& size, const wxColour& colour);
+
 // The straight (not premultiplied) colour and the alpha of one pixel of a 32-bit bitmap.
 struct Rgba
 {
