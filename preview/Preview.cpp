@@ -1,0 +1,380 @@
+#include "preview/Preview.h"
+
+#include "host/interface/FilterRecord.h"
+#include "preview/PreviewArt.h"
+#include "preview/PreviewChildEvent.h"
+#include "preview/PreviewChildObject.h"
+#include "preview/PreviewChildObjectList.h"
+#include "preview/PreviewFrame.h"
+#include "preview/PreviewSeparator.h"
+#include "preview/PreviewTile.h"
+#include "widgets/draw/BitmapHelper.h"
+#include "widgets/draw/SkinBitmaps.h"
+
+#include <wx/dcmemory.h>
+
+wxBEGIN_EVENT_TABLE(Preview, wxControl) EVT_PAINT(Preview::OnPaint)
+    EVT_ERASE_BACKGROUND(Preview::OnEraseBackground)
+        EVT_COMMAND(TilePieceEventId, wxEVT_COMMAND_ENTER, Preview::OnTilePiece) wxEND_EVENT_TABLE()
+
+            namespace
+{
+    wxRect RecordFilterRect(const FilterRecord* record)
+    {
+        if (!record)
+            return wxRect();
+        const qorRect r = GetRecordFilterRect(record);
+        return wxRect(r.x, r.y, r.width, r.height);
+    }
+
+    wxSize RecordImageSize(const FilterRecord* record)
+    {
+        if (!record)
+            return wxSize();
+        const qorSize s = GetRecordImageSize(record);
+        return wxSize(s.width, s.height);
+    }
+
+} // namespace
+
+std::unique_ptr<wxBrush> Preview::MakeCheckerBrush()
+{
+    wxBitmap stipple(16, 16);
+    {
+        wxMemoryDC dc(stipple);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(0, 0, 16, 16);
+        dc.SetBrush(wxBrush(wxColour(192, 192, 192)));
+        dc.DrawRectangle(8, 0, 8, 8);
+        dc.DrawRectangle(0, 8, 8, 8);
+    }
+    return std::make_unique<wxBrush>(stipple);
+}
+
+Preview::Preview(wxWindow* parent, wxWindowID id, int zoomNum, int zoomDen, int viewMode,
+                 FilterRecord* record, ColourConverterSimple* converter, FilterObjectPreview* filter,
+                 FilterObjectPreview* maskFilter, FullImageBufferSet* fullImageSet,
+                 FilterThreadManager* threadManager, PreviewChildObjectList** lists, unsigned listCount,
+                 const wxPoint& position, const wxSize& size, bool framed, int zoomMode, bool separatorHandle,
+                 int skin, const wxString& title, const wxString& secondTitle)
+    : wxControl(parent, id, position, size, wxBORDER_NONE, wxDefaultValidator, "preview"), m_filter(filter),
+      m_maskFilter(maskFilter), m_record(record), m_fullImageSet(fullImageSet),
+      m_threadManager(threadManager), m_filterRect(RecordFilterRect(record)),
+      m_imageSize(RecordImageSize(record)), m_effectOn(filter != nullptr), m_viewMode(viewMode),
+      m_split(viewMode >= 2 && viewMode <= 4), m_separatorHandle(separatorHandle),
+      m_ownObjects(std::make_shared<PreviewChildObjectList>(0, wxString())), m_framed(framed),
+      m_zoomMode(zoomMode), m_title(title), m_secondTitle(secondTitle), m_converter(converter),
+      m_bitmapHelper(std::make_shared<BitmapHelperWin>())
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_autoSplit = m_imageSize.x > m_imageSize.y ? 3 : 2;
+    m_hasImage = m_imageSize.x >= 1 && m_imageSize.y >= 1;
+    m_showTitle = m_framed && !m_title.empty();
+    m_showSecondTitle = m_showTitle && !m_secondTitle.empty();
+    m_title = ShortenTitle(m_title);
+    if (m_framed && skin >= 0 && skin <= 2)
+        ApplySkin(skin, true);
+
+    UpdateViewSize();
+    SnapZoom(zoomNum, zoomDen);
+    m_bufferScale = m_maskScale = m_zoomDen;
+    const PreviewArt& art = GetPreviewArt();
+    MakeAlphaBitmap(m_zoomLabelCap, art.zoomLabelCap, 1.0);
+    MakeAlphaBitmap(m_zoomLabelFill, art.zoomLabelFill, 1.0);
+
+    SetViewCentreAt(wxPoint(0, 0), 0);
+    m_hasMask = m_maskFilter || (m_record && (m_record->haveMask || m_record->imageCase == 4));
+    UpdateFilterData(true);
+    Rebuild(false);
+    if (m_hasMask)
+        m_checkerBrush = MakeCheckerBrush();
+
+    for (unsigned i = 0; lists && i < listCount; ++i)
+        if (lists[i])
+        {
+            m_objectLists.push_back(lists[i]);
+            lists[i]->AddListener(this);
+        }
+    m_ownObjects->AddListener(this);
+    if (m_hasImage)
+    {
+        CreateSeparator();
+        m_separatorView = m_viewMode >= 5 && m_viewMode <= 8;
+    }
+
+    m_handleVertical = wxBitmap(art.handleVertical);
+    m_handleVerticalHot = wxBitmap(art.handleVerticalHot);
+    m_handleSlanted = wxBitmap(art.handleSlanted);
+    m_handleSlantedHot = wxBitmap(art.handleSlantedHot);
+    m_rulerLeft = wxBitmap(art.rulerLeft);
+    m_rulerRight = wxBitmap(art.rulerRight);
+    m_rulerFill = wxBitmap(art.rulerFill);
+    LayoutWorkingIndicator();
+}
+
+Preview::~Preview()
+{
+    if (GetParent() && GetParent()->IsBeingDeleted())
+        m_threadManager = nullptr; // every block can go at once
+    else
+        for (PreviewChildObjectList* list : m_objectLists)
+            list->RemoveListener(this);
+    DeleteSeparator();
+    m_ownObjects->RemoveListener(this);
+    ReleaseAll();
+}
+
+void Preview::CreateSeparator()
+{
+    const bool horizontal = m_viewMode == 6;
+    const wxPoint start =
+        horizontal ? wxPoint(m_imageArea.width, m_imageArea.height / 2) : wxPoint(m_imageArea.width / 2, 0);
+    const wxPoint end =
+        horizontal ? wxPoint(0, m_imageArea.height / 2) : wxPoint(m_imageArea.width / 2, m_imageArea.height);
+    const wxSize handle = m_separatorHandle ? m_edgeHandleTop.GetSize() : wxSize(-1, -1);
+    const wxSize size = handle.IsFullySpecified() && handle.x > 0 ? handle : wxSize(-1, -1);
+    auto* separator = new PreviewSeparator(m_ownObjects.get(), m_filterRect, GetFont(), m_imageArea,
+                                           GetClientSize(), start, end, false, size.x, size.y);
+    separator->SetScale(m_printFactor);
+}
+
+void Preview::DeleteSeparator()
+{
+    if (m_ownObjects->IsEmpty())
+        return;
+    PreviewChildObject* separator = *m_ownObjects->begin();
+    if (separator == m_hoverObject)
+        m_hoverObject = nullptr;
+    if (separator == m_currentObject)
+        m_currentObject = nullptr;
+    delete separator;
+}
+
+PreviewSeparator* Preview::GetSeparator() const
+{
+    return m_ownObjects->IsEmpty() ? nullptr : dynamic_cast<PreviewSeparator*>(*m_ownObjects->begin());
+}
+
+void Preview::SetFilter(FilterObjectPreview* filter, FullImageBufferSet* fullImageSet)
+{
+    m_filter = filter;
+    m_effectOn = filter != nullptr;
+    m_fullImageSet = fullImageSet;
+    Rebuild(true);
+    Refresh(false);
+}
+
+void Preview::GetZoom(int* num, int* den) const
+{
+    if (num)
+        *num = m_zoomNum;
+    if (den)
+        *den = m_zoomDen;
+}
+
+void Preview::SetTool(int tool)
+{
+    m_tool = tool;
+    SetActiveTool(0);
+}
+
+void Preview::SetActiveTool(int mask)
+{
+    const bool space = mask & 8, control = mask & 4, fit = m_zoomMode == 1;
+    const int before = m_activeTool;
+    auto setIfFree = [this](int tool)
+    {
+        if (!m_captured)
+            m_activeTool = tool;
+    };
+    switch (m_tool)
+    {
+    case 0:
+        m_activeTool = fit ? 2 : 1;
+        break;
+    case 5:
+        if (space && !fit)
+            setIfFree(1);
+        else
+            m_activeTool = 5;
+        break;
+    case 6:
+        if (fit)
+            m_activeTool = 2;
+        else if (space)
+            setIfFree(1);
+        else
+            m_activeTool = 5;
+        break;
+    default:
+        if (control)
+            setIfFree(space ? 3 : 2);
+        else if (space)
+            setIfFree(1);
+        else
+            m_activeTool = m_tool;
+        break;
+    }
+    // The object under the pointer belonged to the old tool.
+    if (m_activeTool != before && m_hoverObject)
+    {
+        m_hoverObject->OnLeave(ScreenToClient(wxGetMousePosition()) - m_imageArea.GetTopLeft(),
+                               GetViewInfo(mask), this);
+        m_hoverObject = nullptr;
+    }
+}
+
+void Preview::SetKeyState(int mask)
+{
+    m_wheelRemainder = 0;
+    SetActiveTool(mask);
+}
+
+void Preview::SetCustomTool(const wxString& name, const char* const* picture,
+                            const char* const* pictureOutside, int hotX, int hotY, int hotXOutside,
+                            int hotYOutside)
+{
+    if (hotX < 0 || hotY < 0)
+        hotX = hotY = 6;
+    if (hotXOutside < 0 || hotYOutside < 0)
+    {
+        hotXOutside = hotX;
+        hotYOutside = hotY;
+    }
+    m_customCursor = PreviewChildObject::MakeCursor(picture, hotX, hotY);
+    m_customCursorOutside = pictureOutside
+                                ? PreviewChildObject::MakeCursor(pictureOutside, hotXOutside, hotYOutside)
+                                : *wxSTANDARD_CURSOR;
+    m_customToolName = name;
+    m_cursorId = -1;
+    SetTool(m_tool == 0 || m_tool == 6 ? 6 : 5);
+}
+
+void Preview::NotifyPanelButton()
+{
+    wxCommandEvent event(wxEVT_COMMAND_ENTER, GetId());
+    event.SetEventObject(this);
+    event.SetInt(11);
+    GetEventHandler()->ProcessEvent(event);
+}
+
+void Preview::NotifyZoom()
+{
+    int fraction[2] = {m_zoomNum, m_zoomDen};
+    wxCommandEvent event(wxEVT_COMMAND_ENTER, GetId());
+    event.SetEventObject(this);
+    event.SetInt(1);
+    event.SetExtraLong(m_zoomMode);
+    event.SetClientData(fraction); // valid only during the call
+    GetEventHandler()->ProcessEvent(event);
+}
+
+namespace
+{
+bool TilePixel(const std::list<PreviewTile*>& tiles, wxPoint point, uint16_t* values, bool effect)
+{
+    for (PreviewTile* tile : tiles)
+        if (tile->GetRect().Contains(point))
+        {
+            short samples[4] = {0, 0, 0, 0};
+            if (!(effect ? tile->GetEffectPixel(point, samples) : tile->GetSourcePixel(point, samples)))
+                return false;
+            for (int i = 0; i < 4; ++i)
+                values[i] = uint16_t(samples[i]);
+            return true;
+        }
+    return false;
+}
+} // namespace
+
+bool Preview::GetOriginalPixel(wxPoint point, uint16_t* values)
+{
+    return m_visibleRect.Contains(point) && TilePixel(m_tiles, point, values, false);
+}
+
+bool Preview::GetFilteredPixel(wxPoint point, uint16_t* values)
+{
+    return m_visibleRect.Contains(point) && TilePixel(m_tiles, point, values, true);
+}
+
+wxColour Preview::GetInheritedBackground() const
+{
+    for (const wxWindow* window = this; window; window = window->GetParent())
+        if (window->InheritsBackgroundColour() || window->UseBgCol())
+            return window->GetBackgroundColour();
+    return GetBackgroundColour();
+}
+
+void Preview::ShowWorkingIndicator(bool show)
+{
+    if (show == m_working)
+        return;
+    m_working = show;
+    Refresh(false);
+}
+
+void Preview::SetWorkingIndicator(double progress, const wxString& text)
+{
+    m_workingProgress = progress;
+    m_workingText = text;
+    LayoutWorkingIndicator();
+    Refresh(false);
+}
+
+void Preview::SetWorkingProgress(double progress)
+{
+    m_workingProgress = progress;
+    Refresh(false);
+}
+
+PreviewViewInfo Preview::GetViewInfo(int flags) const
+{
+    PreviewViewInfo info;
+    info.m_filterRect = m_filterRect;
+    info.m_visibleRect = m_visibleRect;
+    info.m_offset = m_offset;
+    info.m_zoomNum = m_zoomNum;
+    info.m_zoomDen = m_zoomDen;
+    info.m_printFactor = m_printFactor;
+    info.m_flags = flags;
+    return info;
+}
+
+void Preview::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event, PreviewChildObject* child,
+                              wxRect*)
+{
+    const int type = event->GetType();
+    // An object added while the button is held takes the press at once.
+    if (type == 3 && m_captured && !m_hoverObject && child)
+    {
+        m_hoverObject = child;
+        child->OnLeftDown(m_pressPoint - (m_pressOnFirstSide ? m_imageArea : m_secondArea).GetTopLeft(),
+                          GetViewInfo(event->GetFlags()), this, m_currentObject != nullptr);
+    }
+    if (type == 4 && child == m_hoverObject)
+    {
+        if (m_leftDown)
+        {
+            m_captured = m_leftDown = false;
+            if (HasCapture())
+                ReleaseMouse();
+        }
+        m_hoverObject = nullptr;
+        UnsetToolTip();
+    }
+    if (type == 4 && child == m_currentObject)
+        m_currentObject = nullptr;
+    if (type == 5)
+        m_currentObject = child == m_hoverObject ? child : nullptr;
+    if (type != 4 && dynamic_cast<PreviewSeparator*>(child))
+        Refresh(false);
+    else
+        RefreshImageArea();
+}
+
+bool Preview::AcceptsFocusFromKeyboard() const
+{
+    return AcceptsFocus() &&
+           (m_visibleRect.width < m_filterRect.width || m_visibleRect.height < m_filterRect.height);
+}

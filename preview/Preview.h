@@ -1,0 +1,283 @@
+#pragma once
+
+#include "preview/PreviewGeometry.h"
+#include "preview/PreviewTileOwner.h"
+#include "preview/PreviewUpdateListener.h"
+#include "preview/PreviewViewInfo.h"
+
+#include <list>
+#include <memory>
+#include <vector>
+#include <wx/bitmap.h>
+#include <wx/brush.h>
+#include <wx/control.h>
+#include <wx/cursor.h>
+#include <wx/image.h>
+#include <wx/thread.h>
+
+class BitmapHelperWin;
+class ColourConverterSimple;
+class FilterData;
+class FilterObjectPreview;
+class FilterThreadManager;
+class FullImageBufferSet;
+class Navigator;
+class PreviewBuffer;
+class PreviewChildObject;
+class PreviewChildObjectList;
+class PreviewSeparator;
+class PreviewTile;
+struct FilterRecord;
+
+// The window that shows the current image zoomed and scrolled, as the original, the effect, both
+// side by side or stacked, or divided by a separator line; with the on-image objects of its lists.
+// It keeps blocks and display tiles for the visible part only. GUI thread only. Zoom modes:
+// 0 fraction, 1 fit, 2 print size. View modes: 0 original, 1 effect, 2 side by side, 3 stacked,
+// 4 split by the image's shape, 5 to 8 separator views (6 horizontal, 7 vertical line, 5 free).
+class Preview : public wxControl, public PreviewUpdateListener, public PreviewTileOwner
+{
+public:
+    Preview(wxWindow* parent, wxWindowID id, int zoomNum, int zoomDen, int viewMode, FilterRecord* record,
+            ColourConverterSimple* converter, FilterObjectPreview* filter, FilterObjectPreview* maskFilter,
+            FullImageBufferSet* fullImageSet, FilterThreadManager* threadManager,
+            PreviewChildObjectList** lists, unsigned listCount, const wxPoint& position, const wxSize& size,
+            bool framed, int zoomMode, bool separatorHandle, int skin, const wxString& title,
+            const wxString& secondTitle);
+    ~Preview() override;
+
+    // Image attach.
+    void SetupImage();
+    void ClearImage();
+    void SetFilter(FilterObjectPreview* filter, FullImageBufferSet* fullImageSet);
+    // Filtered blocks become stale; tiles keep showing them until new ones arrive.
+    void InvalidateBuffers(bool refresh);
+
+    wxRect GetFilterRect() const { return m_filterRect; }
+    wxRect GetVisibleRect() const { return m_visibleRect; }
+    bool HasImage() const { return m_hasImage; }
+
+    // Zoom and view.
+    void BuildZoomSteps();
+    void SetZoom(int num, int den, double printScale);
+    void GetZoom(int* num, int* den) const;
+    int GetZoomMode() const { return m_zoomMode; }
+    void SetZoomMode(int mode);
+    const std::vector<ZoomFraction>& GetZoomSteps() const { return m_zoomSteps; }
+    int FindZoomStep(int num, int den) const;
+    void ZoomToFit();
+    void ZoomTo100(double x, double y);
+    void ToggleFitAt(wxPoint imagePoint);
+    void ZoomStep(int steps, double x, double y);
+    void ZoomToRect(wxPoint a, wxPoint b);
+    wxRealPoint WindowToImage(wxPoint sideLocal) const;
+    void SetViewCentre(wxRealPoint centre, int flags);
+    void SetViewCentreAt(wxPoint point, int flags);
+    wxRealPoint GetViewCentre() const;
+    void CentreOn(wxRealPoint centre, int flags);
+    wxRect CentreOnRect(const wxRect& r);
+    void SetMarkPoint(wxPoint point, bool centre);
+    void UpdateViewSize();
+    void SetViewMode(int mode);
+    int GetViewMode() const { return m_viewMode; }
+    void ToggleSplitOrientation();
+    void SetColourView(int colourView);
+    void RefreshImageArea();
+    void RefreshImageRect(const wxRect& r) override;
+    wxRect GetImageArea() const { return m_imageArea; }
+    wxRect GetSecondArea() const { return m_secondArea; }
+
+    // Tools: 0 none, 1 hand, 2 arrow, 3 zoom in, 4 zoom out, 5 custom, 6 custom that gives way to
+    // the arrow in fit mode. The modifier mask: 1 Alt, 2 Shift, 4 Control, 8 space bar.
+    void SetTool(int tool);
+    int GetTool() const { return m_tool; }
+    void SetActiveTool(int mask);
+    int GetActiveTool() const { return m_activeTool; }
+    void SetKeyState(int mask);
+    void SetCustomTool(const wxString& name, const char* const* picture, const char* const* pictureOutside,
+                       int hotX, int hotY, int hotXOutside, int hotYOutside);
+    bool IsCustomToolActive() const { return m_tool == 5 || m_tool == 6; }
+    bool IsZoomToolActive() const { return m_tool == 3 || m_tool == 4; }
+    void SetLoupe(Navigator* loupe) { m_loupe = loupe; }
+    void ClearLoupe() { m_loupe = nullptr; }
+    // Code 11 to the parent.
+    void NotifyPanelButton();
+
+    bool GetOriginalPixel(wxPoint point, uint16_t* values);
+    bool GetFilteredPixel(wxPoint point, uint16_t* values);
+    wxColour GetInheritedBackground() const;
+
+    void ShowWorkingIndicator(bool show);
+    void SetWorkingIndicator(double progress, const wxString& text);
+    void SetWorkingProgress(double progress);
+
+    // Frame skin 0, 1 or 2 and titles.
+    void ApplySkin(int skin, bool force);
+    int GetSkin() const { return m_skin; }
+    void SetTitles(const wxString& title, const wxString& secondTitle);
+    wxString GetTitle() const { return m_title; }
+
+    // Block grid.
+    int RequestBuffer(PreviewBuffer* buffer) override;
+    bool HasScheduler() const override { return m_threadManager != nullptr; }
+    wxEvtHandler* GetPieceHandler() override { return this; }
+    const std::list<PreviewTile*>& GetTiles() const { return m_tiles; }
+    size_t GetBlockCount() const { return m_sourceBuffers.size() + m_filteredBuffers.size(); }
+
+    void OnPreviewUpdate(PreviewChildObjectList* source, PreviewChildEvent* event, PreviewChildObject* child,
+                         wxRect* rect) override;
+    bool AcceptsFocusFromKeyboard() const override;
+    PreviewViewInfo GetViewInfo(int flags) const;
+    PreviewSeparator* GetSeparator() const;
+
+    // Paints everything into a device context of the client's size; the paint handler's body.
+    void Draw(wxDC& dc, const wxRegion& update);
+    // Held while painting; a paint that finds it held draws nothing.
+    wxMutex& GetPaintMutex() { return m_paintMutex; }
+
+protected:
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+
+    // Mouse state that painting reads; the mouse tools set it.
+    bool m_captured = false, m_leftDown = false;
+    PreviewChildObject* m_hoverObject = nullptr;
+    PreviewChildObject* m_currentObject = nullptr;
+    wxPoint m_pressPoint;
+    bool m_pressOnFirstSide = true;
+    bool m_rubberBand = false;
+    wxRect m_rubberRect;
+    bool m_swapButtonHover = false;
+    int m_cursorId = -1;
+
+private:
+    using BufferList = std::list<PreviewBuffer*>;
+
+    // Block grid.
+    void Rebuild(bool full);
+    void UpdateFilterData(bool force);
+    void CreateImageBlocks(wxSize cell, bool aligned);
+    void CreateMaskBlocks(wxSize cell, bool aligned);
+    void CreateTiles(wxSize tile);
+    void ClearTiles();
+    void DropTilesOutside(const wxRect& keep);
+    bool ReleaseImageBuffers(bool all);
+    bool ReleaseMaskBuffers(bool all);
+    bool SweepBuffers(BufferList& list);
+    bool ReleaseList(BufferList& list);
+    bool DeleteBuffer(PreviewBuffer* buffer);
+    void ReleaseAll();
+    void UpdateVisibleTiles();
+
+    // Geometry.
+    void SnapZoom(int num, int den);
+    void SetPrintFactor(int num, int den, double factor);
+    int GetFitFactor() const;
+    int GetMaxZoomOutFactor() const;
+    void LayoutAreas();
+    SplitLayout GetSplitLayout() const;
+    wxSize GetFrameThickness() const;
+    int GetTitleShift() const;
+    ViewPlacement GetPlacement() const { return {m_visibleRect, m_offset}; }
+    double PrintFactorOrZero() const { return m_zoomMode == 2 ? m_printFactor : 0; }
+    void NotifyZoom();
+    // White and light grey squares of 8 pixels under transparent parts.
+    static std::unique_ptr<wxBrush> MakeCheckerBrush();
+    void CreateSeparator();
+    void DeleteSeparator();
+
+    // Painting.
+    void OnPaint(wxPaintEvent& event);
+    void OnEraseBackground(wxEraseEvent&) {}
+    void OnTilePiece(wxCommandEvent& event);
+    void DrawSide(wxDC& dc, const wxRect& area, bool first, const PreviewViewInfo& view, bool drawAll);
+    void DrawTiles(wxDC& dc, bool effect);
+    void DrawSeparatedTiles(wxDC& dc);
+    void DrawTileBitmap(wxDC& dc, PreviewTile* tile, bool effect);
+    void DrawObjects(wxDC& dc, const wxRect& area, const PreviewViewInfo& view, bool drawAll);
+    void DrawGap(wxDC& dc, const wxRect& frameRect, const wxRect& update);
+    void DrawFrame(wxDC& dc, const wxRect& frameRect, const wxRect& update);
+    void DrawFramePiece(wxDC& dc, int i, bool mask);
+    // The line and frame-margin handle, or the drag handle drawn over everything.
+    void DrawSeparatorDecoration(wxDC& dc, bool dragHandle);
+    void BuildTitlePanel(int width, int height);
+    void ApplyTitleColours();
+    void RenderTitles(const wxColour& text, const wxColour& shadow);
+    void DrawZoomLabel(wxDC& dc, int sideWidth);
+    void DrawPrintRuler(wxDC& dc, int sideWidth, int sideHeight);
+    void LayoutWorkingIndicator();
+    void DrawWorkingIndicator(wxDC& dc, wxSize area);
+    wxFont WorkingFont(wxString* text) const;
+    wxRect GetFrameRect() const;
+
+    double m_printFactor = 1.0;
+    FilterObjectPreview* m_filter;
+    FilterObjectPreview* m_maskFilter;
+    FilterRecord* m_record;
+    std::list<PreviewTile*> m_tiles;
+    BufferList m_sourceBuffers, m_maskSourceBuffers, m_filteredBuffers, m_maskBuffers;
+    FullImageBufferSet* m_fullImageSet;
+    FilterThreadManager* m_threadManager;
+    FilterData* m_filterData = nullptr;
+    wxRect m_filterRect;
+    wxSize m_imageSize;
+    wxSize m_viewSize;
+    wxRect m_imageArea, m_secondArea;
+    wxPoint m_offset;
+    wxRect m_visibleRect;
+    wxSize m_printResolution{300, 300};
+    int m_printUnit = 0;
+    wxBitmap m_rulerLeft, m_rulerRight, m_rulerFill;
+    int m_zoomNum = 1, m_zoomDen = 1;
+    int m_maskScale = 1, m_bufferScale = 1;
+    int m_tool = 1, m_activeTool = 1;
+    wxCursor m_customCursor, m_customCursorOutside;
+    wxString m_customToolName;
+    bool m_effectOn;
+    bool m_hasMask = false;
+    int m_viewMode;
+    bool m_split;
+    int m_autoSplit = 2;
+    bool m_separatorHandle;
+    std::unique_ptr<wxBrush> m_checkerBrush;
+    std::vector<PreviewChildObjectList*> m_objectLists;
+    bool m_separatorView = false;
+    std::shared_ptr<PreviewChildObjectList> m_ownObjects;
+    Navigator* m_loupe = nullptr;
+    wxMutex m_paintMutex{wxMUTEX_RECURSIVE};
+    wxMutex m_tileMutex{wxMUTEX_RECURSIVE};
+    bool m_framed;
+    int m_frameBorder = 3;
+    bool m_showTitle = false, m_showSecondTitle = false;
+    wxString m_printLabel;
+    int m_colourView = 0;
+
+    // Skin.
+    int m_skin = -1;
+    wxBitmap m_frameBitmaps[8];
+    wxPoint m_framePositions[8];
+    wxImage m_frameGradients[8];
+    wxRect m_frameStrips[8];
+    wxBitmap m_titleBitmap, m_titlePanel;
+    wxSize m_titlePanelSize;
+    wxRect m_swapButtonRect;
+    wxBitmap m_gapCaps[4];
+    wxImage m_gapGradientV, m_gapGradientH;
+    wxBitmap m_edgeHandleTop, m_edgeHandleTopHot, m_edgeHandleSide, m_edgeHandleSideHot;
+    wxBitmap m_swapButton, m_swapButtonHot;
+    wxBitmap m_handleVertical, m_handleVerticalHot, m_handleSlanted, m_handleSlantedHot;
+
+    int m_zoomMode;
+    std::vector<ZoomFraction> m_zoomSteps;
+    wxString m_title, m_secondTitle;
+    wxPoint m_markPoint{0, 0};
+    wxBitmap m_zoomLabelCap, m_zoomLabelFill;
+    ColourConverterSimple* m_converter;
+    int m_wheelRemainder = 0;
+    wxBitmap m_workingBackground;
+    bool m_working = false;
+    wxString m_workingText;
+    double m_workingProgress = -1.0;
+    std::shared_ptr<BitmapHelperWin> m_bitmapHelper;
+    bool m_hasImage = false;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,236 @@
+#include "preview/Preview.h"
+#include "preview/PreviewSeparator.h"
+#include "preview/PreviewTile.h"
+#include "preview/tests/PreviewTestSupport.h"
+#include "widgets/tests/support/GuiTest.h"
+
+#include <thread>
+
+namespace
+{
+// The filter of the support, counting how many of its runs overlap.
+class OverlapFilter : public RecordingFilter
+{
+public:
+    using RecordingFilter::RecordingFilter;
+    int RunFilter(PreviewBufferFiltered* buffer, FilterData* data) override
+    {
+        const int now = ++active;
+        int seen = mostAtOnce.load();
+        while (now > seen && !mostAtOnce.compare_exchange_weak(seen, now))
+        {
+        }
+        wxMilliSleep(2);
+        const int result = RecordingFilter::RunFilter(buffer, data);
+        --active;
+        return result;
+    }
+    std::atomic<int> active{0}, mostAtOnce{0};
+};
+
+class PreviewWindowTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        frame->Bind(wxEVT_COMMAND_ENTER, [this](wxCommandEvent& event) { codes.push_back(event.GetInt()); });
+    }
+
+    // An unframed preview of the client size, in fraction mode unless told.
+    Preview* Make(FakeImage& image, int num, int den, int viewMode, FilterObjectPreview* filter = nullptr,
+                  wxSize size = wxSize(400, 300), int zoomMode = 0, FilterThreadManager* manager = nullptr)
+    {
+        auto* preview = new Preview(frame, wxID_ANY, num, den, viewMode, image.Record(), nullptr, filter,
+                                    nullptr, nullptr, manager, nullptr, 0, wxDefaultPosition, size, false,
+                                    zoomMode, false, -1, "", "");
+        preview->SetSize(size);
+        preview->BuildZoomSteps();
+        return preview;
+    }
+
+    static wxImage Paint(Preview* preview)
+    {
+        RunPendingEvents();
+        const wxSize size = preview->GetClientSize();
+        return PaintToImage(size, [&](wxDC& dc) { preview->Draw(dc, wxRegion(0, 0, size.x, size.y)); });
+    }
+
+    // The image's pixel (x, y), inverted for the effect of the support's filter.
+    static wxColour Expected(const FakeImage& image, int x, int y, bool effect)
+    {
+        auto sample = [&](int p) { return int(effect ? 255 - image.Get(x, y, p) : image.Get(x, y, p)); };
+        return wxColour(sample(0), sample(1), sample(2));
+    }
+
+    std::vector<int> codes;
+};
+
+TEST_F(PreviewWindowTest, ShowsTheImageAtOneToOne)
+{
+    FakeImage image(300, 200, 3, 1);
+    Preview* preview = Make(image, 1, 1, 0);
+    ASSERT_TRUE(preview->HasImage());
+    EXPECT_EQ(preview->GetVisibleRect(), wxRect(0, 0, 300, 200));
+    const wxRect area = preview->GetImageArea();
+    EXPECT_EQ(area, wxRect(50, 50, 300, 200));
+    const wxImage shot = Paint(preview);
+    for (const wxPoint p : {wxPoint(0, 0), wxPoint(299, 199), wxPoint(123, 45), wxPoint(7, 180)})
+        EXPECT_EQ(PixelAt(shot, area.x + p.x, area.y + p.y), Expected(image, p.x, p.y, false))
+            << p.x << "," << p.y;
+}
+
+TEST_F(PreviewWindowTest, EffectAndSeparatorViews)
+{
+    FakeImage image(300, 200, 3, 1);
+    RecordingFilter filter(wxSize(300, 200), 3);
+    Preview* preview = Make(image, 1, 1, 1, &filter);
+    const wxRect area = preview->GetImageArea();
+    wxImage shot = Paint(preview);
+    EXPECT_EQ(PixelAt(shot, area.x + 10, area.y + 10), Expected(image, 10, 10, true));
+
+    // The vertical line halves the area: the effect right of it, the original left.
+    preview->SetViewMode(7);
+    ASSERT_NE(preview->GetSeparator(), nullptr);
+    shot = Paint(preview);
+    EXPECT_EQ(PixelAt(shot, area.x + 20, area.y + 100), Expected(image, 20, 100, false));
+    EXPECT_EQ(PixelAt(shot, area.x + 280, area.y + 100), Expected(image, 280, 100, true));
+    EXPECT_EQ(PixelAt(shot, area.x + 150, area.y + 100), wxColour(255, 0, 0)); // the line
+
+    preview->SetViewMode(6);
+    shot = Paint(preview);
+    EXPECT_EQ(PixelAt(shot, area.x + 20, area.y + 20), Expected(image, 20, 20, false));
+    EXPECT_EQ(PixelAt(shot, area.x + 20, area.y + 180), Expected(image, 20, 180, true));
+}
+
+TEST_F(PreviewWindowTest, SplitViewsFollowTheImageShape)
+{
+    FakeImage landscape(300, 200, 3, 1);
+    Preview* preview = Make(landscape, 1, 1, 4, nullptr, wxSize(700, 500));
+    EXPECT_EQ(preview->GetSecondArea().x, preview->GetImageArea().x); // stacked
+    EXPECT_GT(preview->GetSecondArea().y, preview->GetImageArea().GetBottom());
+    preview->ToggleSplitOrientation();
+    EXPECT_EQ(preview->GetViewMode(), 4);
+    EXPECT_EQ(preview->GetSecondArea().y, preview->GetImageArea().y); // side by side
+}
+
+TEST_F(PreviewWindowTest, ZoomCommandsStepAndNotify)
+{
+    FakeImage image(1200, 900, 3, 1);
+    Preview* preview = Make(image, 1, 1, 0);
+    EXPECT_EQ(preview->GetZoomSteps(), (std::vector<ZoomFraction>{{0, 0}, {1, 3}, {1, 2}, {1, 1}, {3, 1}}));
+    int num = 0, den = 0;
+    const struct
+    {
+        int steps;
+        int num, den, mode;
+    } steps[] = {{1, 3, 1, 0}, {1, 3, 1, 0}, {-100, 1, 3, 1}, {1, 1, 2, 0}}; // fit is 1/3 here, itself a step
+    for (const auto& s : steps)
+    {
+        codes.clear();
+        preview->ZoomStep(s.steps, 600, 450);
+        preview->GetZoom(&num, &den);
+        EXPECT_EQ(num, s.num) << s.steps;
+        EXPECT_EQ(den, s.den) << s.steps;
+        EXPECT_EQ(preview->GetZoomMode(), s.mode);
+        EXPECT_EQ(codes, std::vector<int>{1});
+    }
+
+    preview->ZoomTo100(600, 450);
+    EXPECT_EQ(preview->GetImageArea().GetSize(), wxSize(400, 300));
+    const struct
+    {
+        wxPoint b;
+        int num, den;
+    } rects[] = {{{100, 50}, 3, 1}, {{900, 300}, 1, 3}};
+    for (const auto& r : rects)
+    {
+        preview->ZoomTo100(600, 450);
+        preview->ZoomToRect(wxPoint(0, 0), r.b);
+        preview->GetZoom(&num, &den);
+        EXPECT_EQ(num, r.num);
+        EXPECT_EQ(den, r.den);
+    }
+    // A fraction that is not a step gives the fit fraction.
+    preview->SetZoom(1, 7, 1.0);
+    preview->GetZoom(&num, &den);
+    EXPECT_EQ(den, 3);
+}
+
+TEST_F(PreviewWindowTest, ImageAttachNeedsARealImage)
+{
+    FakeImage empty(0, 10, 3, 1);
+    Preview* preview = Make(empty, 1, 1, 0);
+    EXPECT_FALSE(preview->HasImage());
+    preview->SetupImage();
+    EXPECT_FALSE(preview->HasImage());
+    EXPECT_TRUE(preview->GetTiles().empty());
+    Paint(preview); // the frame alone
+}
+
+TEST_F(PreviewWindowTest, ClearAndSetupAgain)
+{
+    FakeImage image(300, 200, 3, 1);
+    Preview* preview = Make(image, 1, 1, 7);
+    // Piece events are still queued for tiles that the clear deletes: they find nothing.
+    preview->ClearImage();
+    RunPendingEvents();
+    EXPECT_FALSE(preview->HasImage());
+    EXPECT_EQ(preview->GetSeparator(), nullptr);
+    EXPECT_EQ(preview->GetBlockCount(), 0u);
+    preview->SetupImage();
+    EXPECT_TRUE(preview->HasImage());
+    EXPECT_NE(preview->GetSeparator(), nullptr);
+    const size_t tiles = preview->GetTiles().size();
+    preview->SetupImage(); // changes nothing without a clear
+    EXPECT_EQ(preview->GetTiles().size(), tiles);
+    const wxImage shot = Paint(preview);
+    const wxRect area = preview->GetImageArea();
+    EXPECT_EQ(PixelAt(shot, area.x + 3, area.y + 4), Expected(image, 3, 4, false));
+}
+
+TEST_F(PreviewWindowTest, PaintWhileAnotherHoldsThePaintLockDrawsNothing)
+{
+    FakeImage image(300, 200, 3, 1);
+    Preview* preview = Make(image, 1, 1, 0);
+    RunPendingEvents();
+    std::atomic<bool> held{false}, release{false};
+    std::thread holder(
+        [&]
+        {
+            wxMutexLocker lock(preview->GetPaintMutex());
+            held = true;
+            while (!release)
+                wxMilliSleep(1);
+        });
+    while (!held)
+        wxMilliSleep(1);
+    const wxImage shot = PaintToImage(preview->GetClientSize(),
+                                      [&](wxDC& dc) { preview->Draw(dc, wxRegion(0, 0, 400, 300)); });
+    release = true;
+    holder.join();
+    for (int y = 0; y < shot.GetHeight(); y += 7)
+        for (int x = 0; x < shot.GetWidth(); x += 7)
+            ASSERT_EQ(PixelAt(shot, x, y), wxColour(255, 0, 255)) << x << "," << y;
+}
+
+TEST_F(PreviewWindowTest, WithoutASetTheFilterNeverRunsTwiceAtOnce)
+{
+    FakeImage image(1500, 1100, 3, 1);
+    OverlapFilter filter(wxSize(1500, 1100), 3);
+    CompletionSink sink;
+    FilterThreadManager manager(1, &sink, static_cast<PreviewBuffer*>(nullptr));
+    Preview* preview = Make(image, 1, 1, 1, &filter, wxSize(1200, 900), 0, &manager);
+    ASSERT_GE(preview->GetTiles().size(), 4u);
+    for (int i = 0; i < 200 && filter.runs < int(preview->GetTiles().size()); ++i)
+    {
+        sink.WaitAndPump(&manager);
+        RunPendingEvents();
+    }
+    EXPECT_EQ(filter.mostAtOnce, 1);
+    const wxImage shot = Paint(preview);
+    const wxRect area = preview->GetImageArea();
+    EXPECT_EQ(PixelAt(shot, area.x + 700, area.y + 600), Expected(image, 700, 600, true));
+    delete preview;
+}
+} // namespace
