@@ -6,6 +6,7 @@
 #include "preview/PreviewChildObject.h"
 #include "preview/PreviewChildObjectList.h"
 #include "preview/PreviewFrame.h"
+#include "preview/PreviewMouseRules.h"
 #include "preview/PreviewSeparator.h"
 #include "preview/PreviewTile.h"
 #include "widgets/draw/BitmapHelper.h"
@@ -181,41 +182,8 @@ void Preview::SetTool(int tool)
 
 void Preview::SetActiveTool(int mask)
 {
-    const bool space = mask & 8, control = mask & 4, fit = m_zoomMode == 1;
     const int before = m_activeTool;
-    auto setIfFree = [this](int tool)
-    {
-        if (!m_captured)
-            m_activeTool = tool;
-    };
-    switch (m_tool)
-    {
-    case 0:
-        m_activeTool = fit ? 2 : 1;
-        break;
-    case 5:
-        if (space && !fit)
-            setIfFree(1);
-        else
-            m_activeTool = 5;
-        break;
-    case 6:
-        if (fit)
-            m_activeTool = 2;
-        else if (space)
-            setIfFree(1);
-        else
-            m_activeTool = 5;
-        break;
-    default:
-        if (control)
-            setIfFree(space ? 3 : 2);
-        else if (space)
-            setIfFree(1);
-        else
-            m_activeTool = m_tool;
-        break;
-    }
+    m_activeTool = PickActiveTool(m_tool, m_activeTool, m_zoomMode == 1, mask, m_captured);
     // The object under the pointer belonged to the old tool.
     if (m_activeTool != before && m_hoverObject)
     {
