@@ -52,12 +52,7 @@ void DialogBase::DoSetSize(int x, int y, int width, int height, int sizeFlags)
 {
     const wxSize before = GetSize();
     wxDialog::DoSetSize(x, y, width, height, sizeFlags);
-    const wxSize after = GetSize();
-    if (after == before)
-        return;
-    SetShape(DialogSkin().Shape(after));
-    for (const wxRect& damage : DialogSkin().ResizeDamage(before, after))
-        RefreshRect(damage, false);
+    DialogSkin().Reshape(*this, before);
 }
 
 void DialogBase::Draw(wxDC& dc)

@@ -65,13 +65,7 @@ void FrameBase::DoSetSize(int x, int y, int width, int height, int sizeFlags)
 {
     const wxSize before = GetSize();
     wxFrame::DoSetSize(x, y, width, height, sizeFlags);
-    const wxSize after = GetSize();
-    if (after != before)
-    {
-        SetShape(FrameSkin().Shape(after));
-        for (const wxRect& damage : FrameSkin().ResizeDamage(before, after))
-            RefreshRect(damage, false);
-    }
+    FrameSkin().Reshape(*this, before);
     RecordNormalRect();
 }
 

@@ -1,6 +1,7 @@
 #include "widgets/windows/WindowSkin.h"
 
 #include <wx/dc.h>
+#include <wx/nonownedwnd.h>
 #include <wx/sizer.h>
 
 #include "widgets/art/dialog_corner_top_left_12x26.xpm"
@@ -141,6 +142,16 @@ std::vector<wxRect> WindowSkin::ResizeDamage(const wxSize& before, const wxSize&
     else
         damage.emplace_back(0, after.y - BottomHeight(), after.x, BottomHeight());
     return damage;
+}
+
+void WindowSkin::Reshape(wxNonOwnedWindow& window, const wxSize& before) const
+{
+    const wxSize after = window.GetSize();
+    if (after == before)
+        return;
+    window.SetShape(Shape(after));
+    for (const wxRect& damage : ResizeDamage(before, after))
+        window.RefreshRect(damage, false);
 }
 
 wxSizer* WindowSkin::Frame(wxSizer* content) const

@@ -7,6 +7,7 @@
 #include <wx/region.h>
 
 class wxDC;
+class wxNonOwnedWindow;
 class wxSizer;
 
 // The drawn frame of the skinned dialogs and frames: a title bar with two corner pictures and a
@@ -35,6 +36,8 @@ struct WindowSkin
     wxRegion Shape(const wxSize& size) const;
     // What must be painted again when the window changes from `before` to `after`.
     std::vector<wxRect> ResizeDamage(const wxSize& before, const wxSize& after) const;
+    // After a size change from `before`: the new outline, and the damaged parts painted again.
+    void Reshape(wxNonOwnedWindow& window, const wxSize& before) const;
     // The caller's content framed with room for the title bar and the borders.
     wxSizer* Frame(wxSizer* content) const;
 };
