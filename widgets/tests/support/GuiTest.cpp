@@ -174,8 +174,9 @@ void RunPendingEvents()
         return;
     wxTheApp->ProcessPendingEvents();
     wxYield();
-    // Idle processing deletes the windows destroyed meanwhile.
-    while (wxTheApp->ProcessIdle())
+    // Idle processing deletes the windows destroyed meanwhile. A window that keeps asking for more
+    // idle time must not hang the test.
+    for (int round = 0; round < 100 && wxTheApp->ProcessIdle(); ++round)
     {
     }
     wxTheApp->ProcessPendingEvents();
