@@ -1,0 +1,74 @@
+#include "mainwindow/ControlRouting.h"
+
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+const wxString ViewPrefix = "WUX_3_0";
+
+// The text after the first "." of a text beginning with the part; nothing otherwise.
+std::optional<wxString> AfterPart(const wxString& text, const wxString& part)
+{
+    if (!text.StartsWith(part))
+        return std::nullopt;
+    return text.AfterFirst('.');
+}
+} // namespace
+
+std::optional<FilterParameterName> SplitFilterParameterName(const wxString& name)
+{
+    if (!name.Contains("::") || !name.Contains("."))
+        return std::nullopt;
+    return FilterParameterName{name.BeforeFirst('.'), name.AfterFirst('.')};
+}
+
+FilterControlRoute ChooseFilterRoute(int windowId, wxEventType type)
+{
+    if (windowId == PreviewToolId)
+        return FilterControlRoute::PreviewTool;
+    if (type == wxEVT_BUTTON)
+        return FilterControlRoute::ControlPointButton;
+    if (type == wxEVT_SLIDER)
+        return FilterControlRoute::DetailsSlider;
+    if (type == wxEVT_CHECKBOX)
+        return FilterControlRoute::Toggle;
+    if (type == wxEVT_TEXT_ENTER)
+        return FilterControlRoute::CommandEnter;
+    if (type == wxEVT_LISTBOX)
+        return FilterControlRoute::ListSelection;
+    if (type == wxEVT_NOTEBOOK_PAGE_CHANGED)
+        return FilterControlRoute::Twirler;
+    return FilterControlRoute::GenericInteger;
+}
+
+std::optional<wxString> ViewControlRest(const wxString& name)
+{
+    const auto afterView = AfterPart(name, ViewPrefix);
+    if (!afterView)
+        return std::nullopt;
+    const auto afterCtrl = AfterPart(*afterView, "Ctrl");
+    if (!afterCtrl)
+        return std::nullopt;
+    return AfterPart(*afterCtrl, "View");
+}
+
+int NextHighlightedRow(int row, bool up, int lastRow, const std::function<bool(int)>& available)
+{
+    do
+    {
+        if (up)
+        {
+            --row;
+            if (row < -1 || row > lastRow)
+                row = lastRow;
+        }
+        else
+        {
+            ++row;
+            if (row > lastRow)
+                row = -1;
+        }
+    } while (row != -1 && !available(row));
+    return row;
+}
