@@ -10,6 +10,15 @@
 template <class Value>
 using ParameterSetter = void (DynamicParameters::*)(const wxString&, Value, bool, ControlHandle, bool);
 
+// Records a write unless the value stayed as it was.
+inline void RecordWrite(ParameterHistory& history, const wxString& name, const ParamObjectPtr& oldValue,
+                        const ParamObjectPtr& newValue)
+{
+    if (oldValue && newValue && newValue->IsEqual(*oldValue))
+        return;
+    history.RecordParameterChange(name, oldValue, newValue, ValueChanged);
+}
+
 // Writes through the setter and records the change, unless the value stayed as it was (a slider
 // released where it started leaves no step).
 template <class Value>
@@ -19,8 +28,5 @@ void SetParameterWithHistory(DynamicParameters& store, ParameterHistory& history
 {
     ParamObjectPtr oldValue = store.CloneParameter(name);
     (store.*setter)(name, value, notify, control, false);
-    ParamObjectPtr newValue = store.CloneParameter(name);
-    if (oldValue && newValue && newValue->IsEqual(*oldValue))
-        return;
-    history.RecordParameterChange(name, oldValue, newValue, ValueChanged);
+    RecordWrite(history, name, oldValue, store.CloneParameter(name));
 }
