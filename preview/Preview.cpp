@@ -6,7 +6,6 @@
 #include "preview/PreviewChildObject.h"
 #include "preview/PreviewChildObjectList.h"
 #include "preview/PreviewFrame.h"
-#include "preview/PreviewMouseRules.h"
 #include "preview/PreviewSeparator.h"
 #include "preview/PreviewTile.h"
 #include "widgets/draw/BitmapHelper.h"
@@ -16,9 +15,11 @@
 
 wxBEGIN_EVENT_TABLE(Preview, wxControl) EVT_PAINT(Preview::OnPaint)
     EVT_ERASE_BACKGROUND(Preview::OnEraseBackground)
-        EVT_COMMAND(TilePieceEventId, wxEVT_COMMAND_ENTER, Preview::OnTilePiece) wxEND_EVENT_TABLE()
+        EVT_COMMAND(TilePieceEventId, wxEVT_COMMAND_ENTER, Preview::OnTilePiece)
+            EVT_MOUSE_EVENTS(Preview::OnMouse) EVT_MOUSE_CAPTURE_LOST(Preview::OnCaptureLost)
+                wxEND_EVENT_TABLE()
 
-            namespace
+                    namespace
 {
     wxRect RecordFilterRect(const FilterRecord* record)
     {
@@ -180,25 +181,6 @@ void Preview::SetTool(int tool)
     SetActiveTool(0);
 }
 
-void Preview::SetActiveTool(int mask)
-{
-    const int before = m_activeTool;
-    m_activeTool = PickActiveTool(m_tool, m_activeTool, m_zoomMode == 1, mask, m_captured);
-    // The object under the pointer belonged to the old tool.
-    if (m_activeTool != before && m_hoverObject)
-    {
-        m_hoverObject->OnLeave(ScreenToClient(wxGetMousePosition()) - m_imageArea.GetTopLeft(),
-                               GetViewInfo(mask), this);
-        m_hoverObject = nullptr;
-    }
-}
-
-void Preview::SetKeyState(int mask)
-{
-    m_wheelRemainder = 0;
-    SetActiveTool(mask);
-}
-
 void Preview::SetCustomTool(const wxString& name, const char* const* picture,
                             const char* const* pictureOutside, int hotX, int hotY, int hotXOutside,
                             int hotYOutside)
@@ -221,21 +203,13 @@ void Preview::SetCustomTool(const wxString& name, const char* const* picture,
 
 void Preview::NotifyPanelButton()
 {
-    wxCommandEvent event(wxEVT_COMMAND_ENTER, GetId());
-    event.SetEventObject(this);
-    event.SetInt(11);
-    GetEventHandler()->ProcessEvent(event);
+    Notify(11);
 }
 
 void Preview::NotifyZoom()
 {
     int fraction[2] = {m_zoomNum, m_zoomDen};
-    wxCommandEvent event(wxEVT_COMMAND_ENTER, GetId());
-    event.SetEventObject(this);
-    event.SetInt(1);
-    event.SetExtraLong(m_zoomMode);
-    event.SetClientData(fraction); // valid only during the call
-    GetEventHandler()->ProcessEvent(event);
+    Notify(1, m_zoomMode, fraction);
 }
 
 namespace

@@ -129,6 +129,26 @@ public:
     PreviewViewInfo GetViewInfo(int flags) const;
     PreviewSeparator* GetSeparator() const;
 
+    // Mouse tools.
+    void DispatchToTool(wxEventType type, const wxPoint& windowPoint, int mask);
+    // After changes made elsewhere: the tool, the cursor and the hovered object follow the pointer.
+    void RefreshPointer();
+    // 4 on the separator (it becomes the hovered object), else 0.
+    int HitTestSeparator(const wxPoint& sideLocal, const PreviewViewInfo& info);
+    // 3 on a visible object (the topmost hit becomes the hovered object), else 0.
+    int HitTestObjects(const wxPoint& sideLocal, const PreviewViewInfo& info);
+    // 2 on an image area, 6 on the swap button, 1 elsewhere in the window, 0 outside.
+    int HitTestArea(const wxPoint& windowPoint) const;
+    wxPoint ToSideLocal(const wxPoint& windowPoint) const;
+    // 0 arrow, 1 and 2 open and closed hand, 3 and 4 band corners, 5 and 6 zoom in and out, 7 and
+    // 8 the custom tool's; any other id leaves the cursor to an object.
+    void SetCursorId(int id);
+    int GetCursorId() const { return m_cursorId; }
+    bool CanPan() const;
+    void UpdateRubberBand(const wxPoint& windowPoint);
+    bool IsCaptured() const { return m_captured; }
+    PreviewChildObject* GetHoverObject() const { return m_hoverObject; }
+
     // Paints everything into a device context of the client's size; the paint handler's body.
     void Draw(wxDC& dc, const wxRegion& update);
     // Held while painting; a paint that finds it held draws nothing.
@@ -183,6 +203,32 @@ private:
     static std::unique_ptr<wxBrush> MakeCheckerBrush();
     void CreateSeparator();
     void DeleteSeparator();
+
+    // Mouse tools.
+    void OnMouse(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    int MouseMask(const wxMouseEvent& event) const;
+    bool OnFirstSide(const wxPoint& windowPoint) const;
+    wxPoint PressPointLocal() const;
+    wxPoint ImagePointAt(const wxPoint& windowPoint) const;
+    wxPoint LoupePoint(const wxPoint& windowPoint) const;
+    void TellLoupe(wxPoint point);
+    void Wheel(wxMouseEvent& event);
+    void RightPress(const wxPoint& position, int mask);
+    int PartAt(const wxPoint& windowPoint, const PreviewViewInfo& info);
+    // A notification to the parent, handled before this returns; clientData lives only that long.
+    void Notify(int code, long extra = 0, void* clientData = nullptr, const wxString& text = wxString());
+    bool ObjectTakesPress() const;
+    void UpdateSwapHover(int part);
+    void PointerTool(wxEventType type, const wxPoint& windowPoint, int mask);
+    void PointerHover(const wxPoint& local, const wxPoint& windowPoint, const PreviewViewInfo& info);
+    void PressOnObject(const wxPoint& local, const PreviewViewInfo& info);
+    void DragObject(const wxPoint& local, const wxPoint& windowPoint, const PreviewViewInfo& info);
+    void StartBand(const wxPoint& local);
+    void Pan(const wxPoint& windowPoint);
+    void ZoomTool(wxEventType type, const wxPoint& windowPoint, int mask);
+    void CustomTool(wxEventType type, const wxPoint& windowPoint, int mask);
+    void LeaveHover(const wxPoint& local, const PreviewViewInfo& info);
 
     // Painting.
     void OnPaint(wxPaintEvent& event);
@@ -272,6 +318,9 @@ private:
     wxBitmap m_zoomLabelCap, m_zoomLabelFill;
     ColourConverterSimple* m_converter;
     int m_wheelRemainder = 0;
+    int m_keyState = 0; // the key filter's last mask: the space bar is read from it
+    wxRealPoint m_pressCentre;
+    bool m_altAtPress = false, m_shiftAtPress = false, m_dragCopyPending = false;
     wxBitmap m_workingBackground;
     bool m_working = false;
     wxString m_workingText;

@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "preview/Preview.h"
 #include "widgets/containers/ComboBox.h"
 #include "widgets/controls/CheckBox.h"
 #include "widgets/controls/RadioButtonBar.h"
@@ -45,20 +46,21 @@ wxBEGIN_EVENT_TABLE(PreviewControlPanel, TopPanel)
         EVT_BUTTON(PreviewControlPanel::ID_ZOOM_IN, PreviewControlPanel::OnToolButton)
             EVT_BUTTON(PreviewControlPanel::ID_ZOOM_OUT, PreviewControlPanel::OnToolButton)
                 EVT_BUTTON(PreviewControlPanel::ID_HAND, PreviewControlPanel::OnToolButton)
-                    EVT_BUTTON(PreviewControlPanel::ID_PANEL, PreviewControlPanel::OnPanelButton)
-                        EVT_BUTTON(PreviewControlPanel::ID_PANEL_ALT, PreviewControlPanel::OnPanelButton)
-                            EVT_RADIOBOX(PreviewControlPanel::ID_VIEWS, PreviewControlPanel::OnViewBar)
-                                EVT_RADIOBOX(PreviewControlPanel::ID_FILTER_BROWSER,
-                                             PreviewControlPanel::OnFilterBrowserBar)
-                                    EVT_COMBOBOX(PreviewControlPanel::ID_COLOUR_VIEW,
-                                                 PreviewControlPanel::OnColourView)
-                                        EVT_CHECKBOX(PreviewControlPanel::ID_PREVIEW_CHECK,
-                                                     PreviewControlPanel::OnPreviewCheck)
-                                            EVT_CHECKBOX(PreviewControlPanel::ID_PRINT_IMPRESSION,
-                                                         PreviewControlPanel::OnPrintImpression)
-                                                wxEND_EVENT_TABLE()
+                    EVT_BUTTON(PreviewControlPanel::ID_LIGHT, PreviewControlPanel::OnLight)
+                        EVT_BUTTON(PreviewControlPanel::ID_PANEL, PreviewControlPanel::OnPanelButton)
+                            EVT_BUTTON(PreviewControlPanel::ID_PANEL_ALT, PreviewControlPanel::OnPanelButton)
+                                EVT_RADIOBOX(PreviewControlPanel::ID_VIEWS, PreviewControlPanel::OnViewBar)
+                                    EVT_RADIOBOX(PreviewControlPanel::ID_FILTER_BROWSER,
+                                                 PreviewControlPanel::OnFilterBrowserBar)
+                                        EVT_COMBOBOX(PreviewControlPanel::ID_COLOUR_VIEW,
+                                                     PreviewControlPanel::OnColourView)
+                                            EVT_CHECKBOX(PreviewControlPanel::ID_PREVIEW_CHECK,
+                                                         PreviewControlPanel::OnPreviewCheck)
+                                                EVT_CHECKBOX(PreviewControlPanel::ID_PRINT_IMPRESSION,
+                                                             PreviewControlPanel::OnPrintImpression)
+                                                    wxEND_EVENT_TABLE()
 
-                                                    namespace
+                                                        namespace
 {
 
     wxBitmap Icon(const char* const* xpm)
@@ -237,6 +239,8 @@ void PreviewControlPanel::SelectTool(int tool)
         buttons[i]->SetValue(i == tool);
         buttons[i]->SetHighlighted(i == tool);
     }
+    if (m_preview && tool != -1)
+        m_preview->SetTool(PreviewToolOf(tool));
     Forward(wxEVT_COMMAND_ENTER, tool);
 }
 
@@ -290,6 +294,7 @@ void PreviewControlPanel::EnableSoftproofChoices(bool enable)
     if (!enable && onSwitched)
     {
         m_colourViewChoice->Select(m_firstColourIndex);
+        ApplyColourView(m_firstColourIndex);
         Layout();
     }
 }
@@ -330,10 +335,36 @@ void PreviewControlPanel::OnToolButton(wxCommandEvent& event)
     SelectTool(toolOfButton[event.GetId()]);
 }
 
+void PreviewControlPanel::OnLight(wxCommandEvent&)
+{
+    if (!m_preview)
+        return;
+    m_appearance = (m_appearance + 1) % 3;
+    m_preview->ApplySkin(m_appearance, false);
+}
+
 void PreviewControlPanel::OnPanelButton(wxCommandEvent&)
 {
     TogglePanelButton();
     Layout();
+    // The main window hears it from the preview and shows or hides its side panels.
+    if (m_preview)
+        m_preview->NotifyPanelButton();
+}
+
+void PreviewControlPanel::ApplyViewMode()
+{
+    if (m_preview)
+        m_preview->SetViewMode(m_viewMode);
+}
+
+void PreviewControlPanel::ApplyColourView(int selection)
+{
+    if (!m_preview)
+        return;
+    // Entries of the first set: the overlay and the mask of the effect; all others the picture.
+    const int colourView = m_colourViewSet != 1 ? 0 : selection == 2 ? 18 : selection == 3 ? 15 : 0;
+    m_preview->SetColourView(colourView);
 }
 
 void PreviewControlPanel::OnViewBar(wxCommandEvent& event)
@@ -341,6 +372,7 @@ void PreviewControlPanel::OnViewBar(wxCommandEvent& event)
     m_viewMode = ViewModeOfSegment(event.GetInt(), m_layoutKind, m_showPreview);
     if (m_previewCheck)
         m_previewCheck->Enable(!IsComparisonView(m_viewMode, m_layoutKind));
+    ApplyViewMode();
 }
 
 void PreviewControlPanel::OnFilterBrowserBar(wxCommandEvent& event)
@@ -350,6 +382,7 @@ void PreviewControlPanel::OnFilterBrowserBar(wxCommandEvent& event)
 
 void PreviewControlPanel::OnColourView(wxCommandEvent& event)
 {
+    ApplyColourView(event.GetInt());
     Layout();
     Forward(wxEVT_COMMAND_COMBOBOX_SELECTED, event.GetInt());
 }
@@ -361,6 +394,7 @@ void PreviewControlPanel::OnPreviewCheck(wxCommandEvent& event)
         m_viewMode = 0;
     else if (m_viewMode == 0 && m_showPreview)
         m_viewMode = 1;
+    ApplyViewMode();
 }
 
 void PreviewControlPanel::OnPrintImpression(wxCommandEvent& event)

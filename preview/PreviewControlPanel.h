@@ -6,6 +6,7 @@
 #include "widgets/controls/TopPanel.h"
 
 class CheckBox;
+class Preview;
 class ComboBox;
 class RadioButtonBar;
 class ToolBarButton;
@@ -41,6 +42,8 @@ public:
                         int colourViewSet, bool colourViewChoice, bool previewCheck, bool filterBrowserImages,
                         bool printImpression);
 
+    // The preview the panel drives; operations on it wait until it is attached.
+    void SetPreview(Preview* preview) { m_preview = preview; }
     // Panel tool 0 arrow, 1 zoom out, 2 zoom in, 3 hand; -1 releases every tool button but keeps
     // the tool. The parent hears the tool as a notification.
     void SelectTool(int tool);
@@ -64,8 +67,12 @@ public:
 private:
     void BuildControls();
     wxBoxSizer* BuildLayout();
+    // The colour view of an entry of the colour-view choice.
+    void ApplyColourView(int selection);
+    void ApplyViewMode();
 
     void OnToolButton(wxCommandEvent& event);
+    void OnLight(wxCommandEvent& event);
     void OnPanelButton(wxCommandEvent& event);
     void OnViewBar(wxCommandEvent& event);
     void OnFilterBrowserBar(wxCommandEvent& event);
@@ -76,6 +83,7 @@ private:
     // travels up to the parent.
     void Forward(wxEventType type, int value);
 
+    Preview* m_preview = nullptr;
     int m_viewMode = 1;
     int m_zoomMode = 1;
     int m_scaleNum = 1, m_scaleDen = 1;

@@ -1,5 +1,6 @@
 // The preview's zoom, view placement and layout, its zoom commands and the image attach.
 #include "host/interface/FilterRecord.h"
+#include "preview/Navigator.h"
 #include "preview/Preview.h"
 #include "preview/PreviewChildObjectList.h"
 #include "preview/PreviewFrame.h"
@@ -155,6 +156,8 @@ void Preview::LayoutAreas()
     if (GetSplitLayout() == SplitLayout::None && m_separatorView)
         if (PreviewSeparator* separator = GetSeparator())
             separator->SetArea(m_imageArea, GetClientSize());
+    if (m_loupe)
+        m_loupe->OnTrackedViewChanged(this, &m_visibleRect);
     if (m_framed)
     {
         const FramePieces pieces = LayoutFramePieces(GetFrameRect(), GetClientSize());

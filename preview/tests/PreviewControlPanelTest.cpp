@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
 
+#include "preview/Preview.h"
 #include "preview/PreviewControlPanel.h"
+#include "preview/tests/PreviewTestSupport.h"
 #include "widgets/controls/CheckBox.h"
 #include "widgets/controls/RadioButtonBar.h"
 #include "widgets/controls/ToolBarButton.h"
@@ -198,4 +200,42 @@ TEST_F(PreviewControlPanelTest, PanelButtonsSwap)
     Click(alternative);
     EXPECT_TRUE(shown->IsShown());
     EXPECT_FALSE(alternative->IsShown());
+}
+
+TEST_F(PreviewControlPanelTest, TheAttachedPreviewFollowsThePanel)
+{
+    FakeImage image(300, 200, 3, 1);
+    auto* preview =
+        new Preview(frame, 1001, 1, 1, 1, image.Record(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                    nullptr, 0, wxDefaultPosition, wxSize(400, 300), true, 0, false, 1, "", "");
+    PreviewControlPanel* panel = MakePanel();
+    panel->SetPreview(preview);
+    panel->RestoreTool();
+    EXPECT_EQ(preview->GetTool(), 2);
+    Click(Child<ToolBarButton>(panel, PreviewControlPanel::ID_HAND));
+    EXPECT_EQ(preview->GetTool(), 1);
+    panel->SelectTool(-1); // a custom tool of the main window keeps the preview's tool
+    EXPECT_EQ(preview->GetTool(), 1);
+
+    // Light cycles the frame skin from the fresh installation's 1.
+    auto* light = Child<ToolBarButton>(panel, PreviewControlPanel::ID_LIGHT);
+    std::vector<int> skins;
+    for (int i = 0; i < 4; ++i)
+    {
+        Click(light);
+        skins.push_back(preview->GetSkin());
+        EXPECT_EQ(panel->GetAppearance(), preview->GetSkin());
+    }
+    EXPECT_EQ(skins, (std::vector<int>{2, 0, 1, 2}));
+
+    Child<RadioButtonBar>(panel, PreviewControlPanel::ID_VIEWS)->SelectAndNotify(1);
+    EXPECT_EQ(preview->GetViewMode(), 8);
+    panel->SetPreviewEnabled(false);
+    Child<RadioButtonBar>(panel, PreviewControlPanel::ID_VIEWS)->SelectAndNotify(0);
+    EXPECT_EQ(preview->GetViewMode(), 0);
+
+    // A panel button swaps and the preview tells the main window (code 11).
+    notified.clear();
+    Click(Child<ToolBarButton>(panel, PreviewControlPanel::ID_PANEL));
+    EXPECT_EQ(notified, (std::vector<int>{11}));
 }
