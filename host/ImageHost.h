@@ -94,6 +94,8 @@ public:
     const uint8_t* ImageBuffer() const { return imageBuffer_.get(); }
     uint64_t ImageBufferCapacity() const { return imageBufferCapacity_; }
     bool ImageLoaded() const { return imageLoaded_; }
+    // A removal, growth or destruction is waiting for the running load to stop.
+    bool LoadStopRequested() const { return stopLoads_; }
     bool WholeImageDecoded() const { return wholeImageDecoded_; }
 
 private:

@@ -10,20 +10,20 @@
 namespace
 {
 
-// Holds the first load that reaches the event pump until released, so that the tests can act
-// while a load is under way on the loading thread.
+// Holds the first load that reaches the event pump until released, or until something asks the
+// load to stop, so that the tests can act while a load is under way on the loading thread.
 class LoadGate
 {
 public:
     void Install(ImageHost& host)
     {
         host.SetEventPump(
-            [this]
+            [this, &host]
             {
                 if (std::this_thread::get_id() == mainThread_ || held_.exchange(true))
                     return;
                 reached_ = true;
-                while (!released_)
+                while (!released_ && !host.LoadStopRequested())
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
             });
     }
@@ -67,10 +67,7 @@ TEST_F(LoadThreadTest, RemovalStopsARunningLoadAndWaitsForIt)
     std::thread loader(CallAdvanceStateCallback);
     gate_.WaitUntilReached();
     const std::string workingCopy = host.Images()[0]->workingCopyPath;
-    std::thread remover([&] { host.RemoveImage(0); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    gate_.Release();
-    remover.join();
+    host.RemoveImage(0);
     loader.join();
     EXPECT_EQ(host.ImageCount(), 0);
     EXPECT_FALSE(host.ImageLoaded());
@@ -85,10 +82,7 @@ TEST_F(LoadThreadTest, StoppedCopyLeavesTheImageNotCopied)
     std::thread loader(CallAdvanceStateCallback);
     gate_.WaitUntilReached();
     // Destroyed during the load: the destructor stops it and waits before freeing anything.
-    std::thread destroyer([&] { host.reset(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    gate_.Release();
-    destroyer.join();
+    host.reset();
     loader.join();
     EXPECT_FALSE(entry->copied);
     // A load thread that comes after the host finds none.
