@@ -5,8 +5,10 @@
 
 #include "cppanels/SliderDefinitions.h"
 #include "preview/Preview.h"
+#include "preview/PreviewChildEvent.h"
 #include "preview/PreviewChildGenericControlPoint.h"
 #include "preview/PreviewChildObjectList.h"
+#include "preview/PreviewUpdateListener.h"
 #include "preview/tests/PreviewTestSupport.h"
 #include "widgets/tests/support/GuiTest.h"
 
@@ -274,4 +276,35 @@ TEST_F(PreviewMouseTest, RightPressesCustomToolsAndTheHandReport)
     heard_.clear();
     preview->NotifyPanelButton();
     EXPECT_EQ(Codes(), (std::vector<int>{11}));
+}
+
+TEST_F(PreviewMouseTest, ALostCaptureEndsTheDragOnThePoint)
+{
+    struct Types : PreviewUpdateListener
+    {
+        void OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event, PreviewChildObject*,
+                             wxRect*) override
+        {
+            types.push_back(event->GetType());
+        }
+        std::vector<int> types;
+    } heard;
+    PreviewChildGenericControlPoint* point = AddPoint({200, 150});
+    points.AddListener(&heard);
+    const wxPoint at = At({200, 150});
+    Press(at);
+    Move(at + wxPoint(5, 5), true);
+    heard.types.clear();
+    wxMouseCaptureLostEvent lost(preview->GetId());
+    preview->GetEventHandler()->ProcessEvent(lost);
+    EXPECT_FALSE(preview->IsCaptured());
+    // The point hears the release at the press: the geometry edit ends (10) and so does the
+    // interaction (2).
+    ASSERT_GE(heard.types.size(), 2u);
+    EXPECT_EQ(heard.types.front(), 10);
+    EXPECT_EQ(heard.types.back(), 2);
+    EXPECT_EQ(point->GetPosition(), wxPoint(205, 155));
+    points.RemoveListener(&heard);
+    if (preview->HasCapture())
+        preview->ReleaseMouse();
 }
