@@ -237,7 +237,8 @@ void PreviewChildGenericControlPoint::DrawRows(wxDC& dc, const ControlPointLayou
 {
     if (focus < 0)
         DrawSizeRow(dc, layout, focus, clip);
-    if (IsGroupMember() || !m_definitions)
+    // While a value is dragged only its own row shows; the size's is the size row.
+    if (focus == -1 || IsGroupMember() || !m_definitions)
         return;
     const int away = (layout.dir > 0 ? AlignLeft : 0) | AlignMiddle;
     for (int i = 0; i < layout.shown; ++i)

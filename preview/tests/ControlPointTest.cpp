@@ -359,3 +359,31 @@ TEST_F(ControlPointTest, MembersShowOnlyTheirSizeRowAndHiddenRowsLeaveNoGap)
     EXPECT_NE(PixelAt(image, 126 + 4 + 91, 555), *wxWHITE);
     EXPECT_EQ(PixelAt(image, 126 + 4 + 91, 540), *wxWHITE);
 }
+
+TEST_F(ControlPointTest, WhileAValueIsDraggedOnlyItsRowShows)
+{
+    PreviewChildGenericControlPoint* point = MakePoint({100, 100});
+    auto paint = [&]
+    {
+        return PaintToImage(
+            wxSize(400, 300),
+            [&](wxDC& dc) { point->Draw(dc, wxRect(0, 0, 400, 300), view, false, false, true); }, *wxWHITE);
+    };
+    // The size: its whole track with ticks, a crosshair for the marker, no slider rows.
+    Press(point, {175, 100});
+    point->OnDrag({176, 100}, View(0), window);
+    wxImage image = paint();
+    EXPECT_NE(PixelAt(image, 210, 100), *wxWHITE); // the track beyond the knob
+    EXPECT_EQ(PixelAt(image, 176, 115), *wxWHITE); // no slider knob
+    EXPECT_EQ(PixelAt(image, 116, 110), *wxWHITE); // no spine
+    EXPECT_EQ(PixelAt(image, 100, 100), *wxWHITE); // the crosshair leaves the centre clear
+    point->OnLeftUp({176, 100}, View(0), window, false);
+
+    // A slider: only its row, down to which the spine runs.
+    Press(point, {176, 130});
+    image = paint();
+    EXPECT_NE(PixelAt(image, 176, 130), *wxWHITE);
+    EXPECT_EQ(PixelAt(image, 176, 115), *wxWHITE);
+    EXPECT_NE(PixelAt(image, 116, 125), *wxWHITE);
+    EXPECT_EQ(PixelAt(image, 116, 140), *wxWHITE);
+}
