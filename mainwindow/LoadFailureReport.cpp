@@ -1,0 +1,68 @@
+#include "mainwindow/LoadFailureReport.h"
+
+#include <wx/filename.h>
+
+#include "host/ImageLoadError.h"
+#include "widgets/loc/Localize.h"
+
+void LoadFailureReport::AddImageName(const wxString& path)
+{
+    names.Add(wxFileName(path).GetFullName());
+}
+
+std::optional<wxString> LoadFailureReport::Take(int code, bool loadInProgress)
+{
+    if (loadInProgress)
+    {
+        deferredCode = code;
+        return std::nullopt;
+    }
+    deferredCode.reset();
+    // Several posted reports of one batch show its names once.
+    if (names.IsEmpty() && code != ImageLoadNoImaging)
+        return std::nullopt;
+    wxString message = LoadFailureMessage(names, code);
+    names.Clear();
+    return message;
+}
+
+std::optional<wxString> LoadFailureReport::TakeAfterLoad()
+{
+    if (!deferredCode)
+        return std::nullopt;
+    return Take(*deferredCode, false);
+}
+
+wxString LoadFailureMessage(const wxArrayString& names, int code)
+{
+    if (code == ImageLoadNoImaging)
+        return Localize("@RIRHost.WarningsErrors.LoadFailed.NoWIC");
+    if (names.GetCount() != 1)
+    {
+        wxString message = Localize("@RIRHost.WarningsErrors.LoadFailed.GeneralMulti");
+        message.Replace("%fileList", wxJoin(names, '\n', 0));
+        return message;
+    }
+    const char* key = "@RIRHost.WarningsErrors.LoadFailed.General";
+    switch (code)
+    {
+    case ImageLoadOutOfMemory:
+        key = "@RIRHost.WarningsErrors.LoadFailed.Memory";
+        break;
+    case ImageLoadAccess:
+        key = "@RIRHost.WarningsErrors.LoadFailed.Access";
+        break;
+    case ImageLoadFileFormat:
+        key = "@RIRHost.WarningsErrors.LoadFailed.FileFormat";
+        break;
+    case ImageLoadColourMode:
+        key = "@RIRHost.WarningsErrors.LoadFailed.ColorMode";
+        break;
+    case ImageLoadTransparency:
+        key = "@RIRHost.WarningsErrors.LoadFailed.Transparency";
+        break;
+    }
+    wxString message = Localize(key);
+    message.Replace("%fileName", names[0]);
+    return message;
+}

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "host/ImageLoadError.h"
+#include "mainwindow/LoadFailureReport.h"
+#include "widgets/loc/Localize.h"
+
+namespace
+{
+class LoadFailureReportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CreateLocalization("en", "us", "", true);
+        LoadLocalizationText(R"(<localization><key name="WarningsErrors"><key name="LoadFailed">
+          <key name="General"><language regioncode="en:us">general %fileName</language></key>
+          <key name="GeneralMulti"><language regioncode="en:us">several: %fileList</language></key>
+          <key name="Memory"><language regioncode="en:us">memory %fileName</language></key>
+          <key name="Access"><language regioncode="en:us">access %fileName</language></key>
+          <key name="FileFormat"><language regioncode="en:us">format %fileName</language></key>
+          <key name="ColorMode"><language regioncode="en:us">mode %fileName</language></key>
+          <key name="Transparency"><language regioncode="en:us">transparency %fileName</language></key>
+          <key name="NoWIC"><language regioncode="en:us">no imaging</language></key>
+          </key></key></localization>)",
+                             "@RIRHost");
+    }
+    void TearDown() override { DestroyLocalization(); }
+};
+
+TEST_F(LoadFailureReportTest, TheMessageFollowsTheCodeAndTheNumberOfNames)
+{
+    const wxArrayString one(1, std::vector<wxString>{"a.jpg"}.data());
+    const wxArrayString three(3, std::vector<wxString>{"a.jpg", "b.tif", "c.png"}.data());
+    const struct
+    {
+        const wxArrayString& names;
+        int code;
+        const char* message;
+    } cases[] = {
+        {one, ImageLoadOutOfMemory, "memory a.jpg"},
+        {one, ImageLoadAccess, "access a.jpg"},
+        {one, ImageLoadFileFormat, "format a.jpg"},
+        {one, ImageLoadColourMode, "mode a.jpg"},
+        {one, ImageLoadTransparency, "transparency a.jpg"},
+        {one, ImageLoadGeneral, "general a.jpg"},
+        {one, 99, "general a.jpg"},
+        {three, ImageLoadFileFormat, "several: a.jpg\nb.tif\nc.png"},
+        {three, ImageLoadNoImaging, "no imaging"},
+        {one, ImageLoadNoImaging, "no imaging"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LoadFailureMessage(c.names, c.code), c.message) << c.code;
+}
+
+TEST_F(LoadFailureReportTest, KeepsFileNamesOnlyAndShowsAReportDuringALoadOnceAfterIt)
+{
+    LoadFailureReport report;
+    report.AddImageName("/tmp/photos/a\\b.jpg"); // a backslash is part of a Linux file name
+    report.AddImageName("/tmp/photos/c.jpg");
+    EXPECT_EQ(report.Take(ImageLoadFileFormat, true), std::nullopt);
+    EXPECT_EQ(report.Take(ImageLoadFileFormat, true), std::nullopt); // posted twice: still one report
+    EXPECT_EQ(report.TakeAfterLoad(), wxString("several: a\\b.jpg\nc.jpg"));
+    EXPECT_EQ(report.TakeAfterLoad(), std::nullopt);
+    EXPECT_TRUE(report.GetNames().IsEmpty());
+
+    report.AddImageName("/tmp/photos/d.jpg");
+    EXPECT_EQ(report.Take(ImageLoadAccess, false), wxString("access d.jpg"));
+    EXPECT_EQ(report.Take(ImageLoadAccess, false), std::nullopt); // nothing left to report
+    EXPECT_EQ(report.Take(ImageLoadNoImaging, false), wxString("no imaging"));
+}
+} // namespace
