@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+
+// The end of an editing session: OK writes every image and closes, Cancel closes without writing.
+// Neither cuts into a job of the preview's worker or a running image load: each waits for the
+// notification that ends it. The window feeds in what happened and carries out what comes back.
+class FinishSequence
+{
+public:
+    enum State : std::int32_t
+    {
+        Editing = 0,
+        WaitingForIdleWorker = 1, // OK accepted
+        ReadyToWrite = 2,         // the writer starts on the window's own notification
+        Writing = 3,
+        ReadingBack = 4, // the writer has ended; a requested step or a re-read of the image runs
+        Finished = 5,    // the next notification closes the window
+    };
+    enum EndCode : std::int32_t
+    {
+        Open = 0,
+        Written = 5100,
+        WrittenAsLayer = 5103, // treated like Written everywhere else
+        Cancelled = 5101,
+        ShowingUpdateNotice = 5114,
+    };
+    enum class Next
+    {
+        Nothing,
+        Close,          // close the window with force
+        PostWriteStart, // post the window's own notification with the integer 2
+        Write,          // run the writer
+        WaitForEvent,   // a job or a load is running; its end closes the window
+    };
+
+    // False when OK is ignored: a finish or the update notice is under way, or an image loads.
+    bool AcceptOk(bool loadInProgress, bool layer, bool disableBrush);
+    Next Cancel(bool workerBusy, bool loadInProgress);
+    // The state step after each worker notification; own is the window's own notification,
+    // whose integer is the step it asks for.
+    Next OnNotification(bool own, int integer, bool workerBusy, bool loadInProgress);
+    // The end of an image load, when the window may now close.
+    Next OnLoadEnded(bool workerBusy) const;
+
+    // False when the writer already ran.
+    bool BeginWriting();
+    void EndWriting() { state = ReadingBack; }
+    void Finish() { state = Finished; }
+
+    void SetUpdateNoticeShown(bool shown);
+
+    State GetState() const { return state; }
+    std::int32_t GetEndCode() const { return endCode; }
+    bool IsClosing() const { return endCode != Open && endCode != ShowingUpdateNotice; }
+    // Image loads start only while editing or after the writer.
+    bool AllowsLoad() const { return state == Editing || state == ReadingBack; }
+    // The current image is not set up anew while OK waits or writes.
+    bool AllowsDisplay() const { return state == Editing || state >= ReadingBack; }
+
+private:
+    bool MayClose(bool workerBusy, bool loadInProgress) const
+    {
+        return IsClosing() && (state == Editing || state == Finished) && !workerBusy && !loadInProgress;
+    }
+
+    State state = Editing;
+    std::int32_t endCode = Open;
+};
