@@ -94,7 +94,7 @@ public:
     int32_t ParameterChanged(rirParameterChange* change) override;
     int32_t Process(RIR_CALL_FILTER* call) override;
 
-    // Back to the per-image state of a new filter: regions, grid and caches. Tables, switches,
+    // Back to the per-image state of a new filter: regions, grid, caches and kept memory. Tables, switches,
     // points and cache limits stay.
     void Reset();
 

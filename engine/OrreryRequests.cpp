@@ -4,6 +4,7 @@
 #include "engine/Orrery.h"
 #include "engine/ParameterNames.h"
 #include "engine/PointAdjustments.h"
+#include "engine/passes/WorkImages.h"
 
 namespace
 {
@@ -122,4 +123,5 @@ void rirOrrery::Reset()
     regionsSent_ = false;
     lscCache_->Clear();
     prepCache_->Clear();
+    workMemory_->Release();
 }

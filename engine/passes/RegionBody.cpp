@@ -58,7 +58,6 @@ int32_t ApplyRegionBody(const ProcessContext& context, const RIR_CALL_FILTER* ca
     const _qorImage* source = call->src;
     const KernelAreas areas =
         ComputeKernelAreas(call->area, source->width, source->height, context.alignment, call->scale);
-    const WorkImages& images = context.workMemory->Lay(source, areas.r0, call->area);
     _qorImage* prep = ObtainPrepImage(context, call, areas, Family::kernelSet, true);
     const PrepResources prepResources{context.host, context.pool, context.bandCount,
                                       &context.workMemory->prepPasses};
@@ -66,7 +65,11 @@ int32_t ApplyRegionBody(const ProcessContext& context, const RIR_CALL_FILTER* ca
                                     &context.workMemory->lscImages};
     _qorImage* lsc = GetLSCTile(lscResources, call, &areas.r0, &areas.r1,
                                 LscKernelsFor(Family::kernelSet, BytesPerSample(source)));
-    if (!images.Complete() || !prep || !lsc)
+    if (!prep || !lsc)
+        return RIR_FILTER_FAILED;
+    // Over the preparation's memory, which is done with by now.
+    const WorkImages& images = context.workMemory->Lay(source, areas.r0, call->area);
+    if (!images.Complete())
         return RIR_FILTER_FAILED;
 
     const std::vector<int32_t> active = ActivePoints(context);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/HostProxy.h"
@@ -19,23 +20,31 @@ struct WorkImages
     bool Complete() const { return brightness && tone && colour && structure && blurred; }
 };
 
-// The kept memory of the images of a process call (see KeptImage): the work images, the
-// preparation passes' two images and the LSC read-back and its blur. Keeping the work images took
-// a hit from 1.13 s to 0.61 s (Process24MP, SSE2, 8-bit, all threads, best of three at a load
-// average near 9 on the shared 8-processor machine).
+// The kept memory of the images of a process call (see KeptImage): the preparation passes' two
+// images, the LSC read-back and its blur, and the work images. Keeping the work images took a hit
+// from 1.13 s to 0.61 s (Process24MP, SSE2, 8-bit, all threads, best of three at a load average
+// near 9 on the shared 8-processor machine).
+// The preparation's images are done with before the pinx pass begins, so four of the work images
+// are laid over their memory: a writer tile of about 1000 x 1000 keeps 48 MB rather than 66 MB.
 class WorkMemory
 {
 public:
-    // The work images of a call with the source's size and colour type, valid until the next Lay.
-    // An image whose memory cannot be had is null. Only plane 0 of the three float images is ever
-    // used, so their planes share one plane of memory.
+    // The work images of a call with the source's size and colour type, valid until the next Lay
+    // and laid over the preparation's memory: lay them once the preparation is done. An image whose
+    // memory cannot be had is null. Only plane 0 of the three float images is ever used, so their
+    // planes share one plane of memory.
     const WorkImages& Lay(const _qorImage* source, const qorRect& r0, const qorRect& area);
+
+    // Gives all the memory back, for a new image; the images laid are gone.
+    void Release();
+
+    std::size_t Bytes() const;
 
     std::array<KeptImage, 2> prepPasses;
     std::array<KeptImage, 2> lscImages;
 
 private:
-    std::array<KeptImage, 5> work_;
+    KeptImage blurred_;
     WorkImages images_;
 };
 

@@ -24,7 +24,7 @@ _qorImage* KeptImage::Lay(int32_t width, int32_t height, int32_t colourType, int
         return nullptr;
     const std::size_t planes = sharedPlanes ? 1 : std::size_t(channels);
     const std::size_t bytes = planes * planeStride + 15; // room to align the start to 16 bytes
-    if (bytes > bytes_)
+    if (bytes > bytes_ || bytes < bytes_ / 4)
     {
         memory_.reset();
         bytes_ = 0;
@@ -37,4 +37,12 @@ _qorImage* KeptImage::Lay(int32_t width, int32_t height, int32_t colourType, int
     record_ = CreateSingleTileImage(width, height, rect, colourType, sampleBytes, int32_t(rowStride),
                                     sharedPlanes ? 0 : int32_t(planeStride), memory_.get(), 1);
     return record_;
+}
+
+void KeptImage::Release()
+{
+    FreeImage(record_);
+    record_ = nullptr;
+    memory_.reset();
+    bytes_ = 0;
 }

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstddef>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,22 @@ TEST(WorkImages, AreLaidOverTheirAreasOnMemoryKeptFromCallToCall)
     const WorkImages& larger = memory.Lay(source.get(), {0, 0, 64, 48}, {0, 0, 64, 48});
     ASSERT_TRUE(larger.Complete());
     EXPECT_EQ(larger.colour->tileRects[0].width, 64);
+}
+
+TEST(WorkImages, KeepNoMoreThanAFewTimesTheAreasNeedAndGiveItAllBackOnRelease)
+{
+    auto source = MakeUniformImage(400, 300, 1, 0, 0, 0);
+    WorkMemory memory;
+    ASSERT_TRUE(memory.Lay(source.get(), {0, 0, 400, 300}, {0, 0, 400, 300}).Complete());
+    const std::size_t whole = memory.Bytes();
+
+    // A tile of a tenth of the image, as a writer's, gets memory of its own size.
+    ASSERT_TRUE(memory.Lay(source.get(), {0, 0, 100, 120}, {0, 0, 100, 120}).Complete());
+    EXPECT_LT(memory.Bytes(), whole / 4);
+
+    memory.Release();
+    EXPECT_EQ(memory.Bytes(), 0u);
+    ASSERT_TRUE(memory.Lay(source.get(), {0, 0, 100, 120}, {0, 0, 100, 120}).Complete());
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 #include "engine/passes/KernelAreas.h"
 #include "engine/passes/ProcessContext.h"
 #include "engine/passes/RegionBody.h"
+#include "engine/passes/WorkImages.h"
 #include "engine/tests/support/ImageBytes.h"
 #include "engine/tests/support/ProcessHarness.h"
+#include "engine/tests/support/RequestSequence.h"
 #include "image/KernelSet.h"
 #include "image/TiledImage.h"
 
@@ -447,6 +449,21 @@ TEST_F(ProcessCall, EveryIntermediateImageIsFreedAndTheHostAbortStopsTheRows)
     EXPECT_EQ(harness.Process(source.get(), untouched.get(), {0, 0, 64, 40}), 0);
     EXPECT_EQ(AllSamples(untouched.get()), std::vector<double>(64 * 40 * 3, 5.0));
     EXPECT_EQ(TestHost::LiveImages(), live + 2);
+}
+
+TEST_F(ProcessCall, ANewImageGivesBackTheMemoryKeptForTheLastOne)
+{
+    ProcessHarness harness;
+    AddBusyPoints(harness);
+    auto source = Texture(64, 40, 1);
+    ASSERT_EQ(harness.Prepare(source.get()), 0);
+    auto out = Blank(64, 40, 1);
+    ASSERT_EQ(harness.Process(source.get(), out.get(), {0, 0, 64, 40}), 0);
+    EXPECT_GT(harness.filter->Work().Bytes(), 0u);
+
+    rirRegionRequest regions;
+    ASSERT_EQ(RequestRegions(harness.table, regions, 64, 40, true), 0);
+    EXPECT_EQ(harness.filter->Work().Bytes(), 0u);
 }
 
 // The host's image creation, refusing the float images over one area: memory running out for the
