@@ -2,10 +2,11 @@
 // admission to after its write: the shared buffer, the decoded image, the tiles and the encoder.
 // Run: build/bench/host/host_writer_bench; peak_over_decoded is the peak's growth over the decoded
 // image's size (target: at most 3).
-// On the 8-core build machine: 16-bit RGB TIFF 3.31, 8-bit JPEG 3.69. The writer's own share is the
-// decoded image and the finished one (2); the rest is the engine's work memory, which it keeps
-// with the filter object from its first full-resolution tile on (about 110 MB, whatever the depth),
-// and the encoder's.
+// On the 8-core build machine: 16-bit RGB TIFF 3.07, 8-bit JPEG 2.40 (the engine's kept memory made
+// anew at a tile's size and shared between the preparation and the work images; before: 3.31 and
+// 3.69). The writer's own share is the decoded image and the finished one (2); the rest is the
+// engine's memory for one tile (about 48 MB kept from call to call, and the preparation's and LSC
+// images of the last tile) and the encoder's.
 
 #include <cstdlib>
 #include <fstream>
