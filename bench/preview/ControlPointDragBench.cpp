@@ -23,6 +23,7 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
+#include "bench/preview/CompletionOwner.h"
 #include "cppanels/SliderDefinitions.h"
 #include "engine/interface/PinxHandle.h"
 #include "host/FilterRegistry.h"
@@ -78,26 +79,8 @@ private:
     mutable long handled_ = 0;
 };
 
-// The owner of the thread manager: gives every completion back to it, as the main window does.
-class CompletionOwner : public wxEvtHandler
-{
-public:
-    FilterThreadManager* manager = nullptr;
-
-private:
-    void OnCompleted(wxCommandEvent& event)
-    {
-        if (PreviewBuffer* buffer = CompletedBuffer(event))
-            manager->OnJobDone(buffer, true, CompletedJobSerial(event));
-    }
-    wxDECLARE_EVENT_TABLE();
-};
-
-wxBEGIN_EVENT_TABLE(CompletionOwner, wxEvtHandler)
-    EVT_COMMAND(1009, wxEVT_COMMAND_ENTER, CompletionOwner::OnCompleted) wxEND_EVENT_TABLE()
-
-    // Writes the dragged point into the store and invalidates, as the main window does.
-    class StoreWriter : public PreviewUpdateListener
+// Writes the dragged point into the store and invalidates, as the main window does.
+class StoreWriter : public PreviewUpdateListener
 {
 public:
     explicit StoreWriter(DynamicParametersHostRIR& store) : store_(store) {}
@@ -220,7 +203,7 @@ struct Scene
     FilterRegistry registry{image.Record(), &store, {kWidth, kHeight}, {0, 0, kWidth, kHeight}, 3};
     RIRFilterObject* filter = nullptr;
     std::unique_ptr<FullImageBufferSet> set;
-    CompletionOwner owner;
+    CompletionOwner owner{1009};
     std::unique_ptr<FilterThreadManager> manager;
     PreviewChildGenericControlPoint::SliderSetMap setMap;
     wxFrame* frame = nullptr;

@@ -1,0 +1,141 @@
+// A framed 1000 x 700 preview of a 24-megapixel 8-bit image filtered by the engine with ten
+// control points: after a parameter change (the previews' InvalidateBuffers and the whole-image
+// set's Invalidate), the time until the refreshed view stands, every block filtered and the last
+// tile piece converted, pending events pumped throughout. Targets: fit view at most 50 ms, 100 %
+// view at most 100 ms. Needs a display:
+//   xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/preview/preview_refresh_bench
+//
+// Measured on the shared 8-vCPU development machine at a load average of 15 to 17 (other builds and
+// tests on every processor): BM_RefreshAfterParameterChange/0 (fit, 4 tiles) 71.8 ms wall, 24.7 ms
+// of the GUI thread's processor time; /1 (100 %, 6 tiles) 131 ms wall, 53.3 ms. Neither is within
+// its target on this machine: most of the wall time is the engine's bands waiting for processors,
+// for the whole-image result (refreshed first, on the GUI thread) and then the visible blocks.
+#include <chrono>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+
+#include "bench/preview/CompletionOwner.h"
+#include "engine/interface/PinxHandle.h"
+#include "host/FilterRegistry.h"
+#include "host/RIRFilterObject.h"
+#include "params/DynamicParametersHostRIR.h"
+#include "preview/FullImageBufferSet.h"
+#include "preview/Preview.h"
+#include "preview/tests/PreviewTestSupport.h"
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+constexpr int kWidth = 6000, kHeight = 4000, kPoints = 10;
+
+PinxHandle Point(int i, float brightness)
+{
+    return PinxHandle{1, 1, 500 + i * 550, 400 + (i % 4) * 900, 8.0f, 0, 0, brightness, 0, 0, 0, 0, 0, 0, 0};
+}
+
+struct Scene
+{
+    explicit Scene(bool oneToOne)
+    {
+        store.SetInt("qor::Pinx.HandleCount", kPoints);
+        for (int i = 0; i < kPoints; ++i)
+            store.SetHandle(wxString::Format("qor::Pinx.Handle[%d]", i), Point(i, 40));
+        registry.LoadFilters("", true);
+        filter = registry.GetFilterObject("qor::Pinx");
+        filter->SetImageSize(wxSize(kWidth, kHeight));
+        filter->SetImageRect(wxRect(0, 0, kWidth, kHeight));
+        filter->SetHostImageMode(3);
+        set = std::make_unique<FullImageBufferSet>(image.Record(), nullptr, filter, 8, nullptr, true);
+        manager = std::make_unique<FilterThreadManager>(1009, &owner, set.get());
+        owner.manager = manager.get();
+        set->SetThreadManager(manager.get());
+        set->PrepareFilter();
+        frame = new wxFrame(nullptr, wxID_ANY, "refresh", wxPoint(0, 0), wxSize(1040, 760));
+        frame->Show();
+        preview = new Preview(frame, 1001, 0, 0, 1, image.Record(), nullptr, filter, nullptr, set.get(),
+                              manager.get(), nullptr, 0, wxPoint(0, 0), wxSize(1000, 700), true, 1, true, 0,
+                              "scene.jpg", "");
+        preview->SetSize(1000, 700);
+        preview->BuildZoomSteps();
+        preview->SetupImage();
+        if (oneToOne)
+            preview->ZoomTo100(kWidth / 2, kHeight / 2);
+        Settle();
+    }
+    ~Scene()
+    {
+        manager->Pause();
+        Settle();
+        frame->Destroy();
+        wxTheApp->ProcessPendingEvents();
+        manager.reset();
+        set.reset();
+    }
+
+    // Until every block is back and every tile piece converted.
+    void Settle()
+    {
+        do
+        {
+            wxTheApp->ProcessPendingEvents();
+            loop.DispatchTimeout(0);
+        } while (manager->IsBusy() || wxTheApp->HasPendingEvents());
+    }
+
+    wxGUIEventLoop loop;
+    wxEventLoopActivator activate{&loop};
+    FakeImage image{kWidth, kHeight, 3, 1};
+    DynamicParametersHostRIR store;
+    FilterRegistry registry{image.Record(), &store, {kWidth, kHeight}, {0, 0, kWidth, kHeight}, 3};
+    RIRFilterObject* filter = nullptr;
+    std::unique_ptr<FullImageBufferSet> set;
+    CompletionOwner owner{1009};
+    std::unique_ptr<FilterThreadManager> manager;
+    wxFrame* frame = nullptr;
+    Preview* preview = nullptr;
+};
+
+// Arg 0: fit view, 1: 100 % view.
+void BM_RefreshAfterParameterChange(benchmark::State& state)
+{
+    Scene scene(state.range(0) != 0);
+    int round = 0;
+    for (auto _ : state)
+    {
+        scene.store.SetHandle("qor::Pinx.Handle[0]", Point(0, float(20 + (++round % 2) * 40)));
+        const Clock::time_point start = Clock::now();
+        scene.set->Invalidate();
+        scene.preview->InvalidateBuffers(true);
+        scene.Settle();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.counters["tiles"] = double(scene.preview->GetTiles().size());
+}
+BENCHMARK(BM_RefreshAfterParameterChange)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxApp::SetInstance(new wxApp);
+    int wxArgc = 1;
+    char name[] = "preview_refresh_bench";
+    char* wxArgv[] = {name, nullptr};
+    if (!wxEntryStart(wxArgc, wxArgv))
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    wxEntryCleanup();
+    return 0;
+}
