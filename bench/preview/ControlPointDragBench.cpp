@@ -24,6 +24,7 @@
 #include <wx/init.h>
 
 #include "bench/preview/CompletionOwner.h"
+#include "bench/preview/GuiBenchmarkMain.h"
 #include "cppanels/SliderDefinitions.h"
 #include "engine/interface/PinxHandle.h"
 #include "host/FilterRegistry.h"
@@ -293,15 +294,5 @@ BENCHMARK(BM_SizeRing)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new TimingApp);
-    int wxArgc = 1;
-    char name[] = "preview_drag_bench";
-    char* wxArgv[] = {name, nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv))
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxEntryCleanup();
-    return 0;
+    return RunGuiBenchmarks(argc, argv, new TimingApp);
 }

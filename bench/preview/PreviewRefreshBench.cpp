@@ -20,6 +20,7 @@
 #include <wx/init.h>
 
 #include "bench/preview/CompletionOwner.h"
+#include "bench/preview/GuiBenchmarkMain.h"
 #include "engine/interface/PinxHandle.h"
 #include "host/FilterRegistry.h"
 #include "host/RIRFilterObject.h"
@@ -127,15 +128,5 @@ BENCHMARK(BM_RefreshAfterParameterChange)
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 1;
-    char name[] = "preview_refresh_bench";
-    char* wxArgv[] = {name, nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv))
-        return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxEntryCleanup();
-    return 0;
+    return RunGuiBenchmarks(argc, argv, new wxApp);
 }
