@@ -1,0 +1,122 @@
+#include "mainwindow/UpdateChecker.h"
+#include "platform/config/ConfigPaths.h"
+#include "widgets/tests/support/GuiTest.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <wx/fileconf.h>
+#include <wx/process.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// A scripted checker in an installation folder whose name a shell would split and run.
+class UpdateCheckerTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        std::string pattern = (fs::temp_directory_path() / "checker-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        for (auto [variable, name] : {std::pair{"HOME", "home"},
+                                      {"XDG_CONFIG_HOME", "config"},
+                                      {"XDG_STATE_HOME", "state"},
+                                      {"TMPDIR", "tmp"}})
+        {
+            fs::create_directories(root / name);
+            setenv(variable, (root / name).c_str(), 1);
+        }
+        installDir = root / "install dir;touch pwned";
+        fs::create_directories(installDir);
+        fs::create_directories(fs::path(platform::config::ProductConfigPath()).parent_path());
+        platform::config::OpenProductConfig()->Write("InstallDir", wxString::FromUTF8(installDir.string()));
+        receiver.Bind(wxEVT_END_PROCESS,
+                      [this](wxProcessEvent&)
+                      {
+                          ++ends;
+                          ClearUpdateChecker();
+                      });
+    }
+    void TearDown() override
+    {
+        KillUpdateChecker();
+        fs::remove_all(root);
+        GuiTest::TearDown();
+    }
+
+    void WriteChecker(const std::string& body)
+    {
+        const fs::path script = installDir / "Check";
+        std::ofstream(script) << "#!/bin/sh\n" << body;
+        fs::permissions(script, fs::perms::owner_all);
+    }
+
+    // Runs the event loop until the condition holds or five seconds pass.
+    template <typename Condition> bool PumpUntil(Condition condition)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!condition() && std::chrono::steady_clock::now() < until)
+        {
+            RunPendingEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return condition();
+    }
+
+    std::string Record(const char* name) const
+    {
+        std::ostringstream text;
+        text << std::ifstream(root / name).rdbuf();
+        return text.str();
+    }
+
+    fs::path root;
+    fs::path installDir;
+    wxEvtHandler receiver;
+    int ends = 0;
+};
+
+TEST_F(UpdateCheckerTest, CheckerGetsItsExactArgumentsAndOneRunsAtATime)
+{
+    WriteChecker("for a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done >> '" + (root / "args").string() +
+                 "'\nsleep 0.3\n");
+    UpdateCheckerRequest request;
+    request.language = "en";
+    LaunchUpdateChecker(request, &receiver);
+    ASSERT_TRUE(IsUpdateCheckerRunning());
+    LaunchUpdateChecker(request, &receiver);
+    ASSERT_TRUE(PumpUntil([&] { return ends == 1; }));
+    EXPECT_FALSE(IsUpdateCheckerRunning());
+    EXPECT_EQ(Record("args"),
+              (installDir / "Check").string() + "\n-b\n0202\n-v\n2.000\n-r\n2090\n-l\nen\n-h\nsa\n");
+    EXPECT_FALSE(fs::exists(fs::current_path() / "pwned"));
+}
+
+TEST_F(UpdateCheckerTest, MissingCheckerRunsNothing)
+{
+    LaunchUpdateChecker({}, &receiver);
+    EXPECT_FALSE(IsUpdateCheckerRunning());
+}
+
+TEST_F(UpdateCheckerTest, KilledCheckerEndsWithoutTellingAnyWindow)
+{
+    WriteChecker("echo $$ > '" + (root / "pid").string() + "'\nexec sleep 30\n");
+    LaunchUpdateChecker({}, &receiver);
+    ASSERT_TRUE(PumpUntil([&] { return !Record("pid").empty(); }));
+    const pid_t pid = std::stoi(Record("pid"));
+    KillUpdateChecker();
+    EXPECT_FALSE(IsUpdateCheckerRunning());
+    EXPECT_TRUE(PumpUntil([&] { return kill(pid, 0) != 0; })) << "the checker still runs";
+    EXPECT_EQ(ends, 0);
+}
+} // namespace
