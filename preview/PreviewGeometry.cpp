@@ -228,3 +228,20 @@ ZoomFraction ZoomForRect(wxPoint a, wxPoint b, wxSize area)
     const int num = r <= 0 ? 3 : std::min(int(std::ceil(1 / r)), 3);
     return {num == 2 ? 1 : num, 1};
 }
+
+float PrintRulerStep(float span)
+{
+    if (span < 1 || span > 10000)
+        return 0;
+    float step = span;
+    for (float d : {1.f, 10.f, 100.f, 1000.f, 10000.f})
+    {
+        if (d <= span && span < 2 * d)
+            step = d;
+        else if (2 * d <= span && span < 5 * d)
+            step = 2 * d;
+        else if (5 * d <= span && span < 10 * d)
+            step = 5 * d;
+    }
+    return step;
+}

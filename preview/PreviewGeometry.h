@@ -79,3 +79,8 @@ wxRealPoint WindowToImage(wxPoint local, const ViewPlacement& place, int num, in
 // The zoom that shows the rectangle from a to b in an area: 1/1 and 3/1 magnify, 1/k reduce;
 // fit for an empty area.
 ZoomFraction ZoomForRect(wxPoint a, wxPoint b, wxSize area);
+
+// The length a print-size ruler stands for: 1, 2 or 5 times a power of ten, at most `span` units
+// (half the visible width in inches or centimetres); 0 when no ruler is drawn (span below 1 or
+// above 10000).
+float PrintRulerStep(float span);

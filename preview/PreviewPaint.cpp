@@ -435,18 +435,9 @@ void Preview::DrawPrintRuler(wxDC& dc, int sideWidth, int sideHeight)
     float s = float(m_visibleRect.width / 2) / float(m_printResolution.x);
     if (m_printUnit == 1)
         s *= 2.54f;
-    if (s < 1 || s > 10000)
+    const float r = PrintRulerStep(s);
+    if (r == 0)
         return;
-    float r = s;
-    for (float d : {1.f, 10.f, 100.f, 1000.f, 10000.f})
-    {
-        if (d <= s && s < 2 * d)
-            r = d;
-        else if (2 * d <= s && s < 5 * d)
-            r = 2 * d;
-        else if (5 * d <= s && s < 10 * d)
-            r = 5 * d;
-    }
     const wxString label = wxString::Format("%.0f ", r) + (m_printUnit == 1 ? "cm" : "inch");
     const wxSize extent = dc.GetTextExtent(label);
     const int x0 = m_rulerLeft.GetWidth() + 10;

@@ -265,6 +265,17 @@ TEST(PreviewZoom, ImageAndWindowPoints)
     EXPECT_DOUBLE_EQ(QuantisePrintFactor(1, 1e-9), 1e-9);
 }
 
+TEST(PreviewZoom, PrintRulerSteps)
+{
+    const struct
+    {
+        float span, step;
+    } cases[] = {{3.7f, 2},  {0.9f, 0}, {3.7f * 2.54f, 5}, {10000, 10000},
+                 {10001, 0}, {1, 1},    {57, 50},          {999, 500}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PrintRulerStep(c.span), c.step) << c.span;
+}
+
 TEST(PreviewFrame, PiecesSkinsAndTitles)
 {
     const FramePieces p = LayoutFramePieces(wxRect(50, 40, 300, 200), wxSize(400, 300));

@@ -157,6 +157,77 @@ TEST_F(PreviewWindowTest, ZoomCommandsStepAndNotify)
     EXPECT_EQ(den, 3);
 }
 
+TEST_F(PreviewWindowTest, ZoomLabelOnlyAtAFractionWithAnOrdinaryTool)
+{
+    FakeImage image(300, 200, 3, 1);
+    const wxColour labelFill(70, 70, 70);
+    const struct
+    {
+        int num, den, zoomMode, tool;
+        bool label;
+    } cases[] = {{3, 1, 0, 1, true},
+                 {1, 1, 0, 2, true},
+                 {0, 0, 1, 1, false},
+                 {1, 1, 0, 0, false},
+                 {1, 1, 0, 6, false}};
+    for (const auto& c : cases)
+    {
+        Preview* preview = Make(image, c.num, c.den, 0, nullptr, wxSize(400, 300), c.zoomMode);
+        preview->SetTool(c.tool);
+        const wxImage shot = Paint(preview);
+        const wxRect area = preview->GetImageArea();
+        // The label's rightmost columns carry no text.
+        EXPECT_EQ(PixelAt(shot, area.GetRight(), area.y + 7) == labelFill, c.label)
+            << c.num << "/" << c.den << " tool " << c.tool;
+        preview->Destroy();
+    }
+}
+
+TEST_F(PreviewWindowTest, WorkingIndicatorShowsItsProgress)
+{
+    FakeImage empty(0, 0, 3, 1);
+    Preview* preview = Make(empty, 1, 1, 0);
+    preview->ShowWorkingIndicator(true);
+    const wxColour orange(255, 168, 29);
+    for (const double progress : {-1.0, 0.5, 1.0})
+    {
+        preview->SetWorkingIndicator(progress, "Loading");
+        const wxImage shot = Paint(preview);
+        // The plate is 33 pixels high, centred; the progress line runs 6 pixels above its bottom.
+        const int y = (300 - 33) / 2 + 33 - 6;
+        int orangeRun = 0;
+        for (int x = 0; x < 400; ++x)
+            orangeRun += PixelAt(shot, x, y) == orange;
+        if (progress < 0)
+            EXPECT_EQ(orangeRun, 0);
+        else
+            EXPECT_GT(orangeRun, 10);
+        if (progress == 1.0)
+        {
+            int plate = 0; // the plate's dark body on the same row
+            for (int x = 0; x < 400; ++x)
+                plate += PixelAt(shot, x, y - 10) == wxColour(40, 40, 40);
+            EXPECT_GE(orangeRun, plate - 20 - 12);
+        }
+    }
+}
+
+TEST_F(PreviewWindowTest, SkinsAndTitles)
+{
+    FakeImage image(300, 200, 3, 1);
+    auto* framed =
+        new Preview(frame, wxID_ANY, 0, 0, 0, image.Record(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                    nullptr, 0, wxDefaultPosition, wxSize(400, 300), true, 1, true, 1, "photo.jpg", "");
+    EXPECT_EQ(framed->GetSkin(), 1);
+    EXPECT_EQ(framed->GetBackgroundColour(), wxColour(129, 129, 129));
+    framed->ApplySkin(7, false);
+    EXPECT_EQ(framed->GetBackgroundColour(), wxColour(177, 177, 177));
+    const wxImage shot = Paint(framed);
+    EXPECT_NE(PixelAt(shot, 0, 0), wxColour(255, 0, 255)); // the window frame is drawn
+    const wxRect area = framed->GetImageArea();
+    EXPECT_EQ(PixelAt(shot, area.x + 5, area.y + 5), Expected(image, 5, 5, false));
+}
+
 TEST_F(PreviewWindowTest, ImageAttachNeedsARealImage)
 {
     FakeImage empty(0, 10, 3, 1);
