@@ -1,4 +1,5 @@
 #include "preview/Preview.h"
+#include "preview/PreviewChildObjectList.h"
 #include "preview/PreviewSeparator.h"
 #include "preview/PreviewTile.h"
 #include "preview/tests/PreviewTestSupport.h"
@@ -26,6 +27,35 @@ public:
         return result;
     }
     std::atomic<int> active{0}, mostAtOnce{0};
+};
+
+// An object that notes its presses and takes no pointer of its own.
+class PressNote : public PreviewChildObject
+{
+public:
+    explicit PressNote(PreviewChildObjectList* owner) : PreviewChildObject(owner, wxRect(), wxFont())
+    {
+        AttachToOwner();
+    }
+    void Draw(wxDC&, const wxRect&, const PreviewViewInfo&, bool, bool, bool) override {}
+    bool HitTest(const wxPoint&, const PreviewViewInfo&, bool) override { return false; }
+    void OnLeftDown(const wxPoint& point, const PreviewViewInfo&, wxWindow*, bool) override
+    {
+        presses.push_back(point);
+    }
+    void OnRightDown(const wxPoint&, const PreviewViewInfo&, wxWindow*, bool) override {}
+    void OnLeftUp(const wxPoint&, const PreviewViewInfo&, wxWindow*, bool) override {}
+    void OnEnter(const wxPoint&, const PreviewViewInfo&, wxWindow*, bool) override {}
+    void OnLeave(const wxPoint&, const PreviewViewInfo&, wxWindow*) override {}
+    void OnHover(const wxPoint&, const PreviewViewInfo&, wxWindow*, bool) override {}
+    void OnDrag(const wxPoint&, const PreviewViewInfo&, wxWindow*) override {}
+    bool IsInView(const PreviewViewInfo&) override { return true; }
+    wxRect GetRect() override { return wxRect(); }
+    wxPoint GetPosition() override { return wxPoint(); }
+    void SetPosition(const wxPoint&) override {}
+    PreviewChildObject* Clone() override { return nullptr; }
+
+    std::vector<wxPoint> presses;
 };
 
 class PreviewWindowTest : public GuiTest
@@ -226,6 +256,30 @@ TEST_F(PreviewWindowTest, SkinsAndTitles)
     EXPECT_NE(PixelAt(shot, 0, 0), wxColour(255, 0, 255)); // the window frame is drawn
     const wxRect area = framed->GetImageArea();
     EXPECT_EQ(PixelAt(shot, area.x + 5, area.y + 5), Expected(image, 5, 5, false));
+}
+
+TEST_F(PreviewWindowTest, AnObjectAddedDuringAPressTakesItAndItsRemovalEndsTheDrag)
+{
+    FakeImage image(300, 200, 3, 1);
+    PreviewChildObjectList points(1, "points");
+    PreviewChildObjectList* lists[] = {&points};
+    auto* preview =
+        new Preview(frame, wxID_ANY, 1, 1, 0, image.Record(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                    lists, 1, wxDefaultPosition, wxSize(400, 300), false, 0, false, -1, "", "");
+    preview->SetSize(400, 300);
+    preview->BuildZoomSteps();
+    preview->SetTool(2);
+    const wxPoint at = preview->GetImageArea().GetTopLeft() + wxPoint(30, 40);
+    SendMouse(preview, wxEVT_LEFT_DOWN, at, true);
+    ASSERT_TRUE(preview->IsCaptured());
+    auto* note = new PressNote(&points);
+    EXPECT_EQ(note->presses, std::vector<wxPoint>{wxPoint(30, 40)});
+    points.Remove(note);
+    EXPECT_FALSE(preview->IsCaptured());
+    delete note;
+    SendMouse(preview, wxEVT_LEFT_UP, at);
+    preview->Destroy();
+    RunPendingEvents();
 }
 
 TEST_F(PreviewWindowTest, ImageAttachNeedsARealImage)
