@@ -65,8 +65,8 @@ void RecordCreatedControlPoint(const DynamicParameters& store, ParameterHistory&
 {
     for (const wxString& name :
          {HandleName(filterEntry, n), HandlePartName(filterEntry, n, "Structure"),
-          HandlePartName(filterEntry, n, "Shadow"), HandlePartName(filterEntry, n, "CPPos"),
-          HandlePartName(filterEntry, n, "ImgSize")})
+          HandlePartName(filterEntry, n, "Shadow"), HandlePartName(filterEntry, n, "ParentCP"),
+          HandlePartName(filterEntry, n, "CPPos"), HandlePartName(filterEntry, n, "ImgSize")})
     {
         const ParamObjectPtr value = store.CloneParameter(name);
         history.RecordParameterChange(name, value, value, ControlPointAdded);

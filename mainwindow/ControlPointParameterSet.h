@@ -36,7 +36,8 @@ void RemoveControlPointParameters(DynamicParameters& store, ParameterHistory* hi
 // the count.
 std::optional<int> InsertControlPointParameters(DynamicParameters& store, const wxString& filterEntry,
                                                 int count, int index, const ControlPointParameterSet& set);
-// Records the created values that undo removes again: handle, Structure, Shadow, CPPos, ImgSize.
+// Records the created values that undo removes again and redo brings back: handle, Structure,
+// Shadow, ParentCP (a copy of a group member returns into its group), CPPos, ImgSize.
 void RecordCreatedControlPoint(const DynamicParameters& store, ParameterHistory& history,
                                const wxString& filterEntry, int n);
 

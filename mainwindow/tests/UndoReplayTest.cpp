@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "mainwindow/ControlPointParameterSet.h"
 #include "mainwindow/ControlPointParameters.h"
 #include "mainwindow/ParameterWrites.h"
 #include "mainwindow/UndoReplay.h"
@@ -199,6 +200,27 @@ TEST_F(UndoReplayTest, AnAddedPointIsDeletedOnceOnUndoAndComesBackWithItsGroupOn
     EXPECT_EQ(target.recreated[0].index, 4);
     EXPECT_EQ(target.recreated[0].group, 2);
     EXPECT_EQ(target.recreated[0].handle.contrast, 40.0f);
+}
+
+TEST_F(UndoReplayTest, ADuplicatedGroupMemberIsRecreatedInItsGroupByRedo)
+{
+    ControlPointParameterSet copy;
+    copy.handle.contrast = 25.0f;
+    copy.groupId = 0;
+    copy.position = {40, 50};
+    const std::optional<int> id = InsertControlPointParameters(store, Filter, 3, -1, copy);
+    ASSERT_EQ(id, 3);
+    RecordCreatedControlPoint(store, history, Filter, *id);
+    history.Commit();
+
+    ApplyUndoStep(history.Undo(), store, target);
+    ApplyRedoStep(history.Redo(), store, target);
+    EXPECT_EQ(target.deleted, std::vector<std::string>{"qor::Pinx#3"});
+    ASSERT_EQ(target.recreated.size(), 1u);
+    EXPECT_EQ(target.recreated[0].index, 3);
+    EXPECT_EQ(target.recreated[0].group, 0);
+    EXPECT_EQ(target.recreated[0].handle.contrast, 25.0f);
+    EXPECT_EQ(target.recreated[0].position, wxPoint(40, 50));
 }
 
 TEST_F(UndoReplayTest, AnEmptyStepChangesNothing)
