@@ -10,6 +10,7 @@
 
 #include <wx/fileconf.h>
 
+#include "host/HostCallbacks.h"
 #include "platform/config/ConfigPaths.h"
 
 namespace
@@ -103,6 +104,19 @@ void PerformanceLog::WriteLine(std::string line)
             return; // a failed write is not worth reporting
         rest.remove_prefix(static_cast<std::size_t>(written));
     }
+}
+
+void LogImageFileName(PerformanceLog& log, const HostCallbacks* callbacks, bool imageShown)
+{
+    if (!imageShown || !callbacks || !callbacks->getImageInfo)
+        return;
+    const char* fileName = nullptr;
+    double iso = 0;
+    const char* camera = nullptr;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    callbacks->getImageInfo(&fileName, &iso, &camera, &width, &height);
+    log.Log(1, std::string("Filename: ") + (fileName ? fileName : ""));
 }
 
 int PerformanceLogLevel(long configured)

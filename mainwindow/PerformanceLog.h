@@ -43,6 +43,11 @@ private:
     std::int64_t lastEntryMs = 0;
 };
 
+struct HostCallbacks;
+
+// The current image's name as a plain line, when an image is shown.
+void LogImageFileName(PerformanceLog& log, const HostCallbacks* callbacks, bool imageShown);
+
 // The configured value as a level: 0 or below off, 3 for anything above 3.
 int PerformanceLogLevel(long configured);
 // The log file in the product's state folder.

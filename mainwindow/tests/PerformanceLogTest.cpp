@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/HostCallbacks.h"
 #include "mainwindow/PerformanceLog.h"
 
 namespace
@@ -94,6 +95,21 @@ TEST_F(PerformanceLogTest, TimeStampsDeltasAndLevels)
     // A later run appends, with its own start.
     PerformanceLog(path.string(), 3, ManualClock()).LogTime(3, "again");
     EXPECT_TRUE(Read(path).ends_with("x\n0 ms : again\n"));
+}
+
+TEST_F(PerformanceLogTest, ImageNameIsLoggedOnlyWhileAnImageIsShown)
+{
+    const fs::path path = folder / "Performance.log";
+    HostCallbacks callbacks{};
+    callbacks.getImageInfo = [](const char** name, double*, const char**, std::int32_t*, std::int32_t*)
+    { *name = "/photos/Übersicht.jpg"; };
+    {
+        PerformanceLog log(path.string(), 1, ManualClock());
+        LogImageFileName(log, &callbacks, false);
+        LogImageFileName(log, nullptr, true);
+        LogImageFileName(log, &callbacks, true);
+    }
+    EXPECT_EQ(Read(path), "Filename: /photos/Übersicht.jpg\n");
 }
 
 TEST_F(PerformanceLogTest, FolderAndFileAreTheUsersOwnAndLinksAreRefused)
