@@ -1,0 +1,138 @@
+#include "app/AppConfig.h"
+#include "app/AppLocalisation.h"
+#include "app/KeyTracking.h"
+#include "platform/config/SettingsConfig.h"
+#include "widgets/loc/Localize.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <wx/config.h>
+#include <wx/defs.h>
+#include <wx/init.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+TEST(KeyTrackingTest, SpaceAndModifiersReachThePreviewOncePerChange)
+{
+    const struct
+    {
+        const char* what;
+        KeyStroke key;
+        bool notify;
+        int flags;
+    } steps[] = {
+        {"space pressed", {true, WXK_SPACE, false, false, false}, true, 8},
+        {"space repeats", {true, WXK_SPACE, false, false, false}, false, 8},
+        {"shift pressed", {true, WXK_SHIFT, false, true, false}, true, 2 | 8},
+        {"a letter", {true, 'A', false, true, false}, false, 2 | 8},
+        {"space released", {false, WXK_SPACE, false, true, false}, true, 2},
+        {"control pressed", {true, WXK_CONTROL, false, true, true}, true, 2 | 4},
+        {"alt pressed", {true, WXK_ALT, true, true, true}, true, 1 | 2 | 4},
+        {"all released", {false, WXK_SHIFT, false, false, false}, true, 0},
+    };
+    KeyTracking state;
+    for (const auto& step : steps)
+    {
+        EXPECT_EQ(TrackKey(state, step.key), step.notify) << step.what;
+        EXPECT_EQ(state.flags, step.flags) << step.what;
+    }
+}
+
+class ToolkitEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { toolkit = std::make_unique<wxInitializer>(); }
+    void TearDown() override { toolkit.reset(); }
+
+private:
+    std::unique_ptr<wxInitializer> toolkit;
+};
+const auto* const toolkit = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+
+class StartUpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "start-up-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        for (auto [variable, name] : {std::pair{"HOME", "home"},
+                                      {"XDG_CONFIG_HOME", "config"},
+                                      {"XDG_STATE_HOME", "state"},
+                                      {"TMPDIR", "tmp"}})
+        {
+            fs::create_directories(root / name);
+            setenv(variable, (root / name).c_str(), 1);
+        }
+        InstallRegistryConfig();
+    }
+    void TearDown() override
+    {
+        ReleaseLocalisation();
+        DeleteRegistryConfig();
+        fs::remove_all(root);
+    }
+
+    fs::path root;
+};
+
+TEST_F(StartUpTest, SettingsAreSavedAtShutDownAndKeptVerbatim)
+{
+    wxConfigBase::Get()->Write("LastFolder", "$HOME/x");
+    DeleteRegistryConfig();
+    EXPECT_TRUE(fs::exists(platform::config::SettingsConfigPath()));
+    InstallRegistryConfig();
+    EXPECT_EQ(wxConfigBase::Get()->Read("LastFolder", wxString()), "$HOME/x");
+}
+
+TEST_F(StartUpTest, LanguageFollowsTheConfigurationWithEnglishForUnknownOnes)
+{
+    const struct
+    {
+        const char* language;
+        const char* region; // null: not configured
+        const char* chosen;
+        const char* variant;
+    } cases[] = {
+        {"en", "au", "en", "us"},
+        {"it", nullptr, "en", "us"},
+        {"en", "gb", "en", "en"},
+        {"de", "de", "de", "de"},
+    };
+    for (const auto& c : cases)
+    {
+        ReleaseLocalisation();
+        auto* config = wxConfigBase::Get();
+        config->DeleteAll();
+        config->Write("language", c.language);
+        if (c.region)
+            config->Write("region", c.region);
+        LoadLocalisation((root / "home").string());
+        EXPECT_EQ(GetLocalizationLanguage(), c.chosen) << c.language;
+        EXPECT_EQ(GetLocalizationVariant(), c.variant) << c.language;
+    }
+}
+
+TEST_F(StartUpTest, BuiltInTextsGiveWayToTheDataFoldersFile)
+{
+    LoadLocalisation((root / "home").string());
+    EXPECT_EQ(Localize("@RIRHost.LevelsAndCurves.Label"), "Levels and Curves");
+    EXPECT_EQ(Localize("@RIRHost.Toolbar.AddCPButton.Tooltip"),
+              "Add a Color Control Point to the image. (Shift+Ctrl+A)");
+    ReleaseLocalisation();
+
+    fs::create_directories(root / "home" / "loc");
+    std::ofstream(root / "home" / "loc" / "DADOdov.loc")
+        << R"(<localization><key name="LevelsAndCurves"><key name="Label">)"
+           R"(<language regioncode="en:us">Tones</language></key></key></localization>)";
+    LoadLocalisation((root / "home").string());
+    EXPECT_EQ(Localize("@RIRHost.LevelsAndCurves.Label"), "Tones");
+    EXPECT_EQ(Localize("@RIRHost.LevelsAndCurves.ResetButton.Label"), "Reset");
+}
+} // namespace
