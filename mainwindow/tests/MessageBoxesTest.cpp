@@ -1,0 +1,116 @@
+#include <functional>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/config.h>
+#include <wx/toplevel.h>
+
+#include "mainwindow/MessageBoxes.h"
+#include "widgets/tests/support/GuiTest.h"
+#include "widgets/windows/MessageDialog.h"
+
+namespace
+{
+class MessageBoxesTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        wxConfigBase::Get()->DeleteAll();
+    }
+
+    // Answers the next modal box from inside its loop; counts the boxes shown.
+    void AnswerNextBox(const std::function<void(MessageDialog&)>& answer)
+    {
+        wxTheApp->CallAfter(
+            [this, answer]
+            {
+                for (wxWindow* window : wxTopLevelWindows)
+                {
+                    auto* dialog = dynamic_cast<MessageDialog*>(window);
+                    if (dialog == nullptr || !dialog->IsModal())
+                        continue;
+                    ++shown;
+                    answer(*dialog);
+                    if (dialog->IsModal()) // the test must not hang on a wrong answer
+                        dialog->EndModal(-1);
+                }
+            });
+    }
+    static void Click(wxWindow* button)
+    {
+        ASSERT_NE(button, nullptr);
+        SendMouse(button, wxEVT_LEFT_DOWN, wxPoint(3, 3));
+        SendMouse(button, wxEVT_LEFT_UP, wxPoint(3, 3));
+    }
+    static void Tick(MessageDialog& dialog) { Click(dialog.FindWindowByName("checkBox", &dialog)); }
+    bool Stored(bool fallback) { return wxConfigBase::Get()->ReadBool("ShowWarningDelCP", fallback); }
+
+    int shown = 0;
+};
+
+TEST_F(MessageBoxesTest, TheQuestionIsAskedOnlyWhenAskedForAndNotSwitchedOff)
+{
+    EXPECT_EQ(AskQuestion(frame, "Delete?", "ShowWarningDelCP", false), wxID_YES);
+    wxConfigBase::Get()->Write("ShowWarningDelCP", false);
+    EXPECT_EQ(AskQuestion(frame, "Delete?", "ShowWarningDelCP", true), wxID_YES);
+    RunPendingEvents();
+    EXPECT_EQ(shown, 0);
+}
+
+TEST_F(MessageBoxesTest, TheAnswerAndTheNotAgainBox)
+{
+    const struct
+    {
+        bool tick;
+        int button;
+        int result;
+        bool storedFalse;
+    } cases[] = {
+        {false, wxID_YES, wxID_YES, false},
+        {false, wxID_NO, wxID_NO, false},
+        {true, wxID_NO, wxID_NO, false}, // not again with No: asked again next time
+        {true, wxID_YES, wxID_YES, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "tick " << c.tick << ", button " << c.button);
+        wxConfigBase::Get()->DeleteAll();
+        AnswerNextBox(
+            [&](MessageDialog& dialog)
+            {
+                if (c.tick)
+                    Tick(dialog);
+                Click(dialog.FindWindow(c.button));
+            });
+        EXPECT_EQ(AskQuestion(frame, "Delete?", "ShowWarningDelCP", true), c.result);
+        EXPECT_EQ(Stored(true), !c.storedFalse);
+    }
+    EXPECT_EQ(shown, 4);
+}
+
+TEST_F(MessageBoxesTest, WithoutAKeyTheBoxHasNoNotAgainAndTheErrorBoxOnlyOk)
+{
+    bool hasBox = true;
+    AnswerNextBox(
+        [&](MessageDialog& dialog)
+        {
+            hasBox = dialog.FindWindowByName("checkBox", &dialog) != nullptr;
+            Click(dialog.FindWindow(wxID_YES));
+        });
+    EXPECT_EQ(AskQuestion(frame, "Go on?", "", true), wxID_YES);
+    EXPECT_FALSE(hasBox);
+
+    bool onlyOk = false;
+    AnswerNextBox(
+        [&](MessageDialog& dialog)
+        {
+            onlyOk = dialog.FindWindow(wxID_YES) == nullptr && dialog.FindWindow(wxID_OK) != nullptr;
+            Click(dialog.FindWindow(wxID_OK));
+        });
+    ShowError(frame, "The file could not be read.");
+    EXPECT_TRUE(onlyOk);
+    EXPECT_EQ(shown, 2);
+}
+} // namespace
