@@ -2,6 +2,7 @@
 #include "preview/PreviewChildListeners.h"
 #include "preview/PreviewChildObject.h"
 #include "preview/PreviewChildObjectList.h"
+#include "preview/tests/StubChildObject.h"
 
 #include <gtest/gtest.h>
 
@@ -14,29 +15,16 @@ namespace
 {
 int deletedObjects = 0;
 
-class Dot : public PreviewChildObject
+class Dot : public StubChildObject
 {
 public:
-    explicit Dot(PreviewChildObjectList* owner) : PreviewChildObject(owner, wxRect(0, 0, 100, 100), wxFont())
+    explicit Dot(PreviewChildObjectList* owner) : StubChildObject(owner, wxRect(0, 0, 100, 100))
     {
         AttachToOwner();
     }
     ~Dot() override { ++deletedObjects; }
 
-    void Draw(wxDC&, const wxRect&, const PreviewViewInfo&, bool, bool, bool) override {}
-    bool HitTest(const wxPoint&, const PreviewViewInfo&, bool) override { return false; }
-    void OnLeftDown(const wxPoint&, const PreviewViewInfo&, wxWindow*, bool) override {}
-    void OnRightDown(const wxPoint&, const PreviewViewInfo&, wxWindow*, bool) override {}
-    void OnLeftUp(const wxPoint&, const PreviewViewInfo&, wxWindow*, bool) override {}
-    void OnEnter(const wxPoint&, const PreviewViewInfo&, wxWindow*, bool) override {}
-    void OnLeave(const wxPoint&, const PreviewViewInfo&, wxWindow*) override {}
-    void OnHover(const wxPoint&, const PreviewViewInfo&, wxWindow*, bool) override {}
-    void OnDrag(const wxPoint&, const PreviewViewInfo&, wxWindow*) override {}
-    bool IsInView(const PreviewViewInfo&) override { return true; }
     wxRect GetRect() override { return wxRect(1, 2, 3, 4); }
-    wxPoint GetPosition() override { return wxPoint(); }
-    void SetPosition(const wxPoint&) override {}
-    PreviewChildObject* Clone() override { return nullptr; }
     int SetValue(const wxString& name, double value) override
     {
         values[name] = value;

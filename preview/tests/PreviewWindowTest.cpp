@@ -3,6 +3,7 @@
 #include "preview/PreviewSeparator.h"
 #include "preview/PreviewTile.h"
 #include "preview/tests/PreviewTestSupport.h"
+#include "preview/tests/StubChildObject.h"
 #include "widgets/tests/support/GuiTest.h"
 
 #include <thread>
@@ -30,30 +31,14 @@ public:
 };
 
 // An object that notes its presses and takes no pointer of its own.
-class PressNote : public PreviewChildObject
+class PressNote : public StubChildObject
 {
 public:
-    explicit PressNote(PreviewChildObjectList* owner) : PreviewChildObject(owner, wxRect(), wxFont())
-    {
-        AttachToOwner();
-    }
-    void Draw(wxDC&, const wxRect&, const PreviewViewInfo&, bool, bool, bool) override {}
-    bool HitTest(const wxPoint&, const PreviewViewInfo&, bool) override { return false; }
+    explicit PressNote(PreviewChildObjectList* owner) : StubChildObject(owner, wxRect()) { AttachToOwner(); }
     void OnLeftDown(const wxPoint& point, const PreviewViewInfo&, wxWindow*, bool) override
     {
         presses.push_back(point);
     }
-    void OnRightDown(const wxPoint&, const PreviewViewInfo&, wxWindow*, bool) override {}
-    void OnLeftUp(const wxPoint&, const PreviewViewInfo&, wxWindow*, bool) override {}
-    void OnEnter(const wxPoint&, const PreviewViewInfo&, wxWindow*, bool) override {}
-    void OnLeave(const wxPoint&, const PreviewViewInfo&, wxWindow*) override {}
-    void OnHover(const wxPoint&, const PreviewViewInfo&, wxWindow*, bool) override {}
-    void OnDrag(const wxPoint&, const PreviewViewInfo&, wxWindow*) override {}
-    bool IsInView(const PreviewViewInfo&) override { return true; }
-    wxRect GetRect() override { return wxRect(); }
-    wxPoint GetPosition() override { return wxPoint(); }
-    void SetPosition(const wxPoint&) override {}
-    PreviewChildObject* Clone() override { return nullptr; }
 
     std::vector<wxPoint> presses;
 };
