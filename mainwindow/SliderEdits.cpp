@@ -195,6 +195,21 @@ void ReenableMutedAdjustments(DynamicParameters& store, ParameterHistory& histor
     }
 }
 
+std::optional<wxString> DetailsSliderLabel(const wxString& sliderName)
+{
+    if (sliderName.AfterLast('.') != "Detailsdisplay" || !sliderName.Contains("."))
+        return std::nullopt;
+    return sliderName.BeforeLast('.').AfterLast('.');
+}
+
+bool SliderPhaseSteps::CommitBefore(int phase)
+{
+    if (phase == lastPhase)
+        return false;
+    lastPhase = phase;
+    return phase == 1 || phase == 3;
+}
+
 bool ToggleHandleFlag(DynamicParameters& store, const wxString& handleName, bool effect)
 {
     PinxHandle handle{};

@@ -87,6 +87,24 @@ PinxHandle MovedHandle(PinxHandle handle, int dx, int dy, const wxRect& bounds);
 void ReenableMutedAdjustments(DynamicParameters& store, ParameterHistory& history,
                               const wxString& filterEntry);
 
+// The label of a details slider's notification "F.<label>.Detailsdisplay"; nothing for a
+// notification of any other slider.
+std::optional<wxString> DetailsSliderLabel(const wxString& sliderName);
+
+// Where the undo step closes around the phases of the details sliders' notifications (0 a left
+// click or release, 1 a left drag, 2 a right press or release, 3 a right drag): a click is one
+// step; a drag gives one for its press and one for its moves together with the release.
+class SliderPhaseSteps
+{
+public:
+    // Whether to close the open step before this notification's writes.
+    bool CommitBefore(int phase);
+    static bool CommitAfter(int phase) { return phase == 0 || phase == 2; }
+
+private:
+    int lastPhase = 2;
+};
+
 // The toggles are not undoable: written straight into the store, without notification.
 // Inverts the effect-active (effect) or the inking flag; false when the point has no handle.
 bool ToggleHandleFlag(DynamicParameters& store, const wxString& handleName, bool effect);

@@ -107,6 +107,42 @@ TEST_F(SliderEditsTest, GlobalSliderClickLeavesOneEntry)
     EXPECT_EQ(store.GetDoubleValue(F + ".GlobalBrightness"), 20.0);
 }
 
+TEST_F(SliderEditsTest, SliderDragsGiveAStepForThePressAndOneForTheMoves)
+{
+    struct Notification
+    {
+        int phase;
+        double brightness;
+    };
+    const auto run = [&](std::initializer_list<Notification> notifications)
+    {
+        SliderPhaseSteps steps;
+        for (const Notification n : notifications)
+        {
+            if (steps.CommitBefore(n.phase))
+                history.Commit();
+            AdjustmentValues values{};
+            values[0] = n.brightness;
+            SetGlobalValues(store, history, F, values);
+            if (SliderPhaseSteps::CommitAfter(n.phase))
+                history.Commit();
+        }
+        std::vector<std::size_t> sizes;
+        for (HistoryStep step = history.Undo(); !step.empty(); step = history.Undo())
+            sizes.insert(sizes.begin(), step.size());
+        history.Clear();
+        return sizes;
+    };
+    EXPECT_EQ(run({{0, 20}}), (std::vector<std::size_t>{1}));                              // a click
+    EXPECT_EQ(run({{0, 5}, {1, 10}, {1, 15}, {0, 15}}), (std::vector<std::size_t>{1, 2})); // left drag
+    EXPECT_EQ(run({{2, 0}, {3, 30}, {3, 35}, {2, 35}}), (std::vector<std::size_t>{1, 2})); // right drag
+    EXPECT_EQ(run({{0, 35}}), (std::vector<std::size_t>{}));                               // no change
+
+    EXPECT_EQ(DetailsSliderLabel("qor::Pinx.Brightness.Detailsdisplay"), wxString("Brightness"));
+    EXPECT_EQ(DetailsSliderLabel("qor::Pinx.Brightness.Other"), std::nullopt);
+    EXPECT_EQ(DetailsSliderLabel("Detailsdisplay"), std::nullopt);
+}
+
 TEST_F(SliderEditsTest, SelectedPointsTakeTheMaskedValuesClampedWithoutARegistryOfTheirOwn)
 {
     AdjustmentValues values{};
