@@ -95,6 +95,33 @@ TEST_F(PreviewWindowTest, ShowsTheImageAtOneToOne)
             << p.x << "," << p.y;
 }
 
+TEST_F(PreviewWindowTest, ReducedViewAveragesTheImage)
+{
+    // The host gives full resolution whatever rate is asked for: the blocks average it down.
+    FakeImage image(1200, 900, 3, 1);
+    Preview* preview = Make(image, 0, 0, 0, nullptr, wxSize(400, 300), 1);
+    int num = 0, den = 0;
+    preview->GetZoom(&num, &den);
+    ASSERT_EQ(den, 3);
+    const wxImage shot = Paint(preview);
+    const wxRect area = preview->GetImageArea();
+    for (const wxPoint p : {wxPoint(10, 10), wxPoint(250, 170)})
+    {
+        int mean[3] = {0, 0, 0};
+        for (int c = 0; c < 3; ++c)
+        {
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 3; ++x)
+                    mean[c] += int(image.Get(p.x * 3 + x, p.y * 3 + y, c));
+            mean[c] /= 9;
+        }
+        const wxColour shown = PixelAt(shot, area.x + p.x, area.y + p.y);
+        EXPECT_NEAR(shown.Red(), mean[0], 1) << p.x << "," << p.y;
+        EXPECT_NEAR(shown.Green(), mean[1], 1) << p.x << "," << p.y;
+        EXPECT_NEAR(shown.Blue(), mean[2], 1) << p.x << "," << p.y;
+    }
+}
+
 TEST_F(PreviewWindowTest, EffectAndSeparatorViews)
 {
     FakeImage image(300, 200, 3, 1);
