@@ -75,12 +75,19 @@ public:
     // Only for a key that Find has just missed; from here on the cache owns the image.
     void Insert(Entry& entry)
     {
+        MakeRoom();
+        entry.stamp = useCounter_++;
+        entries_.emplace(KeyOf(entry), entry);
+    }
+
+    // Releases now what the insert of a missed key would, before its image is made: under the
+    // large-area limits the last tile's image is gone before the next one's is made beside it.
+    void MakeRoom()
+    {
         if (Size() >= capacity_)
         {
             Trim();
         }
-        entry.stamp = useCounter_++;
-        entries_.emplace(KeyOf(entry), entry);
     }
 
     // Releases the least recently used entries down to keep; stamps are unique, so exactly

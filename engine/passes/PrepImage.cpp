@@ -11,6 +11,7 @@ _qorImage* ObtainPrepImage(const ProcessContext& context, const RIR_CALL_FILTER*
     entry.SetKey(call->factor, call->area);
     if (context.prepCache->Find(entry))
         return entry.image;
+    context.prepCache->MakeRoom();
 
     const _qorImage* source = call->src;
     _qorImage* prep =

@@ -67,6 +67,7 @@ _qorImage* GetLSCTile(const LscResources& resources, const RIR_CALL_FILTER* call
     {
         return nullptr; // nothing to read back
     }
+    resources.cache->MakeRoom();
 
     const rirHostProxy& host = *resources.prep.host;
     const _qorImage* source = call->src;

@@ -144,6 +144,23 @@ TEST_F(TileCacheTest, LimitsOneAndZeroKeepOnlyTheNewestEntry)
     EXPECT_TRUE(cache.Find(newest));
 }
 
+TEST_F(TileCacheTest, MakingRoomReleasesBeforehandWhatTheNextInsertWould)
+{
+    PrepTileCache cache(&proxy);
+    cache.SetLimits(1, 0);
+    Add(cache, Key(1, 0, 0));
+    const int live = TestHost::LiveImages();
+    cache.MakeRoom();
+    EXPECT_EQ(cache.Size(), 0);
+    EXPECT_EQ(TestHost::LiveImages(), live - 1);
+    Add(cache, Key(1, 64, 0));
+    EXPECT_EQ(cache.Size(), 1);
+    // Below the capacity there is room already.
+    cache.SetLimits(3, 1);
+    cache.MakeRoom();
+    EXPECT_EQ(cache.Size(), 1);
+}
+
 TEST_F(TileCacheTest, ClearFreesEveryImageOnceAndKeepsCountingStamps)
 {
     PrepTileCache cache(&proxy);
