@@ -25,7 +25,7 @@ struct WorkImages
 // from 1.13 s to 0.61 s (Process24MP, SSE2, 8-bit, all threads, best of three at a load average
 // near 9 on the shared 8-processor machine).
 // The preparation's images are done with before the pinx pass begins, so four of the work images
-// are laid over their memory: a writer tile of about 1000 x 1000 keeps 48 MB rather than 66 MB.
+// are laid over their memory: a writer tile of about 1000 x 1000 keeps 47 MB rather than 66 MB.
 class WorkMemory
 {
 public:
