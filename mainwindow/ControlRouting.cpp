@@ -3,6 +3,10 @@
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 
+#include <boost/make_shared.hpp>
+
+#include "params/IntParam.h"
+
 namespace
 {
 const wxString ViewPrefix = "WUX_3_0";
@@ -40,6 +44,15 @@ FilterControlRoute ChooseFilterRoute(int windowId, wxEventType type)
     if (type == wxEVT_NOTEBOOK_PAGE_CHANGED)
         return FilterControlRoute::Twirler;
     return FilterControlRoute::GenericInteger;
+}
+
+GenericIntegerChange WriteGenericInteger(DynamicParameters& store, const wxString& name, std::int32_t value)
+{
+    std::int32_t old = 0;
+    store.GetInt(name, &old);
+    store.SetInt(name, value);
+    return {boost::make_shared<ParamObjects::IntParam>(old),
+            boost::make_shared<ParamObjects::IntParam>(value)};
 }
 
 std::optional<wxString> ViewControlRest(const wxString& name)

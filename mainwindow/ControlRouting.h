@@ -6,6 +6,9 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
+#include "mainwindow/ParameterHistory.h"
+#include "params/DynamicParameters.h"
+
 // The decisions of the window's control router, apart from the window so that they can be
 // checked without one. Controls report by their registered name: filter parameters begin with
 // a filter entry name holding "::" ("qor::Pinx.Inking"), view controls with "WUX_3_0".
@@ -35,6 +38,16 @@ enum class FilterControlRoute
 inline constexpr int PreviewToolId = 1001;
 
 FilterControlRoute ChooseFilterRoute(int windowId, wxEventType type);
+
+// A control without a handler of its own: its integer is written under its name, without
+// notifying controls. The old and new integers, for the filter's parameter-changed entry; a
+// parameter that did not exist (or held another type) counts as 0.
+struct GenericIntegerChange
+{
+    ParamObjectPtr oldValue;
+    ParamObjectPtr newValue;
+};
+GenericIntegerChange WriteGenericInteger(DynamicParameters& store, const wxString& name, std::int32_t value);
 
 // For "WUX_3_0.Ctrl<...>.View<...>.<rest>" the rest; nothing for any other name.
 std::optional<wxString> ViewControlRest(const wxString& name);

@@ -5,6 +5,7 @@
 #include <wx/textctrl.h>
 
 #include "mainwindow/ControlRouting.h"
+#include "params/IntParam.h"
 
 namespace
 {
@@ -51,6 +52,30 @@ TEST(ControlRoutingTest, EventsChooseTheirHandlerFirstMatchWins)
                           Case{7, wxEVT_CHOICE, FilterControlRoute::GenericInteger}};
     for (const Case& c : cases)
         EXPECT_EQ(ChooseFilterRoute(c.id, c.type), c.route) << c.id << " " << c.type;
+}
+
+TEST(ControlRoutingTest, GenericIntegerReportsZeroForAMissingParameter)
+{
+    DynamicParameters store;
+    store.SetInt("qor::Pinx.Level", 4);
+    store.SetDouble("qor::Pinx.Ratio", 2.5);
+    struct Case
+    {
+        const char* name;
+        std::int32_t value;
+        std::int32_t old;
+    };
+    for (const Case c :
+         {Case{"qor::Pinx.Level", 7, 4}, Case{"qor::Pinx.New", 3, 0}, Case{"qor::Pinx.Ratio", 1, 0}})
+    {
+        const GenericIntegerChange change = WriteGenericInteger(store, c.name, c.value);
+        const auto integer = [](const ParamObjectPtr& param)
+        { return static_cast<ParamObjects::IntParam&>(*param).GetValue(); };
+        EXPECT_EQ(integer(change.oldValue), c.old) << c.name;
+        EXPECT_EQ(integer(change.newValue), c.value) << c.name;
+    }
+    EXPECT_EQ(store.GetIntValue("qor::Pinx.New"), 3);
+    EXPECT_EQ(store.GetDoubleValue("qor::Pinx.Ratio"), 2.5); // another type keeps its value
 }
 
 TEST(ControlRoutingTest, ViewNamesLoseTheirCtrlAndViewParts)
