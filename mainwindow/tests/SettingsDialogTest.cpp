@@ -1,0 +1,113 @@
+#include "mainwindow/SettingsDialog.h"
+#include "widgets/tests/support/GuiTest.h"
+
+#include <filesystem>
+#include <functional>
+
+#include <gtest/gtest.h>
+#include <wx/fileconf.h>
+#include <wx/process.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+class SettingsDialogTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        file = fs::temp_directory_path() / ("settings-dialog-" + std::to_string(getpid()) + ".conf");
+        fs::remove(file);
+        delete wxConfigBase::Set(new wxFileConfig(wxEmptyString, wxEmptyString, file.string(), wxEmptyString,
+                                                  wxCONFIG_USE_LOCAL_FILE));
+    }
+    void TearDown() override
+    {
+        delete wxConfigBase::Set(nullptr);
+        fs::remove(file);
+        GuiTest::TearDown();
+    }
+
+    // Runs the dialog modally; the action runs inside its modal loop.
+    int Run(std::function<void(SettingsDialog&)> action)
+    {
+        SettingsDialog dialog(frame);
+        dialog.CallAfter([&] { action(dialog); });
+        return dialog.ShowModal();
+    }
+    static void Click(wxWindow& dialog, int id)
+    {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(&dialog);
+        dialog.GetEventHandler()->ProcessEvent(click);
+    }
+    static long Read(const char* key) { return wxConfigBase::Get()->ReadLong(key, -100); }
+
+    fs::path file;
+};
+
+TEST_F(SettingsDialogTest, OkWritesEveryChoiceBackAsItsListEntry)
+{
+    auto* config = wxConfigBase::Get();
+    config->Write("ZoomDefault", 5L);
+    config->Write("PreviewModeDefault", 6L);
+    config->Write("AppearanceDefault", 2L);
+    config->Write("UpdateInterval", 7L);
+    config->Write("CPSizeDefault", 9L);
+    EXPECT_EQ(Run([](SettingsDialog& dialog) { Click(dialog, wxID_OK); }), wxID_OK);
+    EXPECT_EQ(Read("ZoomDefault"), 0);
+    EXPECT_EQ(Read("PreviewModeDefault"), 4);
+    EXPECT_EQ(Read("AppearanceDefault"), 2);
+    EXPECT_EQ(Read("UpdateInterval"), 3);
+    EXPECT_EQ(Read("CPSizeDefault"), 0);
+    EXPECT_EQ(Read("ShowWarningDelCP"), -100) << "OK without Reset leaves the warnings";
+
+    for (auto [stored, written] : {std::pair{7L, 8L}, {3L, 1L}})
+    {
+        config->Write("PreviewModeDefault", stored);
+        Run([](SettingsDialog& dialog) { Click(dialog, wxID_OK); });
+        EXPECT_EQ(Read("PreviewModeDefault"), written) << stored;
+    }
+}
+
+TEST_F(SettingsDialogTest, ResetThenOkChoosesLastUsedAndShowsTheWarningsAgain)
+{
+    wxConfigBase::Get()->Write("UpdateInterval", 1L);
+    wxConfigBase::Get()->Write("ShowWarningDelCP", false);
+    Run(
+        [](SettingsDialog& dialog)
+        {
+            Click(dialog, 1000);
+            Click(dialog, wxID_OK);
+        });
+    for (const char* key : {"ZoomDefault", "PreviewModeDefault", "AppearanceDefault"})
+        EXPECT_EQ(Read(key), -1) << key;
+    EXPECT_EQ(Read("CPSizeDefault"), 0);
+    EXPECT_EQ(Read("UpdateInterval"), 1);
+    bool shown = false;
+    EXPECT_TRUE(wxConfigBase::Get()->Read("ShowWarningDelCP", &shown) && shown);
+    EXPECT_TRUE(wxConfigBase::Get()->Read("ShowWarningReset", &shown) && shown);
+}
+
+TEST_F(SettingsDialogTest, EscapeWritesNothingAndLetsTheCheckersEndReachOnlyTheParent)
+{
+    wxConfigBase::Get()->Write("ZoomDefault", 1L);
+    EXPECT_EQ(Run(
+                  [](SettingsDialog& dialog)
+                  {
+                      Click(dialog, 1000);
+                      dialog.Close(); // what Escape and the close box do
+                  }),
+              wxID_CANCEL);
+    EXPECT_EQ(Read("ZoomDefault"), 1);
+    EXPECT_FALSE(wxConfigBase::Get()->HasEntry("ShowWarningDelCP"));
+
+    int parentEnds = 0;
+    frame->Bind(wxEVT_END_PROCESS, [&](wxProcessEvent&) { ++parentEnds; });
+    wxProcessEvent ended(wxID_ANY, 1, 0);
+    frame->GetEventHandler()->ProcessEvent(ended);
+    EXPECT_EQ(parentEnds, 1);
+}
+} // namespace
