@@ -175,3 +175,25 @@ void WriteGroupChanges(DynamicParameters& store, ParameterHistory& history, cons
     for (const GroupChange& change : changes)
         WriteGroup(store, history, filterEntry, change.id, change.group);
 }
+
+void CopyColourValuesToMembers(DynamicParameters& store, const wxString& filterEntry, std::int32_t head,
+                               const std::vector<std::int32_t>& members)
+{
+    PinxHandle values{};
+    if (!store.GetHandle(HandleName(filterEntry, head), &values))
+        return;
+    for (const std::int32_t id : members)
+    {
+        PinxHandle handle{};
+        if (!store.GetHandle(HandleName(filterEntry, id), &handle))
+            continue;
+        handle.hue = values.hue;
+        handle.saturation = values.saturation;
+        handle.brightness = values.brightness;
+        handle.red = values.red;
+        handle.green = values.green;
+        handle.blue = values.blue;
+        handle.warmth = values.warmth;
+        store.SetHandle(HandleName(filterEntry, id), handle);
+    }
+}

@@ -54,3 +54,9 @@ std::vector<GroupChange> PlanUngrouping(const GroupedPoints& points);
 // Writes the group ids with notification and history.
 void WriteGroupChanges(DynamicParameters& store, ParameterHistory& history, const wxString& filterEntry,
                        const std::vector<GroupChange>& changes);
+
+// After a picked colour set the head's values: its members take its hue, saturation, brightness,
+// red, green, blue and warmth, but keep their contrast. Not recorded and not notified; the window
+// sets the on-image members itself.
+void CopyColourValuesToMembers(DynamicParameters& store, const wxString& filterEntry, std::int32_t head,
+                               const std::vector<std::int32_t>& members);

@@ -163,4 +163,20 @@ TEST_F(GroupWritesTest, UngroupingChangesOnlyGroupIdsAndIsOneStepToUndo)
     ApplyRedoStep(history.Redo(), store, *this);
     EXPECT_EQ(Group(1), -1);
 }
+TEST_F(GroupWritesTest, MembersTakeAPickedColourButKeepTheirContrast)
+{
+    StorePoint(0, 0, 10.0f, 5.0f, 0);
+    StorePoint(1, 0, 30.0f, 5.0f, 0);
+    PinxHandle head = Handle(0);
+    head.hue = 120.0f;
+    head.red = 7.0f;
+    head.contrast = 60.0f;
+    store.SetHandle(HandleName(Filter, 0), head);
+    CopyColourValuesToMembers(store, Filter, 0, {1, 2}); // 2 has no handle: passed over
+    EXPECT_EQ(Handle(1).hue, 120.0f);
+    EXPECT_EQ(Handle(1).red, 7.0f);
+    EXPECT_EQ(Handle(1).contrast, 30.0f);
+    EXPECT_TRUE(history.GetOpenStep().empty());
+    EXPECT_FALSE(store.CloneParameter(HandleName(Filter, 2)));
+}
 } // namespace
