@@ -1,7 +1,11 @@
 #include "mainwindow/UpdateChecker.h"
 
 #include "mainwindow/PerformanceLog.h"
+#include "mainwindow/UpdateSchedule.h"
+#include "platform/config/UpdateKey.h"
+#include "widgets/loc/Localize.h"
 
+#include <wx/config.h>
 #include <wx/filename.h>
 #include <wx/process.h>
 #include <wx/utils.h>
@@ -112,4 +116,27 @@ bool OpenInBrowser(const wxString& address)
 wxString HelpAddress(const wxString& languageVariant)
 {
     return "https://www.qor-software.com/welcome/help.php?&lc=" + languageVariant + "&bid=0202&get=guides";
+}
+
+void ScheduleUpdateCheck(wxEvtHandler* receiver)
+{
+    const wxConfigBase* config = wxConfigBase::Get();
+    if (!IsUpdateCheckDue(DayOfYearToday(), config->ReadLong("LastUpdateTime", -1),
+                          config->ReadLong("UpdateInterval", kUpdateMonthly)))
+        return;
+    UpdateCheckerRequest request;
+    request.language = GetLocalizationVariant().utf8_string();
+    LaunchUpdateChecker(request, receiver);
+}
+
+bool EndUpdateCheck(wxString& address)
+{
+    ClearUpdateChecker();
+    const bool found = platform::config::ReadUpdateAvailable(true) == 1;
+    if (found)
+        address = wxString::FromUTF8(platform::config::ReadUpdateLocation());
+    wxConfigBase* config = wxConfigBase::Get();
+    config->Write("LastUpdateTime", static_cast<long>(DayOfYearToday()));
+    config->Flush();
+    return found;
 }

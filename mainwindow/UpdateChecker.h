@@ -38,3 +38,10 @@ bool IsBrowsableAddress(const wxString& address);
 bool OpenInBrowser(const wxString& address);
 // The help page for the interface's language variant.
 wxString HelpAddress(const wxString& languageVariant);
+
+// The main window's part: once per run, starts the checker when the configured interval makes a
+// check due.
+void ScheduleUpdateCheck(wxEvtHandler* receiver);
+// After the checker's end: forgets it, resets the update key's answer and records today as the
+// day of the last check. Returns whether an update was found, with its address.
+bool EndUpdateCheck(wxString& address);

@@ -1,5 +1,7 @@
 #include "mainwindow/UpdateChecker.h"
+#include "mainwindow/UpdateSchedule.h"
 #include "platform/config/ConfigPaths.h"
+#include "platform/config/UpdateKey.h"
 #include "widgets/tests/support/GuiTest.h"
 
 #include <chrono>
@@ -40,6 +42,9 @@ protected:
         fs::create_directories(installDir);
         fs::create_directories(fs::path(platform::config::ProductConfigPath()).parent_path());
         platform::config::OpenProductConfig()->Write("InstallDir", wxString::FromUTF8(installDir.string()));
+        delete wxConfigBase::Set(new wxFileConfig(wxEmptyString, wxEmptyString,
+                                                  (root / "settings.conf").string(), wxEmptyString,
+                                                  wxCONFIG_USE_LOCAL_FILE));
         receiver.Bind(wxEVT_END_PROCESS,
                       [this](wxProcessEvent&)
                       {
@@ -50,6 +55,7 @@ protected:
     void TearDown() override
     {
         KillUpdateChecker();
+        delete wxConfigBase::Set(nullptr);
         fs::remove_all(root);
         GuiTest::TearDown();
     }
@@ -118,5 +124,31 @@ TEST_F(UpdateCheckerTest, KilledCheckerEndsWithoutTellingAnyWindow)
     EXPECT_FALSE(IsUpdateCheckerRunning());
     EXPECT_TRUE(PumpUntil([&] { return kill(pid, 0) != 0; })) << "the checker still runs";
     EXPECT_EQ(ends, 0);
+}
+
+// The schedule starts the scripted checker, which answers with an update; its end resets the
+// answer, records the day and gives the address for the notice.
+TEST_F(UpdateCheckerTest, ScheduledCheckFindsAnUpdateOnceAndRecordsTheDay)
+{
+    WriteChecker("mkdir -p '" + fs::path(platform::config::UpdateKeyPath()).parent_path().string() +
+                 "'\nprintf '" + "UpdateAvailable=1\\nUpdateLocation=https://example.org/u\\n' > '" +
+                 platform::config::UpdateKeyPath() + "'\n");
+    wxConfigBase::Get()->Write("UpdateInterval", static_cast<long>(kUpdateNever));
+    wxConfigBase::Get()->Write("LastUpdateTime", static_cast<long>(DayOfYearToday()));
+    ScheduleUpdateCheck(&receiver);
+    EXPECT_FALSE(IsUpdateCheckerRunning()) << "never by schedule";
+
+    wxConfigBase::Get()->DeleteEntry("LastUpdateTime");
+    wxString address;
+    bool found = false;
+    // Bound last, so it runs instead of the fixture's handler.
+    receiver.Bind(wxEVT_END_PROCESS, [&](wxProcessEvent&) { found = EndUpdateCheck(address), ++ends; });
+    ScheduleUpdateCheck(&receiver);
+    ASSERT_TRUE(IsUpdateCheckerRunning()) << "never checked: due whatever the interval";
+    ASSERT_TRUE(PumpUntil([&] { return ends > 0; }));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(address, "https://example.org/u");
+    EXPECT_EQ(platform::config::ReadUpdateAvailable(false), 0);
+    EXPECT_EQ(wxConfigBase::Get()->ReadLong("LastUpdateTime", -1), DayOfYearToday());
 }
 } // namespace
