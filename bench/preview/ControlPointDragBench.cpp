@@ -23,7 +23,7 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
-#include "bench/preview/CompletionOwner.h"
+#include "bench/preview/EngineScene.h"
 #include "bench/preview/GuiBenchmarkMain.h"
 #include "cppanels/SliderDefinitions.h"
 #include "engine/interface/PinxHandle.h"
@@ -120,40 +120,25 @@ private:
     DynamicParametersHostRIR& store_;
 };
 
-constexpr int kWidth = 6000, kHeight = 4000;
+constexpr int kWidth = EngineScene::kWidth, kHeight = EngineScene::kHeight;
 
 struct Scene
 {
     Scene()
     {
-        store.SetInt("qor::Pinx.HandleCount", 1);
-        store.SetHandle("qor::Pinx.Handle[0]",
-                        PinxHandle{1, 1, 3000, 2000, 10, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0});
-        registry.LoadFilters("", true);
-        filter = registry.GetFilterObject("qor::Pinx");
-        filter->SetImageSize(wxSize(kWidth, kHeight));
-        filter->SetImageRect(wxRect(0, 0, kWidth, kHeight));
-        filter->SetHostImageMode(3);
-        set = std::make_unique<FullImageBufferSet>(image.Record(), nullptr, filter, 8, nullptr, true);
-        manager = std::make_unique<FilterThreadManager>(1009, &owner, set.get());
-        owner.manager = manager.get();
-        set->SetThreadManager(manager.get());
-        set->PrepareFilter();
-
         SetSizeDefinitionMaximum(0.9 * kWidth);
         setMap["bv.orrery"] = GetSliderDefinitions();
         frame = new wxFrame(nullptr, wxID_ANY, "drag", wxPoint(0, 0), wxSize(1040, 760));
         frame->Show();
         PreviewChildObjectList* lists[] = {&points};
-        preview = new Preview(frame, 1001, 0, 0, 1, image.Record(), nullptr, filter, nullptr, set.get(),
-                              manager.get(), lists, 1, wxPoint(0, 0), wxSize(1000, 700), false, 1, false, -1,
-                              "", "");
+        preview = new Preview(frame, 1001, 0, 0, 1, image.Record(), nullptr, filter, nullptr, set, manager,
+                              lists, 1, wxPoint(0, 0), wxSize(1000, 700), false, 1, false, -1, "", "");
         preview->SetSize(1000, 700);
         preview->BuildZoomSteps();
         preview->SetupImage();
         preview->SetTool(2);
         writer.preview = preview;
-        writer.set = set.get();
+        writer.set = set;
         points.AddListener(&writer);
         point = new PreviewChildGenericControlPoint(&points, preview->GetFilterRect(), wxFont(), {3000, 2000},
                                                     setMap, "bv.orrery");
@@ -171,8 +156,6 @@ struct Scene
             Settle(5);
         frame->Destroy();
         Settle(50);
-        manager.reset();
-        set.reset();
     }
 
     // Runs the event loop for a while: paints, tile pieces, completions.
@@ -199,18 +182,21 @@ struct Scene
 
     wxGUIEventLoop loop;
     wxEventLoopActivator activate{&loop};
-    FakeImage image{kWidth, kHeight, 3, 1};
-    DynamicParametersHostRIR store;
-    FilterRegistry registry{image.Record(), &store, {kWidth, kHeight}, {0, 0, kWidth, kHeight}, 3};
-    RIRFilterObject* filter = nullptr;
-    std::unique_ptr<FullImageBufferSet> set;
-    CompletionOwner owner{1009};
-    std::unique_ptr<FilterThreadManager> manager;
+    EngineScene engine{[](DynamicParametersHostRIR& store)
+                       {
+                           store.SetInt("qor::Pinx.HandleCount", 1);
+                           store.SetHandle("qor::Pinx.Handle[0]",
+                                           PinxHandle{1, 1, 3000, 2000, 10, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0});
+                       }};
+    RIRFilterObject* filter = engine.filter;
+    FullImageBufferSet* set = engine.set.get();
+    FilterThreadManager* manager = engine.manager.get();
+    FakeImage& image = engine.image;
     PreviewChildGenericControlPoint::SliderSetMap setMap;
     wxFrame* frame = nullptr;
     Preview* preview = nullptr;
     PreviewChildObjectList points{1, "points"};
-    StoreWriter writer{store};
+    StoreWriter writer{engine.store};
     PreviewChildGenericControlPoint* point = nullptr;
 };
 

@@ -20,7 +20,7 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
-#include "bench/preview/CompletionOwner.h"
+#include "bench/preview/EngineScene.h"
 #include "bench/preview/GuiBenchmarkMain.h"
 #include "engine/interface/PinxHandle.h"
 #include "host/FilterRegistry.h"
@@ -33,7 +33,7 @@
 namespace
 {
 using Clock = std::chrono::steady_clock;
-constexpr int kWidth = 6000, kHeight = 4000, kPoints = 10;
+constexpr int kWidth = EngineScene::kWidth, kHeight = EngineScene::kHeight, kPoints = 10;
 
 PinxHandle Point(int i, float brightness)
 {
@@ -44,24 +44,11 @@ struct Scene
 {
     explicit Scene(bool oneToOne)
     {
-        store.SetInt("qor::Pinx.HandleCount", kPoints);
-        for (int i = 0; i < kPoints; ++i)
-            store.SetHandle(wxString::Format("qor::Pinx.Handle[%d]", i), Point(i, 40));
-        registry.LoadFilters("", true);
-        filter = registry.GetFilterObject("qor::Pinx");
-        filter->SetImageSize(wxSize(kWidth, kHeight));
-        filter->SetImageRect(wxRect(0, 0, kWidth, kHeight));
-        filter->SetHostImageMode(3);
-        set = std::make_unique<FullImageBufferSet>(image.Record(), nullptr, filter, 8, nullptr, true);
-        manager = std::make_unique<FilterThreadManager>(1009, &owner, set.get());
-        owner.manager = manager.get();
-        set->SetThreadManager(manager.get());
-        set->PrepareFilter();
         frame = new wxFrame(nullptr, wxID_ANY, "refresh", wxPoint(0, 0), wxSize(1040, 760));
         frame->Show();
-        preview = new Preview(frame, 1001, 0, 0, 1, image.Record(), nullptr, filter, nullptr, set.get(),
-                              manager.get(), nullptr, 0, wxPoint(0, 0), wxSize(1000, 700), true, 1, true, 0,
-                              "scene.jpg", "");
+        preview =
+            new Preview(frame, 1001, 0, 0, 1, image.Record(), nullptr, filter, nullptr, set, manager, nullptr,
+                        0, wxPoint(0, 0), wxSize(1000, 700), true, 1, true, 0, "scene.jpg", "");
         preview->SetSize(1000, 700);
         preview->BuildZoomSteps();
         preview->SetupImage();
@@ -75,8 +62,6 @@ struct Scene
         Settle();
         frame->Destroy();
         wxTheApp->ProcessPendingEvents();
-        manager.reset();
-        set.reset();
     }
 
     // Until every block is back and every tile piece converted.
@@ -91,13 +76,16 @@ struct Scene
 
     wxGUIEventLoop loop;
     wxEventLoopActivator activate{&loop};
-    FakeImage image{kWidth, kHeight, 3, 1};
-    DynamicParametersHostRIR store;
-    FilterRegistry registry{image.Record(), &store, {kWidth, kHeight}, {0, 0, kWidth, kHeight}, 3};
-    RIRFilterObject* filter = nullptr;
-    std::unique_ptr<FullImageBufferSet> set;
-    CompletionOwner owner{1009};
-    std::unique_ptr<FilterThreadManager> manager;
+    EngineScene engine{[](DynamicParametersHostRIR& store)
+                       {
+                           store.SetInt("qor::Pinx.HandleCount", kPoints);
+                           for (int i = 0; i < kPoints; ++i)
+                               store.SetHandle(wxString::Format("qor::Pinx.Handle[%d]", i), Point(i, 40));
+                       }};
+    FakeImage& image = engine.image;
+    RIRFilterObject* filter = engine.filter;
+    FullImageBufferSet* set = engine.set.get();
+    FilterThreadManager* manager = engine.manager.get();
     wxFrame* frame = nullptr;
     Preview* preview = nullptr;
 };
@@ -109,7 +97,7 @@ void BM_RefreshAfterParameterChange(benchmark::State& state)
     int round = 0;
     for (auto _ : state)
     {
-        scene.store.SetHandle("qor::Pinx.Handle[0]", Point(0, float(20 + (++round % 2) * 40)));
+        scene.engine.store.SetHandle("qor::Pinx.Handle[0]", Point(0, float(20 + (++round % 2) * 40)));
         const Clock::time_point start = Clock::now();
         scene.set->Invalidate();
         scene.preview->InvalidateBuffers(true);
