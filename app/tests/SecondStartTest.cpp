@@ -1,0 +1,105 @@
+#include "app/SecondStart.h"
+#include "platform/instance/SingleInstance.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <wx/init.h>
+#include <wx/utils.h>
+
+extern char** environ;
+
+namespace
+{
+namespace fs = std::filesystem;
+
+class ToolkitEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { toolkit = std::make_unique<wxInitializer>(); }
+    void TearDown() override { toolkit.reset(); }
+
+private:
+    std::unique_ptr<wxInitializer> toolkit;
+};
+const auto* const toolkit = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+
+// A first instance (the hand-over tests' server) that takes paths, or refuses them as while it
+// writes its images.
+class SecondStartTest : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "second-start-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        for (auto [variable, name] : {std::pair{"HOME", "home"},
+                                      {"XDG_CONFIG_HOME", "config"},
+                                      {"XDG_STATE_HOME", "state"},
+                                      {"XDG_RUNTIME_DIR", "runtime"},
+                                      {"TMPDIR", "tmp"}})
+        {
+            fs::create_directories(root / name);
+            fs::permissions(root / name, fs::perms::owner_all);
+            setenv(variable, (root / name).c_str(), 1);
+        }
+    }
+    void TearDown() override
+    {
+        if (server > 0)
+        {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+        setenv("TMPDIR", root.parent_path().c_str(), 1);
+        fs::remove_all(root);
+    }
+
+    fs::path root;
+    pid_t server = 0;
+};
+
+TEST_P(SecondStartTest, ExitsZeroOnlyWhenEveryPathWasTaken)
+{
+    const bool refusing = GetParam();
+    std::vector<std::string> args{HANDOVER_TEST_SERVER, (root / "taken.log").string()};
+    if (refusing)
+        args.push_back("refuse");
+    std::vector<char*> argv;
+    for (auto& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    ASSERT_EQ(posix_spawn(&server, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+
+    const std::string present = (root / "home" / "b.jpg").string();
+    std::ofstream(present) << "image";
+    const std::string missing = (root / "home" / "missing.jpg").string();
+    const fs::path socket =
+        root / "runtime" / "lumora" / ("Lumora-" + wxGetUserId().utf8_string() + ".socket");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(socket) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    instance::SingleInstance second;
+    ASSERT_FALSE(second.IsFirst());
+
+    std::ostringstream err;
+    EXPECT_EQ(HandOverToRunningInstance(second.SocketPath(), {present}, err), refusing ? 1 : 0);
+    EXPECT_EQ(err.str(), refusing ? "lumora: the running instance did not take:\n  " + present + "\n" : "");
+
+    err.str("");
+    EXPECT_EQ(HandOverToRunningInstance(second.SocketPath(), {present, missing}, err), 1);
+    EXPECT_NE(err.str().find("  " + missing + "\n"), std::string::npos) << err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstInstance, SecondStartTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Refusing" : "Taking"; });
+} // namespace
