@@ -13,6 +13,7 @@
 
 #include <wx/config.h>
 #include <wx/dc.h>
+#include <wx/panel.h>
 #include <wx/process.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -32,6 +33,21 @@ wxArrayString Entries(std::initializer_list<const char*> keys)
     for (const char* key : keys)
         entries.Add(*key ? Localize(key) : wxString()); // an empty entry is a separator
     return entries;
+}
+
+wxWindow* NewPage(wxWindow* notebook)
+{
+    return new wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxTAB_TRAVERSAL,
+                       "panel");
+}
+
+// Labels on the left, choices on the right; only the label column grows, and only sideways.
+wxFlexGridSizer* NewChoiceGrid(int rows)
+{
+    auto* grid = new wxFlexGridSizer(rows, 2, 10, 10);
+    grid->AddGrowableCol(0);
+    grid->SetFlexibleDirection(wxHORIZONTAL);
+    return grid;
 }
 
 long ReadLong(const char* key, long fallback)
@@ -121,11 +137,8 @@ ComboBox* SettingsDialog::AddChoice(wxWindow* page, wxSizer* grid, const char* l
 
 wxWindow* SettingsDialog::CreateHostPage()
 {
-    auto* page = new wxPanel(notebook_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                             wxBORDER_NONE | wxTAB_TRAVERSAL, "panel");
-    auto* grid = new wxFlexGridSizer(5, 2, 10, 10);
-    grid->AddGrowableCol(0);
-    grid->SetFlexibleDirection(wxHORIZONTAL);
+    wxWindow* page = NewPage(notebook_);
+    wxFlexGridSizer* grid = NewChoiceGrid(5);
     zoom_ = AddChoice(page, grid, "@RIRHost.SettingsDialog.RIRHost.Zoom.Label",
                       Entries({"@RIRHost.SettingsDialog.RIRHost.Zoom.Choices.Zoom100",
                                "@RIRHost.SettingsDialog.RIRHost.Zoom.Choices.ZoomFull", "",
@@ -164,11 +177,8 @@ wxWindow* SettingsDialog::CreateHostPage()
 
 wxWindow* SettingsDialog::CreateUpdatesPage()
 {
-    auto* page = new wxPanel(notebook_, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                             wxBORDER_NONE | wxTAB_TRAVERSAL, "panel");
-    auto* grid = new wxFlexGridSizer(1, 2, 10, 10);
-    grid->AddGrowableCol(0);
-    grid->SetFlexibleDirection(wxHORIZONTAL);
+    wxWindow* page = NewPage(notebook_);
+    wxFlexGridSizer* grid = NewChoiceGrid(1);
     updateInterval_ = AddChoice(page, grid, "@RIRHost.SettingsDialog.Updates.Interval.Label",
                                 Entries({"@RIRHost.SettingsDialog.Updates.Interval.Choices.CheckOnStart",
                                          "@RIRHost.SettingsDialog.Updates.Interval.Choices.CheckDay",

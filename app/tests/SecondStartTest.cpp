@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <thread>
 
+#include "platform/testing/PrivateHome.h"
+
 #include <gtest/gtest.h>
 #include <wx/init.h>
 #include <wx/utils.h>
@@ -21,16 +23,7 @@ namespace
 {
 namespace fs = std::filesystem;
 
-class ToolkitEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { toolkit = std::make_unique<wxInitializer>(); }
-    void TearDown() override { toolkit.reset(); }
-
-private:
-    std::unique_ptr<wxInitializer> toolkit;
-};
-const auto* const toolkit = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+const auto* const toolkit = ::testing::AddGlobalTestEnvironment(new testing_support::ToolkitEnvironment);
 
 // A first instance (the hand-over tests' server) that takes paths, or refuses them as while it
 // writes its images.
@@ -39,19 +32,8 @@ class SecondStartTest : public ::testing::TestWithParam<bool>
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "second-start-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        for (auto [variable, name] : {std::pair{"HOME", "home"},
-                                      {"XDG_CONFIG_HOME", "config"},
-                                      {"XDG_STATE_HOME", "state"},
-                                      {"XDG_RUNTIME_DIR", "runtime"},
-                                      {"TMPDIR", "tmp"}})
-        {
-            fs::create_directories(root / name);
-            fs::permissions(root / name, fs::perms::owner_all);
-            setenv(variable, (root / name).c_str(), 1);
-        }
+        ASSERT_TRUE(home.Ok());
+        root = home.Root();
     }
     void TearDown() override
     {
@@ -60,10 +42,9 @@ protected:
             kill(server, SIGTERM);
             waitpid(server, nullptr, 0);
         }
-        setenv("TMPDIR", root.parent_path().c_str(), 1);
-        fs::remove_all(root);
     }
 
+    testing_support::PrivateHome home;
     fs::path root;
     pid_t server = 0;
 };

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/testing/PrivateHome.h"
+
 #include <gtest/gtest.h>
 #include <wx/config.h>
 #include <wx/defs.h>
@@ -43,42 +45,24 @@ TEST(KeyTrackingTest, SpaceAndModifiersReachThePreviewOncePerChange)
     }
 }
 
-class ToolkitEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { toolkit = std::make_unique<wxInitializer>(); }
-    void TearDown() override { toolkit.reset(); }
-
-private:
-    std::unique_ptr<wxInitializer> toolkit;
-};
-const auto* const toolkit = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+const auto* const toolkit = ::testing::AddGlobalTestEnvironment(new testing_support::ToolkitEnvironment);
 
 class StartUpTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "start-up-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        for (auto [variable, name] : {std::pair{"HOME", "home"},
-                                      {"XDG_CONFIG_HOME", "config"},
-                                      {"XDG_STATE_HOME", "state"},
-                                      {"TMPDIR", "tmp"}})
-        {
-            fs::create_directories(root / name);
-            setenv(variable, (root / name).c_str(), 1);
-        }
+        ASSERT_TRUE(home.Ok());
+        root = home.Root();
         InstallRegistryConfig();
     }
     void TearDown() override
     {
         ReleaseLocalisation();
         DeleteRegistryConfig();
-        fs::remove_all(root);
     }
 
+    testing_support::PrivateHome home;
     fs::path root;
 };
 

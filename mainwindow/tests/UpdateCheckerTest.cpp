@@ -2,6 +2,7 @@
 #include "mainwindow/UpdateSchedule.h"
 #include "platform/config/ConfigPaths.h"
 #include "platform/config/UpdateKey.h"
+#include "platform/testing/PrivateHome.h"
 #include "widgets/tests/support/GuiTest.h"
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -27,17 +29,9 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        std::string pattern = (fs::temp_directory_path() / "checker-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        for (auto [variable, name] : {std::pair{"HOME", "home"},
-                                      {"XDG_CONFIG_HOME", "config"},
-                                      {"XDG_STATE_HOME", "state"},
-                                      {"TMPDIR", "tmp"}})
-        {
-            fs::create_directories(root / name);
-            setenv(variable, (root / name).c_str(), 1);
-        }
+        home.emplace(); // after the toolkit took its own folders at its start
+        ASSERT_TRUE(home->Ok());
+        root = home->Root();
         installDir = root / "install dir;touch pwned";
         fs::create_directories(installDir);
         fs::create_directories(fs::path(platform::config::ProductConfigPath()).parent_path());
@@ -56,7 +50,7 @@ protected:
     {
         KillUpdateChecker();
         delete wxConfigBase::Set(nullptr);
-        fs::remove_all(root);
+        home.reset();
         GuiTest::TearDown();
     }
 
@@ -86,6 +80,7 @@ protected:
         return text.str();
     }
 
+    std::optional<testing_support::PrivateHome> home;
     fs::path root;
     fs::path installDir;
     wxEvtHandler receiver;

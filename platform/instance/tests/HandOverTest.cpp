@@ -3,6 +3,8 @@
 #include "platform/instance/InstanceServer.h"
 #include "platform/instance/SingleInstance.h"
 
+#include "platform/testing/PrivateHome.h"
+
 #include <gtest/gtest.h>
 #include <wx/init.h>
 #include <wx/ipc.h>
@@ -28,16 +30,7 @@ namespace fs = std::filesystem;
 namespace
 {
 
-class ToolkitEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { toolkit_ = std::make_unique<wxInitializer>(); }
-    void TearDown() override { toolkit_.reset(); }
-
-private:
-    std::unique_ptr<wxInitializer> toolkit_;
-};
-const auto* const toolkit = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+const auto* const toolkit = ::testing::AddGlobalTestEnvironment(new testing_support::ToolkitEnvironment);
 
 const instance::HandOverTiming kQuick{6, 50, 1000};
 
@@ -47,29 +40,13 @@ class HandOverTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "handover-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        for (auto [variable, name] : {std::pair{"HOME", "home"},
-                                      {"XDG_CONFIG_HOME", "config"},
-                                      {"XDG_STATE_HOME", "state"},
-                                      {"XDG_RUNTIME_DIR", "runtime"},
-                                      {"TMPDIR", "tmp"}})
-        {
-            fs::create_directory(root_ / name);
-            fs::permissions(root_ / name, fs::perms::owner_all);
-            setenv(variable, (root_ / name).c_str(), 1);
-        }
+        ASSERT_TRUE(home_.Ok());
+        root_ = home_.Root();
         images_ = root_ / "images";
         fs::create_directory(images_);
         log_ = root_ / "taken.log";
     }
-    void TearDown() override
-    {
-        StopServer();
-        setenv("TMPDIR", root_.parent_path().c_str(), 1);
-        fs::remove_all(root_);
-    }
+    void TearDown() override { StopServer(); }
 
     std::string File(const std::string& name)
     {
@@ -132,6 +109,7 @@ protected:
         return taken;
     }
 
+    testing_support::PrivateHome home_;
     fs::path root_;
     fs::path images_;
     fs::path log_;
