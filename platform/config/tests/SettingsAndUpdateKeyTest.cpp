@@ -1,5 +1,6 @@
 #include "platform/config/SettingsConfig.h"
 #include "platform/config/UpdateKey.h"
+#include "platform/testing/PrivateHome.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,14 +20,9 @@ class SettingsAndUpdateKeyTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "settings-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        setenv("HOME", root.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-        setenv("XDG_STATE_HOME", (root / "state").c_str(), 1);
+        ASSERT_TRUE(home.Ok());
+        root = home.Root();
     }
-    void TearDown() override { fs::remove_all(root); }
 
     static std::string Contents(const std::string& path)
     {
@@ -35,6 +31,7 @@ protected:
         return text.str();
     }
 
+    testing_support::PrivateHome home;
     fs::path root;
 };
 
