@@ -4,28 +4,18 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <memory>
 #include <mutex>
 
 #include <gtest/gtest.h>
 #include <wx/event.h>
-#include <wx/init.h>
 
 #include "mainwindow/ZizadedeLoadImageThread.h"
+#include "platform/testing/PrivateHome.h"
 
 namespace
 {
 // Queued events need an application object; a console one needs no display.
-class ToolkitEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { toolkit = std::make_unique<wxInitializer>(); }
-    void TearDown() override { toolkit.reset(); }
-
-private:
-    std::unique_ptr<wxInitializer> toolkit;
-};
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new testing_support::ToolkitEnvironment);
 
 // The host's read, held until the test lets it go.
 struct HeldLoad
