@@ -1,0 +1,436 @@
+#include "mainwindow/RIRHostDialog.h"
+
+#include <wx/config.h>
+#include <wx/sizer.h>
+#include <wx/tooltip.h>
+
+#include "cppanels/RIRHostFilterControlPointArea.h"
+#include "cppanels/RIRHostFilterNamePanel.h"
+#include "cppanels/SliderDefinitionRegistry.h"
+#include "cppanels/SliderDefinitions.h"
+#include "host/FilterRegistry.h"
+#include "host/HostCallbacks.h"
+#include "host/RIRFilterObject.h"
+#include "host/interface/FilterRecord.h"
+#include "mainwindow/ControlPointParameterSet.h"
+#include "mainwindow/ControlPointParameters.h"
+#include "mainwindow/FilterNotification.h"
+#include "mainwindow/ImageInfoText.h"
+#include "mainwindow/ImageRun.h"
+#include "mainwindow/MainWindowAccelerators.h"
+#include "mainwindow/MainWindowButtons.h"
+#include "mainwindow/MessageBoxes.h"
+#include "mainwindow/RIRHostDialogIds.h"
+#include "mainwindow/WindowMinimumSize.h"
+#include "params/DynamicParametersHostRIR.h"
+#include "preview/FilterThreadManager.h"
+#include "preview/FullImageBufferSet.h"
+#include "preview/Navigator.h"
+#include "preview/Preview.h"
+#include "preview/PreviewChildGenericControlPoint.h"
+#include "preview/PreviewChildObjectList.h"
+#include "preview/PreviewControlPanel.h"
+#include "widgets/containers/FoldPanel.h"
+#include "widgets/controls/DialogButtonPanel.h"
+#include "widgets/controls/Separator.h"
+#include "widgets/draw/ColourConverterSimple.h"
+#include "widgets/loc/Localize.h"
+
+namespace
+{
+constexpr int LoupeZoomMode = 1;
+
+// Adjustments whose rows a point hides while their mute switch is off, with their switch names.
+constexpr std::pair<int, const char*> MutableAdjustments[] = {
+    {9, "MuteHue"}, {6, "MuteRed"}, {7, "MuteGreen"}, {8, "MuteBlue"}, {5, "MuteWarmth"}, {4, "MuteShadow"},
+};
+
+wxBitmap TitleBarBitmap()
+{
+    wxImage image(142, 16);
+    image.SetRGB(wxRect(0, 0, 142, 16), 0, 0, 0);
+    return wxBitmap(image);
+}
+} // namespace
+
+// The skinned frame is top-level: it takes no parent.
+RIRHostDialog::RIRHostDialog(wxWindow* /*parent*/, DynamicParametersHostRIR* store, FilterRecord* record,
+                             FilterRegistry* registry, HostCallbacks* callbacks, std::int32_t imageCount,
+                             const ImageParametersList* images)
+    : callbacks(callbacks), imageCount(imageCount), images(images)
+{
+    requestedImage = currentImage;
+    BuildWindow(store, record, registry);
+    if (images != nullptr && store != nullptr)
+        for (const auto& image : *images)
+            StoreImageSettings(*store, *image);
+}
+
+RIRHostDialog::~RIRHostDialog()
+{
+    firstDisplayTimer.reset();
+    loadProgressTimer.reset();
+    // Marks the window as going, so the previews drop their blocks at once instead of handing
+    // them to the worker.
+    SendDestroyEvent();
+    // The worker renders into the previews' blocks and posts to this window: it stops first.
+    if (fullImageSet)
+        fullImageSet->SetThreadManager(nullptr);
+    threadManager.reset();
+    if (preview != nullptr)
+        preview->ClearLoupe();
+    // The child windows listen to the object lists: they go while the lists still exist.
+    DestroyChildren();
+    preview = nullptr;
+    navigator = nullptr;
+    valueListener.reset();
+    selectListener.reset();
+    for (auto& list : objectLists)
+        if (list)
+            list->RemoveListener(this);
+    objectListPointers.clear();
+    objectLists.clear();
+    positionList.clear();
+    fullImageSet.reset();
+    colourConverter.reset();
+}
+
+void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* record,
+                                FilterRegistry* registry)
+{
+    this->store = store;
+    this->record = record;
+    this->registry = registry;
+    if (record != nullptr)
+    {
+        const qorSize size = GetRecordImageSize(record);
+        hasImage = size.width >= 1 && size.height >= 1;
+        const qorRect rect = GetRecordFilterRect(record);
+        SetSizeDefinitionMaximum(0.9 * std::max(rect.width, rect.height));
+    }
+    if (registry != nullptr)
+        registry->GetFilterNames(&filterNames);
+    if (registry == nullptr || filterNames.empty() || store == nullptr)
+    {
+        BuildWithoutFilter();
+        return;
+    }
+    SelectFilterEntry();
+    filterObject = registry->GetFilterObject(filterEntry);
+
+    colourConverter = std::make_unique<ColourConverterSimple>();
+    fullImageSet =
+        std::make_unique<FullImageBufferSet>(record, colourConverter.get(), filterObject, 8, nullptr, true);
+    FrameBase::Create(TitleBarBitmap(), "Lumora 2", wxPoint(0, 0), wxSize(300, 200));
+
+    objectLists.resize(filterNames.size());
+    objectListPointers.assign(filterNames.size(), nullptr);
+    for (const wxString& name : filterNames)
+    {
+        const auto index = static_cast<std::size_t>(registry->GetFilterIndex(name));
+        if (index >= objectLists.size() || objectLists[index])
+            continue;
+        objectLists[index] = std::make_unique<PreviewChildObjectList>(static_cast<int>(index), name);
+        objectLists[index]->AddListener(this);
+        objectListPointers[index] = objectLists[index].get();
+    }
+
+    imageColourModel = ImageColourModel(record != nullptr ? record->imageMode : 0);
+    threadManager = std::make_unique<FilterThreadManager>(RIRHostDialogId::FilterThread, GetEventHandler(),
+                                                          fullImageSet.get());
+    fullImageSet->SetThreadManager(threadManager.get());
+
+    BuildButtonRow();
+    wxSizer* previewArea = BuildPreviewArea("WUX_3_0");
+    if (preview != nullptr && navigator != nullptr)
+    {
+        preview->SetLoupe(navigator);
+        navigator->SetTrackedPreview(preview);
+    }
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    content->Add(previewArea, 1, wxEXPAND);
+    content->Add(buttonPanel, 0, wxEXPAND);
+    SetContentSizer(content);
+    Layout();
+
+    wxToolTip::Enable(true);
+    wxToolTip::SetDelay(500);
+    RestoreWindowGeometry();
+
+    filterNamePanel->SelectFilter(filterEntry);
+    controlPointColumn->Refit();
+    (*registry->GetAttachedObjects(filterEntry))[ControlPointSliderSet] = GetSliderDefinitions();
+    RecreateControlPoints();
+
+    const std::vector<wxAcceleratorEntry> entries = MainWindowAccelerators();
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
+}
+
+// Start-up passes no registry only when the built-in filters failed to load: there is nothing to
+// edit, so the window says so and can only be cancelled.
+void RIRHostDialog::BuildWithoutFilter()
+{
+    FrameBase::Create(TitleBarBitmap(), "Lumora 2", wxPoint(0, 0), wxSize(300, 200));
+    DialogButtonSpecMap specs;
+    specs[DialogButtonKind::Cancel] = {DialogButtonKind::Cancel, RIRHostDialogId::Cancel,
+                                       Localize("@RIRHost.DialogButtons.Cancel.Label"),
+                                       Localize("@RIRHost.DialogButtons.Cancel.Tooltip"), true};
+    buttonPanel = new DialogButtonPanel(this, specs, 0);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    content->AddStretchSpacer(1);
+    content->Add(buttonPanel, 0, wxEXPAND);
+    SetContentSizer(content);
+    Layout();
+    ShowError(this, Localize("@RIRHost.WarningsErrors.NoFilters"));
+}
+
+void RIRHostDialog::SelectFilterEntry()
+{
+    const bool stored = store->GetString("SelectedFilter", &filterEntry);
+    if (stored && filterNames.Index(filterEntry, true) != wxNOT_FOUND)
+        return;
+    filterEntry = filterNames[0];
+    store->SetString("SelectedFilter", filterEntry);
+}
+
+void RIRHostDialog::BuildButtonRow()
+{
+    bool brushDisabled = false;
+    store->GetBool("disable_brush", &brushDisabled);
+    buttonPanel = new DialogButtonPanel(this, MainWindowButtonSpecs(imageCount, !brushDisabled), 0);
+    if (!ShowsImageNavigation(imageCount))
+    {
+        buttonPanel->ShowNavigation(false);
+        return;
+    }
+    buttonPanel->ShowNavigation(true);
+    const ImageNavigation navigation = NavigationFor(currentImage, imageCount);
+    buttonPanel->SetNavigationState(navigation.previous, navigation.next, navigation.text);
+}
+
+wxSizer* RIRHostDialog::BuildPreviewArea(const wxString& prefix)
+{
+    controlPanel =
+        new PreviewControlPanel(this, RIRHostDialogId::ControlPanel, wxDefaultPosition, wxDefaultSize,
+                                wxString(), imageColourModel, 0, false, 0, false, false, false, false);
+    wxArrayString displayNames;
+    for (const wxString& name : filterNames)
+        displayNames.Add(registry->GetDisplayName(name));
+    const int zoomMode = controlPanel->GetZoomMode();
+
+    BuildControlPointColumn(prefix + ".Ctrl");
+
+    navigatorPanel = new FoldPanel(this, 0, true);
+    const wxString title = Localize(zoomMode == LoupeZoomMode ? "@RIRHost.CtrlPanel.View.Loupe.Title"
+                                                              : "@RIRHost.CtrlPanel.View.Navigator.Title");
+    navigatorPanel->AddArea(title, navigator, true, 7, nullptr, nullptr, false);
+    navigator->SetLoupeMode(zoomMode == LoupeZoomMode, true);
+    navigatorPanel->Expand(navigator, wxConfigBase::Get()->ReadBool("ShowLoupe", true));
+    controlPanel->EnableSoftproofChoices(true);
+
+    selectListener = std::make_unique<PreviewChildSelectListener>(
+        objectListPointers.data(), static_cast<unsigned>(objectListPointers.size()));
+    valueListener = std::make_unique<PreviewChildValueListener>(
+        objectListPointers.data(), static_cast<unsigned>(objectListPointers.size()));
+    int zoomNum = 0, zoomDen = 0;
+    if (zoomMode != LoupeZoomMode)
+        controlPanel->GetScale(&zoomNum, &zoomDen);
+
+    filterNamePanel = new RIRHostFilterNamePanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0x80000,
+                                                 "FilterNamePanel");
+    filterNamePanel->SetFilterNames(filterNames, displayNames);
+
+    wxString fileName;
+    const wxString info = ImageInfoText(&fileName);
+    preview = new Preview(
+        this, RIRHostDialogId::MainPreview, zoomNum, zoomDen, controlPanel->GetViewMode(), record,
+        colourConverter.get(), filterObject, nullptr, fullImageSet.get(), threadManager.get(),
+        objectListPointers.data(), static_cast<unsigned>(objectListPointers.size()), wxDefaultPosition,
+        wxSize(400, 400), true, zoomMode, true, controlPanel->GetAppearance(), fileName, info);
+    preview->BuildZoomSteps();
+    controlPanel->SetPreview(preview);
+    controlPanel->RestoreTool();
+
+    wxImage separatorImage(5, 1);
+    columnSeparator = new Separator(this, wxID_ANY, wxVERTICAL, wxDefaultPosition, wxDefaultSize,
+                                    wxNullColour, separatorImage, "separator");
+    auto* line = new Separator(this, wxID_ANY, wxHORIZONTAL, wxDefaultPosition, wxSize(-1, 1),
+                               wxColour(0, 0, 0, 255), wxNullImage, "separator");
+
+    auto* previewRow = new wxBoxSizer(wxHORIZONTAL);
+    previewRow->Add(preview, 1, wxEXPAND);
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    left->Add(controlPanel, 0, wxEXPAND);
+    left->Add(line, 0, wxEXPAND);
+    left->Add(previewRow, 1, wxEXPAND);
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    right->Add(filterNamePanel, 0, wxEXPAND);
+    right->Add(controlPointColumn, 1, wxEXPAND);
+    right->Add(navigatorPanel, 0, wxEXPAND);
+    auto* area = new wxBoxSizer(wxHORIZONTAL);
+    area->Add(left, 1, wxEXPAND);
+    area->Add(columnSeparator, 0, wxEXPAND);
+    area->Add(right, 0, wxEXPAND);
+    return area;
+}
+
+FoldPanel* RIRHostDialog::BuildControlPointColumn(const wxString& name)
+{
+    controlPointColumn = new FoldPanel(this, 0, false);
+    controlPointArea = new RIRHostFilterControlPointArea(
+        this, wxID_ANY, filterEntry, store, objectListPointers[0], GetEventHandler(),
+        wxCommandEventHandler(RIRHostDialog::OnControlEvent), &controlIdNames, "ControlPointArea");
+    controlPointArea->SetMinSize(wxSize(240, -1));
+    static const wxImage areaImage(1, 8);
+    controlPointColumn->AddArea(wxString(), controlPointArea, false, 0, nullptr, &areaImage, true);
+    BuildNavigator(this, 100, record, filterObject, name + ".View");
+    return controlPointColumn;
+}
+
+void RIRHostDialog::BuildNavigator(wxWindow* parent, int width, FilterRecord* record, RIRFilterObject* filter,
+                                   const wxString& name)
+{
+    navigator = new Navigator(parent, wxID_ANY, RIRHostDialogId::NavigatorNotify, wxDefaultPosition,
+                              wxSize(width, 186), record, colourConverter.get(), filter, fullImageSet.get(),
+                              threadManager.get(), name, GetEventHandler(),
+                              wxCommandEventHandler(RIRHostDialog::OnControlEvent), &controlIdNames, true);
+}
+
+wxString RIRHostDialog::ImageInfoText(wxString* fileName) const
+{
+    if (record == nullptr || !hasImage || callbacks == nullptr || callbacks->getImageInfo == nullptr)
+        return wxString();
+    const char* name = nullptr;
+    const char* model = nullptr;
+    double iso = 0;
+    std::int32_t width = 0, height = 0;
+    callbacks->getImageInfo(&name, &iso, &model, &width, &height);
+    *fileName = wxString::FromUTF8(name != nullptr ? name : "");
+    const int wholeIso = static_cast<int>(iso);
+    return FormatImageInfo(wholeIso != 0 ? wxString::Format("%d", wholeIso) : wxString(),
+                           wxString::FromUTF8(model != nullptr ? model : ""), wxSize(width, height));
+}
+
+void RIRHostDialog::RestoreWindowGeometry()
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    RestoreGeometry(*wxConfigBase::Get(), wxString(),
+                    GetSizer() != nullptr ? GetSizer()->GetMinSize() : GetMinSize(), 0.8, 0.8, &x, &y, &width,
+                    &height);
+    SetSize(x, y, width, height, wxSIZE_AUTO);
+}
+
+void RIRHostDialog::RecreateControlPoints()
+{
+    PreviewChildObjectList* list = GetObjectList(registry->GetFilterIndex(filterEntry));
+    std::int32_t count = 0;
+    store->GetInt(filterEntry + ".HandleCount", &count);
+    if (list == nullptr || !list->IsEmpty() || count <= 0)
+        return;
+    PreviewChildGenericControlPoint* last = nullptr;
+    for (int k = 0; k < count; ++k)
+    {
+        PinxHandle handle{};
+        store->GetHandle(HandleName(filterEntry, k), &handle);
+        store->SetString(HandlePartName(filterEntry, k, "type"), ControlPointSliderSet);
+        store->SetHandle(HandleName(filterEntry, k), handle);
+        if (PreviewChildGenericControlPoint* point = RecreateControlPoint(k))
+            last = point;
+    }
+    controlPointColumn->Refit();
+    InvalidatePreviews(true);
+    if (last != nullptr)
+        list->NotifyValue(last, wxString(), 0.0, 0);
+}
+
+PreviewChildGenericControlPoint* RIRHostDialog::RecreateControlPoint(int id)
+{
+    PreviewChildObjectList* list = GetObjectList(registry->GetFilterIndex(filterEntry));
+    PinxHandle handle{};
+    store->GetHandle(HandleName(filterEntry, id), &handle);
+    if (list == nullptr || !IsShownHandleType(handle.type))
+        return nullptr;
+    const qorRect rect = GetRecordFilterRect(record);
+    const wxRect bounds(rect.x, rect.y, rect.width, rect.height);
+    const PreviewChildGenericControlPoint::SliderSetMap sets{{ControlPointSliderSet, GetSliderDefinitions()}};
+    auto* point = new PreviewChildGenericControlPoint(
+        list, bounds, GetFont(), OnImagePosition(handle, bounds), sets, ControlPointSliderSet);
+    point->SetId(id);
+    std::int32_t group = -1;
+    store->GetInt(HandlePartName(filterEntry, id, "ParentCP"), &group);
+    point->SetGroupId(group);
+    point->SetExpanded(IsExpandedHandleType(handle.type));
+    for (const auto& [adjustment, muteName] : MutableAdjustments)
+    {
+        std::int32_t inEffect = 1;
+        store->GetInt(filterEntry + "." + muteName, &inEffect);
+        point->SetParameterHidden(static_cast<unsigned>(adjustment), inEffect == 0);
+    }
+    return point;
+}
+
+PreviewChildObjectList* RIRHostDialog::GetObjectList(int filterIndex) const
+{
+    if (filterIndex < 0 || static_cast<std::size_t>(filterIndex) >= objectLists.size())
+        return nullptr;
+    return objectLists[static_cast<std::size_t>(filterIndex)].get();
+}
+
+void RIRHostDialog::DoSetSize(int x, int y, int width, int height, int sizeFlags)
+{
+    if (width != -1 || height != -1)
+    {
+        const wxSize decoration = GetSize() - GetClientSize();
+        const wxSize minimum = GetSizer() != nullptr ? GetSizer()->GetMinSize() + decoration : GetMinSize();
+        const wxSize size = ClampToWindowMinimum(wxSize(width, height), minimum);
+        width = size.x;
+        height = size.y;
+    }
+    else if ((sizeFlags & wxSIZE_ALLOW_MINUS_ONE) != 0)
+        return;
+    FrameBase::DoSetSize(x, y, width, height, sizeFlags);
+    if (preview != nullptr)
+        preview->BuildZoomSteps();
+}
+
+void RIRHostDialog::SaveWindowState()
+{
+    wxConfigBase* config = wxConfigBase::Get();
+    if (!IsFullScreen())
+        SaveGeometry(*config, wxString());
+    if (controlPanel != nullptr)
+        controlPanel->SaveSettings();
+    if (navigatorPanel != nullptr)
+        config->Write("ShowLoupe", navigatorPanel->IsExpanded(navigator));
+    if (controlPointArea != nullptr)
+        controlPointArea->SavePanelState();
+    config->Flush();
+}
+
+void RIRHostDialog::InvalidatePreviews(bool refresh)
+{
+    if (fullImageSet)
+        fullImageSet->Invalidate();
+    if (navigator != nullptr)
+        navigator->InvalidateBuffers();
+    if (preview != nullptr)
+        preview->InvalidateBuffers(refresh);
+}
+
+void RIRHostDialog::NotifyFilterParameterChanged(const ParamObjectPtr&, const ParamObjectPtr& newValue,
+                                                 const wxString& name, const wxString& filterEntry)
+{
+    if (registry != nullptr)
+        ::NotifyFilterParameterChanged(registry->GetFilterInstance(filterEntry), name, newValue);
+}
+
+// The selection and value events of the on-image points are handled with the point commands.
+void RIRHostDialog::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent*, PreviewChildObject*, wxRect*)
+{
+}
+
+// The column's and the navigator's controls report here; they are routed with the edit handlers.
+void RIRHostDialog::OnControlEvent(wxCommandEvent& event)
+{
+    event.Skip();
+}

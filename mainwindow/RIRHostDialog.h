@@ -1,0 +1,135 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <wx/arrstr.h>
+#include <wx/timer.h>
+
+#include "cppanels/ControlIdNames.h"
+#include "host/ImageParameters.h"
+#include "mainwindow/ParameterHistory.h"
+#include "preview/PreviewChildListeners.h"
+#include "preview/PreviewUpdateListener.h"
+#include "widgets/windows/FrameBase.h"
+
+class ColourConverterSimple;
+class DialogButtonPanel;
+class DynamicParametersHostRIR;
+class FilterRegistry;
+class FilterThreadManager;
+class FoldPanel;
+class FullImageBufferSet;
+class Navigator;
+class Preview;
+class PreviewChildGenericControlPoint;
+class PreviewChildObjectList;
+class PreviewControlPanel;
+class RIRFilterObject;
+class RIRHostFilterControlPointArea;
+class RIRHostFilterNamePanel;
+class Separator;
+struct FilterRecord;
+struct HostCallbacks;
+
+// The editing window: preview with its control panel, the filter header, the control-point column,
+// the navigator and the button row, over one filter of the registry. It is built whole in its
+// constructor; without a filter to edit it only shows why and offers Cancel.
+class RIRHostDialog : public FrameBase, public PreviewUpdateListener
+{
+public:
+    RIRHostDialog(wxWindow* parent, DynamicParametersHostRIR* store, FilterRecord* record,
+                  FilterRegistry* registry, HostCallbacks* callbacks, std::int32_t imageCount,
+                  const ImageParametersList* images);
+    ~RIRHostDialog() override;
+
+    void SaveWindowState();
+    void InvalidatePreviews(bool refresh);
+    void NotifyFilterParameterChanged(const ParamObjectPtr& oldValue, const ParamObjectPtr& newValue,
+                                      const wxString& name, const wxString& filterEntry);
+
+    void OnPreviewUpdate(PreviewChildObjectList* source, PreviewChildEvent* event, PreviewChildObject* child,
+                         wxRect* rect) override;
+
+    Preview* GetPreview() const { return preview; }
+    Navigator* GetNavigator() const { return navigator; }
+    PreviewControlPanel* GetControlPanel() const { return controlPanel; }
+    RIRHostFilterControlPointArea* GetControlPointArea() const { return controlPointArea; }
+    DialogButtonPanel* GetButtonPanel() const { return buttonPanel; }
+    PreviewChildObjectList* GetObjectList(int filterIndex) const;
+    const wxString& GetFilterEntry() const { return filterEntry; }
+    bool HasFilter() const { return filterObject != nullptr; }
+
+protected:
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+
+private:
+    void BuildWindow(DynamicParametersHostRIR* store, FilterRecord* record, FilterRegistry* registry);
+    void BuildWithoutFilter();
+    void SelectFilterEntry();
+    void BuildButtonRow();
+    wxSizer* BuildPreviewArea(const wxString& prefix);
+    FoldPanel* BuildControlPointColumn(const wxString& name);
+    void BuildNavigator(wxWindow* parent, int width, FilterRecord* record, RIRFilterObject* filter,
+                        const wxString& name);
+    wxString ImageInfoText(wxString* fileName) const;
+    void RestoreWindowGeometry();
+    void RecreateControlPoints();
+    PreviewChildGenericControlPoint* RecreateControlPoint(int id);
+    void OnControlEvent(wxCommandEvent& event);
+
+    Preview* preview = nullptr;
+    FoldPanel* controlPointColumn = nullptr;
+    FoldPanel* navigatorPanel = nullptr;
+    Navigator* navigator = nullptr;
+    std::vector<std::unique_ptr<PreviewChildObjectList>> objectLists;
+    std::vector<PreviewChildObjectList*> objectListPointers; // the form the previews take
+    std::unique_ptr<PreviewChildSelectListener> selectListener;
+    std::unique_ptr<PreviewChildValueListener> valueListener;
+    PreviewControlPanel* controlPanel = nullptr;
+    std::vector<PreviewChildPosition> positionList;
+    FilterRecord* record = nullptr;
+    RIRFilterObject* filterObject = nullptr;
+    DynamicParametersHostRIR* store = nullptr;
+    ControlIdNames controlIdNames;
+    std::int32_t imageColourModel = 0;
+    std::unique_ptr<ColourConverterSimple> colourConverter;
+    std::unique_ptr<FullImageBufferSet> fullImageSet;
+    std::unique_ptr<FilterThreadManager> threadManager;
+    std::int32_t endCode = 0;
+    RIRHostFilterControlPointArea* controlPointArea = nullptr;
+    DialogButtonPanel* buttonPanel = nullptr;
+    RIRHostFilterNamePanel* filterNamePanel = nullptr;
+    Separator* columnSeparator = nullptr;
+    FilterRegistry* registry = nullptr;
+    wxString pendingToolParameter;
+    wxString filterEntry;
+    wxArrayString filterNames;
+    std::vector<std::int32_t> savedInking;
+    bool invalidateOnNextNotification = true;
+    bool hasImage = false;
+    bool zoomDefaultPending = true;
+    bool groupingAllowed = false;
+    ParameterHistory history;
+    bool clipboardHeld = false;
+    std::array<float, 11> clipboard{};
+    std::int32_t workerNotifications = 0;
+    bool firstActivation = true;
+    HostCallbacks* callbacks = nullptr;
+    std::unique_ptr<wxTimer> firstDisplayTimer;
+    std::int32_t imageCount = 0;
+    std::int32_t currentImage = 0;
+    std::int32_t requestedImage = 0;
+    const ImageParametersList* images = nullptr; // owned by the application
+    wxArrayString failedImageNames;
+    bool loadingShown = false;
+    std::unique_ptr<wxTimer> loadProgressTimer;
+    bool displayDeferred = false;
+    bool reloadRequested = false;
+    bool loadInProgress = false;
+    std::int32_t finishState = 0;
+    bool stepRequested = false;
+    bool stepping = false;
+};

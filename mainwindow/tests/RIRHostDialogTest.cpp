@@ -1,0 +1,158 @@
+// The main window built over a real image, the engine's filter in a real registry and the store.
+#include <functional>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+
+#include "host/tests/WriterTestSupport.h"
+#include "mainwindow/RIRHostDialog.h"
+#include "params/RegisterHostParameters.h"
+#include "preview/PreviewChildGenericControlPoint.h"
+#include "preview/PreviewChildObjectList.h"
+#include "widgets/controls/DialogButtonPanel.h"
+#include "widgets/loc/Localize.h"
+#include "widgets/tests/support/GuiTest.h"
+#include "widgets/windows/MessageDialog.h"
+
+namespace
+{
+class RIRHostDialogTest : public WriterTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(StartGuiTesting());
+        wxFileName::Mkdir(wxGetenv("XDG_CONFIG_HOME"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        auto* config = new wxFileConfig("lumora-test", "Qor Software",
+                                        wxString(wxGetenv("XDG_CONFIG_HOME")) + "/lumora-window-test.conf",
+                                        wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+        config->SetExpandEnvVars(false);
+        delete wxConfigBase::Set(config);
+        CreateLocalization("en", "us", "", true);
+        LoadLocalizationText(R"(<localization><key name="DialogButtons">
+          <key name="MultiOK"><key name="Label"><language regioncode="en:us">Save %total</language></key></key>
+          <key name="SingleOK"><key name="Label"><language regioncode="en:us">Save</language></key></key>
+          </key></localization>)",
+                             "@RIRHost");
+        RegisterHostParameters(&store);
+    }
+    void TearDown() override
+    {
+        delete window;
+        RunPendingEvents();
+        DestroyLocalization();
+        delete wxConfigBase::Set(nullptr);
+    }
+
+    void OpenImage() { Open({Jpeg("scene.jpg", 200, 150)}); }
+
+    void Build(int imageCount, FilterRegistry* filters)
+    {
+        window = new RIRHostDialog(nullptr, &store, host.Record(), filters, &callbacks, imageCount,
+                                   &host.Images());
+        window->Show();
+        RunPendingEvents();
+    }
+
+    wxWindow* Button(int id) const { return window->GetButtonPanel()->FindWindow(id); }
+
+    RIRHostDialog* window = nullptr;
+};
+
+TEST_F(RIRHostDialogTest, ImageCountSetsOkAndNavigation)
+{
+    struct Case
+    {
+        int count;
+        const char* okLabel;
+        bool okEnabled;
+        bool navigation;
+    };
+    OpenImage();
+    for (const Case& c :
+         {Case{0, "Save", false, false}, Case{1, "Save", true, false}, Case{3, "Save 3", true, true}})
+    {
+        SCOPED_TRACE(c.count);
+        Build(c.count, registry.get());
+        ASSERT_NE(Button(wxID_OK), nullptr);
+        EXPECT_EQ(Button(wxID_OK)->GetLabel(), c.okLabel);
+        EXPECT_EQ(Button(wxID_OK)->IsEnabled(), c.okEnabled);
+        ASSERT_NE(Button(2032), nullptr);
+        EXPECT_EQ(Button(2032)->IsShown(), c.navigation);
+        EXPECT_EQ(Button(2033)->IsShown(), c.navigation);
+        if (c.navigation)
+        {
+            EXPECT_FALSE(Button(2032)->IsEnabled());
+            EXPECT_TRUE(Button(2033)->IsEnabled());
+        }
+        // The brush is switched off by the host's default.
+        EXPECT_EQ(Button(5102), nullptr);
+        delete window;
+        window = nullptr;
+    }
+}
+
+TEST_F(RIRHostDialogTest, WindowKeepsItsMinimumSize)
+{
+    OpenImage();
+    Build(1, registry.get());
+    window->SetSize(640, 480);
+    EXPECT_GE(window->GetSize().x, 800);
+    EXPECT_GE(window->GetSize().y, 600);
+    EXPECT_NE(window->GetPreview(), nullptr);
+    EXPECT_NE(window->GetNavigator(), nullptr);
+}
+
+TEST_F(RIRHostDialogTest, StoredPointsComeBackOnTheImageWithMutedRowsHidden)
+{
+    OpenImage();
+    store.SetInt("qor::Pinx.HandleCount", 3);
+    for (int k = 0; k < 3; ++k)
+        store.SetHandle(wxString::Format("qor::Pinx.Handle[%d]", k),
+                        PinxHandle{3, 1, 20 * k, 10, 25.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    store.SetInt("qor::Pinx.MuteHue", 0);
+    store.SetInt("qor::Pinx.MuteRed", 1);
+    Build(1, registry.get());
+
+    PreviewChildObjectList* points = window->GetObjectList(0);
+    ASSERT_NE(points, nullptr);
+    ASSERT_EQ(points->GetCount(), 3u);
+    int id = 0;
+    for (PreviewChildObject* object : *points)
+    {
+        auto* point = dynamic_cast<PreviewChildGenericControlPoint*>(object);
+        ASSERT_NE(point, nullptr);
+        EXPECT_EQ(point->GetId(), id++);
+        EXPECT_GE(point->CountHidden(), 1);
+        wxString type;
+        EXPECT_TRUE(store.GetString(wxString::Format("qor::Pinx.Handle[%d].type", point->GetId()), &type));
+        EXPECT_EQ(type, "bv.orrery");
+    }
+}
+
+// Start-up passes no registry when the built-in filters failed: the user is told, and only Cancel
+// is offered.
+TEST_F(RIRHostDialogTest, WithoutFiltersTheErrorIsShownAndOnlyCancelOffered)
+{
+    int shown = 0;
+    wxTheApp->CallAfter(
+        [&shown]
+        {
+            for (wxWindow* top : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<MessageDialog*>(top); dialog != nullptr && dialog->IsModal())
+                {
+                    ++shown;
+                    dialog->EndModal(wxID_OK);
+                }
+        });
+    Build(1, nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(window->HasFilter());
+    EXPECT_EQ(Button(wxID_OK), nullptr);
+    EXPECT_NE(Button(wxID_CANCEL), nullptr);
+    window->InvalidatePreviews(true);
+    window->SaveWindowState();
+}
+} // namespace
