@@ -343,29 +343,52 @@ void RIRHostDialog::RecreateControlPoints()
         list->NotifyValue(last, wxString(), 0.0, 0);
 }
 
+// A stored point without a known type or slider set is not shown; nothing is written or recorded.
 PreviewChildGenericControlPoint* RIRHostDialog::RecreateControlPoint(int id)
 {
     PreviewChildObjectList* list = GetObjectList(registry->GetFilterIndex(filterEntry));
+    wxString typeName;
     PinxHandle handle{};
-    store->GetHandle(HandleName(filterEntry, id), &handle);
-    if (list == nullptr || !IsShownHandleType(handle.type))
+    if (list == nullptr || !store->GetString(HandlePartName(filterEntry, id, "type"), &typeName) ||
+        !store->GetHandle(HandleName(filterEntry, id), &handle) || !IsShownHandleType(handle.type))
         return nullptr;
+    const AttachedObjectMap* attached = registry->GetAttachedObjects(filterEntry);
+    const auto definitions = attached->find(typeName);
+    if (definitions == attached->end() || definitions->second == nullptr)
+        return nullptr;
+    PreviewChildGenericControlPoint::SliderSetMap sets;
+    for (const auto& [name, registryOfSet] : *attached)
+        sets.emplace(name, registryOfSet);
+
     const qorRect rect = GetRecordFilterRect(record);
     const wxRect bounds(rect.x, rect.y, rect.width, rect.height);
-    const PreviewChildGenericControlPoint::SliderSetMap sets{{ControlPointSliderSet, GetSliderDefinitions()}};
-    auto* point = new PreviewChildGenericControlPoint(
-        list, bounds, GetFont(), OnImagePosition(handle, bounds), sets, ControlPointSliderSet);
+    auto* point = new PreviewChildGenericControlPoint(list, bounds, GetFont(),
+                                                      OnImagePosition(handle, bounds), sets, typeName);
     point->SetId(id);
-    std::int32_t group = -1;
-    store->GetInt(HandlePartName(filterEntry, id, "ParentCP"), &group);
-    point->SetGroupId(group);
+    point->SetRelativeSize(RelativeSize(handle));
+    for (int value = 0; value < ControlPointValueCount; ++value)
+        if (const float* field = HandleValueField(handle, value))
+            point->SetValue(value, *field);
     point->SetExpanded(IsExpandedHandleType(handle.type));
+    point->SetDrawOnlySelected(true);
     for (const auto& [adjustment, muteName] : MutableAdjustments)
     {
         std::int32_t inEffect = 1;
         store->GetInt(filterEntry + "." + muteName, &inEffect);
         point->SetParameterHidden(static_cast<unsigned>(adjustment), inEffect == 0);
     }
+
+    double structure = 0.0, shadow = 0.0;
+    std::int32_t group = -1;
+    store->GetDouble(HandlePartName(filterEntry, id, "Structure"), &structure);
+    store->GetDouble(HandlePartName(filterEntry, id, "Shadow"), &shadow);
+    store->GetInt(HandlePartName(filterEntry, id, "ParentCP"), &group);
+    point->SetValue(StructureValue, structure);
+    point->SetValue(ShadowValue, shadow);
+    point->SetGroupId(group);
+    for (const char* part : {"Structure", "Shadow", "ParentCP"})
+        store->SetControl(HandlePartName(filterEntry, id, part), point->GetControlHandle(), true);
+    store->SetControl(HandleName(filterEntry, id), point->GetControlHandle(), true);
     return point;
 }
 

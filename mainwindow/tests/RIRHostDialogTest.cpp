@@ -9,6 +9,7 @@
 #include "host/tests/WriterTestSupport.h"
 #include "mainwindow/RIRHostDialog.h"
 #include "params/RegisterHostParameters.h"
+#include "preview/Preview.h"
 #include "preview/PreviewChildGenericControlPoint.h"
 #include "preview/PreviewChildObjectList.h"
 #include "widgets/controls/DialogButtonPanel.h"
@@ -110,8 +111,13 @@ TEST_F(RIRHostDialogTest, StoredPointsComeBackOnTheImageWithMutedRowsHidden)
     OpenImage();
     store.SetInt("qor::Pinx.HandleCount", 3);
     for (int k = 0; k < 3; ++k)
+    {
+        // Brightness 10 * k, size 25 %.
         store.SetHandle(wxString::Format("qor::Pinx.Handle[%d]", k),
-                        PinxHandle{3, 1, 20 * k, 10, 25.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+                        PinxHandle{3 + k / 2, 1, 20 * k, 10, 25.0f, 0, 0, 10.0f * k, 0, 0, 0, 0, 0, 0, 0});
+        store.SetDouble(wxString::Format("qor::Pinx.Handle[%d].Structure", k), 0.5 * k);
+    }
+    store.SetInt("qor::Pinx.Handle[2].ParentCP", 0);
     store.SetInt("qor::Pinx.MuteHue", 0);
     store.SetInt("qor::Pinx.MuteRed", 1);
     Build(1, registry.get());
@@ -122,14 +128,37 @@ TEST_F(RIRHostDialogTest, StoredPointsComeBackOnTheImageWithMutedRowsHidden)
     int id = 0;
     for (PreviewChildObject* object : *points)
     {
+        SCOPED_TRACE(id);
         auto* point = dynamic_cast<PreviewChildGenericControlPoint*>(object);
         ASSERT_NE(point, nullptr);
-        EXPECT_EQ(point->GetId(), id++);
-        EXPECT_GE(point->CountHidden(), 1);
+        EXPECT_EQ(point->GetId(), id);
+        EXPECT_EQ(point->CountHidden(), 1); // hue only
+        EXPECT_DOUBLE_EQ(point->GetRelativeSize(), 0.25);
+        EXPECT_DOUBLE_EQ(point->GetValue(0), 10.0 * id);
+        EXPECT_DOUBLE_EQ(point->GetValue(3), 0.5 * id);
+        EXPECT_EQ(point->IsExpanded(), id == 2);
+        EXPECT_EQ(point->GetGroupId(), id == 2 ? 0 : -1);
         wxString type;
-        EXPECT_TRUE(store.GetString(wxString::Format("qor::Pinx.Handle[%d].type", point->GetId()), &type));
+        EXPECT_TRUE(store.GetString(wxString::Format("qor::Pinx.Handle[%d].type", id), &type));
         EXPECT_EQ(type, "bv.orrery");
+        ++id;
     }
+
+    // The points are attached: a notified write reaches them.
+    auto* first = dynamic_cast<PreviewChildGenericControlPoint*>(*points->begin());
+    store.SetDouble("qor::Pinx.Handle[0].Structure", 7.0, true);
+    EXPECT_DOUBLE_EQ(first->GetValue(3), 7.0);
+}
+
+TEST_F(RIRHostDialogTest, StateIsSavedAndEveryImageStartsFromTheStore)
+{
+    OpenImage();
+    Build(1, registry.get());
+    EXPECT_FALSE(window->GetPreview()->GetTitle().empty()); // the file name of the open image
+    for (const auto& image : host.Images())
+        EXPECT_NE(image->settingsBlock, nullptr);
+    window->SaveWindowState();
+    EXPECT_TRUE(wxConfigBase::Get()->HasEntry("ShowLoupe"));
 }
 
 // Start-up passes no registry when the built-in filters failed: the user is told, and only Cancel
