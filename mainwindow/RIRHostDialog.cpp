@@ -19,6 +19,7 @@
 #include "mainwindow/ImageRun.h"
 #include "mainwindow/MainWindowAccelerators.h"
 #include "mainwindow/MainWindowButtons.h"
+#include "mainwindow/MainWindowIcon.h"
 #include "mainwindow/MessageBoxes.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/WindowMinimumSize.h"
@@ -164,6 +165,7 @@ void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* r
 
     const std::vector<wxAcceleratorEntry> entries = MainWindowAccelerators();
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
+    SetIcon(MainWindowIcon());
 }
 
 // Start-up passes no registry only when the built-in filters failed to load: there is nothing to

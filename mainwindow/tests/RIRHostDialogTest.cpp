@@ -9,6 +9,7 @@
 #include "host/tests/WriterTestSupport.h"
 #include "mainwindow/RIRHostDialog.h"
 #include "params/RegisterHostParameters.h"
+#include "preview/Navigator.h"
 #include "preview/Preview.h"
 #include "preview/PreviewChildGenericControlPoint.h"
 #include "preview/PreviewChildObjectList.h"
@@ -104,6 +105,7 @@ TEST_F(RIRHostDialogTest, WindowKeepsItsMinimumSize)
     EXPECT_GE(window->GetSize().y, 600);
     EXPECT_NE(window->GetPreview(), nullptr);
     EXPECT_NE(window->GetNavigator(), nullptr);
+    EXPECT_TRUE(window->GetIcon().IsOk());
 }
 
 TEST_F(RIRHostDialogTest, StoredPointsComeBackOnTheImageWithMutedRowsHidden)
@@ -150,15 +152,36 @@ TEST_F(RIRHostDialogTest, StoredPointsComeBackOnTheImageWithMutedRowsHidden)
     EXPECT_DOUBLE_EQ(first->GetValue(3), 7.0);
 }
 
-TEST_F(RIRHostDialogTest, StateIsSavedAndEveryImageStartsFromTheStore)
+TEST_F(RIRHostDialogTest, StateIsSavedAndRestoredByTheNextWindow)
 {
     OpenImage();
     Build(1, registry.get());
     EXPECT_FALSE(window->GetPreview()->GetTitle().empty()); // the file name of the open image
     for (const auto& image : host.Images())
         EXPECT_NE(image->settingsBlock, nullptr);
+    window->SetSize(1000, 700);
+    const wxSize saved = window->GetSize();
     window->SaveWindowState();
     EXPECT_TRUE(wxConfigBase::Get()->HasEntry("ShowLoupe"));
+    delete window;
+    window = nullptr;
+
+    Build(1, registry.get());
+    EXPECT_EQ(window->GetSize(), saved);
+}
+
+TEST_F(RIRHostDialogTest, FitZoomStartsTheNavigatorAsLoupe)
+{
+    OpenImage();
+    for (const int zoom : {1, 0})
+    {
+        SCOPED_TRACE(zoom);
+        wxConfigBase::Get()->Write("Zoom", zoom);
+        Build(1, registry.get());
+        EXPECT_EQ(window->GetNavigator()->IsLoupe(), zoom == 1);
+        delete window;
+        window = nullptr;
+    }
 }
 
 // Start-up passes no registry when the built-in filters failed: the user is told, and only Cancel
