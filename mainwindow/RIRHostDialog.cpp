@@ -41,10 +41,8 @@ namespace
 {
 constexpr int LoupeZoomMode = 1;
 
-// Adjustments whose rows a point hides while their mute switch is off, with their switch names.
-constexpr std::pair<int, const char*> MutableAdjustments[] = {
-    {9, "MuteHue"}, {6, "MuteRed"}, {7, "MuteGreen"}, {8, "MuteBlue"}, {5, "MuteWarmth"}, {4, "MuteShadow"},
-};
+// Adjustments with a mute switch: a point shows no row for one that is switched off.
+constexpr int MutableAdjustments[] = {9, 6, 7, 8, 5, 4};
 
 wxBitmap TitleBarBitmap()
 {
@@ -373,12 +371,9 @@ PreviewChildGenericControlPoint* RIRHostDialog::RecreateControlPoint(int id)
             point->SetValue(value, *field);
     point->SetExpanded(IsExpandedHandleType(handle.type));
     point->SetDrawOnlySelected(true);
-    for (const auto& [adjustment, muteName] : MutableAdjustments)
-    {
-        std::int32_t inEffect = 1;
-        store->GetInt(filterEntry + "." + muteName, &inEffect);
-        point->SetParameterHidden(static_cast<unsigned>(adjustment), inEffect == 0);
-    }
+    for (const int adjustment : MutableAdjustments)
+        point->SetParameterHidden(static_cast<unsigned>(adjustment),
+                                  !controlPointArea->IsSliderAvailable(adjustment));
 
     double structure = 0.0, shadow = 0.0;
     std::int32_t group = -1;
