@@ -18,24 +18,19 @@
 // threads (0: one per processor), bytes per sample of source and destination (1 or 2), and whether
 // the preparation and LSC images are found in their caches.
 //
-// Measured on the shared 8-vCPU 2.1 GHz development machine, one iteration each (portable / SSE2).
-// Before the work memory was kept, the effect pipeline ran pixels side by side and bands were four
-// per worker, at a load average near 2, 8-bit:
-//   all threads, miss: 4.0 s / 2.5 s;   all threads, hit: 1.43 s / 0.97 s;
-//   one thread, miss:  18.1 s / 10.1 s; one thread, hit:  6.4 s / 4.5 s.
-// After, at a load average of 17 to 19 (other builds and tests on every processor, so that the
-// pool's eight workers got about half a processor each; the idle machine was not to be had):
-//   8-bit:  all threads, miss: 10.6 s / 5.3 s;  all threads, hit: 2.53 s / 1.19 s;
-//           one thread, miss:  24.5 s / 6.9 s;  one thread, hit:  5.1 s / 2.79 s;
-//   16-bit: all threads, miss: 12.6 s / 3.2 s;  all threads, hit: 1.92 s / 1.41 s;
-//           one thread, miss:  19.2 s / 6.8 s;  one thread, hit:  4.8 s / 2.82 s.
-// At load averages of 12 to 15 the SSE2 8-bit call with all threads took 0.52 to 0.82 s on a hit
-// and 2.1 to 2.6 s on a miss. What remains of a hit is the effect pipeline's chain of dependent
-// steps and the pinx pass; of a miss, the three smoothing passes (SmoothBandSSE2), the Prep image
-// the cache makes anew at every large area, and the joined interpolation.
+// Measured on the idle 8-vCPU development machine (load average near 1), one iteration each,
+// 8-bit unless said, portable / SSE2:
+//   all threads, miss: 2.38 s / 0.91 s (16-bit SSE2 1.01 s);
+//   all threads, hit:  0.62 s / 0.27 s (16-bit SSE2 0.33 s);
+//   one thread, SSE2:  miss 5.29 s, hit 2.13 s.
+// All threads give 5.8 times one thread on a miss and 7.9 times on a hit; SSE2 is 2.6 times the
+// portable set on a miss and 2.3 times on a hit. What remains of a hit is the effect pipeline's
+// chain of dependent steps and the pinx pass; of a miss, the three smoothing passes
+// (SmoothBandSSE2), the Prep image the cache makes anew at every large area, and the joined
+// interpolation. Under a load of 12 to 19 (other builds on every processor) the same calls take
+// two to five times as long.
 //
-// PreviewArea below, same session (load near 18), portable / SSE / SSE2: at 1/8 56 / 11 / 14 ms,
-// at 1/1 43 / 38 / 28 ms.
+// PreviewArea below, same idle machine, SSE2: 7.1 ms at 1/8, 11.1 ms at 1/1.
 namespace
 {
 constexpr int32_t kWidth = 6000;

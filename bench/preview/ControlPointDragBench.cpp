@@ -5,9 +5,8 @@
 // Target: under 16 ms. Needs a display:
 //   xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/preview/preview_drag_bench
 //
-// Measured on the shared 8-vCPU development machine at a load average of 12 to 25 (other builds
-// and tests on every processor): BM_DragControlPoint's longest event 86 to 155 ms, not within the
-// target. The control point's own share stays small: BM_PointStepAndDraw (the move and a draw
+// Measured on the 8-vCPU development machine: BM_DragControlPoint's longest event 116 ms when idle,
+// 86 to 155 ms at a load average of 12 to 25, not within the target. The control point's own share stays small: BM_PointStepAndDraw (the move and a draw
 // with the ring made anew) 0.46 ms at 5 % of the largest size, 2.8 ms at 50 %; the ring over its
 // square 0.39 ms against 1.4 ms over the whole view (BM_SizeRing). The long events are the
 // previews' invalidation with a repaint (up to 69 ms), the worker's completions, which bring the

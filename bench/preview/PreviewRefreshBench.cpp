@@ -5,12 +5,12 @@
 // view at most 100 ms. Needs a display:
 //   xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/preview/preview_refresh_bench
 //
-// Measured on the shared 8-vCPU development machine, other builds and tests on every processor:
-// at a load average of 11, BM_RefreshAfterParameterChange/0 (fit, 4 tiles) 50.4 ms wall with 22.7 ms
-// of the GUI thread's processor time, /1 (100 %, 6 tiles) 96.8 ms with 46.3 ms: the fit view at
-// its target, the 100 % view within it. At a load average of 15 to 17 the same took 71.8 ms and
-// 131 ms: most of the wall time is the engine's bands waiting for processors, for the whole-image
-// result (refreshed first, on the GUI thread) and then the visible blocks.
+// Measured on the idle 8-vCPU development machine (load average near 1):
+// BM_RefreshAfterParameterChange/0 (fit, 4 tiles) 21.9 ms wall with 14.9 ms of the GUI thread's
+// processor time, /1 (100 %, 6 tiles) 42.5 ms with 36.2 ms: both within their targets. Under a load
+// of 15 to 17 (other builds on every processor) the same took 71.8 ms and 131 ms: most of the wall
+// time is then the engine's bands waiting for processors, for the whole-image result (refreshed
+// first, on the GUI thread) and then the visible blocks.
 #include <chrono>
 #include <memory>
 
