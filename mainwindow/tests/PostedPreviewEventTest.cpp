@@ -7,29 +7,10 @@
 #include "preview/PreviewChildObject.h"
 #include "preview/PreviewChildObjectList.h"
 #include "preview/PreviewUpdateListener.h"
+#include "preview/tests/StubChildObject.h"
 
 namespace
 {
-// The least on-image object that a list can hold.
-class Marker : public PreviewChildObject
-{
-public:
-    void Draw(wxDC&, const wxRect&, const PreviewViewInfo&, bool, bool, bool) override {}
-    bool HitTest(const wxPoint&, const PreviewViewInfo&, bool) override { return false; }
-    void OnLeftDown(const wxPoint&, const PreviewViewInfo&, wxWindow*, bool) override {}
-    void OnRightDown(const wxPoint&, const PreviewViewInfo&, wxWindow*, bool) override {}
-    void OnLeftUp(const wxPoint&, const PreviewViewInfo&, wxWindow*, bool) override {}
-    void OnEnter(const wxPoint&, const PreviewViewInfo&, wxWindow*, bool) override {}
-    void OnLeave(const wxPoint&, const PreviewViewInfo&, wxWindow*) override {}
-    void OnHover(const wxPoint&, const PreviewViewInfo&, wxWindow*, bool) override {}
-    void OnDrag(const wxPoint&, const PreviewViewInfo&, wxWindow*) override {}
-    bool IsInView(const PreviewViewInfo&) override { return true; }
-    wxRect GetRect() override { return {}; }
-    wxPoint GetPosition() override { return {}; }
-    void SetPosition(const wxPoint&) override {}
-    PreviewChildObject* Clone() override { return nullptr; }
-};
-
 // Posts every event of the list to the handler, as the window's listener does, and records what
 // the handler finds when the queue runs.
 class Poster : public PreviewUpdateListener, public wxEvtHandler
@@ -72,8 +53,8 @@ TEST_F(PostedPreviewEventTest, ChildDeletedBeforeTheQueueRunsIsNotUsed)
     PreviewChildObjectList list(0, "qor::Pinx");
     Poster poster;
     list.AddListener(&poster);
-    auto* kept = new Marker;
-    auto* deleted = new Marker;
+    auto* kept = new StubChildObject(nullptr, wxRect());
+    auto* deleted = new StubChildObject(nullptr, wxRect());
     list.Add(kept);
     list.Add(deleted);
     list.NotifyUpdate(kept, nullptr, true, false, 0);
