@@ -164,6 +164,10 @@ void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* r
     const std::vector<wxAcceleratorEntry> entries = MainWindowAccelerators();
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
     SetIcon(MainWindowIcon());
+    BindRoutingEvents();
+    BindPointEvents();
+    BindImageEvents();
+    BindSettingsEvents();
 }
 
 // Start-up passes no registry only when the built-in filters failed to load: there is nothing to

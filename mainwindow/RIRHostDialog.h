@@ -132,4 +132,20 @@ private:
     std::int32_t finishState = 0;
     bool stepRequested = false;
     bool stepping = false;
+
+    // Routing, notifications, point access and edits (RIRHostDialogRouting.cpp and its neighbours).
+    void BindRoutingEvents();
+    // end of routing and edits
+
+    // Whole-point commands, groups, undo and redo (RIRHostDialogPoints.cpp and its neighbours).
+    void BindPointEvents();
+    // end of point commands
+
+    // Images, stepping and the finish (RIRHostDialogImages.cpp and its neighbours).
+    void BindImageEvents();
+    // end of images and finish
+
+    // Settings, update check and help (RIRHostDialogSettings.cpp).
+    void BindSettingsEvents();
+    // end of settings
 };

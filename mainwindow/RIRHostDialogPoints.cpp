@@ -1,0 +1,5 @@
+#include "mainwindow/RIRHostDialog.h"
+
+void RIRHostDialog::BindPointEvents()
+{
+}
