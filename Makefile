@@ -6,7 +6,7 @@ XVFB := xvfb-run -a -s "-screen 0 1600x1200x24"
 TSAN_SUBSYSTEMS := qor;image;platform;engine;params;widgets;preview;host;cppanels;mainwindow
 FUZZ_SECONDS ?= 180
 
-.PHONY: deps build test sanitize tsan fuzz format
+.PHONY: deps build run test sanitize tsan fuzz format
 
 deps:
 	tools/install-deps
@@ -14,6 +14,11 @@ deps:
 build: deps
 	cmake -S . -B build -G Ninja -DLUMORA_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS)
+
+# The program on a fresh sample photograph in build/run/: OK writes over that copy only.
+run: build
+	build/app/lumora-sample build/run/sample.jpg
+	build/app/lumora build/run/sample.jpg
 
 # Every test, the GUI ones under a virtual display.
 test: build

@@ -357,9 +357,11 @@ void ImageHost::QueuePendingFailure(const std::string& path, ImageLoadError code
 
 void ImageHost::ReportPendingFailures()
 {
-    if (observer_ != nullptr)
-        for (size_t i = 0; i < pendingPaths_.size(); ++i)
-            observer_->AddImageName(pendingPaths_[i], pendingCode_, i + 1 == pendingPaths_.size());
+    // Start-up admits before the window exists; the report waits for it.
+    if (observer_ == nullptr)
+        return;
+    for (size_t i = 0; i < pendingPaths_.size(); ++i)
+        observer_->AddImageName(pendingPaths_[i], pendingCode_, i + 1 == pendingPaths_.size());
     pendingPaths_.clear();
     pendingCode_ = ImageLoadOk;
 }

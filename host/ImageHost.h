@@ -78,6 +78,8 @@ public:
 
     // Admissions that had to wait for a load or for the writer's hold on the buffer.
     void AdmitQueuedImages();
+    // Tells the observer the failed admissions as one report; without an observer they wait.
+    void ReportPendingFailures();
     // Frees the decoded image when it lies in the host's own block, so that the writer's save
     // does not hold it beside the finished image; the next delivery loads it again.
     void UnloadOwnBlock();
@@ -112,7 +114,6 @@ private:
     ImageLoadError Admit(const std::string& path, bool& queued);
     std::string ReserveWorkingCopy(const std::string& path);
     void QueuePendingFailure(const std::string& path, ImageLoadError code);
-    void ReportPendingFailures();
     void TellImageCount();
 
     void BeginLoad();

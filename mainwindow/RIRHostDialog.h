@@ -11,6 +11,7 @@
 #include "cppanels/ControlIdNames.h"
 #include "host/ImageParameters.h"
 #include "mainwindow/ParameterHistory.h"
+#include "mainwindow/RIRHostDialogIds.h"
 #include "preview/PreviewChildListeners.h"
 #include "preview/PreviewUpdateListener.h"
 #include "widgets/windows/FrameBase.h"
@@ -33,6 +34,7 @@ class RIRHostFilterNamePanel;
 class Separator;
 struct FilterRecord;
 struct HostCallbacks;
+class wxProcessEvent;
 
 // The editing window: preview with its control panel, the filter header, the control-point column,
 // the navigator and the button row, over one filter of the registry. It is built whole in its
@@ -146,6 +148,18 @@ private:
     // end of images and finish
 
     // Settings, update check and help (RIRHostDialogSettings.cpp).
+public:
+    // OK or Cancel has begun closing the window; the update notice's code does not count.
+    bool IsFinishing() const { return endCode != 0 && endCode != RIRHostDialogId::UpdateAvailable; }
+    void SetControlPointsDrawOnlySelected(bool only);
+    // Once per run, at the first activation.
+    void ScheduleUpdateCheck();
+
+private:
     void BindSettingsEvents();
+    void OnSettings(wxCommandEvent& event);
+    void OnHelp(wxCommandEvent& event);
+    void OnUpdateCheckerEnded(wxProcessEvent& event);
+    void OnShowUpdateNotification(wxCommandEvent& event);
     // end of settings
 };

@@ -1,6 +1,7 @@
 #include "app/AppConfig.h"
 #include "app/AppLocalisation.h"
 #include "app/KeyTracking.h"
+#include "host/ImageHost.h"
 #include "platform/config/SettingsConfig.h"
 #include "widgets/loc/Localize.h"
 
@@ -118,5 +119,47 @@ TEST_F(StartUpTest, BuiltInTextsGiveWayToTheDataFoldersFile)
     LoadLocalisation((root / "home").string());
     EXPECT_EQ(Localize("@RIRHost.LevelsAndCurves.Label"), "Tones");
     EXPECT_EQ(Localize("@RIRHost.LevelsAndCurves.ResetButton.Label"), "Reset");
+}
+
+// Start-up admits before the window exists; its failures reach the window as one report, with
+// the first failure's code unless a later one differs (then 1, but "no imaging" stays).
+TEST_F(StartUpTest, FailuresOfTheCommandLineWaitForTheWindowAndAreReportedOnce)
+{
+    struct Report
+    {
+        std::string path;
+        int32_t code;
+        bool last;
+        bool operator==(const Report&) const = default;
+    };
+    struct Window : ImageListObserver
+    {
+        void SetImageCount(int32_t) override {}
+        void AddImageName(const std::string& path, int32_t code, bool last) override
+        {
+            reports.push_back({path, code, last});
+        }
+        std::vector<Report> reports;
+    };
+    const std::string file = (root / "home" / "a.jpg").string();          // refused with code 6: no imaging
+    const std::string missing = (root / "home" / "missing.jpg").string(); // code 3
+    std::ofstream(file) << "x";
+    const struct
+    {
+        std::vector<std::string> paths;
+        int32_t code;
+    } cases[] = {{{file, missing}, 6}, {{missing, file}, 1}};
+    for (const auto& c : cases)
+    {
+        ImageHost host(nullptr);
+        EXPECT_FALSE(host.AddImages(c.paths));
+        Window window;
+        host.SetObserver(&window);
+        host.ReportPendingFailures();
+        EXPECT_EQ(window.reports,
+                  (std::vector<Report>{{c.paths[0], c.code, false}, {c.paths[1], c.code, true}}));
+        host.ReportPendingFailures();
+        EXPECT_EQ(window.reports.size(), 2u) << "reported once";
+    }
 }
 } // namespace

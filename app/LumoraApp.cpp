@@ -1,0 +1,183 @@
+#include "app/LumoraApp.h"
+
+#include "app/AppConfig.h"
+#include "app/AppLocalisation.h"
+#include "app/SecondStart.h"
+#include "host/FilterRegistry.h"
+#include "mainwindow/RIRHostDialog.h"
+#include "params/DynamicParametersHostRIR.h"
+#include "params/RegisterHostParameters.h"
+#include "platform/imaging/ImagingFactory.h"
+#include "platform/imaging/MonitorProfile.h"
+#include "platform/instance/InstanceServer.h"
+#include "platform/instance/SingleInstance.h"
+#include "widgets/draw/BitmapHelper.h"
+
+#include <filesystem>
+#include <iostream>
+#include <vector>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+
+namespace
+{
+int exitCodeWithoutWindow = 1;
+
+wxString DataDirectory()
+{
+    return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+}
+} // namespace
+
+int ExitCodeWithoutWindow()
+{
+    return exitCodeWithoutWindow;
+}
+
+LumoraApp::LumoraApp() = default;
+LumoraApp::~LumoraApp() = default;
+
+bool LumoraApp::OnInit()
+{
+    if (!qorAppPreview::OnInit())
+        return false;
+    SetAppName("Lumora");
+    SetVendorName("Qor Software");
+    factory_ = std::make_unique<imaging::ImagingFactory>();
+
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; ++i)
+        paths.push_back(argv[i].utf8_string());
+
+    instance_ = std::make_unique<instance::SingleInstance>();
+    if (instance_->IsUsable() && !instance_->IsFirst())
+        return EndStartUp(HandOverToRunningInstance(instance_->SocketPath(), paths, std::cerr));
+    if (instance_->IsUsable())
+    {
+        admission_ = std::make_unique<HandOverAdmission>(
+            [this] { return Activity(); }, [this](const std::string& path) { AdmitHandedOver(path); });
+        server_ = std::make_unique<instance::InstanceServer>([this](const std::string& path)
+                                                             { return OnDdeTransaction(path); });
+        if (!server_->Serve(instance_->SocketPath()))
+        {
+            std::cerr << "lumora: cannot take hand-overs at " << instance_->SocketPath() << "\n";
+            return EndStartUp(1);
+        }
+    }
+
+    host_ = std::make_unique<ImageHost>(factory_.get());
+    std::vector<std::string> absolute;
+    for (const std::string& path : paths)
+        absolute.push_back(std::filesystem::absolute(path).string());
+    host_->AddImages(absolute); // failures wait for the window's report
+    if (host_->ImageCount() > 0)
+        host_->SelectImage(0);
+    if (!host_->AllocateImageBuffer())
+    {
+        std::cerr << "lumora: not enough memory for an image buffer of " << host_->ImageBufferCapacity()
+                  << " bytes\n";
+        return EndStartUp(1);
+    }
+    host_->InitFilterRecord({0, 0});
+
+    store_ = std::make_unique<DynamicParametersHostRIR>();
+    RegisterHostParameters(store_.get());
+    const wxString dataDirectory = DataDirectory();
+    InstallRegistryConfig();
+    configInstalled_ = true;
+    LoadLocalisation(dataDirectory);
+    localisationLoaded_ = true;
+
+    FilterRecord* record = host_->Record();
+    registry_ = std::make_unique<FilterRegistry>(record, store_.get(), GetRecordImageSize(record),
+                                                 GetRecordFilterRect(record), record->imageMode);
+    registry_->ReadFilterList(dataDirectory + "/Lumora.config");
+    const bool filtersLoaded = registry_->LoadFilters(wxString(), true) == 0;
+
+    callbacks_ = MakeHostCallbacks();
+    mainWindow_ = new RIRHostDialog(nullptr, store_.get(), record, filtersLoaded ? registry_.get() : nullptr,
+                                    &callbacks_, host_->ImageCount(), &host_->Images());
+    mainWindow_->Bind(wxEVT_DESTROY, &LumoraApp::OnMainWindowDestroyed, this);
+    SetPreview(mainWindow_->GetPreview());
+    SetTopWindow(mainWindow_);
+    mainWindow_->Show();
+    host_->ReportPendingFailures();
+
+    SetMonitorColourContext(imaging::ReadMonitorProfile());
+    Bind(wxEVT_IDLE, &LumoraApp::OnIdle, this);
+    return true;
+}
+
+int LumoraApp::OnExit()
+{
+    ShutDown();
+    return qorAppPreview::OnExit();
+}
+
+bool LumoraApp::EndStartUp(int exitCode)
+{
+    exitCodeWithoutWindow = exitCode;
+    ShutDown();
+    return false;
+}
+
+void LumoraApp::ShutDown()
+{
+    SetPreview(nullptr);
+    // Nothing may join the images while they go.
+    server_.reset();
+    admission_.reset();
+    SetMonitorColourContext(std::nullopt);
+    if (localisationLoaded_)
+        ReleaseLocalisation();
+    localisationLoaded_ = false;
+    if (configInstalled_)
+        DeleteRegistryConfig();
+    configInstalled_ = false;
+    registry_.reset(); // its filter objects read the record and the store
+    store_.reset();
+    host_.reset(); // each entry removes its working copy; the image colour context goes too
+    instance_.reset();
+    factory_.reset();
+}
+
+WindowActivity LumoraApp::Activity() const
+{
+    if (mainWindow_ != nullptr && mainWindow_->IsFinishing())
+        return WindowActivity::Finishing;
+    if (windowClosed_)
+        return WindowActivity::Finishing;
+    // Before the window exists only a modal dialog of start-up can run the events.
+    if (mainWindow_ == nullptr || ModalDialogIsOpen())
+        return WindowActivity::ModalDialog;
+    return WindowActivity::Editing;
+}
+
+bool LumoraApp::OnDdeTransaction(const std::string& path)
+{
+    return admission_ && host_ && admission_->Offer(path);
+}
+
+void LumoraApp::AdmitHandedOver(const std::string& path)
+{
+    host_->AddImage(path);
+}
+
+void LumoraApp::OnIdle(wxIdleEvent& event)
+{
+    // Paths handed over while a modal dialog ran go in once it has closed.
+    if (admission_)
+        admission_->AdmitWaiting();
+    event.Skip();
+}
+
+void LumoraApp::OnMainWindowDestroyed(wxWindowDestroyEvent& event)
+{
+    if (event.GetEventObject() == mainWindow_)
+    {
+        SetPreview(nullptr);
+        mainWindow_ = nullptr;
+        windowClosed_ = true;
+    }
+    event.Skip();
+}

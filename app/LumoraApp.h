@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/HandOverAdmission.h"
+#include "app/qorAppPreview.h"
+#include "host/HostCallbacks.h"
+#include "host/ImageHost.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class DynamicParametersHostRIR;
+class FilterRegistry;
+class RIRHostDialog;
+namespace imaging
+{
+class ImagingFactory;
+}
+namespace instance
+{
+class InstanceServer;
+class SingleInstance;
+} // namespace instance
+
+// The program: one running instance per user takes the image paths of its command line, and
+// those a later start hands over, into one editing window. Everything longer-lived than the
+// window belongs to it and is released at shut-down in the reverse order of making.
+class LumoraApp : public qorAppPreview
+{
+public:
+    LumoraApp();
+    ~LumoraApp() override;
+
+    bool OnInit() override;
+    int OnExit() override;
+
+    // The hand-over server's execute handler: true when the path is taken (admitted, or
+    // waiting for a modal dialog to close), false once the finish has begun.
+    bool OnDdeTransaction(const std::string& path);
+
+    ImageHost* Host() const { return host_.get(); }
+    RIRHostDialog* MainWindow() const { return mainWindow_; }
+
+private:
+    // Shuts down what start-up made and gives the process its exit code; wx skips OnExit
+    // after a failed OnInit.
+    bool EndStartUp(int exitCode);
+    void ShutDown();
+    WindowActivity Activity() const;
+    void AdmitHandedOver(const std::string& path);
+    void OnIdle(wxIdleEvent& event);
+    void OnMainWindowDestroyed(wxWindowDestroyEvent& event);
+
+    RIRHostDialog* mainWindow_ = nullptr; // owned by the window tree
+    std::unique_ptr<imaging::ImagingFactory> factory_;
+    std::unique_ptr<instance::SingleInstance> instance_;
+    std::unique_ptr<instance::InstanceServer> server_;
+    std::unique_ptr<HandOverAdmission> admission_;
+    std::unique_ptr<ImageHost> host_;
+    std::unique_ptr<DynamicParametersHostRIR> store_;
+    std::unique_ptr<FilterRegistry> registry_;
+    HostCallbacks callbacks_{};
+    bool windowClosed_ = false;
+    bool configInstalled_ = false;
+    bool localisationLoaded_ = false;
+};
+
+// The exit code of a start that ended without a window: 0 when a second start handed every
+// path over, 1 when anything was lost or start-up failed.
+int ExitCodeWithoutWindow();

@@ -1,0 +1,6 @@
+#include "app/LumoraMain.h"
+
+int main(int argc, char** argv)
+{
+    return LumoraMain(argc, argv);
+}

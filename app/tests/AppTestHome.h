@@ -1,0 +1,38 @@
+#pragma once
+
+// A private home as the program's tests need it: the performance log on, the update check not due
+// today, and 640 x 480 photographs with a camera's EXIF written on demand.
+#include "mainwindow/UpdateSchedule.h"
+#include "platform/imaging/tests/ImagingFixtures.h"
+#include "platform/testing/PrivateHome.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+class AppTestHome : public testing_support::PrivateHome
+{
+public:
+    AppTestHome()
+    {
+        if (!Ok())
+            return;
+        const auto vendor = Root() / "config" / "qor-software";
+        std::filesystem::create_directories(vendor);
+        std::ofstream(vendor / "lumora-2.conf") << "PerformanceLog=1\n";
+        std::ofstream(vendor / "lumora2-standalone.conf")
+            << "UpdateInterval=4\nLastUpdateTime=" << DayOfYearToday() << "\n";
+        std::filesystem::create_directories(Root() / "photos");
+    }
+
+    std::string Photo(const std::string& name) const
+    {
+        const std::string path = (Root() / "photos" / name).string();
+        imaging::testing::JpegFixture jpeg;
+        jpeg.width = 640;
+        jpeg.height = 480;
+        imaging::testing::WriteJpeg(path, jpeg);
+        imaging::testing::AddMetadata(path, {});
+        return path;
+    }
+};

@@ -1,0 +1,110 @@
+// The main window's settings command, update notice and checker end.
+#include <wx/app.h>
+#include <wx/process.h>
+
+#include "mainwindow/SettingsDialog.h"
+#include "mainwindow/UpdateNotificationDialog.h"
+#include "mainwindow/UpdateSchedule.h"
+#include "mainwindow/tests/HostDialogTestSupport.h"
+#include "platform/config/UpdateKey.h"
+#include "preview/PreviewChildObject.h"
+#include "preview/PreviewChildObjectList.h"
+
+namespace
+{
+using RIRHostDialogSettingsTest = RIRHostDialogTest;
+
+// Ends the open modal dialog of the class with the button id, once the events queued before it ran.
+template <class Dialog> void AnswerDialogLater(int buttonId, int* seen)
+{
+    wxTheApp->CallAfter(
+        [buttonId, seen]
+        {
+            for (wxWindow* top : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<Dialog*>(top); dialog != nullptr && dialog->IsModal())
+                {
+                    ++*seen;
+                    wxCommandEvent click(wxEVT_BUTTON, buttonId);
+                    click.SetEventObject(dialog);
+                    dialog->GetEventHandler()->ProcessEvent(click);
+                }
+        });
+}
+
+TEST_F(RIRHostDialogSettingsTest, SettingsOkAppliesTheAutoHideChoiceToThePoints)
+{
+    OpenImage();
+    SetBrightPoint(100, 75);
+    Build(1, registry.get());
+    PreviewChildObjectList* list = window->GetObjectList(0);
+    ASSERT_EQ(list->GetCount(), 1u);
+    PreviewChildObject* point = *list->begin();
+    ASSERT_TRUE(point->IsDrawOnlySelected());
+
+    const struct
+    {
+        const char* how;
+        int button;
+        long autoHide; // -1 missing
+        bool drawOnlySelected;
+    } cases[] = {
+        {"OK, no choice stored", wxID_OK, -1, false},
+        {"OK, auto-hide 0", wxID_OK, 0, true},
+        {"Cancel changes nothing", wxID_CANCEL, -1, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        wxConfigBase::Get()->DeleteEntry("CPAutoHide");
+        if (c.autoHide >= 0)
+            wxConfigBase::Get()->Write("CPAutoHide", c.autoHide);
+        int seen = 0;
+        AnswerDialogLater<SettingsDialog>(c.button, &seen);
+        wxWindow* settingsButton = Button(1003);
+        wxCommandEvent click(wxEVT_BUTTON, 1003);
+        click.SetEventObject(settingsButton);
+        settingsButton->GetEventHandler()->ProcessEvent(click);
+        RunPendingEvents();
+        EXPECT_EQ(seen, 1);
+        EXPECT_EQ(point->IsDrawOnlySelected(), c.drawOnlySelected);
+    }
+
+    // The preferences command opens the same dialog.
+    int seen = 0;
+    AnswerDialogLater<SettingsDialog>(wxID_CANCEL, &seen);
+    wxCommandEvent preferences(wxEVT_MENU, wxID_PREFERENCES);
+    window->GetEventHandler()->ProcessEvent(preferences);
+    EXPECT_EQ(seen, 1);
+}
+
+// A found update reaches the user once: the checker's end resets the answer, records the day and
+// posts the notice; a second notice while one is open is dropped.
+TEST_F(RIRHostDialogSettingsTest, CheckersEndShowsOneNoticeAndRecordsTheDay)
+{
+    OpenImage();
+    Build(1, registry.get());
+    ASSERT_TRUE(platform::config::WriteUpdateKey(1, "https://example.org/update"));
+    wxConfigBase::Get()->Write("LastUpdateTime", -1L);
+
+    wxProcessEvent ended(wxID_ANY, 4242, 0);
+    window->GetEventHandler()->ProcessEvent(ended);
+    EXPECT_EQ(platform::config::ReadUpdateAvailable(false), 0);
+    EXPECT_EQ(wxConfigBase::Get()->ReadLong("LastUpdateTime", -1), DayOfYearToday());
+
+    auto* again = new wxCommandEvent(wxEVT_COMMAND_ENTER, 5114);
+    wxQueueEvent(window->GetEventHandler(), again);
+    int seen = 0;
+    AnswerDialogLater<UpdateNotificationDialog>(wxID_CANCEL, &seen);
+    RunPendingEvents();
+    EXPECT_EQ(seen, 1);
+    EXPECT_FALSE(window->IsFinishing());
+
+    // Nothing found: no notice, the day still recorded.
+    wxConfigBase::Get()->Write("LastUpdateTime", -1L);
+    window->GetEventHandler()->ProcessEvent(ended);
+    AnswerDialogLater<UpdateNotificationDialog>(wxID_CANCEL, &seen);
+    RunPendingEvents();
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(wxConfigBase::Get()->ReadLong("LastUpdateTime", -1), DayOfYearToday());
+}
+} // namespace
