@@ -3,12 +3,24 @@
 #include "app/LumoraMain.h"
 #include "app/tests/AppTestHome.h"
 #include "mainwindow/RIRHostDialog.h"
+#include "mainwindow/SettingsDialog.h"
+#include "mainwindow/UpdateNotificationDialog.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
 namespace
 {
+// Labels and tooltips of the window and everything in it that are still localisation keys.
+void CollectUntranslated(wxWindow* window, std::vector<std::string>& keys)
+{
+    for (const wxString& text : {window->GetLabel(), window->GetToolTipText()})
+        if (text.StartsWith("@"))
+            keys.push_back(text.utf8_string());
+    for (wxWindow* child : window->GetChildren())
+        CollectUntranslated(child, keys);
+}
+
 class LumoraAppTest : public ::testing::Test
 {
 protected:
@@ -69,5 +81,23 @@ TEST_F(LumoraAppTest, TheFirstImageIsCurrentAndOnlyProbed)
                       EXPECT_FALSE(app.Host()->ImageLoaded());
                   }),
               0);
+}
+
+TEST_F(LumoraAppTest, EveryTextOfTheWindowsIsBuiltIn)
+{
+    const std::string photo = home.Photo("a.jpg");
+    Run({photo},
+        [&](LumoraApp& app)
+        {
+            std::vector<std::string> keys;
+            CollectUntranslated(app.MainWindow(), keys);
+            auto* settings = new SettingsDialog(app.MainWindow());
+            CollectUntranslated(settings, keys);
+            settings->Destroy();
+            auto* notice = new UpdateNotificationDialog(app.MainWindow(), "https://example.org");
+            CollectUntranslated(notice, keys);
+            notice->Destroy();
+            EXPECT_EQ(keys, std::vector<std::string>{});
+        });
 }
 } // namespace
