@@ -6,8 +6,18 @@
 #include "mainwindow/SettingsDialog.h"
 #include "mainwindow/UpdateNotificationDialog.h"
 
+#include <chrono>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
+
+extern char** environ;
 
 namespace
 {
@@ -19,6 +29,52 @@ void CollectUntranslated(wxWindow* window, std::vector<std::string>& keys)
             keys.push_back(text.utf8_string());
     for (wxWindow* child : window->GetChildren())
         CollectUntranslated(child, keys);
+}
+
+struct Ended
+{
+    int exitCode = -1;
+    std::string err;
+};
+
+// A second start of the real program on the paths, while this process goes on handling its events;
+// killed after ten seconds.
+Ended StartAgain(const std::vector<std::string>& paths, const std::filesystem::path& errFile)
+{
+    std::vector<std::string> arguments{LUMORA_EXECUTABLE};
+    arguments.insert(arguments.end(), paths.begin(), paths.end());
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    Ended ended;
+    if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) == 0)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0)
+        {
+            if (std::chrono::steady_clock::now() > until)
+            {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                break;
+            }
+            wxTheApp->Yield(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (WIFEXITED(status))
+            ended.exitCode = WEXITSTATUS(status);
+    }
+    posix_spawn_file_actions_destroy(&files);
+    std::ostringstream err;
+    err << std::ifstream(errFile).rdbuf();
+    ended.err = err.str();
+    return ended;
 }
 
 class LumoraAppTest : public ::testing::Test
@@ -98,6 +154,58 @@ TEST_F(LumoraAppTest, EveryTextOfTheWindowsIsBuiltIn)
             CollectUntranslated(notice, keys);
             notice->Destroy();
             EXPECT_EQ(keys, std::vector<std::string>{});
+        });
+}
+
+// A modal dialog may hold pointers into the open images: a path handed over meanwhile is taken,
+// and joins the images once the dialog has closed.
+TEST_F(LumoraAppTest, APathHandedOverDuringAModalDialogJoinsWhenItCloses)
+{
+    const std::string first = home.Photo("a.jpg");
+    const std::string second = home.Photo("b.jpg");
+    Run({first},
+        [&](LumoraApp& app)
+        {
+            Ended ended;
+            int countWhileOpen = -1;
+            wxDialog question(app.MainWindow(), wxID_ANY, "question");
+            question.CallAfter(
+                [&]
+                {
+                    ended = StartAgain({second}, home.Root() / "err.txt");
+                    countWhileOpen = app.Host()->ImageCount();
+                    question.EndModal(wxID_OK);
+                });
+            question.ShowModal();
+            EXPECT_EQ(ended.exitCode, 0) << ended.err;
+            EXPECT_EQ(countWhileOpen, 1);
+            wxTheApp->ProcessIdle();
+            ASSERT_EQ(app.Host()->ImageCount(), 2);
+            EXPECT_EQ(app.Host()->Images()[1]->path, second);
+        });
+}
+
+// A second start ends without a window, within seconds: 0 when the running window took every path,
+// else 1 naming the ones it did not take.
+TEST_F(LumoraAppTest, ASecondStartHandsItsPathsOverAndEnds)
+{
+    const std::string first = home.Photo("a.jpg");
+    const std::string second = home.Photo("b.jpg");
+    const std::string missing = (home.Root() / "missing.jpg").string();
+    Run({first},
+        [&](LumoraApp& app)
+        {
+            const auto started = std::chrono::steady_clock::now();
+            Ended ended = StartAgain({second}, home.Root() / "err.txt");
+            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+            EXPECT_EQ(ended.exitCode, 0) << ended.err;
+            EXPECT_EQ(app.Host()->ImageCount(), 2);
+            EXPECT_EQ(wxTopLevelWindows.size(), 1u);
+
+            ended = StartAgain({missing}, home.Root() / "err.txt");
+            EXPECT_EQ(ended.exitCode, 1);
+            EXPECT_NE(ended.err.find(missing), std::string::npos) << ended.err;
+            EXPECT_EQ(app.Host()->ImageCount(), 2);
         });
 }
 } // namespace
