@@ -5,6 +5,7 @@
 #include "mainwindow/RIRHostDialog.h"
 #include "mainwindow/SettingsDialog.h"
 #include "mainwindow/UpdateNotificationDialog.h"
+#include "preview/Preview.h"
 
 #include <chrono>
 #include <fstream>
@@ -95,7 +96,8 @@ protected:
                           {
                               auto& app = static_cast<LumoraApp&>(*wxTheApp);
                               check(app);
-                              app.MainWindow()->Destroy();
+                              if (app.MainWindow() != nullptr)
+                                  app.MainWindow()->Destroy();
                           });
     }
 
@@ -206,6 +208,37 @@ TEST_F(LumoraAppTest, ASecondStartHandsItsPathsOverAndEnds)
             EXPECT_EQ(ended.exitCode, 1);
             EXPECT_NE(ended.err.find(missing), std::string::npos) << ended.err;
             EXPECT_EQ(app.Host()->ImageCount(), 2);
+        });
+}
+
+// The space bar and the modifiers reach the main preview wherever they are pressed, until the
+// window goes.
+TEST_F(LumoraAppTest, KeysReachThePreviewWhileTheWindowLives)
+{
+    const std::string photo = home.Photo("a.jpg");
+    Run({photo},
+        [&](LumoraApp& app)
+        {
+            auto key = [&app](wxEventType type, int code)
+            {
+                wxKeyEvent event(type);
+                event.m_keyCode = code;
+                app.FilterEvent(event);
+            };
+            Preview* preview = app.MainWindow()->GetPreview();
+            const int idle = preview->GetActiveTool();
+            key(wxEVT_KEY_DOWN, WXK_SPACE);
+            const int panning = preview->GetActiveTool();
+            EXPECT_NE(panning, idle);
+            key(wxEVT_KEY_DOWN, WXK_SPACE); // auto-repeat
+            EXPECT_EQ(preview->GetActiveTool(), panning);
+            key(wxEVT_KEY_UP, WXK_SPACE);
+            EXPECT_EQ(preview->GetActiveTool(), idle);
+
+            app.MainWindow()->Destroy();
+            wxTheApp->ProcessIdle(); // deletes the window
+            EXPECT_EQ(app.MainWindow(), nullptr);
+            key(wxEVT_KEY_DOWN, WXK_SPACE);
         });
 }
 } // namespace
