@@ -2,6 +2,7 @@
 #include "app/LumoraApp.h"
 #include "app/LumoraMain.h"
 #include "app/tests/AppTestHome.h"
+#include "app/tests/ChildProcess.h"
 #include "mainwindow/RIRHostDialog.h"
 #include "mainwindow/SettingsDialog.h"
 #include "mainwindow/UpdateNotificationDialog.h"
@@ -9,16 +10,11 @@
 
 #include <chrono>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
-#include <thread>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
-
-extern char** environ;
 
 namespace
 {
@@ -34,44 +30,18 @@ void CollectUntranslated(wxWindow* window, std::vector<std::string>& keys)
 
 struct Ended
 {
-    int exitCode = -1;
+    std::optional<int> exitCode;
     std::string err;
 };
 
-// A second start of the real program on the paths, while this process goes on handling its events;
-// killed after ten seconds.
+// A second start of the real program on the paths, while this process goes on handling its events.
 Ended StartAgain(const std::vector<std::string>& paths, const std::filesystem::path& errFile)
 {
     std::vector<std::string> arguments{LUMORA_EXECUTABLE};
     arguments.insert(arguments.end(), paths.begin(), paths.end());
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
+    ChildProcess again(arguments, errFile);
     Ended ended;
-    if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) == 0)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        int status = 0;
-        while (waitpid(pid, &status, WNOHANG) == 0)
-        {
-            if (std::chrono::steady_clock::now() > until)
-            {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                break;
-            }
-            wxTheApp->Yield(true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (WIFEXITED(status))
-            ended.exitCode = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&files);
+    ended.exitCode = again.Wait(std::chrono::seconds(10), [] { wxTheApp->Yield(true); });
     std::ostringstream err;
     err << std::ifstream(errFile).rdbuf();
     ended.err = err.str();
