@@ -68,7 +68,11 @@ bool LumoraApp::OnInit()
     host_ = std::make_unique<ImageHost>(factory_.get());
     std::vector<std::string> absolute;
     for (const std::string& path : paths)
-        absolute.push_back(std::filesystem::absolute(path).string());
+    {
+        std::error_code error; // an empty argument has no absolute form; it is refused as it stands
+        const std::filesystem::path full = std::filesystem::absolute(path, error);
+        absolute.push_back(error ? path : full.string());
+    }
     host_->AddImages(absolute); // failures wait for the window's report
     if (host_->ImageCount() > 0)
         host_->SelectImage(0);

@@ -90,6 +90,14 @@ TEST_F(LumoraAppTest, WithoutArgumentsTheWindowOpensEmptyOverTheDefaultBuffer)
     EXPECT_TRUE(checked);
 }
 
+TEST_F(LumoraAppTest, ArgumentsThatAreNoImagesLeaveTheWindowEmpty)
+{
+    std::ofstream(home.Root() / "notes.txt") << "not an image";
+    EXPECT_EQ(Run({"", (home.Root() / "notes.txt").string(), (home.Root() / "missing.jpg").string()},
+                  [&](LumoraApp& app) { EXPECT_EQ(app.Host()->ImageCount(), 0); }),
+              0);
+}
+
 TEST_F(LumoraAppTest, TheFirstImageIsCurrentAndOnlyProbed)
 {
     const std::string photo = home.Photo("a.jpg");
