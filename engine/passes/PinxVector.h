@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 #include <xmmintrin.h>
 
 #include "engine/passes/PinxBand.h"
@@ -26,6 +27,7 @@ void InterpolateRowsVector(const PinxShared& shared,
     const __m128 background = _mm_set1_ps(kBackgroundWeight);
     const __m128 zero = _mm_setzero_ps();
     const __m128 laneOffsets = _mm_setr_ps(0, 1, 2, 3);
+    std::vector<nVector<float, typename Traits::Implementation>> weights(size_t(shared.activeCount));
     for (int32_t y = block.first_row; y <= block.last_row; ++y)
     {
         if (shared.host->checkabort(shared.host))
@@ -49,7 +51,6 @@ void InterpolateRowsVector(const PinxShared& shared,
             const __m128 p1 = LoadLanes(prep[1] + i, count);
             const __m128 p2 = LoadLanes(prep[2] + i, count);
             __m128 weight = background;
-            __m128 m[9] = {background, zero, zero, zero, background, zero, zero, zero, background};
             __m128 sumBrightness = zero, sumContrast = zero, sumStructure = zero, sumShadow = zero,
                    sumTarget = zero;
             for (int32_t a = 0; a < shared.activeCount; ++a)
@@ -66,6 +67,7 @@ void InterpolateRowsVector(const PinxShared& shared,
                 distance = _mm_add_ps(distance, _mm_mul_ps(chroma, Lanes(h.chromaScale)));
                 distance = _mm_add_ps(distance, Lanes(h.bias));
                 const __m128 w = _mm_rcp_ps(_mm_mul_ps(_mm_mul_ps(distance, distance), distance));
+                _mm_store_ps(weights[size_t(a)].lane, w);
                 weight = _mm_add_ps(weight, w);
                 sumBrightness = _mm_add_ps(sumBrightness, _mm_mul_ps(w, Lanes(h.brightness)));
                 sumContrast = _mm_add_ps(sumContrast, _mm_mul_ps(w, Lanes(h.contrast)));
@@ -73,6 +75,15 @@ void InterpolateRowsVector(const PinxShared& shared,
                 sumShadow = _mm_add_ps(sumShadow, _mm_mul_ps(w, Lanes(h.shadow)));
                 sumTarget =
                     _mm_add_ps(sumTarget, _mm_mul_ps(w, _mm_add_ps(Lanes(h.brightness), Lanes(h.c0))));
+            }
+            // The matrix sums in a loop of their own: with the sums above they outnumber the
+            // registers, and spilled they cost a fifth of the pass.
+            __m128 m[9] = {background, zero, zero, zero, background, zero, zero, zero, background};
+            for (int32_t a = 0; a < shared.activeCount; ++a)
+            {
+                const Handle& h = handles[shared.activePoints[a]];
+                const __m128 w = Lanes(weights[size_t(a)]);
+#pragma GCC unroll 9
                 for (int32_t e = 0; e < 9; ++e)
                     m[e] = _mm_add_ps(m[e], _mm_mul_ps(w, Lanes(h.matrix[e])));
             }
