@@ -42,6 +42,13 @@ std::vector<int> MarksOf(int index)
 }
 } // namespace
 
+const char* AdjustmentLabelKey(int index)
+{
+    if (index < 0 || index >= static_cast<int>(std::size(adjustments)))
+        return nullptr;
+    return adjustments[index].labelKey;
+}
+
 SliderDefinitionRegistry* GetSliderDefinitions()
 {
     if (registry)

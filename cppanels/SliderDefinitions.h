@@ -7,3 +7,5 @@
 SliderDefinitionRegistry* GetSliderDefinitions();
 // Deletes the registry; a later GetSliderDefinitions builds a new one.
 void DestroySliderDefinitions();
+// The localisation key of adjustment index's label (0 to 9); null for any other index.
+const char* AdjustmentLabelKey(int index);

@@ -1,7 +1,6 @@
 #include "mainwindow/ControlRouting.h"
 
 #include <wx/notebook.h>
-#include <wx/textctrl.h>
 
 #include <boost/make_shared.hpp>
 
@@ -37,7 +36,7 @@ FilterControlRoute ChooseFilterRoute(int windowId, wxEventType type)
         return FilterControlRoute::DetailsSlider;
     if (type == wxEVT_CHECKBOX)
         return FilterControlRoute::Toggle;
-    if (type == wxEVT_TEXT_ENTER)
+    if (type == wxEVT_COMMAND_ENTER)
         return FilterControlRoute::CommandEnter;
     if (type == wxEVT_LISTBOX)
         return FilterControlRoute::ListSelection;
@@ -84,4 +83,43 @@ int NextHighlightedRow(int row, bool up, int lastRow, const std::function<bool(i
         }
     } while (row != -1 && !available(row));
     return row;
+}
+
+HookKey ClassifyHookKey(int keyCode, int modifiers)
+{
+    // Zoom keys count only with Control held; Shift is ignored since '+' needs it on many layouts.
+    const bool control = (modifiers & ~wxMOD_SHIFT) == wxMOD_CONTROL;
+    switch (keyCode)
+    {
+    case WXK_ESCAPE:
+        return HookKey::Escape;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        return HookKey::Enter;
+    case WXK_BACK:
+    case WXK_DELETE:
+    case WXK_NUMPAD_DELETE:
+        return HookKey::Delete;
+    case '+':
+    case '=':
+    case WXK_ADD:
+    case WXK_NUMPAD_ADD:
+        return control ? HookKey::ZoomIn : HookKey::Other;
+    case '-':
+    case WXK_SUBTRACT:
+    case WXK_NUMPAD_SUBTRACT:
+        return control ? HookKey::ZoomOut : HookKey::Other;
+    case WXK_UP:
+        return HookKey::Up;
+    case WXK_DOWN:
+        return HookKey::Down;
+    case WXK_RIGHT:
+        return HookKey::Right;
+    case WXK_LEFT:
+        return HookKey::Left;
+    case WXK_TAB:
+        return (modifiers & wxMOD_SHIFT) != 0 ? HookKey::Other : HookKey::Tab;
+    default:
+        return HookKey::Other;
+    }
 }

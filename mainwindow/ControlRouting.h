@@ -56,3 +56,20 @@ std::optional<wxString> ViewControlRest(const wxString& name);
 // wrapping from -1 to lastRow and Down from lastRow to -1, skipping unavailable rows. The size
 // row is always available, so the walk ends.
 int NextHighlightedRow(int row, bool up, int lastRow, const std::function<bool(int)>& available);
+
+// What the window's character hook does with a key; modifiers are wxMOD_ flags.
+enum class HookKey
+{
+    Escape,
+    Enter,
+    Delete, // Backspace too
+    ZoomIn,
+    ZoomOut,
+    Up,
+    Down,
+    Right,
+    Left,
+    Tab,   // without Shift
+    Other, // continues to its target
+};
+HookKey ClassifyHookKey(int keyCode, int modifiers);

@@ -116,6 +116,7 @@ void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* r
     }
     SelectFilterEntry();
     filterObject = registry->GetFilterObject(filterEntry);
+    pendingTool.emplace(*store);
 
     colourConverter = std::make_unique<ColourConverterSimple>();
     fullImageSet =
@@ -453,8 +454,3 @@ void RIRHostDialog::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent*,
 {
 }
 
-// The column's and the navigator's controls report here; they are routed with the edit handlers.
-void RIRHostDialog::OnControlEvent(wxCommandEvent& event)
-{
-    event.Skip();
-}

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -11,6 +12,7 @@
 #include "cppanels/ControlIdNames.h"
 #include "host/ImageParameters.h"
 #include "mainwindow/ParameterHistory.h"
+#include "mainwindow/PlacementTool.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "preview/PreviewChildListeners.h"
 #include "preview/PreviewUpdateListener.h"
@@ -106,7 +108,6 @@ private:
     RIRHostFilterNamePanel* filterNamePanel = nullptr;
     Separator* columnSeparator = nullptr;
     FilterRegistry* registry = nullptr;
-    wxString pendingToolParameter;
     wxString filterEntry;
     wxArrayString filterNames;
     std::vector<std::int32_t> savedInking;
@@ -137,6 +138,62 @@ private:
 
     // Routing, notifications, point access and edits (RIRHostDialogRouting.cpp and its neighbours).
     void BindRoutingEvents();
+    // Routing, keys and view commands (RIRHostDialogRouting.cpp, RIRHostDialogKeys.cpp,
+    // RIRHostDialogCommands.cpp).
+public:
+    // Decides by the registered name, the event's id and its type which operation runs.
+    void RouteControlEvent(wxCommandEvent& event, const wxString& name);
+    void EndPendingTool(bool keepTool, bool keepPick, bool keepNavigatorTool, bool keepPending);
+    void OnAddControlPointCommand();
+    void ToggleSidePanels();
+
+private:
+    // The navigator's pin, and the end of the pin tool on the main preview.
+    void OnViewControl(wxCommandEvent& event, const wxString& prefix, const wxString& rest);
+    void OnTwirlerEvent(wxCommandEvent& event, const wxString& name);
+    void OnListSelection(wxCommandEvent& event, const wxString& name);
+    void OnNavigatorNotify(wxCommandEvent& event);
+    void OnControlPanelNotify(wxCommandEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    // Hands the key to the focused control first; whether it took it.
+    bool ForwardToFocus(const wxKeyEvent& event);
+    // Up or Down among the details sliders, or on the active point; false when neither applies.
+    bool OnArrowKey(const wxKeyEvent& event);
+    void OnArrowOnPoint(PreviewChildGenericControlPoint* point, int keyCode, bool largeStep);
+    void OnAddControlPointMenu(wxCommandEvent& event);
+    void OnZoom(wxCommandEvent& event);
+    void OnPreviewMode(wxCommandEvent& event);
+    void OnToggleFullScreen(wxCommandEvent& event);
+    void OnToggleSliderSet(wxCommandEvent& event);
+    void OnTogglePreview(wxCommandEvent& event);
+    void OnLogFileName(wxCommandEvent& event);
+
+    // Slider, toggle and curve edits (RIRHostDialogEdits.cpp).
+public:
+    // The first point of the current filter whose active flag is set.
+    PreviewChildGenericControlPoint* GetActiveControlPoint() const;
+    // Ids of the selected points with their groups' members; see SelectedIdsWithGroups.
+    std::vector<int> GetSelectedControlPointsWithGroups() const;
+    void ApplyDetailsValues();
+    void SetSelectedControlPointValues(const std::array<double, 10>& values, std::int32_t type,
+                                       std::int32_t effectActive, float size, std::int32_t spare,
+                                       std::int32_t mask);
+    void SetInkingForAll(bool on);
+    void ToggleControlPointFlagById(int id, bool effect);
+    void ApplyMuteSwitches();
+    void MoveActiveControlPoint(int dx, int dy);
+    void StepSliderValue(int delta, int index);
+    const ParameterHistory& GetHistory() const { return history; }
+
+private:
+    std::vector<PreviewChildGenericControlPoint*> CurrentControlPoints() const;
+    void OnDetailsSliderEvent(wxCommandEvent& event, const wxString& filterEntry);
+    void OnToggleEvent(wxCommandEvent& event, const wxString& name);
+    void OnCommandEnter(wxCommandEvent& event, const wxString& name);
+    void WriteLevelsAndCurves(wxCommandEvent& event, const wxString& name);
+
+    // The armed tool that places a point with the next press on the image.
+    std::optional<PlacementTool> pendingTool;
     // end of routing and edits
 
     // Whole-point commands, groups, undo and redo (RIRHostDialogPoints.cpp and its neighbours).

@@ -253,9 +253,8 @@ void PreviewControlPanel::TogglePanelButton()
 
 void PreviewControlPanel::SetPreviewEnabled(bool enabled)
 {
-    if (!m_previewCheck)
-        return;
-    m_previewCheck->SetValue(enabled);
+    if (m_previewCheck)
+        m_previewCheck->SetValue(enabled);
     wxCommandEvent event(wxEVT_COMMAND_CHECKBOX_CLICKED, ID_PREVIEW_CHECK);
     event.SetInt(enabled);
     OnPreviewCheck(event);

@@ -50,7 +50,10 @@ public:
     void RestoreTool() { SelectTool(m_tool); }
     int GetTool() const { return m_tool; }
     void TogglePanelButton();
+    // Shows the edited image or the original; also without the check box (the main window has
+    // none and switches with a key).
     void SetPreviewEnabled(bool enabled);
+    void TogglePreview() { SetPreviewEnabled(!m_showPreview); }
     int GetViewMode() const { return m_viewMode; }
     int GetZoomMode() const { return m_zoomMode; }
     void SetZoomMode(int mode) { m_zoomMode = mode; }

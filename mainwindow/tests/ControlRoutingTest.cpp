@@ -46,7 +46,8 @@ TEST(ControlRoutingTest, EventsChooseTheirHandlerFirstMatchWins)
                           Case{7, wxEVT_BUTTON, FilterControlRoute::ControlPointButton},
                           Case{7, wxEVT_SLIDER, FilterControlRoute::DetailsSlider},
                           Case{7, wxEVT_CHECKBOX, FilterControlRoute::Toggle},
-                          Case{7, wxEVT_TEXT_ENTER, FilterControlRoute::CommandEnter},
+                          Case{7, wxEVT_COMMAND_ENTER, FilterControlRoute::CommandEnter},
+                          Case{7, wxEVT_TEXT_ENTER, FilterControlRoute::GenericInteger},
                           Case{7, wxEVT_LISTBOX, FilterControlRoute::ListSelection},
                           Case{7, wxEVT_NOTEBOOK_PAGE_CHANGED, FilterControlRoute::Twirler},
                           Case{7, wxEVT_CHOICE, FilterControlRoute::GenericInteger}};
@@ -116,5 +117,24 @@ TEST(ControlRoutingTest, HighlightedRowWrapsAndSkipsUnavailableRows)
         EXPECT_EQ(NextHighlightedRow(c.row, c.up, c.lastRow, available), c.expected)
             << c.row << (c.up ? " up" : " down");
     }
+}
+
+TEST(ControlRoutingTest, TheCharacterHookActsOnItsKeysAndZoomsOnlyWithControl)
+{
+    struct Case
+    {
+        int key;
+        int modifiers;
+        HookKey action;
+    };
+    for (const Case& c :
+         {Case{'=', wxMOD_CONTROL, HookKey::ZoomIn}, Case{'=', wxMOD_NONE, HookKey::Other},
+          Case{'+', wxMOD_CONTROL | wxMOD_SHIFT, HookKey::ZoomIn},
+          Case{WXK_NUMPAD_SUBTRACT, wxMOD_CONTROL, HookKey::ZoomOut},
+          Case{'-', wxMOD_CONTROL | wxMOD_ALT, HookKey::Other},
+          Case{WXK_NUMPAD_ENTER, wxMOD_NONE, HookKey::Enter}, Case{WXK_BACK, wxMOD_NONE, HookKey::Delete},
+          Case{WXK_TAB, wxMOD_NONE, HookKey::Tab}, Case{WXK_TAB, wxMOD_SHIFT, HookKey::Other},
+          Case{'q', wxMOD_NONE, HookKey::Other}})
+        EXPECT_EQ(ClassifyHookKey(c.key, c.modifiers), c.action) << c.key << " " << c.modifiers;
 }
 } // namespace

@@ -1,0 +1,120 @@
+#include "mainwindow/RIRHostDialog.h"
+
+#include "cppanels/RIRHostFilterControlPointArea.h"
+#include "mainwindow/ControlRouting.h"
+#include "preview/Preview.h"
+#include "preview/PreviewChildGenericControlPoint.h"
+#include "preview/PreviewControlPanel.h"
+#include "widgets/containers/ComboBox.h"
+
+namespace
+{
+constexpr int NoRow = -2;
+constexpr int LastRowOfAll = 9;
+constexpr int LastRowOfFour = 3;
+} // namespace
+
+void RIRHostDialog::OnCharHook(wxKeyEvent& event)
+{
+    const HookKey key = ClassifyHookKey(event.GetKeyCode(), event.GetModifiers());
+    switch (key)
+    {
+    case HookKey::Escape:
+        if (dynamic_cast<ComboBox*>(wxWindow::FindFocus()) != nullptr && ForwardToFocus(event))
+            return;
+        if (preview != nullptr && preview->IsCustomToolActive())
+            controlPanel->RestoreTool();
+        else
+            event.Skip();
+        return;
+    case HookKey::Enter:
+    case HookKey::Delete:
+        if (!ForwardToFocus(event))
+            event.Skip();
+        return;
+    case HookKey::ZoomIn:
+    case HookKey::ZoomOut:
+        if (preview != nullptr)
+        {
+            const wxRealPoint centre = preview->GetViewCentre();
+            preview->ZoomStep(key == HookKey::ZoomIn ? 1 : -1, centre.x, centre.y);
+        }
+        return;
+    case HookKey::Up:
+    case HookKey::Down:
+    case HookKey::Right:
+    case HookKey::Left:
+        if (!OnArrowKey(event))
+            event.Skip();
+        return;
+    case HookKey::Tab:
+        if (controlPanel != nullptr)
+            controlPanel->TogglePanelButton();
+        ToggleSidePanels();
+        return;
+    case HookKey::Other:
+        event.Skip();
+        return;
+    }
+}
+
+bool RIRHostDialog::ForwardToFocus(const wxKeyEvent& event)
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus == nullptr || focus == this)
+        return false;
+    wxKeyEvent copy(event);
+    copy.SetEventType(wxEVT_CHAR);
+    copy.SetEventObject(focus);
+    copy.SetId(focus->GetId());
+    return focus->GetEventHandler()->ProcessEvent(copy);
+}
+
+bool RIRHostDialog::OnArrowKey(const wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    wxWindow* focus = wxWindow::FindFocus();
+    if (preview != nullptr && focus == preview)
+    {
+        if (PreviewChildGenericControlPoint* point = GetActiveControlPoint())
+            OnArrowOnPoint(point, key, event.ShiftDown());
+        return true;
+    }
+    const bool vertical = key == WXK_UP || key == WXK_DOWN;
+    if (!vertical || controlPointArea == nullptr || focus == nullptr || !controlPointArea->HasSlider(focus))
+        return false;
+    if (key == WXK_UP)
+        controlPointArea->FocusPreviousSlider(focus);
+    else
+        controlPointArea->FocusNextSlider(focus);
+    return true;
+}
+
+// Without a highlighted row the keys move the point; Up and Down walk its rows, Right and Left
+// step the highlighted row's value. Each press is one undo step.
+void RIRHostDialog::OnArrowOnPoint(PreviewChildGenericControlPoint* point, int keyCode, bool largeStep)
+{
+    const int step = largeStep ? 10 : 1;
+    const int row = point->GetFocusRow();
+    if (row == NoRow)
+    {
+        const int dx = keyCode == WXK_RIGHT ? step : keyCode == WXK_LEFT ? -step : 0;
+        const int dy = keyCode == WXK_DOWN ? step : keyCode == WXK_UP ? -step : 0;
+        history.Commit();
+        MoveActiveControlPoint(dx, dy);
+        history.Commit();
+        return;
+    }
+    if (keyCode == WXK_UP || keyCode == WXK_DOWN)
+    {
+        const int lastRow = controlPointArea->IsAllSlidersShown() ? LastRowOfAll : LastRowOfFour;
+        point->SetFocusRow(NextHighlightedRow(row, keyCode == WXK_UP, lastRow,
+                                              [this](int index)
+                                              { return controlPointArea->IsSliderAvailable(index); }));
+        preview->Refresh();
+        return;
+    }
+    history.Commit();
+    StepSliderValue(keyCode == WXK_RIGHT ? step : -step, row);
+    history.Commit();
+}

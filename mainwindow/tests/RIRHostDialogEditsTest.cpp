@@ -1,0 +1,185 @@
+// What one user operation on the sliders, switches, toggles and curves leaves in the undo history.
+#include <set>
+
+#include "cppanels/CPDetailsdisplay.h"
+#include "cppanels/CPListbox.h"
+#include "cppanels/RIRHostFilterControlPointArea.h"
+#include "mainwindow/tests/HostDialogTestSupport.h"
+#include "params/DoubleParam.h"
+#include "preview/PreviewChildGenericControlPoint.h"
+#include "preview/PreviewChildObjectList.h"
+#include "widgets/controls/Slider.h"
+#include "widgets/curves/LevelAndCurvesControl.h"
+
+namespace
+{
+class RIRHostDialogEditsTest : public RIRHostDialogTest
+{
+protected:
+    void BuildWithPoints(int count)
+    {
+        OpenImage();
+        store.SetInt("qor::Pinx.HandleCount", count);
+        for (int k = 0; k < count; ++k)
+            store.SetHandle(wxString::Format("qor::Pinx.Handle[%d]", k),
+                            PinxHandle{3, 1, 20 * k, 10, 25.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        Build(1, registry.get());
+    }
+    CPDetailsdisplay* Details() const { return window->GetControlPointArea()->GetDetailsDisplay(); }
+    // The committed steps, oldest first.
+    std::vector<HistoryStep> Steps() const
+    {
+        ParameterHistory history = window->GetHistory();
+        std::vector<HistoryStep> steps;
+        for (HistoryStep step = history.Undo(); !step.empty(); step = history.Undo())
+            steps.insert(steps.begin(), step);
+        return steps;
+    }
+    static double Double(const ParamObjectPtr& value)
+    {
+        return static_cast<const ParamObjects::DoubleParam&>(*value).GetValue();
+    }
+    PinxHandle Handle(int id) const
+    {
+        PinxHandle handle{};
+        store.GetHandle(wxString::Format("qor::Pinx.Handle[%d]", id), &handle);
+        return handle;
+    }
+};
+
+wxPoint TrackPoint(const Slider& slider, double fraction)
+{
+    const wxRect track = slider.GetSliderLayout().track;
+    return {track.x + static_cast<int>(fraction * track.width), track.y + track.height / 2};
+}
+
+TEST_F(RIRHostDialogEditsTest, AGlobalSliderClickIsOneStepOfTheValueThatChanged)
+{
+    OpenImage();
+    Build(1, registry.get());
+    Details()->GetSlider(1, false)->SetValue(20, true, true);
+    const std::vector<HistoryStep> steps = Steps();
+    ASSERT_EQ(steps.size(), 1u);
+    ASSERT_EQ(steps[0].size(), 1u);
+    EXPECT_EQ(steps[0][0].GetName(), "qor::Pinx.GlobalContrast");
+    EXPECT_EQ(Double(steps[0][0].GetOldValue()), 0.0);
+    EXPECT_EQ(Double(steps[0][0].GetNewValue()), 20.0);
+    EXPECT_TRUE(window->GetHistory().GetOpenStep().empty());
+    EXPECT_EQ(store.GetDoubleValue("qor::Pinx.GlobalBrightness"), 0.0);
+}
+
+// The press that moves the knob is a step of its own; the drag's moves and the release are one more.
+TEST_F(RIRHostDialogEditsTest, ALeftSliderDragIsAPressStepAndADragStep)
+{
+    OpenImage();
+    Build(1, registry.get());
+    Slider* contrast = Details()->GetSlider(1, false);
+    SendMouse(contrast, wxEVT_LEFT_DOWN, TrackPoint(*contrast, 0.7), true);
+    const double pressed = contrast->GetValue();
+    SendMouse(contrast, wxEVT_MOTION, TrackPoint(*contrast, 0.8), true);
+    SendMouse(contrast, wxEVT_MOTION, TrackPoint(*contrast, 0.9), true);
+    SendMouse(contrast, wxEVT_LEFT_UP, TrackPoint(*contrast, 0.9));
+    const double released = contrast->GetValue();
+    ASSERT_GT(pressed, 0.0);
+    ASSERT_GT(released, pressed);
+
+    const std::vector<HistoryStep> steps = Steps();
+    ASSERT_EQ(steps.size(), 2u);
+    ASSERT_EQ(steps[0].size(), 1u);
+    EXPECT_EQ(Double(steps[0][0].GetNewValue()), pressed);
+    ASSERT_EQ(steps[1].size(), 2u);
+    EXPECT_EQ(Double(steps[1].front().GetOldValue()), pressed);
+    EXPECT_EQ(Double(steps[1].back().GetNewValue()), released);
+    for (const HistoryStep& step : steps)
+        for (const ParameterHistoryEntry& entry : step)
+            EXPECT_EQ(entry.GetName(), "qor::Pinx.GlobalContrast");
+}
+
+// Press, drag and release on the curve are one step, holding only the values that changed; the
+// panel's reset is one more, and brings the defaults.
+TEST_F(RIRHostDialogEditsTest, ACurveEditAndTheResetAreOneStepEachOfTheChangedValues)
+{
+    OpenImage();
+    Build(1, registry.get());
+    LevelAndCurvesControl* curves = window->GetControlPointArea()->GetCurvesControl();
+    const auto drag = [curves](LevelsAndCurvesModel::Pair from, LevelsAndCurvesModel::Pair to)
+    {
+        SendMouse(curves, wxEVT_LEFT_DOWN, curves->ToPixel(from), true);
+        RunPendingEvents();
+        SendMouse(curves, wxEVT_MOTION, curves->ToPixel(to), true);
+        RunPendingEvents();
+        SendMouse(curves, wxEVT_LEFT_UP, curves->ToPixel(to));
+        RunPendingEvents();
+    };
+    // The names of the entries of values that existed before the step.
+    const auto changed = [](const HistoryStep& step)
+    {
+        std::set<wxString> names;
+        for (const ParameterHistoryEntry& entry : step)
+            if (entry.GetOldValue())
+                names.insert(entry.GetName().AfterLast('.'));
+        return names;
+    };
+    const std::set<wxString> firstPoint = {"CP_RGB[0]_x", "CP_RGB[0]_y", "Number_CP_RGB"};
+
+    drag({0.5f, 0.7f}, {0.5f, 0.8f}); // adds a point, then moves it
+    ASSERT_EQ(store.GetIntValue("qor::Pinx.LevelsAndCurves.Number_CP_RGB"), 1);
+    std::vector<HistoryStep> steps = Steps();
+    ASSERT_EQ(steps.size(), 1u);
+    // The press made the slots; the drag then changed the new point's y.
+    EXPECT_EQ(changed(steps[0]), (std::set<wxString>{"CP_RGB[0]_y", "Number_CP_RGB"}));
+
+    drag({0.5f, 0.8f}, {0.5f, 0.6f});
+    steps = Steps();
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(changed(steps[1]), std::set<wxString>{"CP_RGB[0]_y"});
+    EXPECT_EQ(steps[1].size(), 1u);
+
+    wxCommandEvent reset(wxEVT_BUTTON, RIRHostFilterControlPointArea::resetCurvesId);
+    window->GetControlPointArea()->GetEventHandler()->ProcessEvent(reset);
+    RunPendingEvents();
+    steps = Steps();
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(changed(steps[2]), firstPoint);
+    EXPECT_EQ(steps[2].size(), 3u);
+    EXPECT_EQ(store.GetIntValue("qor::Pinx.LevelsAndCurves.Number_CP_RGB"), 0);
+}
+
+// Switches and toggles are written at once and cannot be undone.
+TEST_F(RIRHostDialogEditsTest, TogglesAndMuteSwitchesLeaveNoStep)
+{
+    BuildWithPoints(2);
+    wxCommandEvent allSliders(wxEVT_MENU, 5113);
+    window->GetEventHandler()->ProcessEvent(allSliders);
+    ASSERT_TRUE(window->GetControlPointArea()->IsAllSlidersShown());
+    Slider* hue = Details()->GetSlider(9, true);
+    const wxRect switchArea = hue->GetSliderLayout().switchArea;
+    SendMouse(hue, wxEVT_LEFT_DOWN, switchArea.GetPosition() + wxPoint(2, 2), true);
+    SendMouse(hue, wxEVT_LEFT_UP, switchArea.GetPosition() + wxPoint(2, 2));
+    EXPECT_EQ(store.GetIntValue("qor::Pinx.MuteHue"), 0);
+    EXPECT_EQ(store.GetIntValue("qor::Pinx.MuteRed"), 1);
+    for (PreviewChildObject* object : *window->GetObjectList(0))
+        EXPECT_EQ(dynamic_cast<PreviewChildGenericControlPoint*>(object)->CountHidden(), 1);
+
+    CPListbox* list = window->GetControlPointArea()->GetControlPointList();
+    struct Toggle
+    {
+        const char* kind;
+        int row;
+    };
+    for (const Toggle& toggle : {Toggle{"Inking", -1}, Toggle{"EffectActive", 1}, Toggle{"Inking", 0}})
+    {
+        wxCommandEvent event(wxEVT_CHECKBOX, list->GetId());
+        event.SetString(toggle.kind);
+        event.SetInt(toggle.row);
+        list->GetEventHandler()->ProcessEvent(event);
+    }
+    EXPECT_EQ(Handle(0).inking, 0);
+    EXPECT_EQ(Handle(1).inking, 1);
+    EXPECT_EQ(Handle(0).effectActive, 1);
+    EXPECT_EQ(Handle(1).effectActive, 0);
+
+    EXPECT_TRUE(Steps().empty());
+    EXPECT_TRUE(window->GetHistory().GetOpenStep().empty());
+}
+} // namespace

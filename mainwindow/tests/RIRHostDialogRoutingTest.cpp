@@ -1,0 +1,254 @@
+// Keys, commands and the controls' routing of the main window, on a real image with the engine's
+// filter in a real registry.
+#include "cppanels/CPDetailsdisplay.h"
+#include "cppanels/RIRHostFilterControlPointArea.h"
+#include "mainwindow/tests/HostDialogTestSupport.h"
+#include "preview/Navigator.h"
+#include "preview/Preview.h"
+#include "preview/PreviewChildGenericControlPoint.h"
+#include "preview/PreviewChildObjectList.h"
+#include "preview/PreviewControlPanel.h"
+#include "widgets/controls/IconicButton.h"
+#include "widgets/controls/Slider.h"
+
+namespace
+{
+class RIRHostDialogRoutingTest : public RIRHostDialogTest
+{
+protected:
+    // Stored points at (20 k, 10), each with the given handle values and a Structure of its own.
+    void StorePoints(int count, float hue = 0.0f, double structure = 0.0)
+    {
+        store.SetInt("qor::Pinx.HandleCount", count);
+        for (int k = 0; k < count; ++k)
+        {
+            store.SetHandle(wxString::Format("qor::Pinx.Handle[%d]", k),
+                            PinxHandle{3, 1, 20 * k, 10, 25.0f, hue, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+            store.SetDouble(wxString::Format("qor::Pinx.Handle[%d].Structure", k), structure);
+        }
+    }
+    PreviewChildGenericControlPoint* Point(int id) const
+    {
+        int k = 0;
+        for (PreviewChildObject* object : *window->GetObjectList(0))
+            if (k++ == id)
+                return dynamic_cast<PreviewChildGenericControlPoint*>(object);
+        return nullptr;
+    }
+    // The point the keys work on: selected, active, and the keyboard on the preview.
+    PreviewChildGenericControlPoint* ActivatePoint(int id, int row)
+    {
+        PreviewChildGenericControlPoint* point = Point(id);
+        point->Select(true);
+        point->SetActiveState(true);
+        point->SetFocusRow(row);
+        window->GetPreview()->SetFocus();
+        RunPendingEvents();
+        return point;
+    }
+    void Command(int id)
+    {
+        wxCommandEvent command(wxEVT_MENU, id);
+        window->GetEventHandler()->ProcessEvent(command);
+    }
+    bool Key(int keyCode, int modifiers = wxMOD_NONE)
+    {
+        return SendKey(window, wxEVT_CHAR_HOOK, keyCode, modifiers);
+    }
+    PinxHandle Handle(int id) const
+    {
+        PinxHandle handle{};
+        store.GetHandle(wxString::Format("qor::Pinx.Handle[%d]", id), &handle);
+        return handle;
+    }
+};
+
+IconicButton* PinButton(Navigator* navigator)
+{
+    for (wxWindow* child : navigator->GetChildren())
+        if (auto* button = dynamic_cast<IconicButton*>(child))
+            return button;
+    return nullptr;
+}
+
+void Click(wxWindow* button)
+{
+    SendMouse(button, wxEVT_LEFT_DOWN, wxPoint(3, 3), true);
+    SendMouse(button, wxEVT_LEFT_UP, wxPoint(3, 3));
+}
+
+TEST_F(RIRHostDialogRoutingTest, EscapeEndsAnArmedToolAndLeavesTheWindowOpen)
+{
+    OpenImage();
+    wxConfigBase::Get()->Write("Zoom", 1); // the navigator starts as loupe, with its pin
+    Build(1, registry.get());
+    Preview* preview = window->GetPreview();
+    Navigator* navigator = window->GetNavigator();
+
+    Command(1021);
+    bool armed = false;
+    EXPECT_TRUE(store.GetBool("qor::Pinx.BtnAddOrreryCP", &armed));
+    EXPECT_TRUE(armed);
+    EXPECT_TRUE(preview->IsCustomToolActive());
+    EXPECT_TRUE(Key(WXK_ESCAPE));
+    EXPECT_FALSE(preview->IsCustomToolActive());
+    EXPECT_TRUE(store.GetBool("qor::Pinx.BtnAddOrreryCP", &armed));
+    EXPECT_FALSE(armed); // the add button pops out
+    EXPECT_TRUE(window->IsShown());
+
+    IconicButton* pin = PinButton(navigator);
+    ASSERT_NE(pin, nullptr);
+    Click(pin);
+    EXPECT_TRUE(navigator->IsPickingLockPoint());
+    EXPECT_TRUE(preview->IsCustomToolActive());
+    EXPECT_TRUE(Key(WXK_ESCAPE));
+    EXPECT_FALSE(navigator->IsPickingLockPoint());
+    EXPECT_FALSE(navigator->IsLoupeLocked());
+    EXPECT_FALSE(preview->IsCustomToolActive());
+}
+
+TEST_F(RIRHostDialogRoutingTest, EnterGoesToTheTextFieldThatTakesIt)
+{
+    OpenImage();
+    Build(1, registry.get());
+    Slider* contrast = window->GetControlPointArea()->GetDetailsDisplay()->GetSlider(1, false);
+    contrast->SetFocusFromKbd();
+    RunPendingEvents();
+    ASSERT_EQ(wxWindow::FindFocus(), contrast);
+    for (const int key : {'2', '0'})
+        SendKey(contrast, wxEVT_CHAR, key);
+    EXPECT_TRUE(Key(WXK_RETURN)); // taken by the field
+    EXPECT_EQ(store.GetDoubleValue("qor::Pinx.GlobalContrast"), 20.0);
+}
+
+TEST_F(RIRHostDialogRoutingTest, UpAndDownWalkTheActivePointsRowsAndWrap)
+{
+    OpenImage();
+    StorePoints(1);
+    Build(1, registry.get());
+    ASSERT_FALSE(window->GetControlPointArea()->IsAllSlidersShown());
+    struct Case
+    {
+        int row;
+        int key;
+        int next;
+    };
+    for (const Case& c :
+         {Case{3, WXK_DOWN, -1}, Case{-1, WXK_UP, 3}, Case{-1, WXK_DOWN, 0}, Case{0, WXK_UP, -1}})
+    {
+        PreviewChildGenericControlPoint* point = ActivatePoint(0, c.row);
+        EXPECT_TRUE(Key(c.key));
+        EXPECT_EQ(point->GetFocusRow(), c.next) << c.row << " " << c.key;
+    }
+    EXPECT_EQ(window->GetHistory().GetStepCount(), 0u);
+}
+
+TEST_F(RIRHostDialogRoutingTest, ArrowsOnThePointStepItsValueOrMoveItEachInOneUndoStep)
+{
+    OpenImage();
+    StorePoints(2, 175.0f, 10.7);
+    Build(1, registry.get());
+    struct Case
+    {
+        int row;
+        int key;
+        int modifiers;
+        float hue;
+        double structure;
+        std::int32_t x;
+    };
+    // Rows: 9 hue, 3 Structure, -2 none (the point moves).
+    for (const Case& c :
+         {Case{9, WXK_RIGHT, wxMOD_SHIFT, 180.0f, 10.7, 0}, Case{3, WXK_RIGHT, wxMOD_NONE, 180.0f, 11.0, 0},
+          Case{-2, WXK_RIGHT, wxMOD_SHIFT, 180.0f, 11.0, 10}})
+    {
+        SCOPED_TRACE(c.row);
+        const std::size_t steps = window->GetHistory().GetStepCount();
+        ActivatePoint(0, c.row);
+        EXPECT_TRUE(Key(c.key, c.modifiers));
+        EXPECT_EQ(Handle(0).hue, c.hue);
+        EXPECT_EQ(store.GetDoubleValue("qor::Pinx.Handle[0].Structure"), c.structure);
+        EXPECT_EQ(Handle(0).x, c.x);
+        EXPECT_EQ(window->GetHistory().GetStepCount(), steps + 1);
+    }
+    EXPECT_EQ(Handle(1).hue, 175.0f); // not selected
+}
+
+TEST_F(RIRHostDialogRoutingTest, TabHidesTheSideElementsAndShowsThemAgain)
+{
+    OpenImage();
+    Build(1, registry.get());
+    // The window's own child that holds the given window.
+    const auto holder = [this](wxWindow* inner)
+    {
+        while (inner->GetParent() != window)
+            inner = inner->GetParent();
+        return inner;
+    };
+    wxWindow* columnSeparator = nullptr;
+    for (wxWindow* child : window->GetChildren())
+        if (child->GetName() == "separator" && child->GetSize().y > child->GetSize().x)
+            columnSeparator = child;
+    const std::vector<wxWindow*> sides = {
+        window->FindWindow("FilterNamePanel"), holder(window->GetControlPointArea()),
+        holder(window->GetNavigator()), columnSeparator, window->GetButtonPanel()};
+    const auto sideShown = [&sides]
+    {
+        std::vector<bool> shown;
+        for (const wxWindow* side : sides)
+            shown.push_back(side->IsShown());
+        return shown;
+    };
+    const std::vector<bool> all(5, true), none(5, false);
+    EXPECT_EQ(sideShown(), all);
+    EXPECT_FALSE(Key(WXK_TAB, wxMOD_SHIFT));
+    EXPECT_EQ(sideShown(), all);
+    EXPECT_TRUE(Key(WXK_TAB));
+    EXPECT_EQ(sideShown(), none);
+    EXPECT_TRUE(Key(WXK_TAB));
+    EXPECT_EQ(sideShown(), all);
+}
+
+TEST_F(RIRHostDialogRoutingTest, ModeKeysPickThePanelToolAndZFlipsTheZoomDirection)
+{
+    OpenImage();
+    Build(1, registry.get());
+    PreviewControlPanel* panel = window->GetControlPanel();
+    struct Case
+    {
+        int command;
+        int tool;
+    };
+    for (const Case& c : {Case{1012, 2}, Case{1012, 1}, Case{1012, 2}, Case{1011, 3}, Case{1010, 0}})
+    {
+        Command(c.command);
+        EXPECT_EQ(panel->GetTool(), c.tool) << c.command;
+    }
+}
+
+// The pin's tool reports from the loupe as from the main preview: releasing it on the image locks
+// the loupe there.
+TEST_F(RIRHostDialogRoutingTest, ThePinToolReleasedOnTheImageLocksTheLoupe)
+{
+    OpenImage();
+    wxConfigBase::Get()->Write("Zoom", 1);
+    Build(1, registry.get());
+    Navigator* navigator = window->GetNavigator();
+    Click(PinButton(navigator));
+    ASSERT_TRUE(navigator->IsPickingLockPoint());
+
+    wxPoint point(40, 30);
+    wxCommandEvent released(wxEVT_COMMAND_ENTER, 1002);
+    released.SetInt(6);
+    released.SetExtraLong(1);
+    released.SetClientData(&point);
+    released.SetString("WUX_3_0.Ctrl.View.Pin");
+    window->GetEventHandler()->ProcessEvent(released);
+    EXPECT_TRUE(navigator->IsLoupeLocked());
+    EXPECT_EQ(navigator->GetLoupeCentre(), point);
+    EXPECT_FALSE(window->GetPreview()->IsCustomToolActive());
+
+    Click(PinButton(navigator));
+    EXPECT_FALSE(navigator->IsLoupeLocked());
+}
+} // namespace
