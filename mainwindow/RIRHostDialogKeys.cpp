@@ -9,6 +9,12 @@
 
 namespace
 {
+// The toolkit gives the hook the key of the window that has the keyboard focus.
+wxWindow* KeyOwner(const wxKeyEvent& event)
+{
+    return dynamic_cast<wxWindow*>(event.GetEventObject());
+}
+
 constexpr int NoRow = -2;
 constexpr int LastRowOfAll = 9;
 constexpr int LastRowOfFour = 3;
@@ -20,7 +26,7 @@ void RIRHostDialog::OnCharHook(wxKeyEvent& event)
     switch (key)
     {
     case HookKey::Escape:
-        if (dynamic_cast<ComboBox*>(wxWindow::FindFocus()) != nullptr && ForwardToFocus(event))
+        if (dynamic_cast<ComboBox*>(KeyOwner(event)) != nullptr && ForwardToFocus(event))
             return;
         if (preview != nullptr && preview->IsCustomToolActive())
             controlPanel->RestoreTool();
@@ -60,7 +66,7 @@ void RIRHostDialog::OnCharHook(wxKeyEvent& event)
 
 bool RIRHostDialog::ForwardToFocus(const wxKeyEvent& event)
 {
-    wxWindow* focus = wxWindow::FindFocus();
+    wxWindow* focus = KeyOwner(event);
     if (focus == nullptr || focus == this)
         return false;
     wxKeyEvent copy(event);
@@ -73,7 +79,7 @@ bool RIRHostDialog::ForwardToFocus(const wxKeyEvent& event)
 bool RIRHostDialog::OnArrowKey(const wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
-    wxWindow* focus = wxWindow::FindFocus();
+    wxWindow* focus = KeyOwner(event);
     if (preview != nullptr && focus == preview)
     {
         if (PreviewChildGenericControlPoint* point = GetActiveControlPoint())

@@ -42,8 +42,6 @@ protected:
         point->Select(true);
         point->SetActiveState(true);
         point->SetFocusRow(row);
-        window->GetPreview()->SetFocus();
-        RunPendingEvents();
         return point;
     }
     void Command(int id)
@@ -51,9 +49,17 @@ protected:
         wxCommandEvent command(wxEVT_MENU, id);
         window->GetEventHandler()->ProcessEvent(command);
     }
-    bool Key(int keyCode, int modifiers = wxMOD_NONE)
+    // A key pressed in the focused window, as the toolkit hands it to the window's hook first;
+    // whether the hook took it.
+    bool Key(int keyCode, int modifiers = wxMOD_NONE, wxWindow* focus = nullptr)
     {
-        return SendKey(window, wxEVT_CHAR_HOOK, keyCode, modifiers);
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = keyCode;
+        key.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
+        key.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
+        key.m_altDown = (modifiers & wxMOD_ALT) != 0;
+        key.SetEventObject(focus != nullptr ? focus : window);
+        return window->GetEventHandler()->ProcessEvent(key);
     }
     PinxHandle Handle(int id) const
     {
@@ -113,11 +119,9 @@ TEST_F(RIRHostDialogRoutingTest, EnterGoesToTheTextFieldThatTakesIt)
     Build(1, registry.get());
     Slider* contrast = window->GetControlPointArea()->GetDetailsDisplay()->GetSlider(1, false);
     contrast->SetFocusFromKbd();
-    RunPendingEvents();
-    ASSERT_EQ(wxWindow::FindFocus(), contrast);
     for (const int key : {'2', '0'})
         SendKey(contrast, wxEVT_CHAR, key);
-    EXPECT_TRUE(Key(WXK_RETURN)); // taken by the field
+    EXPECT_TRUE(Key(WXK_RETURN, wxMOD_NONE, contrast)); // taken by the field
     EXPECT_EQ(store.GetDoubleValue("qor::Pinx.GlobalContrast"), 20.0);
 }
 
@@ -137,7 +141,7 @@ TEST_F(RIRHostDialogRoutingTest, UpAndDownWalkTheActivePointsRowsAndWrap)
          {Case{3, WXK_DOWN, -1}, Case{-1, WXK_UP, 3}, Case{-1, WXK_DOWN, 0}, Case{0, WXK_UP, -1}})
     {
         PreviewChildGenericControlPoint* point = ActivatePoint(0, c.row);
-        EXPECT_TRUE(Key(c.key));
+        EXPECT_TRUE(Key(c.key, wxMOD_NONE, window->GetPreview()));
         EXPECT_EQ(point->GetFocusRow(), c.next) << c.row << " " << c.key;
     }
     EXPECT_EQ(window->GetHistory().GetStepCount(), 0u);
@@ -165,7 +169,7 @@ TEST_F(RIRHostDialogRoutingTest, ArrowsOnThePointStepItsValueOrMoveItEachInOneUn
         SCOPED_TRACE(c.row);
         const std::size_t steps = window->GetHistory().GetStepCount();
         ActivatePoint(0, c.row);
-        EXPECT_TRUE(Key(c.key, c.modifiers));
+        EXPECT_TRUE(Key(c.key, c.modifiers, window->GetPreview()));
         EXPECT_EQ(Handle(0).hue, c.hue);
         EXPECT_EQ(store.GetDoubleValue("qor::Pinx.Handle[0].Structure"), c.structure);
         EXPECT_EQ(Handle(0).x, c.x);
