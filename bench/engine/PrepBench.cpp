@@ -7,6 +7,7 @@
 #include "engine/HostProxy.h"
 #include "engine/interface/RirInterface.h"
 #include "engine/prep/JoinedInterpolation.h"
+#include "engine/prep/LockedPlanes.h"
 #include "engine/prep/PrepPasses.h"
 #include "engine/prep/StochasticSmoothing.h"
 #include "engine/tests/support/TestHost.h"
@@ -53,8 +54,7 @@ void Preparation(benchmark::State& state)
     const qorRect whole = {0, 0, kWidth, kHeight};
     const enginetest::ImagePtr destination(CreateImageWithBuffer(kWidth, kHeight, qorColourRGB, 96, &whole));
     RIR_CALL_FILTER call = {const_cast<_qorImage*>(Photograph()), nullptr, whole, 1.0, 1, 0, 1};
-    std::array<KeptImage, 2> scratch;
-    const PrepResources resources = {&proxy, &pool, threads, &scratch};
+    const PrepResources resources = {&proxy, &pool, threads};
     for (auto _ : state)
     {
         if (!RunBandPasses(resources, &call, destination.get(), &whole, &whole, &whole, &whole,
@@ -71,9 +71,8 @@ void Preparation(benchmark::State& state)
 // without the pool, in CPU time.
 void SmoothingPass(benchmark::State& state)
 {
-    const SmoothPassJob job = state.range(0) == qorKernelSetSse2  ? SmoothPassSSE2
-                              : state.range(0) == qorKernelSetSse ? SmoothPassSSE
-                                                                  : SmoothPassAnsiC;
+    // The SSE set smooths with the portable member.
+    const SmoothPassJob job = state.range(0) == qorKernelSetSse2 ? SmoothPassSSE2 : SmoothPassAnsiC;
     const qorRect source = {0, 0, 1088, 1088};
     const qorRect destination = {32, 32, 1024, 1024};
     const enginetest::ImagePtr in(CreateImageWithBuffer(1088, 1088, qorColourRGB, 96, &source));
@@ -89,9 +88,12 @@ void SmoothingPass(benchmark::State& state)
             }
         }
     }
+    const LockedPlanes<float> sourceRows(in.get(), source, qorLockRead);
+    const LockedPlanes<float> destinationRows(out.get(), destination, qorLockWrite);
     for (auto _ : state)
     {
-        job(nullptr, in.get(), out.get(), &source, &destination, 0, 32, 32 + 1023);
+        job(WholeRows(sourceRows.Planes()), &source, WholeRows(destinationRows.Planes()), &destination, 0, 32,
+            32 + 1023);
     }
     state.counters["pixels/s"] =
         benchmark::Counter(1024.0 * 1024 * double(state.iterations()), benchmark::Counter::kIsRate);

@@ -2,12 +2,14 @@
 // admission to after its write: the shared buffer, the decoded image, the tiles and the encoder.
 // Run: build/bench/host/host_writer_bench; peak_over_decoded is the peak's growth over the decoded
 // image's size (target: at most 3).
-// On the 8-core build machine, each run alone: 16-bit RGB TIFF 2.99, 8-bit JPEG 3.12 to 3.27 (before
-// the engine's kept memory was sized to the tile and shared between the preparation and the work
-// images, and a tile's cached images freed before the next tile's were made: 3.31 and 3.79). The
-// writer's own share is the decoded image and the finished one (2); the rest is the engine's memory
-// for one tile (about 47 MB kept from call to call, and the preparation's and LSC images of the
-// tile, about 14 MB) and the encoder's.
+// On the 8-core build machine, each run alone: 16-bit RGB TIFF 2.89, 8-bit JPEG 2.77 (2.98 and 3.12 to
+// 3.30 while the preparation passes held two whole three-plane float images per tile, about 33 MB;
+// 3.31 and 3.79 before the engine's kept memory was sized to the tile and shared between the
+// preparation and the work images, and a tile's cached images freed before the next tile's were
+// made). The writer's own share is the decoded image and the finished one (2); the rest is the
+// engine's memory for one tile (about 26 MB of work images kept from call to call, the preparation's
+// rows in flight, about 8 MB, and the preparation's and LSC images of the tile, about 14 MB) and the
+// encoder's.
 
 #include <cstdlib>
 #include <fstream>

@@ -1,7 +1,6 @@
 #include "engine/passes/PrepImage.h"
 
 #include "engine/HostProxy.h"
-#include "engine/passes/WorkImages.h"
 #include "engine/prep/PrepPasses.h"
 
 _qorImage* ObtainPrepImage(const ProcessContext& context, const RIR_CALL_FILTER* call,
@@ -18,8 +17,7 @@ _qorImage* ObtainPrepImage(const ProcessContext& context, const RIR_CALL_FILTER*
         context.host->CreateImage(source->width, source->height, source->colourType, 96, &areas.r0);
     if (!prep)
         return nullptr;
-    const PrepResources resources{context.host, context.pool, context.bandCount,
-                                  &context.workMemory->prepPasses};
+    const PrepResources resources{context.host, context.pool, context.bandCount};
     // An image the passes could not fill must never reach the cache, where every later call of
     // the area would find it.
     if (!RunBandPasses(resources, call, prep, &areas.r3, &areas.r2, &areas.r1, &areas.r0,

@@ -59,8 +59,7 @@ int32_t ApplyRegionBody(const ProcessContext& context, const RIR_CALL_FILTER* ca
     const KernelAreas areas =
         ComputeKernelAreas(call->area, source->width, source->height, context.alignment, call->scale);
     _qorImage* prep = ObtainPrepImage(context, call, areas, Family::kernelSet, true);
-    const PrepResources prepResources{context.host, context.pool, context.bandCount,
-                                      &context.workMemory->prepPasses};
+    const PrepResources prepResources{context.host, context.pool, context.bandCount};
     const LscResources lscResources{prepResources, context.grid, context.lscCache,
                                     &context.workMemory->lscImages};
     _qorImage* lsc = GetLSCTile(lscResources, call, &areas.r0, &areas.r1,

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/TileCache.h"
 #include "engine/prep/Gaussian.h"
 #include "engine/prep/JoinedInterpolation.h"
+#include "engine/prep/KeptImage.h"
 #include "engine/prep/PrepPasses.h"
 
 class BilateralGrid;

@@ -26,21 +26,23 @@ void ForDestinationRows(_qorImage* destination, const qorRect& area, auto conver
 }
 
 template <typename Sample>
-void ConvertIn(const _qorImage* source, _qorImage* destination, const qorRect* area, RowKernel<Sample> kernel)
+void ConvertIn(const _qorImage* source, const RowRing& destination, const qorRect* area,
+               RowKernel<Sample> kernel)
 {
-    if (!HasThreePlanesOf<Sample>(source) || !HasThreePlanesOf<float>(destination) || area->width <= 0)
+    if (!HasThreePlanesOf<Sample>(source) || area->width <= 0)
     {
         return;
     }
     SourceRows<Sample> in(source, *area);
-    ForDestinationRows(destination, *area,
-                       [&](int32_t y, float* const(&rows)[3])
-                       {
-                           const Sample* planes[3];
-                           in.Row(y, planes);
-                           const Sample* const samples[3] = {planes[0], planes[1], planes[2]};
-                           kernel(samples, rows, area->width);
-                       });
+    for (int32_t y = area->y; y < area->y + area->height; ++y)
+    {
+        const Sample* planes[3];
+        in.Row(y, planes);
+        const Sample* const samples[3] = {planes[0], planes[1], planes[2]};
+        float* const rows[3] = {destination.At(0, area->x, y), destination.At(1, area->x, y),
+                                destination.At(2, area->x, y)};
+        kernel(samples, rows, area->width);
+    }
 }
 
 void ConvertOut(const _qorImage* source, _qorImage* destination, const qorRect* area, RowKernel<float> kernel)
@@ -65,12 +67,12 @@ void ConvertOut(const _qorImage* source, _qorImage* destination, const qorRect* 
 }
 } // namespace
 
-void ConvertIn8AnsiC(const _qorImage* source, _qorImage* destination, const qorRect* area)
+void ConvertIn8AnsiC(const _qorImage* source, const RowRing& destination, const qorRect* area)
 {
     ConvertIn<uint8_t>(source, destination, area, opponent::ConvertInRowAnsiC);
 }
 
-void ConvertIn16AnsiC(const _qorImage* source, _qorImage* destination, const qorRect* area)
+void ConvertIn16AnsiC(const _qorImage* source, const RowRing& destination, const qorRect* area)
 {
     ConvertIn<uint16_t>(source, destination, area, opponent::ConvertInRowAnsiC);
 }
@@ -80,12 +82,12 @@ void ConvertOutAnsiC(const _qorImage* source, _qorImage* destination, const qorR
     ConvertOut(source, destination, area, opponent::ConvertOutRowAnsiC);
 }
 
-void ConvertIn8SSE(const _qorImage* source, _qorImage* destination, const qorRect* area)
+void ConvertIn8SSE(const _qorImage* source, const RowRing& destination, const qorRect* area)
 {
     ConvertIn<uint8_t>(source, destination, area, opponent::ConvertInRowSSE);
 }
 
-void ConvertIn16SSE(const _qorImage* source, _qorImage* destination, const qorRect* area)
+void ConvertIn16SSE(const _qorImage* source, const RowRing& destination, const qorRect* area)
 {
     ConvertIn<uint16_t>(source, destination, area, opponent::ConvertInRowSSE);
 }
@@ -95,12 +97,12 @@ void ConvertOutSSE(const _qorImage* source, _qorImage* destination, const qorRec
     ConvertOut(source, destination, area, opponent::ConvertOutRowSSE);
 }
 
-void ConvertIn8SSE2(const _qorImage* source, _qorImage* destination, const qorRect* area)
+void ConvertIn8SSE2(const _qorImage* source, const RowRing& destination, const qorRect* area)
 {
     ConvertIn<uint8_t>(source, destination, area, opponent::ConvertInRowSSE2);
 }
 
-void ConvertIn16SSE2(const _qorImage* source, _qorImage* destination, const qorRect* area)
+void ConvertIn16SSE2(const _qorImage* source, const RowRing& destination, const qorRect* area)
 {
     ConvertIn<uint16_t>(source, destination, area, opponent::ConvertInRowSSE2);
 }

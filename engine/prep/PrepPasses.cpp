@@ -1,19 +1,72 @@
 #include "engine/prep/PrepPasses.h"
 
 #include <array>
+#include <memory>
+#include <new>
 
 #include "engine/interface/RirInterface.h"
 #include "engine/prep/BandScheduling.h"
 #include "engine/prep/KernelMembers.h"
+#include "engine/prep/LockedPlanes.h"
 #include "engine/prep/OpponentColour.h"
+#include "engine/prep/RowsInFlight.h"
+#include "engine/prep/SmoothingOffsets.h"
+
+namespace
+{
+// The passes' chain: the conversion in over r3, then the three smoothing passes; the last writes
+// the destination, which the conversion out then turns in place.
+constexpr int32_t kStages = RowsInFlight::kStages;
+
+// Rows of the first stage per step: each step is one wait for all bands, and each intermediate keeps
+// 2 x 64 + 56 rows in flight.
+constexpr int32_t kRowsPerStep = 64;
+
+// The rows in flight of stages 0 to 2, on one block of memory made per call: a full-resolution call
+// needs about 40 MB of them, a writer's tile about 8 MB.
+class Rings
+{
+public:
+    bool Make(const RowsInFlight& chain, const std::array<const qorRect*, kStages>& areas)
+    {
+        std::array<std::ptrdiff_t, kStages - 1> rowStrides{};
+        std::size_t samples = 0;
+        for (int32_t s = 0; s < kStages - 1; ++s)
+        {
+            // Rows padded to four samples, like the host's, so that groups of four stay aligned.
+            rowStrides[s] = (std::ptrdiff_t(areas[s]->width) + 3) / 4 * 4;
+            samples += 3 * std::size_t(rowStrides[s]) * std::size_t(chain.RingRows(s));
+        }
+        memory_.reset(new (std::nothrow) float[samples]);
+        if (!memory_)
+        {
+            return false;
+        }
+        float* next = memory_.get();
+        for (int32_t s = 0; s < kStages - 1; ++s)
+        {
+            const int32_t rows = chain.RingRows(s);
+            rings_[s] = {next, rowStrides[s] * rows, rowStrides[s], areas[s]->x, chain.Needed(s).first, rows};
+            next += 3 * rowStrides[s] * rows;
+        }
+        return true;
+    }
+
+    const RowRing& operator[](int32_t stage) const { return rings_[stage]; }
+
+private:
+    std::unique_ptr<float[]> memory_;
+    std::array<RowRing, kStages - 1> rings_;
+};
+} // namespace
 
 const PrepKernels& PrepKernelsFor(int32_t kernelSet, int32_t sourceBytes)
 {
     static const KernelMembers<PrepKernels> members = {
         .portable8 = {ConvertIn8AnsiC, SmoothPassAnsiC, ConvertOutAnsiC},
         .portable16 = {ConvertIn16AnsiC, SmoothPassAnsiC, ConvertOutAnsiC},
-        .sse8 = {ConvertIn8SSE, SmoothPassSSE, ConvertOutSSE},
-        .sse16 = {ConvertIn16SSE, SmoothPassSSE, ConvertOutSSE},
+        .sse8 = {ConvertIn8SSE, SmoothPassAnsiC, ConvertOutSSE},
+        .sse16 = {ConvertIn16SSE, SmoothPassAnsiC, ConvertOutSSE},
         .sse2_8 = {ConvertIn8SSE2, SmoothPassSSE2, ConvertOutSSE2},
         .sse2_16 = {ConvertIn16SSE2, SmoothPassSSE2, ConvertOutSSE2},
     };
@@ -24,42 +77,71 @@ bool RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, 
                    const qorRect* r3, const qorRect* r2, const qorRect* r1, const qorRect* r0,
                    const PrepKernels& kernels)
 {
-    // The passes take turns between two images, laid over r3 and r2 on memory the filter keeps: each
-    // holds the areas nested in its own, and making and first touching a fresh image per pass cost
-    // as much as the pass itself. Pass p reads image p mod 2 and writes the other.
-    // The three passes: 1.26 s with four images, 0.78 s with two (Process24MP, SSE2, miss). Keeping
-    // the two, and the LSC read-back and blur: a miss from 4.55 s to 4.11 s, best of three at a
-    // load average near 21 on the shared 8-processor machine (Process24MP, SSE2, 8-bit).
+    // Whole intermediate planes of a full-resolution call took about 560 MB, and a writer's tile
+    // two of 17 and 15 MB beside its other images; rows in flight keep a few hundred rows each, and
+    // those stay in the cache between the passes.
     const _qorImage* source = call->src;
-    if (source->channels != 3)
+    if (source->channels != 3 || !HasThreePlanesOf<float>(destination))
     {
         return false;
     }
-    const auto lay = [&](KeptImage& image, const qorRect* area)
-    { return image.Lay(source->width, source->height, source->colourType, 4, *area); };
-    _qorImage* const images[2] = {lay((*resources.scratch)[0], r3), lay((*resources.scratch)[1], r2)};
-    if (!images[0] || !images[1])
+    LockedPlanes<float> out(destination, *r0, qorLockWrite);
+    if (!out.Valid())
     {
         return false;
     }
-    const std::array<const qorRect*, 4> areas = {r3, r2, r1, r0};
-    // 750 ms on the calling thread, 195 ms in bands (Process24MP, SSE2, miss).
-    RunOverAreaInBands(*resources.pool, *r3, resources.bandCount,
-                       [&](const qorRect& band) { kernels.convertIn(call->src, images[0], &band); });
-    for (int32_t pass = 0; pass < 3; ++pass)
+    const std::array<const qorRect*, kStages> areas = {r3, r2, r1, r0};
+    RowsInFlight chain({*r3, *r2, *r1, *r0}, kSmoothingMaxOffset, kRowsPerStep);
+    Rings rings;
+    if (!rings.Make(chain, areas))
     {
-        const _qorImage* from = images[pass % 2];
-        _qorImage* target = images[(pass + 1) % 2];
-        const qorRect* sourceArea = areas[pass];
-        const qorRect* targetArea = areas[pass + 1];
-        RunInBands(
-            *resources.pool, targetArea->y, targetArea->height, RemainderLastBandRows, resources.bandCount,
-            [&](const BandRows& rows)
-            { kernels.smooth(call, from, target, sourceArea, targetArea, pass, rows.first, rows.last); });
+        return false;
     }
-    // 780 ms on the calling thread, 240 ms in bands (Process24MP, SSE2, miss).
-    RunOverAreaInBands(*resources.pool, *r0, resources.bandCount,
-                       [&](const qorRect& band) { kernels.convertOut(images[1], destination, &band); });
+    const RowRing prep = WholeRows(out.Planes());
+    const auto run = [&](int32_t stage, int32_t first, int32_t last)
+    {
+        const qorRect* area = areas[stage];
+        if (stage == 0)
+        {
+            const qorRect rows = {area->x, first, area->width, last - first + 1};
+            kernels.convertIn(source, rings[0], &rows);
+            return;
+        }
+        const RowRing& target = stage == kStages - 1 ? prep : rings[stage];
+        kernels.smooth(rings[stage - 1], areas[stage - 1], target, area, stage - 1, first, last);
+        if (stage == kStages - 1)
+        {
+            const qorRect rows = {area->x, first, area->width, last - first + 1};
+            kernels.convertOut(destination, destination, &rows);
+        }
+    };
+    // The rows of all stages in a step are split into bands as one run of rows, the stages one
+    // after the other.
+    RowsInFlight::Steps step;
+    while (chain.Next(step))
+    {
+        int32_t total = 0;
+        for (const BandRows& rows : step)
+        {
+            total += std::max(rows.last - rows.first + 1, 0);
+        }
+        RunInBands(*resources.pool, 0, total, EvenBandRows, resources.bandCount,
+                   [&](const BandRows& band)
+                   {
+                       int32_t start = 0; // of the current stage's rows in the run
+                       for (int32_t s = 0; s < kStages; ++s)
+                       {
+                           const int32_t count = std::max(step[s].last - step[s].first + 1, 0);
+                           const int32_t from = std::max(band.first, start);
+                           const int32_t to = std::min(band.last, start + count - 1);
+                           if (from <= to)
+                           {
+                               run(s, step[s].first + from - start, step[s].first + to - start);
+                           }
+                           start += count;
+                       }
+                   });
+    }
     return true;
 }
 

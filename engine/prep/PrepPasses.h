@@ -1,32 +1,31 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "engine/prep/JoinedInterpolation.h"
-#include "engine/prep/KeptImage.h"
 #include "engine/prep/StochasticSmoothing.h"
 #include "image/ImageRecord.h"
 #include "qor/thread/IThreadPool.h"
 
 class rirHostProxy;
+struct RIR_CALL_FILTER;
 
-// What the preparation passes use of the filter object: the host, the filter's own pool, split
-// into bandCount bands per pass, and the kept memory of the passes' two intermediate images.
+// What the preparation passes use of the filter object: the host and the filter's own pool, split
+// into bandCount bands per step.
 struct PrepResources
 {
     const rirHostProxy* host;
     qor::thread::IThreadPool* pool;
     int32_t bandCount;
-    std::array<KeptImage, 2>* scratch;
 };
 
+using ConvertInPass = void (*)(const _qorImage* source, const RowRing& destination, const qorRect* area);
 using ConvertPass = void (*)(const _qorImage* source, _qorImage* destination, const qorRect* area);
 
 // The functions one member of the preparation runs: per kernel set and source depth.
 struct PrepKernels
 {
-    ConvertPass convertIn;
+    ConvertInPass convertIn;
     SmoothPassJob smooth;
     ConvertPass convertOut;
 };
@@ -35,10 +34,12 @@ struct PrepKernels
 const PrepKernels& PrepKernelsFor(int32_t kernelSet, int32_t sourceBytes);
 
 // Builds the preparation image of an area into destination (three float planes over r0): the
-// call's source converted over r3, smoothed r3 -> r2 -> r1 -> r0, converted out over r0, each pass
-// in bands on the pool.
+// call's source converted over r3, smoothed r3 -> r2 -> r1 -> r0, converted out over r0 in place.
+// The passes run chained, a few rows of each intermediate in flight, all of them in bands on the
+// pool at each step.
 // The areas are nested, r3 the largest. False, with the destination left unwritten, for a source
-// without three planes or when the memory of an intermediate image cannot be had.
+// without three planes, a destination that does not hold r0 in three float planes, or when the
+// memory of the rows in flight cannot be had.
 [[nodiscard]] bool RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call,
                                  _qorImage* destination, const qorRect* r3, const qorRect* r2,
                                  const qorRect* r1, const qorRect* r0, const PrepKernels& kernels);

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
-#include <xmmintrin.h>
 
 #include "engine/FloatWriters.h"
 #include "image/PixelWriters.h"
@@ -36,25 +34,4 @@ void PutPlaneRow(Writer& writer, int32_t x, int32_t y, const Sample* samples, in
     {
         writer.Put(samples[i]);
     }
-}
-
-// Row copies for passes whose per-pixel put would cost as much as the pass itself: a whole row of
-// one plane at once. The streaming form writes aligned groups with non-temporal stores; the caller
-// fences them (_mm_sfence) before the destination is read.
-inline void CopyRow(float* destination, const float* source, int32_t count)
-{
-    std::memcpy(destination, source, std::size_t(count) * sizeof(float));
-}
-
-inline void StreamRow(float* destination, const float* source, int32_t count)
-{
-    int32_t i = 0;
-    if ((reinterpret_cast<std::uintptr_t>(destination) & 15) == 0)
-    {
-        for (; i + 4 <= count; i += 4)
-        {
-            _mm_stream_ps(destination + i, _mm_loadu_ps(source + i));
-        }
-    }
-    CopyRow(destination + i, source + i, count - i);
 }

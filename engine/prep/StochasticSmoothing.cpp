@@ -1,72 +1,52 @@
 #include "engine/prep/StochasticSmoothing.h"
 
-#include "engine/prep/LockedPlanes.h"
-#include "engine/prep/RowWriters.h"
+#include <cstring>
+
 #include "engine/prep/StochasticSmoothingRows.h"
 
 namespace
 {
 using BandKernel = void (*)(const SmoothingBand&, const SmoothingOffsets&, const SmoothedRowSink&);
 
-using RowStore = void (*)(float* destination, const float* source, int32_t count);
-
-void SmoothPass(const _qorImage* source, _qorImage* destination, const qorRect* sourceArea,
+void SmoothPass(const RowRing& source, const qorRect* sourceArea, const RowRing& destination,
                 const qorRect* destinationArea, int32_t pass, int32_t firstRow, int32_t lastRow,
-                BandKernel kernel, RowStore store)
+                BandKernel kernel)
 {
-    if (firstRow > lastRow || destinationArea->width <= 0 || !HasThreePlanesOf<float>(source) ||
-        !HasThreePlanesOf<float>(destination))
-    {
-        return;
-    }
-    LockedPlanes<float> in(source, *sourceArea, qorLockRead);
     const qorRect rows = {destinationArea->x, firstRow, destinationArea->width, lastRow - firstRow + 1};
-    LockedPlanes<float> out(destination, rows, qorLockWrite);
     // Centres are read at the destination's pixels, so those must lie in the source area.
-    if (!in.Valid() || !out.Valid() || !RectContains(sourceArea, &rows))
+    if (firstRow > lastRow || destinationArea->width <= 0 || !RectContains(sourceArea, &rows))
     {
         return;
     }
-    const SmoothingBand band = {in.Planes(),
+    const SmoothingBand band = {source,
                                 {sourceArea->x, sourceArea->y, sourceArea->x + sourceArea->width - 1,
                                  sourceArea->y + sourceArea->height - 1},
                                 destinationArea->x,
                                 destinationArea->width,
                                 firstRow,
                                 lastRow};
+    // Plain copies: the rows are read again soon, by the next pass or the conversion out, so they
+    // should stay in the cache.
     kernel(band, DrawSmoothingOffsets(pass),
            [&](int32_t y, const float* const* planes)
            {
                for (int32_t p = 0; p < 3; ++p)
                {
-                   store(out.Planes().At(p, band.destinationLeft, y), planes[p], band.destinationWidth);
+                   std::memcpy(destination.At(p, band.destinationLeft, y), planes[p],
+                               std::size_t(band.destinationWidth) * sizeof(float));
                }
            });
-    _mm_sfence();
 }
 } // namespace
 
-void SmoothPassAnsiC(const RIR_CALL_FILTER*, const _qorImage* source, _qorImage* destination,
-                     const qorRect* sourceArea, const qorRect* destinationArea, int32_t pass,
-                     int32_t firstRow, int32_t lastRow)
+void SmoothPassAnsiC(const RowRing& source, const qorRect* sourceArea, const RowRing& destination,
+                     const qorRect* destinationArea, int32_t pass, int32_t firstRow, int32_t lastRow)
 {
-    SmoothPass(source, destination, sourceArea, destinationArea, pass, firstRow, lastRow, SmoothBandExtended,
-               CopyRow);
+    SmoothPass(source, sourceArea, destination, destinationArea, pass, firstRow, lastRow, SmoothBandExtended);
 }
 
-// The same values as the portable member, evaluated per pixel alike; written with streaming stores.
-void SmoothPassSSE(const RIR_CALL_FILTER*, const _qorImage* source, _qorImage* destination,
-                   const qorRect* sourceArea, const qorRect* destinationArea, int32_t pass, int32_t firstRow,
-                   int32_t lastRow)
+void SmoothPassSSE2(const RowRing& source, const qorRect* sourceArea, const RowRing& destination,
+                    const qorRect* destinationArea, int32_t pass, int32_t firstRow, int32_t lastRow)
 {
-    SmoothPass(source, destination, sourceArea, destinationArea, pass, firstRow, lastRow, SmoothBandExtended,
-               StreamRow);
-}
-
-void SmoothPassSSE2(const RIR_CALL_FILTER*, const _qorImage* source, _qorImage* destination,
-                    const qorRect* sourceArea, const qorRect* destinationArea, int32_t pass, int32_t firstRow,
-                    int32_t lastRow)
-{
-    SmoothPass(source, destination, sourceArea, destinationArea, pass, firstRow, lastRow, SmoothBandSSE2,
-               StreamRow);
+    SmoothPass(source, sourceArea, destination, destinationArea, pass, firstRow, lastRow, SmoothBandSSE2);
 }

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/prep/RowRing.h"
 #include "engine/prep/SmoothingOffsets.h"
-#include "engine/prep/TilePlanes.h"
 
 // Inclusive bounds of an area: the smoothing tests tap positions against them.
 struct AreaBounds
@@ -25,12 +25,12 @@ struct AreaBounds
 // in proportion to its colour distance and replaced by the centre beyond a threshold, so that
 // regions of similar colour are smoothed and the edges between them kept.
 //
-// source: the source planes, read only inside sourceArea (taps outside it are handled by each
-// member's border rule). The band computes columns destinationLeft .. + destinationWidth - 1 of rows
-// firstRow .. lastRow, which lie inside sourceArea.
+// source: the source rows, read only inside sourceArea (taps outside it are handled by each
+// member's border rule) and within the reach of the offsets around the band's rows. The band computes columns
+// destinationLeft .. + destinationWidth - 1 of rows firstRow .. lastRow, which lie inside sourceArea.
 struct SmoothingBand
 {
-    FloatPlanes source;
+    RowRing source;
     AreaBounds sourceArea;
     int32_t destinationLeft;
     int32_t destinationWidth;

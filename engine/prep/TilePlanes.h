@@ -21,5 +21,3 @@ template <typename Sample> struct TilePlanes
         return data + plane * planeStride + (row - y) * rowStride + (column - x);
     }
 };
-
-using FloatPlanes = TilePlanes<float>;

@@ -57,7 +57,7 @@ struct LscFixture
             *r0Out = areas.r0;
         }
         RIR_CALL_FILTER call = {const_cast<_qorImage*>(source), nullptr, area, scale, 2, 0, factor};
-        const LscResources resources = {{&proxy, &pool, 4, &prepScratch}, &grid, &cache, &lscScratch};
+        const LscResources resources = {{&proxy, &pool, 4}, &grid, &cache, &lscScratch};
         return GetLSCTile(resources, &call, &areas.r0, &areas.r1, LscKernelsFor(kernelSet, 1));
     }
 
@@ -66,7 +66,6 @@ struct LscFixture
     qor::thread::ThreadPool pool{3};
     BilateralGrid grid;
     LscTileCache cache;
-    std::array<KeptImage, 2> prepScratch;
     std::array<KeptImage, 2> lscScratch;
 };
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/prep/LockedPlanes.h"
 #include "engine/prep/OpponentColour.h"
 #include "engine/tests/PrepTestImages.h"
 
@@ -15,8 +16,8 @@ namespace
 struct ConversionSet
 {
     const char* name;
-    void (*in8)(const _qorImage*, _qorImage*, const qorRect*);
-    void (*in16)(const _qorImage*, _qorImage*, const qorRect*);
+    void (*in8)(const _qorImage*, const RowRing&, const qorRect*);
+    void (*in16)(const _qorImage*, const RowRing&, const qorRect*);
     void (*out)(const _qorImage*, _qorImage*, const qorRect*);
 };
 
@@ -45,7 +46,10 @@ Converted Convert(const ConversionSet& set, const _qorImage* source, const qorRe
 {
     Converted result{MakeImage(source->width, source->height, qorColourRGB, 96, area),
                      MakeImage(source->width, source->height, qorColourRGB, 96, area)};
-    (sizeof(Sample) == 1 ? set.in8 : set.in16)(source, result.luma.get(), &area);
+    {
+        const LockedPlanes<float> luma(result.luma.get(), area, qorLockWrite);
+        (sizeof(Sample) == 1 ? set.in8 : set.in16)(source, WholeRows(luma.Planes()), &area);
+    }
     set.out(result.luma.get(), result.opponent.get(), &area);
     return result;
 }

@@ -1,6 +1,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "engine/HostProxy.h"
 #include "engine/prep/BandScheduling.h"
+#include "engine/prep/LockedPlanes.h"
 #include "engine/prep/PrepPasses.h"
 #include "engine/tests/PrepAreas.h"
 #include "engine/tests/PrepTestImages.h"
@@ -95,7 +97,7 @@ struct PrepRun
         const NestedAreas areas(callArea, 16, source->width, source->height);
         auto destination = MakeImage(source->width, source->height, qorColourRGB, 96, areas.r0);
         RIR_CALL_FILTER call = {const_cast<_qorImage*>(source), nullptr, callArea, 1.0, 2, 0, 1};
-        const PrepResources resources = {&proxy, &pool, bandCount, &scratch};
+        const PrepResources resources = {&proxy, &pool, bandCount};
         EXPECT_TRUE(RunBandPasses(resources, &call, destination.get(), &areas.r3, &areas.r2, &areas.r1,
                                   &areas.r0, PrepKernelsFor(kernels.kernelSet, kernels.sourceBytes)));
         return destination;
@@ -104,7 +106,6 @@ struct PrepRun
     enginetest::TestHost host;
     rirHostProxy proxy;
     qor::thread::ThreadPool pool{4};
-    std::array<KeptImage, 2> scratch;
 };
 } // namespace
 
@@ -156,7 +157,7 @@ TEST(PrepPasses, PreparationImageDoesNotDependOnTheBands)
             const auto oneBand = run.Run(kernels, source.get(), callArea, 1);
             const auto eightBands = run.Run(kernels, source.get(), callArea, 8);
             const auto threeBands = run.Run(kernels, source.get(), callArea, 3);
-            // The four intermediate images of each call are freed through the host.
+            // Nothing the passes make outlives the call.
             EXPECT_EQ(enginetest::TestHost::LiveImages(), liveBefore);
 
             const qorRect r0 = NestedAreas(callArea, 16, kWidth, kHeight).r0;
@@ -169,6 +170,80 @@ TEST(PrepPasses, PreparationImageDoesNotDependOnTheBands)
                         const float expected = *SampleAt<float>(oneBand.get(), p, x, y);
                         ASSERT_EQ(*SampleAt<float>(eightBands.get(), p, x, y), expected) << x << "," << y;
                         ASSERT_EQ(*SampleAt<float>(threeBands.get(), p, x, y), expected) << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The same chain over whole planes, pass after pass, each image over its whole area.
+ImagePtr WholePlanePreparation(const PrepKernels& kernels, const _qorImage* source, const NestedAreas& areas)
+{
+    const int32_t width = source->width, height = source->height;
+    const std::array<const qorRect*, 4> rects = {&areas.r3, &areas.r2, &areas.r1, &areas.r0};
+    std::array<ImagePtr, 4> images;
+    for (int32_t s = 0; s < 4; ++s)
+    {
+        images[s] = MakeImage(width, height, qorColourRGB, 96, *rects[s]);
+    }
+    {
+        const LockedPlanes<float> luma(images[0].get(), areas.r3, qorLockWrite);
+        kernels.convertIn(source, WholeRows(luma.Planes()), &areas.r3);
+    }
+    for (int32_t pass = 0; pass < 3; ++pass)
+    {
+        const LockedPlanes<float> in(images[pass].get(), *rects[pass], qorLockRead);
+        const LockedPlanes<float> out(images[pass + 1].get(), *rects[pass + 1], qorLockWrite);
+        kernels.smooth(WholeRows(in.Planes()), rects[pass], WholeRows(out.Planes()), rects[pass + 1], pass,
+                       rects[pass + 1]->y, rects[pass + 1]->y + rects[pass + 1]->height - 1);
+    }
+    kernels.convertOut(images[3].get(), images[3].get(), &areas.r0);
+    return std::move(images[3]);
+}
+
+TEST(PrepPasses, RowsInFlightGiveTheBytesOfWholePlanes)
+{
+    // A tall image, so that every ring of rows wraps many times; areas inside it and clipped at its
+    // top and bottom, and rows per band from one to many.
+    constexpr int32_t width = 90, height = 900;
+    const qorRect callAreas[] = {{0, 0, width, height}, {20, 300, 50, 260}, {4, 760, 70, 140}};
+    for (const KernelCase& kernels : kKernelCases)
+    {
+        SCOPED_TRACE(kernels.name);
+        const qorRect whole = {0, 0, width, height};
+        auto source = MakeImage(width, height, qorColourRGB, 24 * kernels.sourceBytes, whole);
+        const auto value = [](int32_t p, int32_t x, int32_t y)
+        { return ((x / 30 + y / 45) % 2 ? 50 : 170) + (x * 5 + y * 11 + p * 31) % 29; };
+        if (kernels.sourceBytes == 1)
+        {
+            Fill<uint8_t>(source.get(), whole, 3,
+                          [&](int32_t p, int32_t x, int32_t y) { return uint8_t(value(p, x, y)); });
+        }
+        else
+        {
+            Fill<uint16_t>(source.get(), whole, 3,
+                           [&](int32_t p, int32_t x, int32_t y)
+                           { return uint16_t(value(p, x, y) * 257 + y % 97); });
+        }
+        for (const qorRect& callArea : callAreas)
+        {
+            const NestedAreas areas(callArea, 16, width, height);
+            const auto expected = WholePlanePreparation(
+                PrepKernelsFor(kernels.kernelSet, kernels.sourceBytes), source.get(), areas);
+            for (const int32_t bands : {1, 7, 40})
+            {
+                PrepRun run;
+                const auto prep = run.Run(kernels, source.get(), callArea, bands);
+                for (int32_t y = areas.r0.y; y < areas.r0.y + areas.r0.height; ++y)
+                {
+                    for (int32_t p = 0; p < 3; ++p)
+                    {
+                        ASSERT_EQ(std::memcmp(SampleAt<float>(prep.get(), p, areas.r0.x, y),
+                                              SampleAt<float>(expected.get(), p, areas.r0.x, y),
+                                              sizeof(float) * std::size_t(areas.r0.width)),
+                                  0)
+                            << "row " << y << " plane " << p << " bands " << bands;
                     }
                 }
             }
@@ -215,7 +290,7 @@ TEST(PrepPasses, SourceWithoutThreePlanesFailsAndLeavesThePreparationAlone)
     PrepRun run;
     const int32_t liveBefore = enginetest::TestHost::LiveImages();
     RIR_CALL_FILTER call = {grey.get(), nullptr, whole, 1.0, 2, 0, 1};
-    const PrepResources resources = {&run.proxy, &run.pool, 4, &run.scratch};
+    const PrepResources resources = {&run.proxy, &run.pool, 4};
     EXPECT_FALSE(RunBandPasses(resources, &call, destination.get(), &whole, &whole, &whole, &whole,
                                PrepKernelsFor(qorKernelSetSse2, 1)));
     EXPECT_EQ(enginetest::TestHost::LiveImages(), liveBefore);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/prep/LockedPlanes.h"
 #include "engine/prep/SmoothingOffsets.h"
 #include "engine/prep/StochasticSmoothing.h"
 #include "engine/tests/PrepTestImages.h"
@@ -21,9 +22,9 @@ struct SmoothingMember
     SmoothPassJob job;
 };
 
+// The SSE set smooths with the portable member.
 const SmoothingMember kMembers[] = {
-    {"portable", SmoothPassAnsiC},
-    {"SSE", SmoothPassSSE},
+    {"portable and SSE", SmoothPassAnsiC},
     {"SSE2", SmoothPassSSE2},
 };
 
@@ -47,14 +48,17 @@ struct PassImages
     // scheduler's remainder-last split does).
     void Run(SmoothPassJob job, int32_t pass, int32_t bands = 1)
     {
+        const LockedPlanes<float> in(sourceImage.get(), sourceArea, qorLockRead);
+        const LockedPlanes<float> out(destinationImage.get(), destinationArea, qorLockWrite);
+        ASSERT_TRUE(in.Valid() && out.Valid());
         const int32_t step = destinationArea.height / bands;
         for (int32_t band = 0; band < bands; ++band)
         {
             const int32_t first = destinationArea.y + band * step;
             const int32_t last =
                 band == bands - 1 ? destinationArea.y + destinationArea.height - 1 : first + step - 1;
-            job(nullptr, sourceImage.get(), destinationImage.get(), &sourceArea, &destinationArea, pass,
-                first, last);
+            job(WholeRows(in.Planes()), &sourceArea, WholeRows(out.Planes()), &destinationArea, pass, first,
+                last);
         }
     }
 
