@@ -87,7 +87,9 @@ void FilterThreadManager::Schedule()
             bufferSet_->PrepareFilter();
         else
             priorityBuffer_->PrepareSource();
-        RunJobNow(priorityBuffer_);
+        // Filtering the whole image takes longer than a frame; on the GUI thread it would stall
+        // every drag step (preview_drag_bench). It still runs before anything queued.
+        StartJob(priorityBuffer_);
         return;
     }
     while (!queue_.empty() && current_ == nullptr)

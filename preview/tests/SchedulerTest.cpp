@@ -100,7 +100,7 @@ TEST_F(SchedulerTest, WaitEstimatesCountQueuedCostsAndPriorityRuns)
         {
             priority.Invalidate(false);
             manager.Schedule();
-            sink_.Pump(&manager);
+            sink_.WaitAndPump(&manager);
         }
     };
     FakeBlock a(wxRect(0, 0, 8, 8), 1, 1, 1), b(wxRect(0, 0, 8, 8), 1, 1, 5);
@@ -129,8 +129,9 @@ TEST_F(SchedulerTest, WaitEstimatesCountQueuedCostsAndPriorityRuns)
         sink_.WaitAndPump(&manager);
     priority.Invalidate(false);
     manager.Enqueue(&a);
-    manager.Schedule(); // the priority block first
-    EXPECT_EQ(priority.computations, 8);
+    manager.Schedule(); // the priority block first, on the worker
+    EXPECT_TRUE(priority.IsInProgress());
+    EXPECT_TRUE(a.IsQueued());
     EXPECT_EQ(manager.Enqueue(&priority), 2);
     EXPECT_TRUE(priority.IsQueued());
     while (manager.IsBusy())
