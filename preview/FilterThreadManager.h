@@ -11,8 +11,8 @@ class wxEvtHandler;
 
 // The scheduler of block computations, on the GUI thread. One block is computed at a time:
 // source fills synchronously, filtered blocks on the worker, the priority block (the whole-image
-// result) there too but ahead of everything queued. Every job ends with a completion event posted to the owner, who hands it back
-// through OnJobDone; until then the block is current and nothing else starts.
+// result) there too but ahead of everything queued. Every job ends with a completion event posted to the
+// owner, who hands it back through OnJobDone; until then the block is current and nothing else starts.
 class FilterThreadManager
 {
 public:

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 #include <wx/app.h>
 #include <wx/event.h>
@@ -177,6 +178,7 @@ public:
     int RunFilter(PreviewBufferFiltered* buffer, FilterData*) override
     {
         ++runs;
+        lastThread = std::this_thread::get_id();
         while (hold)
             wxMilliSleep(1);
         void* source = nullptr;
@@ -237,6 +239,7 @@ public:
     };
     std::atomic<int> runs{0};
     std::atomic<bool> hold{false};
+    std::atomic<std::thread::id> lastThread;
     int result = 0;
     int cost = 0;
     int requests = 0;

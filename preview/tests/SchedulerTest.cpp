@@ -139,6 +139,38 @@ TEST_F(SchedulerTest, WaitEstimatesCountQueuedCostsAndPriorityRuns)
     EXPECT_EQ(priority.computations, 9);
 }
 
+TEST_F(SchedulerTest, TheWholeImageResultIsFilteredOnTheWorkerAheadOfQueuedBlocks)
+{
+    auto set = std::make_unique<FullImageBufferSet>(image_.Record(), nullptr, &filter_, 8, nullptr, false);
+    FilterThreadManager manager(1009, &sink_, set.get());
+    set->SetThreadManager(&manager);
+    PreviewBufferFiltered* whole = set->GetFilteredBuffer();
+    RecordingLink link;
+    whole->AddRef(&link);
+    auto* source = new PreviewBufferPS(wxRect(0, 0, 64, 48), 1, 0, 3, image_.Record(), true);
+    source->BeginCompute();
+    source->Compute();
+    std::unique_ptr<PreviewBufferFiltered> block(MakeFiltered(source));
+
+    set->Invalidate();
+    manager.Enqueue(block.get());
+    manager.Schedule();
+    // Not readable while the worker has it; the queued block waits behind it.
+    EXPECT_FALSE(whole->IsReady());
+    EXPECT_TRUE(block->IsQueued());
+    EXPECT_EQ(sink_.WaitAndPump(&manager).at(0).buffer, whole);
+    EXPECT_NE(filter_.lastThread.load(), std::this_thread::get_id());
+    EXPECT_TRUE(whole->IsReady());
+    EXPECT_EQ(link.codes, (std::vector<int>{0}));
+    EXPECT_TRUE(block->IsInProgress());
+    EXPECT_EQ(sink_.WaitAndPump(&manager).at(0).buffer, block.get());
+
+    whole->Release(&link);
+    block.reset();
+    delete source;
+    set.reset(); // before its manager
+}
+
 TEST_F(SchedulerTest, BlocksInUseAreDeletedWhenTheirJobCompletes)
 {
     std::atomic<bool> sourceDeleted{false}, dataDeleted{false};
