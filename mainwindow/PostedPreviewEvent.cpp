@@ -1,7 +1,5 @@
 #include "mainwindow/PostedPreviewEvent.h"
 
-#include <wx/textctrl.h>
-
 #include "preview/PreviewChildObjectList.h"
 
 PostedPreviewEvent::PostedPreviewEvent(PreviewChildObjectList* source, const PreviewChildEvent& event,
@@ -21,7 +19,7 @@ PreviewChildObject* PostedPreviewEvent::GetChild() const
 }
 
 PostedPreviewCommand::PostedPreviewCommand(std::shared_ptr<PostedPreviewEvent> record)
-    : wxCommandEvent(wxEVT_TEXT_ENTER, ControlPointEventId), record(std::move(record))
+    : wxCommandEvent(wxEVT_COMMAND_ENTER, ControlPointEventId), record(std::move(record))
 {
 }
 

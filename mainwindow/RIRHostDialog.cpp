@@ -41,9 +41,6 @@ namespace
 {
 constexpr int LoupeZoomMode = 1;
 
-// Adjustments with a mute switch: a point shows no row for one that is switched off.
-constexpr int MutableAdjustments[] = {9, 6, 7, 8, 5, 4};
-
 wxBitmap TitleBarBitmap()
 {
     wxImage image(142, 16);
@@ -166,6 +163,8 @@ void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* r
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
     SetIcon(MainWindowIcon());
     BindRoutingEvents();
+    BindNotificationEvents();
+    UpdateControlPointControls();
     BindPointEvents();
     BindImageEvents();
     BindSettingsEvents();
@@ -348,52 +347,6 @@ void RIRHostDialog::RecreateControlPoints()
         list->NotifyValue(last, wxString(), 0.0, 0);
 }
 
-// A stored point without a known type or slider set is not shown; nothing is written or recorded.
-PreviewChildGenericControlPoint* RIRHostDialog::RecreateControlPoint(int id)
-{
-    PreviewChildObjectList* list = GetObjectList(registry->GetFilterIndex(filterEntry));
-    wxString typeName;
-    PinxHandle handle{};
-    if (list == nullptr || !store->GetString(HandlePartName(filterEntry, id, "type"), &typeName) ||
-        !store->GetHandle(HandleName(filterEntry, id), &handle) || !IsShownHandleType(handle.type))
-        return nullptr;
-    const AttachedObjectMap* attached = registry->GetAttachedObjects(filterEntry);
-    const auto definitions = attached->find(typeName);
-    if (definitions == attached->end() || definitions->second == nullptr)
-        return nullptr;
-    PreviewChildGenericControlPoint::SliderSetMap sets;
-    for (const auto& [name, registryOfSet] : *attached)
-        sets.emplace(name, registryOfSet);
-
-    const qorRect rect = GetRecordFilterRect(record);
-    const wxRect bounds(rect.x, rect.y, rect.width, rect.height);
-    auto* point = new PreviewChildGenericControlPoint(list, bounds, GetFont(),
-                                                      OnImagePosition(handle, bounds), sets, typeName);
-    point->SetId(id);
-    point->SetRelativeSize(RelativeSize(handle));
-    for (int value = 0; value < ControlPointValueCount; ++value)
-        if (const float* field = HandleValueField(handle, value))
-            point->SetValue(value, *field);
-    point->SetExpanded(IsExpandedHandleType(handle.type));
-    point->SetDrawOnlySelected(true);
-    for (const int adjustment : MutableAdjustments)
-        point->SetParameterHidden(static_cast<unsigned>(adjustment),
-                                  !controlPointArea->IsSliderAvailable(adjustment));
-
-    double structure = 0.0, shadow = 0.0;
-    std::int32_t group = -1;
-    store->GetDouble(HandlePartName(filterEntry, id, "Structure"), &structure);
-    store->GetDouble(HandlePartName(filterEntry, id, "Shadow"), &shadow);
-    store->GetInt(HandlePartName(filterEntry, id, "ParentCP"), &group);
-    point->SetValue(StructureValue, structure);
-    point->SetValue(ShadowValue, shadow);
-    point->SetGroupId(group);
-    for (const char* part : {"Structure", "Shadow", "ParentCP"})
-        store->SetControl(HandlePartName(filterEntry, id, part), point->GetControlHandle(), true);
-    store->SetControl(HandleName(filterEntry, id), point->GetControlHandle(), true);
-    return point;
-}
-
 PreviewChildObjectList* RIRHostDialog::GetObjectList(int filterIndex) const
 {
     if (filterIndex < 0 || static_cast<std::size_t>(filterIndex) >= objectLists.size())
@@ -447,10 +400,5 @@ void RIRHostDialog::NotifyFilterParameterChanged(const ParamObjectPtr&, const Pa
 {
     if (registry != nullptr)
         ::NotifyFilterParameterChanged(registry->GetFilterInstance(filterEntry), name, newValue);
-}
-
-// The selection and value events of the on-image points are handled with the point commands.
-void RIRHostDialog::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent*, PreviewChildObject*, wxRect*)
-{
 }
 

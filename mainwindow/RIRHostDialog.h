@@ -11,11 +11,14 @@
 
 #include "cppanels/ControlIdNames.h"
 #include "host/ImageParameters.h"
+#include "mainwindow/ControlPointGroups.h"
+#include "mainwindow/MaskPreview.h"
 #include "mainwindow/ParameterHistory.h"
 #include "mainwindow/PlacementTool.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "preview/PreviewChildListeners.h"
 #include "preview/PreviewUpdateListener.h"
+#include "widgets/DynamicControlInterface.h"
 #include "widgets/windows/FrameBase.h"
 
 class ColourConverterSimple;
@@ -34,6 +37,7 @@ class RIRFilterObject;
 class RIRHostFilterControlPointArea;
 class RIRHostFilterNamePanel;
 class Separator;
+class SliderDefinitionRegistry;
 struct FilterRecord;
 struct HostCallbacks;
 class wxProcessEvent;
@@ -110,7 +114,6 @@ private:
     FilterRegistry* registry = nullptr;
     wxString filterEntry;
     wxArrayString filterNames;
-    std::vector<std::int32_t> savedInking;
     bool invalidateOnNextNotification = true;
     bool hasImage = false;
     bool zoomDefaultPending = true;
@@ -138,6 +141,65 @@ private:
 
     // Routing, notifications, point access and edits (RIRHostDialogRouting.cpp and its neighbours).
     void BindRoutingEvents();
+    // Notifications and point access (RIRHostDialogNotifications.cpp, RIRHostDialogPointAccess.cpp,
+    // RIRHostDialogPointCreation.cpp).
+public:
+    using ControlPointList = std::vector<PreviewChildGenericControlPoint*>;
+    // The control points of a filter's list, in list order.
+    ControlPointList GetControlPoints(const wxString& filterEntry) const;
+    ControlPointList GetSelectedControlPoints(const wxString& filterEntry) const;
+    // In the current filter's list; null when there is none with that id.
+    PreviewChildGenericControlPoint* FindControlPointById(int id) const;
+    PreviewChildGenericControlPoint* FindControlPointObject(int id) const;
+    void DeselectAllControlPoints();
+    void RemoveControlPointParameters(const wxString& filterEntry, int id, bool record);
+    void RenumberControlPointParameters(const wxString& filterEntry, int from, int to);
+    bool SampleImageColour(const wxPoint& position, ColourValue* colour, bool filtered);
+    // 0 compact, 1 expanded, anything else keeps each point's form and rewrites its handle type.
+    void SetControlPointsExpanded(int mode);
+    void RefreshControlPointFromParameters(const wxString& filterEntry, int id);
+    PreviewChildGenericControlPoint* DuplicateControlPoint(const wxString& filterEntry,
+                                                           PreviewChildGenericControlPoint* point);
+    void OnFilterParameterChanged(const ParamObjectPtr& oldValue, const ParamObjectPtr& newValue,
+                                  const wxString& name, const wxString& filterEntry);
+    // Empty unless head is a group head.
+    ControlPointList GetGroupMembers(const wxString& filterEntry,
+                                     const PreviewChildGenericControlPoint* head) const;
+    void MakeGroupHead(PreviewChildGenericControlPoint* point);
+    void MoveGroupHeadsToSelection();
+    // The current filter's points as the grouping decisions take them.
+    GroupedPoints DescribeGroups() const;
+    // index -1 appends; null, with nothing written, for an index beyond the points.
+    PreviewChildGenericControlPoint* CreateControlPoint(const wxString& filterEntry, const PinxHandle& handle,
+                                                        double structure, double shadow, std::int32_t groupId,
+                                                        const wxPoint& position, const wxPoint& imageSize,
+                                                        int index, bool record, const ControlHandle& control);
+    void ApplyImageSettings(std::int32_t imageIndex);
+    void UpdateControlPointControls();
+    void StoreControlPoint(const wxString& filterEntry, PreviewChildGenericControlPoint* point);
+    void RefreshControlPointPanels();
+    SliderDefinitionRegistry* GetAttachedObject(const wxString& filterEntry, const wxString& key) const;
+
+private:
+    void BindNotificationEvents();
+    PreviewChildObjectList* ObjectListOf(const wxString& filterEntry) const;
+    wxPoint RecordImageSize() const;
+    PreviewChildGenericControlPoint* BuildControlPoint(const wxString& filterEntry, int id,
+                                                       const PinxHandle& handle, const wxString& typeName);
+    void HideMutedRows(PreviewChildGenericControlPoint* point) const;
+    void OnToggleAllEffects(wxCommandEvent& event);
+    void OnControlPointEvent(wxCommandEvent& event);
+    void OnPreviewNotify(wxCommandEvent& event);
+    void OnPreviewZoomChanged(int mode, int numerator, int denominator);
+    void OnRubberBand(const wxRect& band, bool alt, bool shift);
+    void OnShiftDragMoved(const wxPoint& offset);
+    void OnPressOnImage(bool onImage, wxPoint point);
+    void ShowEditedPointOnLoupe(PreviewChildObject* child);
+    // The unfiltered image's colour there, or zeros in the image's colour model.
+    ColourValue ColourUnder(const wxPoint& position);
+
+    MaskPreview maskPreview;
+
     // Routing, keys and view commands (RIRHostDialogRouting.cpp, RIRHostDialogKeys.cpp,
     // RIRHostDialogCommands.cpp).
 public:
@@ -186,7 +248,6 @@ public:
     const ParameterHistory& GetHistory() const { return history; }
 
 private:
-    std::vector<PreviewChildGenericControlPoint*> CurrentControlPoints() const;
     void OnDetailsSliderEvent(wxCommandEvent& event, const wxString& filterEntry);
     void OnToggleEvent(wxCommandEvent& event, const wxString& name);
     void OnCommandEnter(wxCommandEvent& event, const wxString& name);

@@ -40,21 +40,9 @@ int AdjustmentOfLabel(const wxString& label)
 
 } // namespace
 
-std::vector<PreviewChildGenericControlPoint*> RIRHostDialog::CurrentControlPoints() const
-{
-    std::vector<PreviewChildGenericControlPoint*> points;
-    const PreviewChildObjectList* list = GetObjectList(registry->GetFilterIndex(filterEntry));
-    if (list == nullptr)
-        return points;
-    for (PreviewChildObject* object : *list)
-        if (auto* point = dynamic_cast<PreviewChildGenericControlPoint*>(object))
-            points.push_back(point);
-    return points;
-}
-
 PreviewChildGenericControlPoint* RIRHostDialog::GetActiveControlPoint() const
 {
-    for (PreviewChildGenericControlPoint* point : CurrentControlPoints())
+    for (PreviewChildGenericControlPoint* point : GetControlPoints(filterEntry))
         if (point->IsActive())
             return point;
     return nullptr;
@@ -62,10 +50,7 @@ PreviewChildGenericControlPoint* RIRHostDialog::GetActiveControlPoint() const
 
 std::vector<int> RIRHostDialog::GetSelectedControlPointsWithGroups() const
 {
-    GroupedPoints points;
-    for (const PreviewChildGenericControlPoint* point : CurrentControlPoints())
-        points.push_back({point->GetId(), point->GetGroupId(), point->IsSelected(), point->IsActive()});
-    return SelectedIdsWithGroups(points);
+    return SelectedIdsWithGroups(DescribeGroups());
 }
 
 // A click is one undo step; a drag gives one for its press and one for its moves together with
@@ -142,7 +127,7 @@ void RIRHostDialog::OnToggleEvent(wxCommandEvent& event, const wxString& name)
 
 void RIRHostDialog::SetInkingForAll(bool on)
 {
-    for (const PreviewChildGenericControlPoint* point : CurrentControlPoints())
+    for (const PreviewChildGenericControlPoint* point : GetControlPoints(filterEntry))
         SetInking(*store, HandleName(filterEntry, point->GetId()), on);
     InvalidatePreviews(true);
 }
@@ -150,7 +135,7 @@ void RIRHostDialog::SetInkingForAll(bool on)
 // Each member of a toggled group inverts its own flag.
 void RIRHostDialog::ToggleControlPointFlagById(int id, bool effect)
 {
-    for (const PreviewChildGenericControlPoint* point : CurrentControlPoints())
+    for (const PreviewChildGenericControlPoint* point : GetControlPoints(filterEntry))
     {
         const bool inGroup = point->GetGroupId() == id && point->IsGroupMember();
         if (point->GetId() == id || inGroup)
@@ -164,7 +149,7 @@ void RIRHostDialog::ApplyMuteSwitches()
     for (const MuteSwitch& mute : MuteSwitches)
         store->SetInt(filterEntry + "." + mute.name, controlPointArea->IsSliderAvailable(mute.index) ? 1 : 0,
                       false);
-    for (PreviewChildGenericControlPoint* point : CurrentControlPoints())
+    for (PreviewChildGenericControlPoint* point : GetControlPoints(filterEntry))
         for (const MuteSwitch& mute : MuteSwitches)
             point->SetParameterHidden(static_cast<unsigned>(mute.index),
                                       !controlPointArea->IsSliderAvailable(mute.index));

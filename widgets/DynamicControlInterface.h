@@ -96,6 +96,16 @@ public:
         return handle;
     }
 
+    // Takes over a holder kept elsewhere (by undo entries of a control that is gone), so that it
+    // names this control from now on. A control that handed out a holder of its own keeps it.
+    void AdoptControlHandle(const ControlHandle& holder)
+    {
+        if (!holder || handle)
+            return;
+        handle = holder;
+        handle->control = this;
+    }
+
 private:
     ControlHandle handle;
 };

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
-#include <wx/textctrl.h>
 
 #include "mainwindow/PostedPreviewEvent.h"
 #include "preview/PreviewChildObject.h"
@@ -89,7 +88,7 @@ TEST_F(PostedPreviewEventTest, RecordsOfAnUnhandledQueueAreFreed)
     EXPECT_EQ(value->GetName(), "hue");
     EXPECT_EQ(value->GetNewValue(), 3.0);
     EXPECT_EQ(record.GetRect(), wxRect(1, 2, 3, 4));
-    wxCommandEvent other(wxEVT_TEXT_ENTER, ControlPointEventId);
+    wxCommandEvent other(wxEVT_COMMAND_ENTER, ControlPointEventId);
     EXPECT_EQ(PostedPreviewCommand::RecordOf(other), nullptr);
 }
 } // namespace
