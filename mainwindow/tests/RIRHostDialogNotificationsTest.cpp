@@ -1,10 +1,14 @@
 // The on-image points' notifications through the real object lists, the preview and the pending
 // queue, and the one undo step each user operation leaves.
+#include "cppanels/CPDetailsdisplay.h"
+#include "cppanels/RIRHostFilterControlPointArea.h"
 #include "mainwindow/tests/HostDialogPoints.h"
 #include "params/PinxHandleParam.h"
 #include "preview/ControlPointLayout.h"
+#include "preview/Navigator.h"
 #include "preview/Preview.h"
 #include "preview/PreviewChildEvent.h"
+#include "widgets/controls/BigIconicButton.h"
 
 namespace
 {
@@ -80,9 +84,214 @@ TEST_F(RIRHostDialogNotificationsTest, DraggingTwoSelectedPointsStoresBothInOneS
     EXPECT_EQ(Handle(1).x, 260);
     const std::vector<HistoryStep> steps = Steps();
     ASSERT_EQ(steps.size(), 1u);
-    for (const wxString& name : {HandleName(F, 0), HandlePartName(F, 0, "CPPos"), HandlePartName(F, 0, "ImgSize"),
-                                HandlePartName(F, 1, "ImgSize")})
+    for (const wxString& name : {HandleName(F, 0), HandlePartName(F, 0, "CPPos"),
+                                 HandlePartName(F, 0, "ImgSize"), HandlePartName(F, 1, "ImgSize")})
         EXPECT_TRUE(Holds(steps[0], name)) << name;
     EXPECT_TRUE(window->GetHistory().GetOpenStep().empty());
+}
+
+// Head 0 and member 1 selected, member 2 not: an edit of the member is carried to member 2 only;
+// the head, being selected, is stored with its own values.
+TEST_F(RIRHostDialogNotificationsTest, AnEditedMemberLeadsTheUnselectedMembersButNotItsHead)
+{
+    OpenWideImage();
+    StorePoints(3);
+    for (int k : {0, 1, 2})
+        store.SetInt(HandlePartName(F, k, "ParentCP"), 0);
+    Build(1, registry.get());
+    Point(0)->Select(true);
+    Point(1)->Select(true);
+    RunPendingEvents();
+    Point(1)->SetValue(0, 55.0);
+    Point(1)->SetValue(StructureValue, 3.0);
+    PreviewChildObjectList* list = window->GetObjectList(0);
+    list->NotifyUpdate(Point(1), nullptr, true, false, 0);
+    list->NotifyUpdate(Point(1), nullptr, true, true, 0);
+    RunPendingEvents();
+
+    EXPECT_EQ(Handle(1).brightness, 55.0f);
+    EXPECT_EQ(Handle(2).brightness, 55.0f);
+    EXPECT_EQ(store.GetDoubleValue(HandlePartName(F, 2, "Structure")), 3.0);
+    EXPECT_EQ(Point(2)->GetValue(0), 55.0); // the member's point follows its parameters
+    EXPECT_EQ(Handle(0).brightness, 0.0f);
+    EXPECT_EQ(store.GetDoubleValue(HandlePartName(F, 0, "Structure")), 0.0);
+    EXPECT_EQ(Steps().size(), 1u);
+}
+
+// Each move of a shift-drag is its own step, measured from where the objects were when it began.
+TEST_F(RIRHostDialogNotificationsTest, EveryShiftDragMoveIsAStepOfItsOwn)
+{
+    OpenWideImage();
+    StorePoints(2);
+    Build(1, registry.get());
+    const wxPoint at = MarkerOf(Point(0));
+    Press(at, wxMOD_SHIFT);
+    Move(at + wxPoint(10, 0), wxMOD_SHIFT);
+    Move(at + wxPoint(20, 5), wxMOD_SHIFT);
+    Release(at + wxPoint(20, 5), wxMOD_SHIFT);
+
+    EXPECT_TRUE(Point(0)->IsSelected());
+    EXPECT_EQ(Point(0)->GetPosition(), wxPoint(80, 65));
+    EXPECT_EQ(Handle(0).x, 80);
+    EXPECT_EQ(Handle(0).y, 65);
+    EXPECT_EQ(Handle(1).x, 260);
+    const std::vector<HistoryStep> steps = Steps();
+    ASSERT_EQ(steps.size(), 2u);
+    for (const HistoryStep& step : steps)
+    {
+        EXPECT_TRUE(Holds(step, HandleName(F, 0)));
+        EXPECT_FALSE(Holds(step, HandleName(F, 1)));
+    }
+}
+
+// Showing only the dragged point's mask is no edit: the users' inking comes back as it was, and
+// the step records the handle with the inking it had, so undoing it shows no mask.
+TEST_F(RIRHostDialogNotificationsTest, AControlSizeDragRecordsTheInkingTheUserSet)
+{
+    OpenWideImage();
+    StorePoints(2);
+    PinxHandle inked = Handle(0);
+    inked.inking = 1;
+    store.SetHandle(HandleName(F, 0), inked);
+    Build(1, registry.get());
+    Point(1)->Select(true);
+    RunPendingEvents();
+    const PreviewViewInfo view = Preview()->GetViewInfo(0);
+    const wxPoint marker = Point(1)->ScreenPosition(view);
+    const wxPoint knob = wxPoint(Point(1)->KnobCentreX(PartSizeKnob, marker, view), marker.y) +
+                         Preview()->GetImageArea().GetTopLeft();
+    Press(knob);
+    Move(knob + wxPoint(8, 0), wxMOD_CONTROL);
+    RunPendingEvents();
+    EXPECT_EQ(Handle(0).inking, 0); // only the dragged point's mask shows
+    EXPECT_EQ(Handle(1).inking, 1);
+    Move(knob + wxPoint(16, 0), wxMOD_CONTROL);
+    Release(knob + wxPoint(16, 0), wxMOD_CONTROL);
+
+    EXPECT_GT(Handle(1).size, 10.0f);
+    EXPECT_EQ(Handle(0).inking, 1);
+    EXPECT_EQ(Handle(1).inking, 0);
+    const std::vector<HistoryStep> steps = Steps();
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_FALSE(Holds(steps[0], HandleName(F, 0)));
+    for (const ParameterHistoryEntry& entry : steps[0])
+        if (entry.GetName() == HandleName(F, 1))
+            for (const ParamObjectPtr& value : {entry.GetOldValue(), entry.GetNewValue()})
+            {
+                const auto* handle = dynamic_cast<const ParamObjects::PinxHandleParam*>(value.get());
+                ASSERT_NE(handle, nullptr);
+                EXPECT_EQ(handle->GetValue()->inking, 0);
+            }
+}
+
+// The copy an Alt-drag makes is dragged in the same step that creates it.
+TEST_F(RIRHostDialogNotificationsTest, AnAltDragCopyJoinsTheDragsStep)
+{
+    OpenWideImage();
+    StorePoints(1);
+    Build(1, registry.get());
+    const wxPoint at = MarkerOf(Point(0));
+    Press(at, wxMOD_ALT);
+    Move(at + wxPoint(20, 10), wxMOD_ALT);
+    Release(at + wxPoint(20, 10), wxMOD_ALT);
+
+    ASSERT_EQ(Ids(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(Point(0)->GetPosition(), wxPoint(60, 60));
+    EXPECT_EQ(Handle(0).x, 60);
+    EXPECT_EQ(Point(1)->GetPosition(), wxPoint(80, 70));
+    EXPECT_EQ(Handle(1).x, 80);
+    EXPECT_EQ(Handle(1).brightness, Handle(0).brightness);
+    EXPECT_EQ(store.GetIntValue(F + ".HandleCount"), 2);
+    const std::vector<HistoryStep> steps = Steps();
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].front().GetKind(), ControlPointAdded);
+    EXPECT_EQ(steps[0].front().GetName(), HandleName(F, 1));
+    EXPECT_EQ(steps[0].back().GetKind(), ValueChanged);
+}
+
+// Lone points 0 and 1, head 2 with member 3.
+TEST_F(RIRHostDialogNotificationsTest, TheSelectionDecidesGroupingTheActivePointAndTheDetailsMode)
+{
+    OpenWideImage();
+    StorePoints(4);
+    store.SetInt(HandlePartName(F, 2, "ParentCP"), 2);
+    store.SetInt(HandlePartName(F, 3, "ParentCP"), 2);
+    Build(1, registry.get());
+    RIRHostFilterControlPointArea* area = window->GetControlPointArea();
+    struct Case
+    {
+        int select;
+        bool group, ungroup;
+    } cases[] = {{0, false, false}, {1, true, false}, {2, true, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.select);
+        Point(c.select)->Select(true);
+        RunPendingEvents();
+        EXPECT_EQ(area->GetGroupButton()->IsEnabled(), c.group);
+        EXPECT_EQ(area->GetUngroupButton()->IsEnabled(), c.ungroup);
+        EXPECT_FALSE(area->GetDetailsDisplay()->IsGlobalMode());
+        EXPECT_EQ(store.GetIntValue(F + ".Detailsdisplay.DetailsGlobalSelective"), 1);
+    }
+    EXPECT_TRUE(Point(0)->IsActive());
+    EXPECT_FALSE(Point(1)->IsActive());
+
+    // A click on the head without moving it selects its members; the next deselects them.
+    for (const bool selected : {true, false})
+    {
+        Press(MarkerOf(Point(2)));
+        Release(MarkerOf(Point(2)));
+        EXPECT_EQ(Point(3)->IsSelected(), selected);
+    }
+
+    // A click beside every object deselects all: no point is active, the details show globals.
+    Press(Preview()->GetImageArea().GetTopLeft() + wxPoint(300, 300));
+    Release(Preview()->GetImageArea().GetTopLeft() + wxPoint(300, 300));
+    EXPECT_TRUE(window->GetSelectedControlPoints(F).empty());
+    EXPECT_FALSE(area->GetGroupButton()->IsEnabled());
+    for (int k = 0; k < 4; ++k)
+        EXPECT_FALSE(Point(k)->IsActive()) << k;
+    EXPECT_TRUE(area->GetDetailsDisplay()->IsGlobalMode());
+    EXPECT_EQ(store.GetIntValue(F + ".Detailsdisplay.DetailsGlobalSelective"), 0);
+    EXPECT_EQ(window->GetHistory().GetStepCount(), 0u);
+}
+
+// Fit, or a fraction below 1/1, shows the loupe; 1/1 the navigator.
+TEST_F(RIRHostDialogNotificationsTest, TheZoomChoosesLoupeOrNavigator)
+{
+    OpenWideImage();
+    Build(1, registry.get());
+    Preview()->ZoomTo100(0, 0);
+    EXPECT_FALSE(window->GetNavigator()->IsLoupe());
+    Preview()->ZoomStep(-1, 0, 0);
+    EXPECT_TRUE(window->GetNavigator()->IsLoupe());
+    Preview()->ZoomTo100(0, 0);
+    EXPECT_FALSE(window->GetNavigator()->IsLoupe());
+    Preview()->ZoomToFit();
+    EXPECT_TRUE(window->GetNavigator()->IsLoupe());
+}
+
+// Events posted about a point that is deleted before the queue runs are dropped unused.
+TEST_F(RIRHostDialogNotificationsTest, PostedEventsOfAPointDeletedMeanwhileAreDropped)
+{
+    OpenWideImage();
+    StorePoints(2);
+    Build(1, registry.get());
+    PreviewChildGenericControlPoint* point = Point(1);
+    point->Select(true);
+    RunPendingEvents();
+    PreviewChildObjectList* list = window->GetObjectList(0);
+    point->SetPosition(wxPoint(300, 90));
+    list->NotifyUpdate(point, nullptr, true, false, 0);
+    list->NotifyGeometry(point, nullptr, true, false); // a Ctrl size drag would show its mask
+    list->SendEvent(point, new PreviewChildEvent(12, 0, 2));
+    list->Remove(point);
+    delete point;
+    RunPendingEvents();
+
+    EXPECT_EQ(Handle(1).x, 260);
+    EXPECT_EQ(Handle(0).inking, 0);
+    EXPECT_TRUE(window->GetHistory().GetOpenStep().empty());
+    EXPECT_EQ(window->GetHistory().GetStepCount(), 0u);
 }
 } // namespace
