@@ -4,6 +4,8 @@
 
 #include "engine/prep/StochasticSmoothingRows.h"
 
+// The loops over the three planes are unrolled by pragma: GCC 12 keeps them rolled and the groups'
+// planes in memory, which cost a third of the kernel's speed.
 namespace
 {
 struct Group
@@ -48,6 +50,7 @@ Group Load(const SourceRow& row, const AreaBounds& area, int32_t column)
         offsets[lane] = std::clamp(column + lane, area.left, area.right) - area.left;
     }
     Group group;
+#pragma GCC unroll 3
     for (int32_t p = 0; p < 3; ++p)
     {
         const float* values = row.plane[p];
@@ -60,7 +63,7 @@ Group Load(const SourceRow& row, const AreaBounds& area, int32_t column)
 // One tap of a group: t - (t - c) u with u = d when the tap is used and within the threshold, and
 // 1 otherwise, where a tap outside the source area is counted as the centre (t = c). Interior
 // groups, all of whose taps lie inside, skip the masks: selecting with every lane set is the tap
-// itself, bit for bit.
+// itself, bit for bit, and d where d <= 1 and 1 elsewhere (a NaN included) is min(d, 1).
 template <bool Interior>
 [[gnu::always_inline]] inline void AddTap(Group& sum, const Group& centre, const Group& loaded, __m128 inside)
 {
@@ -68,6 +71,7 @@ template <bool Interior>
     Group tap = loaded;
     if constexpr (!Interior)
     {
+#pragma GCC unroll 3
         for (int32_t p = 0; p < 3; ++p)
         {
             tap.plane[p] = Select(inside, loaded.plane[p], centre.plane[p]);
@@ -77,8 +81,16 @@ template <bool Interior>
                                  Abs(_mm_sub_ps(tap.plane[1], centre.plane[1])));
     distance = _mm_add_ps(distance, Abs(_mm_sub_ps(tap.plane[2], centre.plane[2])));
     distance = _mm_mul_ps(distance, _mm_set1_ps(kSmoothingDistanceFactor));
-    const __m128 within = _mm_cmple_ps(distance, one);
-    const __m128 weight = Select(Interior ? within : _mm_and_ps(inside, within), distance, one);
+    __m128 weight;
+    if constexpr (Interior)
+    {
+        weight = _mm_min_ps(distance, one);
+    }
+    else
+    {
+        weight = Select(_mm_and_ps(inside, _mm_cmple_ps(distance, one)), distance, one);
+    }
+#pragma GCC unroll 3
     for (int32_t p = 0; p < 3; ++p)
     {
         const __m128 pulled = _mm_mul_ps(_mm_sub_ps(tap.plane[p], centre.plane[p]), weight);
@@ -87,9 +99,9 @@ template <bool Interior>
 }
 } // namespace
 
-// 32.8M pixels/s per pass and thread (engine_prep_bench, SmoothingPass/kernels:3), 41 to 44M once
-// interior groups skipped the tap masks (31 to 35M before, same session, load average near 16);
-// the portable member reaches 9.8M.
+// 55 to 66M pixels/s per pass and thread (engine_prep_bench, SmoothingPass/kernels:3, medians of
+// three, alternating with the rolled build at a load average near 22, which gave 35 to 46M); 41 to
+// 44M once interior groups skipped the tap masks, 32.8M before; the portable member reaches 9.8M.
 void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, const SmoothedRowSink& sink)
 {
     const AreaBounds& area = band.sourceArea;
@@ -139,7 +151,8 @@ void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, 
             {
                 if (!tapRowInside[i])
                 {
-                    // t - (t - c) * 1 with t = c: the centre's value, exactly.
+// t - (t - c) * 1 with t = c: the centre's value, exactly.
+#pragma GCC unroll 3
                     for (int32_t p = 0; p < 3; ++p)
                     {
                         sum.plane[p] = _mm_add_ps(sum.plane[p], centre.plane[p]);
@@ -157,6 +170,7 @@ void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, 
                     _mm_and_ps(_mm_cmpge_ps(tapColumns, areaLeft), _mm_cmple_ps(tapColumns, areaRight));
                 AddTap<false>(sum, centre, Load(tapRows[i], area, tapX), inside);
             }
+#pragma GCC unroll 3
             for (int32_t p = 0; p < 3; ++p)
             {
                 _mm_storeu_ps(out[p] + (x - band.destinationLeft), _mm_mul_ps(sum.plane[p], oneSeventeenth));
