@@ -41,6 +41,16 @@ protected:
             steps.insert(steps.begin(), step);
         return steps;
     }
+    // A notification of the main preview, as the preview sends it.
+    void Notify(int code, long extra, void* data)
+    {
+        wxCommandEvent event(wxEVT_COMMAND_ENTER, Preview()->GetId());
+        event.SetEventObject(Preview());
+        event.SetInt(code);
+        event.SetExtraLong(extra);
+        event.SetClientData(data);
+        Preview()->GetEventHandler()->ProcessEvent(event);
+    }
     static std::vector<wxString> Names(const HistoryStep& step)
     {
         std::vector<wxString> names;
@@ -281,6 +291,9 @@ TEST_F(RIRHostDialogNotificationsTest, PostedEventsOfAPointDeletedMeanwhileAreDr
     point->Select(true);
     RunPendingEvents();
     PreviewChildObjectList* list = window->GetObjectList(0);
+    // A shift-drag armed over both points.
+    wxRect band(0, 0, 600, 400);
+    Notify(3, 2, &band);
     point->SetPosition(wxPoint(300, 90));
     list->NotifyUpdate(point, nullptr, true, false, 0);
     list->NotifyGeometry(point, nullptr, true, false); // a Ctrl size drag would show its mask
@@ -288,10 +301,35 @@ TEST_F(RIRHostDialogNotificationsTest, PostedEventsOfAPointDeletedMeanwhileAreDr
     list->Remove(point);
     delete point;
     RunPendingEvents();
-
     EXPECT_EQ(Handle(1).x, 260);
-    EXPECT_EQ(Handle(0).inking, 0);
     EXPECT_TRUE(window->GetHistory().GetOpenStep().empty());
-    EXPECT_EQ(window->GetHistory().GetStepCount(), 0u);
+
+    // The shift-drag moves what is left.
+    wxPoint offset(5, 5);
+    Notify(8, 0, &offset);
+    EXPECT_EQ(Handle(0).x, 65);
+    EXPECT_EQ(Handle(0).inking, 0);
+    EXPECT_EQ(window->GetHistory().GetStepCount(), 1u);
+}
+
+// A point's expand toggle sets every point's form and the details display's slider set; the form
+// is no edit.
+TEST_F(RIRHostDialogNotificationsTest, TheExpandToggleSetsEveryPointsForm)
+{
+    OpenWideImage();
+    StorePoints(2);
+    Build(1, registry.get());
+    for (const bool expanded : {true, false})
+    {
+        window->GetObjectList(0)->SendEvent(Point(0), new PreviewChildEvent(13, 0, expanded ? 1 : 0));
+        EXPECT_EQ(window->GetControlPointArea()->IsAllSlidersShown(), expanded);
+        for (int k : {0, 1})
+        {
+            EXPECT_EQ(Point(k)->IsExpanded(), expanded) << k;
+            EXPECT_EQ(Handle(k).type, expanded ? 4 : 3) << k;
+        }
+    }
+    RunPendingEvents();
+    EXPECT_TRUE(window->GetHistory().GetOpenStep().empty());
 }
 } // namespace
