@@ -20,12 +20,14 @@
 #include "mainwindow/MainWindowAccelerators.h"
 #include "mainwindow/MainWindowButtons.h"
 #include "mainwindow/MainWindowIcon.h"
+#include "mainwindow/MainWindowTitleMark.h"
 #include "mainwindow/MessageBoxes.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/WindowMinimumSize.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "preview/FilterThreadManager.h"
 #include "preview/FullImageBufferSet.h"
+#include "preview/PreviewBufferFiltered.h"
 #include "preview/Navigator.h"
 #include "preview/Preview.h"
 #include "preview/PreviewChildGenericControlPoint.h"
@@ -40,13 +42,6 @@
 namespace
 {
 constexpr int LoupeZoomMode = 1;
-
-wxBitmap TitleBarBitmap()
-{
-    wxImage image(142, 16);
-    image.SetRGB(wxRect(0, 0, 142, 16), 0, 0, 0);
-    return wxBitmap(image);
-}
 } // namespace
 
 // The skinned frame is top-level: it takes no parent.
@@ -118,7 +113,7 @@ void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* r
     colourConverter = std::make_unique<ColourConverterSimple>();
     fullImageSet =
         std::make_unique<FullImageBufferSet>(record, colourConverter.get(), filterObject, 8, nullptr, true);
-    FrameBase::Create(TitleBarBitmap(), "Lumora 2", wxPoint(0, 0), wxSize(300, 200));
+    FrameBase::Create(MainWindowTitleMark(), "Lumora 2", wxPoint(0, 0), wxSize(300, 200));
 
     objectLists.resize(filterNames.size());
     objectListPointers.assign(filterNames.size(), nullptr);
@@ -156,6 +151,8 @@ void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* r
 
     filterNamePanel->SelectFilter(filterEntry);
     controlPointColumn->Refit();
+    PreviewBufferFiltered* second = fullImageSet->GetSecondFilteredBuffer();
+    UpdateUserColours(second != nullptr ? second : fullImageSet->GetFilteredBuffer());
     (*registry->GetAttachedObjects(filterEntry))[ControlPointSliderSet] = GetSliderDefinitions();
     RecreateControlPoints();
 
@@ -174,7 +171,7 @@ void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* r
 // edit, so the window says so and can only be cancelled.
 void RIRHostDialog::BuildWithoutFilter()
 {
-    FrameBase::Create(TitleBarBitmap(), "Lumora 2", wxPoint(0, 0), wxSize(300, 200));
+    FrameBase::Create(MainWindowTitleMark(), "Lumora 2", wxPoint(0, 0), wxSize(300, 200));
     DialogButtonSpecMap specs;
     specs[DialogButtonKind::Cancel] = {DialogButtonKind::Cancel, RIRHostDialogId::Cancel,
                                        Localize("@RIRHost.DialogButtons.Cancel.Label"),

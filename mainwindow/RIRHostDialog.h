@@ -240,6 +240,15 @@ public:
     void SetSelectedControlPointValues(const std::array<double, 10>& values, std::int32_t type,
                                        std::int32_t effectActive, float size, std::int32_t spare,
                                        std::int32_t mask);
+    void SetGlobalValues(const std::array<double, 10>& values);
+    // The details display's reset button: zero values, and in selective mode the new-point size,
+    // the shown form and the effect on.
+    void ResetDetailsValues();
+    // Every muted adjustment on again with its global value 0; the caller closes the step.
+    void ReenableMutedAdjustments();
+    void UpdateColourPickerSwatch();
+    // After a filtered buffer is ready: each point's mean colour as the display shows it.
+    void UpdateUserColours(wxObject* buffer);
     void SetInkingForAll(bool on);
     void ToggleControlPointFlagById(int id, bool effect);
     void ApplyMuteSwitches();
@@ -248,6 +257,8 @@ public:
     const ParameterHistory& GetHistory() const { return history; }
 
 private:
+    // The details display edits the selected points rather than the global values.
+    bool IsSelectiveMode() const;
     void OnDetailsSliderEvent(wxCommandEvent& event, const wxString& filterEntry);
     void OnToggleEvent(wxCommandEvent& event, const wxString& name);
     void OnCommandEnter(wxCommandEvent& event, const wxString& name);

@@ -95,7 +95,9 @@ void RIRHostDialog::OnToggleSliderSet(wxCommandEvent&)
 {
     if (controlPointArea == nullptr)
         return;
-    controlPointArea->ShowSliderSet(!controlPointArea->IsAllSlidersShown());
+    const bool all = !controlPointArea->IsAllSlidersShown();
+    controlPointArea->ShowSliderSet(all);
+    SetControlPointsExpanded(all ? 1 : 0);
 }
 
 // Tab: the preview takes the whole window, or gives the side elements back.

@@ -1,9 +1,14 @@
 #include "mainwindow/RIRHostDialog.h"
 
+#include <wx/config.h>
+
 #include "cppanels/RIRHostFilterControlPointArea.h"
 #include "cppanels/SliderDefinitions.h"
 #include "host/FilterRegistry.h"
+#include "host/RIRFilterObject.h"
+#include "mainwindow/ControlPointCreation.h"
 #include "mainwindow/ControlPointParameters.h"
+#include "mainwindow/DisplayColour.h"
 #include "mainwindow/LevelsAndCurvesWrites.h"
 #include "mainwindow/ParameterWrites.h"
 #include "mainwindow/PerformanceLog.h"
@@ -11,14 +16,22 @@
 #include "mainwindow/SliderEdits.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "preview/Preview.h"
+#include "preview/PreviewBufferFiltered.h"
 #include "preview/PreviewChildGenericControlPoint.h"
 #include "preview/PreviewChildObjectList.h"
 #include "widgets/curves/LevelAndCurvesControl.h"
+#include "widgets/draw/ColourConverterSimple.h"
 #include "widgets/loc/Localize.h"
 
 namespace
 {
 constexpr int CentreMarker = -2;
+constexpr int GreyColourModel = 2;
+
+wxString UserColourName(const wxString& filterEntry, int id)
+{
+    return wxString::Format("%s.UserColor[%d]", filterEntry, id);
+}
 // Adjustments with a mute switch, with the names of their switches.
 struct MuteSwitch
 {
@@ -81,13 +94,73 @@ void RIRHostDialog::ApplyDetailsValues()
     wxArrayString texts;
     controlPointArea->GetDetailsValues(texts);
     const DetailsValues details = ParseDetailsValues(texts);
-    if (store->GetIntValue(filterEntry + ".Detailsdisplay.DetailsGlobalSelective") != 0)
+    if (IsSelectiveMode())
         SetSelectedControlPointValues(details.values, 0, 0, 0.0f, 0, details.mask);
     else
+        SetGlobalValues(details.values);
+}
+
+void RIRHostDialog::SetGlobalValues(const std::array<double, 10>& values)
+{
+    ::SetGlobalValues(*store, history, filterEntry, values);
+    InvalidatePreviews(true);
+}
+
+void RIRHostDialog::ResetDetailsValues()
+{
+    const AdjustmentValues zero{};
+    if (!IsSelectiveMode())
     {
-        ::SetGlobalValues(*store, history, filterEntry, details.values);
-        InvalidatePreviews(true);
+        SetGlobalValues(zero);
+        return;
     }
+    const float size = DefaultControlPointSize(wxConfigBase::Get()->ReadLong("CPSizeDefault", 0));
+    SetSelectedControlPointValues(zero, HandleTypeFor(controlPointArea->IsAllSlidersShown()), 1, size, 0,
+                                  DetailsValueMask::All);
+}
+
+void RIRHostDialog::ReenableMutedAdjustments()
+{
+    ::ReenableMutedAdjustments(*store, history, filterEntry);
+    controlPointArea->UpdateDetailsDisplay(wxString());
+}
+
+// The swatch shows the selected points' mean colour when they share one; the null colour
+// otherwise and in global mode.
+void RIRHostDialog::UpdateColourPickerSwatch()
+{
+    bool show = IsSelectiveMode();
+    wxColour common;
+    for (const PreviewChildGenericControlPoint* point : GetSelectedControlPoints(filterEntry))
+    {
+        wxColour colour;
+        store->GetColor(UserColourName(filterEntry, point->GetId()), &colour);
+        if (common.IsOk() && common != colour)
+        {
+            show = false;
+            break;
+        }
+        common = colour;
+    }
+    store->SetColor(filterEntry + ".Detailsdisplay.colorpicker", show ? common : wxColour(), true);
+}
+
+void RIRHostDialog::UpdateUserColours(wxObject* buffer)
+{
+    if (auto* filtered = dynamic_cast<PreviewBufferFiltered*>(buffer); filtered != nullptr && filterObject)
+    {
+        filterObject->UpdateUserColors(filtered);
+        for (const PreviewChildGenericControlPoint* point : GetControlPoints(filterEntry))
+        {
+            const wxString name = UserColourName(filterEntry, point->GetId());
+            wxColour colour;
+            if (store->GetColor(name, &colour))
+                store->SetColor(name,
+                                DisplayColour(*colourConverter, colour, imageColourModel == GreyColourModel),
+                                false);
+        }
+    }
+    UpdateColourPickerSwatch();
 }
 
 void RIRHostDialog::SetSelectedControlPointValues(const std::array<double, 10>& values, std::int32_t type,
@@ -95,17 +168,19 @@ void RIRHostDialog::SetSelectedControlPointValues(const std::array<double, 10>& 
                                                   std::int32_t mask)
 {
     const std::vector<int> ids = GetSelectedControlPointsWithGroups();
-    const SliderDefinitionRegistry* definitions = nullptr;
-    if (!ids.empty())
-    {
-        const wxString typeName = store->GetStringValue(HandlePartName(filterEntry, ids.front(), "type"));
-        const AttachedObjectMap* attached = registry->GetAttachedObjects(filterEntry);
-        if (const auto found = attached->find(typeName); found != attached->end())
-            definitions = found->second;
-    }
+    const SliderDefinitionRegistry* definitions =
+        ids.empty()
+            ? nullptr
+            : GetAttachedObject(filterEntry,
+                                store->GetStringValue(HandlePartName(filterEntry, ids.front(), "type")));
     SetControlPointValues(*store, history, filterEntry, ids, values,
                           HandleFields{type, effectActive, size, spare}, mask, definitions);
     InvalidatePreviews(true);
+}
+
+bool RIRHostDialog::IsSelectiveMode() const
+{
+    return store->GetIntValue(filterEntry + ".Detailsdisplay.DetailsGlobalSelective") != 0;
 }
 
 // Inking, effect and mute switches cannot be undone: they are written without history.

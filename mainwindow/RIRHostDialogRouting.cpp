@@ -70,8 +70,11 @@ void RIRHostDialog::RouteControlEvent(wxCommandEvent& event, const wxString& nam
             OnTwirlerEvent(event, name);
             break;
         case FilterControlRoute::GenericInteger:
-            WriteGenericInteger(*store, name, event.GetInt());
+        {
+            const GenericIntegerChange change = WriteGenericInteger(*store, name, event.GetInt());
+            OnFilterParameterChanged(change.oldValue, change.newValue, split->parameter, split->filter);
             break;
+        }
         }
         return;
     }

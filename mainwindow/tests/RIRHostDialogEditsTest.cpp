@@ -145,7 +145,7 @@ TEST_F(RIRHostDialogEditsTest, ACurveEditAndTheResetAreOneStepEachOfTheChangedVa
     EXPECT_EQ(store.GetIntValue("qor::Pinx.LevelsAndCurves.Number_CP_RGB"), 0);
 }
 
-// Switches and toggles are written at once and cannot be undone.
+// Switches, toggles and the all-effects key are written at once and cannot be undone.
 TEST_F(RIRHostDialogEditsTest, TogglesAndMuteSwitchesLeaveNoStep)
 {
     BuildWithPoints(2);
@@ -179,7 +179,108 @@ TEST_F(RIRHostDialogEditsTest, TogglesAndMuteSwitchesLeaveNoStep)
     EXPECT_EQ(Handle(0).effectActive, 1);
     EXPECT_EQ(Handle(1).effectActive, 0);
 
+    wxCommandEvent allEffects(wxEVT_MENU, 1015);
+    window->GetEventHandler()->ProcessEvent(allEffects);
+    EXPECT_NE(Handle(0).effectActive, Handle(1).effectActive);
+
     EXPECT_TRUE(Steps().empty());
     EXPECT_TRUE(window->GetHistory().GetOpenStep().empty());
 }
 } // namespace
+
+// In selective mode a slider writes its value into every selected point and leaves the values the
+// points differ in.
+TEST_F(RIRHostDialogEditsTest, ASelectiveSliderWritesItsValueIntoEverySelectedPoint)
+{
+    OpenImage();
+    store.SetInt("qor::Pinx.HandleCount", 3);
+    for (int k = 0; k < 3; ++k)
+        store.SetHandle(wxString::Format("qor::Pinx.Handle[%d]", k),
+                        PinxHandle{3, 1, 20 * k, 10, 25.0f, 0, 0, 10.0f * (k + 1), 0, 5.0f, 0, 0, 0, 0, 0});
+    Build(1, registry.get());
+    store.SetInt("qor::Pinx.Detailsdisplay.DetailsGlobalSelective", 1);
+    for (PreviewChildObject* point : *window->GetObjectList(0))
+        point->Select(true);
+    window->GetControlPointArea()->UpdateDetailsDisplay(wxString());
+
+    Details()->GetSlider(1, false)->SetValue(25, true, true);
+    for (int k = 0; k < 3; ++k)
+    {
+        EXPECT_EQ(Handle(k).contrast, 25.0f);
+        EXPECT_EQ(Handle(k).brightness, 10.0f * (k + 1));
+    }
+    EXPECT_EQ(store.GetDoubleValue("qor::Pinx.GlobalContrast"), 0.0);
+    EXPECT_EQ(Steps().size(), 1u);
+}
+
+// A point whose type names no slider set of the filter still has its values held to the program's
+// definitions.
+TEST_F(RIRHostDialogEditsTest, ValuesAreClampedAlsoForAPointOfAnUnknownType)
+{
+    BuildWithPoints(1);
+    store.SetString("qor::Pinx.Handle[0].type", "unknown");
+    (*window->GetObjectList(0)->begin())->Select(true);
+    std::array<double, 10> values{};
+    values[0] = 150.0;  // brightness
+    values[9] = -400.0; // hue
+    window->SetSelectedControlPointValues(values, 0, 0, 0.0f, 0, 0x1 | 0x80);
+    EXPECT_EQ(Handle(0).brightness, 100.0f);
+    EXPECT_EQ(Handle(0).hue, -180.0f);
+}
+
+TEST_F(RIRHostDialogEditsTest, ResetInSelectiveModeGivesTheSelectedPointsAndTheirGroupsFreshValues)
+{
+    OpenImage();
+    store.SetInt("qor::Pinx.HandleCount", 3);
+    for (int k = 0; k < 3; ++k)
+        store.SetHandle(wxString::Format("qor::Pinx.Handle[%d]", k),
+                        PinxHandle{3, 0, 20 * k, 10, 40.0f, 5, 5, 5, 5, 5, 5, 5, 5, 7, 0});
+    store.SetInt("qor::Pinx.Handle[0].ParentCP", 0); // point 0 heads a group with member 1
+    store.SetInt("qor::Pinx.Handle[1].ParentCP", 0);
+    Build(1, registry.get());
+    wxConfigBase::Get()->Write("CPSizeDefault", 2L);
+    store.SetInt("qor::Pinx.Detailsdisplay.DetailsGlobalSelective", 1);
+    window->GetControlPointArea()->ShowSliderSet(true);
+    (*window->GetObjectList(0)->begin())->Select(true);
+
+    window->ResetDetailsValues();
+    for (int k = 0; k < 2; ++k)
+    {
+        SCOPED_TRACE(k);
+        const PinxHandle handle = Handle(k);
+        EXPECT_EQ(handle.size, 75.0f);
+        EXPECT_EQ(handle.type, 4);
+        EXPECT_EQ(handle.effectActive, 1);
+        EXPECT_EQ(handle.hue, 0.0f);
+        EXPECT_EQ(handle.blue, 0.0f);
+        EXPECT_EQ(handle.spare, 0);
+    }
+    EXPECT_EQ(Handle(2).size, 40.0f);
+    EXPECT_FALSE(window->GetHistory().GetOpenStep().empty()); // closed by the button's handler
+}
+
+TEST_F(RIRHostDialogEditsTest, TheSwatchShowsTheSelectedPointsColourOnlyWhenTheyShareIt)
+{
+    BuildWithPoints(3);
+    store.SetInt("qor::Pinx.Detailsdisplay.DetailsGlobalSelective", 1);
+    const wxColour teal(20, 120, 130);
+    store.SetColor("qor::Pinx.UserColor[0]", teal);
+    store.SetColor("qor::Pinx.UserColor[1]", teal);
+    store.SetColor("qor::Pinx.UserColor[2]", wxColour(200, 10, 10));
+    struct Case
+    {
+        std::vector<int> selected;
+        bool shown;
+    };
+    for (const Case& c : {Case{{0, 1}, true}, Case{{0, 2}, false}, Case{{}, false}})
+    {
+        int id = 0;
+        for (PreviewChildObject* point : *window->GetObjectList(0))
+            point->Select(std::find(c.selected.begin(), c.selected.end(), id++) != c.selected.end());
+        window->UpdateColourPickerSwatch();
+        wxColour swatch;
+        store.GetColor("qor::Pinx.Detailsdisplay.colorpicker", &swatch);
+        EXPECT_EQ(swatch.IsOk(), c.shown) << c.selected.size();
+        EXPECT_TRUE(!c.shown || swatch == teal);
+    }
+}
