@@ -181,7 +181,7 @@ TEST_F(RIRHostDialogEditsTest, TogglesAndMuteSwitchesLeaveNoStep)
 
     wxCommandEvent allEffects(wxEVT_MENU, 1015);
     window->GetEventHandler()->ProcessEvent(allEffects);
-    EXPECT_NE(Handle(0).effectActive, Handle(1).effectActive);
+    EXPECT_EQ(Handle(0).effectActive, Handle(1).effectActive); // all on or all off
 
     EXPECT_TRUE(Steps().empty());
     EXPECT_TRUE(window->GetHistory().GetOpenStep().empty());
