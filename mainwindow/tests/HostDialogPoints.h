@@ -1,10 +1,7 @@
 #pragma once
 
-// Stored control points for the main window's tests, and the window's on-image points read back.
-#include "mainwindow/ControlPointParameters.h"
+// Stored control points for the main window's tests, and the ids of the window's on-image points.
 #include "mainwindow/tests/HostDialogTestSupport.h"
-#include "preview/PreviewChildGenericControlPoint.h"
-#include "preview/PreviewChildObjectList.h"
 
 class HostDialogPointsTest : public RIRHostDialogTest
 {
@@ -34,33 +31,11 @@ protected:
             store.SetInt(HandlePartName(F, k, "ParentCP"), -1);
         }
     }
-    PinxHandle Handle(int k) const
-    {
-        PinxHandle handle{};
-        store.GetHandle(HandleName(F, k), &handle);
-        return handle;
-    }
-    PreviewChildGenericControlPoint* Point(int k) const
-    {
-        int position = 0;
-        for (PreviewChildObject* object : *window->GetObjectList(0))
-            if (position++ == k)
-                return dynamic_cast<PreviewChildGenericControlPoint*>(object);
-        return nullptr;
-    }
     std::vector<int> Ids() const
     {
         std::vector<int> ids;
         for (PreviewChildObject* object : *window->GetObjectList(0))
             ids.push_back(dynamic_cast<PreviewChildGenericControlPoint&>(*object).GetId());
         return ids;
-    }
-    // Names of the entries of every committed step and of the open one.
-    std::vector<wxString> OpenStepNames() const
-    {
-        std::vector<wxString> names;
-        for (const ParameterHistoryEntry& entry : window->GetHistory().GetOpenStep())
-            names.push_back(entry.GetName());
-        return names;
     }
 };

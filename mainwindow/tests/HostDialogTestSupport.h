@@ -7,8 +7,11 @@
 #include <wx/filename.h>
 
 #include "host/tests/WriterTestSupport.h"
+#include "mainwindow/ControlPointParameters.h"
 #include "mainwindow/RIRHostDialog.h"
 #include "params/RegisterHostParameters.h"
+#include "preview/PreviewChildGenericControlPoint.h"
+#include "preview/PreviewChildObjectList.h"
 #include "widgets/controls/DialogButtonPanel.h"
 #include "widgets/loc/Localize.h"
 #include "widgets/tests/support/GuiTest.h"
@@ -52,6 +55,30 @@ protected:
     }
 
     wxWindow* Button(int id) const { return window->GetButtonPanel()->FindWindow(id); }
+    // The on-image point at position k of the filter's list.
+    PreviewChildGenericControlPoint* Point(int k) const
+    {
+        int position = 0;
+        for (PreviewChildObject* object : *window->GetObjectList(0))
+            if (position++ == k)
+                return dynamic_cast<PreviewChildGenericControlPoint*>(object);
+        return nullptr;
+    }
+    PinxHandle Handle(int id) const
+    {
+        PinxHandle handle{};
+        store.GetHandle(HandleName("qor::Pinx", id), &handle);
+        return handle;
+    }
+    // The committed steps, oldest first.
+    std::vector<HistoryStep> Steps() const
+    {
+        ParameterHistory history = window->GetHistory();
+        std::vector<HistoryStep> steps;
+        for (HistoryStep step = history.Undo(); !step.empty(); step = history.Undo())
+            steps.insert(steps.begin(), step);
+        return steps;
+    }
 
     RIRHostDialog* window = nullptr;
 };

@@ -26,24 +26,9 @@ protected:
         Build(1, registry.get());
     }
     CPDetailsdisplay* Details() const { return window->GetControlPointArea()->GetDetailsDisplay(); }
-    // The committed steps, oldest first.
-    std::vector<HistoryStep> Steps() const
-    {
-        ParameterHistory history = window->GetHistory();
-        std::vector<HistoryStep> steps;
-        for (HistoryStep step = history.Undo(); !step.empty(); step = history.Undo())
-            steps.insert(steps.begin(), step);
-        return steps;
-    }
     static double Double(const ParamObjectPtr& value)
     {
         return static_cast<const ParamObjects::DoubleParam&>(*value).GetValue();
-    }
-    PinxHandle Handle(int id) const
-    {
-        PinxHandle handle{};
-        store.GetHandle(wxString::Format("qor::Pinx.Handle[%d]", id), &handle);
-        return handle;
     }
 };
 

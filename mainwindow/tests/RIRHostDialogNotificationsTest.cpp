@@ -32,15 +32,6 @@ protected:
         SendMouse(Preview(), wxEVT_LEFT_UP, at, false, modifiers);
         RunPendingEvents();
     }
-    // The committed steps, oldest first, each as its entries' names.
-    std::vector<HistoryStep> Steps() const
-    {
-        ParameterHistory history = window->GetHistory();
-        std::vector<HistoryStep> steps;
-        for (HistoryStep step = history.Undo(); !step.empty(); step = history.Undo())
-            steps.insert(steps.begin(), step);
-        return steps;
-    }
     // A notification of the main preview, as the preview sends it.
     void Notify(int code, long extra, void* data)
     {

@@ -27,14 +27,6 @@ protected:
             store.SetDouble(wxString::Format("qor::Pinx.Handle[%d].Structure", k), structure);
         }
     }
-    PreviewChildGenericControlPoint* Point(int id) const
-    {
-        int k = 0;
-        for (PreviewChildObject* object : *window->GetObjectList(0))
-            if (k++ == id)
-                return dynamic_cast<PreviewChildGenericControlPoint*>(object);
-        return nullptr;
-    }
     // The point the keys work on: selected, active, and the keyboard on the preview.
     PreviewChildGenericControlPoint* ActivatePoint(int id, int row)
     {
@@ -60,12 +52,6 @@ protected:
         key.m_altDown = (modifiers & wxMOD_ALT) != 0;
         key.SetEventObject(focus != nullptr ? focus : window);
         return window->GetEventHandler()->ProcessEvent(key);
-    }
-    PinxHandle Handle(int id) const
-    {
-        PinxHandle handle{};
-        store.GetHandle(wxString::Format("qor::Pinx.Handle[%d]", id), &handle);
-        return handle;
     }
 };
 
