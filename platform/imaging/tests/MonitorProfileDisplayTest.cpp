@@ -3,6 +3,9 @@
 #include "platform/imaging/MonitorProfile.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
 
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 // Xlib defines macros (None, Bool, Status) that clash with names in other headers: it comes last.
@@ -14,10 +17,22 @@ namespace imaging
 namespace
 {
 
+// A server busy with parallel tests refuses a connection now and then.
+Display* OpenDisplayWithRetries()
+{
+    for (int attempt = 0; attempt < 50; ++attempt)
+    {
+        if (Display* display = XOpenDisplay(nullptr))
+            return display;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return nullptr;
+}
+
 class RootWindowProperty
 {
 public:
-    RootWindowProperty(const char* name, const std::vector<uint8_t>& bytes) : display_(XOpenDisplay(nullptr))
+    RootWindowProperty(const char* name, const std::vector<uint8_t>& bytes) : display_(OpenDisplayWithRetries())
     {
         if (display_ == nullptr)
             return;
