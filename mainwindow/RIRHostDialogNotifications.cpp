@@ -153,7 +153,10 @@ void RIRHostDialog::OnControlPointEvent(wxCommandEvent& event)
         InvalidatePreviews(false);
     }
     if (type == Selected || type == Deselected)
+    {
         UpdateControlPointControls();
+        UpdateColourPickerSwatch();
+    }
     if (type == Updated && point != nullptr)
     {
         const auto* update = dynamic_cast<const PreviewChildEventUpdate*>(&childEvent);

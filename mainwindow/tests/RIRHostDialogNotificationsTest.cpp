@@ -217,6 +217,7 @@ TEST_F(RIRHostDialogNotificationsTest, TheSelectionDecidesGroupingTheActivePoint
     StorePoints(4);
     store.SetInt(HandlePartName(F, 2, "ParentCP"), 2);
     store.SetInt(HandlePartName(F, 3, "ParentCP"), 2);
+    store.SetColor(F + ".UserColor[0]", wxColour(200, 40, 10));
     Build(1, registry.get());
     RIRHostFilterControlPointArea* area = window->GetControlPointArea();
     struct Case
@@ -229,6 +230,12 @@ TEST_F(RIRHostDialogNotificationsTest, TheSelectionDecidesGroupingTheActivePoint
         SCOPED_TRACE(c.select);
         Point(c.select)->Select(true);
         RunPendingEvents();
+        if (c.select == 0)
+        {
+            wxColour swatch;
+            EXPECT_TRUE(store.GetColor(F + ".Detailsdisplay.colorpicker", &swatch));
+            EXPECT_EQ(swatch, wxColour(200, 40, 10));
+        }
         EXPECT_EQ(area->GetGroupButton()->IsEnabled(), c.group);
         EXPECT_EQ(area->GetUngroupButton()->IsEnabled(), c.ungroup);
         EXPECT_FALSE(area->GetDetailsDisplay()->IsGlobalMode());
@@ -236,6 +243,9 @@ TEST_F(RIRHostDialogNotificationsTest, TheSelectionDecidesGroupingTheActivePoint
     }
     EXPECT_TRUE(Point(0)->IsActive());
     EXPECT_FALSE(Point(1)->IsActive());
+    wxColour swatch;
+    EXPECT_TRUE(store.GetColor(F + ".Detailsdisplay.colorpicker", &swatch));
+    EXPECT_FALSE(swatch.IsOk()); // the selected points' colours differ
 
     // A click on the head without moving it selects its members; the next deselects them.
     for (const bool selected : {true, false})
