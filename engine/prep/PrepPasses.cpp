@@ -98,47 +98,58 @@ bool RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, 
         return false;
     }
     const RowRing prep = WholeRows(out.Planes());
-    const auto run = [&](int32_t stage, int32_t first, int32_t last)
+    // Stage s over columns left .. left + width - 1 of its rows first .. last.
+    const auto run = [&](int32_t stage, int32_t left, int32_t width, const BandRows& rows)
     {
         const qorRect* area = areas[stage];
+        const qorRect piece = {left, rows.first, width, rows.last - rows.first + 1};
         if (stage == 0)
         {
-            const qorRect rows = {area->x, first, area->width, last - first + 1};
-            kernels.convertIn(source, rings[0], &rows);
+            kernels.convertIn(source, rings[0], &piece);
             return;
         }
         const RowRing& target = stage == kStages - 1 ? prep : rings[stage];
-        kernels.smooth(rings[stage - 1], areas[stage - 1], target, area, stage - 1, first, last);
+        const qorRect columns = {left, area->y, width, area->height};
+        kernels.smooth(rings[stage - 1], areas[stage - 1], target, &columns, stage - 1, rows.first,
+                       rows.last);
         if (stage == kStages - 1)
         {
-            const qorRect rows = {area->x, first, area->width, last - first + 1};
-            kernels.convertOut(destination, destination, &rows);
+            kernels.convertOut(destination, destination, &piece);
         }
     };
-    // The rows of all stages in a step are split into bands as one run of rows, the stages one
-    // after the other.
+    // A step's work is split into bands of columns, in groups of four, the stages' columns one after
+    // the other: a smoothing band reads the reach of rows above and below each of its rows, and
+    // over a band's narrow columns those stay in the processor's own cache from row to row, where
+    // whole rows of a full-resolution call did not.
+    const auto groupsOf = [&](int32_t stage) { return (areas[stage]->width + 3) / 4; };
     RowsInFlight::Steps step;
     while (chain.Next(step))
     {
         int32_t total = 0;
-        for (const BandRows& rows : step)
+        for (int32_t s = 0; s < kStages; ++s)
         {
-            total += std::max(rows.last - rows.first + 1, 0);
+            total += step[s].first <= step[s].last ? groupsOf(s) : 0;
         }
         RunInBands(*resources.pool, 0, total, EvenBandRows, resources.bandCount,
                    [&](const BandRows& band)
                    {
-                       int32_t start = 0; // of the current stage's rows in the run
+                       int32_t start = 0; // of the current stage's groups in the run
                        for (int32_t s = 0; s < kStages; ++s)
                        {
-                           const int32_t count = std::max(step[s].last - step[s].first + 1, 0);
-                           const int32_t from = std::max(band.first, start);
-                           const int32_t to = std::min(band.last, start + count - 1);
+                           if (step[s].first > step[s].last)
+                           {
+                               continue;
+                           }
+                           const int32_t from = std::max(band.first, start) - start;
+                           const int32_t to = std::min(band.last, start + groupsOf(s) - 1) - start;
                            if (from <= to)
                            {
-                               run(s, step[s].first + from - start, step[s].first + to - start);
+                               const int32_t left = areas[s]->x + 4 * from;
+                               const int32_t right =
+                                   std::min(areas[s]->x + 4 * to + 3, areas[s]->x + areas[s]->width - 1);
+                               run(s, left, right - left + 1, step[s]);
                            }
-                           start += count;
+                           start += groupsOf(s);
                        }
                    });
     }
