@@ -280,6 +280,15 @@ TEST_F(RIRHostDialogNotificationsTest, TheZoomChoosesLoupeOrNavigator)
     EXPECT_FALSE(window->GetNavigator()->IsLoupe());
     Preview()->ZoomToFit();
     EXPECT_TRUE(window->GetNavigator()->IsLoupe());
+
+    // A press beside every object locks the loupe there; the next lets it follow again.
+    const wxPoint beside = Preview()->GetImageArea().GetTopLeft() + wxPoint(30, 30);
+    for (const bool locked : {true, false})
+    {
+        SendMouse(Preview(), wxEVT_RIGHT_DOWN, beside);
+        SendMouse(Preview(), wxEVT_RIGHT_UP, beside);
+        EXPECT_EQ(window->GetNavigator()->IsLoupeLocked(), locked);
+    }
 }
 
 // Events posted about a point that is deleted before the queue runs are dropped unused.

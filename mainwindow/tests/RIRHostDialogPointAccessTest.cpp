@@ -180,6 +180,40 @@ TEST_F(RIRHostDialogPointAccessTest, TheEffectSwitchIsNotUndoable)
     EXPECT_EQ(window->GetHistory().GetStepCount(), 0u);
 }
 
+// What the filter solved for a picked colour reaches the selected head's point, and its members
+// take seven of the values but keep their contrast; none of it is an undo step.
+TEST_F(RIRHostDialogPointAccessTest, APickedColourReachesTheHeadAndItsMembers)
+{
+    OpenWideImage();
+    StorePoints(3);
+    for (int k : {0, 1})
+        store.SetInt(HandlePartName(F, k, "ParentCP"), 0);
+    PinxHandle member = Handle(1);
+    member.contrast = 7.0f;
+    store.SetHandle(HandleName(F, 1), member);
+    Build(1, registry.get());
+    Point(0)->Select(true);
+    RunPendingEvents();
+    // As the filter leaves the head after solving its values for the colour.
+    PinxHandle solved = Handle(0);
+    solved.hue = 30.0f;
+    solved.red = 12.0f;
+    solved.contrast = 5.0f;
+    store.SetHandle(HandleName(F, 0), solved);
+    store.SetColor(F + ".Detailsdisplay.colorpicker", wxColour(200, 40, 10));
+    const ParamObjectPtr colour = store.CloneParameter(F + ".Detailsdisplay.colorpicker");
+    window->OnFilterParameterChanged(colour, colour, "UserColor", F);
+
+    EXPECT_EQ(Point(0)->GetValue(9), 30.0);
+    EXPECT_EQ(Point(0)->GetValue(1), 5.0);
+    EXPECT_EQ(Point(1)->GetValue(wxString("hue")), 30.0);
+    EXPECT_EQ(Handle(1).hue, 30.0f);
+    EXPECT_EQ(Handle(1).red, 12.0f);
+    EXPECT_EQ(Handle(1).contrast, 7.0f);
+    EXPECT_EQ(Handle(2).hue, 0.0f); // not in the group
+    EXPECT_TRUE(window->GetHistory().GetOpenStep().empty());
+}
+
 TEST_F(RIRHostDialogPointAccessTest, LookupsByIdAndGroup)
 {
     OpenWideImage();
