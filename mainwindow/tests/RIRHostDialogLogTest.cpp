@@ -1,0 +1,69 @@
+// The window's lines in the performance log, switched on in the product's configuration before the
+// log is first used (the log is made once per process).
+#include <filesystem>
+#include <fstream>
+
+#include "cppanels/CPDetailsdisplay.h"
+#include "cppanels/RIRHostFilterControlPointArea.h"
+#include "mainwindow/PerformanceLog.h"
+#include "mainwindow/tests/HostDialogTestSupport.h"
+#include "platform/config/ConfigPaths.h"
+#include "widgets/controls/Slider.h"
+
+namespace
+{
+std::vector<std::string> LogLines()
+{
+    std::ifstream file(PerformanceLogPath());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST_F(RIRHostDialogTest, TheFileNameIsLoggedOnlyWithAnImageAndZoomAndSlidersAreTimed)
+{
+    std::filesystem::create_directories(
+        std::filesystem::path(platform::config::ProductConfigPath()).parent_path());
+    auto product = platform::config::OpenProductConfig();
+    product->Write("PerformanceLog", 1L);
+    product->Flush();
+    ASSERT_EQ(GetPerformanceLog().GetLevel(), 1);
+    const auto command = [this](int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        window->GetEventHandler()->ProcessEvent(event);
+    };
+
+    // No image: the window is built over an empty record.
+    store.SetString("SelectedFilter", "qor::Pinx");
+    auto empty =
+        std::make_unique<FilterRegistry>(host.Record(), &store, qorSize{0, 0}, qorRect{0, 0, 0, 0}, 3);
+    ASSERT_EQ(empty->LoadFilters("", true), 0);
+    Build(0, empty.get());
+    command(1014); // M
+    command(1005);
+    EXPECT_EQ(LogLines().size(), 1u);
+    EXPECT_TRUE(EndsWith(LogLines().back(), " ms : Zoom fit to screen"));
+    delete window;
+    window = nullptr;
+    empty.reset(); // one registry at a time, as in the program: it takes the slider definitions along
+
+    OpenImage();
+    Build(1, registry.get());
+    command(1014);
+    EXPECT_EQ(LogLines().back(), "Filename: scene.jpg");
+    window->GetControlPointArea()->GetDetailsDisplay()->GetSlider(1, false)->SetValue(20, true, true);
+    command(1006);
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[2].rfind("  +", 0), 0u); // the delta before the next time-stamped line
+    EXPECT_TRUE(EndsWith(lines[3], " slider moved"));
+    EXPECT_TRUE(EndsWith(lines[5], " ms : Zoom 100%"));
+}
+} // namespace
