@@ -70,7 +70,13 @@ protected:
         store.GetHandle(HandleName("qor::Pinx", id), &handle);
         return handle;
     }
-    // The committed steps, oldest first.
+    // A menu command, as an accelerator sends it.
+    void Command(int id)
+    {
+        wxCommandEvent command(wxEVT_MENU, id);
+        window->GetEventHandler()->ProcessEvent(command);
+    }
+    // The committed undo steps, oldest first.
     std::vector<HistoryStep> Steps() const
     {
         ParameterHistory history = window->GetHistory();

@@ -4,25 +4,20 @@
 #include "cppanels/CPDetailsdisplay.h"
 #include "cppanels/CPListbox.h"
 #include "cppanels/RIRHostFilterControlPointArea.h"
-#include "mainwindow/tests/HostDialogTestSupport.h"
+#include "mainwindow/tests/HostDialogPoints.h"
 #include "params/DoubleParam.h"
-#include "preview/PreviewChildGenericControlPoint.h"
-#include "preview/PreviewChildObjectList.h"
 #include "widgets/controls/Slider.h"
 #include "widgets/curves/LevelAndCurvesControl.h"
 
 namespace
 {
-class RIRHostDialogEditsTest : public RIRHostDialogTest
+class RIRHostDialogEditsTest : public HostDialogPointsTest
 {
 protected:
     void BuildWithPoints(int count)
     {
-        OpenImage();
-        store.SetInt("qor::Pinx.HandleCount", count);
-        for (int k = 0; k < count; ++k)
-            store.SetHandle(wxString::Format("qor::Pinx.Handle[%d]", k),
-                            PinxHandle{3, 1, 20 * k, 10, 25.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        OpenWideImage();
+        StorePoints(count);
         Build(1, registry.get());
     }
     CPDetailsdisplay* Details() const { return window->GetControlPointArea()->GetDetailsDisplay(); }
@@ -134,8 +129,7 @@ TEST_F(RIRHostDialogEditsTest, ACurveEditAndTheResetAreOneStepEachOfTheChangedVa
 TEST_F(RIRHostDialogEditsTest, TogglesAndMuteSwitchesLeaveNoStep)
 {
     BuildWithPoints(2);
-    wxCommandEvent allSliders(wxEVT_MENU, 5113);
-    window->GetEventHandler()->ProcessEvent(allSliders);
+    Command(5113);
     ASSERT_TRUE(window->GetControlPointArea()->IsAllSlidersShown());
     Slider* hue = Details()->GetSlider(9, true);
     const wxRect switchArea = hue->GetSliderLayout().switchArea;
@@ -164,8 +158,7 @@ TEST_F(RIRHostDialogEditsTest, TogglesAndMuteSwitchesLeaveNoStep)
     EXPECT_EQ(Handle(0).effectActive, 1);
     EXPECT_EQ(Handle(1).effectActive, 0);
 
-    wxCommandEvent allEffects(wxEVT_MENU, 1015);
-    window->GetEventHandler()->ProcessEvent(allEffects);
+    Command(1015);
     EXPECT_EQ(Handle(0).effectActive, Handle(1).effectActive); // all on or all off
 
     EXPECT_TRUE(Steps().empty());
@@ -177,12 +170,7 @@ TEST_F(RIRHostDialogEditsTest, TogglesAndMuteSwitchesLeaveNoStep)
 // points differ in.
 TEST_F(RIRHostDialogEditsTest, ASelectiveSliderWritesItsValueIntoEverySelectedPoint)
 {
-    OpenImage();
-    store.SetInt("qor::Pinx.HandleCount", 3);
-    for (int k = 0; k < 3; ++k)
-        store.SetHandle(wxString::Format("qor::Pinx.Handle[%d]", k),
-                        PinxHandle{3, 1, 20 * k, 10, 25.0f, 0, 0, 10.0f * (k + 1), 0, 5.0f, 0, 0, 0, 0, 0});
-    Build(1, registry.get());
+    BuildWithPoints(3); // brightness 0, 10 and 20
     store.SetInt("qor::Pinx.Detailsdisplay.DetailsGlobalSelective", 1);
     for (PreviewChildObject* point : *window->GetObjectList(0))
         point->Select(true);
@@ -192,7 +180,7 @@ TEST_F(RIRHostDialogEditsTest, ASelectiveSliderWritesItsValueIntoEverySelectedPo
     for (int k = 0; k < 3; ++k)
     {
         EXPECT_EQ(Handle(k).contrast, 25.0f);
-        EXPECT_EQ(Handle(k).brightness, 10.0f * (k + 1));
+        EXPECT_EQ(Handle(k).brightness, 10.0f * k);
     }
     EXPECT_EQ(store.GetDoubleValue("qor::Pinx.GlobalContrast"), 0.0);
     EXPECT_EQ(Steps().size(), 1u);
@@ -204,7 +192,7 @@ TEST_F(RIRHostDialogEditsTest, ValuesAreClampedAlsoForAPointOfAnUnknownType)
 {
     BuildWithPoints(1);
     store.SetString("qor::Pinx.Handle[0].type", "unknown");
-    (*window->GetObjectList(0)->begin())->Select(true);
+    Point(0)->Select(true);
     std::array<double, 10> values{};
     values[0] = 150.0;  // brightness
     values[9] = -400.0; // hue
@@ -215,18 +203,18 @@ TEST_F(RIRHostDialogEditsTest, ValuesAreClampedAlsoForAPointOfAnUnknownType)
 
 TEST_F(RIRHostDialogEditsTest, ResetInSelectiveModeGivesTheSelectedPointsAndTheirGroupsFreshValues)
 {
-    OpenImage();
-    store.SetInt("qor::Pinx.HandleCount", 3);
+    OpenWideImage();
+    StorePoints(3);
     for (int k = 0; k < 3; ++k)
-        store.SetHandle(wxString::Format("qor::Pinx.Handle[%d]", k),
-                        PinxHandle{3, 0, 20 * k, 10, 40.0f, 5, 5, 5, 5, 5, 5, 5, 5, 7, 0});
+        store.SetHandle(HandleName(F, k),
+                        PinxHandle{3, 0, 60 + 200 * k, 60, 40.0f, 5, 5, 5, 5, 5, 5, 5, 5, 7, 0});
     store.SetInt("qor::Pinx.Handle[0].ParentCP", 0); // point 0 heads a group with member 1
     store.SetInt("qor::Pinx.Handle[1].ParentCP", 0);
     Build(1, registry.get());
     wxConfigBase::Get()->Write("CPSizeDefault", 2L);
     store.SetInt("qor::Pinx.Detailsdisplay.DetailsGlobalSelective", 1);
     window->GetControlPointArea()->ShowSliderSet(true);
-    (*window->GetObjectList(0)->begin())->Select(true);
+    Point(0)->Select(true);
 
     window->ResetDetailsValues();
     for (int k = 0; k < 2; ++k)

@@ -34,11 +34,6 @@ TEST_F(RIRHostDialogTest, TheFileNameIsLoggedOnlyWithAnImageAndZoomAndSlidersAre
     product->Write("PerformanceLog", 1L);
     product->Flush();
     ASSERT_EQ(GetPerformanceLog().GetLevel(), 1);
-    const auto command = [this](int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        window->GetEventHandler()->ProcessEvent(event);
-    };
 
     // No image: the window is built over an empty record.
     store.SetString("SelectedFilter", "qor::Pinx");
@@ -46,8 +41,8 @@ TEST_F(RIRHostDialogTest, TheFileNameIsLoggedOnlyWithAnImageAndZoomAndSlidersAre
         std::make_unique<FilterRegistry>(host.Record(), &store, qorSize{0, 0}, qorRect{0, 0, 0, 0}, 3);
     ASSERT_EQ(empty->LoadFilters("", true), 0);
     Build(0, empty.get());
-    command(1014); // M
-    command(1005);
+    Command(1014); // M
+    Command(1005);
     EXPECT_EQ(LogLines().size(), 1u);
     EXPECT_TRUE(EndsWith(LogLines().back(), " ms : Zoom fit to screen"));
     delete window;
@@ -56,10 +51,10 @@ TEST_F(RIRHostDialogTest, TheFileNameIsLoggedOnlyWithAnImageAndZoomAndSlidersAre
 
     OpenImage();
     Build(1, registry.get());
-    command(1014);
+    Command(1014);
     EXPECT_EQ(LogLines().back(), "Filename: scene.jpg");
     window->GetControlPointArea()->GetDetailsDisplay()->GetSlider(1, false)->SetValue(20, true, true);
-    command(1006);
+    Command(1006);
     const std::vector<std::string> lines = LogLines();
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[2].rfind("  +", 0), 0u); // the delta before the next time-stamped line

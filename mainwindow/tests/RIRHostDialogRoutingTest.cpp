@@ -2,32 +2,19 @@
 // filter in a real registry.
 #include "cppanels/CPDetailsdisplay.h"
 #include "cppanels/RIRHostFilterControlPointArea.h"
-#include "mainwindow/tests/HostDialogTestSupport.h"
+#include "mainwindow/tests/HostDialogPoints.h"
 #include "preview/Navigator.h"
 #include "preview/Preview.h"
-#include "preview/PreviewChildGenericControlPoint.h"
-#include "preview/PreviewChildObjectList.h"
 #include "preview/PreviewControlPanel.h"
 #include "widgets/controls/IconicButton.h"
 #include "widgets/controls/Slider.h"
 
 namespace
 {
-class RIRHostDialogRoutingTest : public RIRHostDialogTest
+class RIRHostDialogRoutingTest : public HostDialogPointsTest
 {
 protected:
-    // Stored points at (20 k, 10), each with the given handle values and a Structure of its own.
-    void StorePoints(int count, float hue = 0.0f, double structure = 0.0)
-    {
-        store.SetInt("qor::Pinx.HandleCount", count);
-        for (int k = 0; k < count; ++k)
-        {
-            store.SetHandle(wxString::Format("qor::Pinx.Handle[%d]", k),
-                            PinxHandle{3, 1, 20 * k, 10, 25.0f, hue, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-            store.SetDouble(wxString::Format("qor::Pinx.Handle[%d].Structure", k), structure);
-        }
-    }
-    // The point the keys work on: selected, active, and the keyboard on the preview.
+    // The point the keys work on: selected, active, and the given row highlighted.
     PreviewChildGenericControlPoint* ActivatePoint(int id, int row)
     {
         PreviewChildGenericControlPoint* point = Point(id);
@@ -35,11 +22,6 @@ protected:
         point->SetActiveState(true);
         point->SetFocusRow(row);
         return point;
-    }
-    void Command(int id)
-    {
-        wxCommandEvent command(wxEVT_MENU, id);
-        window->GetEventHandler()->ProcessEvent(command);
     }
     // A key pressed in the focused window, as the toolkit hands it to the window's hook first;
     // whether the hook took it.
@@ -113,7 +95,7 @@ TEST_F(RIRHostDialogRoutingTest, EnterGoesToTheTextFieldThatTakesIt)
 
 TEST_F(RIRHostDialogRoutingTest, UpAndDownWalkTheActivePointsRowsAndWrap)
 {
-    OpenImage();
+    OpenWideImage();
     StorePoints(1);
     Build(1, registry.get());
     ASSERT_FALSE(window->GetControlPointArea()->IsAllSlidersShown());
@@ -135,8 +117,12 @@ TEST_F(RIRHostDialogRoutingTest, UpAndDownWalkTheActivePointsRowsAndWrap)
 
 TEST_F(RIRHostDialogRoutingTest, ArrowsOnThePointStepItsValueOrMoveItEachInOneUndoStep)
 {
-    OpenImage();
-    StorePoints(2, 175.0f, 10.7);
+    OpenWideImage();
+    StorePoints(2);
+    PinxHandle hue = Handle(0);
+    hue.hue = 175.0f;
+    store.SetHandle(HandleName(F, 0), hue);
+    store.SetDouble(HandlePartName(F, 0, "Structure"), 10.7);
     Build(1, registry.get());
     struct Case
     {
@@ -149,8 +135,8 @@ TEST_F(RIRHostDialogRoutingTest, ArrowsOnThePointStepItsValueOrMoveItEachInOneUn
     };
     // Rows: 9 hue, 3 Structure, -2 none (the point moves).
     for (const Case& c :
-         {Case{9, WXK_RIGHT, wxMOD_SHIFT, 180.0f, 10.7, 0}, Case{3, WXK_RIGHT, wxMOD_NONE, 180.0f, 11.0, 0},
-          Case{-2, WXK_RIGHT, wxMOD_SHIFT, 180.0f, 11.0, 10}})
+         {Case{9, WXK_RIGHT, wxMOD_SHIFT, 180.0f, 10.7, 60}, Case{3, WXK_RIGHT, wxMOD_NONE, 180.0f, 11.0, 60},
+          Case{-2, WXK_RIGHT, wxMOD_SHIFT, 180.0f, 11.0, 70}})
     {
         SCOPED_TRACE(c.row);
         const std::size_t steps = window->GetHistory().GetStepCount();
@@ -161,7 +147,7 @@ TEST_F(RIRHostDialogRoutingTest, ArrowsOnThePointStepItsValueOrMoveItEachInOneUn
         EXPECT_EQ(Handle(0).x, c.x);
         EXPECT_EQ(window->GetHistory().GetStepCount(), steps + 1);
     }
-    EXPECT_EQ(Handle(1).hue, 175.0f); // not selected
+    EXPECT_EQ(Handle(1).hue, 0.0f); // not selected
 }
 
 TEST_F(RIRHostDialogRoutingTest, TabHidesTheSideElementsAndShowsThemAgain)
