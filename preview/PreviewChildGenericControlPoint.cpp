@@ -235,6 +235,11 @@ double PreviewChildGenericControlPoint::GetValue(const wxString& name) const
     return index >= 0 ? m_values[index] : -1.0;
 }
 
+double PreviewChildGenericControlPoint::GetValueByName(const wxString& name) const
+{
+    return name == SizeDefinition().name ? GetRelativeSize() : GetValue(name);
+}
+
 void PreviewChildGenericControlPoint::SetValue(const wxString& key, std::int32_t type, const void* value)
 {
     if (!value)

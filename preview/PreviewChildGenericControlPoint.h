@@ -60,6 +60,8 @@ public:
     int SetValue(const wxString& name, double value) override;
     // The size in image pixels, or a named value; -1.0 for a name no definition carries.
     double GetValue(const wxString& name) const;
+    // As GetValue, but the size as a fraction of the largest, the form a copied point keeps.
+    double GetValueByName(const wxString& name) const;
     using ControlPoint::GetValue;
     using ControlPoint::SetValue;
 

@@ -136,6 +136,9 @@ TEST_F(ControlPointTest, ValuesKeepTheirLimitsAndUnknownNamesChangeNothing)
         EXPECT_EQ(point->GetValue(wxString(c.readName)), c.expected) << c.name;
     }
     EXPECT_TRUE(recorder.heard.empty()); // setting by name reports nothing
+    EXPECT_EQ(point->GetValueByName("size"), 123.4 / 880.0);
+    EXPECT_EQ(point->GetValueByName("hue"), -180.0);
+    EXPECT_EQ(point->GetValueByName("nothing"), -1.0);
 
     point->SetPosition({-5, 2000});
     EXPECT_EQ(point->GetPosition(), wxPoint(0, 699));
