@@ -29,8 +29,9 @@ void DeferredApplyRecord::Gather(const wxString& name, const ParamObjects::Param
         SetFilterName(name.BeforeFirst('.'));
         SetIndex(ParseHandleIndex(name));
         SetHandle(*handle->GetValue());
-        DynamicControlInterface* control = value.GetControl();
-        SetControl(control != nullptr ? control->GetControlHandle() : ControlHandle{});
+        // The holder, not its control: the point is gone, and the new one takes the holder over,
+        // so that the entries that keep it reach the new point.
+        SetControl(value.GetControlHandle());
     }
     else if (const auto* number = dynamic_cast<const ParamObjects::DoubleParam*>(&value))
     {

@@ -70,6 +70,8 @@ public:
     void SetControlFlag(DynamicControlInterface* noControl, bool clearOnDetach);
     void DetachControl(bool restore);
     DynamicControlInterface* GetControl() const;
+    // The holder shared with the control, kept also after the control is gone.
+    const ControlHandle& GetControlHandle() const { return control; }
     bool IsControlAttached() const { return controlAttached; }
     void SetControlAttached(bool attached) { controlAttached = attached; }
 

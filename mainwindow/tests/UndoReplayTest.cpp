@@ -164,6 +164,9 @@ TEST_F(UndoReplayTest, RemovedPointsComeBackInTheirGroupsLastRemovedFirstAndGoAg
 {
     StorePoint(1, 10.0f, 0);
     StorePoint(3, 30.0f, -1);
+    // The holder of a point that is gone: the point that comes back takes it over.
+    const ControlHandle holder(new ControlHandleRecord{nullptr});
+    store.SetControl(HandleName(Filter, 1), holder, true);
     RecordPoint(1, ControlPointRemoved);
     RecordPoint(3, ControlPointRemoved);
     history.Commit();
@@ -180,6 +183,7 @@ TEST_F(UndoReplayTest, RemovedPointsComeBackInTheirGroupsLastRemovedFirstAndGoAg
     EXPECT_EQ(target.recreated[1].index, 1);
     EXPECT_EQ(target.recreated[1].group, 0);
     EXPECT_EQ(target.recreated[1].filterEntry, Filter);
+    EXPECT_EQ(target.recreated[1].control, holder);
 
     ApplyRedoStep(history.Redo(), store, target);
     EXPECT_EQ(target.deleted, (std::vector<std::string>{"qor::Pinx#1", "qor::Pinx#3"}));
