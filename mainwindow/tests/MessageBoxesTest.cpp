@@ -1,13 +1,10 @@
 #include <functional>
 
 #include <gtest/gtest.h>
-#include <wx/app.h>
 #include <wx/config.h>
-#include <wx/toplevel.h>
 
 #include "mainwindow/MessageBoxes.h"
-#include "widgets/tests/support/GuiTest.h"
-#include "widgets/windows/MessageDialog.h"
+#include "mainwindow/tests/ModalAnswer.h"
 
 namespace
 {
@@ -20,30 +17,8 @@ protected:
         wxConfigBase::Get()->DeleteAll();
     }
 
-    // Answers the next modal box from inside its loop; counts the boxes shown.
-    void AnswerNextBox(const std::function<void(MessageDialog&)>& answer)
-    {
-        wxTheApp->CallAfter(
-            [this, answer]
-            {
-                for (wxWindow* window : wxTopLevelWindows)
-                {
-                    auto* dialog = dynamic_cast<MessageDialog*>(window);
-                    if (dialog == nullptr || !dialog->IsModal())
-                        continue;
-                    ++shown;
-                    answer(*dialog);
-                    if (dialog->IsModal()) // the test must not hang on a wrong answer
-                        dialog->EndModal(-1);
-                }
-            });
-    }
-    static void Click(wxWindow* button)
-    {
-        ASSERT_NE(button, nullptr);
-        SendMouse(button, wxEVT_LEFT_DOWN, wxPoint(3, 3));
-        SendMouse(button, wxEVT_LEFT_UP, wxPoint(3, 3));
-    }
+    void AnswerNextBox(const std::function<void(MessageDialog&)>& answer) { ::AnswerNextBox(&shown, answer); }
+    static void Click(wxWindow* button) { ClickWindow(button); }
     static void Tick(MessageDialog& dialog) { Click(dialog.FindWindowByName("checkBox", &dialog)); }
     bool Stored(bool fallback) { return wxConfigBase::Get()->ReadBool("ShowWarningDelCP", fallback); }
 
