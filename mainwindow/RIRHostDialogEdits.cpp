@@ -256,10 +256,10 @@ void RIRHostDialog::StepSliderValue(int delta, int index)
 }
 
 // The curves' notifications: a press, its drag and its release are one undo step. The list's
-// mouse-over notifications come the same way and change nothing.
+// mouse-over notifications come the same way, without the curves' string, and change nothing.
 void RIRHostDialog::OnCommandEnter(wxCommandEvent& event, const wxString& name)
 {
-    if (event.GetString() != "LevelsAndCurves" || name.AfterLast('.') == "Inking")
+    if (event.GetString() != "LevelsAndCurves")
         return;
     WriteLevelsAndCurves(event, name);
     InvalidatePreviews(true);

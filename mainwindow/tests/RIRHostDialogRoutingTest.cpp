@@ -113,6 +113,12 @@ TEST_F(RIRHostDialogRoutingTest, UpAndDownWalkTheActivePointsRowsAndWrap)
         EXPECT_EQ(point->GetFocusRow(), c.next) << c.row << " " << c.key;
     }
     EXPECT_EQ(window->GetHistory().GetStepCount(), 0u);
+
+    // Elsewhere Up and Down move between the details sliders; other keys and windows let them pass.
+    wxWindow* slider = window->GetControlPointArea()->GetDetailsDisplay()->GetSlider(0, false);
+    EXPECT_TRUE(Key(WXK_DOWN, wxMOD_NONE, slider));
+    EXPECT_FALSE(Key(WXK_RIGHT, wxMOD_NONE, slider));
+    EXPECT_FALSE(Key(WXK_DOWN, wxMOD_NONE, window->GetButtonPanel()));
 }
 
 TEST_F(RIRHostDialogRoutingTest, ArrowsOnThePointStepItsValueOrMoveItEachInOneUndoStep)
@@ -226,5 +232,50 @@ TEST_F(RIRHostDialogRoutingTest, ThePinToolReleasedOnTheImageLocksTheLoupe)
 
     Click(PinButton(navigator));
     EXPECT_FALSE(navigator->IsLoupeLocked());
+}
+TEST_F(RIRHostDialogRoutingTest, ControlWithPlusOrMinusZoomsAndThePlainKeyPassesOn)
+{
+    OpenWideImage();
+    wxConfigBase::Get()->Write("ZoomDefault", 0L); // 100 %
+    Build(1, registry.get());
+    Preview* preview = window->GetPreview();
+    const auto zoom = [preview]
+    {
+        int numerator = 0, denominator = 0;
+        preview->GetZoom(&numerator, &denominator);
+        return static_cast<double>(numerator) / denominator;
+    };
+    const double start = zoom();
+    EXPECT_FALSE(Key('='));
+    EXPECT_EQ(zoom(), start);
+    EXPECT_TRUE(Key('=', wxMOD_CONTROL));
+    EXPECT_GT(zoom(), start);
+    EXPECT_TRUE(Key('-', wxMOD_CONTROL));
+    EXPECT_EQ(zoom(), start);
+}
+
+// Control+P shows the original image and then the edited one again.
+TEST_F(RIRHostDialogRoutingTest, ThePreviewKeySwitchesBetweenTheEditedAndTheOriginalImage)
+{
+    OpenImage();
+    wxConfigBase::Get()->Write("PreviewModeDefault", 1L);
+    Build(1, registry.get());
+    ASSERT_EQ(window->GetPreview()->GetViewMode(), 1);
+    Command(5109);
+    EXPECT_EQ(window->GetPreview()->GetViewMode(), 0);
+    Command(5109);
+    EXPECT_EQ(window->GetPreview()->GetViewMode(), 1);
+}
+
+TEST_F(RIRHostDialogRoutingTest, LeavingFullScreenKeepsTheWindowAtLeastItsMinimum)
+{
+    OpenImage();
+    Build(1, registry.get());
+    Command(5112);
+    EXPECT_TRUE(window->IsFullScreen());
+    Command(5112);
+    EXPECT_FALSE(window->IsFullScreen());
+    EXPECT_GE(window->GetSize().x, 800);
+    EXPECT_GE(window->GetSize().y, 600);
 }
 } // namespace
