@@ -29,7 +29,8 @@
 //   SmoothingPass (one pass, one thread, CPU time): portable and SSE 9.8M, SSE2 32.8M pixels/s;
 //   SSE2 41 to 44M once interior groups skipped the tap masks (at a load average near 16).
 //   JoinedInterpolation (one thread, CPU time): 37 to 39 ms per area, 29 to 31 ms once the row's
-//   cells and weights were found per row (at a load average near 25).
+//   cells and weights were found per row (at a load average near 25); the SSE2 member 9.9 to
+//   10.1 ms, the portable one 27.7 to 29.2 ms in the same runs (medians of three, load near 21).
 namespace
 {
 constexpr int32_t kWidth = 6000;
@@ -100,9 +101,11 @@ void SmoothingPass(benchmark::State& state)
 }
 
 // The grid read back over a 1024 x 1024 area of the photograph on the calling thread, in CPU time:
-// the job of the LSC image's first step.
+// the job of the LSC image's first step. Argument: kernel set (SSE2 has its own member).
 void JoinedInterpolation(benchmark::State& state)
 {
+    const JoinedInterpolationJob job =
+        state.range(0) == qorKernelSetSse2 ? JoinedInterpolation8SSE2 : JoinedInterpolation8;
     static const BilateralGrid grid = []
     {
         BilateralGrid built;
@@ -117,14 +120,18 @@ void JoinedInterpolation(benchmark::State& state)
         JoinedInterpolationBlock(grid, Photograph(), out.get(), &area, 1, area.y, area.y + area.height - 1);
     for (auto _ : state)
     {
-        JoinedInterpolation8(block);
+        job(block);
     }
     state.counters["pixels/s"] =
         benchmark::Counter(1024.0 * 1024 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 } // namespace
 
-BENCHMARK(JoinedInterpolation)->Unit(benchmark::kMillisecond);
+BENCHMARK(JoinedInterpolation)
+    ->ArgName("kernels")
+    ->Args({qorKernelSetPortable})
+    ->Args({qorKernelSetSse2})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(SmoothingPass)
     ->ArgName("kernels")

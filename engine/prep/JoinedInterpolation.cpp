@@ -1,41 +1,30 @@
 #include "engine/prep/JoinedInterpolation.h"
 
-#include <vector>
-
 #include "engine/BilateralGrid.h"
-#include "engine/prep/JoinedInterpolationRows.h"
-#include "engine/prep/RowWriters.h"
-#include "engine/prep/SourceRows.h"
+#include "engine/prep/JoinedInterpolationBand.h"
 
 namespace
 {
-template <typename Sample> void Interpolate(const LSC_joined_interpolation_param& block)
+// The portable reader, which every set but SSE2 runs.
+class ScalarReader
 {
-    const qorRect& area = *block.area;
-    if (block.firstRow > block.lastRow || area.width <= 0 || !HasThreePlanesOf<Sample>(block.source) ||
-        BytesPerSample(block.destination) != 2)
+public:
+    ScalarReader(const JoinedGridView& grid, const qorRect& area, int32_t factor, int32_t, int32_t)
+        : grid_(grid), x_(area.x), width_(area.width), factor_(factor)
     {
-        return;
     }
-    const qorRect rows = {area.x, block.firstRow, area.width, block.lastRow - block.firstRow + 1};
-    SourceRows<Sample> in(block.source, rows);
-    const BilateralGridGeometry& geometry = *block.geometry;
-    const JoinedGridView grid = {block.means,      block.columnCentres, block.rowCentres,
-                                 block.weights,    block.columnCells,   block.rowCells,
-                                 geometry.columns, geometry.width,      geometry.height};
-    std::vector<uint16_t> readBack(std::size_t(area.width));
-    PixelWriter1x16Ansi writer;
-    writer.Begin(block.destination, &rows);
-    for (int32_t y = block.firstRow; y <= block.lastRow; ++y)
+
+    template <typename Sample> void Row(const Sample* const (&source)[3], uint16_t* out, int32_t y) const
     {
-        const Sample* planes[3];
-        in.Row(y, planes);
-        const Sample* const samples[3] = {planes[0], planes[1], planes[2]};
-        JoinedInterpolationRow(samples, readBack.data(), area.width, area.x, y, block.factor, grid);
-        PutPlaneRow(writer, area.x, y, readBack.data(), area.width);
+        JoinedInterpolationRow(source, out, width_, x_, y, factor_, grid_);
     }
-    writer.End();
-}
+
+private:
+    const JoinedGridView& grid_;
+    int32_t x_;
+    int32_t width_;
+    int32_t factor_;
+};
 } // namespace
 
 LSC_joined_interpolation_param JoinedInterpolationBlock(const BilateralGrid& grid, const _qorImage* source,
@@ -60,12 +49,12 @@ LSC_joined_interpolation_param JoinedInterpolationBlock(const BilateralGrid& gri
 
 int32_t JoinedInterpolation8(LSC_joined_interpolation_param block)
 {
-    Interpolate<uint8_t>(block);
+    InterpolateBand<uint8_t, ScalarReader>(block);
     return 0;
 }
 
 int32_t JoinedInterpolation16(LSC_joined_interpolation_param block)
 {
-    Interpolate<uint16_t>(block);
+    InterpolateBand<uint16_t, ScalarReader>(block);
     return 0;
 }

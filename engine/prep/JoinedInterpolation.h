@@ -36,5 +36,8 @@ LSC_joined_interpolation_param JoinedInterpolationBlock(const BilateralGrid& gri
 // the factor, lies in the image the grid was built from; positions beyond it read its edge cells.
 int32_t JoinedInterpolation8(LSC_joined_interpolation_param block);
 int32_t JoinedInterpolation16(LSC_joined_interpolation_param block);
+// The same samples, a row of five cells at a time.
+int32_t JoinedInterpolation8SSE2(LSC_joined_interpolation_param block);
+int32_t JoinedInterpolation16SSE2(LSC_joined_interpolation_param block);
 
 using JoinedInterpolationJob = int32_t (*)(LSC_joined_interpolation_param block);

@@ -48,8 +48,8 @@ const LscKernels& LscKernelsFor(int32_t kernelSet, int32_t sourceBytes)
         .portable16 = {JoinedInterpolation16, Gaussian16AnsiC, CombineLsc<PixelWriter1x16Ansi>},
         .sse8 = {JoinedInterpolation8, Gaussian16SSE, CombineLsc<PixelWriter1x16Sse>},
         .sse16 = {JoinedInterpolation16, Gaussian16SSE, CombineLsc<PixelWriter1x16Sse>},
-        .sse2_8 = {JoinedInterpolation8, Gaussian16SSE2, CombineLsc<PixelWriter1x16Sse2>},
-        .sse2_16 = {JoinedInterpolation16, Gaussian16SSE2, CombineLsc<PixelWriter1x16Sse2>},
+        .sse2_8 = {JoinedInterpolation8SSE2, Gaussian16SSE2, CombineLsc<PixelWriter1x16Sse2>},
+        .sse2_16 = {JoinedInterpolation16SSE2, Gaussian16SSE2, CombineLsc<PixelWriter1x16Sse2>},
     };
     return members.For(kernelSet, sourceBytes);
 }

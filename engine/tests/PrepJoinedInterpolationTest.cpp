@@ -151,6 +151,57 @@ TEST(PrepJoinedInterpolation, FactorTwoReadsTheGridAtDoubledPositions)
     }
 }
 
+TEST(PrepJoinedInterpolation, Sse2MemberGivesThePortableSamples)
+{
+    // Regions of different levels over a gradient, so that neighbouring cells hold different means;
+    // areas inside the image, at its corners and beyond its right and bottom edges (positions
+    // there read the edge cells), at factors 1 and 2, in one band and in several.
+    const Colour busy = [](int32_t p, int32_t x, int32_t y)
+    { return ((x / 37 + y / 23) % 3) * 70 + (x * 3 + y * 2 + p * 17) % 60; };
+    const BuiltGrid built(420, 310, busy);
+    struct AreaCase
+    {
+        qorRect area;
+        int32_t factor;
+        int32_t bands;
+    };
+    const AreaCase cases[] = {{{0, 0, 420, 310}, 1, 1},   {{37, 51, 203, 97}, 1, 7},
+                              {{400, 290, 20, 20}, 1, 3}, {{0, 0, 210, 155}, 2, 1},
+                              {{150, 100, 60, 55}, 2, 4}, {{410, 300, 30, 25}, 1, 2},
+                              {{3, 300, 417, 10}, 1, 10}, {{200, 0, 1, 310}, 1, 5}};
+    for (const int32_t bytes : {1, 2})
+    {
+        auto source = MakeImage(440, 330, qorColourRGB, 24 * bytes, {0, 0, 440, 330});
+        if (bytes == 1)
+        {
+            Fill<uint8_t>(source.get(), {0, 0, 440, 330}, 3,
+                          [&](int32_t p, int32_t x, int32_t y) { return uint8_t(busy(p, x, y)); });
+        }
+        else
+        {
+            Fill<uint16_t>(source.get(), {0, 0, 440, 330}, 3,
+                           [&](int32_t p, int32_t x, int32_t y)
+                           { return uint16_t(busy(p, x, y) * 257 + x % 200); });
+        }
+        const JoinedInterpolationJob portable = bytes == 1 ? JoinedInterpolation8 : JoinedInterpolation16;
+        const JoinedInterpolationJob sse2 = bytes == 1 ? JoinedInterpolation8SSE2 : JoinedInterpolation16SSE2;
+        for (const AreaCase& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << bytes << " bytes, area " << c.area.x << "," << c.area.y
+                                            << " factor " << c.factor << " bands " << c.bands);
+            const auto expected = ReadBack(built.grid, source.get(), c.area, c.factor, portable);
+            const auto actual = ReadBack(built.grid, source.get(), c.area, c.factor, sse2, c.bands);
+            for (int32_t y = c.area.y; y < c.area.y + c.area.height; ++y)
+            {
+                for (int32_t x = c.area.x; x < c.area.x + c.area.width; ++x)
+                {
+                    ASSERT_EQ(Sample16(actual.get(), x, y), Sample16(expected.get(), x, y)) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(PrepBands, SplitsOfRows)
 {
     struct SplitCase
