@@ -48,17 +48,18 @@ constexpr int LoupeZoomMode = 1;
 RIRHostDialog::RIRHostDialog(wxWindow* /*parent*/, DynamicParametersHostRIR* store, FilterRecord* record,
                              FilterRegistry* registry, HostCallbacks* callbacks, std::int32_t imageCount,
                              const ImageParametersList* images)
-    : callbacks(callbacks), imageCount(imageCount), images(images)
+    : callbacks(callbacks), images(images), imageRun(imageCount)
 {
-    requestedImage = currentImage;
     BuildWindow(store, record, registry);
     if (images != nullptr && store != nullptr)
         for (const auto& image : *images)
-            StoreImageSettings(*store, *image);
+            ::StoreImageSettings(*store, *image);
 }
 
 RIRHostDialog::~RIRHostDialog()
 {
+    // A load still running fills the image buffer and posts here: it ends first.
+    loadThread.reset();
     firstDisplayTimer.reset();
     loadProgressTimer.reset();
     // Marks the window as going, so the previews drop their blocks at once instead of handing
@@ -177,6 +178,7 @@ void RIRHostDialog::BuildWithoutFilter()
                                        Localize("@RIRHost.DialogButtons.Cancel.Label"),
                                        Localize("@RIRHost.DialogButtons.Cancel.Tooltip"), true};
     buttonPanel = new DialogButtonPanel(this, specs, 0);
+    Bind(wxEVT_BUTTON, &RIRHostDialog::OnCancelButton, this, RIRHostDialogId::Cancel);
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->AddStretchSpacer(1);
     content->Add(buttonPanel, 0, wxEXPAND);
@@ -198,14 +200,15 @@ void RIRHostDialog::BuildButtonRow()
 {
     bool brushDisabled = false;
     store->GetBool("disable_brush", &brushDisabled);
-    buttonPanel = new DialogButtonPanel(this, MainWindowButtonSpecs(imageCount, !brushDisabled), 0);
-    if (!ShowsImageNavigation(imageCount))
+    buttonPanel =
+        new DialogButtonPanel(this, MainWindowButtonSpecs(imageRun.GetImageCount(), !brushDisabled), 0);
+    if (!ShowsImageNavigation(imageRun.GetImageCount()))
     {
         buttonPanel->ShowNavigation(false);
         return;
     }
     buttonPanel->ShowNavigation(true);
-    const ImageNavigation navigation = NavigationFor(currentImage, imageCount);
+    const ImageNavigation navigation = NavigationFor(imageRun.GetCurrentIndex(), imageRun.GetImageCount());
     buttonPanel->SetNavigationState(navigation.previous, navigation.next, navigation.text);
 }
 
@@ -398,4 +401,3 @@ void RIRHostDialog::NotifyFilterParameterChanged(const ParamObjectPtr&, const Pa
     if (registry != nullptr)
         ::NotifyFilterParameterChanged(registry->GetFilterInstance(filterEntry), name, newValue);
 }
-

@@ -12,10 +12,14 @@
 #include "cppanels/ControlIdNames.h"
 #include "host/ImageParameters.h"
 #include "mainwindow/ControlPointGroups.h"
+#include "mainwindow/FinishSequence.h"
+#include "mainwindow/ImageRun.h"
+#include "mainwindow/LoadFailureReport.h"
 #include "mainwindow/MaskPreview.h"
 #include "mainwindow/ParameterHistory.h"
 #include "mainwindow/PlacementTool.h"
 #include "mainwindow/RIRHostDialogIds.h"
+#include "mainwindow/ZizadedeLoadImageThread.h"
 #include "preview/PreviewChildListeners.h"
 #include "preview/PreviewUpdateListener.h"
 #include "widgets/DynamicControlInterface.h"
@@ -106,7 +110,6 @@ private:
     std::unique_ptr<ColourConverterSimple> colourConverter;
     std::unique_ptr<FullImageBufferSet> fullImageSet;
     std::unique_ptr<FilterThreadManager> threadManager;
-    std::int32_t endCode = 0;
     RIRHostFilterControlPointArea* controlPointArea = nullptr;
     DialogButtonPanel* buttonPanel = nullptr;
     RIRHostFilterNamePanel* filterNamePanel = nullptr;
@@ -125,19 +128,10 @@ private:
     bool firstActivation = true;
     HostCallbacks* callbacks = nullptr;
     std::unique_ptr<wxTimer> firstDisplayTimer;
-    std::int32_t imageCount = 0;
-    std::int32_t currentImage = 0;
-    std::int32_t requestedImage = 0;
     const ImageParametersList* images = nullptr; // owned by the application
-    wxArrayString failedImageNames;
     bool loadingShown = false;
     std::unique_ptr<wxTimer> loadProgressTimer;
     bool displayDeferred = false;
-    bool reloadRequested = false;
-    bool loadInProgress = false;
-    std::int32_t finishState = 0;
-    bool stepRequested = false;
-    bool stepping = false;
 
     // Routing, notifications, point access and edits (RIRHostDialogRouting.cpp and its neighbours).
     void BindRoutingEvents();
@@ -274,12 +268,67 @@ private:
 
     // Images, stepping and the finish (RIRHostDialogImages.cpp and its neighbours).
     void BindImageEvents();
+
+public:
+    // The open-image list's reports: the run's new size, and each file it could not admit (post
+    // marks the last of one report).
+    void SetImageCount(std::int32_t count);
+    void AddImageName(const wxString& path, std::int32_t code, bool post);
+    void OnOK();
+    void Cancel();
+    // Removes the filter's points and their parameters; the removals stay in the open undo step.
+    void RemoveAllControlPoints(const wxString& filterEntry);
+
+    std::int32_t GetImageCount() const { return imageRun.GetImageCount(); }
+    std::int32_t GetCurrentImageIndex() const { return imageRun.GetCurrentIndex(); }
+    bool IsImageLoading() const { return imageRun.IsLoadInProgress(); }
+    bool IsWorkerBusy() const;
+    const FinishSequence& GetFinish() const { return finish; }
+
+private:
+    void OnActivate(wxActivateEvent& event);
+    void OnFirstDisplayTimer(wxTimerEvent& event);
+    void OnLoadProgressTimer(wxTimerEvent& event);
+    void OnPreviousImage(wxCommandEvent& event);
+    void OnNextImage(wxCommandEvent& event);
+    void StepImage(int direction);
+    void OnImageLoaded(wxCommandEvent& event);
+    void OnImageLoadResult(wxCommandEvent& event);
+    void OnCloseMenu(wxCommandEvent& event);
+    void LoadCurrentImage();
+    void ApplyZoomDefault();
+    void ApplyStartZoom();
+    void ClearImageDisplay();
+    void StoreImageSettings(std::int32_t index);
+    void ShowImageNavigation(std::int32_t index);
+    void ShowLoadProgress();
+    void StartTimer(std::unique_ptr<wxTimer>& timer, int id, int milliseconds);
+    void DropTimer(std::unique_ptr<wxTimer>& timer);
+    void StopTimers();
+
+    void BindFinishEvents();
+    void OnOKButton(wxCommandEvent& event);
+    void OnCancelButton(wxCommandEvent& event);
+    void OnFilterThreadNotify(wxCommandEvent& event);
+    void CompleteWorkerJob(const wxCommandEvent& event, bool closing);
+    void ContinueImageWork();
+    void FollowFinish(FinishSequence::Next next);
+    void PostFinishStep(int step);
+    void Apply();
+    void ReadCurrentImageAgain();
+    void HideWorkingIndicator();
+
+    ImageRun imageRun{0};
+    FinishSequence finish;
+    LoadFailureReport loadFailures;
+    // Joined before the window goes: the thread posts here and fills the image buffer.
+    std::unique_ptr<ZizadedeLoadImageThread> loadThread;
     // end of images and finish
 
     // Settings, update check and help (RIRHostDialogSettings.cpp).
 public:
     // OK or Cancel has begun closing the window; the update notice's code does not count.
-    bool IsFinishing() const { return endCode != 0 && endCode != RIRHostDialogId::UpdateAvailable; }
+    bool IsFinishing() const { return finish.IsClosing(); }
     void SetControlPointsDrawOnlySelected(bool only);
     // Once per run, at the first activation.
     void ScheduleUpdateCheck();

@@ -1,5 +1,408 @@
 #include "mainwindow/RIRHostDialog.h"
 
+#include <algorithm>
+
+#include <wx/app.h>
+#include <wx/config.h>
+
+#include "cppanels/SliderDefinitionRegistry.h"
+#include "host/FilterRegistry.h"
+#include "host/HostCallbacks.h"
+#include "host/RIRFilterObject.h"
+#include "host/interface/FilterRecord.h"
+#include "mainwindow/ImageInfoText.h"
+#include "mainwindow/MainWindowButtons.h"
+#include "mainwindow/MessageBoxes.h"
+#include "mainwindow/RIRHostDialogIds.h"
+#include "params/DynamicParametersHostRIR.h"
+#include "preview/FilterThreadManager.h"
+#include "preview/FullImageBufferSet.h"
+#include "preview/Navigator.h"
+#include "preview/Preview.h"
+#include "preview/PreviewChildGenericControlPoint.h"
+#include "preview/PreviewChildObjectList.h"
+#include "preview/PreviewControlPanel.h"
+#include "preview/PreviewPanelSettings.h"
+#include "widgets/containers/FoldPanel.h"
+#include "widgets/controls/DialogButtonPanel.h"
+#include "widgets/draw/ColourConverterSimple.h"
+#include "widgets/loc/Localize.h"
+
+namespace
+{
+constexpr int FirstDisplayDelayMs = 500;
+constexpr int FirstDisplayRetryMs = 300;
+constexpr int LoadProgressPollMs = 300;
+constexpr int GreyImageModeValue = 2;
+// Rebuild the preview's buffers and tiles around the kept centre.
+constexpr int RebuildViewFlags = 0x900;
+} // namespace
+
 void RIRHostDialog::BindImageEvents()
 {
+    Bind(wxEVT_ACTIVATE, &RIRHostDialog::OnActivate, this);
+    Bind(wxEVT_TIMER, &RIRHostDialog::OnFirstDisplayTimer, this, RIRHostDialogId::FirstDisplayTimer);
+    Bind(wxEVT_TIMER, &RIRHostDialog::OnLoadProgressTimer, this, RIRHostDialogId::LoadProgressTimer);
+    Bind(wxEVT_BUTTON, &RIRHostDialog::OnPreviousImage, this, RIRHostDialogId::Previous);
+    Bind(wxEVT_BUTTON, &RIRHostDialog::OnNextImage, this, RIRHostDialogId::Next);
+    Bind(wxEVT_COMMAND_ENTER, &RIRHostDialog::OnImageLoaded, this, RIRHostDialogId::ImageLoaded);
+    Bind(wxEVT_COMMAND_ENTER, &RIRHostDialog::OnImageLoadResult, this, RIRHostDialogId::LoadErrors);
+    Bind(wxEVT_MENU, &RIRHostDialog::OnCloseMenu, this, RIRHostDialogId::CloseImage);
+    BindFinishEvents();
+}
+
+void RIRHostDialog::OnActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    if (!firstActivation)
+        return;
+    ApplyZoomDefault();
+    const bool withImages = imageRun.GetImageCount() > 0;
+    if (!hasImage && finish.GetState() == FinishSequence::Editing && withImages)
+    {
+        StartTimer(firstDisplayTimer, RIRHostDialogId::FirstDisplayTimer, FirstDisplayDelayMs);
+        // An image already on show can be finished; one still to come cannot.
+        buttonPanel->EnableButton(RIRHostDialogId::OK, false);
+    }
+    if (callbacks != nullptr)
+        callbacks->enableImageLoading(true);
+    loadingShown = withImages;
+    ShowLoadProgress();
+
+    firstActivation = false;
+}
+
+void RIRHostDialog::OnFirstDisplayTimer(wxTimerEvent&)
+{
+    if (imageRun.GetImageCount() < 1)
+        return;
+    ApplyZoomDefault();
+    if (hasImage)
+        ApplyImageSettings(imageRun.GetCurrentIndex());
+}
+
+void RIRHostDialog::OnLoadProgressTimer(wxTimerEvent&)
+{
+    double progress = 0.0;
+    const bool loading = callbacks != nullptr && callbacks->getLoadProgress(&progress);
+    if (!loadProgressTimer)
+        return;
+    if (loading)
+    {
+        preview->SetWorkingProgress(progress);
+        StartTimer(loadProgressTimer, RIRHostDialogId::LoadProgressTimer, LoadProgressPollMs);
+        return;
+    }
+    preview->SetWorkingProgress(1.0);
+    DropTimer(loadProgressTimer);
+}
+
+void RIRHostDialog::StartTimer(std::unique_ptr<wxTimer>& timer, int id, int milliseconds)
+{
+    if (!timer)
+        timer = std::make_unique<wxTimer>(this, id);
+    timer->StartOnce(milliseconds);
+}
+
+// A timer may be dropped from its own handler, which still uses it after the handler returns: it
+// goes at the next idle time.
+void RIRHostDialog::DropTimer(std::unique_ptr<wxTimer>& timer)
+{
+    if (!timer)
+        return;
+    timer->Stop();
+    wxTheApp->ScheduleForDestruction(timer.release());
+}
+
+void RIRHostDialog::StopTimers()
+{
+    DropTimer(firstDisplayTimer);
+    DropTimer(loadProgressTimer);
+}
+
+void RIRHostDialog::ShowLoadProgress()
+{
+    preview->SetWorkingIndicator(0.0, Localize("@RIRHost.ImageLoading.Message"));
+    preview->ShowWorkingIndicator(loadingShown);
+    if (loadingShown)
+        StartTimer(loadProgressTimer, RIRHostDialogId::LoadProgressTimer, LoadProgressPollMs);
+}
+
+void RIRHostDialog::ApplyZoomDefault()
+{
+    if (hasImage || displayDeferred || imageRun.IsLoadInProgress() || !finish.AllowsDisplay())
+        return;
+    if (callbacks != nullptr)
+        callbacks->callAdvanceState();
+    const qorSize size = GetRecordImageSize(record);
+    if (size.width < 1 || size.height < 1)
+    {
+        // The image is not in yet: the first-display timer tries again.
+        if (firstDisplayTimer)
+            firstDisplayTimer->StartOnce(FirstDisplayRetryMs);
+        return;
+    }
+    if (firstDisplayTimer)
+    {
+        DropTimer(firstDisplayTimer);
+        buttonPanel->EnableButton(RIRHostDialogId::OK, true);
+        loadingShown = false;
+        preview->ShowWorkingIndicator(false);
+    }
+    if (threadManager->IsBusy())
+    {
+        displayDeferred = true;
+        return;
+    }
+
+    const qorRect rect = GetRecordFilterRect(record);
+    SetSizeDefinitionMaximum(0.9 * std::max(rect.width, rect.height));
+    filterObject->ResetCaches();
+    filterObject->SetImageSize(wxSize(size.width, size.height));
+    filterObject->SetImageRect(wxRect(rect.x, rect.y, rect.width, rect.height));
+    filterObject->SetHostImageMode(record->imageMode);
+    imageColourModel = ImageColourModel(record->imageMode) == GreyImageModeValue ? GreyImageModeValue : 0;
+    controlPanel->SetImageModeValue(imageColourModel);
+
+    auto imageSet = std::make_unique<FullImageBufferSet>(record, colourConverter.get(), filterObject, 8,
+                                                         threadManager.get(), true);
+    threadManager->SetBufferSet(imageSet.get());
+    preview->SetFilter(filterObject, imageSet.get());
+    if (navigator != nullptr)
+        navigator->SetFilter(filterObject, imageSet.get());
+    fullImageSet = std::move(imageSet);
+    hasImage = true;
+    threadManager->SetRunning(true);
+
+    wxString fileName;
+    const wxString info = ImageInfoText(&fileName);
+    preview->SetTitles(fileName, info);
+    preview->SetupImage();
+    if (navigator != nullptr)
+        navigator->SetupImage();
+    if (zoomDefaultPending)
+    {
+        zoomDefaultPending = false;
+        ApplyStartZoom();
+    }
+}
+
+// The zoom the user chose for new windows, once per window: later images keep the zoom in use.
+void RIRHostDialog::ApplyStartZoom()
+{
+    const PreviewPanelSettings settings = ReadPreviewPanelSettings(wxConfigBase::Get(false), 0);
+    const int zoom = settings.zoomMode;
+    const bool fit = zoom == 1;
+    const int num = fit ? 0 : settings.scaleNum;
+    const int den = fit ? 0 : settings.scaleDen;
+    preview->SetZoom(num, den, 1.0);
+    preview->SetZoomMode(zoom);
+    preview->UpdateViewSize();
+    preview->SetViewCentre(preview->GetViewCentre(), RebuildViewFlags);
+    controlPanel->SetScale(num, den);
+    controlPanel->SetZoomMode(zoom);
+
+    int shownNum = 0, shownDen = 0;
+    preview->GetZoom(&shownNum, &shownDen);
+    const bool loupe = fit || (zoom == 0 && shownDen != 1);
+    if (navigator == nullptr)
+        return;
+    if (!loupe && navigator->IsPickingLockPoint())
+    {
+        navigator->SetLoupeFollowing(true);
+        controlPanel->RestoreTool();
+    }
+    navigator->SetLoupeMode(loupe, false);
+    navigatorPanel->SetCaption(navigator, Localize(loupe ? "@RIRHost.CtrlPanel.View.Loupe.Title"
+                                                         : "@RIRHost.CtrlPanel.View.Navigator.Title"));
+}
+
+void RIRHostDialog::ClearImageDisplay()
+{
+    hasImage = false;
+    displayDeferred = false;
+    SetSizeDefinitionMaximum(0);
+    filterObject->ResetCaches();
+    filterObject->SetImageSize(wxSize(0, 0));
+    filterObject->SetImageRect(wxRect(0, 0, 0, 0));
+    threadManager->Pause();
+    preview->ClearImage();
+    if (navigator != nullptr)
+        navigator->ClearImage();
+}
+
+void RIRHostDialog::StoreImageSettings(std::int32_t index)
+{
+    if (images != nullptr && index >= 0 && static_cast<std::size_t>(index) < images->size())
+        ::StoreImageSettings(*store, *(*images)[static_cast<std::size_t>(index)]);
+    RemoveAllControlPoints(filterEntry);
+}
+
+void RIRHostDialog::ShowImageNavigation(std::int32_t index)
+{
+    const ImageNavigation navigation = NavigationFor(index, imageRun.GetImageCount());
+    buttonPanel->SetNavigationState(navigation.previous, navigation.next, navigation.text);
+}
+
+void RIRHostDialog::LoadCurrentImage()
+{
+    switch (imageRun.BeginLoad(finish.AllowsLoad(), threadManager->IsBusy()))
+    {
+    case ImageRun::Load::Later:
+        return;
+    case ImageRun::Load::PauseWorker:
+        // The worker's notification starts the load.
+        threadManager->Pause();
+        return;
+    case ImageRun::Load::Start:
+        break;
+    }
+    buttonPanel->EnableButton(RIRHostDialogId::OK, false);
+    ClearImageDisplay();
+    ShowImageNavigation(imageRun.GetCurrentIndex());
+    callbacks->selectImage(imageRun.GetCurrentIndex());
+    // The previous load's thread posted its end already; it is only joined here.
+    loadThread.reset();
+    loadThread =
+        std::make_unique<ZizadedeLoadImageThread>(callbacks, RIRHostDialogId::ImageLoaded, GetEventHandler());
+    loadingShown = callbacks->getLoadProgress(nullptr);
+    ShowLoadProgress();
+}
+
+void RIRHostDialog::OnImageLoaded(wxCommandEvent&)
+{
+    loadThread.reset();
+    const ImageRun::Loaded loaded = imageRun.EndLoad();
+    if (finish.IsClosing())
+    {
+        // Nothing more is shown: the window only waited for the load to end.
+        FollowFinish(finish.OnLoadEnded(threadManager->IsBusy()));
+        return;
+    }
+    if (loaded == ImageRun::Loaded::LoadAgain)
+    {
+        LoadCurrentImage();
+        return;
+    }
+    if (loaded == ImageRun::Loaded::ShowImage)
+    {
+        ApplyZoomDefault();
+        if (hasImage)
+        {
+            if (!displayDeferred)
+            {
+                ApplyImageSettings(imageRun.GetCurrentIndex());
+                imageRun.ImageShown();
+            }
+            preview->BuildZoomSteps();
+        }
+        buttonPanel->EnableButton(RIRHostDialogId::OK, true);
+    }
+    loadingShown = false;
+    preview->ShowWorkingIndicator(false);
+    imageRun.StepDone();
+    if (const std::optional<wxString> report = loadFailures.TakeAfterLoad())
+        ShowError(this, *report);
+}
+
+void RIRHostDialog::OnPreviousImage(wxCommandEvent&)
+{
+    StepImage(-1);
+}
+
+void RIRHostDialog::OnNextImage(wxCommandEvent&)
+{
+    StepImage(+1);
+}
+
+void RIRHostDialog::StepImage(int direction)
+{
+    switch (imageRun.StepBy(direction, finish.GetState() != FinishSequence::Editing))
+    {
+    case ImageRun::Step::Ignored:
+        return;
+    case ImageRun::Step::NavigationOnly:
+        ShowImageNavigation(imageRun.GetRequestedIndex());
+        return;
+    case ImageRun::Step::StoreAndLoad:
+        StoreImageSettings(imageRun.GetCurrentIndex());
+        // Nothing recorded for one image, the removals just made included, may reach the next.
+        history.Clear();
+        LoadCurrentImage();
+        return;
+    }
+}
+
+void RIRHostDialog::SetImageCount(std::int32_t count)
+{
+    const ImageRun::CountChange change = imageRun.SetImageCount(count);
+    if (images != nullptr)
+        SpreadImageSettings(*store, *images, change.oldCount);
+    const DialogButtonSpec ok = MainWindowButtonSpecs(count, false).at(DialogButtonKind::OK);
+    buttonPanel->SetButton(RIRHostDialogId::OK, ok.label, ok.tooltip, ok.enabled);
+    if (change.clearDisplay)
+    {
+        ShowImageNavigation(0);
+        ClearImageDisplay();
+    }
+    else
+    {
+        if (change.storeCurrent)
+        {
+            StoreImageSettings(imageRun.GetCurrentIndex());
+            history.Clear();
+        }
+        ShowImageNavigation(imageRun.GetRequestedIndex());
+        if (change.load)
+            LoadCurrentImage();
+    }
+    buttonPanel->ShowNavigation(ShowsImageNavigation(count));
+}
+
+void RIRHostDialog::AddImageName(const wxString& path, std::int32_t code, bool post)
+{
+    loadFailures.AddImageName(path);
+    if (!post)
+        return;
+    auto* report = new wxCommandEvent(wxEVT_COMMAND_ENTER, RIRHostDialogId::LoadErrors);
+    report->SetInt(code);
+    wxQueueEvent(GetEventHandler(), report);
+}
+
+// A report that arrives during a load is kept and shown once the load has ended.
+void RIRHostDialog::OnImageLoadResult(wxCommandEvent& event)
+{
+    if (const std::optional<wxString> report = loadFailures.Take(event.GetInt(), imageRun.IsLoadInProgress()))
+        ShowError(this, *report);
+}
+
+void RIRHostDialog::OnCloseMenu(wxCommandEvent&)
+{
+    if (imageRun.IsLoadInProgress() || finish.GetState() != FinishSequence::Editing || finish.IsClosing())
+        return;
+    if (IsFullScreen())
+        ShowFullScreen(false, wxFULLSCREEN_ALL);
+    RemoveAllControlPoints(filterEntry);
+    history.Clear();
+    // The list tells the window the new count, which loads the image that takes this one's place.
+    callbacks->removeImage(imageRun.GetCurrentIndex());
+}
+
+void RIRHostDialog::RemoveAllControlPoints(const wxString& filterEntry)
+{
+    EndPendingTool(false, false, false, false);
+    controlPanel->RestoreTool();
+    PreviewChildObjectList* list = GetObjectList(registry->GetFilterIndex(filterEntry));
+    while (list != nullptr && !list->IsEmpty())
+    {
+        PreviewChildObject* object = *list->begin();
+        list->Remove(object);
+        if (auto* point = dynamic_cast<PreviewChildGenericControlPoint*>(object))
+            RemoveControlPointParameters(filterEntry, point->GetId(), true);
+        delete object;
+    }
+    // The settings were stored before: a count left behind would make points of nothing.
+    store->SetInt(filterEntry + ".HandleCount", 0);
+    controlPointColumn->Refit();
+    UpdateControlPointControls();
 }

@@ -64,13 +64,13 @@ void RIRHostDialog::OnUpdateCheckerEnded(wxProcessEvent&)
 void RIRHostDialog::OnShowUpdateNotification(wxCommandEvent& event)
 {
     // A closing window, or a notice already open, drops it.
-    if (endCode != 0)
+    if (finish.GetEndCode() != FinishSequence::Open)
         return;
-    endCode = RIRHostDialogId::UpdateAvailable;
+    finish.SetUpdateNoticeShown(true);
     auto* notice = new UpdateNotificationDialog(this, event.GetString());
     notice->ShowModal();
     notice->Destroy();
-    endCode = 0;
+    finish.SetUpdateNoticeShown(false);
 }
 
 void RIRHostDialog::OnHelp(wxCommandEvent&)

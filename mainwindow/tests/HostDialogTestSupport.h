@@ -2,12 +2,20 @@
 
 // The main window built over a real image, the engine's filter in a real registry and the store,
 // with its settings in a private configuration file and the window's own texts loaded.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
 
 #include "host/tests/WriterTestSupport.h"
 #include "mainwindow/ControlPointParameters.h"
+#include "mainwindow/ImageListLink.h"
 #include "mainwindow/RIRHostDialog.h"
 #include "params/RegisterHostParameters.h"
 #include "preview/PreviewChildGenericControlPoint.h"
@@ -15,6 +23,38 @@
 #include "widgets/controls/DialogButtonPanel.h"
 #include "widgets/loc/Localize.h"
 #include "widgets/tests/support/GuiTest.h"
+#include "widgets/windows/MessageDialog.h"
+
+// Answers every message box the window shows, keeping its text and whether an image was loading.
+class MessageBoxWatch
+{
+public:
+    explicit MessageBoxWatch(RIRHostDialog* const& window) : window(window)
+    {
+        timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Answer(); });
+        timer.Start(10);
+    }
+
+    std::vector<std::pair<wxString, bool>> boxes; // text, shown during a load
+
+private:
+    void Answer()
+    {
+        for (wxWindow* top : wxTopLevelWindows)
+        {
+            auto* dialog = dynamic_cast<MessageDialog*>(top);
+            if (dialog == nullptr || !dialog->IsModal())
+                continue;
+            const wxWindow* text = wxWindow::FindWindowByName("staticText", dialog);
+            boxes.emplace_back(text != nullptr ? text->GetLabel() : wxString(),
+                               window != nullptr && window->IsImageLoading());
+            dialog->EndModal(wxID_OK);
+        }
+    }
+
+    RIRHostDialog* const& window;
+    wxTimer timer;
+};
 
 class RIRHostDialogTest : public WriterTest
 {
@@ -38,6 +78,7 @@ protected:
     }
     void TearDown() override
     {
+        host.SetObserver(nullptr);
         delete window;
         RunPendingEvents();
         DestroyLocalization();
@@ -45,13 +86,73 @@ protected:
     }
 
     void OpenImage() { Open({Jpeg("scene.jpg", 200, 150)}); }
+    // Generated JPEGs with metadata, image1.jpg and on; the first is current and decoded.
+    std::vector<std::string> OpenImages(int count)
+    {
+        std::vector<std::string> paths;
+        for (int i = 1; i <= count; ++i)
+            paths.push_back(Jpeg("image" + std::to_string(i) + ".jpg", 200, 150));
+        Open(paths);
+        return paths;
+    }
 
     void Build(int imageCount, FilterRegistry* filters)
     {
         window = new RIRHostDialog(nullptr, &store, host.Record(), filters, &callbacks, imageCount,
                                    &host.Images());
+        // A window that closes itself is gone after the next idle time.
+        window->Bind(wxEVT_DESTROY,
+                     [this](wxWindowDestroyEvent& event)
+                     {
+                         if (event.GetEventObject() == window)
+                         {
+                             host.SetObserver(nullptr);
+                             window = nullptr;
+                         }
+                         event.Skip();
+                     });
+        link = std::make_unique<ImageListLink>(*window);
+        host.SetObserver(link.get());
         window->Show();
         RunPendingEvents();
+    }
+
+    // The window over that many images, shown, with the first on display and the worker idle.
+    std::vector<std::string> Start(int imageCount)
+    {
+        std::vector<std::string> paths = OpenImages(imageCount);
+        Build(imageCount, registry.get());
+        Activate();
+        EXPECT_TRUE(WaitUntil([this] { return !window->IsWorkerBusy(); }));
+        return paths;
+    }
+
+    // The first activation, as the toolkit sends it.
+    void Activate()
+    {
+        wxActivateEvent event(wxEVT_ACTIVATE, true, window->GetId());
+        event.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(event);
+    }
+    // A click of a button of the row, or a menu command, as its event reaches the window.
+    void Command(wxEventType type, int id)
+    {
+        wxCommandEvent event(type, id);
+        event.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(event);
+    }
+    // Handles events until done says so; false when it never did.
+    static bool WaitUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            RunPendingEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
     }
 
     wxWindow* Button(int id) const { return window->GetButtonPanel()->FindWindow(id); }
@@ -87,4 +188,5 @@ protected:
     }
 
     RIRHostDialog* window = nullptr;
+    std::unique_ptr<ImageListLink> link;
 };

@@ -12,18 +12,37 @@
 
 namespace
 {
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The lines as if the worker's idle lines, which come whenever it happens to finish, and their
+// delta lines were never written.
 std::vector<std::string> LogLines()
 {
     std::ifstream file(PerformanceLogPath());
     std::vector<std::string> lines;
+    bool dropNextDelta = false;
     for (std::string line; std::getline(file, line);)
+    {
+        const bool delta = line.rfind("  +", 0) == 0;
+        if (EndsWith(line, " ms : Start Idle"))
+        {
+            dropNextDelta = lines.empty();
+            if (!lines.empty() && lines.back().rfind("  +", 0) == 0)
+                lines.pop_back();
+            continue;
+        }
+        if (delta && dropNextDelta)
+        {
+            dropNextDelta = false;
+            continue;
+        }
+        dropNextDelta = false;
         lines.push_back(line);
+    }
     return lines;
-}
-
-bool EndsWith(const std::string& text, const std::string& end)
-{
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 TEST_F(RIRHostDialogTest, TheFileNameIsLoggedOnlyWithAnImageAndZoomAndSlidersAreTimed)

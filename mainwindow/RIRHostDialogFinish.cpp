@@ -1,0 +1,216 @@
+#include "mainwindow/RIRHostDialog.h"
+
+#include <wx/app.h>
+#include <wx/config.h>
+
+#include "host/HostCallbacks.h"
+#include "host/RIRFilterObject.h"
+#include "host/ZizadedeProgressBar.h"
+#include "host/interface/FilterRecord.h"
+#include "mainwindow/FinishedJob.h"
+#include "mainwindow/PerformanceLog.h"
+#include "mainwindow/RIRHostDialogIds.h"
+#include "params/DynamicParametersHostRIR.h"
+#include "preview/FilterThreadManager.h"
+#include "preview/FullImageBufferSet.h"
+#include "preview/JobCompletion.h"
+#include "preview/Preview.h"
+#include "qor/thread/ThreadUtils.h"
+
+void RIRHostDialog::BindFinishEvents()
+{
+    Bind(wxEVT_BUTTON, &RIRHostDialog::OnOKButton, this, RIRHostDialogId::OK);
+    Bind(wxEVT_BUTTON, &RIRHostDialog::OnCancelButton, this, RIRHostDialogId::Cancel);
+    Bind(wxEVT_COMMAND_ENTER, &RIRHostDialog::OnFilterThreadNotify, this, RIRHostDialogId::FilterThread);
+}
+
+void RIRHostDialog::OnOKButton(wxCommandEvent&)
+{
+    OnOK();
+}
+
+void RIRHostDialog::OnCancelButton(wxCommandEvent&)
+{
+    Cancel();
+}
+
+void RIRHostDialog::OnOK()
+{
+    if (!HasFilter())
+        return;
+    bool disableBrush = false;
+    store->GetBool("disable_brush", &disableBrush);
+    const bool layer = wxConfigBase::Get()->ReadBool("Layer", true);
+    if (!finish.AcceptOk(imageRun.IsLoadInProgress(), layer, disableBrush))
+        return;
+
+    GetPerformanceLog().LogTime(1, "Ok Button clicked");
+    SaveWindowState();
+    if (IsFullScreen())
+        ShowFullScreen(false, wxFULLSCREEN_ALL);
+    StopTimers();
+    PostFinishStep(FinishSequence::WaitingForIdleWorker);
+}
+
+// Nothing is written. A running job of the worker or an image load ends first; its notification
+// closes the window.
+void RIRHostDialog::Cancel()
+{
+    const FinishSequence::Next next = finish.Cancel(IsWorkerBusy(), imageRun.IsLoadInProgress());
+    if (next == FinishSequence::Next::Nothing)
+        return;
+
+    SaveWindowState();
+    if (IsFullScreen())
+        ShowFullScreen(false, wxFULLSCREEN_ALL);
+    FollowFinish(next);
+}
+
+void RIRHostDialog::FollowFinish(FinishSequence::Next next)
+{
+    switch (next)
+    {
+    case FinishSequence::Next::Nothing:
+    case FinishSequence::Next::WaitForEvent:
+        return;
+    case FinishSequence::Next::Close:
+        StopTimers();
+        Close(true);
+        return;
+    case FinishSequence::Next::PostWriteStart:
+        PostFinishStep(FinishSequence::ReadyToWrite);
+        return;
+    case FinishSequence::Next::Write:
+        Apply();
+        return;
+    }
+}
+
+// The window's own notification, with no buffer: step is the finish state it asks for.
+void RIRHostDialog::PostFinishStep(int step)
+{
+    auto* notification = new wxCommandEvent(wxEVT_COMMAND_ENTER, RIRHostDialogId::FilterThread);
+    notification->SetInt(step);
+    wxQueueEvent(GetEventHandler(), notification);
+}
+
+void RIRHostDialog::OnFilterThreadNotify(wxCommandEvent& event)
+{
+    const bool closing = finish.IsClosing();
+    // Keeps the window responsive while notifications chain; never once it closes, since the
+    // toolkit may then destroy the window inside the yield.
+    if (YieldsOnNotification(workerNotifications++) && !closing)
+        wxTheApp->Yield(true);
+    if (invalidateOnNextNotification)
+    {
+        invalidateOnNextNotification = false;
+        InvalidatePreviews(true);
+    }
+    if (CompletedBuffer(event) != nullptr)
+        CompleteWorkerJob(event, closing);
+    // A window on its way out starts no more image work.
+    if (finish.GetState() == FinishSequence::Editing && !closing)
+        ContinueImageWork();
+    if (!closing)
+        return;
+    qor::thread::sleepMs(1);
+    FollowFinish(finish.OnNotification(CompletedBuffer(event) == nullptr, event.GetInt(),
+                                       threadManager->IsBusy(), imageRun.IsLoadInProgress()));
+}
+
+void RIRHostDialog::CompleteWorkerJob(const wxCommandEvent& event, bool closing)
+{
+    PreviewBuffer* buffer = CompletedBuffer(event);
+    PreviewBuffer* second = fullImageSet->GetSecondFilteredBuffer();
+    const bool resume = threadManager->IsRunning() && !closing;
+    const FinishedJob job = ClassifyFinishedJob(buffer, fullImageSet->GetFilteredBuffer(), second);
+    if (job == FinishedJob::EnqueueSecond)
+        threadManager->Enqueue(second);
+    const bool done = job == FinishedJob::Done;
+    threadManager->OnJobDone(buffer, !(closing || done), CompletedJobSerial(event));
+    if (done)
+    {
+        RefreshControlPointPanels();
+        if (resume)
+            threadManager->SetRunning(true);
+    }
+    if (!threadManager->IsBusy())
+    {
+        HideWorkingIndicator();
+        GetPerformanceLog().LogTime(1, "Start Idle");
+    }
+}
+
+// A load that had to wait for the worker starts now; a display that had to wait is finished.
+void RIRHostDialog::ContinueImageWork()
+{
+    if (imageRun.IsLoadInProgress())
+        return;
+    if (imageRun.TakeWaitingLoad())
+    {
+        LoadCurrentImage();
+        return;
+    }
+    if (!displayDeferred || hasImage)
+        return;
+    displayDeferred = false;
+    if (imageRun.GetImageCount() < 1)
+        return;
+    ApplyZoomDefault();
+    if (hasImage)
+        ApplyImageSettings(imageRun.GetCurrentIndex());
+}
+
+void RIRHostDialog::Apply()
+{
+    if (!finish.BeginWriting())
+        return;
+    threadManager->Pause();
+    preview->Disable();
+    const std::int32_t current = imageRun.GetCurrentIndex();
+    if (images != nullptr && current >= 0 && static_cast<std::size_t>(current) < images->size())
+        ::StoreImageSettings(*store, *(*images)[static_cast<std::size_t>(current)]);
+    {
+        ZizadedeProgressBar writer(this, callbacks, imageRun.GetImageCount(), record, registry, store,
+                                   images);
+        writer.ShowModal();
+    }
+    // The writer keeps the shared image buffer until it is given back, whatever comes next.
+    callbacks->releaseImageBuffer();
+    finish.EndWriting();
+    if (imageRun.IsStepRequested())
+    {
+        StoreImageSettings(current);
+        LoadCurrentImage();
+    }
+    else
+        ReadCurrentImageAgain();
+    finish.Finish();
+    PostFinishStep(0);
+    preview->Enable();
+    preview->RefreshPointer();
+}
+
+void RIRHostDialog::ReadCurrentImageAgain()
+{
+    if (imageRun.BeginLoad(finish.AllowsLoad(), false) != ImageRun::Load::Start)
+        return;
+    filterObject->ResetCaches();
+    const qorSize size = GetRecordImageSize(record);
+    const qorRect rect = GetRecordFilterRect(record);
+    filterObject->SetImageSize(wxSize(size.width, size.height));
+    filterObject->SetImageRect(wxRect(rect.x, rect.y, rect.width, rect.height));
+    callbacks->callAdvanceState();
+    static_cast<void>(imageRun.EndLoad());
+}
+
+bool RIRHostDialog::IsWorkerBusy() const
+{
+    return threadManager && threadManager->IsBusy();
+}
+
+void RIRHostDialog::HideWorkingIndicator()
+{
+    if (preview != nullptr)
+        preview->ShowWorkingIndicator(false);
+}

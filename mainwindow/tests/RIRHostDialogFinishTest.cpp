@@ -1,0 +1,125 @@
+// OK and Cancel of the main window over real files, the real writer and the preview's worker.
+#include <wx/config.h>
+
+#include "host/tests/WrittenImageChecks.h"
+#include "mainwindow/RIRHostDialogIds.h"
+#include "mainwindow/tests/HostDialogTestSupport.h"
+
+namespace
+{
+
+class RIRHostDialogFinishTest : public RIRHostDialogTest
+{
+protected:
+    void Click(int id) { Command(wxEVT_BUTTON, id); }
+    bool ClosedAtOnce() const { return window == nullptr || wxPendingDelete.Member(window); }
+    bool Closes()
+    {
+        return WaitUntil([this] { return window == nullptr; });
+    }
+};
+
+TEST_F(RIRHostDialogFinishTest, OkWritesEachImageWithItsOwnSettingsAndCloses)
+{
+    const std::vector<std::string> paths = Start(2);
+    const fixtures::MetadataItems metadata = fixtures::ReadMetadataItems(paths[0]);
+    ASSERT_FALSE(metadata.exif.empty());
+    const std::vector<uint8_t> first = Rgb8(paths[0]);
+    const std::vector<uint8_t> second = Rgb8(paths[1]);
+    // A bright point on the first image only: the second keeps the settings it was opened with.
+    ASSERT_NE(window->CreateControlPoint(
+                  "qor::Pinx", PinxHandle{3, 1, 50, 40, 8.0f, 0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0}, 0.0, 0.0, -1,
+                  wxPoint(50, 40), wxPoint(200, 150), -1, true, ControlHandle()),
+              nullptr);
+
+    Click(RIRHostDialogId::OK);
+    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Written); // the brush is off
+    ASSERT_TRUE(Closes());
+
+    EXPECT_GT(Compare(first, Rgb8(paths[0]), 200, 50, 40).nearPoint, 10.0);
+    const Change unchanged = Compare(second, Rgb8(paths[1]), 200, 50, 40);
+    EXPECT_LE(std::abs(unchanged.nearPoint), 2.0);
+    EXPECT_LE(unchanged.farAway, 4);
+    EXPECT_EQ(fixtures::ReadMetadataItems(paths[0]), metadata);
+}
+
+TEST_F(RIRHostDialogFinishTest, EndCodeSaysWhetherTheResultIsALayer)
+{
+    const struct
+    {
+        bool layer;
+        bool disableBrush;
+        std::int32_t endCode;
+    } cases[] = {
+        {true, false, FinishSequence::WrittenAsLayer},
+        {false, false, FinishSequence::Written},
+        {true, true, FinishSequence::Written},
+    };
+    OpenImages(1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "Layer " << c.layer << ", disable_brush " << c.disableBrush);
+        wxConfigBase::Get()->Write("Layer", c.layer);
+        store.SetBool("disable_brush", c.disableBrush);
+        Build(1, registry.get());
+        Click(RIRHostDialogId::OK);
+        EXPECT_EQ(window->GetFinish().GetEndCode(), c.endCode);
+        // A second OK and a Cancel change nothing once the finish began.
+        Click(RIRHostDialogId::OK);
+        Click(RIRHostDialogId::Cancel);
+        EXPECT_EQ(window->GetFinish().GetEndCode(), c.endCode);
+        delete window;
+    }
+}
+
+TEST_F(RIRHostDialogFinishTest, OkDuringALoadDoesNothing)
+{
+    Start(2);
+    Command(wxEVT_BUTTON, RIRHostDialogId::Next);
+    ASSERT_TRUE(window->IsImageLoading());
+    Click(RIRHostDialogId::OK);
+    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Open);
+    EXPECT_EQ(window->GetFinish().GetState(), FinishSequence::Editing);
+    ASSERT_TRUE(WaitUntil([this] { return !window->IsImageLoading(); }));
+    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Open);
+}
+
+TEST_F(RIRHostDialogFinishTest, CancelWhileTheWorkerComputesClosesOnItsNotification)
+{
+    const std::vector<std::string> paths = Start(1);
+    const std::vector<uint8_t> bytes = fixtures::ReadBytes(paths[0]);
+    // The whole-image result is computed again: the worker is busy until its notification.
+    window->InvalidatePreviews(true);
+    Click(RIRHostDialogId::Cancel);
+    EXPECT_FALSE(ClosedAtOnce());
+    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Cancelled);
+    ASSERT_TRUE(Closes());
+    EXPECT_EQ(fixtures::ReadBytes(paths[0]), bytes);
+}
+
+// Without a filter there is nothing to write: Cancel is the way out.
+TEST_F(RIRHostDialogFinishTest, WithoutAFilterCancelCloses)
+{
+    MessageBoxWatch watch(window);
+    Build(1, nullptr);
+    Click(RIRHostDialogId::OK);
+    Click(RIRHostDialogId::Cancel);
+    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Cancelled);
+    EXPECT_TRUE(Closes());
+}
+
+// The loading thread fills the image buffer and posts to the window: the window waits for its end.
+TEST_F(RIRHostDialogFinishTest, CancelDuringALoadClosesAfterItAndWritesNothing)
+{
+    const std::vector<std::string> paths = Start(2);
+    const std::vector<uint8_t> first = fixtures::ReadBytes(paths[0]);
+    const std::vector<uint8_t> second = fixtures::ReadBytes(paths[1]);
+    Command(wxEVT_BUTTON, RIRHostDialogId::Next);
+    ASSERT_TRUE(window->IsImageLoading());
+    Click(RIRHostDialogId::Cancel);
+    EXPECT_FALSE(ClosedAtOnce());
+    ASSERT_TRUE(Closes());
+    EXPECT_EQ(fixtures::ReadBytes(paths[0]), first);
+    EXPECT_EQ(fixtures::ReadBytes(paths[1]), second);
+}
+} // namespace

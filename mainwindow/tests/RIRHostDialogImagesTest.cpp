@@ -1,0 +1,223 @@
+// Several images in the main window over the real open-image list and its host callbacks.
+#include <functional>
+#include <utility>
+
+#include "mainwindow/RIRHostDialogIds.h"
+#include "mainwindow/tests/HostDialogTestSupport.h"
+#include "params/DynamicParametersHostRIR.h"
+#include "preview/PreviewChildGenericControlPoint.h"
+#include "preview/PreviewChildObjectList.h"
+
+namespace
+{
+
+class RIRHostDialogImagesTest : public RIRHostDialogTest
+{
+public:
+    void SetUp() override
+    {
+        RIRHostDialogTest::SetUp();
+        LoadLocalizationText(R"(<localization><key name="WarningsErrors"><key name="LoadFailed">
+          <key name="FileFormat"><language regioncode="en:us">Cannot read %fileName</language></key>
+          <key name="GeneralMulti"><language regioncode="en:us">Cannot read: %fileList</language></key>
+          <key name="NoWIC"><language regioncode="en:us">No imaging component</language></key>
+          </key></key></localization>)",
+                             "@RIRHost");
+    }
+
+    // A step, and the load it starts (once the worker let it), to its end.
+    void Step(int button)
+    {
+        const int target = window->GetCurrentImageIndex() + (button == RIRHostDialogId::Next ? 1 : -1);
+        Command(wxEVT_BUTTON, button);
+        ASSERT_TRUE(
+            WaitUntil([this, target]
+                      { return window->GetCurrentImageIndex() == target && !window->IsImageLoading(); }));
+        RunPendingEvents();
+    }
+
+    std::string NotAnImage(const std::string& name)
+    {
+        const std::string path = scratch_.File(name);
+        fixtures::WriteBytes(path, {'n', 'o', 't', 'e', 's'});
+        return path;
+    }
+    void AddImages(const std::vector<std::string>& paths)
+    {
+        std::vector<const char*> texts;
+        for (const std::string& path : paths)
+            texts.push_back(path.c_str());
+        callbacks.addImages(texts.data(), static_cast<int32_t>(texts.size()));
+    }
+
+    // A point made as the add tool makes it, with its brightness and Structure.
+    void AddPoint(int x, float brightness, double structure)
+    {
+        const PinxHandle handle{4, 1, x, 40, 25.0f, 0, 0, brightness, 0, 0, 0, 0, 0, 0, 0};
+        ASSERT_NE(window->CreateControlPoint("qor::Pinx", handle, structure, 0.0, -1, wxPoint(x, 40),
+                                             wxPoint(200, 150), -1, true, ControlHandle()),
+                  nullptr);
+    }
+    struct Point
+    {
+        int x;
+        double brightness;
+        double structure;
+        bool operator==(const Point&) const = default;
+    };
+    // The points on the image, and the store's count of them.
+    std::vector<Point> Points()
+    {
+        std::vector<Point> points;
+        for (PreviewChildGenericControlPoint* point : window->GetControlPoints("qor::Pinx"))
+            points.push_back({point->GetPosition().x, point->GetValue(0), point->GetValue(3)});
+        EXPECT_EQ(store.GetIntValue("qor::Pinx.HandleCount"), static_cast<int>(points.size()));
+        return points;
+    }
+    bool HistoryEmpty() const
+    {
+        return window->GetHistory().GetStepCount() == 0 && window->GetHistory().GetOpenStep().empty();
+    }
+};
+
+void PrintTo(const RIRHostDialogImagesTest::Point& point, std::ostream* out)
+{
+    *out << "(x " << point.x << ", brightness " << point.brightness << ", structure " << point.structure
+         << ")";
+}
+
+TEST_F(RIRHostDialogImagesTest, ReportsNameTheFilesThatWereNotAdmitted)
+{
+    Start(1);
+    MessageBoxWatch watch(window);
+    const struct
+    {
+        std::function<void()> fail;
+        const char* text;
+    } cases[] = {
+        {[this] { AddImages({NotAnImage("one.txt")}); }, "Cannot read one.txt"},
+        {[this] {
+             AddImages({NotAnImage("a.txt"), NotAnImage("b.txt"), NotAnImage("c.txt")});
+         },
+         "Cannot read: a.txt\nb.txt\nc.txt"},
+        // Without the imaging component the names do not matter.
+        {[this]
+         {
+             window->AddImageName("/somewhere/x.jpg", 6, false);
+             window->AddImageName("/somewhere/y.jpg", 6, true);
+         },
+         "No imaging component"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const std::size_t before = watch.boxes.size();
+        c.fail();
+        ASSERT_TRUE(WaitUntil([&] { return watch.boxes.size() > before; }));
+        RunPendingEvents();
+        ASSERT_EQ(watch.boxes.size(), before + 1);
+        EXPECT_EQ(watch.boxes.back().first, c.text);
+    }
+    EXPECT_EQ(window->GetImageCount(), 1);
+}
+
+TEST_F(RIRHostDialogImagesTest, AReportDuringALoadIsShownOnceAfterIt)
+{
+    Start(2);
+    MessageBoxWatch watch(window);
+    Command(wxEVT_BUTTON, RIRHostDialogId::Next);
+    ASSERT_TRUE(window->IsImageLoading());
+    AddImages({NotAnImage("late.txt")});
+    ASSERT_TRUE(WaitUntil([this] { return !window->IsImageLoading(); }));
+    ASSERT_TRUE(WaitUntil([&watch] { return !watch.boxes.empty(); }));
+    RunPendingEvents();
+    ASSERT_EQ(watch.boxes.size(), 1u);
+    EXPECT_EQ(watch.boxes[0].first, "Cannot read late.txt");
+    EXPECT_FALSE(watch.boxes[0].second);
+}
+
+TEST_F(RIRHostDialogImagesTest, ClosingTheLastImageShowsTheOneBeforeIt)
+{
+    Start(3);
+    Step(RIRHostDialogId::Next);
+    Step(RIRHostDialogId::Next);
+    ASSERT_EQ(window->GetCurrentImageIndex(), 2);
+
+    Command(wxEVT_MENU, RIRHostDialogId::CloseImage);
+    ASSERT_TRUE(
+        WaitUntil([this] { return window->GetCurrentImageIndex() == 1 && !window->IsImageLoading(); }));
+    EXPECT_EQ(host.ImageCount(), 2);
+    EXPECT_EQ(window->GetImageCount(), 2);
+    EXPECT_EQ(window->GetCurrentImageIndex(), 1);
+    EXPECT_TRUE(Button(RIRHostDialogId::Previous)->IsEnabled());
+    EXPECT_FALSE(Button(RIRHostDialogId::Next)->IsEnabled());
+    EXPECT_EQ(Button(wxID_OK)->GetLabel(), "Save 2");
+    EXPECT_TRUE(Button(wxID_OK)->IsEnabled());
+}
+TEST_F(RIRHostDialogImagesTest, EachImageKeepsItsPointsAndValuesAcrossSteps)
+{
+    Start(3);
+    AddPoint(50, 30.0f, 0.5);
+    store.SetDouble("qor::Pinx.GlobalContrast", 20.0);
+
+    Step(RIRHostDialogId::Next);
+    EXPECT_EQ(Points(), std::vector<Point>{});
+    EXPECT_EQ(store.GetDoubleValue("qor::Pinx.GlobalContrast"), 0.0);
+    EXPECT_TRUE(HistoryEmpty());
+    AddPoint(120, -40.0f, 0.0);
+    AddPoint(150, 10.0f, 0.0);
+    store.SetDouble("qor::Pinx.GlobalContrast", -10.0);
+
+    Step(RIRHostDialogId::Previous);
+    EXPECT_EQ(Points(), (std::vector<Point>{{50, 30.0, 0.5}}));
+    EXPECT_EQ(store.GetDoubleValue("qor::Pinx.GlobalContrast"), 20.0);
+    EXPECT_TRUE(HistoryEmpty());
+
+    Step(RIRHostDialogId::Next);
+    EXPECT_EQ(Points(), (std::vector<Point>{{120, -40.0, 0.0}, {150, 10.0, 0.0}}));
+    EXPECT_EQ(store.GetDoubleValue("qor::Pinx.GlobalContrast"), -10.0);
+}
+
+TEST_F(RIRHostDialogImagesTest, AddedImagesTakeTheLastImagesSettingsWithoutInking)
+{
+    Start(3);
+    Step(RIRHostDialogId::Next);
+    Step(RIRHostDialogId::Next);
+    AddPoint(60, 25.0f, 0.0);
+    store.SetInt("qor::Pinx.Inking", 1);
+    Step(RIRHostDialogId::Previous); // keeps the third image's settings
+
+    AddImages({Jpeg("image4.jpg", 200, 150), Jpeg("image5.jpg", 200, 150)});
+    ASSERT_TRUE(
+        WaitUntil([this] { return window->GetCurrentImageIndex() == 3 && !window->IsImageLoading(); }));
+    EXPECT_EQ(window->GetImageCount(), 5);
+    EXPECT_EQ(Button(wxID_OK)->GetLabel(), "Save 5");
+    EXPECT_EQ(Points(), (std::vector<Point>{{60, 25.0, 0.0}}));
+    for (std::size_t added : {3u, 4u})
+    {
+        SCOPED_TRACE(added);
+        DynamicParametersHostRIR settings;
+        ASSERT_EQ(settings.ApplyBlock(host.Images()[added]->settingsBlock, false), BlockStatus::Ok);
+        EXPECT_EQ(settings.GetIntValue("qor::Pinx.HandleCount"), 1);
+        std::int32_t inking = 0;
+        EXPECT_FALSE(settings.GetInt("qor::Pinx.Inking", &inking));
+    }
+}
+
+// The stored count goes with the points: an image handed over later shows none of them.
+TEST_F(RIRHostDialogImagesTest, ClosingTheOnlyImageLeavesNoPointsForTheNextOne)
+{
+    Start(1);
+    AddPoint(50, 30.0f, 0.0);
+    AddPoint(80, 30.0f, 0.0);
+    Command(wxEVT_MENU, RIRHostDialogId::CloseImage);
+    EXPECT_EQ(window->GetImageCount(), 0);
+    EXPECT_EQ(Points(), std::vector<Point>{});
+    EXPECT_FALSE(Button(wxID_OK)->IsEnabled());
+
+    AddImages({Jpeg("another.jpg", 200, 150)});
+    ASSERT_TRUE(WaitUntil([this] { return Button(wxID_OK)->IsEnabled() && !window->IsImageLoading(); }));
+    EXPECT_EQ(window->GetImageCount(), 1);
+    EXPECT_EQ(Points(), std::vector<Point>{});
+}
+} // namespace
