@@ -32,15 +32,6 @@ wxString UserColourName(const wxString& filterEntry, int id)
 {
     return wxString::Format("%s.UserColor[%d]", filterEntry, id);
 }
-// Adjustments with a mute switch, with the names of their switches.
-struct MuteSwitch
-{
-    int index;
-    const char* name;
-};
-constexpr MuteSwitch MuteSwitches[] = {{9, "MuteHue"},  {6, "MuteRed"},    {7, "MuteGreen"},
-                                       {8, "MuteBlue"}, {5, "MuteWarmth"}, {4, "MuteShadow"}};
-
 // The adjustment whose translated label the slider carries; the centre marker for none.
 int AdjustmentOfLabel(const wxString& label)
 {
@@ -222,12 +213,10 @@ void RIRHostDialog::ToggleControlPointFlagById(int id, bool effect)
 void RIRHostDialog::ApplyMuteSwitches()
 {
     for (const MuteSwitch& mute : MuteSwitches)
-        store->SetInt(filterEntry + "." + mute.name, controlPointArea->IsSliderAvailable(mute.index) ? 1 : 0,
+        store->SetInt(filterEntry + "." + mute.mute, controlPointArea->IsSliderAvailable(mute.index) ? 1 : 0,
                       false);
     for (PreviewChildGenericControlPoint* point : GetControlPoints(filterEntry))
-        for (const MuteSwitch& mute : MuteSwitches)
-            point->SetParameterHidden(static_cast<unsigned>(mute.index),
-                                      !controlPointArea->IsSliderAvailable(mute.index));
+        HideMutedRows(point);
     InvalidatePreviews(true);
 }
 

@@ -4,21 +4,17 @@
 #include "host/FilterRegistry.h"
 #include "host/interface/FilterRecord.h"
 #include "mainwindow/ControlPointParameterSet.h"
+#include "mainwindow/SliderEdits.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "preview/PreviewChildGenericControlPoint.h"
 #include "preview/PreviewChildObjectList.h"
 
-namespace
-{
-// Adjustments with a mute switch: a point shows no row for one that is switched off.
-constexpr int MutableAdjustments[] = {9, 6, 7, 8, 5, 4};
-} // namespace
-
+// A point shows no row for an adjustment that is switched off.
 void RIRHostDialog::HideMutedRows(PreviewChildGenericControlPoint* point) const
 {
-    for (const int adjustment : MutableAdjustments)
-        point->SetParameterHidden(static_cast<unsigned>(adjustment),
-                                  !controlPointArea->IsSliderAvailable(adjustment));
+    for (const MuteSwitch& mute : MuteSwitches)
+        point->SetParameterHidden(static_cast<unsigned>(mute.index),
+                                  !controlPointArea->IsSliderAvailable(mute.index));
 }
 
 // The on-image point of a stored handle, added to its filter's list; null when no slider set is

@@ -19,15 +19,6 @@ constexpr GlobalValue GlobalValues[] = {
     {7, "GlobalGreen"},      {8, "GlobalBlue"},     {5, "GlobalWarmth"},     {9, "GlobalHue"},
     {3, "GlobalStructure"},  {4, "GlobalShadow"}};
 
-struct MuteSwitch
-{
-    const char* mute;
-    const char* global;
-};
-constexpr MuteSwitch MuteSwitches[] = {{"MuteHue", "GlobalHue"},       {"MuteRed", "GlobalRed"},
-                                       {"MuteGreen", "GlobalGreen"},   {"MuteBlue", "GlobalBlue"},
-                                       {"MuteWarmth", "GlobalWarmth"}, {"MuteShadow", "GlobalShadow"}};
-
 const char* SeparateValueName(int index)
 {
     return index == StructureValue ? "Structure" : "Shadow";

@@ -42,6 +42,18 @@ inline constexpr std::int32_t All = 0x3fff;
 
 std::int32_t MaskBitOfAdjustment(int index);
 
+// The adjustments with a mute switch, in the order their switches are written: the adjustment,
+// its switch (1 in effect, 0 muted) and its global value.
+struct MuteSwitch
+{
+    int index;
+    const char* mute;
+    const char* global;
+};
+inline constexpr MuteSwitch MuteSwitches[] = {
+    {9, "MuteHue", "GlobalHue"},   {6, "MuteRed", "GlobalRed"},       {7, "MuteGreen", "GlobalGreen"},
+    {8, "MuteBlue", "GlobalBlue"}, {5, "MuteWarmth", "GlobalWarmth"}, {4, "MuteShadow", "GlobalShadow"}};
+
 struct DetailsValues
 {
     AdjustmentValues values{};
