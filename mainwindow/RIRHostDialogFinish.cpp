@@ -15,6 +15,7 @@
 #include "preview/FullImageBufferSet.h"
 #include "preview/JobCompletion.h"
 #include "preview/Preview.h"
+#include "preview/PreviewBuffer.h"
 #include "qor/thread/ThreadUtils.h"
 
 void RIRHostDialog::BindFinishEvents()
@@ -130,6 +131,7 @@ void RIRHostDialog::CompleteWorkerJob(const wxCommandEvent& event, bool closing)
     threadManager->OnJobDone(buffer, !(closing || done), CompletedJobSerial(event));
     if (done)
     {
+        UpdateUserColours(buffer);
         RefreshControlPointPanels();
         if (resume)
             threadManager->SetRunning(true);

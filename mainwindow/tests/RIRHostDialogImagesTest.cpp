@@ -5,6 +5,7 @@
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/tests/HostDialogTestSupport.h"
 #include "params/DynamicParametersHostRIR.h"
+#include "preview/Preview.h"
 #include "preview/PreviewChildGenericControlPoint.h"
 #include "preview/PreviewChildObjectList.h"
 
@@ -84,6 +85,19 @@ void PrintTo(const RIRHostDialogImagesTest::Point& point, std::ostream* out)
 {
     *out << "(x " << point.x << ", brightness " << point.brightness << ", structure " << point.structure
          << ")";
+}
+
+// As at start-up, the record holds no image yet when the window is built: the first activation
+// brings it in and shows it with its titles, and only then can it be finished.
+TEST_F(RIRHostDialogImagesTest, TheFirstActivationShowsTheImage)
+{
+    OpenImages(2);
+    callbacks.selectImage(0);
+    Build(2, registry.get());
+    Activate();
+    ASSERT_TRUE(WaitUntil([this] { return Button(wxID_OK)->IsEnabled(); }));
+    EXPECT_EQ(window->GetPreview()->GetTitle(), "image1.jpg");
+    EXPECT_EQ(window->GetCurrentImageIndex(), 0);
 }
 
 TEST_F(RIRHostDialogImagesTest, ReportsNameTheFilesThatWereNotAdmitted)
