@@ -31,9 +31,12 @@ void RIRHostDialog::OnCharHook(wxKeyEvent& event)
         if (preview != nullptr && preview->IsCustomToolActive())
             controlPanel->RestoreTool();
         else
-            event.Skip();
+            Cancel();
         return;
     case HookKey::Enter:
+        if (!ForwardToFocus(event))
+            OnOK();
+        return;
     case HookKey::Delete:
         if (!ForwardToFocus(event))
             event.Skip();

@@ -171,12 +171,6 @@ protected:
         store.GetHandle(HandleName("qor::Pinx", id), &handle);
         return handle;
     }
-    // A menu command, as an accelerator sends it.
-    void Command(int id)
-    {
-        wxCommandEvent command(wxEVT_MENU, id);
-        window->GetEventHandler()->ProcessEvent(command);
-    }
     // The committed undo steps, oldest first.
     std::vector<HistoryStep> Steps() const
     {

@@ -129,7 +129,7 @@ TEST_F(RIRHostDialogEditsTest, ACurveEditAndTheResetAreOneStepEachOfTheChangedVa
 TEST_F(RIRHostDialogEditsTest, TogglesAndMuteSwitchesLeaveNoStep)
 {
     BuildWithPoints(2);
-    Command(5113);
+    Command(wxEVT_MENU, 5113);
     ASSERT_TRUE(window->GetControlPointArea()->IsAllSlidersShown());
     Slider* hue = Details()->GetSlider(9, true);
     const wxRect switchArea = hue->GetSliderLayout().switchArea;
@@ -158,7 +158,7 @@ TEST_F(RIRHostDialogEditsTest, TogglesAndMuteSwitchesLeaveNoStep)
     EXPECT_EQ(Handle(0).effectActive, 1);
     EXPECT_EQ(Handle(1).effectActive, 0);
 
-    Command(1015);
+    Command(wxEVT_MENU, 1015);
     EXPECT_EQ(Handle(0).effectActive, Handle(1).effectActive); // all on or all off
 
     EXPECT_TRUE(Steps().empty());

@@ -60,8 +60,8 @@ TEST_F(RIRHostDialogTest, TheFileNameIsLoggedOnlyWithAnImageAndZoomAndSlidersAre
         std::make_unique<FilterRegistry>(host.Record(), &store, qorSize{0, 0}, qorRect{0, 0, 0, 0}, 3);
     ASSERT_EQ(empty->LoadFilters("", true), 0);
     Build(0, empty.get());
-    Command(1014); // M
-    Command(1005);
+    Command(wxEVT_MENU, 1014); // M
+    Command(wxEVT_MENU, 1005);
     EXPECT_EQ(LogLines().size(), 1u);
     EXPECT_TRUE(EndsWith(LogLines().back(), " ms : Zoom fit to screen"));
     delete window;
@@ -70,10 +70,10 @@ TEST_F(RIRHostDialogTest, TheFileNameIsLoggedOnlyWithAnImageAndZoomAndSlidersAre
 
     OpenImage();
     Build(1, registry.get());
-    Command(1014);
+    Command(wxEVT_MENU, 1014);
     EXPECT_EQ(LogLines().back(), "Filename: scene.jpg");
     window->GetControlPointArea()->GetDetailsDisplay()->GetSlider(1, false)->SetValue(20, true, true);
-    Command(1006);
+    Command(wxEVT_MENU, 1006);
     const std::vector<std::string> lines = LogLines();
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[2].rfind("  +", 0), 0u); // the delta before the next time-stamped line

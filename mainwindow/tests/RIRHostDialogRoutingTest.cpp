@@ -51,7 +51,7 @@ void Click(wxWindow* button)
     SendMouse(button, wxEVT_LEFT_UP, wxPoint(3, 3));
 }
 
-TEST_F(RIRHostDialogRoutingTest, EscapeEndsAnArmedToolAndLeavesTheWindowOpen)
+TEST_F(RIRHostDialogRoutingTest, EscapeEndsAnArmedToolAndOtherwiseCancels)
 {
     OpenImage();
     wxConfigBase::Get()->Write("Zoom", 1); // the navigator starts as loupe, with its pin
@@ -59,7 +59,7 @@ TEST_F(RIRHostDialogRoutingTest, EscapeEndsAnArmedToolAndLeavesTheWindowOpen)
     Preview* preview = window->GetPreview();
     Navigator* navigator = window->GetNavigator();
 
-    Command(1021);
+    Command(wxEVT_MENU, 1021);
     bool armed = false;
     EXPECT_TRUE(store.GetBool("qor::Pinx.BtnAddOrreryCP", &armed));
     EXPECT_TRUE(armed);
@@ -79,9 +79,15 @@ TEST_F(RIRHostDialogRoutingTest, EscapeEndsAnArmedToolAndLeavesTheWindowOpen)
     EXPECT_FALSE(navigator->IsPickingLockPoint());
     EXPECT_FALSE(navigator->IsLoupeLocked());
     EXPECT_FALSE(preview->IsCustomToolActive());
+    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Open);
+
+    // Without a tool Escape cancels: the window closes and writes nothing.
+    EXPECT_TRUE(Key(WXK_ESCAPE));
+    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Cancelled);
+    EXPECT_TRUE(WaitUntil([this] { return window == nullptr; }));
 }
 
-TEST_F(RIRHostDialogRoutingTest, EnterGoesToTheTextFieldThatTakesIt)
+TEST_F(RIRHostDialogRoutingTest, EnterGoesToTheTextFieldThatTakesItAndIsOkElsewhere)
 {
     OpenImage();
     Build(1, registry.get());
@@ -91,6 +97,12 @@ TEST_F(RIRHostDialogRoutingTest, EnterGoesToTheTextFieldThatTakesIt)
         SendKey(contrast, wxEVT_CHAR, key);
     EXPECT_TRUE(Key(WXK_RETURN, wxMOD_NONE, contrast)); // taken by the field
     EXPECT_EQ(store.GetDoubleValue("qor::Pinx.GlobalContrast"), 20.0);
+    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Open);
+
+    // Where nothing takes it, Enter is OK.
+    EXPECT_TRUE(Key(WXK_RETURN, wxMOD_NONE, window->GetPreview()));
+    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Written);
+    EXPECT_TRUE(WaitUntil([this] { return window == nullptr; }));
 }
 
 TEST_F(RIRHostDialogRoutingTest, UpAndDownWalkTheActivePointsRowsAndWrap)
@@ -203,7 +215,7 @@ TEST_F(RIRHostDialogRoutingTest, ModeKeysPickThePanelToolAndZFlipsTheZoomDirecti
     };
     for (const Case& c : {Case{1012, 2}, Case{1012, 1}, Case{1012, 2}, Case{1011, 3}, Case{1010, 0}})
     {
-        Command(c.command);
+        Command(wxEVT_MENU, c.command);
         EXPECT_EQ(panel->GetTool(), c.tool) << c.command;
     }
 }
@@ -261,9 +273,9 @@ TEST_F(RIRHostDialogRoutingTest, ThePreviewKeySwitchesBetweenTheEditedAndTheOrig
     wxConfigBase::Get()->Write("PreviewModeDefault", 1L);
     Build(1, registry.get());
     ASSERT_EQ(window->GetPreview()->GetViewMode(), 1);
-    Command(5109);
+    Command(wxEVT_MENU, 5109);
     EXPECT_EQ(window->GetPreview()->GetViewMode(), 0);
-    Command(5109);
+    Command(wxEVT_MENU, 5109);
     EXPECT_EQ(window->GetPreview()->GetViewMode(), 1);
 }
 
@@ -271,9 +283,9 @@ TEST_F(RIRHostDialogRoutingTest, LeavingFullScreenKeepsTheWindowAtLeastItsMinimu
 {
     OpenImage();
     Build(1, registry.get());
-    Command(5112);
+    Command(wxEVT_MENU, 5112);
     EXPECT_TRUE(window->IsFullScreen());
-    Command(5112);
+    Command(wxEVT_MENU, 5112);
     EXPECT_FALSE(window->IsFullScreen());
     EXPECT_GE(window->GetSize().x, 800);
     EXPECT_GE(window->GetSize().y, 600);
