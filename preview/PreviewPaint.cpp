@@ -48,7 +48,8 @@ void Preview::Draw(wxDC& dc, const wxRegion& update)
     if (m_paintMutex.TryLock() != wxMUTEX_NO_ERROR)
         return;
     const wxRect client(GetClientSize());
-    const bool drawAll = client.Contains(ScreenToClient(wxGetMousePosition())) || m_captured;
+    // While captured the pointer is not asked for: that is a round trip to the display server.
+    const bool drawAll = m_captured || client.Contains(ScreenToClient(wxGetMousePosition()));
     const wxRect frameRect = GetFrameRect();
     const PreviewViewInfo view = GetViewInfo(0);
     for (wxRegionIterator it(update); it; ++it)
