@@ -81,15 +81,14 @@ void FilterThreadManager::Schedule()
         return;
     if (priorityBuffer_ != nullptr && !priorityBuffer_->IsUpToDate())
     {
-        current_ = priorityBuffer_;
         ++priorityRuns_;
-        if (bufferSet_ != nullptr)
-            bufferSet_->PrepareFilter();
-        else
-            priorityBuffer_->PrepareSource();
-        // Filtering the whole image takes longer than a frame; on the GUI thread it would stall
-        // every drag step (preview_drag_bench). It still runs before anything queued.
-        StartJob(priorityBuffer_);
+        // Preparing and filtering the whole image take longer than a frame: on the GUI thread
+        // they would stall every drag step (preview_drag_bench). They still run before anything
+        // queued.
+        PreviewBuffer* priority = priorityBuffer_;
+        StartJob(
+            priority,
+            bufferSet_ != nullptr ? bufferSet_->Preparation() : [priority] { priority->PrepareSource(); });
         return;
     }
     while (!queue_.empty() && current_ == nullptr)
@@ -136,10 +135,10 @@ void FilterThreadManager::RunJobNow(PreviewBuffer* buffer)
     PostJobCompletion(handler_, id_, buffer, currentSerial_);
 }
 
-void FilterThreadManager::StartJob(PreviewBuffer* buffer)
+void FilterThreadManager::StartJob(PreviewBuffer* buffer, std::function<void()> prepare)
 {
     BeginJob(buffer);
-    worker_.Post(id_, buffer, handler_, currentSerial_);
+    worker_.Post(id_, buffer, handler_, currentSerial_, std::move(prepare));
 }
 
 void FilterThreadManager::OnJobDone(PreviewBuffer* buffer, bool keepRunning, long serial)

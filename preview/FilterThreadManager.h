@@ -44,7 +44,7 @@ private:
     void Dequeue(PreviewBuffer* buffer);
     void BeginJob(PreviewBuffer* buffer);
     void RunJobNow(PreviewBuffer* buffer);
-    void StartJob(PreviewBuffer* buffer);
+    void StartJob(PreviewBuffer* buffer, std::function<void()> prepare = {});
 
     std::list<PreviewBuffer*> queue_;
     PreviewBuffer* current_ = nullptr;

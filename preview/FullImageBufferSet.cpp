@@ -96,61 +96,90 @@ void FullImageBufferSet::Invalidate()
         secondFiltered_->Invalidate(false);
 }
 
-PreviewBufferPS* FullImageBufferSet::PreparationBlock(const wxRect& rect, int scale)
+namespace
 {
-    auto* block =
-        new PreviewBufferPS(rect, scale, filter_->GetBufferLayout(), record_->imageMode, record_, true);
-    block->BeginCompute();
-    block->Compute();
-    if (!filter_->SupportsImageMode(record_->imageMode))
-        block->SetWorkingMode(filter_->GetImageMode(), converter_);
-    return block;
-}
+// What the preparation reads: the filter, the record and the set's source block, never the set
+// itself, so that it may run on the worker while the set goes away (the manager then keeps the
+// source block until the job has ended).
+struct FilterPreparation
+{
+    FilterObjectPreview* filter;
+    FilterRecord* record;
+    PreviewBufferPS* source;
+    wxRect rect;
+    int scale;
+    ColourConverter* converter;
+
+    PreviewBufferPS* Block(const wxRect& area, int blockScale) const
+    {
+        auto* block =
+            new PreviewBufferPS(area, blockScale, filter->GetBufferLayout(), record->imageMode, record, true);
+        block->BeginCompute();
+        block->Compute();
+        if (!filter->SupportsImageMode(record->imageMode))
+            block->SetWorkingMode(filter->GetImageMode(), converter);
+        return block;
+    }
+
+    void Run() const
+    {
+        for (;;)
+        {
+            wxRect* regions = nullptr;
+            int regionScale = scale;
+            int count = 1;
+            bool blockwise = false;
+            const int result =
+                filter->GetPrepareRequest(scale, true, &regions, &regionScale, &count, &blockwise);
+            const std::unique_ptr<wxRect[]> owned(regions);
+            if (result != 0)
+                return;
+            if (regionScale == scale && count == 1)
+            {
+                filter->PrepareSource(source, 0);
+                return;
+            }
+            if (blockwise && count == 1 && regionScale == 1 && regions != nullptr)
+            {
+                const int columns = (regions[0].width + 511) / 512;
+                const int rows = (regions[0].height + 511) / 512;
+                bool finished = true;
+                for (int i = 0; i < rows; ++i)
+                    for (int j = 0; j < columns; ++j)
+                    {
+                        const std::unique_ptr<PreviewBufferPS> block(
+                            Block(wxRect(512 * j, 512 * i, 512, 512).Intersect(rect), 1));
+                        filter->PrepareBlock(block.get(), 0, columns * rows, i * columns + j, &finished);
+                    }
+                if (!finished)
+                    continue;
+                return;
+            }
+            std::vector<std::unique_ptr<PreviewBufferPS>> blocks;
+            std::vector<PreviewBufferPS*> pointers;
+            for (int k = 0; k < count && regions != nullptr; ++k)
+            {
+                blocks.emplace_back(Block(regions[k], regionScale));
+                pointers.push_back(blocks.back().get());
+            }
+            filter->PrepareRegions(pointers.empty() ? nullptr : pointers.data(), int(pointers.size()), 0,
+                                   true);
+            return;
+        }
+    }
+};
+} // namespace
 
 void FullImageBufferSet::PrepareFilter()
 {
+    if (const std::function<void()> prepare = Preparation())
+        prepare();
+}
+
+std::function<void()> FullImageBufferSet::Preparation() const
+{
     if (filter_ == nullptr)
-        return;
-    for (;;)
-    {
-        wxRect* regions = nullptr;
-        int regionScale = scale_;
-        int count = 1;
-        bool blockwise = false;
-        const int result =
-            filter_->GetPrepareRequest(scale_, true, &regions, &regionScale, &count, &blockwise);
-        const std::unique_ptr<wxRect[]> owned(regions);
-        if (result != 0)
-            return;
-        if (regionScale == scale_ && count == 1)
-        {
-            filter_->PrepareSource(source_, 0);
-            return;
-        }
-        if (blockwise && count == 1 && regionScale == 1 && regions != nullptr)
-        {
-            const int columns = (regions[0].width + 511) / 512;
-            const int rows = (regions[0].height + 511) / 512;
-            bool finished = true;
-            for (int i = 0; i < rows; ++i)
-                for (int j = 0; j < columns; ++j)
-                {
-                    const std::unique_ptr<PreviewBufferPS> block(
-                        PreparationBlock(wxRect(512 * j, 512 * i, 512, 512).Intersect(rect_), 1));
-                    filter_->PrepareBlock(block.get(), 0, columns * rows, i * columns + j, &finished);
-                }
-            if (!finished)
-                continue;
-            return;
-        }
-        std::vector<std::unique_ptr<PreviewBufferPS>> blocks;
-        std::vector<PreviewBufferPS*> pointers;
-        for (int k = 0; k < count && regions != nullptr; ++k)
-        {
-            blocks.emplace_back(PreparationBlock(regions[k], regionScale));
-            pointers.push_back(blocks.back().get());
-        }
-        filter_->PrepareRegions(pointers.empty() ? nullptr : pointers.data(), int(pointers.size()), 0, true);
-        return;
-    }
+        return {};
+    const FilterPreparation preparation{filter_, record_, source_, rect_, scale_, converter_};
+    return [preparation] { preparation.Run(); };
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <wx/gdicmn.h>
 
 class ColourConverter;
@@ -34,11 +36,11 @@ public:
     void Invalidate();
     // Feeds the filter what it asks for before it filters at this scale.
     void PrepareFilter();
+    // The same, to be run later, on the scheduler's worker ahead of the filtered block; empty
+    // without a filter.
+    std::function<void()> Preparation() const;
 
 private:
-    PreviewBufferPS* PreparationBlock(const wxRect& rect, int scale);
-    void ComputeFiltered(PreviewBufferFiltered* buffer);
-
     wxRect rect_;
     FilterObjectPreview* filter_;
     FilterRecord* record_;

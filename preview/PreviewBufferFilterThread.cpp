@@ -17,13 +17,15 @@ PreviewBufferFilterThread::~PreviewBufferFilterThread()
     Stop();
 }
 
-void PreviewBufferFilterThread::Post(int id, PreviewBuffer* buffer, wxEvtHandler* handler, long serial)
+void PreviewBufferFilterThread::Post(int id, PreviewBuffer* buffer, wxEvtHandler* handler, long serial,
+                                     std::function<void()> prepare)
 {
     Lock lock(mutex_);
     jobId_ = id;
     jobBuffer_ = buffer;
     jobHandler_ = handler;
     jobSerial_ = serial;
+    jobPrepare_ = std::move(prepare);
     notified_ = true;
     condition_.notify_one();
 }
@@ -49,6 +51,7 @@ void PreviewBufferFilterThread::Run()
         PreviewBuffer* buffer;
         wxEvtHandler* handler;
         long serial;
+        std::function<void()> prepare;
         {
             // A wake-up without a post, or a post seen before the wait, never computes a job twice.
             Lock lock(mutex_);
@@ -61,7 +64,10 @@ void PreviewBufferFilterThread::Run()
             buffer = jobBuffer_;
             handler = jobHandler_;
             serial = jobSerial_;
+            prepare.swap(jobPrepare_);
         }
+        if (prepare)
+            prepare();
         buffer->Compute();
         PostJobCompletion(handler, id, buffer, serial);
     }

@@ -4,6 +4,7 @@
 #include "qor/thread/Mutex.h"
 #include "qor/thread/Thread.h"
 
+#include <functional>
 #include <memory>
 
 class PreviewBuffer;
@@ -19,7 +20,9 @@ public:
     PreviewBufferFilterThread(const PreviewBufferFilterThread&) = delete;
     PreviewBufferFilterThread& operator=(const PreviewBufferFilterThread&) = delete;
 
-    void Post(int id, PreviewBuffer* buffer, wxEvtHandler* handler, long serial);
+    // prepare, when given, runs on the worker just before the block is computed.
+    void Post(int id, PreviewBuffer* buffer, wxEvtHandler* handler, long serial,
+              std::function<void()> prepare = {});
     // Returns once a computation in progress has ended and the thread is gone.
     void Stop();
 
@@ -35,5 +38,6 @@ private:
     PreviewBuffer* jobBuffer_ = nullptr;
     wxEvtHandler* jobHandler_ = nullptr;
     long jobSerial_ = 0;
+    std::function<void()> jobPrepare_;
     std::unique_ptr<qor::thread::Thread> thread_;
 };

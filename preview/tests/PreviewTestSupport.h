@@ -214,6 +214,7 @@ public:
     int PrepareSource(PreviewBuffer* source, int) override
     {
         preparedSources.push_back(source);
+        prepareThread = std::this_thread::get_id();
         return 0;
     }
     int PrepareRegions(PreviewBufferPS** buffers, int count, int, bool) override
@@ -239,7 +240,7 @@ public:
     };
     std::atomic<int> runs{0};
     std::atomic<bool> hold{false};
-    std::atomic<std::thread::id> lastThread;
+    std::atomic<std::thread::id> lastThread, prepareThread;
     int result = 0;
     int cost = 0;
     int requests = 0;

@@ -139,7 +139,7 @@ TEST_F(SchedulerTest, WaitEstimatesCountQueuedCostsAndPriorityRuns)
     EXPECT_EQ(priority.computations, 9);
 }
 
-TEST_F(SchedulerTest, TheWholeImageResultIsFilteredOnTheWorkerAheadOfQueuedBlocks)
+TEST_F(SchedulerTest, TheWholeImageResultIsPreparedAndFilteredOnTheWorkerAheadOfQueuedBlocks)
 {
     auto set = std::make_unique<FullImageBufferSet>(image_.Record(), nullptr, &filter_, 8, nullptr, false);
     FilterThreadManager manager(1009, &sink_, set.get());
@@ -152,6 +152,13 @@ TEST_F(SchedulerTest, TheWholeImageResultIsFilteredOnTheWorkerAheadOfQueuedBlock
     source->Compute();
     std::unique_ptr<PreviewBufferFiltered> block(MakeFiltered(source));
 
+    // The filter asks for the set's own source.
+    filter_.request = [](wxRect**, int*, int* count, bool*)
+    {
+        *count = 1;
+        return 0;
+    };
+    filter_.preparedSources.clear();
     set->Invalidate();
     manager.Enqueue(block.get());
     manager.Schedule();
@@ -160,6 +167,8 @@ TEST_F(SchedulerTest, TheWholeImageResultIsFilteredOnTheWorkerAheadOfQueuedBlock
     EXPECT_TRUE(block->IsQueued());
     EXPECT_EQ(sink_.WaitAndPump(&manager).at(0).buffer, whole);
     EXPECT_NE(filter_.lastThread.load(), std::this_thread::get_id());
+    EXPECT_NE(filter_.prepareThread.load(), std::this_thread::get_id());
+    EXPECT_EQ(filter_.preparedSources, (std::vector<PreviewBuffer*>{set->GetSourceBuffer()}));
     EXPECT_TRUE(whole->IsReady());
     EXPECT_EQ(link.codes, (std::vector<int>{0}));
     EXPECT_TRUE(block->IsInProgress());
