@@ -232,9 +232,11 @@ TEST_F(RIRHostDialogNotificationsTest, TheSelectionDecidesGroupingTheActivePoint
         RunPendingEvents();
         if (c.select == 0)
         {
-            wxColour swatch;
+            // The worker may have measured the point's colour on the image meanwhile.
+            wxColour swatch, measured;
             EXPECT_TRUE(store.GetColor(F + ".Detailsdisplay.colorpicker", &swatch));
-            EXPECT_EQ(swatch, wxColour(200, 40, 10));
+            EXPECT_TRUE(store.GetColor(F + ".UserColor[0]", &measured));
+            EXPECT_EQ(swatch, measured);
         }
         EXPECT_EQ(area->GetGroupButton()->IsEnabled(), c.group);
         EXPECT_EQ(area->GetUngroupButton()->IsEnabled(), c.ungroup);
