@@ -97,6 +97,21 @@ TEST_F(RIRHostDialogFinishTest, CancelWhileTheWorkerComputesClosesOnItsNotificat
     EXPECT_EQ(fixtures::ReadBytes(paths[0]), bytes);
 }
 
+// A step asked for while OK waits is loaded after the writer; the window closes once that load ended.
+TEST_F(RIRHostDialogFinishTest, AStepAskedForDuringTheFinishLoadsBeforeTheWindowCloses)
+{
+    const std::vector<std::string> paths = Start(2);
+    const std::vector<uint8_t> second = fixtures::ReadBytes(paths[1]);
+    window->InvalidatePreviews(true);
+    ASSERT_TRUE(window->IsWorkerBusy());
+    Click(RIRHostDialogId::OK);
+    Command(wxEVT_BUTTON, RIRHostDialogId::Next);
+    EXPECT_EQ(window->GetCurrentImageIndex(), 0);
+    EXPECT_FALSE(window->IsImageLoading());
+    ASSERT_TRUE(Closes());
+    EXPECT_NE(fixtures::ReadBytes(paths[1]), second); // written again, with its own settings
+}
+
 // Without a filter there is nothing to write: Cancel is the way out.
 TEST_F(RIRHostDialogFinishTest, WithoutAFilterCancelCloses)
 {
