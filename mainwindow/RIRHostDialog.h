@@ -298,6 +298,7 @@ private:
     void LoadCurrentImage();
     void ApplyZoomDefault();
     void ApplyStartZoom();
+    void ShowNavigatorAsLoupe(bool loupe);
     void ClearImageDisplay();
     void StoreImageSettings(std::int32_t index);
     void ShowImageNavigation(std::int32_t index);

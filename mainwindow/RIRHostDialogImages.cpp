@@ -204,7 +204,12 @@ void RIRHostDialog::ApplyStartZoom()
 
     int shownNum = 0, shownDen = 0;
     preview->GetZoom(&shownNum, &shownDen);
-    const bool loupe = fit || (zoom == 0 && shownDen != 1);
+    ShowNavigatorAsLoupe(fit || (zoom == 0 && shownDen != 1));
+}
+
+// A pick of the loupe's lock point makes no sense on the navigator: it ends.
+void RIRHostDialog::ShowNavigatorAsLoupe(bool loupe)
+{
     if (navigator == nullptr)
         return;
     if (!loupe && navigator->IsPickingLockPoint())

@@ -257,16 +257,7 @@ void RIRHostDialog::OnPreviewZoomChanged(int mode, int numerator, int denominato
         preview->GetZoom(&zoomNumerator, &zoomDenominator);
         loupe = zoomDenominator != 0 && static_cast<double>(zoomNumerator) / zoomDenominator < 1.0;
     }
-    if (navigator == nullptr)
-        return;
-    if (!loupe && navigator->IsPickingLockPoint())
-    {
-        navigator->SetLoupeFollowing(true);
-        controlPanel->RestoreTool();
-    }
-    navigator->SetLoupeMode(loupe, false);
-    navigatorPanel->SetCaption(navigator, Localize(loupe ? "@RIRHost.CtrlPanel.View.Loupe.Title"
-                                                         : "@RIRHost.CtrlPanel.View.Navigator.Title"));
+    ShowNavigatorAsLoupe(loupe);
 }
 
 // With Shift the band also arms a shift-drag of everything selected, from where it is now.
