@@ -130,7 +130,7 @@ void RIRHostDialog::ShowLoadProgress()
 
 void RIRHostDialog::ApplyZoomDefault()
 {
-    if (hasImage || displayDeferred || imageRun.IsLoadInProgress() || !finish.AllowsDisplay())
+    if (!HasFilter() || hasImage || displayDeferred || imageRun.IsLoadInProgress() || !finish.AllowsDisplay())
         return;
     if (callbacks != nullptr)
         callbacks->callAdvanceState();
@@ -226,6 +226,8 @@ void RIRHostDialog::ClearImageDisplay()
 {
     hasImage = false;
     displayDeferred = false;
+    if (!HasFilter())
+        return;
     SetSizeDefinitionMaximum(0);
     filterObject->ResetCaches();
     filterObject->SetImageSize(wxSize(0, 0));
@@ -249,8 +251,11 @@ void RIRHostDialog::ShowImageNavigation(std::int32_t index)
     buttonPanel->SetNavigationState(navigation.previous, navigation.next, navigation.text);
 }
 
+// A window without a filter shows no image: the run only keeps its count.
 void RIRHostDialog::LoadCurrentImage()
 {
+    if (!HasFilter())
+        return;
     switch (imageRun.BeginLoad(finish.AllowsLoad(), threadManager->IsBusy()))
     {
     case ImageRun::Load::Later:
@@ -395,6 +400,8 @@ void RIRHostDialog::OnCloseMenu(wxCommandEvent&)
 
 void RIRHostDialog::RemoveAllControlPoints(const wxString& filterEntry)
 {
+    if (!HasFilter())
+        return;
     EndPendingTool(false, false, false, false);
     controlPanel->RestoreTool();
     PreviewChildObjectList* list = GetObjectList(registry->GetFilterIndex(filterEntry));

@@ -112,11 +112,14 @@ TEST_F(RIRHostDialogFinishTest, AStepAskedForDuringTheFinishLoadsBeforeTheWindow
     EXPECT_NE(fixtures::ReadBytes(paths[1]), second); // written again, with its own settings
 }
 
-// Without a filter there is nothing to write: Cancel is the way out.
+// Without a filter there is nothing to show or write: the run only counts its images, and Cancel is
+// the way out.
 TEST_F(RIRHostDialogFinishTest, WithoutAFilterCancelCloses)
 {
     MessageBoxWatch watch(window);
     Build(1, nullptr);
+    window->SetImageCount(2);
+    window->SetImageCount(0);
     Click(RIRHostDialogId::OK);
     Click(RIRHostDialogId::Cancel);
     EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Cancelled);
