@@ -100,8 +100,9 @@ inline int32_t LiftChannel(const OrreryTables& tables, int32_t channel, int32_t 
 }
 
 // The structure step's luminance change D, in 16-bit units.
-[[gnu::always_inline]] inline int32_t StructureLuminanceChange(const OrreryTables& tables, int32_t red, int32_t green, int32_t blue,
-                                        int32_t localLuminance, float structure)
+[[gnu::always_inline]] inline int32_t StructureLuminanceChange(const OrreryTables& tables, int32_t red,
+                                                               int32_t green, int32_t blue,
+                                                               int32_t localLuminance, float structure)
 {
     if (structure == 0)
         return 0;
@@ -203,7 +204,8 @@ inline int64_t PowerLookup(const OrreryTables& tables, int32_t channel, int32_t 
 // by lane in packed doubles and so the same values: the four divisions become two. Lanes are
 // (red, green) and (blue, row position), kept in registers throughout: storing lanes apart and
 // loading them together stalled on every pixel.
-[[gnu::always_inline]] inline void PowerLookupsSse2(const OrreryTables& tables, const int32_t c[3], int32_t exposure, int64_t v[3])
+[[gnu::always_inline]] inline void PowerLookupsSse2(const OrreryTables& tables, const int32_t c[3],
+                                                    int32_t exposure, int64_t v[3])
 {
     const int32_t gain = 76800 + exposure;
     if (gain <= 0)

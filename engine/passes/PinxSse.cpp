@@ -12,6 +12,11 @@ struct PinxSseTraits
     using Writer16 = PixelWriter3x16Sse;
     static constexpr bool prefetch = true;
 
+    template <typename Sample> static __m128 Widen(const Sample* row, int32_t count)
+    {
+        return WidenLanes(row, count);
+    }
+
     static void ToUint16(__m128 value, uint16_t* out)
     {
         alignas(16) float lanes[4];
@@ -23,8 +28,9 @@ struct PinxSseTraits
 
 } // namespace
 
-// 55 ms CPU per 1024 x 1024 area with 10 points on a shared 8-vCPU 2.1 GHz machine
-// (engine_passes_bench PinxPass/set:2).
+// CPU per 1024 x 1024 area with 10 points (engine_passes_bench PinxPass/set:2, best of alternating
+// runs on the shared 8-vCPU machine at load averages of 14 to 19): 39 ms, 30 ms with the matrix sums
+// in a loop of their own.
 void InterpolateHandles8SSE(const PinxShared& shared, pinx_loop_params<nvImplementationSSE> block)
 {
     InterpolateRowsVector<PinxSseTraits, PixelCursor3x8Sse>(shared, block);

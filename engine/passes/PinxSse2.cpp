@@ -1,3 +1,4 @@
+#include <cstring>
 #include <emmintrin.h>
 
 #include "engine/passes/PinxVector.h"
@@ -12,6 +13,25 @@ struct PinxSse2Traits
     using Implementation = nvImplementationSSE2;
     using Writer16 = PixelWriter3x16Sse2;
     static constexpr bool prefetch = false;
+
+    // Four samples widened in integer lanes; a partial group one by one, so that nothing past the
+    // row's end is read.
+    template <typename Sample> static __m128 Widen(const Sample* row, int32_t count)
+    {
+        if (count < 4)
+            return WidenLanes(row, count);
+        const __m128i zero = _mm_setzero_si128();
+        if constexpr (sizeof(Sample) == 1)
+        {
+            int32_t bytes;
+            std::memcpy(&bytes, row, sizeof(bytes));
+            const __m128i lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+            return _mm_cvtepi32_ps(_mm_or_si128(lanes, _mm_slli_epi32(lanes, 8))); // 257 v
+        }
+        else
+            return _mm_cvtepi32_ps(
+                _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)), zero));
+    }
 
     static void ToUint16(__m128 value, uint16_t* out)
     {
@@ -31,8 +51,10 @@ struct PinxSse2Traits
 
 } // namespace
 
-// 33 ms CPU per 1024 x 1024 area with 10 points on a shared 8-vCPU 2.1 GHz machine
-// (engine_passes_bench PinxPass/set:3).
+// CPU per 1024 x 1024 area with 10 points (engine_passes_bench PinxPass/set:3, best of ten runs
+// alternating with the earlier binary on the shared 8-vCPU machine at load averages of 14 to 19):
+// 34 ms, 28 ms with the matrix sums in a loop of their own, 22 ms with the active points side by
+// side and the source read straight from its rows.
 void InterpolateHandles8SSE2(const PinxShared& shared, pinx_loop_params<nvImplementationSSE2> block)
 {
     InterpolateRowsVector<PinxSse2Traits, PixelCursor3x8Sse2>(shared, block);

@@ -10,7 +10,8 @@
 // The SSE and SSE2 pinx members: four neighbouring pixels per step, every handle field loaded as
 // four equal lanes, the two weight divisions replaced by the reciprocal estimate (not refined).
 // Traits give the source cursor of each depth, the 16-bit writer, the float-to-16-bit conversion
-// (truncating and saturating) and whether the Prep rows are prefetched.
+// (truncating and saturating), the widening of four source samples to the 16-bit scale and whether
+// the Prep rows are prefetched.
 template <typename Traits, typename SourceCursor>
 void InterpolateRowsVector(const PinxShared& shared,
                            const pinx_loop_params<typename Traits::Implementation>& block)
@@ -22,8 +23,16 @@ void InterpolateRowsVector(const PinxShared& shared,
     PinxBand<SourceCursor, typename Traits::Writer16> band(block);
     if (!band.Valid())
         return;
-    const Handle* handles = block.handles->aligned;
+    using Sample = typename SourceCursor::SampleType;
+    // The active points side by side, read in order by every pixel.
+    std::vector<Handle> handles(size_t(shared.activeCount));
+    for (int32_t a = 0; a < shared.activeCount; ++a)
+        handles[size_t(a)] = block.handles->aligned[shared.activePoints[a]];
     const qorRect& area = block.area;
+    // Straight from the rows when one tile of the source holds the kernel area; otherwise through
+    // the band's cursor, which finds the tile of each row.
+    LockedPlanes<const Sample> sourcePlanes(block.call->src, area, qorLockRead);
+    const bool direct = sourcePlanes.Valid();
     const __m128 background = _mm_set1_ps(kBackgroundWeight);
     const __m128 zero = _mm_setzero_ps();
     const __m128 laneOffsets = _mm_setr_ps(0, 1, 2, 3);
@@ -40,6 +49,10 @@ void InterpolateRowsVector(const PinxShared& shared,
             if constexpr (Traits::prefetch)
                 _mm_prefetch(reinterpret_cast<const char*>(prep[plane]), _MM_HINT_NTA);
         }
+        const Sample* sourceRows[3] = {};
+        if (direct)
+            for (int32_t plane = 0; plane < 3; ++plane)
+                sourceRows[plane] = sourcePlanes.Planes().At(plane, area.x, y);
         float* brightnessRow = band.brightness.Planes().At(0, area.x, y);
         float* structureRow = band.structure.Planes().At(0, area.x, y);
         const __m128 ys = _mm_set1_ps(static_cast<float>(y));
@@ -55,7 +68,7 @@ void InterpolateRowsVector(const PinxShared& shared,
                    sumTarget = zero;
             for (int32_t a = 0; a < shared.activeCount; ++a)
             {
-                const Handle& h = handles[shared.activePoints[a]];
+                const Handle& h = handles[size_t(a)];
                 const __m128 dx = _mm_sub_ps(xs, Lanes(h.x));
                 const __m128 dy = _mm_sub_ps(ys, Lanes(h.y));
                 const __m128 d = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
@@ -81,7 +94,7 @@ void InterpolateRowsVector(const PinxShared& shared,
             __m128 m[9] = {background, zero, zero, zero, background, zero, zero, zero, background};
             for (int32_t a = 0; a < shared.activeCount; ++a)
             {
-                const Handle& h = handles[shared.activePoints[a]];
+                const Handle& h = handles[size_t(a)];
                 const __m128 w = Lanes(weights[size_t(a)]);
 #pragma GCC unroll 9
                 for (int32_t e = 0; e < 9; ++e)
@@ -100,14 +113,22 @@ void InterpolateRowsVector(const PinxShared& shared,
                              tone[1]);
             Traits::ToUint16(_mm_div_ps(sumTarget, _mm_sub_ps(weight, background)), tone[2]);
 
-            alignas(16) float source[3][4] = {};
-            for (int32_t lane = 0; lane < count; ++lane)
-            {
+            __m128 s[3];
+            if (direct)
                 for (int32_t plane = 0; plane < 3; ++plane)
-                    source[plane][lane] = band.Source(plane);
-                band.source.Advance();
+                    s[plane] = Traits::Widen(sourceRows[plane] + i, count);
+            else
+            {
+                alignas(16) float source[3][4] = {};
+                for (int32_t lane = 0; lane < count; ++lane)
+                {
+                    for (int32_t plane = 0; plane < 3; ++plane)
+                        source[plane][lane] = band.Source(plane);
+                    band.source.Advance();
+                }
+                for (int32_t plane = 0; plane < 3; ++plane)
+                    s[plane] = _mm_load_ps(source[plane]);
             }
-            const __m128 s[3] = {_mm_load_ps(source[0]), _mm_load_ps(source[1]), _mm_load_ps(source[2])};
             __m128 mixed[3];
             for (int32_t r = 0; r < 3; ++r)
                 mixed[r] = _mm_mul_ps(

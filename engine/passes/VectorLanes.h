@@ -40,6 +40,16 @@ inline void StoreLanes(float* row, __m128 value, int32_t count)
         row[lane] = staged[lane];
 }
 
+// Up to four samples of a row on the 16-bit scale (8-bit v reads as 257 v), one by one; missing lanes
+// read as 0.
+template <typename Sample> inline __m128 WidenLanes(const Sample* row, int32_t count)
+{
+    alignas(16) float staged[4] = {};
+    for (int32_t lane = 0; lane < count; ++lane)
+        staged[lane] = static_cast<float>(sizeof(Sample) == 1 ? row[lane] * 257 : row[lane]);
+    return _mm_load_ps(staged);
+}
+
 // Clamps to 0 .. 65535; NaN becomes 0 (max takes its second operand when either is NaN).
 inline __m128 ClampToUint16Range(__m128 value)
 {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -70,6 +71,39 @@ public:
         for (size_t k = 0; k < points_.size(); ++k)
             if (points_[k].active)
                 active_.push_back(int32_t(k));
+    }
+
+    // The same source in two tiles, one above the other, split inside the kernel area: no tile
+    // holds the area, each holds whole rows of it.
+    void SplitSource()
+    {
+        const int32_t bytes = BytesPerSample(source_.get());
+        const int32_t split = kArea.y + 4;
+        const qorRect tiles[2] = {{0, 0, kWidth, split}, {0, split, kWidth, kHeight - split}};
+        int32_t rowStrides[2], planeStrides[2];
+        void* memory[2];
+        for (int32_t t = 0; t < 2; ++t)
+        {
+            rowStrides[t] = (kWidth * bytes + 15) / 16 * 16;
+            planeStrides[t] = rowStrides[t] * tiles[t].height;
+            tileMemory_[t].assign(size_t(3 * planeStrides[t] + 16), 0);
+            memory[t] = tileMemory_[t].data();
+        }
+        const uint8_t external[2] = {1, 1};
+        ImagePtr split2(CreateTiledImage(2, kWidth, kHeight, qorColourRGB, bytes, tiles, rowStrides,
+                                         planeStrides, memory, external));
+        for (int32_t y = 0; y < kHeight; ++y)
+            for (int32_t x = 0; x < kWidth; ++x)
+                for (int32_t plane = 0; plane < 3; ++plane)
+                {
+                    const int32_t t = y < split ? 0 : 1;
+                    const auto value = static_cast<uint16_t>(SampleAt(source_.get(), x, y, plane));
+                    // Little-endian: an 8-bit sample is the low byte.
+                    std::memcpy(static_cast<uint8_t*>(split2->tileData[t]) +
+                                    (y - tiles[t].y) * rowStrides[t] + plane * planeStrides[t] + x * bytes,
+                                &value, size_t(bytes));
+                }
+        source_ = std::move(split2);
     }
 
     template <typename Implementation>
@@ -177,6 +211,7 @@ private:
     std::vector<rirOrreryHandle> points_;
     std::vector<int32_t> active_;
     PinxGlobals globals_;
+    std::vector<uint8_t> tileMemory_[2];
     ImagePtr source_, prep_;
     ImagePtr images_[4];
 };
@@ -246,6 +281,23 @@ TEST(PinxPass, EveryKernelSetFollowsTheScalarReference)
         ExpectNear(sse, reference, 1, kEstimateError, "SSE");
         // SSE and SSE2 differ only in their integer instructions: the same values, also in two bands.
         ExpectEqual(run.Run(eight ? InterpolateHandles8SSE2 : InterpolateHandles16SSE2, 2), sse);
+    }
+}
+
+TEST(PinxPass, ASourceInTwoTilesGivesTheMapsOfOneTile)
+{
+    const std::vector<rirOrreryHandle> points = {Point(10, 5, 25000, 3000, 5000, 40, 20),
+                                                 Point(30, 8, 40000, -2000, -8000, -60, -30, 2, 2e6f)};
+    for (int32_t bytes : {1, 2})
+    {
+        const bool eight = bytes == 1;
+        PinxRun whole(bytes, points, IdentityGlobals());
+        PinxRun split(bytes, points, IdentityGlobals());
+        split.SplitSource();
+        ExpectEqual(split.Run(eight ? InterpolateHandles8SSE : InterpolateHandles16SSE),
+                    whole.Run(eight ? InterpolateHandles8SSE : InterpolateHandles16SSE));
+        ExpectEqual(split.Run(eight ? InterpolateHandles8SSE2 : InterpolateHandles16SSE2),
+                    whole.Run(eight ? InterpolateHandles8SSE2 : InterpolateHandles16SSE2));
     }
 }
 
