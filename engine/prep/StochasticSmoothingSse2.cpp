@@ -97,15 +97,24 @@ template <bool Interior>
         sum.plane[p] = _mm_add_ps(sum.plane[p], _mm_sub_ps(tap.plane[p], pulled));
     }
 }
+// The group's means: the sum over the centre and the 16 taps, divided by 17.
+void StoreGroup(const Group& sum, float* const (&out)[3], int32_t offset)
+{
+#pragma GCC unroll 3
+    for (int32_t p = 0; p < 3; ++p)
+    {
+        _mm_storeu_ps(out[p] + offset, _mm_mul_ps(sum.plane[p], _mm_set1_ps(1.0f / 17.0f)));
+    }
+}
 } // namespace
 
-// 55 to 66M pixels/s per pass and thread (engine_prep_bench, SmoothingPass/kernels:3, medians of
-// three, alternating with the rolled build at a load average near 22, which gave 35 to 46M); 41 to
-// 44M once interior groups skipped the tap masks, 32.8M before; the portable member reaches 9.8M.
+// 70 to 75M pixels/s per pass and thread (engine_prep_bench, SmoothingPass/kernels:3, medians of
+// three at a load average near 16) with a branch-free loop for groups whose taps all lie inside,
+// 60 to 70M without it in the same runs; 35 to 46M before the plane loops were unrolled, 41 to 44M
+// once interior groups skipped the tap masks, 32.8M before; the portable member reaches 9.8M.
 void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, const SmoothedRowSink& sink)
 {
     const AreaBounds& area = band.sourceArea;
-    const __m128 oneSeventeenth = _mm_set1_ps(1.0f / 17.0f);
     const __m128 allLanes = _mm_castsi128_ps(_mm_set1_epi32(-1));
     const __m128 areaLeft = _mm_set1_ps(float(area.left));
     const __m128 areaRight = _mm_set1_ps(float(area.right));
@@ -124,6 +133,12 @@ void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, 
         return SourceRow{{band.source.At(0, area.left, y), band.source.At(1, area.left, y),
                           band.source.At(2, area.left, y)}};
     };
+    // A tap's column from the group's, counted from the area's left column.
+    int32_t tapShift[kSmoothingTapCount];
+    for (int32_t i = 0; i < kSmoothingTapCount; ++i)
+    {
+        tapShift[i] = -offsets[i].dx - area.left;
+    }
 
     // The row's planes, padded to whole groups: the last group's extra lanes land in the padding.
     const std::size_t paddedWidth = (std::size_t(band.destinationWidth) + 3) / 4 * 4;
@@ -134,11 +149,13 @@ void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, 
     {
         const SourceRow centreRow = rowOf(y);
         bool tapRowInside[kSmoothingTapCount];
+        bool allTapRowsInside = true;
         SourceRow tapRows[kSmoothingTapCount];
         for (int32_t i = 0; i < kSmoothingTapCount; ++i)
         {
             const int32_t tapY = y - offsets[i].dy;
             tapRowInside[i] = tapY >= area.top && tapY <= area.bottom;
+            allTapRowsInside = allTapRowsInside && tapRowInside[i];
             tapRows[i] = rowOf(std::clamp(tapY, area.top, area.bottom));
         }
         for (int32_t x = band.destinationLeft; x < end; x += 4)
@@ -146,6 +163,16 @@ void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, 
             const bool interior = x - largestDx >= area.left && x + 3 - smallestDx <= area.right;
             const Group centre = Load(centreRow, area, x);
             Group sum = centre;
+            if (interior && allTapRowsInside)
+            {
+                // Most groups: every tap inside, no mask and no test per tap.
+                for (int32_t i = 0; i < kSmoothingTapCount; ++i)
+                {
+                    AddTap<true>(sum, centre, LoadInside(tapRows[i], x + tapShift[i]), allLanes);
+                }
+                StoreGroup(sum, out, x - band.destinationLeft);
+                continue;
+            }
             const __m128 columns = _mm_setr_ps(float(x), float(x + 1), float(x + 2), float(x + 3));
             for (int32_t i = 0; i < kSmoothingTapCount; ++i)
             {
@@ -170,11 +197,7 @@ void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, 
                     _mm_and_ps(_mm_cmpge_ps(tapColumns, areaLeft), _mm_cmple_ps(tapColumns, areaRight));
                 AddTap<false>(sum, centre, Load(tapRows[i], area, tapX), inside);
             }
-#pragma GCC unroll 3
-            for (int32_t p = 0; p < 3; ++p)
-            {
-                _mm_storeu_ps(out[p] + (x - band.destinationLeft), _mm_mul_ps(sum.plane[p], oneSeventeenth));
-            }
+            StoreGroup(sum, out, x - band.destinationLeft);
         }
         sink(y, out);
     }
