@@ -11,19 +11,18 @@
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/timer.h>
-#include <wx/toplevel.h>
 
 #include "host/tests/WriterTestSupport.h"
 #include "mainwindow/ControlPointParameters.h"
 #include "mainwindow/ImageListLink.h"
 #include "mainwindow/RIRHostDialog.h"
+#include "mainwindow/tests/ModalAnswer.h"
 #include "params/RegisterHostParameters.h"
 #include "preview/PreviewChildGenericControlPoint.h"
 #include "preview/PreviewChildObjectList.h"
 #include "widgets/controls/DialogButtonPanel.h"
 #include "widgets/loc/Localize.h"
 #include "widgets/tests/support/GuiTest.h"
-#include "widgets/windows/MessageDialog.h"
 
 // Answers every message box the window shows, keeping its text and whether an image was loading.
 class MessageBoxWatch
@@ -40,16 +39,14 @@ public:
 private:
     void Answer()
     {
-        for (wxWindow* top : wxTopLevelWindows)
-        {
-            auto* dialog = dynamic_cast<MessageDialog*>(top);
-            if (dialog == nullptr || !dialog->IsModal())
-                continue;
-            const wxWindow* text = wxWindow::FindWindowByName("staticText", dialog);
-            boxes.emplace_back(text != nullptr ? text->GetLabel() : wxString(),
-                               window != nullptr && window->IsImageLoading());
-            dialog->EndModal(wxID_OK);
-        }
+        AnswerOpenBoxes(
+            [this](MessageDialog& dialog)
+            {
+                const wxWindow* text = wxWindow::FindWindowByName("staticText", &dialog);
+                boxes.emplace_back(text != nullptr ? text->GetLabel() : wxString(),
+                                   window != nullptr && window->IsImageLoading());
+                dialog.EndModal(wxID_OK);
+            });
     }
 
     RIRHostDialog* const& window;

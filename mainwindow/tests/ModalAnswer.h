@@ -18,21 +18,31 @@ inline void ClickWindow(wxWindow* control)
     SendMouse(control, wxEVT_LEFT_UP, wxPoint(3, 3));
 }
 
+// Answers every box that is in its modal loop now.
+inline void AnswerOpenBoxes(const std::function<void(MessageDialog&)>& answer)
+{
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        auto* dialog = dynamic_cast<MessageDialog*>(window);
+        if (dialog == nullptr || !dialog->IsModal())
+            continue;
+        answer(*dialog);
+        if (dialog->IsModal()) // the test must not hang on a wrong answer
+            dialog->EndModal(-1);
+    }
+}
+
 // Counts the boxes it answered in *shown, which must outlive the next event round.
 inline void AnswerNextBox(int* shown, const std::function<void(MessageDialog&)>& answer)
 {
     wxTheApp->CallAfter(
         [shown, answer]
         {
-            for (wxWindow* window : wxTopLevelWindows)
-            {
-                auto* dialog = dynamic_cast<MessageDialog*>(window);
-                if (dialog == nullptr || !dialog->IsModal())
-                    continue;
-                ++*shown;
-                answer(*dialog);
-                if (dialog->IsModal()) // the test must not hang on a wrong answer
-                    dialog->EndModal(-1);
-            }
+            AnswerOpenBoxes(
+                [shown, &answer](MessageDialog& dialog)
+                {
+                    ++*shown;
+                    answer(dialog);
+                });
         });
 }
