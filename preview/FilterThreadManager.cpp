@@ -83,8 +83,9 @@ void FilterThreadManager::Schedule()
     {
         ++priorityRuns_;
         // Preparing and filtering the whole image take longer than a frame: on the GUI thread
-        // they would stall every drag step (preview_drag_bench). They still run before anything
-        // queued.
+        // they stalled every drag step. They still run before anything queued. BM_DragControlPoint
+        // (preview_drag_bench), longest GUI-thread event at a load of 16 to 19: 66 to 174 ms
+        // before, 17 to 64 ms after.
         PreviewBuffer* priority = priorityBuffer_;
         StartJob(
             priority,

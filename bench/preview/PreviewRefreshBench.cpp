@@ -10,7 +10,10 @@
 // processor time, /1 (100 %, 6 tiles) 42.5 ms with 36.2 ms: both within their targets. Under a load
 // of 15 to 17 (other builds on every processor) the same took 71.8 ms and 131 ms: most of the wall
 // time is then the engine's bands waiting for processors, for the whole-image result (refreshed
-// first, on the GUI thread) and then the visible blocks.
+// first) and then the visible blocks. Since the whole-image result is prepared and filtered on the
+// worker, A/B at a load of 15 to 16: /0 before 42.7 to 76.4 ms, after 58.2 to 119 ms; /1 before 118
+// to 169 ms, after 103 to 145 ms: the same within the noise of the load (this loop spins on the
+// GUI thread while it waits, so its processor time is no measure here).
 #include <chrono>
 #include <memory>
 
