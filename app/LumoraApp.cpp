@@ -105,6 +105,8 @@ bool LumoraApp::OnInit()
     SetPreview(mainWindow_->GetPreview());
     SetTopWindow(mainWindow_);
     mainWindow_->Show();
+    imageListLink_ = std::make_unique<ImageListLink>(*mainWindow_);
+    host_->SetObserver(imageListLink_.get());
     host_->ReportPendingFailures();
 
     SetMonitorColourContext(imaging::ReadMonitorProfile());
@@ -164,7 +166,8 @@ bool LumoraApp::OnDdeTransaction(const std::string& path)
 
 void LumoraApp::AdmitHandedOver(const std::string& path)
 {
-    host_->AddImage(path);
+    // The window moves to an admitted image, and reports a refused one at once.
+    host_->AddImages({path});
 }
 
 void LumoraApp::OnIdle(wxIdleEvent& event)
@@ -180,6 +183,7 @@ void LumoraApp::OnMainWindowDestroyed(wxWindowDestroyEvent& event)
     if (event.GetEventObject() == mainWindow_)
     {
         SetPreview(nullptr);
+        host_->SetObserver(nullptr);
         mainWindow_ = nullptr;
         windowClosed_ = true;
     }

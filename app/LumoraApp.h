@@ -4,6 +4,7 @@
 #include "app/qorAppPreview.h"
 #include "host/HostCallbacks.h"
 #include "host/ImageHost.h"
+#include "mainwindow/ImageListLink.h"
 
 #include <cstdint>
 #include <functional>
@@ -53,6 +54,7 @@ private:
     void OnMainWindowDestroyed(wxWindowDestroyEvent& event);
 
     RIRHostDialog* mainWindow_ = nullptr; // owned by the window tree
+    std::unique_ptr<ImageListLink> imageListLink_;
     std::unique_ptr<imaging::ImagingFactory> factory_;
     std::unique_ptr<instance::SingleInstance> instance_;
     std::unique_ptr<instance::InstanceServer> server_;

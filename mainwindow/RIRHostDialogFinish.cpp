@@ -10,6 +10,7 @@
 #include "mainwindow/FinishedJob.h"
 #include "mainwindow/PerformanceLog.h"
 #include "mainwindow/RIRHostDialogIds.h"
+#include "mainwindow/UpdateChecker.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "preview/FilterThreadManager.h"
 #include "preview/FullImageBufferSet.h"
@@ -46,6 +47,7 @@ void RIRHostDialog::OnOK()
         return;
 
     GetPerformanceLog().LogTime(1, "Ok Button clicked");
+    KillUpdateChecker();
     SaveWindowState();
     if (IsFullScreen())
         ShowFullScreen(false, wxFULLSCREEN_ALL);
@@ -61,6 +63,7 @@ void RIRHostDialog::Cancel()
     if (next == FinishSequence::Next::Nothing)
         return;
 
+    KillUpdateChecker();
     SaveWindowState();
     if (IsFullScreen())
         ShowFullScreen(false, wxFULLSCREEN_ALL);

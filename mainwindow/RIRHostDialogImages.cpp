@@ -68,6 +68,7 @@ void RIRHostDialog::OnActivate(wxActivateEvent& event)
         callbacks->enableImageLoading(true);
     loadingShown = withImages;
     ShowLoadProgress();
+    ScheduleUpdateCheck();
 
     firstActivation = false;
 }

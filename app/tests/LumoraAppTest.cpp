@@ -6,6 +6,7 @@
 #include "mainwindow/RIRHostDialog.h"
 #include "mainwindow/SettingsDialog.h"
 #include "mainwindow/UpdateNotificationDialog.h"
+#include "mainwindow/tests/MessageBoxWatch.h"
 #include "preview/Preview.h"
 
 #include <chrono>
@@ -26,6 +27,17 @@ void CollectUntranslated(wxWindow* window, std::vector<std::string>& keys)
             keys.push_back(text.utf8_string());
     for (wxWindow* child : window->GetChildren())
         CollectUntranslated(child, keys);
+}
+
+// Handles events for a while, so that what start-up posted is shown.
+void HandleEventsFor(std::chrono::milliseconds time)
+{
+    const auto until = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < until)
+    {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 struct Ended
@@ -81,20 +93,34 @@ TEST_F(LumoraAppTest, WithoutArgumentsTheWindowOpensEmptyOverTheDefaultBuffer)
                   [&](LumoraApp& app)
                   {
                       checked = true;
-                      ASSERT_NE(app.MainWindow(), nullptr);
-                      EXPECT_TRUE(app.MainWindow()->IsShown());
+                      RIRHostDialog* window = app.MainWindow();
+                      ASSERT_NE(window, nullptr);
+                      MessageBoxWatch reports(window);
+                      HandleEventsFor(std::chrono::milliseconds(300));
+                      EXPECT_TRUE(window->IsShown());
                       EXPECT_EQ(app.Host()->ImageCount(), 0);
                       EXPECT_EQ(app.Host()->ImageBufferCapacity(), 50'000'000u);
+                      EXPECT_TRUE(reports.boxes.empty());
                   }),
               0);
     EXPECT_TRUE(checked);
 }
 
-TEST_F(LumoraAppTest, ArgumentsThatAreNoImagesLeaveTheWindowEmpty)
+// Paths that name no image are reported together, once the window is up.
+TEST_F(LumoraAppTest, ArgumentsThatAreNoImagesAreReportedOnce)
 {
     std::ofstream(home.Root() / "notes.txt") << "not an image";
     EXPECT_EQ(Run({"", (home.Root() / "notes.txt").string(), (home.Root() / "missing.jpg").string()},
-                  [&](LumoraApp& app) { EXPECT_EQ(app.Host()->ImageCount(), 0); }),
+                  [&](LumoraApp& app)
+                  {
+                      RIRHostDialog* window = app.MainWindow();
+                      MessageBoxWatch reports(window);
+                      HandleEventsFor(std::chrono::milliseconds(300));
+                      EXPECT_EQ(app.Host()->ImageCount(), 0);
+                      ASSERT_EQ(reports.boxes.size(), 1u);
+                      EXPECT_NE(reports.boxes[0].first.find("notes.txt"), wxString::npos);
+                      EXPECT_NE(reports.boxes[0].first.find("missing.jpg"), wxString::npos);
+                  }),
               0);
 }
 

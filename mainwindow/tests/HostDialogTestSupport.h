@@ -16,6 +16,7 @@
 #include "mainwindow/ControlPointParameters.h"
 #include "mainwindow/ImageListLink.h"
 #include "mainwindow/RIRHostDialog.h"
+#include "mainwindow/tests/MessageBoxWatch.h"
 #include "mainwindow/tests/ModalAnswer.h"
 #include "params/RegisterHostParameters.h"
 #include "preview/PreviewChildGenericControlPoint.h"
@@ -23,35 +24,6 @@
 #include "widgets/controls/DialogButtonPanel.h"
 #include "widgets/loc/Localize.h"
 #include "widgets/tests/support/GuiTest.h"
-
-// Answers every message box the window shows, keeping its text and whether an image was loading.
-class MessageBoxWatch
-{
-public:
-    explicit MessageBoxWatch(RIRHostDialog* const& window) : window(window)
-    {
-        timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Answer(); });
-        timer.Start(10);
-    }
-
-    std::vector<std::pair<wxString, bool>> boxes; // text, shown during a load
-
-private:
-    void Answer()
-    {
-        AnswerOpenBoxes(
-            [this](MessageDialog& dialog)
-            {
-                const wxWindow* text = wxWindow::FindWindowByName("staticText", &dialog);
-                boxes.emplace_back(text != nullptr ? text->GetLabel() : wxString(),
-                                   window != nullptr && window->IsImageLoading());
-                dialog.EndModal(wxID_OK);
-            });
-    }
-
-    RIRHostDialog* const& window;
-    wxTimer timer;
-};
 
 class RIRHostDialogTest : public WriterTest
 {

@@ -1,0 +1,94 @@
+// The real program driven from outside, as a user would, by keys synthesised with xdotool.
+#include "app/tests/AppTestHome.h"
+#include "app/tests/ChildProcess.h"
+#include "mainwindow/PerformanceLog.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string ReadText(const fs::path& path)
+{
+    std::ostringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+}
+
+bool Eventually(const std::function<bool()>& condition, std::chrono::seconds time = std::chrono::seconds(10))
+{
+    const auto until = Clock::now() + time;
+    while (!condition())
+    {
+        if (Clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+class EndToEndTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(home.Ok()); }
+
+    // Runs xdotool and gives its output.
+    std::string XDoTool(const std::string& arguments)
+    {
+        const fs::path output = home.Root() / "xdotool.out";
+        ChildProcess tool({"sh", "-c", "xdotool " + arguments}, output);
+        tool.Wait(std::chrono::seconds(10));
+        return ReadText(output);
+    }
+    std::vector<std::string> MainWindows()
+    {
+        std::istringstream ids(XDoTool("search --onlyvisible --name '^Lumora 2$'"));
+        std::vector<std::string> windows;
+        for (std::string id; ids >> id;)
+            windows.push_back(id);
+        return windows;
+    }
+    AppTestHome home;
+};
+
+TEST_F(EndToEndTest, ASecondStartHandsOverAndEscapeLeavesTheFilesAsTheyWere)
+{
+    const std::string first = home.Photo("a.jpg");
+    const std::string second = home.Photo("b.jpg");
+    const auto firstBytes = imaging::testing::ReadBytes(first);
+    const auto secondBytes = imaging::testing::ReadBytes(second);
+
+    ChildProcess running({LUMORA_EXECUTABLE, first}, home.Root() / "first.out");
+    ASSERT_TRUE(running.Started());
+    std::vector<std::string> windows;
+    ASSERT_TRUE(Eventually([&] { return (windows = MainWindows()).size() == 1; })) << "the window opens";
+
+    ChildProcess again({LUMORA_EXECUTABLE, second}, home.Root() / "second.out");
+    EXPECT_EQ(again.Wait(std::chrono::seconds(5)), 0) << ReadText(home.Root() / "second.out");
+    EXPECT_EQ(MainWindows(), windows) << "no second window";
+
+    // The window moves to the handed-over image once it is loaded; M names the current one.
+    EXPECT_TRUE(Eventually(
+        [&]
+        {
+            XDoTool("windowfocus --sync " + windows[0] + " key m");
+            return ReadText(PerformanceLogPath()).find("Filename: b.jpg") != std::string::npos;
+        }))
+        << ReadText(PerformanceLogPath());
+
+    XDoTool("windowfocus --sync " + windows[0] + " key Escape");
+    EXPECT_EQ(running.Wait(std::chrono::seconds(10)), 0) << ReadText(home.Root() / "first.out");
+    EXPECT_EQ(imaging::testing::ReadBytes(first), firstBytes);
+    EXPECT_EQ(imaging::testing::ReadBytes(second), secondBytes);
+    EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+}
+} // namespace

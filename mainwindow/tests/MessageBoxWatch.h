@@ -1,0 +1,38 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include <wx/timer.h>
+
+#include "mainwindow/RIRHostDialog.h"
+#include "mainwindow/tests/ModalAnswer.h"
+
+// Answers every message box the window shows, keeping its text and whether an image was loading.
+class MessageBoxWatch
+{
+public:
+    explicit MessageBoxWatch(RIRHostDialog* const& window) : window(window)
+    {
+        timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Answer(); });
+        timer.Start(10);
+    }
+
+    std::vector<std::pair<wxString, bool>> boxes; // text, shown during a load
+
+private:
+    void Answer()
+    {
+        AnswerOpenBoxes(
+            [this](MessageDialog& dialog)
+            {
+                const wxWindow* text = wxWindow::FindWindowByName("staticText", &dialog);
+                boxes.emplace_back(text != nullptr ? text->GetLabel() : wxString(),
+                                   window != nullptr && window->IsImageLoading());
+                dialog.EndModal(wxID_OK);
+            });
+    }
+
+    RIRHostDialog* const& window;
+    wxTimer timer;
+};
