@@ -45,6 +45,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
 
     // The exit code, when the process ended within the time (128 + the signal when killed). The
     // waiting calls `meanwhile` now and then, so that the test's own events go on.

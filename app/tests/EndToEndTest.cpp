@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -49,14 +50,18 @@ protected:
         tool.Wait(std::chrono::seconds(10));
         return ReadText(output);
     }
-    std::vector<std::string> MainWindows()
+    // The process's visible windows named as the main window; the display may be shared with
+    // other tests' windows.
+    std::vector<std::string> MainWindows(const ChildProcess& process)
     {
-        std::istringstream ids(XDoTool("search --onlyvisible --name '^Lumora 2$'"));
+        std::istringstream ids(XDoTool("search --all --onlyvisible --pid " + std::to_string(process.Pid()) +
+                                       " --name '^Lumora 2$'"));
         std::vector<std::string> windows;
         for (std::string id; ids >> id;)
             windows.push_back(id);
         return windows;
     }
+
     AppTestHome home;
 };
 
@@ -70,11 +75,12 @@ TEST_F(EndToEndTest, ASecondStartHandsOverAndEscapeLeavesTheFilesAsTheyWere)
     ChildProcess running({LUMORA_EXECUTABLE, first}, home.Root() / "first.out");
     ASSERT_TRUE(running.Started());
     std::vector<std::string> windows;
-    ASSERT_TRUE(Eventually([&] { return (windows = MainWindows()).size() == 1; })) << "the window opens";
+    ASSERT_TRUE(Eventually([&] { return (windows = MainWindows(running)).size() == 1; }))
+        << "the window opens";
 
     ChildProcess again({LUMORA_EXECUTABLE, second}, home.Root() / "second.out");
     EXPECT_EQ(again.Wait(std::chrono::seconds(5)), 0) << ReadText(home.Root() / "second.out");
-    EXPECT_EQ(MainWindows(), windows) << "no second window";
+    EXPECT_EQ(MainWindows(running), windows) << "one window, the running one";
 
     // The window moves to the handed-over image once it is loaded; M names the current one.
     EXPECT_TRUE(Eventually(
@@ -85,8 +91,14 @@ TEST_F(EndToEndTest, ASecondStartHandsOverAndEscapeLeavesTheFilesAsTheyWere)
         }))
         << ReadText(PerformanceLogPath());
 
-    XDoTool("windowfocus --sync " + windows[0] + " key Escape");
-    EXPECT_EQ(running.Wait(std::chrono::seconds(10)), 0) << ReadText(home.Root() / "first.out");
+    // Keys go to the focused window, which another test's window on the display may take.
+    std::optional<int> exitCode;
+    for (int attempt = 0; attempt < 5 && !exitCode; ++attempt)
+    {
+        XDoTool("windowfocus --sync " + windows[0] + " key Escape");
+        exitCode = running.Wait(std::chrono::seconds(2));
+    }
+    EXPECT_EQ(exitCode, 0) << ReadText(home.Root() / "first.out");
     EXPECT_EQ(imaging::testing::ReadBytes(first), firstBytes);
     EXPECT_EQ(imaging::testing::ReadBytes(second), secondBytes);
     EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";

@@ -1,11 +1,16 @@
 // The main window's settings command, update notice and checker end.
+#include <filesystem>
+#include <fstream>
+
 #include <wx/app.h>
 #include <wx/process.h>
 
 #include "mainwindow/SettingsDialog.h"
+#include "mainwindow/UpdateChecker.h"
 #include "mainwindow/UpdateNotificationDialog.h"
 #include "mainwindow/UpdateSchedule.h"
 #include "mainwindow/tests/HostDialogTestSupport.h"
+#include "platform/config/ConfigPaths.h"
 #include "platform/config/UpdateKey.h"
 #include "preview/PreviewChildObject.h"
 #include "preview/PreviewChildObjectList.h"
@@ -107,4 +112,41 @@ TEST_F(RIRHostDialogSettingsTest, CheckersEndShowsOneNoticeAndRecordsTheDay)
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(wxConfigBase::Get()->ReadLong("LastUpdateTime", -1), DayOfYearToday());
 }
+
+// The window's own update check: due at the first activation when no check ever ended; OK and
+// Cancel end a checker still running, whose end then reaches nobody.
+class RIRHostDialogUpdateCheckTest : public RIRHostDialogTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    void SetUp() override
+    {
+        RIRHostDialogTest::SetUp();
+        const std::filesystem::path install = std::filesystem::path(wxGetenv("TMPDIR")) / "install";
+        std::filesystem::create_directories(install);
+        started = install / "started";
+        std::ofstream(install / "Check") << "#!/bin/sh\ntouch '" << started.string() << "'\nexec sleep 30\n";
+        std::filesystem::permissions(install / "Check", std::filesystem::perms::owner_all);
+        std::filesystem::create_directories(
+            std::filesystem::path(platform::config::ProductConfigPath()).parent_path());
+        platform::config::OpenProductConfig()->Write("InstallDir", wxString::FromUTF8(install.string()));
+    }
+
+    std::filesystem::path started;
+};
+
+TEST_P(RIRHostDialogUpdateCheckTest, TheFirstActivationStartsTheCheckerAndTheFinishEndsIt)
+{
+    ASSERT_FALSE(wxConfigBase::Get()->HasEntry("LastUpdateTime"));
+    Start(1);
+    ASSERT_TRUE(IsUpdateCheckerRunning());
+    ASSERT_TRUE(WaitUntil([this] { return std::filesystem::exists(started); }));
+
+    Command(wxEVT_BUTTON, GetParam());
+    EXPECT_FALSE(IsUpdateCheckerRunning());
+    ASSERT_TRUE(WaitUntil([this] { return window == nullptr; }));
+    RunPendingEvents();
+    EXPECT_FALSE(wxConfigBase::Get()->HasEntry("LastUpdateTime")) << "no end was handled";
+}
+
+INSTANTIATE_TEST_SUITE_P(OkAndCancel, RIRHostDialogUpdateCheckTest, ::testing::Values(wxID_OK, wxID_CANCEL));
 } // namespace
