@@ -290,4 +290,25 @@ TEST_F(RIRHostDialogRoutingTest, LeavingFullScreenKeepsTheWindowAtLeastItsMinimu
     EXPECT_GE(window->GetSize().x, 800);
     EXPECT_GE(window->GetSize().y, 600);
 }
+// A control without a handler of its own writes its integer under its name; names of no known
+// filter and no view are ignored.
+TEST_F(RIRHostDialogRoutingTest, AnUnhandledControlWritesItsIntegerAndUnknownNamesNothing)
+{
+    OpenImage();
+    Build(1, registry.get());
+    struct Case
+    {
+        const char* name;
+        bool written;
+    };
+    for (const Case& c : {Case{"qor::Pinx.Level", true}, Case{"other::Filter.Level", false},
+                          Case{"WUX_3_0.Ctrl.View.Level", false}, Case{"Level", false}})
+    {
+        wxCommandEvent choice(wxEVT_CHOICE, 4321);
+        choice.SetInt(3);
+        window->RouteControlEvent(choice, c.name);
+        EXPECT_EQ(store.GetIntValue(c.name), c.written ? 3 : 0) << c.name;
+    }
+    EXPECT_TRUE(Steps().empty());
+}
 } // namespace
