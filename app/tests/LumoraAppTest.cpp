@@ -245,4 +245,35 @@ TEST_F(LumoraAppTest, KeysReachThePreviewWhileTheWindowLives)
             key(wxEVT_KEY_DOWN, WXK_SPACE);
         });
 }
+
+// Once OK has begun writing nothing may join the images: the second start is refused, names the
+// path and leaves its file alone.
+TEST_F(LumoraAppTest, APathHandedOverOnceOkBeganIsRefused)
+{
+    const std::string first = home.Photo("a.jpg");
+    const std::string second = home.Photo("b.jpg");
+    const std::vector<uint8_t> secondBytes = imaging::testing::ReadBytes(second);
+    Run({first},
+        [&](LumoraApp& app)
+        {
+            // OK is taken once the image is on show; the window may close soon after.
+            auto finishing = [&app]
+            { return app.MainWindow() == nullptr || app.MainWindow()->IsFinishing(); };
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!finishing() && std::chrono::steady_clock::now() < until)
+            {
+                wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                ok.SetEventObject(app.MainWindow());
+                app.MainWindow()->GetEventHandler()->ProcessEvent(ok);
+                HandleEventsFor(std::chrono::milliseconds(50));
+            }
+            ASSERT_TRUE(finishing());
+
+            const Ended ended = StartAgain({second}, home.Root() / "err.txt");
+            EXPECT_EQ(ended.exitCode, 1);
+            EXPECT_NE(ended.err.find(second), std::string::npos) << ended.err;
+            EXPECT_EQ(app.Host()->ImageCount(), 1);
+        });
+    EXPECT_EQ(imaging::testing::ReadBytes(second), secondBytes);
+}
 } // namespace
