@@ -14,10 +14,10 @@
 // to be had): at a load of 16 to 19, before 66 to 174 ms (median 113), after 17 to 64 ms (median
 // 23); in a second series at 16 to 24 both stalled for 100 ms and more (before 104 to 136 ms,
 // after 100 to 207 ms); at 8 to 12, before 94 to 164 ms, after 16 to 96 ms; with the benchmark's
-// scheduling group at nice -10 under a load of 24, before 143 to 201 ms, after 12 to 60 ms. Per event the GUI thread now spends 2 to 3 ms on a
-// paint, 2 to 5 ms on a tile piece or a completion; what still exceeds 16 ms under load is waiting
-// for a processor (the engine's bands run at the GUI thread's priority) or for the display server
-// (a paint's blit).
+// scheduling group at nice -10 under a load of 24, before 143 to 201 ms, after 12 to 60 ms. Per
+// event the GUI thread now spends 2 to 3 ms on a paint, 2 to 5 ms on a tile piece or a completion;
+// what still exceeds 16 ms under load is the GUI thread waiting for a processor or for the display
+// server (in a paint's tiles, objects or blit).
 // The control point's own share stays small: BM_PointStepAndDraw (the move and a draw with the
 // ring made anew) 0.46 ms at 5 % of the largest size, 2.8 ms at 50 %; the ring over its square
 // 0.39 ms against 1.4 ms over the whole view (BM_SizeRing).
