@@ -49,12 +49,10 @@ LSC_joined_interpolation_param JoinedInterpolationBlock(const BilateralGrid& gri
 
 int32_t JoinedInterpolation8(LSC_joined_interpolation_param block)
 {
-    InterpolateBand<uint8_t, ScalarReader>(block);
-    return 0;
+    return InterpolateBand<uint8_t, ScalarReader>(block);
 }
 
 int32_t JoinedInterpolation16(LSC_joined_interpolation_param block)
 {
-    InterpolateBand<uint16_t, ScalarReader>(block);
-    return 0;
+    return InterpolateBand<uint16_t, ScalarReader>(block);
 }

@@ -10,14 +10,15 @@
 
 // One band job of the joined interpolation, whatever computes its rows: Reader is made once per band
 // from the grid, the area, the factor and the band's rows, and reads back one row of pixels at a time
-// (Row(source planes, out, y)).
-template <typename Sample, typename Reader> void InterpolateBand(const LSC_joined_interpolation_param& block)
+// (Row(source planes, out, y)). Always 0, the jobs' result.
+template <typename Sample, typename Reader>
+int32_t InterpolateBand(const LSC_joined_interpolation_param& block)
 {
     const qorRect& area = *block.area;
     if (block.firstRow > block.lastRow || area.width <= 0 || !HasThreePlanesOf<Sample>(block.source) ||
         BytesPerSample(block.destination) != 2)
     {
-        return;
+        return 0;
     }
     const qorRect rows = {area.x, block.firstRow, area.width, block.lastRow - block.firstRow + 1};
     SourceRows<Sample> in(block.source, rows);
@@ -38,4 +39,5 @@ template <typename Sample, typename Reader> void InterpolateBand(const LSC_joine
         PutPlaneRow(writer, area.x, y, readBack.data(), area.width);
     }
     writer.End();
+    return 0;
 }

@@ -137,12 +137,10 @@ private:
 
 int32_t JoinedInterpolation8SSE2(LSC_joined_interpolation_param block)
 {
-    InterpolateBand<uint8_t, Sse2Reader>(block);
-    return 0;
+    return InterpolateBand<uint8_t, Sse2Reader>(block);
 }
 
 int32_t JoinedInterpolation16SSE2(LSC_joined_interpolation_param block)
 {
-    InterpolateBand<uint16_t, Sse2Reader>(block);
-    return 0;
+    return InterpolateBand<uint16_t, Sse2Reader>(block);
 }

@@ -63,10 +63,10 @@ const KernelCase kKernelCases[] = {
 constexpr int32_t kWidth = 260;
 constexpr int32_t kHeight = 190;
 
-ImagePtr MakeSource(int32_t bytes)
+ImagePtr MakeSource(int32_t bytes, int32_t width = kWidth, int32_t height = kHeight)
 {
-    const qorRect whole = {0, 0, kWidth, kHeight};
-    auto source = MakeImage(kWidth, kHeight, qorColourRGB, 24 * bytes, whole);
+    const qorRect whole = {0, 0, width, height};
+    auto source = MakeImage(width, height, qorColourRGB, 24 * bytes, whole);
     const auto value = [](int32_t p, int32_t x, int32_t y)
     {
         // Two regions with texture, so that the smoothing both blends and keeps an edge.
@@ -211,21 +211,7 @@ TEST(PrepPasses, RowsInFlightGiveTheBytesOfWholePlanes)
     for (const KernelCase& kernels : kKernelCases)
     {
         SCOPED_TRACE(kernels.name);
-        const qorRect whole = {0, 0, width, height};
-        auto source = MakeImage(width, height, qorColourRGB, 24 * kernels.sourceBytes, whole);
-        const auto value = [](int32_t p, int32_t x, int32_t y)
-        { return ((x / 30 + y / 45) % 2 ? 50 : 170) + (x * 5 + y * 11 + p * 31) % 29; };
-        if (kernels.sourceBytes == 1)
-        {
-            Fill<uint8_t>(source.get(), whole, 3,
-                          [&](int32_t p, int32_t x, int32_t y) { return uint8_t(value(p, x, y)); });
-        }
-        else
-        {
-            Fill<uint16_t>(source.get(), whole, 3,
-                           [&](int32_t p, int32_t x, int32_t y)
-                           { return uint16_t(value(p, x, y) * 257 + y % 97); });
-        }
+        const auto source = MakeSource(kernels.sourceBytes, width, height);
         for (const qorRect& callArea : callAreas)
         {
             const NestedAreas areas(callArea, 16, width, height);
