@@ -1,8 +1,11 @@
 #include "engine/prep/PrepPasses.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "engine/interface/RirInterface.h"
 #include "engine/prep/BandScheduling.h"
@@ -19,8 +22,31 @@ namespace
 constexpr int32_t kStages = RowsInFlight::kStages;
 
 // Rows of the first stage per step: each step is one wait for all bands, and each intermediate keeps
-// 2 x 64 + 56 rows in flight.
+// 2 x 64 + 56 rows in flight. 128 rows gave no faster preparation (Preparation/kernels:3/threads:8,
+// 359 to 530 ms against 388 to 790 ms, alternating at a load average near 10) for 1.7 times the
+// memory.
 constexpr int32_t kRowsPerStep = 64;
+
+// Columns left .. left + width - 1 of one stage's rows in a step.
+struct Strip
+{
+    int32_t stage;
+    int32_t left;
+    int32_t width;
+};
+
+// Cuts a stage's columns into strips of whole groups of four, about as many as there are bands and
+// none narrower than 64 columns, whose tap reach on both sides would cost more than it saves.
+void AddStrips(int32_t stage, const qorRect& area, int32_t bands, std::vector<Strip>& strips)
+{
+    const int32_t groups = (area.width + 3) / 4;
+    const int32_t groupsPerStrip = std::max(16, (groups + bands - 1) / bands);
+    for (int32_t first = 0; first < groups; first += groupsPerStrip)
+    {
+        const int32_t left = area.x + 4 * first;
+        strips.push_back({stage, left, std::min(4 * groupsPerStrip, area.x + area.width - left)});
+    }
+}
 
 // The rows in flight of stages 0 to 2, on one block of memory made per call: a full-resolution call
 // needs about 40 MB of them, a writer's tile about 8 MB.
@@ -117,39 +143,31 @@ bool RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, 
             kernels.convertOut(destination, destination, &piece);
         }
     };
-    // A step's work is split into bands of columns, in groups of four, the stages' columns one after
-    // the other: a smoothing band reads the reach of rows above and below each of its rows, and
-    // over a band's narrow columns those stay in the processor's own cache from row to row, where
-    // whole rows of a full-resolution call did not.
-    const auto groupsOf = [&](int32_t stage) { return (areas[stage]->width + 3) / 4; };
+    // A step's work is cut into strips of columns, in groups of four, which the bands take in turn,
+    // the smoothing passes' first and the cheap conversion's last, so that no band waits at the step's
+    // end for a share fixed in advance. A smoothing strip reads the reach of rows above and below
+    // each of its rows, and over a strip's narrow columns those stay in the processor's own cache
+    // from row to row, where whole rows of a full-resolution call did not.
+    const int32_t bands = BandsRun(resources.bandCount);
+    std::vector<Strip> strips;
     RowsInFlight::Steps step;
     while (chain.Next(step))
     {
-        int32_t total = 0;
-        for (int32_t s = 0; s < kStages; ++s)
+        strips.clear();
+        for (int32_t s = kStages - 1; s >= 0; --s)
         {
-            total += step[s].first <= step[s].last ? groupsOf(s) : 0;
+            if (step[s].first <= step[s].last)
+            {
+                AddStrips(s, *areas[s], bands, strips);
+            }
         }
-        RunInBands(*resources.pool, 0, total, EvenBandRows, resources.bandCount,
-                   [&](const BandRows& band)
+        std::atomic<std::size_t> next{0};
+        RunInBands(*resources.pool, 0, bands, EvenBandRows, bands,
+                   [&](const BandRows&)
                    {
-                       int32_t start = 0; // of the current stage's groups in the run
-                       for (int32_t s = 0; s < kStages; ++s)
+                       for (std::size_t i = next++; i < strips.size(); i = next++)
                        {
-                           if (step[s].first > step[s].last)
-                           {
-                               continue;
-                           }
-                           const int32_t from = std::max(band.first, start) - start;
-                           const int32_t to = std::min(band.last, start + groupsOf(s) - 1) - start;
-                           if (from <= to)
-                           {
-                               const int32_t left = areas[s]->x + 4 * from;
-                               const int32_t right =
-                                   std::min(areas[s]->x + 4 * to + 3, areas[s]->x + areas[s]->width - 1);
-                               run(s, left, right - left + 1, step[s]);
-                           }
-                           start += groupsOf(s);
+                           run(strips[i].stage, strips[i].left, strips[i].width, step[strips[i].stage]);
                        }
                    });
     }
