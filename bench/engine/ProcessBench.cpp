@@ -30,6 +30,16 @@
 // interpolation. Under a load of 12 to 19 (other builds on every processor) the same calls take
 // two to five times as long.
 //
+// With the preparation's rows in flight and the faster SSE2 smoothing and joined interpolation,
+// against the build before them, alternating runs, medians, SSE2, not yet on the idle machine:
+//   all threads, 8-bit miss: 1.19 s against 1.30 s at a load average of 6 to 10 (eight pairs),
+//   1.60 s against 2.47 s at 19 to 23 (five pairs); 16-bit miss 1.22 s against 1.70 s at 7 to 10,
+//   1.47 s against 2.82 s at 19 to 23; hits unchanged within the noise;
+//   one thread, 8-bit miss: 4.98 s against 5.37 s at 5 to 6 (three pairs).
+// Of an all-threads 8-bit miss at a load near 8, the preparation image took 0.41 to 0.75 s and the
+// LSC image 0.06 to 0.19 s; what remains of the first is the smoothing (SmoothBandSSE2) and the first
+// touch of the 288 MB Prep image the cache makes anew.
+//
 // PreviewArea below, same idle machine, SSE2: 7.1 ms at 1/8, 11.1 ms at 1/1.
 namespace
 {
