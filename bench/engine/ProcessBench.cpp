@@ -40,6 +40,12 @@
 // LSC image 0.06 to 0.19 s; what remains of the first is the smoothing (SmoothBandSSE2) and the first
 // touch of the 288 MB Prep image the cache makes anew.
 //
+// The pinx pass with its matrix sums in a loop of their own, its active points side by side and
+// the source read straight from its rows, against the binary before (8-bit hit, best of nine runs
+// alternating the two, load averages 5 to 12): SSE2 one thread 2.30 s -> 1.96 s, all threads
+// 0.41 s -> 0.37 s; the portable set, unchanged, 4.56 s / 4.48 s on one thread. One thread, SSE2
+// is now 2.3 times the portable set on a hit (2.0 before).
+//
 // PreviewArea below, same idle machine, SSE2: 7.1 ms at 1/8, 11.1 ms at 1/1.
 namespace
 {

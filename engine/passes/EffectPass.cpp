@@ -104,7 +104,10 @@ void ApplyEffectsInWidth(const EffectShared& shared, const effect_loop_params& b
 // pixel by pixel across translation units, 67 / 59 / 62 ms inline, four pixels side by side and the
 // SSE2 member's power step in packed doubles; the SSE2 member 54 to 56 ms (load near 17) once its
 // packed lanes stayed in registers. The pipeline's chain of dependent steps (two divisions, table
-// reads) still decides the time.
+// reads) still decides the time: four pixels in the lanes of SSE2 registers, with the same values,
+// took 58 to 62 ms against 53 to 57 ms (best of eight alternating runs, load near 19) with a fifth
+// fewer instructions, since the table reads stay scalar per lane and SSE2 has no 32-bit minimum,
+// maximum or multiply.
 void ApplyEffectsAnsiC(const EffectShared& shared, effect_loop_params block)
 {
     ApplyEffectsInWidth<PixelWriter3x8Ansi, PixelWriter3x16Ansi>(shared, block);
