@@ -27,6 +27,25 @@ void RenumberControlPointParameters(DynamicParameters& store, const wxString& fi
     }
 }
 
+void CompleteControlPointParameters(DynamicParameters& store, const wxString& filterEntry, int n,
+                                    const wxPoint& imageSize)
+{
+    PinxHandle handle{};
+    wxPoint point;
+    double number = 0.0;
+    std::int32_t group = -1;
+    if (!store.GetPoint(HandlePartName(filterEntry, n, "CPPos"), &point) &&
+        store.GetHandle(HandleName(filterEntry, n), &handle))
+        store.SetPoint(HandlePartName(filterEntry, n, "CPPos"), wxPoint(handle.x, handle.y));
+    if (!store.GetPoint(HandlePartName(filterEntry, n, "ImgSize"), &point))
+        store.SetPoint(HandlePartName(filterEntry, n, "ImgSize"), imageSize);
+    for (const char* part : {"Structure", "Shadow"})
+        if (!store.GetDouble(HandlePartName(filterEntry, n, part), &number))
+            store.SetDouble(HandlePartName(filterEntry, n, part), 0.0);
+    if (!store.GetInt(HandlePartName(filterEntry, n, "ParentCP"), &group))
+        store.SetInt(HandlePartName(filterEntry, n, "ParentCP"), -1);
+}
+
 void RemoveControlPointParameters(DynamicParameters& store, ParameterHistory* history,
                                   const wxString& filterEntry, int n)
 {

@@ -27,6 +27,11 @@ struct ControlPointParameterSet
 
 // Moves every parameter of point `from` to the names of point `to`, which must be free.
 void RenumberControlPointParameters(DynamicParameters& store, const wxString& filterEntry, int from, int to);
+// Writes the companions a stored point may lack (position from its handle, the image size,
+// Structure and Shadow 0, no group) without notifying, so that a recorded removal holds
+// everything that brings the point back. Values present are left alone.
+void CompleteControlPointParameters(DynamicParameters& store, const wxString& filterEntry, int n,
+                                    const wxPoint& imageSize);
 // Removes every parameter of point n, each recorded first when a history is given.
 void RemoveControlPointParameters(DynamicParameters& store, ParameterHistory* history,
                                   const wxString& filterEntry, int n);

@@ -11,6 +11,7 @@
 
 #include "cppanels/ControlIdNames.h"
 #include "host/ImageParameters.h"
+#include "mainwindow/ControlPointCreation.h"
 #include "mainwindow/ControlPointGroups.h"
 #include "mainwindow/FinishSequence.h"
 #include "mainwindow/ImageRun.h"
@@ -122,8 +123,7 @@ private:
     bool zoomDefaultPending = true;
     bool groupingAllowed = false;
     ParameterHistory history;
-    bool clipboardHeld = false;
-    std::array<float, 11> clipboard{};
+    std::optional<ControlPointClipboard> clipboard; // kept across images, never emptied
     std::int32_t workerNotifications = 0;
     bool firstActivation = true;
     HostCallbacks* callbacks = nullptr;
@@ -264,6 +264,52 @@ private:
 
     // Whole-point commands, groups, undo and redo (RIRHostDialogPoints.cpp and its neighbours).
     void BindPointEvents();
+public:
+    // A button of the column or the details display whose name is a filter parameter; the event's
+    // string says which.
+    void OnControlPointButton(wxCommandEvent& event, const wxString& parameter, const wxString& name,
+                              const ParamObjectPtr& oldValue, const ParamObjectPtr& newValue,
+                              const wxString& filterEntry);
+    // The custom tool of the main preview or the navigator: press 4, drag 5, release 6.
+    void OnPreviewToolEvent(wxCommandEvent& event, const wxString& parameter, const wxString& name,
+                            const ParamObjectPtr& oldValue, const ParamObjectPtr& newValue,
+                            const wxString& filterEntry);
+    void AddControlPointAt(const wxString& filterEntry, const wxPoint& position);
+    // Nothing while the clipboard holds nothing.
+    void PasteControlPointAt(const wxString& filterEntry, const wxPoint& position);
+    void DuplicateSelectedControlPoints();
+    // Asks before deleting more than one point.
+    void ConfirmDeleteControlPoints(const wxString& filterEntry);
+    void DeleteControlPoint(const wxString& filterEntry, int id, bool record);
+    void GroupSelectedControlPoints();
+    void UngroupSelectedControlPoints();
+    void ReturnToCurrentGroup(PreviewChildGenericControlPoint* point);
+
+private:
+    // The add or paste tool under its parameter; the navigator's tool gets navigatorTool as name.
+    void ArmPlacementTool(const wxString& parameter, const wxString& navigatorTool);
+    void PlaceWithPendingTool(const wxString& filterEntry, const wxPoint& position);
+    // The armed placement tool released, the panel's tool back and the navigator's tool cleared.
+    void EndPlacementTool();
+    // A new point at an image position, with the copied size and values when given.
+    void PlaceControlPoint(const wxString& filterEntry, const wxPoint& position, float size,
+                           const ControlPointClipboard* copied);
+    void ArmEyedropper(const wxString& buttonName);
+    void ChooseColourInDialog(const wxString& pickerName, const wxString& filterEntry);
+    void PickColourFromImage(const wxString& toolName, const wxString& filterEntry, const wxPoint& position);
+    void ApplyUserColour(const wxString& pickerName, const wxColour& oldColour, const wxColour& colour,
+                         const wxString& filterEntry);
+    void RefreshAfterHistoryStep();
+
+    void OnSelectAllCommand(wxCommandEvent& event);
+    void OnSelectAllControlPoints(wxCommandEvent& event);
+    void OnDuplicateControlPoints(wxCommandEvent& event);
+    void OnCopyControlPoint(wxCommandEvent& event);
+    void OnPasteControlPoint(wxCommandEvent& event);
+    void OnGroupControlPoints(wxCommandEvent& event);
+    void OnUngroupControlPoints(wxCommandEvent& event);
+    void OnUndo(wxCommandEvent& event);
+    void OnRedo(wxCommandEvent& event);
     // end of point commands
 
     // Images, stepping and the finish (RIRHostDialogImages.cpp and its neighbours).

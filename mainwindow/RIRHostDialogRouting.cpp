@@ -52,7 +52,10 @@ void RIRHostDialog::RouteControlEvent(wxCommandEvent& event, const wxString& nam
         switch (ChooseFilterRoute(event.GetId(), event.GetEventType()))
         {
         case FilterControlRoute::PreviewTool:
+            OnPreviewToolEvent(event, split->parameter, name, {}, {}, split->filter);
+            break;
         case FilterControlRoute::ControlPointButton:
+            OnControlPointButton(event, split->parameter, name, {}, {}, split->filter);
             break;
         case FilterControlRoute::DetailsSlider:
             OnDetailsSliderEvent(event, split->filter);

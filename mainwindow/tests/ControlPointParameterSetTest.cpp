@@ -77,6 +77,31 @@ TEST_F(ControlPointParameterSetTest, RemovalRecordsEveryParameterAndSparesLonger
     EXPECT_EQ(step.back().GetKind(), ControlPointAdded);
 }
 
+// A point stored by an older run carries only its handle; its removal must still record all
+// that brings it back.
+TEST_F(ControlPointParameterSetTest, AStoredPointIsCompletedWithoutChangingWhatItHas)
+{
+    PinxHandle handle{};
+    handle.type = 3;
+    handle.x = 30;
+    handle.y = 40;
+    store.SetHandle(HandleName(F, 3), handle);
+    CompleteControlPointParameters(store, F, 3, wxPoint(200, 150));
+    CompleteControlPointParameters(store, F, 1, wxPoint(1, 1));
+    wxPoint position, imageSize;
+    ASSERT_TRUE(store.GetPoint(HandlePartName(F, 3, "CPPos"), &position));
+    ASSERT_TRUE(store.GetPoint(HandlePartName(F, 3, "ImgSize"), &imageSize));
+    EXPECT_EQ(position, wxPoint(30, 40));
+    EXPECT_EQ(imageSize, wxPoint(200, 150));
+    EXPECT_EQ(store.GetDoubleValue(HandlePartName(F, 3, "Structure")), 0.0);
+    EXPECT_EQ(store.GetDoubleValue(HandlePartName(F, 3, "Shadow")), 0.0);
+    EXPECT_EQ(store.GetIntValue(HandlePartName(F, 3, "ParentCP")), -1);
+
+    ASSERT_TRUE(store.GetPoint(HandlePartName(F, 1, "ImgSize"), &imageSize));
+    EXPECT_EQ(imageSize, wxPoint(640, 480));
+    EXPECT_EQ(store.GetDoubleValue(HandlePartName(F, 1, "Structure")), 101.0);
+}
+
 TEST_F(ControlPointParameterSetTest, StoredPointsOpenWithEffectsOnAndNoMask)
 {
     for (int n = 0; n < 3; ++n)

@@ -1,0 +1,68 @@
+#include "mainwindow/RIRHostDialog.h"
+
+#include <wx/colordlg.h>
+
+#include "mainwindow/ColourTriple.h"
+#include "mainwindow/PlacementTool.h"
+#include "params/ColorParam.h"
+#include "params/DynamicParametersHostRIR.h"
+
+namespace
+{
+constexpr int GreyColourModel = 2;
+
+// Mid grey stands in for a picker that holds no colour yet.
+wxColour StoredColour(const DynamicParameters& store, const wxString& name)
+{
+    wxColour colour;
+    if (!store.GetColor(name, &colour) || !colour.IsOk())
+        return wxColour(128, 128, 128);
+    return colour;
+}
+
+ParamObjectPtr ColourValueOf(const wxColour& colour)
+{
+    return ParamObjectPtr(new ParamObjects::ColorParam(colour));
+}
+} // namespace
+
+void RIRHostDialog::ChooseColourInDialog(const wxString& pickerName, const wxString& filter)
+{
+    const wxColour oldColour = StoredColour(*store, pickerName);
+    wxColourData data;
+    data.SetChooseFull(true);
+    data.SetColour(oldColour);
+    data.SetCustomColour(0, oldColour);
+    wxColourDialog dialog(this, &data);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    wxColour colour = dialog.GetColourData().GetColour();
+    if (imageColourModel == GreyColourModel)
+        colour = GreyOf(colour);
+    ApplyUserColour(pickerName, oldColour, colour, filter);
+}
+
+void RIRHostDialog::PickColourFromImage(const wxString& toolName, const wxString& filter,
+                                        const wxPoint& position)
+{
+    ColourValue sample{};
+    if (!SampleImageColour(position, &sample, true))
+        return;
+    const wxString pickerName = WithLastPart(toolName, "colorpicker");
+    const wxColour colour(static_cast<unsigned char>(sample.rgb[0] & 0xFF),
+                          static_cast<unsigned char>(sample.rgb[1] & 0xFF),
+                          static_cast<unsigned char>(sample.rgb[2] & 0xFF));
+    ApplyUserColour(pickerName, StoredColour(*store, pickerName), colour, filter);
+}
+
+// Switching muted adjustments back on is the only part of a colour change that can be undone,
+// and it is a step of its own; the colour itself reaches the selected points through the filter.
+void RIRHostDialog::ApplyUserColour(const wxString& pickerName, const wxColour& oldColour,
+                                    const wxColour& colour, const wxString& filter)
+{
+    history.Commit();
+    ReenableMutedAdjustments();
+    history.Commit();
+    store->SetColor(pickerName, colour, true);
+    OnFilterParameterChanged(ColourValueOf(oldColour), ColourValueOf(colour), "UserColor", filter);
+}

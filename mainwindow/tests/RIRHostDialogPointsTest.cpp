@@ -1,0 +1,304 @@
+// The main window's commands on whole control points and groups, over real on-image points.
+#include "cppanels/CPDetailsdisplay.h"
+#include "mainwindow/tests/ModalAnswer.h"
+#include "mainwindow/tests/PointCommandsTestSupport.h"
+#include "preview/Navigator.h"
+#include "widgets/windows/MessageDialog.h"
+
+namespace
+{
+using Id = std::vector<int>;
+
+class RIRHostDialogPointsTest : public PointCommandsTest
+{
+protected:
+    std::vector<int> Groups() const
+    {
+        std::vector<int> groups;
+        for (int id = 0; id < HandleCount(); ++id)
+            groups.push_back(StoredGroup(id));
+        return groups;
+    }
+};
+
+TEST_F(RIRHostDialogPointsTest, TheAddToolPlacesOnePointPerArmingAndOnlyOnTheImage)
+{
+    BuildWith({});
+    Preview* preview = window->GetPreview();
+
+    // A second click on the add button releases and re-arms the tool.
+    ClickAdd();
+    ClickAdd();
+    EXPECT_TRUE(Pressed("BtnAddOrreryCP"));
+    EXPECT_TRUE(preview->IsCustomToolActive());
+    SendMouse(preview, wxEVT_LEFT_DOWN, OnImage(), true);
+    RunPendingEvents();
+    EXPECT_EQ(PointCount(), 1u);
+    EXPECT_FALSE(Pressed("BtnAddOrreryCP")); // pops out with the press
+    SendMouse(preview, wxEVT_LEFT_UP, OnImage());
+    RunPendingEvents();
+    EXPECT_FALSE(preview->IsCustomToolActive());
+    PressAndRelease(preview, OnImage()); // the tool placed its one point
+    EXPECT_EQ(PointCount(), 1u);
+
+    // Released outside the image: the tool ends without a point.
+    ClickAdd();
+    PressAndRelease(preview, OffImage());
+    EXPECT_EQ(PointCount(), 1u);
+    EXPECT_FALSE(Pressed("BtnAddOrreryCP"));
+    EXPECT_FALSE(preview->IsCustomToolActive());
+
+    // The loupe takes the tool under the button's name: its press places nothing, its release
+    // ends the tool.
+    Navigator* navigator = window->GetNavigator();
+    navigator->SetLoupeMode(true, true);
+    ClickAdd();
+    PressAndRelease(navigator->GetPreview(),
+                    navigator->GetPreview()->GetImageArea().GetTopLeft() + wxPoint(5, 5));
+    EXPECT_EQ(PointCount(), 1u);
+    EXPECT_FALSE(Pressed("BtnAddOrreryCP"));
+
+    // Ids stay 0 to count - 1 through deletions and additions.
+    Select({0});
+    Run(RIRHostDialogId::Duplicate);
+    Select({0});
+    ClickDelete();
+    ClickAdd();
+    PressAndRelease(preview, OnImage());
+    EXPECT_EQ(Ids(), (Id{0, 1}));
+    EXPECT_EQ(HandleCount(), 2);
+}
+
+TEST_F(RIRHostDialogPointsTest, NewPointsTakeTheDefaultSizeAndPastesTheCopiedOne)
+{
+    struct Case
+    {
+        long choice;
+        float size;
+    };
+    BuildWith({{40, 40, -1, 10.0f, 20.0f, 30.0f, 60.0f}});
+    for (const Case& c : {Case{0, 25.0f}, Case{1, 50.0f}, Case{2, 75.0f}, Case{7, 25.0f}})
+    {
+        wxConfigBase::Get()->Write("CPSizeDefault", c.choice);
+        window->AddControlPointAt("qor::Pinx", wxPoint(50, 60));
+        const PinxHandle added = Handle(HandleCount() - 1);
+        EXPECT_EQ(added.size, c.size) << c.choice;
+        EXPECT_EQ(wxPoint(added.x, added.y), wxPoint(50, 60));
+        EXPECT_EQ(added.brightness, 0.0f);
+    }
+
+    // The copy keeps the size and the values, never the place or the group.
+    Select({0});
+    Run(RIRHostDialogId::CopyPoint);
+    window->PasteControlPointAt("qor::Pinx", wxPoint(70, 80));
+    const PinxHandle pasted = Handle(HandleCount() - 1);
+    EXPECT_EQ(pasted.size, 60.0f);
+    EXPECT_EQ(pasted.brightness, 10.0f);
+    EXPECT_EQ(pasted.contrast, 20.0f);
+    EXPECT_EQ(pasted.hue, 30.0f);
+    EXPECT_EQ(wxPoint(pasted.x, pasted.y), wxPoint(70, 80));
+    EXPECT_EQ(StoredGroup(HandleCount() - 1), -1);
+}
+
+// Arming the paste tool used to leave the add button pressed behind it.
+TEST_F(RIRHostDialogPointsTest, PasteWhileTheAddToolIsArmedPopsTheAddButton)
+{
+    BuildWith({{40, 40, -1, 10.0f}});
+    Run(RIRHostDialogId::PastePoint); // nothing copied yet: nothing armed
+    EXPECT_FALSE(window->GetPreview()->IsCustomToolActive());
+
+    Select({0});
+    Run(RIRHostDialogId::CopyPoint);
+    ClickAdd();
+    Run(RIRHostDialogId::PastePoint);
+    EXPECT_FALSE(Pressed("BtnAddOrreryCP"));
+    EXPECT_TRUE(Pressed("PasteOrreryCP"));
+    PressAndRelease(window->GetPreview(), OnImage());
+    ASSERT_EQ(PointCount(), 2u);
+    EXPECT_EQ(Handle(1).brightness, 10.0f);
+    EXPECT_FALSE(Pressed("PasteOrreryCP"));
+    EXPECT_TRUE(Point(1)->IsSelected());
+    EXPECT_FALSE(Point(0)->IsSelected());
+}
+
+TEST_F(RIRHostDialogPointsTest, DuplicatesGoRightAndDownWithinTheImageAndJoinTheGroup)
+{
+    BuildWith({{100, 60, 0}, {190, 140, 0}, {10, 10}});
+    Select({1, 2});
+    Run(RIRHostDialogId::Duplicate);
+    ASSERT_EQ(HandleCount(), 5);
+    EXPECT_EQ(wxPoint(Handle(3).x, Handle(3).y), wxPoint(199, 149)); // held at the edges
+    EXPECT_EQ(wxPoint(Handle(4).x, Handle(4).y), wxPoint(40, 40));
+    // Only the copies stay selected: the member's copy, selected without its head, leads the group.
+    EXPECT_EQ(Groups(), (Id{3, 3, -1, 3, -1}));
+    EXPECT_FALSE(Point(1)->IsSelected());
+    EXPECT_TRUE(Point(3)->IsSelected());
+    EXPECT_TRUE(Point(4)->IsSelected());
+}
+
+TEST_F(RIRHostDialogPointsTest, DeletingRenumbersTheLaterPointsAndTheirGroups)
+{
+    BuildWith({{10, 10}, {20, 20}, {30, 30, 2}, {40, 40, 2}});
+    Select({1});
+    Run(RIRHostDialogId::SelectAll); // ends nothing armed, selects all
+    EXPECT_EQ(window->GetSelectedControlPoints("qor::Pinx").size(), 4u);
+    Select({1});
+    ClickDelete(); // one point: no question
+    EXPECT_EQ(HandleCount(), 3);
+    EXPECT_EQ(Ids(), (Id{0, 1, 2}));
+    EXPECT_EQ(Handle(1).x, 30);
+    EXPECT_EQ(Handle(2).x, 40);
+    EXPECT_EQ(store.BeginWithPrefix(Name(3)), store.End());
+    EXPECT_EQ(Groups(), (Id{-1, 1, 1}));
+    EXPECT_EQ(Point(2)->GetGroupId(), 1);
+}
+
+TEST_F(RIRHostDialogPointsTest, DeletingSeveralPointsAsksUnlessSwitchedOff)
+{
+    struct Case
+    {
+        const char* name;
+        bool showWarning;
+        bool answerYes;
+        bool tickNotAgain;
+        int boxes;
+        int remaining;
+        bool warningAfter;
+    };
+    int boxes = 0;
+    for (const Case& c : {Case{"No deletes nothing", true, false, false, 1, 3, true},
+                          Case{"Yes with not again stores false", true, true, true, 1, 1, false},
+                          Case{"switched off: no question", false, false, false, 0, 1, false}})
+    {
+        SCOPED_TRACE(c.name);
+        BuildWith({{10, 10}, {20, 20}, {30, 30}});
+        wxConfigBase::Get()->Write("ShowWarningDelCP", c.showWarning);
+        Select({0, 2});
+        boxes = 0;
+        AnswerNextBox(&boxes,
+                      [&c](MessageDialog& box)
+                      {
+                          if (c.tickNotAgain)
+                              ClickWindow(box.FindWindowByName("checkBox", &box));
+                          ClickWindow(box.FindWindow(c.answerYes ? wxID_YES : wxID_NO));
+                      });
+        ClickDelete();
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(HandleCount(), c.remaining);
+        EXPECT_EQ(wxConfigBase::Get()->ReadBool("ShowWarningDelCP", true), c.warningAfter);
+        if (c.remaining == 1)
+        {
+            EXPECT_EQ(Handle(0).x, 20);
+        }
+        delete window;
+        window = nullptr;
+        store.SetInt("qor::Pinx.HandleCount", 0);
+    }
+}
+
+TEST_F(RIRHostDialogPointsTest, GroupingNeedsALonePointAndTouchesAtMostOneGroup)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<StoredPoint> points;
+        Id selected;
+        int active;
+        Id groups; // after the command
+        Id stillSelected;
+    };
+    const std::vector<StoredPoint> lonesAndGroup{
+        {10, 10, -1, 5.0f}, {20, 20, -1, 7.0f}, {30, 30, 2, 9.0f}, {40, 40, 2, 9.0f}};
+    for (const Case& c :
+         {Case{"two lone points, the second active", lonesAndGroup, {0, 1}, 1, {1, 1, 2, 2}, {1}},
+          Case{"a lone point with a member", lonesAndGroup, {0, 3}, 0, {0, -1, 0, 0}, {0}},
+          // The selected members lead their groups, whose heads were not selected.
+          Case{"two groups",
+               {{10, 10, 0}, {20, 20, 0}, {30, 30, 2}, {40, 40, 2}, {50, 50}},
+               {1, 3, 4},
+               4,
+               {1, 1, 3, 3, -1},
+               {1, 3, 4}},
+          Case{"members only", lonesAndGroup, {2, 3}, 2, {-1, -1, 2, 2}, {2, 3}}})
+    {
+        SCOPED_TRACE(c.name);
+        BuildWith(c.points);
+        Select(std::initializer_list<int>());
+        for (const int id : c.selected)
+            Point(id)->Select(true);
+        RunPendingEvents();
+        for (PreviewChildGenericControlPoint* point : window->GetControlPoints("qor::Pinx"))
+            point->SetActiveState(point->GetId() == c.active);
+        Run(RIRHostDialogId::Group);
+        EXPECT_EQ(Groups(), c.groups);
+        Id selected;
+        for (PreviewChildGenericControlPoint* point : window->GetSelectedControlPoints("qor::Pinx"))
+            selected.push_back(point->GetId());
+        EXPECT_EQ(selected, c.stillSelected);
+        if (c.groups[0] == 0 && c.name[0] == 'a')
+        {
+            // Everyone takes the lone head's values.
+            for (int id = 1; id < 4; ++id)
+                EXPECT_EQ(Handle(id).brightness, id == 1 ? 7.0f : 5.0f) << id;
+        }
+        delete window;
+        window = nullptr;
+    }
+}
+
+TEST_F(RIRHostDialogPointsTest, UngroupingLeavesTheRestHeadedByTheirFirstPoint)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<StoredPoint> points;
+        Id selected;
+        Id groups;
+    };
+    for (const Case& c :
+         {Case{"member 1 of 0, 1, 2", {{10, 10, 0}, {20, 20, 0}, {30, 30, 0}}, {1}, {0, -1, 0}},
+          Case{"the head of a pair", {{10, 10, 0}, {20, 20, 0}}, {0}, {-1, -1}},
+          Case{"the member of a pair", {{10, 10, 0}, {20, 20, 0}}, {1}, {-1, -1}}})
+    {
+        SCOPED_TRACE(c.name);
+        BuildWith(c.points);
+        Select(std::initializer_list<int>());
+        for (const int id : c.selected)
+            Point(id)->Select(true);
+        RunPendingEvents();
+        Run(RIRHostDialogId::Ungroup);
+        EXPECT_EQ(Groups(), c.groups);
+        for (int id = 0; id < HandleCount(); ++id)
+            EXPECT_EQ(Point(id)->GetGroupId(), c.groups[static_cast<std::size_t>(id)]) << id;
+        delete window;
+        window = nullptr;
+    }
+}
+
+TEST_F(RIRHostDialogPointsTest, DeletingAHeadLeavesItsGroupToTheFirstRemainingMember)
+{
+    BuildWith({{10, 10, 0}, {20, 20, 0}, {30, 30, 0}});
+    Select({0});
+    ClickDelete();
+    EXPECT_EQ(Groups(), (Id{0, 0}));
+    EXPECT_EQ(Point(0)->GetGroupId(), 0);
+    EXPECT_EQ(Point(1)->GetGroupId(), 0);
+}
+
+// The eyedropper stays armed, on the loupe too, until its tool is released.
+TEST_F(RIRHostDialogPointsTest, TheEyedropperIsArmedUntilItsToolIsReleased)
+{
+    BuildWith({{50, 50}});
+    window->GetNavigator()->SetLoupeMode(true, true);
+    Select({0});
+    Click(window->GetControlPointArea()->GetDetailsDisplay()->GetEyedropperButton());
+    EXPECT_TRUE(window->GetPreview()->IsCustomToolActive());
+    EXPECT_TRUE(window->GetNavigator()->GetPreview()->IsCustomToolActive());
+    SendMouse(window->GetPreview(), wxEVT_LEFT_DOWN, OnImage(), true);
+    RunPendingEvents();
+    EXPECT_TRUE(window->GetPreview()->IsCustomToolActive());
+    SendMouse(window->GetPreview(), wxEVT_LEFT_UP, OnImage());
+    RunPendingEvents();
+    EXPECT_FALSE(window->GetPreview()->IsCustomToolActive());
+}
+} // namespace

@@ -1,0 +1,258 @@
+// Ctrl+Z takes back one user operation of the main window and Ctrl+Y repeats it, over real
+// on-image points, the real store and the engine's filter.
+#include <dlfcn.h>
+
+#include <functional>
+
+#include <wx/app.h>
+
+#include "cppanels/CPDetailsdisplay.h"
+#include "mainwindow/tests/PointCommandsTestSupport.h"
+#include "widgets/controls/IconicColourButton.h"
+
+namespace
+{
+class UndoRedoTest;
+
+struct UndoRow
+{
+    const char* name;
+    std::vector<PointCommandsTest::StoredPoint> points;
+    std::function<void(UndoRedoTest&)> prepare; // before the operation, not part of it
+    std::function<void(UndoRedoTest&)> operate;
+    // Parameters that show the operation when the points do not (their values may change
+    // without history, as a user colour changes them through the filter).
+    std::vector<const char*> watched;
+    // When set, what undo leaves instead of the state before the operation; redo is not checked.
+    std::function<void(UndoRedoTest&)> checkUndone;
+    // Groups compared by their points, not their heads: deleting a head hands its group on.
+    bool anyHead = false;
+};
+
+class UndoRedoTest : public PointCommandsTest, public ::testing::WithParamInterface<UndoRow>
+{
+public:
+    RIRHostDialog& Window() { return *window; }
+    DynamicParametersHostRIR& Store() { return store; }
+
+    std::vector<std::string> State() const
+    {
+        const UndoRow& row = GetParam();
+        if (row.watched.empty())
+            return Snapshot(!row.anyHead);
+        std::vector<std::string> lines;
+        for (const char* name : row.watched)
+        {
+            double value = 0;
+            std::int32_t integer = 0;
+            const wxString full = wxString("qor::Pinx.") + name;
+            if (store.GetInt(full, &integer))
+                lines.push_back(std::string(name) + " " + std::to_string(integer));
+            else if (store.GetDouble(full, &value))
+                lines.push_back(std::string(name) + " " + std::to_string(value));
+        }
+        return lines;
+    }
+
+    void ActivateOnly(int id)
+    {
+        for (PreviewChildGenericControlPoint* point : window->GetControlPoints("qor::Pinx"))
+            point->SetActiveState(point->GetId() == id);
+    }
+
+    void AddWithTheTool()
+    {
+        ClickAdd();
+        PressAndRelease(window->GetPreview(), OnImage());
+    }
+
+    // The toolkit's colour dialog is the desktop's own and runs the desktop's loop: a timer
+    // answers it through its widget from inside that loop.
+    void ChooseInColourDialog(const wxColour& colour)
+    {
+        colourAnswer = std::make_unique<ColourAnswer>();
+        colourAnswer->colour = colour;
+        colourAnswer->Start(50);
+    }
+
+private:
+    // The desktop's dialog is no window of the toolkit's list: it is found among the desktop's.
+    struct ColourAnswer : wxTimer
+    {
+        void Notify() override
+        {
+            struct List
+            {
+                void* data;
+                List* next;
+                List* previous;
+            };
+            struct Rgba
+            {
+                double red, green, blue, alpha;
+            };
+            const auto toplevels = Function<List* (*)()>("gtk_window_list_toplevels");
+            const auto typeNamed = Function<unsigned long (*)(const char*)>("g_type_from_name");
+            const auto isA = Function<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
+            const auto freeList = Function<void (*)(List*)>("g_list_free");
+            const auto selectionOf =
+                Function<void* (*)(void*)>("gtk_color_selection_dialog_get_color_selection");
+            const auto setRgba =
+                Function<void (*)(void*, const Rgba*)>("gtk_color_selection_set_current_rgba");
+            const auto respond = Function<void (*)(void*, int)>("gtk_dialog_response");
+            constexpr int ResponseOk = -5;
+            const unsigned long dialogType = typeNamed("GtkColorSelectionDialog");
+            List* windows = toplevels();
+            for (List* node = windows; node != nullptr; node = node->next)
+                if (dialogType != 0 && isA(node->data, dialogType))
+                {
+                    Stop();
+                    const Rgba rgba{colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0, 1.0};
+                    setRgba(selectionOf(node->data), &rgba);
+                    respond(node->data, ResponseOk);
+                    break;
+                }
+            freeList(windows);
+        }
+        template <class Pointer> static Pointer Function(const char* name)
+        {
+            return reinterpret_cast<Pointer>(dlsym(RTLD_DEFAULT, name));
+        }
+        wxColour colour;
+    };
+    std::unique_ptr<ColourAnswer> colourAnswer;
+};
+
+const wxColour Chosen(200, 40, 90);
+
+const UndoRow Rows[] = {
+    {"AddPoint", {{10, 10}}, nullptr, [](UndoRedoTest& t) { t.AddWithTheTool(); }, {}, nullptr},
+    {"PastePoint",
+     {{10, 10, -1, 12.0f, 34.0f, 56.0f, 40.0f}},
+     [](UndoRedoTest& t)
+     {
+         t.Select({0});
+         t.Run(RIRHostDialogId::CopyPoint);
+         t.Run(RIRHostDialogId::PastePoint);
+     },
+     [](UndoRedoTest& t) { UndoRedoTest::PressAndRelease(t.Window().GetPreview(), t.OnImage()); },
+     {},
+     nullptr},
+    {"DuplicateGroupMember",
+     {{10, 10, 0, 5.0f}, {40, 40, 0, 5.0f}},
+     // The member selected without its head leads the group, and so does its copy after it;
+     // undo deletes that copy and the group goes back to the first point.
+     [](UndoRedoTest& t) { t.Select({1}); },
+     [](UndoRedoTest& t) { t.Run(RIRHostDialogId::Duplicate); },
+     {},
+     nullptr,
+     true},
+    {"DeletePointsOneAndThreeOfFour",
+     {{10, 10, 0, 1.0f}, {20, 20, -1, 2.0f}, {30, 30, 0, 3.0f}, {40, 40, 0, 4.0f}},
+     [](UndoRedoTest& t)
+     {
+         wxConfigBase::Get()->Write("ShowWarningDelCP", false);
+         t.Select({1, 3});
+     },
+     [](UndoRedoTest& t) { t.ClickDelete(); },
+     {},
+     nullptr},
+    {"DeleteTheHeadOfAGroup",
+     {{10, 10, 0}, {20, 20, 0}, {30, 30, 0}},
+     [](UndoRedoTest& t) { t.Select({0}); },
+     [](UndoRedoTest& t) { t.ClickDelete(); },
+     {},
+     nullptr},
+    {"GroupALonePointWithAMember",
+     {{10, 10, -1, 50.0f, 10.0f}, {20, 20, 1, 1.0f}, {30, 30, 1, 1.0f}},
+     [](UndoRedoTest& t)
+     {
+         t.Select({0, 2});
+         t.ActivateOnly(0);
+     },
+     [](UndoRedoTest& t) { t.Run(RIRHostDialogId::Group); },
+     {},
+     nullptr},
+    {"UngroupTheMiddleMember",
+     {{10, 10, 0}, {20, 20, 0}, {30, 30, 0}},
+     [](UndoRedoTest& t) { t.Select({1}); },
+     [](UndoRedoTest& t) { t.Run(RIRHostDialogId::Ungroup); },
+     {},
+     nullptr},
+    {"ColourDialogWithHueMuted",
+     {{10, 10}},
+     [](UndoRedoTest& t)
+     {
+         t.Store().SetInt("qor::Pinx.MuteHue", 0);
+         t.Store().SetDouble("qor::Pinx.GlobalHue", 15.0);
+         t.Select({0});
+     },
+     [](UndoRedoTest& t)
+     {
+         t.ChooseInColourDialog(Chosen);
+         UndoRedoTest::Click(t.Window().GetControlPointArea()->GetDetailsDisplay()->GetColourButton());
+         wxColour stored;
+         EXPECT_TRUE(t.Store().GetColor("qor::Pinx.Detailsdisplay.colorpicker", &stored));
+         EXPECT_EQ(stored, Chosen);
+     },
+     {"MuteHue", "GlobalHue"},
+     [](UndoRedoTest& t)
+     {
+         EXPECT_EQ(t.Store().GetIntValue("qor::Pinx.MuteHue"), 0);
+         EXPECT_EQ(t.Store().GetDoubleValue("qor::Pinx.GlobalHue"), 15.0);
+         wxColour kept;
+         t.Store().GetColor("qor::Pinx.Detailsdisplay.colorpicker", &kept);
+         EXPECT_EQ(kept, Chosen);
+         t.Run(RIRHostDialogId::Redo);
+         EXPECT_EQ(t.Store().GetIntValue("qor::Pinx.MuteHue"), 1);
+         EXPECT_EQ(t.Store().GetDoubleValue("qor::Pinx.GlobalHue"), 0.0);
+     }},
+    // Switching every effect is not recorded: undo takes back the operation before it.
+    {"EffectToggleThenUndo",
+     {{10, 10}},
+     [](UndoRedoTest& t) { t.AddWithTheTool(); },
+     [](UndoRedoTest& t) { t.Run(RIRHostDialogId::ToggleAllEffects); },
+     {},
+     [](UndoRedoTest& t)
+     {
+         EXPECT_EQ(t.HandleCount(), 1);
+         EXPECT_EQ(t.PointCount(), 1u);
+         EXPECT_EQ(t.Handle(0).effectActive, 0);
+     }},
+};
+
+TEST_P(UndoRedoTest, UndoTakesBackOneOperationAndRedoRepeatsIt)
+{
+    const UndoRow& row = GetParam();
+    BuildWith(row.points);
+    if (row.prepare)
+        row.prepare(*this);
+    const std::vector<std::string> before = State();
+    row.operate(*this);
+    const std::vector<std::string> after = State();
+    EXPECT_NE(after, before);
+
+    Run(RIRHostDialogId::Undo);
+    if (row.checkUndone)
+    {
+        row.checkUndone(*this);
+        return;
+    }
+    EXPECT_EQ(State(), before);
+    Run(RIRHostDialogId::Redo);
+    EXPECT_EQ(State(), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, UndoRedoTest, ::testing::ValuesIn(Rows),
+                         [](const ::testing::TestParamInfo<UndoRow>& info)
+                         { return std::string(info.param.name); });
+
+TEST_F(PointCommandsTest, WithNothingToUndoTheWindowIsOnlyRefreshed)
+{
+    BuildWith({{10, 10}});
+    const std::vector<std::string> before = Snapshot();
+    Run(RIRHostDialogId::Undo);
+    Run(RIRHostDialogId::Redo);
+    EXPECT_EQ(Snapshot(), before);
+}
+} // namespace
