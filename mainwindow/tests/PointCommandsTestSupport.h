@@ -83,7 +83,7 @@ public:
     // A command and what it posted.
     void Run(int command)
     {
-        Command(command);
+        Command(wxEVT_MENU, command);
         RunPendingEvents();
     }
 
