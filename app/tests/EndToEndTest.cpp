@@ -1,6 +1,7 @@
 // The real program driven from outside, as a user would, by keys synthesised with xdotool.
 #include "app/tests/AppTestHome.h"
 #include "app/tests/ChildProcess.h"
+#include "app/tests/PrivateDisplay.h"
 #include "mainwindow/PerformanceLog.h"
 
 #include <chrono>
@@ -40,7 +41,11 @@ bool Eventually(const std::function<bool()>& condition, std::chrono::seconds tim
 class EndToEndTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(home.Ok()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.Ok());
+        ASSERT_TRUE(display.Ok());
+    }
 
     // Runs xdotool and gives its output.
     std::string XDoTool(const std::string& arguments)
@@ -50,8 +55,7 @@ protected:
         tool.Wait(std::chrono::seconds(10));
         return ReadText(output);
     }
-    // The process's visible windows named as the main window; the display may be shared with
-    // other tests' windows.
+    // The process's visible windows named as the main window.
     std::vector<std::string> MainWindows(const ChildProcess& process)
     {
         std::istringstream ids(XDoTool("search --all --onlyvisible --pid " + std::to_string(process.Pid()) +
@@ -63,6 +67,7 @@ protected:
     }
 
     AppTestHome home;
+    PrivateDisplay display{home.Root()};
 };
 
 TEST_F(EndToEndTest, ASecondStartHandsOverAndEscapeLeavesTheFilesAsTheyWere)
@@ -91,7 +96,7 @@ TEST_F(EndToEndTest, ASecondStartHandsOverAndEscapeLeavesTheFilesAsTheyWere)
         }))
         << ReadText(PerformanceLogPath());
 
-    // Keys go to the focused window, which another test's window on the display may take.
+    // Keys go to the focused window; the first Escape may come before the window took the focus.
     std::optional<int> exitCode;
     for (int attempt = 0; attempt < 5 && !exitCode; ++attempt)
     {
