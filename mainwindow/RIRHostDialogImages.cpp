@@ -403,8 +403,7 @@ void RIRHostDialog::RemoveAllControlPoints(const wxString& filterEntry)
 {
     if (!HasFilter())
         return;
-    EndPendingTool(false, false, false, false);
-    controlPanel->RestoreTool();
+    EndPlacementTool();
     PreviewChildObjectList* list = GetObjectList(registry->GetFilterIndex(filterEntry));
     while (list != nullptr && !list->IsEmpty())
     {
