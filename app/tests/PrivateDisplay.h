@@ -17,27 +17,14 @@ class PrivateDisplay
 public:
     explicit PrivateDisplay(const std::filesystem::path& folder)
     {
-        const std::filesystem::path number = folder / "display";
-        // Xvfb picks a free display and writes its number to descriptor 1, the file.
-        server_ =
-            std::make_unique<ChildProcess>(std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0",
-                                                                    "1600x1200x24", "-nolisten", "tcp"},
-                                           number);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < until && !server_->Wait(std::chrono::milliseconds(0)))
-        {
-            std::string digits;
-            std::ifstream(number) >> digits;
-            if (!digits.empty() && digits.back() >= '0' && digits.back() <= '9')
-            {
-                const char* previous = std::getenv("DISPLAY");
-                previous_ = previous != nullptr ? previous : "";
-                setenv("DISPLAY", (":" + digits).c_str(), 1);
-                ok_ = true;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        // Servers started at the same moment may pick the same free display; the loser ends.
+        for (int attempt = 0; attempt < 5 && !ok_; ++attempt)
+            ok_ = Start(folder / "display");
+        if (!ok_)
+            return;
+        const char* previous = std::getenv("DISPLAY");
+        previous_ = previous != nullptr ? previous : "";
+        setenv("DISPLAY", (":" + number_).c_str(), 1);
     }
     ~PrivateDisplay()
     {
@@ -50,7 +37,31 @@ public:
     bool Ok() const { return ok_; }
 
 private:
+    // Xvfb picks a free display and writes its number to descriptor 1, the file, once it serves.
+    bool Start(const std::filesystem::path& numberFile)
+    {
+        server_ =
+            std::make_unique<ChildProcess>(std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0",
+                                                                    "1600x1200x24", "-nolisten", "tcp"},
+                                           numberFile);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < until && !server_->Wait(std::chrono::milliseconds(0)))
+        {
+            // Its warnings share the file: the number is a line of its own.
+            std::ifstream output(numberFile);
+            for (std::string line; std::getline(output, line);)
+                if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
+                {
+                    number_ = line;
+                    return true;
+                }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
     std::unique_ptr<ChildProcess> server_;
+    std::string number_;
     std::string previous_;
     bool ok_ = false;
 };
