@@ -34,9 +34,9 @@ void RIRHostDialog::ChooseColourInDialog(const wxString& pickerName, const wxStr
     data.SetColour(oldColour);
     data.SetCustomColour(0, oldColour);
     wxColourDialog dialog(this, &data);
-    if (dialog.ShowModal() != wxID_OK)
+    wxColour colour = dialog.ShowModal() == wxID_OK ? dialog.GetColourData().GetColour() : wxColour();
+    if (!colour.IsOk())
         return;
-    wxColour colour = dialog.GetColourData().GetColour();
     if (imageColourModel == GreyColourModel)
         colour = GreyOf(colour);
     ApplyUserColour(pickerName, oldColour, colour, filter);
