@@ -56,7 +56,8 @@ public:
             store.SetDouble(Name(id, "Shadow"), 0.0);
             store.SetInt(Name(id, "ParentCP"), p.group);
             store.SetPoint(Name(id, "CPPos"), wxPoint(p.x, p.y));
-            store.SetPoint(Name(id, "ImgSize"), wxPoint(200, 150));
+            const qorSize size = GetRecordImageSize(host.Record());
+            store.SetPoint(Name(id, "ImgSize"), wxPoint(size.width, size.height));
         }
         Build(1, registry.get());
     }

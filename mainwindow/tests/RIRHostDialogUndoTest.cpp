@@ -8,7 +8,10 @@
 
 #include "cppanels/CPDetailsdisplay.h"
 #include "mainwindow/tests/PointCommandsTestSupport.h"
+#include "preview/ControlPointLayout.h"
 #include "widgets/controls/IconicColourButton.h"
+#include "widgets/controls/Slider.h"
+#include "widgets/curves/LevelAndCurvesControl.h"
 
 namespace
 {
@@ -27,6 +30,8 @@ struct UndoRow
     std::function<void(UndoRedoTest&)> checkUndone;
     // Groups compared by their points, not their heads: deleting a head hands its group on.
     bool anyHead = false;
+    // On an image wide enough that a selected point's sliders cover no other point.
+    bool wide = false;
 };
 
 class UndoRedoTest : public PointCommandsTest, public ::testing::WithParamInterface<UndoRow>
@@ -59,6 +64,38 @@ public:
         for (PreviewChildGenericControlPoint* point : window->GetControlPoints("qor::Pinx"))
             point->SetActiveState(point->GetId() == id);
     }
+
+    CPDetailsdisplay* Details() { return window->GetControlPointArea()->GetDetailsDisplay(); }
+    ::Preview* Preview() { return window->GetPreview(); }
+    wxPoint MarkerOf(int id)
+    {
+        return Point(id)->ScreenPosition(Preview()->GetViewInfo(0)) + Preview()->GetImageArea().GetTopLeft();
+    }
+    // A press, two moves by step and the release, with the modifiers held from the first move.
+    void DragOnPreview(const wxPoint& from, const wxPoint& step, int modifiers = wxMOD_NONE)
+    {
+        SendMouse(Preview(), wxEVT_MOTION, from);
+        SendMouse(Preview(), wxEVT_LEFT_DOWN, from, true);
+        SendMouse(Preview(), wxEVT_MOTION, from + step, true, modifiers);
+        RunPendingEvents();
+        SendMouse(Preview(), wxEVT_MOTION, from + step + step, true, modifiers);
+        SendMouse(Preview(), wxEVT_LEFT_UP, from + step + step, false, modifiers);
+        RunPendingEvents();
+    }
+    double GlobalContrast() { return store.GetDoubleValue("qor::Pinx.GlobalContrast"); }
+    // A press on the master curve, a drag and the release.
+    void DragOnCurve(LevelsAndCurvesModel::Pair from, LevelsAndCurvesModel::Pair to)
+    {
+        LevelAndCurvesControl* curves = window->GetControlPointArea()->GetCurvesControl();
+        SendMouse(curves, wxEVT_LEFT_DOWN, curves->ToPixel(from), true);
+        RunPendingEvents();
+        SendMouse(curves, wxEVT_MOTION, curves->ToPixel(to), true);
+        RunPendingEvents();
+        SendMouse(curves, wxEVT_LEFT_UP, curves->ToPixel(to));
+        RunPendingEvents();
+    }
+    double pressed = 0;
+    double released = 0;
 
     void AddWithTheTool()
     {
@@ -132,7 +169,93 @@ private:
 
 const wxColour Chosen(200, 40, 90);
 
+wxPoint TrackPoint(const Slider& slider, double fraction)
+{
+    const wxRect track = slider.GetSliderLayout().track;
+    return {track.x + static_cast<int>(fraction * track.width), track.y + track.height / 2};
+}
+
 const UndoRow Rows[] = {
+    {"GlobalContrastClick",
+     {},
+     nullptr,
+     [](UndoRedoTest& t) { t.Details()->GetSlider(1, false)->SetValue(20, true, true); },
+     {"GlobalContrast"},
+     nullptr},
+    // The press that moves the knob is a step of its own, the drag that follows another.
+    {"SliderPressThenDrag",
+     {},
+     nullptr,
+     [](UndoRedoTest& t)
+     {
+         Slider* contrast = t.Details()->GetSlider(1, false);
+         SendMouse(contrast, wxEVT_LEFT_DOWN, TrackPoint(*contrast, 0.65), true);
+         t.pressed = contrast->GetValue();
+         SendMouse(contrast, wxEVT_MOTION, TrackPoint(*contrast, 0.75), true);
+         SendMouse(contrast, wxEVT_MOTION, TrackPoint(*contrast, 0.85), true);
+         SendMouse(contrast, wxEVT_LEFT_UP, TrackPoint(*contrast, 0.85));
+         RunPendingEvents();
+         t.released = contrast->GetValue();
+     },
+     {"GlobalContrast"},
+     [](UndoRedoTest& t)
+     {
+         ASSERT_GT(t.pressed, 0.0);
+         ASSERT_GT(t.released, t.pressed);
+         EXPECT_EQ(t.GlobalContrast(), t.pressed);
+         t.Run(RIRHostDialogId::Undo);
+         EXPECT_EQ(t.GlobalContrast(), 0.0);
+         t.Run(RIRHostDialogId::Redo);
+         EXPECT_EQ(t.GlobalContrast(), t.pressed);
+         t.Run(RIRHostDialogId::Redo);
+         EXPECT_EQ(t.GlobalContrast(), t.released);
+     }},
+    {"CurveThirdMasterPoint",
+     {},
+     [](UndoRedoTest& t)
+     {
+         t.DragOnCurve({0.25f, 0.3f}, {0.25f, 0.35f});
+         t.DragOnCurve({0.75f, 0.8f}, {0.75f, 0.85f});
+     },
+     [](UndoRedoTest& t) {
+         t.DragOnCurve({0.5f, 0.55f}, {0.5f, 0.7f});
+     },
+     {"LevelsAndCurves.Number_CP_RGB", "LevelsAndCurves.CP_RGB[0]_x", "LevelsAndCurves.CP_RGB[0]_y",
+      "LevelsAndCurves.CP_RGB[1]_x", "LevelsAndCurves.CP_RGB[1]_y", "LevelsAndCurves.CP_RGB[2]_x",
+      "LevelsAndCurves.CP_RGB[2]_y"},
+     nullptr},
+    {"DragOfTwoSelectedPoints",
+     {{60, 60}, {260, 60}},
+     [](UndoRedoTest& t) {
+         t.Select({0, 1});
+     },
+     [](UndoRedoTest& t) { t.DragOnPreview(t.MarkerOf(0), wxPoint(6, 4)); },
+     {},
+     nullptr,
+     false,
+     true},
+    // Ctrl shows only the dragged point's mask while its size is dragged; the inking flags come back.
+    {"ControlSizeDragUnderTheMask",
+     {{60, 60}, {260, 60}},
+     [](UndoRedoTest& t)
+     {
+         PinxHandle inked = t.Handle(0);
+         inked.inking = 1;
+         t.Store().SetHandle(UndoRedoTest::Name(0), inked);
+         t.Select({1});
+     },
+     [](UndoRedoTest& t)
+     {
+         const PreviewViewInfo view = t.Preview()->GetViewInfo(0);
+         const wxPoint marker = t.Point(1)->ScreenPosition(view);
+         const wxPoint knob = wxPoint(t.Point(1)->KnobCentreX(PartSizeKnob, marker, view), marker.y) +
+                              t.Preview()->GetImageArea().GetTopLeft();
+         t.DragOnPreview(knob, wxPoint(8, 0), wxMOD_CONTROL);
+     },
+     {},
+     nullptr,
+     false,
+     true},
     {"AddPoint", {{10, 10}}, nullptr, [](UndoRedoTest& t) { t.AddWithTheTool(); }, {}, nullptr},
     {"PastePoint",
      {{10, 10, -1, 12.0f, 34.0f, 56.0f, 40.0f}},
@@ -219,7 +342,7 @@ const UndoRow Rows[] = {
 TEST_P(UndoRedoTest, UndoTakesBackOneOperationAndRedoRepeatsIt)
 {
     const UndoRow& row = GetParam();
-    BuildWith(row.points);
+    BuildWith(row.points, row.wide ? Jpeg("wide.jpg", 600, 400) : std::string());
     if (row.prepare)
         row.prepare(*this);
     const std::vector<std::string> before = State();
