@@ -1,6 +1,7 @@
 #include "platform/instance/HandOverClient.h"
 
 #include "platform/instance/HandOverMessage.h"
+#include "platform/instance/InstanceFolder.h"
 #include "qor/thread/ThreadUtils.h"
 
 #include <wx/ipc.h>
@@ -109,6 +110,8 @@ std::vector<std::string> HandOver(const std::string& socketPath, const std::vect
         absolute.push_back(Absolute(path));
     AnswerWatchdog watchdog(std::chrono::milliseconds(timing.answerMs), absolute);
 
+    if (!FitsSocketAddress(socketPath))
+        return absolute;
     wxClient client;
     std::unique_ptr<wxConnectionBase> connection;
     for (int attempt = 0; attempt < timing.attempts && !connection; ++attempt)

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -38,6 +39,11 @@ std::optional<InstanceFolder> MakeInstanceFolder()
 {
     if (auto shared = SharedRuntimeFolder())
         return InstanceFolder{*shared, false};
+    return MakePrivateInstanceFolder();
+}
+
+std::optional<InstanceFolder> MakePrivateInstanceFolder()
+{
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/lumora-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -45,6 +51,11 @@ std::optional<InstanceFolder> MakeInstanceFolder()
     if (mkdtemp(buffer.data()) == nullptr)
         return std::nullopt;
     return InstanceFolder{buffer.data(), true};
+}
+
+bool FitsSocketAddress(const std::string& path)
+{
+    return path.size() < sizeof(sockaddr_un::sun_path);
 }
 
 } // namespace instance

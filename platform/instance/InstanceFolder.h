@@ -17,5 +17,11 @@ struct InstanceFolder
 };
 
 std::optional<InstanceFolder> MakeInstanceFolder();
+// The private folder under the temporary directory alone.
+std::optional<InstanceFolder> MakePrivateInstanceFolder();
+
+// True when the path fits a Unix socket's address whole; the toolkit would cut a longer one short
+// and bind a socket somewhere else.
+bool FitsSocketAddress(const std::string& path);
 
 } // namespace instance

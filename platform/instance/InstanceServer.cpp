@@ -1,6 +1,7 @@
 #include "platform/instance/InstanceServer.h"
 
 #include "platform/instance/HandOverMessage.h"
+#include "platform/instance/InstanceFolder.h"
 
 #include <cstdio>
 
@@ -45,6 +46,8 @@ InstanceServer::InstanceServer(AdmitHandOver admit) : admit_(std::move(admit)) {
 
 bool InstanceServer::Serve(const std::string& socketPath)
 {
+    if (!FitsSocketAddress(socketPath))
+        return false;
     // The lock said no instance runs, so a socket file here is a dead instance's.
     std::remove(socketPath.c_str());
     return Create(wxString::FromUTF8(socketPath));

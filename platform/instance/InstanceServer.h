@@ -19,7 +19,8 @@ class InstanceServer : public wxServer
 public:
     explicit InstanceServer(AdmitHandOver admit);
 
-    // Listens on the socket path; a socket left behind by an ended instance is replaced.
+    // Listens on the socket path; a socket left behind by an ended instance is replaced. False,
+    // binding nothing, for a path too long for a socket address.
     bool Serve(const std::string& socketPath);
 
     wxConnectionBase* OnAcceptConnection(const wxString& topic) override;

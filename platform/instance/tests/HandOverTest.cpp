@@ -221,6 +221,31 @@ TEST_F(HandOverTest, FolderFallsBackToAPrivateTemporaryOneWithoutARuntimeFolder)
     EXPECT_FALSE(fs::exists(folder));
 }
 
+// The toolkit cuts a socket address short: a socket bound there would lie outside the private folder.
+TEST_F(HandOverTest, RuntimeFolderTooDeepForASocketAddressIsNotUsed)
+{
+    const fs::path runtime = root_ / std::string(120, 'r');
+    fs::create_directory(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    {
+        instance::SingleInstance start;
+        ASSERT_TRUE(start.IsUsable());
+        EXPECT_EQ(fs::path(start.SocketPath()).parent_path().parent_path(), root_ / "tmp");
+        instance::InstanceServer server([](const std::string&) { return true; });
+        EXPECT_TRUE(server.Serve(start.SocketPath()));
+    }
+
+    const std::string deep = (runtime / "lumora" / "Lumora-x.socket").string();
+    fs::create_directory(runtime / "lumora");
+    instance::InstanceServer server([](const std::string&) { return true; });
+    EXPECT_FALSE(server.Serve(deep));
+    const std::string path = File("f.jpg");
+    EXPECT_EQ(instance::HandOver(deep, {path}, kQuick), std::vector<std::string>{path});
+    for (const auto& entry : fs::recursive_directory_iterator(root_))
+        EXPECT_FALSE(entry.is_socket()) << entry.path();
+}
+
 TEST_F(HandOverTest, RuntimeFolderOfSomeoneElseIsNotUsed)
 {
     // A link planted where the folder belongs must not redirect the lock and the socket.
