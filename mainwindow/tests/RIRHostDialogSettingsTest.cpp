@@ -9,6 +9,7 @@
 #include "mainwindow/UpdateChecker.h"
 #include "mainwindow/UpdateNotificationDialog.h"
 #include "mainwindow/UpdateSchedule.h"
+#include "mainwindow/tests/FakeBrowser.h"
 #include "mainwindow/tests/HostDialogTestSupport.h"
 #include "platform/config/ConfigPaths.h"
 #include "platform/config/UpdateKey.h"
@@ -80,6 +81,22 @@ TEST_F(RIRHostDialogSettingsTest, SettingsOkAppliesTheAutoHideChoiceToThePoints)
     wxCommandEvent preferences(wxEVT_MENU, wxID_PREFERENCES);
     window->GetEventHandler()->ProcessEvent(preferences);
     EXPECT_EQ(seen, 1);
+}
+
+TEST_F(RIRHostDialogSettingsTest, HelpOpensTheHelpPageInTheInterfacesLanguage)
+{
+    FakeBrowser browser;
+    ASSERT_TRUE(browser.Ok());
+    OpenImage();
+    Build(1, registry.get());
+    wxWindow* help = Button(wxID_HELP);
+    ASSERT_NE(help, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, wxID_HELP);
+    click.SetEventObject(help);
+    help->GetEventHandler()->ProcessEvent(click);
+    const std::string opened = browser.OpenedSoon();
+    EXPECT_EQ(opened, (HelpAddress(GetLocalizationVariant()) + "\n").utf8_string());
+    EXPECT_NE(opened.find("&lc=" + GetLocalizationVariant().utf8_string() + "&"), std::string::npos);
 }
 
 // A found update reaches the user once: the checker's end resets the answer, records the day and

@@ -1,0 +1,70 @@
+#pragma once
+
+// Browser launchers on the path that only record what they are asked to open.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <stdlib.h>
+
+#include "widgets/tests/support/GuiTest.h"
+
+class FakeBrowser
+{
+public:
+    FakeBrowser()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "browser-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            return;
+        root_ = pattern;
+        for (const char* name : {"xdg-open", "x-www-browser", "sensible-browser", "firefox"})
+        {
+            std::ofstream(root_ / name)
+                << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << (root_ / "opened").string() << "'\n";
+            std::filesystem::permissions(root_ / name, std::filesystem::perms::owner_all);
+        }
+        oldPath_ = std::getenv("PATH");
+        setenv("PATH", root_.c_str(), 1);
+        unsetenv("BROWSER");
+    }
+    ~FakeBrowser()
+    {
+        if (root_.empty())
+            return;
+        setenv("PATH", oldPath_.c_str(), 1);
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    FakeBrowser(const FakeBrowser&) = delete;
+    FakeBrowser& operator=(const FakeBrowser&) = delete;
+
+    bool Ok() const { return !root_.empty(); }
+
+    // One address a line, in the order asked for.
+    std::string Opened() const
+    {
+        std::ostringstream text;
+        text << std::ifstream(root_ / "opened").rdbuf();
+        return text.str();
+    }
+    // What was opened once something was, or after five seconds; the launch runs apart.
+    std::string OpenedSoon() const
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (Opened().empty() && std::chrono::steady_clock::now() < until)
+        {
+            RunPendingEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return Opened();
+    }
+
+private:
+    std::filesystem::path root_;
+    std::string oldPath_;
+};
