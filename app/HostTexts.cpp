@@ -374,7 +374,7 @@ const char* HostLocalizationText()
           <language regioncode="en:us">Whole image</language>
         </key>
         <key name="Selective">
-          <language regioncode="en:us">Selected control points</language>
+          <language regioncode="en:us">Selected points</language>
         </key>
       </key>
       <key name="MuteCheckBox">
