@@ -2,7 +2,6 @@
 
 #include "cppanels/RIRHostFilterControlPointArea.h"
 #include "cppanels/RIRHostFilterNamePanel.h"
-#include "mainwindow/ControlPointCursor.h"
 #include "mainwindow/PerformanceLog.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "preview/Navigator.h"
@@ -30,17 +29,8 @@ void RIRHostDialog::OnAddControlPointMenu(wxCommandEvent&)
 // tool handler.
 void RIRHostDialog::OnAddControlPointCommand()
 {
-    pendingTool->Arm(filterEntry + ".BtnAddOrreryCP");
-    if (preview != nullptr)
-    {
-        preview->SetCustomTool(filterEntry + ".controlpoint", ControlPointCursorImage(), nullptr,
-                               ControlPointHotSpotX, ControlPointHotSpotY, 0, 0);
-        controlPanel->SelectTool(-1);
-        EndPendingTool(true, false, false, false);
-    }
-    if (navigator != nullptr)
-        navigator->SetCustomTool(wxString(), ControlPointCursorImage(), nullptr, ControlPointHotSpotX,
-                                 ControlPointHotSpotY, 0, 0);
+    // Its loupe takes a nameless tool, whose presses reach no handler.
+    ArmPlacementTool(filterEntry + ".BtnAddOrreryCP", wxString());
 }
 
 void RIRHostDialog::OnZoom(wxCommandEvent& event)

@@ -12,6 +12,7 @@
 #include <wx/filename.h>
 #include <wx/timer.h>
 
+#include "cppanels/RIRHostFilterControlPointArea.h"
 #include "host/tests/WriterTestSupport.h"
 #include "mainwindow/ControlPointParameters.h"
 #include "mainwindow/ImageListLink.h"
@@ -22,6 +23,7 @@
 #include "preview/PreviewChildGenericControlPoint.h"
 #include "preview/PreviewChildObjectList.h"
 #include "widgets/controls/DialogButtonPanel.h"
+#include "widgets/curves/LevelAndCurvesControl.h"
 #include "widgets/loc/Localize.h"
 #include "widgets/tests/support/GuiTest.h"
 
@@ -96,6 +98,17 @@ protected:
         return paths;
     }
 
+    // A step, and the load it starts (once the worker let it), to its end.
+    void Step(int button)
+    {
+        const int target = window->GetCurrentImageIndex() + (button == RIRHostDialogId::Next ? 1 : -1);
+        Command(wxEVT_BUTTON, button);
+        ASSERT_TRUE(
+            WaitUntil([this, target]
+                      { return window->GetCurrentImageIndex() == target && !window->IsImageLoading(); }));
+        RunPendingEvents();
+    }
+
     // The first activation, as the toolkit sends it.
     void Activate()
     {
@@ -122,6 +135,18 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return true;
+    }
+
+    // A press on the curves at from, a drag to to and the release, each handled before the next.
+    void DragOnCurve(LevelsAndCurvesModel::Pair from, LevelsAndCurvesModel::Pair to)
+    {
+        LevelAndCurvesControl* curves = window->GetControlPointArea()->GetCurvesControl();
+        SendMouse(curves, wxEVT_LEFT_DOWN, curves->ToPixel(from), true);
+        RunPendingEvents();
+        SendMouse(curves, wxEVT_MOTION, curves->ToPixel(to), true);
+        RunPendingEvents();
+        SendMouse(curves, wxEVT_LEFT_UP, curves->ToPixel(to));
+        RunPendingEvents();
     }
 
     wxWindow* Button(int id) const { return window->GetButtonPanel()->FindWindow(id); }

@@ -73,7 +73,7 @@ public:
     }
 
     // Exactly these points selected, as a click on the image leaves the selection.
-    void Select(std::initializer_list<int> ids)
+    void Select(const std::vector<int>& ids)
     {
         window->DeselectAllControlPoints();
         for (const int id : ids)

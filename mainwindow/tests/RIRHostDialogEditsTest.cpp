@@ -81,16 +81,6 @@ TEST_F(RIRHostDialogEditsTest, ACurveEditAndTheResetAreOneStepEachOfTheChangedVa
 {
     OpenImage();
     Build(1, registry.get());
-    LevelAndCurvesControl* curves = window->GetControlPointArea()->GetCurvesControl();
-    const auto drag = [curves](LevelsAndCurvesModel::Pair from, LevelsAndCurvesModel::Pair to)
-    {
-        SendMouse(curves, wxEVT_LEFT_DOWN, curves->ToPixel(from), true);
-        RunPendingEvents();
-        SendMouse(curves, wxEVT_MOTION, curves->ToPixel(to), true);
-        RunPendingEvents();
-        SendMouse(curves, wxEVT_LEFT_UP, curves->ToPixel(to));
-        RunPendingEvents();
-    };
     // The names of the entries of values that existed before the step.
     const auto changed = [](const HistoryStep& step)
     {
@@ -102,14 +92,14 @@ TEST_F(RIRHostDialogEditsTest, ACurveEditAndTheResetAreOneStepEachOfTheChangedVa
     };
     const std::set<wxString> firstPoint = {"CP_RGB[0]_x", "CP_RGB[0]_y", "Number_CP_RGB"};
 
-    drag({0.5f, 0.7f}, {0.5f, 0.8f}); // adds a point, then moves it
+    DragOnCurve({0.5f, 0.7f}, {0.5f, 0.8f}); // adds a point, then moves it
     ASSERT_EQ(store.GetIntValue("qor::Pinx.LevelsAndCurves.Number_CP_RGB"), 1);
     std::vector<HistoryStep> steps = Steps();
     ASSERT_EQ(steps.size(), 1u);
     // The press made the slots; the drag then changed the new point's y.
     EXPECT_EQ(changed(steps[0]), (std::set<wxString>{"CP_RGB[0]_y", "Number_CP_RGB"}));
 
-    drag({0.5f, 0.8f}, {0.5f, 0.6f});
+    DragOnCurve({0.5f, 0.8f}, {0.5f, 0.6f});
     steps = Steps();
     ASSERT_EQ(steps.size(), 2u);
     EXPECT_EQ(changed(steps[1]), std::set<wxString>{"CP_RGB[0]_y"});

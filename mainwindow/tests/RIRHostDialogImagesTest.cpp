@@ -26,17 +26,6 @@ public:
                              "@RIRHost");
     }
 
-    // A step, and the load it starts (once the worker let it), to its end.
-    void Step(int button)
-    {
-        const int target = window->GetCurrentImageIndex() + (button == RIRHostDialogId::Next ? 1 : -1);
-        Command(wxEVT_BUTTON, button);
-        ASSERT_TRUE(
-            WaitUntil([this, target]
-                      { return window->GetCurrentImageIndex() == target && !window->IsImageLoading(); }));
-        RunPendingEvents();
-    }
-
     std::string NotAnImage(const std::string& name)
     {
         const std::string path = scratch_.File(name);

@@ -223,10 +223,7 @@ TEST_F(RIRHostDialogPointsTest, GroupingNeedsALonePointAndTouchesAtMostOneGroup)
     {
         SCOPED_TRACE(c.name);
         BuildWith(c.points);
-        Select(std::initializer_list<int>());
-        for (const int id : c.selected)
-            Point(id)->Select(true);
-        RunPendingEvents();
+        Select(c.selected);
         for (PreviewChildGenericControlPoint* point : window->GetControlPoints("qor::Pinx"))
             point->SetActiveState(point->GetId() == c.active);
         Run(RIRHostDialogId::Group);
@@ -262,10 +259,7 @@ TEST_F(RIRHostDialogPointsTest, UngroupingLeavesTheRestHeadedByTheirFirstPoint)
     {
         SCOPED_TRACE(c.name);
         BuildWith(c.points);
-        Select(std::initializer_list<int>());
-        for (const int id : c.selected)
-            Point(id)->Select(true);
-        RunPendingEvents();
+        Select(c.selected);
         Run(RIRHostDialogId::Ungroup);
         EXPECT_EQ(Groups(), c.groups);
         for (int id = 0; id < HandleCount(); ++id)
@@ -283,6 +277,63 @@ TEST_F(RIRHostDialogPointsTest, DeletingAHeadLeavesItsGroupToTheFirstRemainingMe
     EXPECT_EQ(Groups(), (Id{0, 0}));
     EXPECT_EQ(Point(0)->GetGroupId(), 0);
     EXPECT_EQ(Point(1)->GetGroupId(), 0);
+}
+
+// The clipboard outlives the image: a point copied on one image is pasted on the next.
+TEST_F(RIRHostDialogPointsTest, APointCopiedOnOneImageIsPastedOnTheNext)
+{
+    Start(2);
+    const PinxHandle copied{3, 1, 50, 40, 60.0f, 30.0f, 0, 12.0f, 0, 34.0f, 0, 0, 0, 0, 0};
+    ASSERT_NE(window->CreateControlPoint("qor::Pinx", copied, 0.0, 0.0, -1, wxPoint(50, 40),
+                                         wxPoint(200, 150), -1, true, ControlHandle()),
+              nullptr);
+    Select({0});
+    Run(RIRHostDialogId::CopyPoint);
+    Step(RIRHostDialogId::Next);
+    ASSERT_EQ(PointCount(), 0u);
+    Run(RIRHostDialogId::PastePoint);
+    PressAndRelease(window->GetPreview(), OnImage());
+    ASSERT_EQ(PointCount(), 1u);
+    const PinxHandle pasted = Handle(0);
+    EXPECT_EQ(pasted.size, 60.0f);
+    EXPECT_EQ(pasted.hue, 30.0f);
+    EXPECT_EQ(pasted.brightness, 12.0f);
+    EXPECT_EQ(pasted.contrast, 34.0f);
+}
+
+// A picked colour reaches the selected head; its members take the head's hue, saturation,
+// brightness, warmth, red, green and blue, but keep their own contrast.
+TEST_F(RIRHostDialogPointsTest, TheEyedropperOnAGreyImageStoresAGreyAndMembersKeepTheirContrast)
+{
+    fixtures::JpegFixture grey;
+    grey.width = 200;
+    grey.height = 150;
+    grey.components = 1;
+    const std::string path = scratch_.File("grey.jpg");
+    fixtures::WriteJpeg(path, grey);
+    BuildWith({{50, 50, 0, 10.0f, 10.0f, 30.0f}, {80, 80, 0, 0.0f, 40.0f, 0.0f}}, path);
+    Activate();
+    ASSERT_TRUE(WaitUntil(
+        [this]
+        {
+            ColourValue sample{};
+            return !window->IsWorkerBusy() && window->SampleImageColour(wxPoint(20, 15), &sample, true);
+        }));
+    Select({0});
+    Click(window->GetControlPointArea()->GetDetailsDisplay()->GetEyedropperButton());
+    PressAndRelease(window->GetPreview(), OnImage());
+
+    wxColour picked;
+    ASSERT_TRUE(store.GetColor("qor::Pinx.Detailsdisplay.colorpicker", &picked));
+    ASSERT_TRUE(picked.IsOk());
+    EXPECT_EQ(picked.Red(), picked.Green());
+    EXPECT_EQ(picked.Green(), picked.Blue());
+    const PinxHandle head = Handle(0);
+    const PinxHandle member = Handle(1);
+    EXPECT_EQ(member.hue, head.hue);
+    EXPECT_EQ(member.brightness, head.brightness);
+    EXPECT_EQ(member.contrast, 40.0f);
+    EXPECT_EQ(Point(1)->GetValueByName("contrast"), 40.0);
 }
 
 // The eyedropper stays armed, on the loupe too, until its tool is released.

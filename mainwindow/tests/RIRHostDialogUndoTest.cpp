@@ -11,7 +11,6 @@
 #include "preview/ControlPointLayout.h"
 #include "widgets/controls/IconicColourButton.h"
 #include "widgets/controls/Slider.h"
-#include "widgets/curves/LevelAndCurvesControl.h"
 
 namespace
 {
@@ -37,6 +36,7 @@ struct UndoRow
 class UndoRedoTest : public PointCommandsTest, public ::testing::WithParamInterface<UndoRow>
 {
 public:
+    using PointCommandsTest::DragOnCurve;
     RIRHostDialog& Window() { return *window; }
     DynamicParametersHostRIR& Store() { return store; }
 
@@ -83,17 +83,6 @@ public:
         RunPendingEvents();
     }
     double GlobalContrast() { return store.GetDoubleValue("qor::Pinx.GlobalContrast"); }
-    // A press on the master curve, a drag and the release.
-    void DragOnCurve(LevelsAndCurvesModel::Pair from, LevelsAndCurvesModel::Pair to)
-    {
-        LevelAndCurvesControl* curves = window->GetControlPointArea()->GetCurvesControl();
-        SendMouse(curves, wxEVT_LEFT_DOWN, curves->ToPixel(from), true);
-        RunPendingEvents();
-        SendMouse(curves, wxEVT_MOTION, curves->ToPixel(to), true);
-        RunPendingEvents();
-        SendMouse(curves, wxEVT_LEFT_UP, curves->ToPixel(to));
-        RunPendingEvents();
-    }
     double pressed = 0;
     double released = 0;
 
