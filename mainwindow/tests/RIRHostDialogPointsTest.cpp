@@ -321,7 +321,8 @@ TEST_F(RIRHostDialogPointsTest, TheEyedropperOnAGreyImageStoresAGreyAndMembersKe
         }));
     Select({0});
     Click(window->GetControlPointArea()->GetDetailsDisplay()->GetEyedropperButton());
-    PressAndRelease(window->GetPreview(), OnImage());
+    // Read at the press: the swatch shows the points' own colours again once the worker reports.
+    SendMouse(window->GetPreview(), wxEVT_LEFT_DOWN, OnImage(), true);
 
     wxColour picked;
     ASSERT_TRUE(store.GetColor("qor::Pinx.Detailsdisplay.colorpicker", &picked));
@@ -334,6 +335,7 @@ TEST_F(RIRHostDialogPointsTest, TheEyedropperOnAGreyImageStoresAGreyAndMembersKe
     EXPECT_EQ(member.brightness, head.brightness);
     EXPECT_EQ(member.contrast, 40.0f);
     EXPECT_EQ(Point(1)->GetValueByName("contrast"), 40.0);
+    SendMouse(window->GetPreview(), wxEVT_LEFT_UP, OnImage());
 }
 
 // The eyedropper stays armed, on the loupe too, until its tool is released.
