@@ -354,6 +354,43 @@ INSTANTIATE_TEST_SUITE_P(Operations, UndoRedoTest, ::testing::ValuesIn(Rows),
                          [](const ::testing::TestParamInfo<UndoRow>& info)
                          { return std::string(info.param.name); });
 
+// A point that redo brings back takes over the links of the steps after it, so that on the image
+// it follows them when they are redone too.
+TEST_F(PointCommandsTest, APointBroughtBackFollowsTheStepsRedoneAfterIt)
+{
+    BuildWith({{10, 10, -1, 50.0f}});
+    ClickAdd();
+    PressAndRelease(window->GetPreview(), OnImage());
+    Select({0, 1});
+    for (PreviewChildGenericControlPoint* point : window->GetControlPoints("qor::Pinx"))
+        point->SetActiveState(point->GetId() == 0);
+    Run(RIRHostDialogId::Group);
+    const std::vector<std::string> grouped = Snapshot();
+    ASSERT_EQ(Point(1)->GetGroupId(), 0);
+    for (const int command :
+         {RIRHostDialogId::Undo, RIRHostDialogId::Undo, RIRHostDialogId::Redo, RIRHostDialogId::Redo})
+        Run(command);
+    EXPECT_EQ(Snapshot(), grouped);
+    EXPECT_EQ(Point(1)->GetValue(0), 50.0);
+}
+
+// A point stored by an older run may carry its handle only; undoing its deletion still brings it
+// back.
+TEST_F(PointCommandsTest, APointStoredWithoutItsCompanionsComesBackAfterItsDeletionIsUndone)
+{
+    BuildWith({{10, 10, -1, 50.0f}, {40, 40}});
+    for (const char* part : {"CPPos", "ImgSize", "Structure", "Shadow", "ParentCP"})
+        store.Remove(Name(0, part));
+    Select({0});
+    ClickDelete();
+    ASSERT_EQ(PointCount(), 1u);
+    Run(RIRHostDialogId::Undo);
+    ASSERT_EQ(PointCount(), 2u);
+    EXPECT_EQ(Handle(0).brightness, 50.0f);
+    EXPECT_EQ(Point(0)->GetPosition(), wxPoint(10, 10));
+    EXPECT_EQ(Handle(1).x, 40);
+}
+
 TEST_F(PointCommandsTest, WithNothingToUndoTheWindowIsOnlyRefreshed)
 {
     BuildWith({{10, 10}});
