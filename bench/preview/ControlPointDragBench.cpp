@@ -162,7 +162,8 @@ struct Scene
         manager->Pause();
         while (manager->IsBusy())
             Settle(5);
-        frame->Destroy();
+        // Deleted here, not at the next idle time: the object list it shows goes with this scene.
+        delete frame;
         Settle(50);
     }
 

@@ -63,7 +63,8 @@ struct Scene
     {
         manager->Pause();
         Settle();
-        frame->Destroy();
+        // Deleted here, not at the next idle time: the object list it shows goes with this scene.
+        delete frame;
         wxTheApp->ProcessPendingEvents();
     }
 
