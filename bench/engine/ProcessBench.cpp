@@ -18,33 +18,17 @@
 // threads (0: one per processor), bytes per sample of source and destination (1 or 2), and whether
 // the preparation and LSC images are found in their caches.
 //
-// Measured on the idle 8-vCPU development machine (load average near 1), one iteration each,
+// Measured on the idle 8-vCPU development machine (load average 1 to 2), medians of three,
 // 8-bit unless said, portable / SSE2:
-//   all threads, miss: 2.38 s / 0.91 s (16-bit SSE2 1.01 s);
-//   all threads, hit:  0.62 s / 0.27 s (16-bit SSE2 0.33 s);
-//   one thread, SSE2:  miss 5.29 s, hit 2.13 s.
-// All threads give 5.8 times one thread on a miss and 7.9 times on a hit; SSE2 is 2.6 times the
-// portable set on a miss and 2.3 times on a hit. What remains of a hit is the effect pipeline's
-// chain of dependent steps and the pinx pass; of a miss, the three smoothing passes
-// (SmoothBandSSE2), the Prep image the cache makes anew at every large area, and the joined
-// interpolation. Under a load of 12 to 19 (other builds on every processor) the same calls take
-// two to five times as long.
-//
-// With the preparation's rows in flight and the faster SSE2 smoothing and joined interpolation,
-// against the build before them, alternating runs, medians, SSE2, not yet on the idle machine:
-//   all threads, 8-bit miss: 1.19 s against 1.30 s at a load average of 6 to 10 (eight pairs),
-//   1.60 s against 2.47 s at 19 to 23 (five pairs); 16-bit miss 1.22 s against 1.70 s at 7 to 10,
-//   1.47 s against 2.82 s at 19 to 23; hits unchanged within the noise;
-//   one thread, 8-bit miss: 4.98 s against 5.37 s at 5 to 6 (three pairs).
-// Of an all-threads 8-bit miss at a load near 8, the preparation image took 0.41 to 0.75 s and the
-// LSC image 0.06 to 0.19 s; what remains of the first is the smoothing (SmoothBandSSE2) and the first
-// touch of the 288 MB Prep image the cache makes anew.
-//
-// The pinx pass with its matrix sums in a loop of their own, its active points side by side and
-// the source read straight from its rows, against the binary before (8-bit hit, best of nine runs
-// alternating the two, load averages 5 to 12): SSE2 one thread 2.30 s -> 1.96 s, all threads
-// 0.41 s -> 0.37 s; the portable set, unchanged, 4.56 s / 4.48 s on one thread. One thread, SSE2
-// is now 2.3 times the portable set on a hit (2.0 before).
+//   all threads, miss: 1.92 s / 0.59 s (16-bit SSE2 0.56 s);
+//   all threads, hit:  0.51 s / 0.23 s (16-bit SSE2 0.24 s);
+//   one thread:        miss 14.6 s / 3.31 s, hit 3.84 s / 1.77 s.
+// All threads give 5.6 times one thread on a miss and 7.8 times on a hit; SSE2 is 3.2 times the
+// portable set on a miss and 2.3 times on a hit (one thread: 4.4 and 2.2). Since the stop before
+// (miss 0.91 s, hit 0.27 s): the preparation's rows in flight, the SSE2 smoothing and joined
+// interpolation, and the pinx pass's sums, points and source rows. What remains of a hit is the
+// scalar effect pass (about 60 % of it); of a miss, the smoothing (SmoothBandSSE2), the first touch
+// of the 288 MB Prep image the cache makes anew, and the tail of the band schedule.
 //
 // PreviewArea below, same idle machine, SSE2: 7.1 ms at 1/8, 11.1 ms at 1/1.
 namespace
