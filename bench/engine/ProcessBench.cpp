@@ -24,9 +24,9 @@
 //   all threads, hit:  0.51 s / 0.23 s (16-bit SSE2 0.24 s);
 //   one thread:        miss 14.6 s / 3.31 s, hit 3.84 s / 1.77 s.
 // All threads give 5.6 times one thread on a miss and 7.8 times on a hit; SSE2 is 3.2 times the
-// portable set on a miss and 2.3 times on a hit (one thread: 4.4 and 2.2). Since the stop before
-// (miss 0.91 s, hit 0.27 s): the preparation's rows in flight, the SSE2 smoothing and joined
-// interpolation, and the pinx pass's sums, points and source rows. What remains of a hit is the
+// portable set on a miss and 2.3 times on a hit (one thread: 4.4 and 2.2). Before the preparation's
+// rows in flight, the SSE2 smoothing and joined interpolation and the pinx pass's sums, points and
+// source rows, the SSE2 figures were 0.91 s for a miss and 0.27 s for a hit. What remains of a hit is the
 // scalar effect pass (about 60 % of it); of a miss, the smoothing (SmoothBandSSE2), the first touch
 // of the 288 MB Prep image the cache makes anew, and the tail of the band schedule.
 //
