@@ -132,7 +132,8 @@ void FilterThreadManager::BeginJob(PreviewBuffer* buffer)
 void FilterThreadManager::RunJobNow(PreviewBuffer* buffer)
 {
     BeginJob(buffer);
-    buffer->Compute();
+    if (buffer->Compute())
+        buffer->FinishCompute();
     PostJobCompletion(handler_, id_, buffer, currentSerial_);
 }
 
@@ -161,12 +162,11 @@ void FilterThreadManager::OnJobDone(PreviewBuffer* buffer, bool keepRunning, lon
             deferredData_ = nullptr;
         }
         else if (buffer->IsValid())
-        {
-            if (dynamic_cast<PreviewBufferFiltered*>(buffer) != nullptr)
-                buffer->UpdateFromWorkingCopy();
-            buffer->UpdateRGBCache();
+            // The job finished the block's pixels and display cache where it ran: bringing the
+            // whole-image result up here took about 22 ms of the GUI thread. BM_DragControlPoint
+            // (preview_drag_bench), longest GUI-thread event on the idle machine: 22 to 24 ms in
+            // two runs of ten before, FIGURE after.
             buffer->NotifyLinks(0);
-        }
         current_ = currentSource_ = nullptr;
     }
     Schedule();

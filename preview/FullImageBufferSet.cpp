@@ -30,7 +30,7 @@ FullImageBufferSet::FullImageBufferSet(FilterRecord* record, ColourConverter* co
     mask_ = new PreviewBufferPS(sourceRect, scale_, record, true);
     source_->BeginCompute();
     source_->Compute();
-    source_->UpdateRGBCache();
+    source_->FinishCompute();
     mask_->BeginCompute();
     mask_->Compute();
     if (filter_ == nullptr)
@@ -50,8 +50,7 @@ FullImageBufferSet::FullImageBufferSet(FilterRecord* record, ColourConverter* co
         filtered_->EnableRGBCache(converter_);
     filtered_->BeginCompute();
     filtered_->Compute();
-    filtered_->UpdateFromWorkingCopy();
-    filtered_->UpdateRGBCache();
+    filtered_->FinishCompute();
     if (withSecond)
     {
         secondFiltered_ = make();

@@ -35,6 +35,10 @@ public:
     void BeginCompute();
     // Only a successful computation makes the block valid and counts a generation.
     bool Compute();
+    // Brings a computed result into the block's own storage and its display cache. The scheduler
+    // calls it on the thread that computed the block, while the block is still in progress: the
+    // GUI thread reads neither then, and is spared the conversion.
+    virtual void FinishCompute() { UpdateRGBCache(); }
 
     bool IsUpToDate() const { return !dirty_; }
     bool IsValid() const { return valid_; }

@@ -68,7 +68,8 @@ void PreviewBufferFilterThread::Run()
         }
         if (prepare)
             prepare();
-        buffer->Compute();
+        if (buffer->Compute())
+            buffer->FinishCompute();
         PostJobCompletion(handler, id, buffer, serial);
     }
 }

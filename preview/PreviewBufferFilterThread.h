@@ -10,7 +10,7 @@
 class PreviewBuffer;
 class wxEvtHandler;
 
-// The background worker: computes each posted block once and posts its completion.
+// The background worker: computes and finishes each posted block once and posts its completion.
 class PreviewBufferFilterThread
 {
 public:

@@ -42,6 +42,12 @@ void PreviewBufferFiltered::PrepareCompute()
         filter_->RefreshFilterData(data_);
 }
 
+void PreviewBufferFiltered::FinishCompute()
+{
+    UpdateFromWorkingCopy();
+    PreviewBuffer::FinishCompute();
+}
+
 void PreviewBufferFiltered::UpdateCost()
 {
     if (filter_ != nullptr)

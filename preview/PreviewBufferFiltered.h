@@ -28,6 +28,8 @@ public:
     bool ComputePixels() override;
     void PrepareCompute() override;
     void UpdateCost() override;
+    // The filter works in the working copy when there is one: it comes back before the display cache.
+    void FinishCompute() override;
 
 private:
     wxRect sourceRect_;

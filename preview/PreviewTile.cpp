@@ -354,5 +354,6 @@ bool PreviewTile::GetSourcePixel(wxPoint point, short values[4])
 
 bool PreviewTile::GetEffectPixel(wxPoint point, short values[4])
 {
-    return m_right.block && m_right.block->GetPixel(point, values, false);
+    // The worker writes the block's pixels while it is in progress.
+    return m_right.block && !m_right.block->IsInProgress() && m_right.block->GetPixel(point, values, false);
 }

@@ -207,6 +207,23 @@ TEST_F(PreviewTileTest, WithoutASetTheFilteredBlockIsLeftToTheScheduler)
     }
 }
 
+TEST_F(PreviewTileTest, EffectPixelIsNotReadWhileTheWorkerWritesTheBlock)
+{
+    const wxRect rect(0, 0, 16, 16);
+    FakeBlock left(rect, 1, 3), right(rect, 1, 3);
+    ComputeRamp(left);
+    ComputeRamp(right);
+    PreviewTile tile(&host, rect, 1, 1, 1.0, &left, &right, nullptr, nullptr, &helper, 0);
+    short values[4];
+    right.SetInProgress(true);
+    EXPECT_FALSE(tile.GetEffectPixel(wxPoint(4, 2), values));
+    right.SetInProgress(false);
+    ASSERT_TRUE(tile.GetEffectPixel(wxPoint(4, 2), values));
+    EXPECT_EQ(values[0], 4);
+    EXPECT_EQ(values[1], 2);
+    RunPendingEvents();
+}
+
 TEST_F(PreviewTileTest, ColourViewChangeStartsBothSidesAfresh)
 {
     const wxRect rect(0, 0, 16, 16);

@@ -1,6 +1,7 @@
 #include "host/interface/FillMutex.h"
 #include "preview/FullImageBufferSet.h"
 #include "preview/tests/PreviewTestSupport.h"
+#include "widgets/draw/ColourConverterSimple.h"
 
 #include <thread>
 
@@ -24,6 +25,27 @@ struct TrackedSource : PreviewBufferPS
     }
     ~TrackedSource() override { *deleted_ = true; }
     std::atomic<bool>* deleted_;
+};
+
+// Notes the thread that brought a block up from its working copy and the one that converted it
+// for display.
+struct ThreadRecordingConverter : ColourConverterSimple
+{
+    void GreyToDisplay(const wxSize& size, int space, int bytes, int pixelStep, int rowStep, int channelStep,
+                       const void* data, uint8_t* out) override
+    {
+        displayThread = std::this_thread::get_id();
+        ColourConverterSimple::GreyToDisplay(size, space, bytes, pixelStep, rowStep, channelStep, data, out);
+    }
+    void RGBToGrey(const wxSize& size, int space, int copyBytes, int copyPixelStep, int copyRowStep,
+                   int copyChannelStep, const void* copy, int greyBytes, int greyPixelStep, int greyRowStep,
+                   int greyChannelStep, void* grey) override
+    {
+        greyThread = std::this_thread::get_id();
+        ColourConverterSimple::RGBToGrey(size, space, copyBytes, copyPixelStep, copyRowStep, copyChannelStep,
+                                         copy, greyBytes, greyPixelStep, greyRowStep, greyChannelStep, grey);
+    }
+    std::atomic<std::thread::id> displayThread, greyThread;
 };
 
 class SchedulerTest : public ::testing::Test
@@ -178,6 +200,43 @@ TEST_F(SchedulerTest, TheWholeImageResultIsPreparedAndFilteredOnTheWorkerAheadOf
     block.reset();
     delete source;
     set.reset(); // before its manager
+}
+
+TEST_F(SchedulerTest, TheWorkerFinishesAGreyResultBeforeItsCompletion)
+{
+    FakeImage grey(64, 48, 1, 1);
+    ThreadRecordingConverter converter;
+    FilterThreadManager manager(1009, &sink_, static_cast<PreviewBuffer*>(nullptr));
+    auto* source = new PreviewBufferPS(wxRect(0, 0, 64, 48), 1, 0, 1, grey.Record(), true);
+    source->SetWorkingMode(3, &converter);
+    source->Invalidate(true);
+    std::unique_ptr<PreviewBuffer> filtered(filter_.CreateFilteredBuffer(
+        wxRect(0, 0, 64, 48), 1, 1, wxRect(0, 0, 64, 48), source, nullptr, &converter));
+    ASSERT_TRUE(filtered->HasWorkingCopy());
+    filtered->EnableRGBCache(&converter);
+    RecordingLink link;
+    filtered->AddRef(&link);
+
+    manager.Enqueue(filtered.get());
+    manager.Schedule();
+    EXPECT_EQ(sink_.WaitAndPump(&manager).size(), 1u);
+    for (const std::thread::id ran : {converter.greyThread.load(), converter.displayThread.load()})
+    {
+        EXPECT_NE(ran, std::thread::id());
+        EXPECT_NE(ran, std::this_thread::get_id());
+    }
+    // Both are complete when the links hear of the block.
+    EXPECT_EQ(link.codes, (std::vector<int>{0}));
+    short values[4];
+    ASSERT_TRUE(filtered->GetPixel(wxPoint(63, 47), values, false));
+    EXPECT_EQ(values[0], short(uint8_t(~grey.Get(63, 47, 0))));
+    void* rgb = nullptr;
+    ASSERT_TRUE(filtered->GetRGBPointer(wxRect(63, 47, 1, 1), 1, &rgb, nullptr, nullptr, nullptr));
+    EXPECT_EQ(static_cast<uint8_t*>(rgb)[1], uint8_t(values[0]));
+
+    filtered->Release(&link);
+    filtered.reset();
+    delete source;
 }
 
 TEST_F(SchedulerTest, BlocksInUseAreDeletedWhenTheirJobCompletes)

@@ -24,6 +24,8 @@ public:
     // with adjacent samples converts as GreyToDisplay.
     virtual void ConvertToDisplay(const wxSize& size, int space, int bytes, int pixelStep, int rowStep,
                                   int channelStep, const void* data, uint8_t* out) = 0;
+    // GreyToDisplay, GreyToRGB and RGBToGrey also run on the preview's worker, beside the GUI
+    // thread: they must keep no state between calls.
     // Grey samples to packed 8-bit RGB triples.
     virtual void GreyToDisplay(const wxSize& size, int space, int bytes, int pixelStep, int rowStep,
                                int channelStep, const void* data, uint8_t* out) = 0;
