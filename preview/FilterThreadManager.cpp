@@ -164,8 +164,9 @@ void FilterThreadManager::OnJobDone(PreviewBuffer* buffer, bool keepRunning, lon
         else if (buffer->IsValid())
             // The job finished the block's pixels and display cache where it ran: bringing the
             // whole-image result up here took about 22 ms of the GUI thread. BM_DragControlPoint
-            // (preview_drag_bench), longest GUI-thread event on the idle machine: 22 to 24 ms in
-            // two runs of ten before, FIGURE after.
+            // (preview_drag_bench), longest GUI-thread event on the idle machine: before, 22 and
+            // 24 ms in two runs of ten (this completion), 4.3 to 4.9 ms in the others; after,
+            // 4.1 to 5.6 ms in ten of ten.
             buffer->NotifyLinks(0);
         current_ = currentSource_ = nullptr;
     }

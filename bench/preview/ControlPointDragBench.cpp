@@ -18,10 +18,11 @@
 // event the GUI thread now spends 2 to 3 ms on a paint, 2 to 5 ms on a tile piece or a completion;
 // what still exceeds 16 ms under load is the GUI thread waiting for a processor or for the display
 // server (in a paint's tiles, objects or blit).
-// On the idle machine afterwards (load average 2): 4.3 to 4.9 ms in eight runs of ten, 22 and 24 ms
-// in the other two. Those are the whole-image block's completion landing inside the drag: bringing
-// the block up from its working copy and converting it for display (UpdateFromWorkingCopy,
-// UpdateRGBCache) still takes about 22 ms on the GUI thread.
+// On the idle machine afterwards (load average 2 to 4), with the whole-image block brought up from
+// its working copy and converted for display on the worker before its completion is posted: 4.1 to
+// 5.6 ms in ten runs of ten. Before that, 4.3 to 4.9 ms in eight runs of ten and 22 and 24 ms in
+// the other two, the whole-image completion landing inside the drag (about 22 ms of conversion on
+// the GUI thread); in twenty runs alternating with the ten above, that build gave 4.0 to 6.3 ms.
 // The control point's own share stays small: BM_PointStepAndDraw (the move and a draw with the
 // ring made anew) 0.46 ms at 5 % of the largest size, 2.8 ms at 50 %; the ring over its square
 // 0.39 ms against 1.4 ms over the whole view (BM_SizeRing).
