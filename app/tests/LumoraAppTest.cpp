@@ -3,6 +3,7 @@
 #include "app/LumoraMain.h"
 #include "app/tests/AppTestHome.h"
 #include "app/tests/ChildProcess.h"
+#include "app/tests/PrivateDisplay.h"
 #include "mainwindow/RIRHostDialog.h"
 #include "mainwindow/SettingsDialog.h"
 #include "mainwindow/UpdateNotificationDialog.h"
@@ -63,7 +64,11 @@ Ended StartAgain(const std::vector<std::string>& paths, const std::filesystem::p
 class LumoraAppTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(home.Ok()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.Ok());
+        ASSERT_TRUE(display.Ok());
+    }
 
     // Starts the program on the arguments, runs the check once it is up, then closes its window.
     int Run(std::vector<std::string> arguments, const std::function<void(LumoraApp&)>& check)
@@ -84,6 +89,9 @@ protected:
     }
 
     AppTestHome home;
+    // The program's windows on a server of their own: on one shared with other tests' windows the
+    // writer's dialog now and then never ended.
+    PrivateDisplay display{home.Root()};
 };
 
 TEST_F(LumoraAppTest, WithoutArgumentsTheWindowOpensEmptyOverTheDefaultBuffer)
