@@ -21,7 +21,7 @@ std::int32_t ImageColourModel(std::int32_t imageMode)
     {
     case 1:
     case 10:
-        return 2;
+        return GreyColourModel;
     case 4:
     case 13:
         return 1;

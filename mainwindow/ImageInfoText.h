@@ -11,4 +11,5 @@ wxString FormatImageInfo(const wxString& iso, const wxString& cameraModel, const
 
 // The colour model the preview controls offer for the record's image mode: 0 RGB, 1 CMYK, 2 grey,
 // 3 Lab.
+inline constexpr std::int32_t GreyColourModel = 2;
 std::int32_t ImageColourModel(std::int32_t imageMode);

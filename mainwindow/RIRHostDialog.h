@@ -121,7 +121,6 @@ private:
     bool invalidateOnNextNotification = true;
     bool hasImage = false;
     bool zoomDefaultPending = true;
-    bool groupingAllowed = false;
     ParameterHistory history;
     std::optional<ControlPointClipboard> clipboard; // kept across images, never emptied
     std::int32_t workerNotifications = 0;

@@ -9,6 +9,7 @@
 #include "mainwindow/ControlPointCreation.h"
 #include "mainwindow/ControlPointParameters.h"
 #include "mainwindow/DisplayColour.h"
+#include "mainwindow/ImageInfoText.h"
 #include "mainwindow/LevelsAndCurvesWrites.h"
 #include "mainwindow/ParameterWrites.h"
 #include "mainwindow/PerformanceLog.h"
@@ -26,7 +27,6 @@
 namespace
 {
 constexpr int CentreMarker = -2;
-constexpr int GreyColourModel = 2;
 
 wxString UserColourName(const wxString& filterEntry, int id)
 {

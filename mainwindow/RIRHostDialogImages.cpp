@@ -33,7 +33,6 @@ namespace
 constexpr int FirstDisplayDelayMs = 500;
 constexpr int FirstDisplayRetryMs = 300;
 constexpr int LoadProgressPollMs = 300;
-constexpr int GreyImageModeValue = 2;
 // Rebuild the preview's buffers and tiles around the kept centre.
 constexpr int RebuildViewFlags = 0x900;
 } // namespace
@@ -162,7 +161,7 @@ void RIRHostDialog::ApplyZoomDefault()
     filterObject->SetImageSize(wxSize(size.width, size.height));
     filterObject->SetImageRect(wxRect(rect.x, rect.y, rect.width, rect.height));
     filterObject->SetHostImageMode(record->imageMode);
-    imageColourModel = ImageColourModel(record->imageMode) == GreyImageModeValue ? GreyImageModeValue : 0;
+    imageColourModel = ImageColourModel(record->imageMode) == GreyColourModel ? GreyColourModel : 0;
     controlPanel->SetImageModeValue(imageColourModel);
 
     auto imageSet = std::make_unique<FullImageBufferSet>(record, colourConverter.get(), filterObject, 8,

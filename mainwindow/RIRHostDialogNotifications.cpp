@@ -339,8 +339,7 @@ void RIRHostDialog::UpdateControlPointControls()
     if (controlPointArea == nullptr)
         return;
     GroupedPoints points = DescribeGroups();
-    groupingAllowed = IsGroupingAllowed(points);
-    if (groupingAllowed)
+    if (IsGroupingAllowed(points))
         controlPointArea->EnableGroupButton();
     else
         controlPointArea->DisableGroupButton();

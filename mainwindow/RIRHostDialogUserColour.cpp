@@ -3,13 +3,13 @@
 #include <wx/colordlg.h>
 
 #include "mainwindow/ColourTriple.h"
+#include "mainwindow/ImageInfoText.h"
 #include "mainwindow/PlacementTool.h"
 #include "params/ColorParam.h"
 #include "params/DynamicParametersHostRIR.h"
 
 namespace
 {
-constexpr int GreyColourModel = 2;
 
 // Mid grey stands in for a picker that holds no colour yet.
 wxColour StoredColour(const DynamicParameters& store, const wxString& name)

@@ -3,9 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "mainwindow/ImageInfoText.h"
 #include "widgets/DynamicControlInterface.h"
-
-inline constexpr std::int32_t GreyColourModel = 2;
 
 // The channel values the preview reads at one image point.
 using SampledChannels = std::array<std::uint16_t, 4>;
