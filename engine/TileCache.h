@@ -19,6 +19,7 @@ struct TileCacheEntry
     int32_t height = 0;
     int32_t stamp = 0;
     _qorImage* image = nullptr;
+    bool kept = false; // laid over memory the filter keeps, which the cache never frees
 
     // The key of a call's image: its subsampling factor and its area.
     void SetKey(int32_t callFactor, const qorRect& area)
@@ -30,7 +31,16 @@ struct TileCacheEntry
         height = area.height;
     }
 
-    void Release(const rirHostProxy& host) const { host.FreeImage(image); }
+    // The entry's key as an area.
+    qorRect Area() const { return {x, y, width, height}; }
+
+    void Release(const rirHostProxy& host) const
+    {
+        if (!kept)
+        {
+            host.FreeImage(image);
+        }
+    }
 };
 
 // The three-plane float preparation image of an area.
@@ -141,6 +151,27 @@ public:
             stored.Release(*host_);
         }
         entries_.clear();
+    }
+
+    bool Holds(const _qorImage* image) const
+    {
+        return std::any_of(entries_.begin(), entries_.end(),
+                           [&](const auto& item) { return item.second.image == image; });
+    }
+
+    // Releases the entries of the image, if any.
+    void Remove(const _qorImage* image)
+    {
+        std::erase_if(entries_,
+                      [&](auto& item)
+                      {
+                          if (item.second.image != image)
+                          {
+                              return false;
+                          }
+                          item.second.Release(*host_);
+                          return true;
+                      });
     }
 
     int32_t Size() const { return static_cast<int32_t>(entries_.size()); }

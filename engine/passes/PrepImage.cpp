@@ -1,6 +1,8 @@
 #include "engine/passes/PrepImage.h"
 
 #include "engine/HostProxy.h"
+#include "engine/passes/WorkImages.h"
+#include "engine/prep/CacheMissImage.h"
 #include "engine/prep/PrepPasses.h"
 
 _qorImage* ObtainPrepImage(const ProcessContext& context, const RIR_CALL_FILTER* call,
@@ -10,11 +12,11 @@ _qorImage* ObtainPrepImage(const ProcessContext& context, const RIR_CALL_FILTER*
     entry.SetKey(call->factor, call->area);
     if (context.prepCache->Find(entry))
         return entry.image;
-    context.prepCache->MakeRoom();
 
     const _qorImage* source = call->src;
     _qorImage* prep =
-        context.host->CreateImage(source->width, source->height, source->colourType, 96, &areas.r0);
+        MakeCacheMissImage(*context.prepCache, context.workMemory->prepImage, *context.host, entry,
+                           source->width, source->height, source->colourType, sizeof(float), areas.r0);
     if (!prep)
         return nullptr;
     const PrepResources resources{context.host, context.pool, context.bandCount};
@@ -23,12 +25,11 @@ _qorImage* ObtainPrepImage(const ProcessContext& context, const RIR_CALL_FILTER*
     if (!RunBandPasses(resources, call, prep, &areas.r3, &areas.r2, &areas.r1, &areas.r0,
                        PrepKernelsFor(kernelSet, BytesPerSample(source))))
     {
-        context.host->FreeImage(prep);
+        entry.Release(*context.host);
         return nullptr;
     }
     if (limitLargeAreas && IsLargeCacheArea(call->area, call->factor))
         context.prepCache->SetLimits(1, 0);
-    entry.image = prep;
     context.prepCache->Insert(entry);
     return prep;
 }

@@ -61,7 +61,7 @@ int32_t ApplyRegionBody(const ProcessContext& context, const RIR_CALL_FILTER* ca
     _qorImage* prep = ObtainPrepImage(context, call, areas, Family::kernelSet, true);
     const PrepResources prepResources{context.host, context.pool, context.bandCount};
     const LscResources lscResources{prepResources, context.grid, context.lscCache,
-                                    &context.workMemory->lscImages};
+                                    &context.workMemory->lscImages, &context.workMemory->lscImage};
     _qorImage* lsc = GetLSCTile(lscResources, call, &areas.r0, &areas.r1,
                                 LscKernelsFor(Family::kernelSet, BytesPerSample(source)));
     if (!prep || !lsc)

@@ -20,17 +20,17 @@ struct WorkImages
     bool Complete() const { return brightness && tone && colour && structure && blurred; }
 };
 
-// The kept memory of the images of a process call (see KeptImage): the preparation passes' two
-// images, the LSC read-back and its blur, and the work images. Keeping the work images took a hit
-// from 1.13 s to 0.61 s (Process24MP, SSE2, 8-bit, all threads, best of three at a load average
-// near 9 on the shared 8-processor machine).
-// The preparation's images are done with before the pinx pass begins, so four of the work images
-// are laid over their memory: a writer tile of about 1000 x 1000 keeps 47 MB rather than 66 MB.
+// The kept memory of the images of a process call (see KeptImage): the preparation and LSC images
+// of a large area (see MakeCacheMissImage), the LSC read-back and its blur, and the work images.
+// Keeping the work images took a hit from 1.13 s to 0.61 s (Process24MP, SSE2, 8-bit, all
+// threads, best of three at a load average near 9 on the shared 8-processor machine).
+// The LSC read-back and its blur are done with before the pinx pass begins, so two of the work
+// images are laid over their memory.
 class WorkMemory
 {
 public:
     // The work images of a call with the source's size and colour type, valid until the next Lay
-    // and laid over the preparation's memory: lay them once the preparation is done. An image whose
+    // and laid over the LSC scratch memory: lay them once the LSC image is made. An image whose
     // memory cannot be had is null. Only plane 0 of the three float images is ever used, so their
     // planes share one plane of memory.
     const WorkImages& Lay(const _qorImage* source, const qorRect& r0, const qorRect& area);
@@ -40,10 +40,16 @@ public:
 
     std::size_t Bytes() const;
 
-    std::array<KeptImage, 2> prepPasses;
-    std::array<KeptImage, 2> lscImages;
+    KeptImage prepImage;
+    KeptImage lscImage;
+    std::array<KeptImage, 2> lscImages; // the read-back and its blur
 
 private:
+    // Every kept image of the memory, const or not.
+    template <typename Memory> static auto KeptImagesOf(Memory& memory);
+
+    KeptImage tone_;
+    KeptImage colour_;
     KeptImage blurred_;
     WorkImages images_;
 };

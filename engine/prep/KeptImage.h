@@ -31,6 +31,8 @@ public:
     void Release();
 
     std::size_t Bytes() const { return bytes_; }
+    // The image last laid, or null.
+    const _qorImage* Image() const { return record_; }
 
 private:
     std::unique_ptr<uint8_t[]> memory_;

@@ -3,6 +3,7 @@
 #include "engine/BilateralGrid.h"
 #include "engine/interface/RirInterface.h"
 #include "engine/prep/BandScheduling.h"
+#include "engine/prep/CacheMissImage.h"
 #include "engine/prep/KernelMembers.h"
 #include "engine/prep/LockedPlanes.h"
 #include "engine/prep/LscCombine.h"
@@ -11,7 +12,7 @@
 namespace
 {
 constexpr int32_t kGray = qorColourGray;
-constexpr int32_t kSixteenBits = 16;
+constexpr int32_t kSampleBytes = 2;
 
 // The single-precision 1.3 of the blur's sigma per unit of scale.
 constexpr double kLscSigmaPerScale = double(1.3f);
@@ -67,14 +68,14 @@ _qorImage* GetLSCTile(const LscResources& resources, const RIR_CALL_FILTER* call
     {
         return nullptr; // nothing to read back
     }
-    resources.cache->MakeRoom();
-
     const rirHostProxy& host = *resources.prep.host;
     const _qorImage* source = call->src;
     // The read-back and its blur lie on memory the filter keeps; the LSC image goes to the cache.
-    _qorImage* readBack = (*resources.scratch)[0].Lay(source->width, source->height, kGray, 2, *r1);
-    _qorImage* blurred = (*resources.scratch)[1].Lay(source->width, source->height, kGray, 2, *r1);
-    _qorImage* lsc = host.CreateImage(source->width, source->height, kGray, kSixteenBits, r0);
+    _qorImage* readBack =
+        (*resources.scratch)[0].Lay(source->width, source->height, kGray, kSampleBytes, *r1);
+    _qorImage* blurred = (*resources.scratch)[1].Lay(source->width, source->height, kGray, kSampleBytes, *r1);
+    _qorImage* lsc = MakeCacheMissImage(*resources.cache, *resources.kept, host, entry, source->width,
+                                        source->height, kGray, kSampleBytes, *r0);
     if (readBack != nullptr && blurred != nullptr && lsc != nullptr)
     {
         const LSC_joined_interpolation_param block =
@@ -89,7 +90,7 @@ _qorImage* GetLSCTile(const LscResources& resources, const RIR_CALL_FILTER* call
     }
     if (readBack == nullptr || blurred == nullptr || lsc == nullptr)
     {
-        host.FreeImage(lsc);
+        entry.Release(host);
         return nullptr;
     }
 
@@ -97,7 +98,6 @@ _qorImage* GetLSCTile(const LscResources& resources, const RIR_CALL_FILTER* call
     {
         resources.cache->SetLimits(1, 0);
     }
-    entry.image = lsc;
     resources.cache->Insert(entry);
     return lsc;
 }

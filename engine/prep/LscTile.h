@@ -22,6 +22,7 @@ struct LscResources
     const BilateralGrid* grid;
     LscTileCache* cache;
     std::array<KeptImage, 2>* scratch; // kept memory of the read-back and its blur
+    KeptImage* kept;                   // of the LSC image of a large area (see MakeCacheMissImage)
 };
 
 // Combines the grid read-back and its blur over area into the LSC image (all one 16-bit plane).

@@ -466,6 +466,41 @@ TEST_F(ProcessCall, ANewImageGivesBackTheMemoryKeptForTheLastOne)
     EXPECT_EQ(harness.filter->Work().Bytes(), 0u);
 }
 
+// Large areas take their preparation and LSC images from memory the filter keeps, not from the
+// host; the cache's entry over it goes before another large area lays the memory anew, and a small
+// area's miss gives it back.
+TEST_F(ProcessCall, LargeAreasShareTheKeptMemoryAndASmallAreaGivesItBack)
+{
+    ProcessHarness harness;
+    AddBusyPoints(harness);
+    auto source = Texture(700, 500, 1);
+    ASSERT_EQ(harness.Prepare(source.get()), 0);
+    const WorkMemory& memory = harness.filter->Work();
+    const int live = TestHost::LiveImages();
+    const auto process = [&](const qorRect& area)
+    {
+        auto out = Blank(700, 500, 1);
+        EXPECT_EQ(harness.Process(source.get(), out.get(), area), 0);
+        return AllSamples(out.get());
+    };
+    const qorRect whole{0, 0, 700, 500}, lower{0, 40, 700, 460}, small{0, 0, 64, 40};
+
+    const auto first = process(whole);
+    const void* kept = memory.prepImage.Image()->tileData[0];
+    EXPECT_EQ(TestHost::LiveImages(), live);
+    const auto lowerAlone = process(lower);
+    EXPECT_EQ(memory.prepImage.Image()->tileData[0], kept);
+    EXPECT_EQ(process(whole), first);
+    EXPECT_EQ(process(whole), first); // from the cache
+    EXPECT_EQ(process(lower), lowerAlone);
+
+    process(small);
+    EXPECT_EQ(memory.prepImage.Bytes(), 0u);
+    EXPECT_EQ(memory.lscImage.Bytes(), 0u);
+    EXPECT_EQ(TestHost::LiveImages(), live + 2);
+    EXPECT_EQ(process(whole), first);
+}
+
 // The host's image creation, refusing the float images over one area: memory running out for the
 // preparation image.
 struct RefusingHost

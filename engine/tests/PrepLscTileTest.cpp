@@ -57,7 +57,7 @@ struct LscFixture
             *r0Out = areas.r0;
         }
         RIR_CALL_FILTER call = {const_cast<_qorImage*>(source), nullptr, area, scale, 2, 0, factor};
-        const LscResources resources = {{&proxy, &pool, 4}, &grid, &cache, &lscScratch};
+        const LscResources resources = {{&proxy, &pool, 4}, &grid, &cache, &lscScratch, &lscKept};
         return GetLSCTile(resources, &call, &areas.r0, &areas.r1, LscKernelsFor(kernelSet, 1));
     }
 
@@ -67,6 +67,7 @@ struct LscFixture
     BilateralGrid grid;
     LscTileCache cache;
     std::array<KeptImage, 2> lscScratch;
+    KeptImage lscKept;
 };
 
 uint16_t Sample16(const _qorImage* image, int32_t x, int32_t y)
