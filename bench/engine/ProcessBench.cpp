@@ -96,10 +96,11 @@ void Process24MP(benchmark::State& state)
     context.pool = &pool;
     context.bandCount = BandCountFor(threads);
     RIR_CALL_FILTER call{scene.source.get(), scene.destination.get(), {0, 0, kWidth, kHeight}, 1.0, 4, 0, 1};
+    // A first call, as the writer's first tile: it fills the caches for a hit and lays the memory
+    // the filter keeps from call to call.
     filter.PrepCache().Clear();
     filter.LscCache().Clear();
-    if (hit)
-        ProcessWithKernelSet(context, kernelSet, &call);
+    ProcessWithKernelSet(context, kernelSet, &call);
     for (auto _ : state)
     {
         if (!hit)

@@ -5,7 +5,10 @@
 #include <atomic>
 #include <memory>
 #include <new>
+#include <thread>
 #include <vector>
+
+#include <emmintrin.h>
 
 #include "engine/interface/RirInterface.h"
 #include "engine/prep/BandScheduling.h"
@@ -21,30 +24,52 @@ namespace
 // the destination, which the conversion out then turns in place.
 constexpr int32_t kStages = RowsInFlight::kStages;
 
-// Rows of the first stage per step: each step is one wait for all bands, and each intermediate keeps
-// 2 x 64 + 56 rows in flight. 128 rows gave no faster preparation (Preparation/kernels:3/threads:8,
+// Rows of the first stage per step: each step waits for the one before it, and each intermediate
+// keeps 2 x 64 + 56 rows in flight. 128 rows gave no faster preparation (Preparation/kernels:3/threads:8,
 // 359 to 530 ms against 388 to 790 ms, alternating at a load average near 10) for 1.7 times the
 // memory.
 constexpr int32_t kRowsPerStep = 64;
 
-// Columns left .. left + width - 1 of one stage's rows in a step.
+// Columns left .. left + width - 1 of one stage's rows in a step, whose first strip is stepStart.
 struct Strip
 {
     int32_t stage;
     int32_t left;
     int32_t width;
+    BandRows rows;
+    std::size_t stepStart;
 };
 
 // Cuts a stage's columns into strips of whole groups of four, about as many as there are bands and
 // none narrower than 64 columns, whose tap reach on both sides would cost more than it saves.
-void AddStrips(int32_t stage, const qorRect& area, int32_t bands, std::vector<Strip>& strips)
+void AddStrips(int32_t stage, const qorRect& area, const BandRows& rows, int32_t bands, std::size_t stepStart,
+               std::vector<Strip>& strips)
 {
     const int32_t groups = (area.width + 3) / 4;
     const int32_t groupsPerStrip = std::max(16, (groups + bands - 1) / bands);
     for (int32_t first = 0; first < groups; first += groupsPerStrip)
     {
         const int32_t left = area.x + 4 * first;
-        strips.push_back({stage, left, std::min(4 * groupsPerStrip, area.x + area.width - left)});
+        strips.push_back(
+            {stage, left, std::min(4 * groupsPerStrip, area.x + area.width - left), rows, stepStart});
+    }
+}
+
+// Returns once count strips have finished. The strips before a band's own were all taken by bands
+// that are running, so the wait ends however many bands the pool runs at once; it is short, and
+// spinning answers at once where a sleep took about 0.3 ms to end.
+void AwaitFinished(const std::atomic<std::size_t>& finished, std::size_t count)
+{
+    for (int32_t spins = 0; finished.load(std::memory_order_acquire) < count; ++spins)
+    {
+        if (spins < 4096)
+        {
+            _mm_pause();
+        }
+        else
+        {
+            std::this_thread::yield();
+        }
     }
 }
 
@@ -153,24 +178,32 @@ bool RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, 
     RowsInFlight::Steps step;
     while (chain.Next(step))
     {
-        strips.clear();
+        const std::size_t stepStart = strips.size();
         for (int32_t s = kStages - 1; s >= 0; --s)
         {
             if (step[s].first <= step[s].last)
             {
-                AddStrips(s, *areas[s], bands, strips);
+                AddStrips(s, *areas[s], step[s], bands, stepStart, strips);
             }
         }
-        std::atomic<std::size_t> next{0};
-        RunInBands(*resources.pool, 0, bands, EvenBandRows, bands,
-                   [&](const BandRows&)
-                   {
-                       for (std::size_t i = next++; i < strips.size(); i = next++)
-                       {
-                           run(strips[i].stage, strips[i].left, strips[i].width, step[strips[i].stage]);
-                       }
-                   });
     }
+    // The bands stay on the passes from the first step to the last, each strip begun once every
+    // strip of the steps before it has finished: waiting for all bands to end at every step's end
+    // left the processors idle for a fifth of the passes (Process24MP, SSE2, all threads), most
+    // of it in waking the sleeping bands for the next step.
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> finished{0};
+    RunInBands(*resources.pool, 0, bands, EvenBandRows, bands,
+               [&](const BandRows&)
+               {
+                   for (std::size_t i = next++; i < strips.size(); i = next++)
+                   {
+                       const Strip& strip = strips[i];
+                       AwaitFinished(finished, strip.stepStart);
+                       run(strip.stage, strip.left, strip.width, strip.rows);
+                       finished.fetch_add(1, std::memory_order_release);
+                   }
+               });
     return true;
 }
 
