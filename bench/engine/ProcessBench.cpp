@@ -18,19 +18,26 @@
 // threads (0: one per processor), bytes per sample of source and destination (1 or 2), and whether
 // the preparation and LSC images are found in their caches.
 //
-// Measured on the idle 8-vCPU development machine (load average 1 to 2), medians of three,
-// 8-bit unless said, portable / SSE2:
-//   all threads, miss: 1.92 s / 0.59 s (16-bit SSE2 0.56 s);
-//   all threads, hit:  0.51 s / 0.23 s (16-bit SSE2 0.24 s);
-//   one thread:        miss 14.6 s / 3.31 s, hit 3.84 s / 1.77 s.
-// All threads give 5.6 times one thread on a miss and 7.8 times on a hit; SSE2 is 3.2 times the
-// portable set on a miss and 2.3 times on a hit (one thread: 4.4 and 2.2). Before the preparation's
-// rows in flight, the SSE2 smoothing and joined interpolation and the pinx pass's sums, points and
-// source rows, the SSE2 figures were 0.91 s for a miss and 0.27 s for a hit. What remains of a hit is the
-// scalar effect pass (about 60 % of it); of a miss, the smoothing (SmoothBandSSE2), the first touch
-// of the 288 MB Prep image the cache makes anew, and the tail of the band schedule.
+// Measured on the idle 8-vCPU development machine (load average 1 to 3), whose 8 processors are 4
+// cores of two hardware threads each: two one-thread runs pinned to processors 0 and 4 slow each
+// other 1.7 times, on 0 and 1 or 0 and 7 only 1.1 times. 8-bit unless said, portable / SSE2, medians
+// of three (the SSE2 miss and hit: of five runs in processes of their own):
+//   all threads, miss: 1.61 s / 0.45 s (0.43 to 0.48; 16-bit SSE2 0.44 s);
+//   all threads, hit:  0.48 s / 0.21 s (16-bit SSE2 0.21 s);
+//   one thread:        miss 11.9 s / 2.65 s, hit 3.59 s / 1.54 s.
+// All threads give 5.9 times one thread on a miss with SSE2 (5.6 to 6.1 from run to run), 7.4 with
+// the portable set, and 7.4 times on a hit in both; SSE2 is 3.6 times the portable set on a miss and
+// 2.3 times on a hit (one thread: 4.5 and 2.3). Each miss is timed after a first call, as every tile
+// of the writer but its first runs: that call lays the memory the filter keeps from call to call.
+// What remains of a hit is the effect pass, the same scalar code in every set, about 60 % of the
+// SSE2 hit; of a miss, the SSE2 smoothing, whose packed arithmetic both hardware threads of a core
+// compete for: the preparation runs 4.3 times faster on all threads than on one, the other passes
+// 6.7 to 7.9 times. Before the kept preparation and LSC images and the passes' bands staying on from
+// step to step, the SSE2 miss took 0.55 to 0.60 s after a first call; before the preparation's rows
+// in flight, the SSE2 smoothing and joined interpolation and the pinx pass's sums, points and
+// source rows, 0.91 s, and a hit 0.27 s.
 //
-// PreviewArea below, same idle machine, SSE2: 7.1 ms at 1/8, 11.1 ms at 1/1.
+// PreviewArea below, same idle machine, portable / SSE2: 8.7 / 4.5 ms at 1/8, 15.6 / 6.8 ms at 1/1.
 namespace
 {
 constexpr int32_t kWidth = 6000;

@@ -189,8 +189,9 @@ bool RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, 
     }
     // The bands stay on the passes from the first step to the last, each strip begun once every
     // strip of the steps before it has finished: waiting for all bands to end at every step's end
-    // left the processors idle for a fifth of the passes (Process24MP, SSE2, all threads), most
-    // of it in waking the sleeping bands for the next step.
+    // left the processors idle for a fifth of the passes, most of it in waking the sleeping bands
+    // for the next step. Process24MP, SSE2, all threads, idle machine: the passes took 250 ms, now
+    // 190 ms with 2 to 4 ms of waiting per band; the miss 0.48 s, now 0.43 to 0.45 s.
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> finished{0};
     RunInBands(*resources.pool, 0, bands, EvenBandRows, bands,
