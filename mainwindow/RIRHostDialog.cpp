@@ -112,6 +112,9 @@ void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* r
     pendingTool.emplace(*store);
 
     colourConverter = std::make_unique<ColourConverterSimple>();
+    // A window built over an image already in: its whole-image blocks below work on that image.
+    if (hasImage)
+        TellFilterOfImage();
     fullImageSet =
         std::make_unique<FullImageBufferSet>(record, colourConverter.get(), filterObject, 8, nullptr, true);
     FrameBase::Create(MainWindowTitleMark(), "Lumora 2", wxPoint(0, 0), wxSize(300, 200));

@@ -342,6 +342,7 @@ private:
     void OnCloseMenu(wxCommandEvent& event);
     void LoadCurrentImage();
     void ApplyZoomDefault();
+    void TellFilterOfImage();
     void ApplyStartZoom();
     void ShowNavigatorAsLoupe(bool loupe);
     void ClearImageDisplay();

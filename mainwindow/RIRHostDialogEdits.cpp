@@ -138,7 +138,9 @@ void RIRHostDialog::UpdateColourPickerSwatch()
 
 void RIRHostDialog::UpdateUserColours(wxObject* buffer)
 {
-    if (auto* filtered = dynamic_cast<PreviewBufferFiltered*>(buffer); filtered != nullptr && filterObject)
+    // Never a block the worker is writing.
+    if (auto* filtered = dynamic_cast<PreviewBufferFiltered*>(buffer);
+        filtered != nullptr && filtered->IsReady() && filterObject)
     {
         filterObject->UpdateUserColors(filtered);
         for (const PreviewChildGenericControlPoint* point : GetControlPoints(filterEntry))

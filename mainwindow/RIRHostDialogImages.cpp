@@ -157,10 +157,7 @@ void RIRHostDialog::ApplyZoomDefault()
 
     const qorRect rect = GetRecordFilterRect(record);
     SetSizeDefinitionMaximum(0.9 * std::max(rect.width, rect.height));
-    filterObject->ResetCaches();
-    filterObject->SetImageSize(wxSize(size.width, size.height));
-    filterObject->SetImageRect(wxRect(rect.x, rect.y, rect.width, rect.height));
-    filterObject->SetHostImageMode(record->imageMode);
+    TellFilterOfImage();
     imageColourModel = ImageColourModel(record->imageMode) == GreyColourModel ? GreyColourModel : 0;
     controlPanel->SetImageModeValue(imageColourModel);
 
@@ -220,6 +217,17 @@ void RIRHostDialog::ShowNavigatorAsLoupe(bool loupe)
     navigator->SetLoupeMode(loupe, false);
     navigatorPanel->SetCaption(navigator, Localize(loupe ? "@RIRHost.CtrlPanel.View.Loupe.Title"
                                                          : "@RIRHost.CtrlPanel.View.Navigator.Title"));
+}
+
+// The filter object works on the record's image from here on: its size, area and mode.
+void RIRHostDialog::TellFilterOfImage()
+{
+    const qorSize size = GetRecordImageSize(record);
+    const qorRect rect = GetRecordFilterRect(record);
+    filterObject->ResetCaches();
+    filterObject->SetImageSize(wxSize(size.width, size.height));
+    filterObject->SetImageRect(wxRect(rect.x, rect.y, rect.width, rect.height));
+    filterObject->SetHostImageMode(record->imageMode);
 }
 
 void RIRHostDialog::ClearImageDisplay()

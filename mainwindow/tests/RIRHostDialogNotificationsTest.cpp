@@ -21,6 +21,20 @@ protected:
         return point->ScreenPosition(Preview()->GetViewInfo(0)) + Preview()->GetImageArea().GetTopLeft();
     }
     ::Preview* Preview() const { return window->GetPreview(); }
+    // The wide image in three bands of colour, red, green and blue from the left, one under each of
+    // the points StorePoints makes.
+    void OpenBandedImage()
+    {
+        fixtures::JpegFixture jpeg;
+        jpeg.width = 600;
+        jpeg.height = 400;
+        for (uint32_t x = 0; x < jpeg.width; ++x) // one row, repeated down the image
+            for (uint32_t band = 0; band < 3; ++band)
+                jpeg.pixels.push_back(x / 200 == band ? 200 : 30);
+        const std::string path = scratch_.File("bands.jpg");
+        fixtures::WriteJpeg(path, jpeg);
+        Open({path});
+    }
     void Press(wxPoint at, int modifiers = 0)
     {
         SendMouse(Preview(), wxEVT_MOTION, at, false, modifiers);
@@ -213,12 +227,13 @@ TEST_F(RIRHostDialogNotificationsTest, AnAltDragCopyJoinsTheDragsStep)
 // Lone points 0 and 1, head 2 with member 3.
 TEST_F(RIRHostDialogNotificationsTest, TheSelectionDecidesGroupingTheActivePointAndTheDetailsMode)
 {
-    OpenWideImage();
+    OpenBandedImage();
     StorePoints(4);
     store.SetInt(HandlePartName(F, 2, "ParentCP"), 2);
     store.SetInt(HandlePartName(F, 3, "ParentCP"), 2);
-    store.SetColor(F + ".UserColor[0]", wxColour(200, 40, 10));
     Build(1, registry.get());
+    // The worker measures each point's colour on its band.
+    ASSERT_TRUE(WaitUntil([this] { return !window->IsWorkerBusy(); }));
     RIRHostFilterControlPointArea* area = window->GetControlPointArea();
     struct Case
     {
@@ -232,7 +247,6 @@ TEST_F(RIRHostDialogNotificationsTest, TheSelectionDecidesGroupingTheActivePoint
         RunPendingEvents();
         if (c.select == 0)
         {
-            // The worker may have measured the point's colour on the image meanwhile.
             wxColour swatch, measured;
             EXPECT_TRUE(store.GetColor(F + ".Detailsdisplay.colorpicker", &swatch));
             EXPECT_TRUE(store.GetColor(F + ".UserColor[0]", &measured));

@@ -4,6 +4,7 @@
 
 #include "cppanels/CPDetailsdisplay.h"
 #include "cppanels/RIRHostFilterControlPointArea.h"
+#include "host/RIRFilterObject.h"
 #include "mainwindow/ImageRun.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/tests/HostDialogPoints.h"
@@ -181,7 +182,8 @@ TEST_F(RIRHostDialogPointAccessTest, TheEffectSwitchIsNotUndoable)
 }
 
 // What the filter solved for a picked colour reaches the selected head's point, and its members
-// take seven of the values but keep their contrast; none of it is an undo step.
+// take seven of the values but keep their contrast; none of it is an undo step. The filter may have
+// solved the values itself by then, from the colour it measured under the point.
 TEST_F(RIRHostDialogPointAccessTest, APickedColourReachesTheHeadAndItsMembers)
 {
     OpenWideImage();
@@ -204,11 +206,13 @@ TEST_F(RIRHostDialogPointAccessTest, APickedColourReachesTheHeadAndItsMembers)
     const ParamObjectPtr colour = store.CloneParameter(F + ".Detailsdisplay.colorpicker");
     window->OnFilterParameterChanged(colour, colour, "UserColor", F);
 
-    EXPECT_EQ(Point(0)->GetValue(9), 30.0);
-    EXPECT_EQ(Point(0)->GetValue(1), 5.0);
-    EXPECT_EQ(Point(1)->GetValue(wxString("hue")), 30.0);
-    EXPECT_EQ(Handle(1).hue, 30.0f);
-    EXPECT_EQ(Handle(1).red, 12.0f);
+    const PinxHandle head = Handle(0);
+    EXPECT_NE(head.hue, 0.0f);
+    EXPECT_EQ(Point(0)->GetValue(9), head.hue);
+    EXPECT_EQ(Point(0)->GetValue(1), head.contrast);
+    EXPECT_EQ(Point(1)->GetValue(wxString("hue")), head.hue);
+    EXPECT_EQ(Handle(1).hue, head.hue);
+    EXPECT_EQ(Handle(1).red, head.red);
     EXPECT_EQ(Handle(1).contrast, 7.0f);
     EXPECT_EQ(Handle(2).hue, 0.0f); // not in the group
     EXPECT_TRUE(window->GetHistory().GetOpenStep().empty());
@@ -242,5 +246,30 @@ TEST_F(RIRHostDialogPointAccessTest, LookupsByIdAndGroup)
     EXPECT_EQ(window->GetSelectedControlPoints(F), (RIRHostDialog::ControlPointList{Point(2)}));
     window->DeselectAllControlPoints();
     EXPECT_TRUE(window->GetSelectedControlPoints(F).empty());
+}
+
+// A window built over an image already in works on that image at once: the filter object knows its
+// size, and the whole-image result measures each point's colour there.
+TEST_F(RIRHostDialogPointAccessTest, AWindowBuiltOverAnImageAlreadyInMeasuresThePointsColours)
+{
+    fixtures::JpegFixture jpeg;
+    jpeg.width = 600;
+    jpeg.height = 400;
+    jpeg.pixels = {200, 40, 10}; // every pixel
+    const std::string path = scratch_.File("uniform.jpg");
+    fixtures::WriteJpeg(path, jpeg);
+    Open({path});
+    StorePoints(1);
+    Build(1, registry.get());
+    Activate();
+    ASSERT_TRUE(WaitUntil([this] { return !window->IsWorkerBusy(); }));
+    RunPendingEvents();
+
+    EXPECT_EQ(registry->GetFilterObject(F)->GetImageSize(), wxSize(600, 400));
+    wxColour measured;
+    ASSERT_TRUE(store.GetColor(F + ".UserColor[0]", &measured));
+    EXPECT_NEAR(measured.Red(), 200, 4);
+    EXPECT_NEAR(measured.Green(), 40, 4);
+    EXPECT_NEAR(measured.Blue(), 10, 4);
 }
 } // namespace
