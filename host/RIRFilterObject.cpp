@@ -81,7 +81,8 @@ qorRect AlignAndClamp(const qorRect& rect, int f, const wxSize& imageSize)
     const int32_t bottom = std::min(y1 + h2, imageSize.y);
     const int32_t x = std::max(x1, 0);
     const int32_t y = std::max(y1, 0);
-    return {x, y, right - x, bottom - y};
+    // A block beyond the filter's area needs no source: empty, never of a negative size.
+    return {x, y, std::max(right - x, 0), std::max(bottom - y, 0)};
 }
 
 RIRFilterObject::RIRFilterObject(rirFilterTable* instance, int context, const wxSize& imageSize,

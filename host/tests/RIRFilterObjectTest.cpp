@@ -34,7 +34,8 @@ TEST_F(RIRFilterObjectTest, SourceRectAsksTheFilterAtTheBlocksLevel)
     EXPECT_EQ(request.scale, 0.25);
     EXPECT_EQ(out, wxRect(512, 0, 488, 512));
 
-    // What the filter asks for is cut to the image and starts no left of 0.
+    // What the filter asks for is cut to the image and starts no left of 0; beyond the image it is
+    // empty, never of a negative size.
     struct Case
     {
         qorRect required;
@@ -43,6 +44,7 @@ TEST_F(RIRFilterObjectTest, SourceRectAsksTheFilterAtTheBlocksLevel)
     const Case cases[] = {
         {{100, 150, 60, 60}, wxRect(400, 600, 240, 100)},
         {{-3, -2, 10, 10}, wxRect(0, 0, 28, 32)},
+        {{300, 200, 10, 10}, wxRect(1200, 800, 0, 0)},
     };
     for (const Case& c : cases)
     {
