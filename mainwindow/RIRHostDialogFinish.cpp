@@ -200,11 +200,7 @@ void RIRHostDialog::ReadCurrentImageAgain()
 {
     if (imageRun.BeginLoad(finish.AllowsLoad(), false) != ImageRun::Load::Start)
         return;
-    filterObject->ResetCaches();
-    const qorSize size = GetRecordImageSize(record);
-    const qorRect rect = GetRecordFilterRect(record);
-    filterObject->SetImageSize(wxSize(size.width, size.height));
-    filterObject->SetImageRect(wxRect(rect.x, rect.y, rect.width, rect.height));
+    TellFilterOfImage();
     callbacks->callAdvanceState();
     static_cast<void>(imageRun.EndLoad());
 }

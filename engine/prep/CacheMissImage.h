@@ -23,10 +23,7 @@ _qorImage* MakeCacheMissImage(TileCache<Entry>& cache, KeptImage& kept, const ri
     entry.kept = IsLargeCacheArea(entry.Area(), entry.factor);
     if (entry.kept)
     {
-        if (kept.Image() != nullptr)
-        {
-            cache.Remove(kept.Image());
-        }
+        cache.Remove(kept.Image());
         entry.image = kept.Lay(width, height, colourType, sampleBytes, rect);
         return entry.image;
     }
