@@ -12,6 +12,7 @@
 #include "engine/OrreryTables.h"
 #include "engine/TileCache.h"
 #include "engine/interface/PinxHandle.h"
+#include "engine/passes/ToneCurves.h"
 
 namespace qor::thread
 {
@@ -85,6 +86,8 @@ public:
     const CurveTables& Curves() const { return curveTables_; }
     // The global contrast curve, 0..2047.
     const std::array<int32_t, 2048>& GlobalContrastTable() const { return globalContrastTable_; }
+    // The global contrast curve and the curves composed, as the effect pass reads them.
+    const ToneCurves& Tones() const { return tones_; }
 
     int32_t GetRequiredInputRect(rirRectRequest* request) override;
     int32_t GetInfo(void** info) override;
@@ -111,6 +114,7 @@ private:
     // False when the point cannot be read, which ends the reading of points.
     bool ReadPoint(int32_t index, const rirPrepareRequest* request, int32_t* result);
     bool SampleCentre(int32_t index, const PinxHandle& point, const _qorImage* image, int32_t* centre) const;
+    // Also composes the tones from it and the curves read before.
     void BuildGlobalContrastTable();
     void BuildGlobalMatrix();
 
@@ -129,6 +133,7 @@ private:
     std::unique_ptr<OrreryTables> tables_;
     CurveTables curveTables_;
     std::array<int32_t, 2048> globalContrastTable_;
+    ToneCurves tones_;
     // The whole-image region has been handed out since creation or reset.
     bool regionsSent_ = false;
     // The region list holds one square per point rather than the whole image.

@@ -253,6 +253,7 @@ void rirOrrery::BuildGlobalContrastTable()
                                                             static_cast<long double>(gamma)));
         globalContrastTable_[k] = std::clamp(TruncateToInt32(static_cast<double>(value)), 0, 2047);
     }
+    ComposeToneCurves(globalContrastTable_, curveTables_, tones_);
 }
 
 void rirOrrery::BuildGlobalMatrix()

@@ -33,7 +33,7 @@ void BuildHueWeights(std::array<float, 720>& w)
     }
 }
 
-void BuildPowerTable(std::array<std::array<float, 128>, 256>& table)
+void BuildPowerTable(std::array<std::array<double, 128>, 256>& table)
 {
     const float a = static_cast<float>(1.512 / 127.0);
     const float b = static_cast<float>(4.48 / 255.0);
@@ -44,7 +44,7 @@ void BuildPowerTable(std::array<std::array<float, 128>, 256>& table)
         {
             const long double base = k * static_cast<long double>(a);
             table[j][k] =
-                base == 0.0L ? 0.0f : static_cast<float>(65535.0L * std::pow(base, (long double)exponent));
+                base == 0.0L ? 0.0 : static_cast<float>(65535.0L * std::pow(base, (long double)exponent));
         }
     }
 }

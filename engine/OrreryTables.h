@@ -34,7 +34,8 @@ struct OrreryTables
     // A triangle of height 1024 and half-width 120 degrees around every multiple of 360; readers
     // index it at h + 240, h + 360 and h + 480 for a hue shift h in -180..179.
     std::array<float, 720> hueWeights;
-    std::array<std::array<float, 128>, 256> powerTable;
+    // Single-precision values, held widened so that the kernels load neighbouring pairs as doubles.
+    std::array<std::array<double, 128>, 256> powerTable;
     std::array<std::array<int32_t, 257>, 257> liftTable;
     std::array<std::array<int32_t, 128>, 128> liftIndexTable;
     std::array<std::array<int32_t, kStructureEntries>, StructureTableCount> structureTables;

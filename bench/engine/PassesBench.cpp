@@ -119,7 +119,9 @@ void EffectPass(benchmark::State& state)
             }
         }
     RIR_CALL_FILTER call{colour.get(), destination.get(), kArea, 1.0, 1, 0, 1};
-    const EffectShared shared{host.Record(), {&tables, &contrast, &curves, true}};
+    static ToneCurves tones;
+    ComposeToneCurves(contrast, curves, tones);
+    const EffectShared shared{host.Record(), {&tables, &tones, true}};
     const EffectJob job = state.range(0) == qorKernelSetSse2  ? ApplyEffectsSSE2
                           : state.range(0) == qorKernelSetSse ? ApplyEffectsSSE
                                                               : ApplyEffectsAnsiC;

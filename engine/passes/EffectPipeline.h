@@ -10,6 +10,7 @@
 
 #include "engine/OrreryTables.h"
 #include "engine/passes/SampleConversion.h"
+#include "engine/passes/ToneCurves.h"
 
 // The per-pixel tone arithmetic of the effect pass: shadow lift, structure, brightness with
 // saturation keeping, contrast, shadow deepening, then the global contrast and the curves. Integer
@@ -21,8 +22,7 @@
 struct EffectTables
 {
     const OrreryTables* constants; // lift, lift index, structure and power tables
-    const std::array<int32_t, 2048>* globalContrast;
-    const std::array<std::array<int32_t, 2048>, 3>* curves;
+    const ToneCurves* tones;
     bool shadowInEffect; // the shadow steps run only while the shadow adjustment is not muted
 };
 
@@ -241,28 +241,30 @@ inline int64_t PowerLookup(const OrreryTables& tables, int32_t channel, int32_t 
     const int32_t green0 = _mm_cvtsi128_si32(_mm_shuffle_epi32(redGreenCells, 1));
     const int32_t blue0 = _mm_cvtsi128_si32(blueAndRowCells);
     const int32_t index = _mm_cvtsi128_si32(_mm_shuffle_epi32(blueAndRowCells, 1));
-    const float* upper = tables.powerTable[size_t(index)].data();
-    const float* lower = tables.powerTable[size_t(index) + 1].data();
+    const double* upper = tables.powerTable[size_t(index)].data();
+    const double* lower = tables.powerTable[size_t(index) + 1].data();
     const __m128d one = _mm_set1_pd(1.0);
-    const __m128d fr = _mm_unpackhi_pd(blueAndRowFractions, blueAndRowFractions);
-    const __m128d restOfRow = _mm_sub_pd(one, fr);
-    const auto interpolate = [&](__m128d f, int32_t a, int32_t b)
+    // Weights (1 - f, f) of the two cells a channel reads in each row, and (1 - fr, fr) of the rows.
+    const __m128d redGreenRests = _mm_sub_pd(one, redGreenFractions);
+    const __m128d blueAndRowRests = _mm_sub_pd(one, blueAndRowFractions);
+    const __m128d rows = _mm_unpackhi_pd(blueAndRowRests, blueAndRowFractions);
+    // The channel's (1 - fr) top and fr bottom: each row's two cells loaded as one pair, so that the
+    // products are the scalar lookup's, lane by lane, and so are their sums.
+    const auto rowTerms = [&](__m128d weights, int32_t cell)
     {
-        const __m128d rest = _mm_sub_pd(one, f);
-        const __m128d u0 = _mm_set_pd(upper[b], upper[a]);
-        const __m128d u1 = _mm_set_pd(upper[b + 1], upper[a + 1]);
-        const __m128d l0 = _mm_set_pd(lower[b], lower[a]);
-        const __m128d l1 = _mm_set_pd(lower[b + 1], lower[a + 1]);
-        const __m128d top = _mm_add_pd(_mm_mul_pd(rest, u0), _mm_mul_pd(f, u1));
-        const __m128d bottom = _mm_add_pd(_mm_mul_pd(rest, l0), _mm_mul_pd(f, l1));
-        // Rounded to nearest, ties to even, in the default rounding mode.
-        return _mm_cvtpd_epi32(_mm_add_pd(_mm_mul_pd(restOfRow, top), _mm_mul_pd(fr, bottom)));
+        const __m128d top = _mm_mul_pd(_mm_loadu_pd(upper + cell), weights);
+        const __m128d bottom = _mm_mul_pd(_mm_loadu_pd(lower + cell), weights);
+        return _mm_mul_pd(_mm_add_pd(_mm_unpacklo_pd(top, bottom), _mm_unpackhi_pd(top, bottom)), rows);
     };
-    const __m128i redGreenValues = interpolate(redGreenFractions, red0, green0);
+    const __m128d redTerms = rowTerms(_mm_unpacklo_pd(redGreenRests, redGreenFractions), red0);
+    const __m128d greenTerms = rowTerms(_mm_unpackhi_pd(redGreenRests, redGreenFractions), green0);
+    const __m128d blueTerms = rowTerms(_mm_unpacklo_pd(blueAndRowRests, blueAndRowFractions), blue0);
+    // Rounded to nearest, ties to even, in the default rounding mode.
+    const __m128i redGreenValues =
+        _mm_cvtpd_epi32(_mm_add_pd(_mm_unpacklo_pd(redTerms, greenTerms), _mm_unpackhi_pd(redTerms, greenTerms)));
     v[0] = _mm_cvtsi128_si32(redGreenValues);
     v[1] = _mm_cvtsi128_si32(_mm_shuffle_epi32(redGreenValues, 1));
-    v[2] = _mm_cvtsi128_si32(
-        interpolate(_mm_unpacklo_pd(blueAndRowFractions, blueAndRowFractions), blue0, blue0));
+    v[2] = _mm_cvtsd_si32(_mm_add_sd(blueTerms, _mm_unpackhi_pd(blueTerms, blueTerms)));
 }
 
 // The pipeline of count pixels side by side: each step runs for all of them before the next, so
@@ -334,10 +336,10 @@ inline void RunEffectPipelines(const EffectTables& tables, const EffectInputs* i
 
         for (int32_t i = 0; i < 3; ++i)
         {
-            const int32_t level = std::clamp((*tables.globalContrast)[c[k][i] >> 5], 0, 2047);
+            const int32_t entry = c[k][i] >> 5;
+            out[k][i] = tables.tones->output[size_t(i)][size_t(entry)];
             if (histogram)
-                ++(*histogram)[i][level >> 3];
-            out[k][i] = (*tables.curves)[i][level];
+                ++(*histogram)[size_t(i)][tables.tones->bin[size_t(entry)]];
         }
     }
 }

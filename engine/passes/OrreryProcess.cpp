@@ -25,8 +25,7 @@ ProcessContext MakeProcessContext(rirOrrery& filter)
     context.globals.brightness = globals.brightness;
     context.globals.structure = globals.structure;
     context.globals.shadow = globals.shadow;
-    context.tables = {&filter.Tables(), &filter.GlobalContrastTable(), &filter.Curves(),
-                      filter.Mutes().shadow};
+    context.tables = {&filter.Tables(), &filter.Tones(), filter.Mutes().shadow};
     return context;
 }
 

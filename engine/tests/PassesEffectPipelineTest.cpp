@@ -66,7 +66,8 @@ protected:
     std::array<int32_t, 3> Run(const EffectInputs& in, bool shadowInEffect = true,
                                HistogramCounts* histogram = nullptr) const
     {
-        const EffectTables tables{&Tables(), &contrast, &curves, shadowInEffect};
+        ComposeToneCurves(contrast, curves, tones);
+        const EffectTables tables{&Tables(), &tones, shadowInEffect};
         std::array<int32_t, 3> out{};
         RunEffectPipeline(tables, in, out.data(), histogram);
         return out;
@@ -74,6 +75,7 @@ protected:
 
     std::array<int32_t, 2048> contrast = IdentityContrast();
     std::array<std::array<int32_t, 2048>, 3> curves = IdentityCurves();
+    mutable ToneCurves tones;
 };
 
 TEST_F(EffectPipeline, NeutralMapsGiveTheColourBack)
@@ -285,6 +287,22 @@ TEST_F(EffectPipeline, CountsEachChannelInTheBinOfItsContrastLevel)
     EXPECT_EQ(histogram[2][127] + histogram[2][128], 1);
 }
 
+TEST_F(EffectPipeline, ContrastLevelsBeyondTheCurvesAreHeldAtTheirEnds)
+{
+    // A contrast table reaching below 0 or beyond 2047 reads the curves' first or last entry, and
+    // counts in the first or last bin.
+    contrast[65535 >> 5] = 5000;
+    contrast[0] = -7;
+    curves[0][2047] = 60000;
+    curves[1][0] = 123;
+    HistogramCounts histogram{};
+    const auto out = Run(Neutral(65535, 0, 0), true, &histogram);
+    EXPECT_EQ(out[0], 60000);
+    EXPECT_EQ(out[1], 123);
+    EXPECT_EQ(histogram[0][255], 1);
+    EXPECT_EQ(histogram[1][0], 1);
+}
+
 TEST_F(EffectPipeline, PixelsSideBySideAndPackedPowersGiveTheValuesOfOnePixel)
 {
     // The vector members must follow the integer rule exactly: the same bytes as the scalar pipeline.
@@ -297,7 +315,8 @@ TEST_F(EffectPipeline, PixelsSideBySideAndPackedPowersGiveTheValuesOfOnePixel)
                      (n * 8111) % 65536,   float(n * 7000 - 30000),   float(n * 6500 - 28000),
                      float(n * 900 - 3500)};
     }
-    const EffectTables tables{&Tables(), &contrast, &curves, true};
+    ComposeToneCurves(contrast, curves, tones);
+    const EffectTables tables{&Tables(), &tones, true};
     HistogramCounts single{}, grouped{};
     for (size_t first = 0; first < inputs.size(); first += 4)
     {
