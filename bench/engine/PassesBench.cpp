@@ -13,8 +13,9 @@
 #include "image/TiledImage.h"
 
 // The two control-point kernels alone, on the calling thread, over a 1024 x 1024 area: the pinx
-// pass with 10 active points (argument: kernel set) and the effect pass (argument: kernel set;
-// 8-bit destination, every step of the pipeline active). CPU time per call.
+// pass with 10 active points (argument: kernel set) and the effect pass (arguments: kernel set, and
+// whether it counts the histogram, as an edited-image call does; 8-bit destination, every step of
+// the pipeline active). CPU time per call.
 namespace
 {
 constexpr int32_t kSide = 1024;
@@ -128,7 +129,7 @@ void EffectPass(benchmark::State& state)
     HistogramCounts histogram{};
     for (auto _ : state)
         job(shared, {0, kSide - 1, brightness.get(), blurred.get(), lsc.get(), tone.get(), colour.get(),
-                     structure.get(), &call, &histogram});
+                     structure.get(), &call, state.range(1) != 0 ? &histogram : nullptr});
     state.counters["pixels/s"] =
         benchmark::Counter(double(kSide) * kSide * double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -136,4 +137,7 @@ void EffectPass(benchmark::State& state)
 } // namespace
 
 BENCHMARK(PinxPass)->ArgName("set")->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(EffectPass)->ArgName("set")->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(EffectPass)
+    ->ArgNames({"set", "histogram"})
+    ->ArgsProduct({{1, 2, 3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);

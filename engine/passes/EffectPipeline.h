@@ -260,8 +260,8 @@ inline int64_t PowerLookup(const OrreryTables& tables, int32_t channel, int32_t 
     const __m128d greenTerms = rowTerms(_mm_unpackhi_pd(redGreenRests, redGreenFractions), green0);
     const __m128d blueTerms = rowTerms(_mm_unpacklo_pd(blueAndRowRests, blueAndRowFractions), blue0);
     // Rounded to nearest, ties to even, in the default rounding mode.
-    const __m128i redGreenValues =
-        _mm_cvtpd_epi32(_mm_add_pd(_mm_unpacklo_pd(redTerms, greenTerms), _mm_unpackhi_pd(redTerms, greenTerms)));
+    const __m128i redGreenValues = _mm_cvtpd_epi32(
+        _mm_add_pd(_mm_unpacklo_pd(redTerms, greenTerms), _mm_unpackhi_pd(redTerms, greenTerms)));
     v[0] = _mm_cvtsi128_si32(redGreenValues);
     v[1] = _mm_cvtsi128_si32(_mm_shuffle_epi32(redGreenValues, 1));
     v[2] = _mm_cvtsd_si32(_mm_add_sd(blueTerms, _mm_unpackhi_pd(blueTerms, blueTerms)));

@@ -54,7 +54,9 @@ struct PinxSse2Traits
 // CPU per 1024 x 1024 area with 10 points (engine_passes_bench PinxPass/set:3, best of ten runs
 // alternating with the earlier binary on the shared 8-vCPU machine at load averages of 14 to 19):
 // 34 ms, 28 ms with the matrix sums in a loop of their own, 22 ms with the active points side by
-// side and the source read straight from its rows.
+// side and the source read straight from its rows; best of eight alternating runs pinned to one
+// processor: 22.6 ms, 21.6 ms with each point's dy squared made once per row and its brightness plus
+// c0 once per band.
 void InterpolateHandles8SSE2(const PinxShared& shared, pinx_loop_params<nvImplementationSSE2> block)
 {
     InterpolateRowsVector<PinxSse2Traits, PixelCursor3x8Sse2>(shared, block);

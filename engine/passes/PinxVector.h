@@ -37,6 +37,16 @@ void InterpolateRowsVector(const PinxShared& shared,
     const __m128 zero = _mm_setzero_ps();
     const __m128 laneOffsets = _mm_setr_ps(0, 1, 2, 3);
     std::vector<nVector<float, typename Traits::Implementation>> weights(size_t(shared.activeCount));
+    // What of each point's terms stays the same along a row, or for the whole band.
+    struct PointTerms
+    {
+        __m128 dySquared;
+        __m128 target; // brightness + c0
+    };
+    std::vector<PointTerms> pointTerms(size_t(shared.activeCount));
+    for (int32_t a = 0; a < shared.activeCount; ++a)
+        pointTerms[size_t(a)].target =
+            _mm_add_ps(Lanes(handles[size_t(a)].brightness), Lanes(handles[size_t(a)].c0));
     for (int32_t y = block.first_row; y <= block.last_row; ++y)
     {
         if (shared.host->checkabort(shared.host))
@@ -56,6 +66,11 @@ void InterpolateRowsVector(const PinxShared& shared,
         float* brightnessRow = band.brightness.Planes().At(0, area.x, y);
         float* structureRow = band.structure.Planes().At(0, area.x, y);
         const __m128 ys = _mm_set1_ps(static_cast<float>(y));
+        for (int32_t a = 0; a < shared.activeCount; ++a)
+        {
+            const __m128 dy = _mm_sub_ps(ys, Lanes(handles[size_t(a)].y));
+            pointTerms[size_t(a)].dySquared = _mm_mul_ps(dy, dy);
+        }
         for (int32_t i = 0; i < area.width; i += 4)
         {
             const int32_t count = area.width - i < 4 ? area.width - i : 4;
@@ -69,9 +84,9 @@ void InterpolateRowsVector(const PinxShared& shared,
             for (int32_t a = 0; a < shared.activeCount; ++a)
             {
                 const Handle& h = handles[size_t(a)];
+                const PointTerms& t = pointTerms[size_t(a)];
                 const __m128 dx = _mm_sub_ps(xs, Lanes(h.x));
-                const __m128 dy = _mm_sub_ps(ys, Lanes(h.y));
-                const __m128 d = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
+                const __m128 d = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), t.dySquared));
                 const __m128 chroma = _mm_add_ps(AbsoluteLanes(_mm_sub_ps(p1, Lanes(h.c1))),
                                                  AbsoluteLanes(_mm_sub_ps(p2, Lanes(h.c2))));
                 __m128 distance =
@@ -86,8 +101,7 @@ void InterpolateRowsVector(const PinxShared& shared,
                 sumContrast = _mm_add_ps(sumContrast, _mm_mul_ps(w, Lanes(h.contrast)));
                 sumStructure = _mm_add_ps(sumStructure, _mm_mul_ps(w, Lanes(h.structure)));
                 sumShadow = _mm_add_ps(sumShadow, _mm_mul_ps(w, Lanes(h.shadow)));
-                sumTarget =
-                    _mm_add_ps(sumTarget, _mm_mul_ps(w, _mm_add_ps(Lanes(h.brightness), Lanes(h.c0))));
+                sumTarget = _mm_add_ps(sumTarget, _mm_mul_ps(w, t.target));
             }
             // The matrix sums in a loop of their own: with the sums above they outnumber the
             // registers, and spilled they cost a fifth of the pass.
