@@ -107,7 +107,10 @@ void ApplyEffectsInWidth(const EffectShared& shared, const effect_loop_params& b
 // reads) still decides the time: four pixels in the lanes of SSE2 registers, with the same values,
 // took 58 to 62 ms against 53 to 57 ms (best of eight alternating runs, load near 19) with a fifth
 // fewer instructions, since the table reads stay scalar per lane and SSE2 has no 32-bit minimum,
-// maximum or multiply.
+// maximum or multiply. Without the histogram, as the writer and the preview call it
+// (EffectPass/set:1|3/histogram:0, best of eight alternating runs pinned to one processor),
+// portable / SSE2: 50.9 / 50.1 ms, then 47.3 / 46.0 ms with the global contrast and the curves
+// composed into one table and the power table's cells loaded in pairs.
 void ApplyEffectsAnsiC(const EffectShared& shared, effect_loop_params block)
 {
     ApplyEffectsInWidth<PixelWriter3x8Ansi, PixelWriter3x16Ansi>(shared, block);
