@@ -35,7 +35,10 @@
 // 6.7 to 7.9 times. Before the kept preparation and LSC images and the passes' bands staying on from
 // step to step, the SSE2 miss took 0.55 to 0.60 s after a first call; before the preparation's rows
 // in flight, the SSE2 smoothing and joined interpolation and the pinx pass's sums, points and
-// source rows, 0.91 s, and a hit 0.27 s.
+// source rows, 0.91 s, and a hit 0.27 s. With the tones composed into one table, the power table's
+// cells loaded in pairs and the pinx pass's row terms made once per row, on a busier host (the SSE2
+// hit at all threads then took 0.28 to 0.50 s): one-thread hits pinned to one processor, medians of
+// eight interleaved runs, portable / SSE2 4.81 / 1.97 s before, 4.67 / 1.93 s after.
 //
 // PreviewArea below, same idle machine, portable / SSE2: 8.7 / 4.5 ms at 1/8, 15.6 / 6.8 ms at 1/1.
 namespace
