@@ -61,6 +61,8 @@ int32_t rirOrrery::ReadParameters(rirPrepareRequest* request)
     }
 
     ReadLevelsAndCurves(Host(), curveTables_);
+    // Composed at once as well: a reading that ends early keeps the curves it has read.
+    ComposeToneCurves(globalContrastTable_, curveTables_, tones_);
     int32_t count = 0;
     const int32_t countResult = ReadHandleCount(&count);
     if (countResult != RIR_OK)

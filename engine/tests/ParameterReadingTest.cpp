@@ -395,11 +395,16 @@ TEST_F(ParameterReading, AMissingCountReturnsItsCodeAfterTheCurvesAndChangesNoth
     AddPoint(Point(5, 5));
     Read(image.get());
     host.Remove("HandleCount");
+    host.SetDouble("LevelsAndCurves.CP_HI_RGB_y", 0.5);
     const int curveReads = host.Calls("getintpar", "LevelsAndCurves.Number_CP_RGB");
     rirPrepareRequest prepare;
     EXPECT_EQ(RequestPrepare(table, prepare, image.get(), nullptr, kBothBits), RIR_PARAMETER_NOT_FOUND);
     EXPECT_EQ(host.Calls("getintpar", "LevelsAndCurves.Number_CP_RGB"), curveReads + 1);
     EXPECT_EQ(filter->HandleCount(), 1);
+    // The curves read take effect in the tones the effect pass reads.
+    const int32_t top = filter->Curves()[0][size_t(filter->GlobalContrastTable()[2047])];
+    EXPECT_LT(top, 65535);
+    EXPECT_EQ(filter->Tones().output[0][2047], top);
 }
 
 TEST_F(ParameterReading, AMissingPointStopsTheLoopAndKeepsTheLaterRecords)
