@@ -9,7 +9,8 @@
 // says them, otherwise just the pixel size.
 wxString FormatImageInfo(const wxString& iso, const wxString& cameraModel, const wxSize& size);
 
-// The colour model the preview controls offer for the record's image mode: 0 RGB, 1 CMYK, 2 grey,
-// 3 Lab.
 inline constexpr std::int32_t GreyColourModel = 2;
+
+// The colour model the preview controls offer for the record's image mode: 0 RGB, 1 CMYK,
+// GreyColourModel, 3 Lab.
 std::int32_t ImageColourModel(std::int32_t imageMode);

@@ -120,7 +120,7 @@ void EffectPass(benchmark::State& state)
             }
         }
     RIR_CALL_FILTER call{colour.get(), destination.get(), kArea, 1.0, 1, 0, 1};
-    static ToneCurves tones;
+    ToneCurves tones;
     ComposeToneCurves(contrast, curves, tones);
     const EffectShared shared{host.Record(), {&tables, &tones, true}};
     const EffectJob job = state.range(0) == qorKernelSetSse2  ? ApplyEffectsSSE2
