@@ -33,6 +33,25 @@ struct EffectMaps
     LockedPlanes<const uint16_t> colour;
 };
 
+// The maps' rows, read by the pipeline in place: in[k] is the pixel k columns on from column.
+struct EffectRowInputs
+{
+    EffectInputs operator[](int32_t k) const
+    {
+        const int32_t i = column + k;
+        return {colour[0][i], colour[1][i], colour[2][i],  tone[0][i], tone[1][i],
+                tone[2][i],   lsc[i],       brightness[i], blurred[i], structure[i]};
+    }
+
+    const uint16_t* colour[3];
+    const uint16_t* tone[3];
+    const uint16_t* lsc;
+    const float* brightness;
+    const float* blurred;
+    const float* structure;
+    int32_t column; // counted from the area's left edge
+};
+
 // Pixels whose pipelines run side by side, so that their chains of dependent steps overlap.
 constexpr int32_t kGroup = 4;
 
@@ -51,38 +70,27 @@ void ApplyEffectRows(const EffectShared& shared, const effect_loop_params& block
         if (shared.host->checkabort(shared.host))
             break;
         writer.MoveTo(area.x, y);
-        const float* brightness = maps.brightness.Planes().At(0, area.x, y);
-        const float* blurred = maps.blurred.Planes().At(0, area.x, y);
-        const float* structure = maps.structure.Planes().At(0, area.x, y);
-        const uint16_t* lsc = maps.lsc.Planes().At(0, area.x, y);
-        const uint16_t* tone[3];
-        const uint16_t* colour[3];
+        EffectRowInputs row{};
+        row.brightness = maps.brightness.Planes().At(0, area.x, y);
+        row.blurred = maps.blurred.Planes().At(0, area.x, y);
+        row.structure = maps.structure.Planes().At(0, area.x, y);
+        row.lsc = maps.lsc.Planes().At(0, area.x, y);
         for (int32_t plane = 0; plane < 3; ++plane)
         {
-            tone[plane] = maps.tone.Planes().At(plane, area.x, y);
-            colour[plane] = maps.colour.Planes().At(plane, area.x, y);
+            row.tone[plane] = maps.tone.Planes().At(plane, area.x, y);
+            row.colour[plane] = maps.colour.Planes().At(plane, area.x, y);
         }
-        const auto inputs = [&](int32_t i)
+        for (; row.column + kGroup <= area.width; row.column += kGroup)
         {
-            return EffectInputs{colour[0][i], colour[1][i], colour[2][i],  tone[0][i], tone[1][i],
-                                tone[2][i],   lsc[i],       brightness[i], blurred[i], structure[i]};
-        };
-        int32_t i = 0;
-        for (; i + kGroup <= area.width; i += kGroup)
-        {
-            EffectInputs in[kGroup];
-            for (int32_t k = 0; k < kGroup; ++k)
-                in[k] = inputs(i + k);
             int32_t out[kGroup][3];
-            RunEffectPipelines<kGroup, Packed>(shared.tables, in, out, block.histogram);
+            RunEffectPipelines<kGroup, Packed>(shared.tables, row, out, block.histogram);
             for (int32_t k = 0; k < kGroup; ++k)
                 writer.Put(out[k][0] >> shift, out[k][1] >> shift, out[k][2] >> shift);
         }
-        for (; i < area.width; ++i)
+        for (; row.column < area.width; ++row.column)
         {
-            const EffectInputs in = inputs(i);
             int32_t out[1][3];
-            RunEffectPipelines<1, Packed>(shared.tables, &in, out, block.histogram);
+            RunEffectPipelines<1, Packed>(shared.tables, row, out, block.histogram);
             writer.Put(out[0][0] >> shift, out[0][1] >> shift, out[0][2] >> shift);
         }
     }
@@ -110,7 +118,9 @@ void ApplyEffectsInWidth(const EffectShared& shared, const effect_loop_params& b
 // maximum or multiply. Without the histogram, as the writer and the preview call it
 // (EffectPass/set:1|3/histogram:0, best of eight alternating runs pinned to one processor),
 // portable / SSE2: 50.9 / 50.1 ms, then 47.3 / 46.0 ms with the global contrast and the curves
-// composed into one table and the power table's cells loaded in pairs.
+// composed into one table and the power table's cells loaded in pairs; 46.8 / 45.4 ms against
+// 43.6 / 42.9 ms (best of 25 alternating runs, pinned) once the pipeline's three-channel loops were
+// unrolled and the maps read in place rather than copied per group.
 void ApplyEffectsAnsiC(const EffectShared& shared, effect_loop_params block)
 {
     ApplyEffectsInWidth<PixelWriter3x8Ansi, PixelWriter3x16Ansi>(shared, block);

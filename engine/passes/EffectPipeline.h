@@ -270,10 +270,12 @@ inline int64_t PowerLookup(const OrreryTables& tables, int32_t channel, int32_t 
 // The pipeline of count pixels side by side: each step runs for all of them before the next, so
 // that their long chains of dependent steps overlap instead of following one another. Every pixel
 // goes through exactly the operations of a pixel on its own. Packed chooses PowerLookupsSse2 for
-// the power step; the values are the same. Outputs are 0 .. 65535; histogram, when given, counts
-// each pixel per channel.
-template <int32_t count, bool Packed>
-inline void RunEffectPipelines(const EffectTables& tables, const EffectInputs* in, int32_t (*out)[3],
+// the power step; the values are the same. in[k] gives pixel k's EffectInputs (the pass reads them
+// from the maps' rows in place). Outputs are 0 .. 65535; histogram, when given, counts each pixel
+// per channel. The three-channel loops are unrolled by pragma: GCC 12 keeps them rolled, with the
+// channels in memory, at a tenth more instructions.
+template <int32_t count, bool Packed, typename Inputs>
+inline void RunEffectPipelines(const EffectTables& tables, const Inputs& in, int32_t (*out)[3],
                                HistogramCounts* histogram)
 {
     const OrreryTables& constants = *tables.constants;
@@ -294,6 +296,7 @@ inline void RunEffectPipelines(const EffectTables& tables, const EffectInputs* i
                 std::clamp<int64_t>(effect::Luma(c[k][0], c[k][1], c[k][2]) >> 20, 0, 127));
             const int32_t liftColumn =
                 constants.liftIndexTable[liftRow][std::clamp(in[k].localLuminance >> 9, 0, 127)];
+#pragma GCC unroll 3
             for (int32_t& channel : c[k])
                 channel = LiftChannel(constants, channel, liftColumn, shadow[k]);
         }
@@ -313,6 +316,7 @@ inline void RunEffectPipelines(const EffectTables& tables, const EffectInputs* i
         else
         {
             const PowerRow row = PowerRowOf(exposure[k]);
+#pragma GCC unroll 3
             for (int32_t i = 0; i < 3; ++i)
                 v[k][i] = PowerLookup(constants, c[k][i], row);
         }
@@ -322,18 +326,24 @@ inline void RunEffectPipelines(const EffectTables& tables, const EffectInputs* i
         // The channels' spread around their mean grows by |e| / 32768, brightening and darkening alike.
         const int64_t mean = (v[k][0] + v[k][1] + v[k][2]) / 3;
         const int64_t spread = std::abs(exposure[k]);
+#pragma GCC unroll 3
         for (int32_t i = 0; i < 3; ++i)
             c[k][i] = effect::Clamp16(v[k][i] + ((spread * (v[k][i] - mean)) >> 15));
 
         const int64_t pivot = (2 * int64_t(in[k].target)) / 3;
         const int64_t factor = in[k].contrast >> 2;
+#pragma GCC unroll 3
         for (int32_t& channel : c[k])
             channel = effect::Clamp16(pivot + (((channel - pivot) * factor) >> 13));
 
         if (tables.shadowInEffect && shadow[k] < 0)
+        {
+#pragma GCC unroll 3
             for (int32_t& channel : c[k])
                 channel = DeepenChannel(channel, shadow[k]);
+        }
 
+#pragma GCC unroll 3
         for (int32_t i = 0; i < 3; ++i)
         {
             const int32_t entry = c[k][i] >> 5;
