@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 // Collects a row's samples per plane and writes them to the image in whole chunks that end on chunk
 // boundaries of plane 0, so every full chunk is aligned (Store says how a chunk is written). The
@@ -60,6 +61,27 @@ public:
         ((buffer_[plane++][pending_] = static_cast<Sample>(values)), ...);
         if (++pending_ >= capacity_)
             Flush();
+    }
+
+    // Four pixels at once, each plane's four values side by side, as vector kernels hold them.
+    void PutFour(const Sample (&values)[Planes][4])
+    {
+        if (pending_ + 4 <= capacity_)
+        {
+            for (int32_t plane = 0; plane < Planes; ++plane)
+                std::memcpy(&buffer_[plane][pending_], values[plane], sizeof(values[plane]));
+            pending_ += 4;
+            if (pending_ >= capacity_)
+                Flush();
+            return;
+        }
+        for (int32_t lane = 0; lane < 4; ++lane)
+        {
+            for (int32_t plane = 0; plane < Planes; ++plane)
+                buffer_[plane][pending_] = values[plane][lane];
+            if (++pending_ >= capacity_)
+                Flush();
+        }
     }
 
     // Writes out the pending samples of every plane.

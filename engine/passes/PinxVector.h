@@ -157,6 +157,12 @@ void InterpolateRowsVector(const PinxShared& shared,
                                _mm_mul_ps(_mm_set1_ps(terms.matrix[r][2]), mixed[2]));
                 Traits::ToUint16(out, colour[r]);
             }
+            if (count == 4)
+            {
+                band.tone.PutFour(tone);
+                band.colour.PutFour(colour);
+                continue;
+            }
             for (int32_t lane = 0; lane < count; ++lane)
             {
                 band.tone.Put(tone[0][lane], tone[1][lane], tone[2][lane]);

@@ -58,6 +58,12 @@ TEST(PixelWriter, CapacityFillsTheRestOfTheChunk)
     EXPECT_EQ(sse2.Capacity(), 64);
     sse2.MoveTo(65, 0);
     EXPECT_EQ(sse2.Capacity(), 63);
+    // Four pixels across a boundary: the chunk is written out once full, and the rest starts the next.
+    sse2.MoveTo(62, 0);
+    const uint16_t four[1][4] = {{1, 2, 3, 4}};
+    sse2.PutFour(four);
+    EXPECT_EQ(sse2.Pending(), 2);
+    EXPECT_EQ(sse2.Capacity(), 64);
     sse2.End();
     sse2.End(); // ending twice is harmless
 }

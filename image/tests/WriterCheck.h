@@ -1,7 +1,8 @@
 #pragma once
 
 // Checks a buffered writer against the bytes it must produce: every width from 1 to 70 at every
-// sample offset within a chunk, written by Put and by CopyRow, with nothing touched around them.
+// sample offset within a chunk, written by Put, by PutFour (with Put for the rest) and by CopyRow,
+// with nothing touched around them.
 
 #include "image/tests/ImageFixtures.h"
 
@@ -50,6 +51,22 @@ template <typename Writer> void PutPixel(Writer& writer, int32_t x, int32_t y)
         writer.Put(ValueAt(x, y, 0), ValueAt(x, y, 1), ValueAt(x, y, 2));
 }
 
+// The row's pixels four at a time while four are left, then one at a time.
+template <typename Writer> void PutRowInFours(Writer& writer, int32_t offset, int32_t width, int32_t y)
+{
+    int32_t x = offset;
+    for (; x + 4 <= offset + width; x += 4)
+    {
+        typename Writer::SampleType values[Writer::planes][4];
+        for (int32_t plane = 0; plane < Writer::planes; ++plane)
+            for (int32_t lane = 0; lane < 4; ++lane)
+                values[plane][lane] = static_cast<typename Writer::SampleType>(ValueAt(x + lane, y, plane));
+        writer.PutFour(values);
+    }
+    for (; x < offset + width; ++x)
+        PutPixel(writer, x, y);
+}
+
 template <typename Writer>
 std::vector<uint8_t> Expected(const WriterTarget& target, int32_t planeStride, int32_t offset, int32_t width)
 {
@@ -77,9 +94,12 @@ template <typename Writer, typename SourceCursor> void CheckWriter(int32_t plane
         {
             const qorRect rect{offset, 0, width, targetRows};
             WriterTarget byPut(Writer::sampleSize, planeStride);
+            WriterTarget byFour(Writer::sampleSize, planeStride);
             WriterTarget byCopy(Writer::sampleSize, planeStride);
             Writer writer;
             writer.Begin(byPut.image.get(), &rect);
+            Writer fours;
+            fours.Begin(byFour.image.get(), &rect);
             SourceCursor cursor;
             cursor.Begin(source.image.get(), &rect);
             Writer copier;
@@ -89,15 +109,20 @@ template <typename Writer, typename SourceCursor> void CheckWriter(int32_t plane
                 writer.MoveTo(offset, y);
                 for (int32_t x = offset; x < offset + width; ++x)
                     PutPixel(writer, x, y);
+                fours.MoveTo(offset, y);
+                PutRowInFours(fours, offset, width, y);
                 copier.MoveTo(offset, y);
                 cursor.MoveTo(offset, y);
                 copier.CopyRow(cursor, width);
                 EXPECT_EQ(copier.Pending(), 0);
             }
             writer.End();
+            fours.End();
             copier.End();
             const std::vector<uint8_t> expected = Expected<Writer>(byPut, planeStride, offset, width);
             ASSERT_EQ(byPut.memory, expected) << "Put, width " << width << " offset " << offset;
+            ASSERT_EQ(byFour.memory, Expected<Writer>(byFour, planeStride, offset, width))
+                << "PutFour, width " << width << " offset " << offset;
             ASSERT_EQ(byCopy.memory, Expected<Writer>(byCopy, planeStride, offset, width))
                 << "CopyRow, width " << width << " offset " << offset;
         }
