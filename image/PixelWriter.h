@@ -84,6 +84,22 @@ public:
         }
     }
 
+    // count samples of a one-plane row, copied into the buffer a chunk's worth at a time.
+    void PutRun(const Sample* samples, int32_t count)
+    {
+        static_assert(Planes == 1, "runs are of one plane");
+        while (count > 0)
+        {
+            const int32_t run = std::min(capacity_ - pending_, count);
+            std::memcpy(&buffer_[0][pending_], samples, static_cast<size_t>(run) * sampleSize);
+            samples += run;
+            count -= run;
+            pending_ += run;
+            if (pending_ >= capacity_)
+                Flush();
+        }
+    }
+
     // Writes out the pending samples of every plane.
     void Flush()
     {

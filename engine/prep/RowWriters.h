@@ -14,24 +14,13 @@ using PixelWriter1x32Ansi = PixelWriter<1, float, ChunkStorePortable>;
 using PixelWriter1x32Sse = PixelWriter<1, float, ChunkStoreSse>;
 using PixelWriter1x32Sse2 = PixelWriter<1, float, ChunkStoreSse2>;
 
-// Puts count pixels of three planes at (x, y).
-template <typename Writer, typename Sample>
-void PutRow(Writer& writer, int32_t x, int32_t y, const Sample* const* planes, int32_t count)
+// Puts count samples of one plane at (x, y), in runs of the writer's chunks (engine_prep_bench
+// JoinedInterpolation/kernels:3, best of twelve runs pinned to one processor: 9.2 ms with a Put per
+// sample, 7.4 ms in runs).
+template <typename Writer>
+void PutPlaneRow(Writer& writer, int32_t x, int32_t y, const typename Writer::SampleType* samples,
+                 int32_t count)
 {
     writer.MoveTo(x, y);
-    for (int32_t i = 0; i < count; ++i)
-    {
-        writer.Put(planes[0][i], planes[1][i], planes[2][i]);
-    }
-}
-
-// Puts count samples of one plane at (x, y).
-template <typename Writer, typename Sample>
-void PutPlaneRow(Writer& writer, int32_t x, int32_t y, const Sample* samples, int32_t count)
-{
-    writer.MoveTo(x, y);
-    for (int32_t i = 0; i < count; ++i)
-    {
-        writer.Put(samples[i]);
-    }
+    writer.PutRun(samples, count);
 }

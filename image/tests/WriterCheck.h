@@ -1,13 +1,14 @@
 #pragma once
 
 // Checks a buffered writer against the bytes it must produce: every width from 1 to 70 at every
-// sample offset within a chunk, written by Put, by PutFour (with Put for the rest) and by CopyRow,
-// with nothing touched around them.
+// sample offset within a chunk, written by Put, by PutFour (with Put for the rest), by CopyRow and,
+// with one plane, by PutRun, with nothing touched around them.
 
 #include "image/tests/ImageFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -67,6 +68,16 @@ template <typename Writer> void PutRowInFours(Writer& writer, int32_t offset, in
         PutPixel(writer, x, y);
 }
 
+// The row in runs of up to seven samples, so that runs cross chunk boundaries.
+template <typename Writer> void PutRowInRuns(Writer& writer, int32_t offset, int32_t width, int32_t y)
+{
+    std::vector<typename Writer::SampleType> row;
+    for (int32_t x = offset; x < offset + width; ++x)
+        row.push_back(static_cast<typename Writer::SampleType>(ValueAt(x, y, 0)));
+    for (int32_t start = 0; start < width; start += 7)
+        writer.PutRun(row.data() + start, std::min(7, width - start));
+}
+
 template <typename Writer>
 std::vector<uint8_t> Expected(const WriterTarget& target, int32_t planeStride, int32_t offset, int32_t width)
 {
@@ -96,6 +107,9 @@ template <typename Writer, typename SourceCursor> void CheckWriter(int32_t plane
             WriterTarget byPut(Writer::sampleSize, planeStride);
             WriterTarget byFour(Writer::sampleSize, planeStride);
             WriterTarget byCopy(Writer::sampleSize, planeStride);
+            WriterTarget byRun(Writer::sampleSize, planeStride);
+            Writer runs;
+            runs.Begin(byRun.image.get(), &rect);
             Writer writer;
             writer.Begin(byPut.image.get(), &rect);
             Writer fours;
@@ -111,6 +125,11 @@ template <typename Writer, typename SourceCursor> void CheckWriter(int32_t plane
                     PutPixel(writer, x, y);
                 fours.MoveTo(offset, y);
                 PutRowInFours(fours, offset, width, y);
+                if constexpr (Writer::planes == 1)
+                {
+                    runs.MoveTo(offset, y);
+                    PutRowInRuns(runs, offset, width, y);
+                }
                 copier.MoveTo(offset, y);
                 cursor.MoveTo(offset, y);
                 copier.CopyRow(cursor, width);
@@ -119,10 +138,16 @@ template <typename Writer, typename SourceCursor> void CheckWriter(int32_t plane
             writer.End();
             fours.End();
             copier.End();
+            runs.End();
             const std::vector<uint8_t> expected = Expected<Writer>(byPut, planeStride, offset, width);
             ASSERT_EQ(byPut.memory, expected) << "Put, width " << width << " offset " << offset;
             ASSERT_EQ(byFour.memory, Expected<Writer>(byFour, planeStride, offset, width))
                 << "PutFour, width " << width << " offset " << offset;
+            if constexpr (Writer::planes == 1)
+            {
+                ASSERT_EQ(byRun.memory, Expected<Writer>(byRun, planeStride, offset, width))
+                    << "PutRun, width " << width << " offset " << offset;
+            }
             ASSERT_EQ(byCopy.memory, Expected<Writer>(byCopy, planeStride, offset, width))
                 << "CopyRow, width " << width << " offset " << offset;
         }
