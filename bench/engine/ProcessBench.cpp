@@ -38,7 +38,12 @@
 // source rows, 0.91 s, and a hit 0.27 s. With the tones composed into one table, the power table's
 // cells loaded in pairs and the pinx pass's row terms made once per row, on a busier host (the SSE2
 // hit at all threads then took 0.28 to 0.50 s): one-thread hits pinned to one processor, medians of
-// eight interleaved runs, portable / SSE2 4.81 / 1.97 s before, 4.67 / 1.93 s after.
+// eight interleaved runs, portable / SSE2 4.81 / 1.97 s before, 4.67 / 1.93 s after. With the
+// effect pipeline's channel loops unrolled and its maps read in place, the pinx pass's 16-bit maps
+// written four pixels at a time and one-plane rows put in runs, medians of six interleaved runs:
+// 4.23 / 1.77 s before, 4.07 / 1.61 s after, so SSE2 went from 2.39 to 2.52 times the portable set
+// on a hit (best runs: 2.40 to 2.55). All threads then, on a host still busier than the idle one
+// above: SSE2 miss 0.51 to 0.63 s, hit 0.26 to 0.31 s, one-thread SSE2 miss 2.87 to 2.96 s.
 //
 // PreviewArea below, same idle machine, portable / SSE2: 8.7 / 4.5 ms at 1/8, 15.6 / 6.8 ms at 1/1.
 namespace
