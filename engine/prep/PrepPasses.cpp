@@ -30,8 +30,9 @@ constexpr int32_t kStages = RowsInFlight::kStages;
 // memory.
 constexpr int32_t kRowsPerStep = 64;
 
-// Columns left .. left + width - 1 of one stage's rows in a step, whose first strip is stepStart.
-struct Strip
+// Columns left .. left + width - 1 of some of one stage's rows in a step, whose first piece is
+// stepStart.
+struct Piece
 {
     int32_t stage;
     int32_t left;
@@ -40,22 +41,40 @@ struct Strip
     std::size_t stepStart;
 };
 
-// Cuts a stage's columns into strips of whole groups of four, about as many as there are bands and
-// none narrower than 64 columns, whose tap reach on both sides would cost more than it saves.
-void AddStrips(int32_t stage, const qorRect& area, const BandRows& rows, int32_t bands, std::size_t stepStart,
-               std::vector<Strip>& strips)
+// The narrowest strip of columns and the fewest rows a piece is cut to. A smoothing piece reads 17
+// rows of three planes for each of its rows, and how fast depends on its width, not its height: one
+// thread smoothed strips of 1,500 or 750 columns in 1.02 or 1.19 s, of 376, 250 or 188 columns
+// in 1.40, 1.71 and 1.79 s (Preparation/kernels:3/threads:1, each step cut into as many strips,
+// best of four; 128 columns were fast again, 1.17 s, but that hangs on the processor's caches), and
+// strips of 1,500 columns cut into four pieces of rows as fast as whole.
+constexpr int32_t kNarrowestStripGroups = 192;
+constexpr int32_t kFewestPieceRows = 8;
+
+// Cuts a stage's rows of one step into about as many pieces as there are bands: strips of whole
+// groups of four columns, none narrower than kNarrowestStripGroups unless the area is, and where
+// that gives fewer strips than bands, the rows cut as well.
+void AddPieces(int32_t stage, const qorRect& area, const BandRows& rows, int32_t bands, std::size_t stepStart,
+               std::vector<Piece>& pieces)
 {
     const int32_t groups = (area.width + 3) / 4;
-    const int32_t groupsPerStrip = std::max(16, (groups + bands - 1) / bands);
-    for (int32_t first = 0; first < groups; first += groupsPerStrip)
+    const int32_t strips = std::clamp(groups / kNarrowestStripGroups, 1, bands);
+    const int32_t groupsPerStrip = (groups + strips - 1) / strips;
+    const int32_t height = rows.last - rows.first + 1;
+    const int32_t rowCuts =
+        std::clamp((bands + strips - 1) / strips, 1, std::max(1, height / kFewestPieceRows));
+    for (int32_t cut = 0; cut < rowCuts; ++cut)
     {
-        const int32_t left = area.x + 4 * first;
-        strips.push_back(
-            {stage, left, std::min(4 * groupsPerStrip, area.x + area.width - left), rows, stepStart});
+        const BandRows cutRows = EvenBandRows(rows.first, height, rowCuts, cut);
+        for (int32_t first = 0; first < groups; first += groupsPerStrip)
+        {
+            const int32_t left = area.x + 4 * first;
+            pieces.push_back(
+                {stage, left, std::min(4 * groupsPerStrip, area.x + area.width - left), cutRows, stepStart});
+        }
     }
 }
 
-// Returns once count strips have finished. The strips before a band's own were all taken by bands
+// Returns once count pieces have finished. The pieces before a band's own were all taken by bands
 // that are running, so the wait ends however many bands the pool runs at once; it is short, and
 // spinning answers at once where a sleep took about 0.3 ms to end.
 void AwaitFinished(const std::atomic<std::size_t>& finished, std::size_t count)
@@ -153,10 +172,10 @@ bool RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, 
     const auto run = [&](int32_t stage, int32_t left, int32_t width, const BandRows& rows)
     {
         const qorRect* area = areas[stage];
-        const qorRect piece = {left, rows.first, width, rows.last - rows.first + 1};
+        const qorRect block = {left, rows.first, width, rows.last - rows.first + 1};
         if (stage == 0)
         {
-            kernels.convertIn(source, rings[0], &piece);
+            kernels.convertIn(source, rings[0], &block);
             return;
         }
         const RowRing& target = stage == kStages - 1 ? prep : rings[stage];
@@ -165,30 +184,31 @@ bool RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, 
                        rows.last);
         if (stage == kStages - 1)
         {
-            kernels.convertOut(destination, destination, &piece);
+            kernels.convertOut(destination, destination, &block);
         }
     };
-    // A step's work is cut into strips of columns, in groups of four, which the bands take in turn,
-    // the smoothing passes' first and the cheap conversion's last, so that no band waits at the step's
-    // end for a share fixed in advance. A smoothing strip reads the reach of rows above and below
-    // each of its rows, and over a strip's narrow columns those stay in the processor's own cache
-    // from row to row, where whole rows of a full-resolution call did not.
+    // A step's work is cut into pieces, which the bands take in turn, the smoothing passes' first
+    // and the cheap conversion's last, so that no band waits at the step's end for a share fixed in
+    // advance. Process24MP, SSE2, 8-bit, all threads: 32 strips of 188 columns per stage and step
+    // took the passes 230 to 240 ms and the miss 0.47 to 0.49 s, 7 strips of 860 columns cut into
+    // 5 pieces of rows 160 to 170 ms and 0.41 to 0.43 s; the passes of a 1,008 x 1,000 tile (one
+    // strip, 8 pieces of rows), 12 to 13 ms against 13 to 14 ms.
     const int32_t bands = BandsRun(resources.bandCount);
-    std::vector<Strip> strips;
+    std::vector<Piece> pieces;
     RowsInFlight::Steps step;
     while (chain.Next(step))
     {
-        const std::size_t stepStart = strips.size();
+        const std::size_t stepStart = pieces.size();
         for (int32_t s = kStages - 1; s >= 0; --s)
         {
             if (step[s].first <= step[s].last)
             {
-                AddStrips(s, *areas[s], step[s], bands, stepStart, strips);
+                AddPieces(s, *areas[s], step[s], bands, stepStart, pieces);
             }
         }
     }
-    // The bands stay on the passes from the first step to the last, each strip begun once every
-    // strip of the steps before it has finished: waiting for all bands to end at every step's end
+    // The bands stay on the passes from the first step to the last, each piece begun once every
+    // piece of the steps before it has finished: waiting for all bands to end at every step's end
     // left the processors idle for a fifth of the passes, most of it in waking the sleeping bands
     // for the next step. Process24MP, SSE2, all threads, idle machine: the passes took 250 ms, now
     // 190 ms with 2 to 4 ms of waiting per band; the miss 0.48 s, now 0.43 to 0.45 s.
@@ -197,11 +217,11 @@ bool RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, 
     RunInBands(*resources.pool, 0, bands, EvenBandRows, bands,
                [&](const BandRows&)
                {
-                   for (std::size_t i = next++; i < strips.size(); i = next++)
+                   for (std::size_t i = next++; i < pieces.size(); i = next++)
                    {
-                       const Strip& strip = strips[i];
-                       AwaitFinished(finished, strip.stepStart);
-                       run(strip.stage, strip.left, strip.width, strip.rows);
+                       const Piece& piece = pieces[i];
+                       AwaitFinished(finished, piece.stepStart);
+                       run(piece.stage, piece.left, piece.width, piece.rows);
                        finished.fetch_add(1, std::memory_order_release);
                    }
                });

@@ -204,32 +204,45 @@ ImagePtr WholePlanePreparation(const PrepKernels& kernels, const _qorImage* sour
 
 TEST(PrepPasses, RowsInFlightGiveTheBytesOfWholePlanes)
 {
-    // A tall image, so that every ring of rows wraps many times; areas inside it and clipped at its
-    // top and bottom, and rows per band from one to many.
-    constexpr int32_t width = 90, height = 900;
-    const qorRect callAreas[] = {{0, 0, width, height}, {20, 300, 50, 260}, {4, 760, 70, 140}};
+    // A tall image, so that every ring of rows wraps many times, with areas inside it and clipped at
+    // its top and bottom; and a wide one, whose steps are cut into strips of columns as well as rows.
+    // Rows per band from one to many.
+    struct Geometry
+    {
+        int32_t width;
+        int32_t height;
+        std::vector<qorRect> callAreas;
+    };
+    const Geometry geometries[] = {
+        {90, 900, {{0, 0, 90, 900}, {20, 300, 50, 260}, {4, 760, 70, 140}}},
+        {1700, 90, {{0, 0, 1700, 90}}},
+    };
     for (const KernelCase& kernels : kKernelCases)
     {
         SCOPED_TRACE(kernels.name);
-        const auto source = MakeSource(kernels.sourceBytes, width, height);
-        for (const qorRect& callArea : callAreas)
+        for (const Geometry& geometry : geometries)
         {
-            const NestedAreas areas(callArea, 16, width, height);
-            const auto expected = WholePlanePreparation(
-                PrepKernelsFor(kernels.kernelSet, kernels.sourceBytes), source.get(), areas);
-            for (const int32_t bands : {1, 7, 40})
+            const int32_t width = geometry.width, height = geometry.height;
+            const auto source = MakeSource(kernels.sourceBytes, width, height);
+            for (const qorRect& callArea : geometry.callAreas)
             {
-                PrepRun run;
-                const auto prep = run.Run(kernels, source.get(), callArea, bands);
-                for (int32_t y = areas.r0.y; y < areas.r0.y + areas.r0.height; ++y)
+                const NestedAreas areas(callArea, 16, width, height);
+                const auto expected = WholePlanePreparation(
+                    PrepKernelsFor(kernels.kernelSet, kernels.sourceBytes), source.get(), areas);
+                for (const int32_t bands : {1, 7, 40})
                 {
-                    for (int32_t p = 0; p < 3; ++p)
+                    PrepRun run;
+                    const auto prep = run.Run(kernels, source.get(), callArea, bands);
+                    for (int32_t y = areas.r0.y; y < areas.r0.y + areas.r0.height; ++y)
                     {
-                        ASSERT_EQ(std::memcmp(SampleAt<float>(prep.get(), p, areas.r0.x, y),
-                                              SampleAt<float>(expected.get(), p, areas.r0.x, y),
-                                              sizeof(float) * std::size_t(areas.r0.width)),
-                                  0)
-                            << "row " << y << " plane " << p << " bands " << bands;
+                        for (int32_t p = 0; p < 3; ++p)
+                        {
+                            ASSERT_EQ(std::memcmp(SampleAt<float>(prep.get(), p, areas.r0.x, y),
+                                                  SampleAt<float>(expected.get(), p, areas.r0.x, y),
+                                                  sizeof(float) * std::size_t(areas.r0.width)),
+                                      0)
+                                << "row " << y << " plane " << p << " bands " << bands;
+                        }
                     }
                 }
             }
