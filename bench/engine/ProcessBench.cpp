@@ -44,6 +44,19 @@
 // 4.23 / 1.77 s before, 4.07 / 1.61 s after, so SSE2 went from 2.39 to 2.52 times the portable set
 // on a hit (best runs: 2.40 to 2.55). All threads then, on a host still busier than the idle one
 // above: SSE2 miss 0.51 to 0.63 s, hit 0.26 to 0.31 s, one-thread SSE2 miss 2.87 to 2.96 s.
+// With the preparation's steps cut into strips no narrower than 768 columns (32 strips of 188
+// columns before), all threads, interleaved with the build before: SSE2 miss 480 to 418 ms by
+// medians, 16-bit 482 to 423 ms. Then five interleaved rounds on a noisy host (load 3 to 5 with the
+// runs themselves; one and the same one-thread run took 2.8 to 4.5 s within minutes), medians:
+//   all threads, miss: 1.78 s / 0.49 s (SSE2 0.43 to 0.62; 16-bit SSE2 0.48 s);
+//   all threads, hit:  0.54 s / 0.22 s (SSE2 0.21 to 0.24; 16-bit SSE2 0.21 s);
+//   one thread:        SSE2 miss 2.86 s, hit 1.50 s; portable hit 3.83 s.
+// All threads give 5.8 times one thread on an SSE2 miss (6.6 by the best runs) and 6.8 on a hit;
+// SSE2 is 3.6 times the portable set on a miss and 2.4 on a hit (2.55 on one thread), where the
+// portable scalar passes gain more from the second hardware thread of a core. Of an SSE2 hit at all
+// threads the effect pass takes 140 to 180 ms, the pinx pass 70 to 90 ms and the blur 9 ms; of the
+// effect pass the shadow lift about a quarter and the power step a fifth (each measured by leaving
+// it out).
 //
 // PreviewArea below, same idle machine, portable / SSE2: 8.7 / 4.5 ms at 1/8, 15.6 / 6.8 ms at 1/1.
 namespace
