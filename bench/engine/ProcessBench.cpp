@@ -49,7 +49,8 @@
 // medians, 16-bit 482 to 423 ms. Then five interleaved rounds on a noisy host (load 3 to 5 with the
 // runs themselves; one and the same one-thread run took 2.8 to 4.5 s within minutes), medians:
 //   all threads, miss: 1.78 s / 0.49 s (SSE2 0.43 to 0.62; 16-bit SSE2 0.48 s);
-//   all threads, hit:  0.54 s / 0.22 s (SSE2 0.21 to 0.24; 16-bit SSE2 0.21 s);
+//   all threads, hit:  0.54 s / 0.22 s (SSE2 0.21 to 0.24, then 0.24 to 0.25 in six runs half an
+//                      hour later at load below 1; 16-bit SSE2 0.21 s);
 //   one thread:        SSE2 miss 2.86 s, hit 1.50 s; portable hit 3.83 s.
 // All threads give 5.8 times one thread on an SSE2 miss (6.6 by the best runs) and 6.8 on a hit;
 // SSE2 is 3.6 times the portable set on a miss and 2.4 on a hit (2.55 on one thread), where the
