@@ -74,7 +74,9 @@ int32_t ApplyRegionBody(const ProcessContext& context, const RIR_CALL_FILTER* ca
     const std::vector<int32_t> active = ActivePoints(context);
     const PinxShared pinxShared{record, active.data(), static_cast<int32_t>(active.size()), context.globals};
     const PinxJob<Implementation> pinx = BytesPerSample(source) == 1 ? Family::pinx8 : Family::pinx16;
-    RunInBands(*context.pool, areas.r0.y, areas.r0.height, EvenBandRows, context.bandCount,
+    const int32_t pinxBands =
+        PixelPassBandCount(context.bandCount, int64_t(areas.r0.width) * areas.r0.height);
+    RunInBands(*context.pool, areas.r0.y, areas.r0.height, EvenBandRows, pinxBands,
                [&](const BandRows& rows)
                {
                    pinx(pinxShared, {rows.first, rows.last, images.brightness, images.tone, images.colour,
@@ -90,7 +92,8 @@ int32_t ApplyRegionBody(const ProcessContext& context, const RIR_CALL_FILTER* ca
                                             static_cast<float>(call->scale), call->factor == 1 ? 2 : -1);
                        });
 
-    const int32_t bandCount = BandsRun(context.bandCount);
+    const int32_t bandCount =
+        PixelPassBandCount(context.bandCount, int64_t(call->area.width) * call->area.height);
     std::vector<HistogramCounts> histograms(countHistogram ? static_cast<size_t>(bandCount) : 0);
     for (HistogramCounts& counts : histograms)
         for (auto& channel : counts)

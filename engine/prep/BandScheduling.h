@@ -22,6 +22,11 @@ int32_t DefaultBandCount();
 // at least. State kept per band is sized by it.
 int32_t BandsRun(int32_t bandCount);
 
+// The band count of a pass pixel by pixel over an area of the given number of pixels: more bands
+// than bandCount on a large area, up to four times as many, so that the last band to end does not
+// decide the pass; never fewer than BandsRun(bandCount), nor bands of under 65,536 pixels beyond it.
+int32_t PixelPassBandCount(int32_t bandCount, int64_t pixels);
+
 // Runs job once per band of the rows top .. top + height - 1 on pool (BandsRun(bandCount) bands)
 // and returns when all have ended. If adding a task fails, the bands already added are still
 // awaited before the failure passes on, so that none of them outlives what the job refers to.

@@ -283,6 +283,31 @@ TEST_F(ProcessCall, HistogramOfModeOneCountsEveryPixelOncePerChannel)
     }
 }
 
+TEST_F(ProcessCall, ALargeAreaRunsInFinerBandsWithTheSameBytesAndCounts)
+{
+    // 600 x 450 pixels: one band asked for runs as four, eight as eight.
+    const qorRect area{0, 0, 600, 450};
+    auto source = Texture(area.width, area.height, 1);
+    std::vector<ImagePtr> outputs;
+    for (int32_t bands : {1, 8})
+    {
+        ProcessHarness harness;
+        AddBusyPoints(harness);
+        outputs.push_back(Blank(area.width, area.height, 1));
+        ASSERT_EQ(harness.Prepare(source.get()), 0);
+        ASSERT_EQ(ProcessInBands(harness, source.get(), outputs.back().get(), area, bands), 0);
+        const auto histogram = harness.host.Histogram(kHistogramName);
+        ASSERT_TRUE(histogram.has_value()) << bands << " bands";
+        for (int32_t channel = 0; channel < 3; ++channel)
+        {
+            const auto& counts = histogram->counts[size_t(channel)];
+            EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0.0), double(area.width * area.height))
+                << bands << " bands, channel " << channel;
+        }
+    }
+    EXPECT_EQ(MaxDifference(outputs[0].get(), outputs[1].get()), 0);
+}
+
 TEST_F(ProcessCall, OnlyModeOneSendsAHistogram)
 {
     for (int32_t mode : {2, 4})

@@ -133,6 +133,28 @@ TEST(PrepBands, EveryRowRunsOnceInEitherSplit)
     }
 }
 
+TEST(PrepBands, LargeAreasRunInUpToFourTimesTheBands)
+{
+    struct Case
+    {
+        int32_t bandCount;
+        int64_t pixels;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {32, 1000 * 700, 32},   // a preview area keeps the pool's bands
+        {32, 2000 * 2000, 61},  // bands of 65,536 pixels at least
+        {32, 6000 * 4000, 128}, // at most four times as many
+        {4, 6000 * 4000, 16},   // one worker
+        {0, 0, 1},              // an empty area still runs one band
+        {0, 6000 * 4000, 4},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(PixelPassBandCount(c.bandCount, c.pixels), c.expected) << c.bandCount << " " << c.pixels;
+    }
+}
+
 TEST(PrepBands, BandsAlreadyAddedAreAwaitedWhenAddingFails)
 {
     RefusingPool pool;
