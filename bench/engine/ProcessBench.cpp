@@ -18,48 +18,43 @@
 // threads (0: one per processor), bytes per sample of source and destination (1 or 2), and whether
 // the preparation and LSC images are found in their caches.
 //
-// Measured on the idle 8-vCPU development machine (load average 1 to 3), whose 8 processors are 4
-// cores of two hardware threads each: two one-thread runs pinned to processors 0 and 4 slow each
-// other 1.7 times, on 0 and 1 or 0 and 7 only 1.1 times. 8-bit unless said, portable / SSE2, medians
-// of three (the SSE2 miss and hit: of five runs in processes of their own):
-//   all threads, miss: 1.61 s / 0.45 s (0.43 to 0.48; 16-bit SSE2 0.44 s);
-//   all threads, hit:  0.48 s / 0.21 s (16-bit SSE2 0.21 s);
-//   one thread:        miss 11.9 s / 2.65 s, hit 3.59 s / 1.54 s.
-// All threads give 5.9 times one thread on a miss with SSE2 (5.6 to 6.1 from run to run), 7.4 with
-// the portable set, and 7.4 times on a hit in both; SSE2 is 3.6 times the portable set on a miss and
-// 2.3 times on a hit (one thread: 4.5 and 2.3). Each miss is timed after a first call, as every tile
-// of the writer but its first runs: that call lays the memory the filter keeps from call to call.
-// What remains of a hit is the effect pass, the same scalar code in every set, about 60 % of the
-// SSE2 hit; of a miss, the SSE2 smoothing, whose packed arithmetic both hardware threads of a core
-// compete for: the preparation runs 4.3 times faster on all threads than on one, the other passes
-// 6.7 to 7.9 times. Before the kept preparation and LSC images and the passes' bands staying on from
-// step to step, the SSE2 miss took 0.55 to 0.60 s after a first call; before the preparation's rows
-// in flight, the SSE2 smoothing and joined interpolation and the pinx pass's sums, points and
-// source rows, 0.91 s, and a hit 0.27 s. With the tones composed into one table, the power table's
-// cells loaded in pairs and the pinx pass's row terms made once per row, on a busier host (the SSE2
-// hit at all threads then took 0.28 to 0.50 s): one-thread hits pinned to one processor, medians of
-// eight interleaved runs, portable / SSE2 4.81 / 1.97 s before, 4.67 / 1.93 s after. With the
-// effect pipeline's channel loops unrolled and its maps read in place, the pinx pass's 16-bit maps
-// written four pixels at a time and one-plane rows put in runs, medians of six interleaved runs:
-// 4.23 / 1.77 s before, 4.07 / 1.61 s after, so SSE2 went from 2.39 to 2.52 times the portable set
-// on a hit (best runs: 2.40 to 2.55). All threads then, on a host still busier than the idle one
-// above: SSE2 miss 0.51 to 0.63 s, hit 0.26 to 0.31 s, one-thread SSE2 miss 2.87 to 2.96 s.
-// With the preparation's steps cut into strips no narrower than 768 columns (32 strips of 188
-// columns before), all threads, interleaved with the build before: SSE2 miss 480 to 418 ms by
-// medians, 16-bit 482 to 423 ms. Then five interleaved rounds on a noisy host (load 3 to 5 with the
-// runs themselves; one and the same one-thread run took 2.8 to 4.5 s within minutes), medians:
-//   all threads, miss: 1.78 s / 0.49 s (SSE2 0.43 to 0.62; 16-bit SSE2 0.48 s);
-//   all threads, hit:  0.54 s / 0.22 s (SSE2 0.21 to 0.24, then 0.24 to 0.25 in six runs half an
-//                      hour later at load below 1; 16-bit SSE2 0.21 s);
-//   one thread:        SSE2 miss 2.86 s, hit 1.50 s; portable hit 3.83 s.
-// All threads give 5.8 times one thread on an SSE2 miss (6.6 by the best runs) and 6.8 on a hit;
-// SSE2 is 3.6 times the portable set on a miss and 2.4 on a hit (2.55 on one thread), where the
-// portable scalar passes gain more from the second hardware thread of a core. Of an SSE2 hit at all
-// threads the effect pass takes 140 to 180 ms, the pinx pass 70 to 90 ms and the blur 9 ms; of the
-// effect pass the shadow lift about a quarter and the power step a fifth (each measured by leaving
-// it out).
+// Measured on the 8-vCPU development machine, whose 8 processors are 4 cores of two hardware
+// threads each (two one-thread runs pinned to processors 0 and 4 slow each other 1.7 times, on 0
+// and 1 or 0 and 7 only 1.1 times), with nothing else running: load average 5 to 6 with the runs'
+// own threads, on a host whose noise moves the same run by a tenth or more from hour to hour. Each
+// case in a process of its own, the cases interleaved, medians of five rounds (one thread: three),
+// 8-bit unless said, portable / SSE2:
+//   all threads, miss: 1.77 s / 0.46 s (SSE2 0.43 to 0.47; 16-bit SSE2 0.46 s);
+//   all threads, hit:  0.52 s / 0.20 s (SSE2 0.20 to 0.21; 16-bit SSE2 0.21 s);
+//   one thread:        SSE2 miss 2.76 s, hit 1.52 s; portable hit 3.85 s.
+// All threads give 6.0 times one thread on an SSE2 miss (6.4 by the best runs) and 7.4 on a hit;
+// SSE2 is 3.9 times the portable set on a miss and 2.57 on a hit (2.45 to 2.60 round by round;
+// one thread 2.54). Each miss is timed after a first call, as every tile of the writer but its
+// first runs: that call lays the memory the filter keeps from call to call.
+// What remains of an SSE2 hit is mostly the effect pass, the same scalar code in every set (about
+// 140 ms; the pinx pass 60 ms, the blur 9 ms); of the effect pass the shadow lift takes about a
+// quarter and the power step a fifth (each measured by leaving it out). What remains of a miss is
+// mostly the SSE2 smoothing, whose packed arithmetic both hardware threads of a core compete for:
+// the preparation runs about 4.3 times faster on all threads than on one, the other passes 6.7 to
+// 7.9 times.
 //
-// PreviewArea below, same idle machine, portable / SSE2: 8.7 / 4.5 ms at 1/8, 15.6 / 6.8 ms at 1/1.
+// Earlier figures, SSE2 at all threads unless said: 0.91 s a miss and 0.27 s a hit before the
+// preparation's rows in flight, the SSE2 smoothing and joined interpolation and the pinx pass's
+// sums, points and source rows; a miss 0.55 to 0.60 s before the kept preparation and LSC images
+// and the bands staying on from step to step, then 0.45 s and a hit 0.21 s (idle machine, load 1
+// to 3; one thread: miss 11.9 s / 2.65 s, hit 3.59 s / 1.54 s, so SSE2 against portable 2.3 on a
+// hit). One-thread hits pinned to one processor, portable / SSE2: 4.81 / 1.97 s before the tones
+// composed into one table, the power table's cells loaded in pairs and the pinx pass's row terms
+// made once per row, 4.67 / 1.93 s after; then 4.23 / 1.77 s before the effect pipeline's channel
+// loops unrolled and its maps read in place, the pinx pass's 16-bit maps written four pixels at a
+// time and one-plane rows put in runs, 4.07 / 1.61 s after. With the preparation's steps cut into
+// strips no narrower than 768 columns (32 strips of 188 columns before), interleaved with the build
+// before: miss 480 against 418 ms by medians, 16-bit 482 against 423 ms. With the pinx and effect
+// passes of a large area in four times the bands, interleaved with the build before: hit 250
+// against 222 ms, portable hit 618 against 553 ms, miss 506 against 480 ms.
+//
+// PreviewArea below, portable / SSE2: 11.1 / 5.1 ms at 1/8, 19.4 / 7.5 ms at 1/1 with the figures
+// at the top; 8.7 / 4.5 ms and 15.6 / 6.8 ms on the idle machine of the 0.45 s miss.
 namespace
 {
 constexpr int32_t kWidth = 6000;
