@@ -29,8 +29,11 @@
 //   one thread:        SSE2 miss 2.76 s, hit 1.52 s; portable hit 3.85 s.
 // All threads give 6.0 times one thread on an SSE2 miss (6.4 by the best runs) and 7.4 on a hit;
 // SSE2 is 3.9 times the portable set on a miss and 2.57 on a hit (2.45 to 2.60 round by round;
-// one thread 2.54). Each miss is timed after a first call, as every tile of the writer but its
-// first runs: that call lays the memory the filter keeps from call to call.
+// one thread 2.54). Half an hour later, five more rounds: SSE2 miss 0.49 s (0.48 to 0.52), hit
+// 0.23 s, portable hit 0.57 s (2.55 times the SSE2 hit by round); the one-thread SSE2 miss 2.81 and
+// 2.85 s in the two rounds the host did not disturb (3.9 s in the others), 5.8 and 5.9 times the
+// all-thread miss. Each miss is timed after a first call, as every tile of the writer but its first
+// runs: that call lays the memory the filter keeps from call to call.
 // What remains of an SSE2 hit is mostly the effect pass, the same scalar code in every set (about
 // 140 ms; the pinx pass 60 ms, the blur 9 ms); of the effect pass the shadow lift takes about a
 // quarter and the power step a fifth (each measured by leaving it out). What remains of a miss is
