@@ -258,6 +258,21 @@ int32_t ProcessInBands(ProcessHarness& harness, _qorImage* source, _qorImage* de
     return ProcessWithKernelSet(context, GetKernelImplementation(), &call);
 }
 
+// The call's histogram counts every pixel of area once in each of its channels.
+void ExpectEveryPixelCountedOnce(const ProcessHarness& harness, const qorRect& area, int32_t bands)
+{
+    const auto histogram = harness.host.Histogram(kHistogramName);
+    ASSERT_TRUE(histogram.has_value()) << bands << " bands";
+    ASSERT_EQ(histogram->bins, 256);
+    ASSERT_GE(histogram->channels, 3);
+    for (int32_t channel = 0; channel < 3; ++channel)
+    {
+        const auto& counts = histogram->counts[size_t(channel)];
+        EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0.0), double(area.width * area.height))
+            << bands << " bands, channel " << channel;
+    }
+}
+
 TEST_F(ProcessCall, HistogramOfModeOneCountsEveryPixelOncePerChannel)
 {
     const qorRect area{3, 2, 70, 45};
@@ -270,16 +285,7 @@ TEST_F(ProcessCall, HistogramOfModeOneCountsEveryPixelOncePerChannel)
         auto out = Blank(80, 50, 1);
         ASSERT_EQ(harness.Prepare(source.get()), 0);
         ASSERT_EQ(ProcessInBands(harness, source.get(), out.get(), area, bands), 0);
-        const auto histogram = harness.host.Histogram(kHistogramName);
-        ASSERT_TRUE(histogram.has_value()) << bands << " bands";
-        ASSERT_EQ(histogram->bins, 256);
-        ASSERT_GE(histogram->channels, 3);
-        for (int32_t channel = 0; channel < 3; ++channel)
-        {
-            const auto& counts = histogram->counts[size_t(channel)];
-            EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0.0), double(area.width * area.height))
-                << bands << " bands, channel " << channel;
-        }
+        ExpectEveryPixelCountedOnce(harness, area, bands);
     }
 }
 
@@ -296,14 +302,7 @@ TEST_F(ProcessCall, ALargeAreaRunsInFinerBandsWithTheSameBytesAndCounts)
         outputs.push_back(Blank(area.width, area.height, 1));
         ASSERT_EQ(harness.Prepare(source.get()), 0);
         ASSERT_EQ(ProcessInBands(harness, source.get(), outputs.back().get(), area, bands), 0);
-        const auto histogram = harness.host.Histogram(kHistogramName);
-        ASSERT_TRUE(histogram.has_value()) << bands << " bands";
-        for (int32_t channel = 0; channel < 3; ++channel)
-        {
-            const auto& counts = histogram->counts[size_t(channel)];
-            EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0.0), double(area.width * area.height))
-                << bands << " bands, channel " << channel;
-        }
+        ExpectEveryPixelCountedOnce(harness, area, bands);
     }
     EXPECT_EQ(MaxDifference(outputs[0].get(), outputs[1].get()), 0);
 }
