@@ -263,6 +263,7 @@ private:
 
     // Whole-point commands, groups, undo and redo (RIRHostDialogPoints.cpp and its neighbours).
     void BindPointEvents();
+
 public:
     // A button of the column or the details display whose name is a filter parameter; the event's
     // string says which.
@@ -356,6 +357,7 @@ private:
     void BindFinishEvents();
     void OnOKButton(wxCommandEvent& event);
     void OnCancelButton(wxCommandEvent& event);
+    void OnCloseWindow(wxCloseEvent& event);
     void OnFilterThreadNotify(wxCommandEvent& event);
     void CompleteWorkerJob(const wxCommandEvent& event, bool closing);
     void ContinueImageWork();

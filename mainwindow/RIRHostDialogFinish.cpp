@@ -23,6 +23,7 @@ void RIRHostDialog::BindFinishEvents()
 {
     Bind(wxEVT_BUTTON, &RIRHostDialog::OnOKButton, this, RIRHostDialogId::OK);
     Bind(wxEVT_BUTTON, &RIRHostDialog::OnCancelButton, this, RIRHostDialogId::Cancel);
+    Bind(wxEVT_CLOSE_WINDOW, &RIRHostDialog::OnCloseWindow, this);
     Bind(wxEVT_COMMAND_ENTER, &RIRHostDialog::OnFilterThreadNotify, this, RIRHostDialogId::FilterThread);
 }
 
@@ -33,6 +34,20 @@ void RIRHostDialog::OnOKButton(wxCommandEvent&)
 
 void RIRHostDialog::OnCancelButton(wxCommandEvent&)
 {
+    Cancel();
+}
+
+// A close asked from outside (the window manager, say) is a Cancel. Destroyed at once, the window
+// could go from under a handler that yields to its pending notifications. The finish sequence's own
+// close is forced.
+void RIRHostDialog::OnCloseWindow(wxCloseEvent& event)
+{
+    if (!event.CanVeto())
+    {
+        event.Skip();
+        return;
+    }
+    event.Veto();
     Cancel();
 }
 

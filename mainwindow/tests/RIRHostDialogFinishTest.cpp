@@ -84,18 +84,28 @@ TEST_F(RIRHostDialogFinishTest, OkDuringALoadDoesNothing)
     EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Open);
 }
 
-TEST_F(RIRHostDialogFinishTest, CancelWhileTheWorkerComputesClosesOnItsNotification)
+// Cancel is clicked, or the close is asked from outside, as a window manager does.
+class CancelWhileTheWorkerComputes : public RIRHostDialogFinishTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(CancelWhileTheWorkerComputes, ClosesOnItsNotificationWithoutWriting)
 {
     const std::vector<std::string> paths = Start(1);
     const std::vector<uint8_t> bytes = fixtures::ReadBytes(paths[0]);
     // The whole-image result is computed again: the worker is busy until its notification.
     window->InvalidatePreviews(true);
-    Click(RIRHostDialogId::Cancel);
+    if (GetParam())
+        EXPECT_FALSE(window->Close());
+    else
+        Click(RIRHostDialogId::Cancel);
     EXPECT_FALSE(ClosedAtOnce());
     EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Cancelled);
     ASSERT_TRUE(Closes());
     EXPECT_EQ(fixtures::ReadBytes(paths[0]), bytes);
 }
+
+INSTANTIATE_TEST_SUITE_P(ByButtonOrCloseRequest, CancelWhileTheWorkerComputes, testing::Bool());
 
 // A step asked for while OK waits is loaded after the writer; the window closes once that load ended.
 TEST_F(RIRHostDialogFinishTest, AStepAskedForDuringTheFinishLoadsBeforeTheWindowCloses)
