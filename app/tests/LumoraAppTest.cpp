@@ -3,6 +3,7 @@
 #include "app/LumoraMain.h"
 #include "app/tests/AppTestHome.h"
 #include "app/tests/ChildProcess.h"
+#include "app/tests/HandleEvents.h"
 #include "app/tests/PrivateDisplay.h"
 #include "mainwindow/RIRHostDialog.h"
 #include "mainwindow/SettingsDialog.h"
@@ -28,17 +29,6 @@ void CollectUntranslated(wxWindow* window, std::vector<std::string>& keys)
             keys.push_back(text.utf8_string());
     for (wxWindow* child : window->GetChildren())
         CollectUntranslated(child, keys);
-}
-
-// Handles events for a while, so that what start-up posted is shown.
-void HandleEventsFor(std::chrono::milliseconds time)
-{
-    const auto until = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < until)
-    {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
 }
 
 struct Ended
@@ -83,6 +73,12 @@ protected:
                           {
                               auto& app = static_cast<LumoraApp&>(*wxTheApp);
                               check(app);
+                              if (app.MainWindow() == nullptr)
+                                  return;
+                              // Closed as a window manager asks: the window cancels and goes once
+                              // its work has ended.
+                              app.MainWindow()->Close();
+                              EXPECT_TRUE(HandleEventsUntil([&app] { return app.MainWindow() == nullptr; }));
                               if (app.MainWindow() != nullptr)
                                   app.MainWindow()->Destroy();
                           });
@@ -132,7 +128,9 @@ TEST_F(LumoraAppTest, ArgumentsThatAreNoImagesAreReportedOnce)
               0);
 }
 
-TEST_F(LumoraAppTest, TheFirstImageIsCurrentAndOnlyProbed)
+// Whether the window has decoded it yet depends on how soon it was shown: only the probe's
+// findings are certain.
+TEST_F(LumoraAppTest, TheFirstImageIsCurrentWithWhatItsProbeRead)
 {
     const std::string photo = home.Photo("a.jpg");
     EXPECT_EQ(Run({photo},
@@ -148,7 +146,6 @@ TEST_F(LumoraAppTest, TheFirstImageIsCurrentAndOnlyProbed)
                       EXPECT_EQ(width, 640);
                       EXPECT_EQ(height, 480);
                       EXPECT_EQ(iso, 400);
-                      EXPECT_FALSE(app.Host()->ImageLoaded());
                   }),
               0);
 }
@@ -180,6 +177,13 @@ TEST_F(LumoraAppTest, APathHandedOverDuringAModalDialogJoinsWhenItCloses)
     Run({first},
         [&](LumoraApp& app)
         {
+            // Shown and idle, the window answers a hand-over at once.
+            ASSERT_TRUE(HandleEventsUntil(
+                [&app]
+                {
+                    return app.Host()->ImageLoaded() && !app.MainWindow()->IsImageLoading() &&
+                           !app.MainWindow()->IsWorkerBusy();
+                }));
             Ended ended;
             int countWhileOpen = -1;
             wxDialog question(app.MainWindow(), wxID_ANY, "question");
@@ -281,6 +285,9 @@ TEST_F(LumoraAppTest, APathHandedOverOnceOkBeganIsRefused)
             EXPECT_EQ(ended.exitCode, 1);
             EXPECT_NE(ended.err.find(second), std::string::npos) << ended.err;
             EXPECT_EQ(app.Host()->ImageCount(), 1);
+
+            // The window closes itself once written.
+            EXPECT_TRUE(HandleEventsUntil([&app] { return app.MainWindow() == nullptr; }));
         });
     EXPECT_EQ(imaging::testing::ReadBytes(second), secondBytes);
 }

@@ -4,6 +4,7 @@
 #include "app/LumoraApp.h"
 #include "app/LumoraMain.h"
 #include "app/tests/AppTestHome.h"
+#include "app/tests/HandleEvents.h"
 #include "app/tests/PrivateDisplay.h"
 #include "cppanels/CPDetailsdisplay.h"
 #include "host/tests/WrittenImageChecks.h"
@@ -43,20 +44,6 @@ std::size_t IdleLines()
          at = text.find("Start Idle", at + 1))
         ++count;
     return count;
-}
-
-// Handles events until the condition holds; false after twenty seconds.
-bool HandleEventsUntil(const std::function<bool()>& condition)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 // After an action, the window is idle again once a new "Start Idle" line follows it.
