@@ -19,7 +19,8 @@ _qorImage* ObtainPrepImage(const ProcessContext& context, const RIR_CALL_FILTER*
                            source->width, source->height, source->colourType, sizeof(float), areas.r0);
     if (!prep)
         return nullptr;
-    const PrepResources resources{context.host, context.pool, context.bandCount};
+    const PrepResources resources{context.host, context.pool, context.bandCount,
+                                  &context.workMemory->prepRows};
     // An image the passes could not fill must never reach the cache, where every later call of
     // the area would find it.
     if (!RunBandPasses(resources, call, prep, &areas.r3, &areas.r2, &areas.r1, &areas.r0,

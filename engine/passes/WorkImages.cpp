@@ -22,12 +22,13 @@ void WorkMemory::Release()
 {
     for (KeptImage* image : KeptImagesOf(*this))
         image->Release();
+    prepRows.Release();
     images_ = {};
 }
 
 std::size_t WorkMemory::Bytes() const
 {
-    std::size_t bytes = 0;
+    std::size_t bytes = prepRows.Bytes();
     for (const KeptImage* image : KeptImagesOf(*this))
         bytes += image->Bytes();
     return bytes;

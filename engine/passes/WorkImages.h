@@ -6,6 +6,7 @@
 
 #include "engine/HostProxy.h"
 #include "engine/prep/KeptImage.h"
+#include "engine/prep/KeptMemory.h"
 
 // The images through which the pinx pass hands its per-pixel maps to the effect pass (over the
 // kernel area r0), and the blur of the brightness map (over the call's area).
@@ -21,7 +22,8 @@ struct WorkImages
 };
 
 // The kept memory of the images of a process call (see KeptImage): the preparation and LSC images
-// of a large area (see MakeCacheMissImage), the LSC read-back and its blur, and the work images.
+// of a large area (see MakeCacheMissImage), the LSC read-back and its blur, and the work images;
+// and the preparation's rows in flight.
 // Keeping the work images took a hit from 1.13 s to 0.61 s (Process24MP, SSE2, 8-bit, all
 // threads, best of three at a load average near 9 on the shared 8-processor machine).
 // The LSC read-back and its blur are done with before the pinx pass begins, so two of the work
@@ -43,6 +45,7 @@ public:
     KeptImage prepImage;
     KeptImage lscImage;
     std::array<KeptImage, 2> lscImages; // the read-back and its blur
+    KeptMemory prepRows;
 
 private:
     // Every kept image of the memory, const or not.

@@ -1,7 +1,6 @@
 #include "engine/prep/KeptImage.h"
 
 #include <limits>
-#include <new>
 
 #include "image/TiledImage.h"
 
@@ -24,18 +23,11 @@ _qorImage* KeptImage::Lay(int32_t width, int32_t height, int32_t colourType, int
         return nullptr;
     const std::size_t planes = sharedPlanes ? 1 : std::size_t(channels);
     const std::size_t bytes = planes * planeStride + 15; // room to align the start to 16 bytes
-    if (bytes > bytes_ || bytes < bytes_ / 4)
-    {
-        memory_.reset();
-        bytes_ = 0;
-        // Not cleared: the pages are first touched by the bands that fill them.
-        memory_.reset(new (std::nothrow) uint8_t[bytes]);
-        if (!memory_)
-            return nullptr;
-        bytes_ = bytes;
-    }
+    uint8_t* memory = memory_.Reserve(bytes);
+    if (!memory)
+        return nullptr;
     record_ = CreateSingleTileImage(width, height, rect, colourType, sampleBytes, int32_t(rowStride),
-                                    sharedPlanes ? 0 : int32_t(planeStride), memory_.get(), 1);
+                                    sharedPlanes ? 0 : int32_t(planeStride), memory, 1);
     return record_;
 }
 
@@ -43,6 +35,5 @@ void KeptImage::Release()
 {
     FreeImage(record_);
     record_ = nullptr;
-    memory_.reset();
-    bytes_ = 0;
+    memory_.Release();
 }

@@ -2,17 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
+#include "engine/prep/KeptMemory.h"
 #include "image/ImageRecord.h"
 
-// The memory of one intermediate image, kept by the filter object from call to call: a
-// full-resolution call needs hundreds of megabytes of such images, and making them afresh and first
-// touching their pages in every call cost about as much as the passes that fill them. The memory
-// grows when an area needs more than it holds, and is made anew at the area's size when that needs
-// less than a quarter of it, so that small tiles after a full-resolution call keep no full-resolution
-// memory. The image record is laid over it anew for each call and stays valid until the next Lay,
-// Release or the holder's end. One call at a time per holder.
+// One intermediate image on memory the filter object keeps from call to call (a full-resolution
+// call needs hundreds of megabytes of such images). The image record is laid over the memory anew
+// for each call and stays valid until the next Lay, Release or the holder's end. One call at a time
+// per holder.
 class KeptImage
 {
 public:
@@ -30,12 +27,11 @@ public:
     // Gives the memory back; the last image laid is gone.
     void Release();
 
-    std::size_t Bytes() const { return bytes_; }
+    std::size_t Bytes() const { return memory_.Bytes(); }
     // The image last laid, or null.
     const _qorImage* Image() const { return record_; }
 
 private:
-    std::unique_ptr<uint8_t[]> memory_;
-    std::size_t bytes_ = 0;
+    KeptMemory memory_;
     _qorImage* record_ = nullptr;
 };

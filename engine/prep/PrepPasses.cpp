@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <memory>
-#include <new>
 #include <thread>
 #include <vector>
 
@@ -92,12 +90,14 @@ void AwaitFinished(const std::atomic<std::size_t>& finished, std::size_t count)
     }
 }
 
-// The rows in flight of stages 0 to 2, on one block of memory made per call: a full-resolution call
-// needs about 40 MB of them, a writer's tile about 8 MB.
+// The rows in flight of stages 0 to 2, on one block of memory: a full-resolution call needs about
+// 40 MB of them, a writer's tile about 8 MB. Made afresh per call, their first touch cost the
+// full-resolution miss about 35 ms (Process24MP, SSE2, 8-bit, all threads, 456 against 420 ms by
+// five interleaved runs on the 8-vCPU EPYC machine at a load average near 2).
 class Rings
 {
 public:
-    bool Make(const RowsInFlight& chain, const std::array<const qorRect*, kStages>& areas)
+    bool Make(const RowsInFlight& chain, const std::array<const qorRect*, kStages>& areas, KeptMemory& memory)
     {
         std::array<std::ptrdiff_t, kStages - 1> rowStrides{};
         std::size_t samples = 0;
@@ -107,12 +107,12 @@ public:
             rowStrides[s] = (std::ptrdiff_t(areas[s]->width) + 3) / 4 * 4;
             samples += 3 * std::size_t(rowStrides[s]) * std::size_t(chain.RingRows(s));
         }
-        memory_.reset(new (std::nothrow) float[samples]);
-        if (!memory_)
+        uint8_t* block = memory.Reserve(samples * sizeof(float));
+        if (!block)
         {
             return false;
         }
-        float* next = memory_.get();
+        float* next = reinterpret_cast<float*>(block);
         for (int32_t s = 0; s < kStages - 1; ++s)
         {
             const int32_t rows = chain.RingRows(s);
@@ -125,7 +125,6 @@ public:
     const RowRing& operator[](int32_t stage) const { return rings_[stage]; }
 
 private:
-    std::unique_ptr<float[]> memory_;
     std::array<RowRing, kStages - 1> rings_;
 };
 } // namespace
@@ -162,8 +161,9 @@ bool RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, 
     }
     const std::array<const qorRect*, kStages> areas = {r3, r2, r1, r0};
     RowsInFlight chain({*r3, *r2, *r1, *r0}, kSmoothingMaxOffset, kRowsPerStep);
+    KeptMemory callMemory;
     Rings rings;
-    if (!rings.Make(chain, areas))
+    if (!rings.Make(chain, areas, resources.rowMemory ? *resources.rowMemory : callMemory))
     {
         return false;
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/prep/JoinedInterpolation.h"
+#include "engine/prep/KeptMemory.h"
 #include "engine/prep/StochasticSmoothing.h"
 #include "image/ImageRecord.h"
 #include "qor/thread/IThreadPool.h"
@@ -11,12 +12,14 @@ class rirHostProxy;
 struct RIR_CALL_FILTER;
 
 // What the preparation passes use of the filter object: the host and the filter's own pool, split
-// into bandCount bands per step.
+// into bandCount bands per step, and the memory it keeps for the rows in flight (null: memory of the
+// call's own).
 struct PrepResources
 {
     const rirHostProxy* host;
     qor::thread::IThreadPool* pool;
     int32_t bandCount;
+    KeptMemory* rowMemory = nullptr;
 };
 
 using ConvertInPass = void (*)(const _qorImage* source, const RowRing& destination, const qorRect* area);

@@ -483,7 +483,8 @@ TEST_F(ProcessCall, ANewImageGivesBackTheMemoryKeptForTheLastOne)
     ASSERT_EQ(harness.Prepare(source.get()), 0);
     auto out = Blank(64, 40, 1);
     ASSERT_EQ(harness.Process(source.get(), out.get(), {0, 0, 64, 40}), 0);
-    EXPECT_GT(harness.filter->Work().Bytes(), 0u);
+    EXPECT_GT(harness.filter->Work().prepRows.Bytes(), 0u);
+    EXPECT_GT(harness.filter->Work().Bytes(), harness.filter->Work().prepRows.Bytes());
 
     rirRegionRequest regions;
     ASSERT_EQ(RequestRegions(harness.table, regions, 64, 40, true), 0);
