@@ -92,8 +92,9 @@ void AwaitFinished(const std::atomic<std::size_t>& finished, std::size_t count)
 
 // The rows in flight of stages 0 to 2, on one block of memory: a full-resolution call needs about
 // 40 MB of them, a writer's tile about 8 MB. Made afresh per call, their first touch cost the
-// full-resolution miss about 35 ms (Process24MP, SSE2, 8-bit, all threads, 456 against 420 ms by
-// five interleaved runs on the 8-vCPU EPYC machine at a load average near 2).
+// full-resolution miss 30 to 35 ms (Process24MP, SSE2, 8-bit, all threads, medians of five
+// interleaved runs on the 8-vCPU EPYC machine: 456 against 420 ms at a load average near 2, 522
+// against 493 ms in a busier hour).
 class Rings
 {
 public:
