@@ -86,8 +86,8 @@ ImageLoadError ProbeImageFile(const imaging::ImagingFactory* factory, const std:
     if (status != ImagingStatus::Ok)
         return OpenErrorCode(status);
 
-    probe.width = decoder->Width();
-    probe.height = decoder->Height();
+    probe.width = decoder->UprightWidth();
+    probe.height = decoder->UprightHeight();
     const imaging::PixelFormat format = decoder->GetPixelFormat();
     const imaging::PixelFormatInfo& info = imaging::DescribePixelFormat(format);
     const uint32_t channels = info.indexed ? 3 : info.channelCount;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace
 {
@@ -244,8 +245,9 @@ bool ImageHost::Decode(const std::string& path, const Area& request, qorSize& si
     std::unique_ptr<imaging::ImageDecoder> decoder;
     if (imaging::CreateDecoderFromFilename(factory_, path, decoder) != imaging::ImagingStatus::Ok)
         return false;
-    const int32_t width = static_cast<int32_t>(decoder->Width());
-    const int32_t height = static_cast<int32_t>(decoder->Height());
+    // The host sees the image upright; the writer turns it back to the file's layout.
+    const int32_t width = static_cast<int32_t>(decoder->UprightWidth());
+    const int32_t height = static_cast<int32_t>(decoder->UprightHeight());
     const imaging::PixelFormatInfo& info = imaging::DescribePixelFormat(decoder->GetPixelFormat());
     if (info.channelCount == 0)
         return false;
@@ -264,37 +266,45 @@ bool ImageHost::Decode(const std::string& path, const Area& request, qorSize& si
     if (alpha)
         transparencyPlane_ = imageBlock_ + 3 * imagePlaneBytes_;
 
-    const uint64_t rowBytes = imaging::RowBytesOf(target, uint64_t(area.width));
-    std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[rowBytes + 1]);
-    if (!row)
-        return false;
+    const int samples = colourPlaneCount_ + (alpha ? 1 : 0);
+    // The planes in the order of a pixel's samples: 8-bit colour with alpha arrives as BGRA.
+    int planeOfSample[4] = {0, 1, 2, 3};
+    if (alpha && bytesPerSample_ == 1)
+        std::swap(planeOfSample[0], planeOfSample[2]);
     const LoadControl control = Control();
-    for (int32_t i = 0; i < area.height; ++i)
+    const int32_t storedRows = imaging::SwapsAxes(decoder->GetOrientation()) ? area.width : area.height;
+    int32_t rowsRead = 0;
+    // Each stored row lands upright where the decoder says, as a row or a column of the block.
+    auto place = [&](const imaging::UprightRun& run)
     {
-        decodeProgress_ = double(i) / area.height;
-        if (i % 100 == 0)
+        decodeProgress_ = double(rowsRead) / storedRows;
+        if (rowsRead++ % 100 == 0)
         {
             if (control.Stopped())
                 return false;
             control.Pump();
         }
-        const imaging::PixelRect rect{area.x, area.y + i, area.width, 1};
-        if (decoder->CopyPixels(rect, target, uint32_t(rowBytes), rowBytes, row.get()) !=
-            imaging::ImagingStatus::Ok)
-            return false;
-        uint8_t* const line = imageBlock_ + int64_t(i) * imageRowBytes_;
-        const int64_t plane = imagePlaneBytes_;
-        if (colourPlaneCount_ == 1)
-            std::memcpy(line, row.get(), size_t(area.width) * bytesPerSample_);
-        else if (!alpha)
-            SpreadRgbRow(row.get(), area.width, bytesPerSample_, line, line + plane, line + 2 * plane);
-        else if (bytesPerSample_ == 1) // BGRA
-            SpreadFourSampleRow(row.get(), area.width, 1, line + 2 * plane, line + plane, line,
-                                line + 3 * plane);
+        const int64_t corner =
+            int64_t(run.start.y - area.y) * imageRowBytes_ + int64_t(run.start.x - area.x) * bytesPerSample_;
+        uint8_t* planes[4] = {};
+        for (int k = 0; k < samples; ++k)
+            planes[k] = imageBlock_ + corner + planeOfSample[k] * imagePlaneBytes_;
+        const auto count = static_cast<int32_t>(run.count);
+        if (run.step.x != 1 || run.step.y != 0)
+            SpreadRunStrided(run.pixels, count, samples, bytesPerSample_, planes,
+                             run.step.y * int64_t(imageRowBytes_) + run.step.x * int64_t(bytesPerSample_));
+        else if (samples == 1)
+            std::memcpy(planes[0], run.pixels, size_t(count) * bytesPerSample_);
+        else if (samples == 3)
+            SpreadRgbRow(run.pixels, count, bytesPerSample_, planes[0], planes[1], planes[2]);
         else
-            SpreadFourSampleRow(row.get(), area.width, 2, line, line + plane, line + 2 * plane,
-                                line + 3 * plane);
-    }
+            SpreadFourSampleRow(run.pixels, count, bytesPerSample_, planes[0], planes[1], planes[2],
+                                planes[3]);
+        return true;
+    };
+    if (decoder->ReadUpright({area.x, area.y, area.width, area.height}, target, place) !=
+        imaging::ImagingStatus::Ok)
+        return false;
     size = {width, height};
     imageLoaded_ = true;
     loadedRect_ = wholeImageDecoded_ ? Area{0, 0, width, height} : request;

@@ -2,6 +2,8 @@
 
 #include <limits>
 #include <memory>
+#include <new>
+#include <vector>
 
 #include "platform/imaging/ImageDecoder.h"
 #include "platform/imaging/ImageEncoder.h"
@@ -15,8 +17,9 @@ WorkingCopyInfo ReadWorkingCopyInfo(const imaging::ImagingFactory& factory,
     if (factory.CreateDecoderFromFilename(workingCopyPath, decoder) != imaging::ImagingStatus::Ok)
         return info;
     info.container = decoder->Container();
-    info.width = decoder->Width();
-    info.height = decoder->Height();
+    info.width = decoder->UprightWidth();
+    info.height = decoder->UprightHeight();
+    info.orientation = decoder->GetOrientation();
     const imaging::Resolution resolution = decoder->GetResolution();
     if (resolution.dpiX > 0 && resolution.dpiY > 0)
     {
@@ -25,6 +28,42 @@ WorkingCopyInfo ReadWorkingCopyInfo(const imaging::ImagingFactory& factory,
     }
     return info;
 }
+
+namespace
+{
+
+// An upright image goes out as it is; a turned one a stored row at a time, gathered from it.
+bool WriteStoredRows(imaging::ImageEncoder& encoder, imaging::PixelFormat format,
+                     imaging::Orientation orientation, const OutputImage& image, uint32_t storedWidth,
+                     uint32_t storedHeight)
+{
+    using imaging::ImagingStatus;
+    const uint64_t rowBytes = image.RowBytes();
+    if (orientation == imaging::Orientation::Upright)
+        return encoder.WriteRows(format, image.height, static_cast<uint32_t>(rowBytes),
+                                 rowBytes * image.height, image.pixels) == ImagingStatus::Ok;
+    const auto pixelBytes = static_cast<uint32_t>(image.layout.RowBytes(1));
+    std::vector<uint8_t> row;
+    try
+    {
+        row.resize(uint64_t(storedWidth) * pixelBytes);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    for (uint32_t y = 0; y < storedHeight; ++y)
+    {
+        imaging::GatherStoredRow(orientation, image.pixels, rowBytes, pixelBytes, storedWidth, storedHeight,
+                                 y, row.data());
+        if (encoder.WriteRows(format, 1, static_cast<uint32_t>(row.size()), row.size(), row.data()) !=
+            ImagingStatus::Ok)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool OutputImage::FitsBuffer() const
 {
@@ -61,7 +100,10 @@ SaveOutcome SaveBatchImage(const imaging::ImagingFactory& factory, const std::st
     else if (jpeg)
         ok = encoder->SetOption("ImageQuality", 1.0f) == ImagingStatus::Ok;
     imaging::PixelFormat accepted{};
-    ok = ok && encoder->SetSize(image.width, image.height) == ImagingStatus::Ok &&
+    const bool swapped = imaging::SwapsAxes(copy.orientation);
+    const uint32_t storedWidth = swapped ? image.height : image.width;
+    const uint32_t storedHeight = swapped ? image.width : image.height;
+    ok = ok && encoder->SetSize(storedWidth, storedHeight) == ImagingStatus::Ok &&
          encoder->SetResolution(copy.dpiX, copy.dpiY) == ImagingStatus::Ok &&
          encoder->SetPixelFormat(*format, accepted) == ImagingStatus::Ok;
     if (!ok)
@@ -77,9 +119,7 @@ SaveOutcome SaveBatchImage(const imaging::ImagingFactory& factory, const std::st
     }
 
     // The encoder converts the rows when it stores another format than the one asked for.
-    const uint64_t rowBytes = image.RowBytes();
-    if (encoder->WriteRows(*format, image.height, static_cast<uint32_t>(rowBytes), rowBytes * image.height,
-                           image.pixels) != ImagingStatus::Ok)
+    if (!WriteStoredRows(*encoder, *format, copy.orientation, image, storedWidth, storedHeight))
         return SaveOutcome::EncodingFailed;
     const ImagingStatus committed = encoder->Commit();
     return committed == ImagingStatus::Ok || committed == ImagingStatus::MetadataNotKept

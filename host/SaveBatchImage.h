@@ -5,6 +5,7 @@
 
 #include "host/WriterLayout.h"
 #include "platform/imaging/ContainerFormat.h"
+#include "platform/imaging/Orientation.h"
 
 namespace imaging
 {
@@ -15,15 +16,16 @@ class ImagingFactory;
 struct WorkingCopyInfo
 {
     imaging::ContainerFormat container = imaging::ContainerFormat::Jpeg;
-    uint32_t width = 0; // 0 × 0 when the working copy cannot be read
+    uint32_t width = 0; // upright; 0 × 0 when the working copy cannot be read
     uint32_t height = 0;
+    imaging::Orientation orientation = imaging::Orientation::Upright;
     double dpiX = 72;
     double dpiY = 72;
 };
 WorkingCopyInfo ReadWorkingCopyInfo(const imaging::ImagingFactory& factory,
                                     const std::string& workingCopyPath);
 
-// The finished image, interleaved in the shared image buffer.
+// The finished image, upright and interleaved in the shared image buffer.
 struct OutputImage
 {
     const uint8_t* pixels = nullptr;
@@ -45,9 +47,9 @@ enum class SaveOutcome
 };
 
 // Encodes the image over imagePath in the working copy's container, with its size, resolution,
-// colour profiles and metadata. Until the encoder commits nothing reaches the file, so a failure
-// leaves it as it was; a profile or metadata that cannot be copied leaves the image written
-// without it. isJpeg tells whether the image was a JPEG.
+// colour profiles and metadata, turned back to the layout its orientation tag describes. Until the encoder
+// commits nothing reaches the file, so a failure leaves it as it was; a profile or metadata that cannot be
+// copied leaves the image written without it. isJpeg tells whether the image was a JPEG.
 SaveOutcome SaveBatchImage(const imaging::ImagingFactory& factory, const std::string& imagePath,
                            const std::string& workingCopyPath, const WorkingCopyInfo& copy,
                            const OutputImage& image, bool* isJpeg = nullptr);

@@ -102,3 +102,12 @@ void SpreadFourSampleRow(const uint8_t* row, int32_t width, int bytesPerSample, 
     uint8_t* const planes[4] = {first, second, third, fourth};
     SpreadScalar<4>(row, width, bytesPerSample, planes);
 }
+
+void SpreadRunStrided(const uint8_t* run, int32_t count, int samples, int bytesPerSample,
+                      uint8_t* const* planes, int64_t step)
+{
+    for (int32_t i = 0; i < count; ++i)
+        for (int k = 0; k < samples; ++k)
+            std::memcpy(planes[k] + i * step, run + (int64_t(i) * samples + k) * bytesPerSample,
+                        size_t(bytesPerSample));
+}

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 
@@ -118,6 +119,32 @@ uint32_t ImageDecoder::Height() const
     return source_->Frame().height;
 }
 
+Orientation ImageDecoder::GetOrientation() const
+{
+    if (!orientation_)
+    {
+        const ContainerFormat container = Container();
+        const char* tagPath =
+            container == ContainerFormat::Tiff ? "/ifd/{ushort=274}" : "/app1/ifd/{ushort=274}";
+        const std::optional<MetadataValue> tag =
+            container == ContainerFormat::Png ? std::nullopt : QueryMetadata(tagPath);
+        orientation_ = tag && std::holds_alternative<uint16_t>(*tag)
+                           ? OrientationFromTag(std::get<uint16_t>(*tag))
+                           : Orientation::Upright;
+    }
+    return *orientation_;
+}
+
+uint32_t ImageDecoder::UprightWidth() const
+{
+    return SwapsAxes(GetOrientation()) ? Height() : Width();
+}
+
+uint32_t ImageDecoder::UprightHeight() const
+{
+    return SwapsAxes(GetOrientation()) ? Width() : Height();
+}
+
 PixelFormat ImageDecoder::GetPixelFormat() const
 {
     return source_->Frame().pixelFormat;
@@ -174,6 +201,57 @@ ImagingStatus ImageDecoder::CopyPixels(const PixelRect& rect, PixelFormat target
                 return status;
             ConvertRow(row_.data() + offset, frame.rowLayout, buffer + static_cast<uint64_t>(stride) * i,
                        *targetLayout, static_cast<uint32_t>(rect.width));
+        }
+        return ImagingStatus::Ok;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return ImagingStatus::OutOfMemory;
+    }
+}
+
+} // namespace imaging
+
+namespace imaging
+{
+
+ImagingStatus ImageDecoder::ReadUpright(const PixelRect& rect, PixelFormat target,
+                                        const std::function<bool(const UprightRun&)>& sink)
+{
+    const FrameDescription& frame = source_->Frame();
+    const std::optional<RowLayout> targetLayout = LayoutOfPixelFormat(target);
+    if (!targetLayout || targetLayout->order == SampleOrder::CMYK ||
+        !RectInside(rect, UprightWidth(), UprightHeight()))
+        return ImagingStatus::InvalidArgument;
+    if (rect.width == 0 || rect.height == 0)
+        return ImagingStatus::Ok;
+    // The stored rectangle behind the upright one, from two opposite corners.
+    const Orientation orientation = GetOrientation();
+    const UprightPoint a =
+        StoredOf(orientation, frame.width, frame.height, uint32_t(rect.x), uint32_t(rect.y));
+    const UprightPoint b = StoredOf(orientation, frame.width, frame.height, uint32_t(rect.x + rect.width - 1),
+                                    uint32_t(rect.y + rect.height - 1));
+    const int32_t left = std::min(a.x, b.x);
+    const int32_t top = std::min(a.y, b.y);
+    const auto count = static_cast<uint32_t>(std::max(a.x, b.x) - left + 1);
+    const int32_t bottom = std::max(a.y, b.y);
+    try
+    {
+        row_.resize(static_cast<size_t>(frame.width) * frame.rowLayout.BytesPerPixel());
+        converted_.resize(static_cast<size_t>(count) * targetLayout->BytesPerPixel());
+        const size_t offset = static_cast<size_t>(left) * frame.rowLayout.BytesPerPixel();
+        for (int32_t y = top; y <= bottom; ++y)
+        {
+            const ImagingStatus status = source_->ReadRow(static_cast<uint32_t>(y), row_.data());
+            if (status != ImagingStatus::Ok)
+                return status;
+            ConvertRow(row_.data() + offset, frame.rowLayout, converted_.data(), *targetLayout, count);
+            const UprightRun run{
+                converted_.data(), count,
+                UprightOf(orientation, frame.width, frame.height, uint32_t(left), uint32_t(y)),
+                UprightStep(orientation)};
+            if (!sink(run))
+                return ImagingStatus::Failed;
         }
         return ImagingStatus::Ok;
     }

@@ -5,9 +5,11 @@
 #include "platform/imaging/ImagingLimits.h"
 #include "platform/imaging/ImagingStatus.h"
 #include "platform/imaging/MetadataValue.h"
+#include "platform/imaging/Orientation.h"
 #include "platform/imaging/PixelFormat.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +36,15 @@ struct Resolution
     double dpiY = 0;
 };
 
+// Converted pixels of one stored row and where they lie upright: pixel i at (x + i·step.x, y + i·step.y).
+struct UprightRun
+{
+    const uint8_t* pixels = nullptr;
+    uint32_t count = 0;
+    UprightPoint start;
+    UprightPoint step;
+};
+
 // The first frame of an image file. Not for use by two threads at once.
 class ImageDecoder
 {
@@ -51,8 +62,14 @@ public:
 
     const std::string& Path() const { return path_; }
     ContainerFormat Container() const;
+    // The frame as stored, before its orientation.
     uint32_t Width() const;
     uint32_t Height() const;
+    // From the EXIF of a JPEG or TIFF; upright when there is none.
+    Orientation GetOrientation() const;
+    // The frame as it is seen, turned by its orientation.
+    uint32_t UprightWidth() const;
+    uint32_t UprightHeight() const;
     // The format the file stores; an image with transparency reports an alpha format.
     PixelFormat GetPixelFormat() const;
     // From the container's own fields; a JPEG without JFIF density falls back to its EXIF.
@@ -65,6 +82,11 @@ public:
     // format), rows `stride` bytes apart in a buffer of `bufferSize` bytes.
     ImagingStatus CopyPixels(const PixelRect& rect, PixelFormat target, uint32_t stride, uint64_t bufferSize,
                              uint8_t* buffer);
+    // Reads a rectangle of the upright frame converted to `target`, stored row by stored row, and
+    // hands each row's run to `sink`, which answers false to stop (Failed). A stored row is read
+    // once whatever the orientation, so a caller places the runs without a copy of the frame.
+    ImagingStatus ReadUpright(const PixelRect& rect, PixelFormat target,
+                              const std::function<bool(const UprightRun&)>& sink);
 
 private:
     ImageDecoder(std::string path, std::unique_ptr<RowSource> source);
@@ -75,6 +97,8 @@ private:
     std::unique_ptr<MetadataReader> metadata_;
     std::vector<ColourContext> colourContexts_;
     std::vector<uint8_t> row_;
+    std::vector<uint8_t> converted_;
+    mutable std::optional<Orientation> orientation_;
 };
 
 } // namespace imaging

@@ -341,6 +341,8 @@ void AddMetadata(const std::string& path, const MetadataFixture& fixture)
         exif["Exif.Image.YResolution"] = Exiv2::URational(static_cast<int32_t>(fixture.dpi), 1);
         exif["Exif.Image.ResolutionUnit"] = uint16_t{2};
     }
+    if (fixture.orientation != 0)
+        exif["Exif.Image.Orientation"] = fixture.orientation;
     image->iptcData()["Iptc.Application2.Caption"] = fixture.caption;
     image->xmpData()["Xmp.xmp.Label"] = fixture.label;
     image->writeMetadata();

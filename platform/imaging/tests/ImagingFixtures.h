@@ -99,7 +99,8 @@ struct MetadataFixture
     std::string model = "  Lumora Test Camera   ";
     std::string caption = "Harbour at dusk";
     std::string label = "Selected";
-    uint32_t dpi = 0; // EXIF resolution in dots per inch; none when 0
+    uint32_t dpi = 0;         // EXIF resolution in dots per inch; none when 0
+    uint16_t orientation = 0; // the EXIF orientation tag; none when 0
 };
 // Adds EXIF (ISO, model, exposure time), IPTC (caption) and XMP (label) with Exiv2.
 void AddMetadata(const std::string& path, const MetadataFixture& fixture);
