@@ -3,14 +3,19 @@
 #include "app/tests/ChildProcess.h"
 #include "app/tests/PrivateDisplay.h"
 #include "mainwindow/PerformanceLog.h"
+#include "platform/imaging/ImageDecoder.h"
+#include "platform/imaging/ImagingFactory.h"
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +75,75 @@ protected:
     PrivateDisplay display{home.Root()};
 };
 
+// A portrait as a camera stores it: lying on its side with orientation 6, so that upright its top
+// half is red and its bottom half blue.
+std::string Portrait(const AppTestHome& home)
+{
+    const std::string path = (home.Root() / "photos" / "portrait.jpg").string();
+    imaging::testing::JpegFixture jpeg;
+    jpeg.width = 450;
+    jpeg.height = 300;
+    for (uint32_t y = 0; y < jpeg.height; ++y)
+        for (uint32_t x = 0; x < jpeg.width; ++x)
+        {
+            const bool red = x < jpeg.width / 2;
+            jpeg.pixels.insert(jpeg.pixels.end(), {uint8_t(red ? 230 : 20), 20, uint8_t(red ? 20 : 230)});
+        }
+    imaging::testing::WriteJpeg(path, jpeg);
+    imaging::testing::MetadataFixture metadata;
+    metadata.orientation = 6;
+    imaging::testing::AddMetadata(path, metadata);
+    return path;
+}
+
+// Where the red and the blue of a screen grab lie: their mean positions and how many there are.
+struct ColourPlaces
+{
+    double redX = 0, redY = 0, blueX = 0, blueY = 0;
+    int reds = 0, blues = 0;
+
+    // The red above the blue, rather than beside it.
+    bool RedAboveBlue() const
+    {
+        return reds > 1000 && blues > 1000 && blueY - redY > 20 && std::abs(blueX - redX) < blueY - redY;
+    }
+};
+
+ColourPlaces FindColours(const std::string& grab)
+{
+    ColourPlaces places;
+    std::unique_ptr<imaging::ImageDecoder> decoder;
+    if (imaging::ImagingFactory().CreateDecoderFromFilename(grab, decoder) != imaging::ImagingStatus::Ok)
+        return places;
+    const uint32_t width = decoder->Width();
+    std::vector<uint8_t> row(size_t(width) * 3);
+    for (uint32_t y = 0; y < decoder->Height(); ++y)
+    {
+        if (decoder->CopyPixels({0, int32_t(y), int32_t(width), 1}, imaging::PixelFormat::Format24bppRGB,
+                                width * 3, row.size(), row.data()) != imaging::ImagingStatus::Ok)
+            return {};
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            const uint8_t* pixel = &row[size_t(x) * 3];
+            if (pixel[0] > 170 && pixel[1] < 80 && pixel[2] < 80)
+            {
+                places.redX += x, places.redY += y;
+                ++places.reds;
+            }
+            else if (pixel[2] > 170 && pixel[0] < 80 && pixel[1] < 80)
+            {
+                places.blueX += x, places.blueY += y;
+                ++places.blues;
+            }
+        }
+    }
+    if (places.reds > 0)
+        places.redX /= places.reds, places.redY /= places.reds;
+    if (places.blues > 0)
+        places.blueX /= places.blues, places.blueY /= places.blues;
+    return places;
+}
+
 TEST_F(EndToEndTest, ASecondStartHandsOverAndEscapeLeavesTheFilesAsTheyWere)
 {
     const std::string first = home.Photo("a.jpg");
@@ -107,5 +181,40 @@ TEST_F(EndToEndTest, ASecondStartHandsOverAndEscapeLeavesTheFilesAsTheyWere)
     EXPECT_EQ(imaging::testing::ReadBytes(first), firstBytes);
     EXPECT_EQ(imaging::testing::ReadBytes(second), secondBytes);
     EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+}
+
+TEST_F(EndToEndTest, APortraitStoredOnItsSideIsShownUpright)
+{
+    const std::string photo = Portrait(home);
+    const auto bytes = imaging::testing::ReadBytes(photo);
+    ChildProcess running({LUMORA_EXECUTABLE, photo}, home.Root() / "lumora.out");
+    ASSERT_TRUE(running.Started());
+    std::vector<std::string> windows;
+    ASSERT_TRUE(Eventually([&] { return (windows = MainWindows(running)).size() == 1; }))
+        << "the window opens";
+
+    // The screen as X holds it, until the photo is painted.
+    const fs::path grab = home.Root() / "screen.png";
+    ColourPlaces places;
+    EXPECT_TRUE(Eventually(
+        [&]
+        {
+            ChildProcess import({"import", "-window", "root", grab.string()}, home.Root() / "import.out");
+            import.Wait(std::chrono::seconds(10));
+            places = FindColours(grab.string());
+            return places.RedAboveBlue();
+        },
+        std::chrono::seconds(30)))
+        << "red at " << places.redX << ", " << places.redY << " (" << places.reds << "), blue at "
+        << places.blueX << ", " << places.blueY << " (" << places.blues << ")";
+
+    std::optional<int> exitCode;
+    for (int attempt = 0; attempt < 5 && !exitCode; ++attempt)
+    {
+        XDoTool("windowfocus --sync " + windows[0] + " key Escape");
+        exitCode = running.Wait(std::chrono::seconds(2));
+    }
+    EXPECT_EQ(exitCode, 0) << ReadText(home.Root() / "lumora.out");
+    EXPECT_EQ(imaging::testing::ReadBytes(photo), bytes);
 }
 } // namespace
