@@ -130,7 +130,8 @@ void BM_WriteTiff16(benchmark::State& state)
 }
 BENCHMARK(BM_WriteTiff16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_WriteJpeg8(benchmark::State& state)
+// orientation: the EXIF tag's value, 0 for none; a turned photo is written back turned.
+void WriteJpeg8(benchmark::State& state, uint16_t orientation)
 {
     imaging::testing::ScratchFolder folder;
     const std::string path = folder.File("large.jpg");
@@ -139,11 +140,28 @@ void BM_WriteJpeg8(benchmark::State& state)
     fixture.height = kHeight;
     fixture.pixels.resize(size_t(kWidth) * kHeight * 3);
     for (size_t i = 0; i < fixture.pixels.size(); ++i)
-        fixture.pixels[i] = uint8_t(imaging::testing::SmoothSample(uint32_t(i / 3 % kWidth), uint32_t(i / 3 / kWidth),
-                                                                   uint32_t(i % 3), 255, kWidth, kHeight));
+        fixture.pixels[i] = uint8_t(imaging::testing::SmoothSample(
+            uint32_t(i / 3 % kWidth), uint32_t(i / 3 / kWidth), uint32_t(i % 3), 255, kWidth, kHeight));
     imaging::testing::WriteJpeg(path, fixture);
+    if (orientation != 0)
+    {
+        imaging::testing::MetadataFixture metadata;
+        metadata.orientation = orientation;
+        imaging::testing::AddMetadata(path, metadata);
+    }
     WriteBack(state, path, double(kWidth) * kHeight * 3);
 }
+
+void BM_WriteJpeg8(benchmark::State& state)
+{
+    WriteJpeg8(state, 0);
+}
 BENCHMARK(BM_WriteJpeg8)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_WriteJpeg8Turned(benchmark::State& state)
+{
+    WriteJpeg8(state, 6);
+}
+BENCHMARK(BM_WriteJpeg8Turned)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
