@@ -71,6 +71,19 @@ protected:
         return windows;
     }
 
+    // Escape in the window until the program ends; its exit code, if it did.
+    std::optional<int> CloseWithEscape(ChildProcess& process, const std::string& window)
+    {
+        // Keys go to the focused window; the first Escape may come before the window took the focus.
+        std::optional<int> exitCode;
+        for (int attempt = 0; attempt < 5 && !exitCode; ++attempt)
+        {
+            XDoTool("windowfocus --sync " + window + " key Escape");
+            exitCode = process.Wait(std::chrono::seconds(2));
+        }
+        return exitCode;
+    }
+
     AppTestHome home;
     PrivateDisplay display{home.Root()};
 };
@@ -170,14 +183,7 @@ TEST_F(EndToEndTest, ASecondStartHandsOverAndEscapeLeavesTheFilesAsTheyWere)
         }))
         << ReadText(PerformanceLogPath());
 
-    // Keys go to the focused window; the first Escape may come before the window took the focus.
-    std::optional<int> exitCode;
-    for (int attempt = 0; attempt < 5 && !exitCode; ++attempt)
-    {
-        XDoTool("windowfocus --sync " + windows[0] + " key Escape");
-        exitCode = running.Wait(std::chrono::seconds(2));
-    }
-    EXPECT_EQ(exitCode, 0) << ReadText(home.Root() / "first.out");
+    EXPECT_EQ(CloseWithEscape(running, windows[0]), 0) << ReadText(home.Root() / "first.out");
     EXPECT_EQ(imaging::testing::ReadBytes(first), firstBytes);
     EXPECT_EQ(imaging::testing::ReadBytes(second), secondBytes);
     EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
@@ -208,13 +214,7 @@ TEST_F(EndToEndTest, APortraitStoredOnItsSideIsShownUpright)
         << "red at " << places.redX << ", " << places.redY << " (" << places.reds << "), blue at "
         << places.blueX << ", " << places.blueY << " (" << places.blues << ")";
 
-    std::optional<int> exitCode;
-    for (int attempt = 0; attempt < 5 && !exitCode; ++attempt)
-    {
-        XDoTool("windowfocus --sync " + windows[0] + " key Escape");
-        exitCode = running.Wait(std::chrono::seconds(2));
-    }
-    EXPECT_EQ(exitCode, 0) << ReadText(home.Root() / "lumora.out");
+    EXPECT_EQ(CloseWithEscape(running, windows[0]), 0) << ReadText(home.Root() / "lumora.out");
     EXPECT_EQ(imaging::testing::ReadBytes(photo), bytes);
 }
 } // namespace
