@@ -60,6 +60,23 @@ void ReadEveryRow(imaging::ImageDecoder& decoder, size_t firstFormat)
             return;
     }
 }
+
+// The frame upright under whatever orientation the file claims: every run must land inside it.
+void ReadUpright(imaging::ImageDecoder& decoder)
+{
+    const auto width = static_cast<int32_t>(decoder.UprightWidth());
+    const auto height = static_cast<int32_t>(decoder.UprightHeight());
+    auto inside = [&](int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < width && y < height; };
+    decoder.ReadUpright({0, 0, width, height}, imaging::PixelFormat::Format24bppRGB,
+                        [&](const imaging::UprightRun& run)
+                        {
+                            const int32_t last = static_cast<int32_t>(run.count) - 1;
+                            if (run.count == 0 || !inside(run.start.x, run.start.y) ||
+                                !inside(run.start.x + last * run.step.x, run.start.y + last * run.step.y))
+                                std::abort();
+                            return true;
+                        });
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -79,5 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     decoder->GetResolution();
     // Formats start at a byte of the input, so that short images meet every format too.
     ReadEveryRow(*decoder, size > 0 ? data[size - 1] : 0);
+    ReadUpright(*decoder);
     return 0;
 }

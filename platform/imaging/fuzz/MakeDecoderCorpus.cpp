@@ -65,6 +65,13 @@ int main(int argc, char** argv)
     WriteJpeg(file("camera.jpg"), jpeg);
     InsertJpegSegments(file("camera.jpg"), CameraSegments(2000));
     AddSecondPicture(file("camera.jpg"), ReadBytes(file("rgb.jpg")));
+    // Stored on its side: read upright, it trades width and height.
+    jpeg.height = 5;
+    WriteJpeg(file("turned.jpg"), jpeg);
+    MetadataFixture turned;
+    turned.orientation = 6;
+    AddMetadata(file("turned.jpg"), turned);
+    jpeg.height = 8;
 
     PngFixture png;
     png.width = 8;
@@ -105,6 +112,9 @@ int main(int argc, char** argv)
     tiff.dpi = 300;
     WriteTiff(file("rgb16-lzw.tif"), tiff);
     AddMetadata(file("rgb16-lzw.tif"), {});
+    WriteTiff(file("turned.tif"), tiff);
+    turned.orientation = 7;
+    AddMetadata(file("turned.tif"), turned);
     tiff = {};
     tiff.width = 8;
     tiff.height = 6;
