@@ -31,6 +31,9 @@ std::string ReadText(const fs::path& path)
     return text.str();
 }
 
+// A start under the sanitizers on a loaded machine takes well over ten seconds.
+constexpr std::chrono::seconds kStartUp{60};
+
 bool Eventually(const std::function<bool()>& condition, std::chrono::seconds time = std::chrono::seconds(10))
 {
     const auto until = Clock::now() + time;
@@ -167,11 +170,11 @@ TEST_F(EndToEndTest, ASecondStartHandsOverAndEscapeLeavesTheFilesAsTheyWere)
     ChildProcess running({LUMORA_EXECUTABLE, first}, home.Root() / "first.out");
     ASSERT_TRUE(running.Started());
     std::vector<std::string> windows;
-    ASSERT_TRUE(Eventually([&] { return (windows = MainWindows(running)).size() == 1; }))
+    ASSERT_TRUE(Eventually([&] { return (windows = MainWindows(running)).size() == 1; }, kStartUp))
         << "the window opens";
 
     ChildProcess again({LUMORA_EXECUTABLE, second}, home.Root() / "second.out");
-    EXPECT_EQ(again.Wait(std::chrono::seconds(5)), 0) << ReadText(home.Root() / "second.out");
+    EXPECT_EQ(again.Wait(kStartUp), 0) << ReadText(home.Root() / "second.out");
     EXPECT_EQ(MainWindows(running), windows) << "one window, the running one";
 
     // The window moves to the handed-over image once it is loaded; M names the current one.
@@ -196,7 +199,7 @@ TEST_F(EndToEndTest, APortraitStoredOnItsSideIsShownUpright)
     ChildProcess running({LUMORA_EXECUTABLE, photo}, home.Root() / "lumora.out");
     ASSERT_TRUE(running.Started());
     std::vector<std::string> windows;
-    ASSERT_TRUE(Eventually([&] { return (windows = MainWindows(running)).size() == 1; }))
+    ASSERT_TRUE(Eventually([&] { return (windows = MainWindows(running)).size() == 1; }, kStartUp))
         << "the window opens";
 
     // The screen as X holds it, until the photo is painted.
