@@ -173,6 +173,7 @@ void ImageHost::LoadStep(const Area& request, bool force, qorSize& size)
     bool copyOk = true;
     if (!entry->copied)
     {
+        entry->copiedFile = FileIdentityOf(currentImagePath_);
         copyOk = CopyFileWithProgress(currentImagePath_, currentWorkingCopyPath_, &copyProgress_, Control());
         copiedNow = copyOk;
     }

@@ -81,8 +81,14 @@ SaveOutcome SaveBatchImage(const imaging::ImagingFactory& factory, const std::st
     if (encoder->WriteRows(*format, image.height, static_cast<uint32_t>(rowBytes), rowBytes * image.height,
                            image.pixels) != ImagingStatus::Ok)
         return SaveOutcome::EncodingFailed;
-    const ImagingStatus committed = encoder->Commit();
-    return committed == ImagingStatus::Ok || committed == ImagingStatus::MetadataNotKept
-               ? SaveOutcome::Written
-               : SaveOutcome::EncodingFailed;
+    switch (encoder->Commit())
+    {
+    case ImagingStatus::Ok:
+    case ImagingStatus::MetadataNotKept:
+        return SaveOutcome::Written;
+    case ImagingStatus::NotKnownOnDisk:
+        return SaveOutcome::WrittenNotKnownOnDisk;
+    default:
+        return SaveOutcome::EncodingFailed;
+    }
 }
