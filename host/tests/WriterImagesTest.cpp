@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "host/RIRFilterObject.h"
 #include "host/tests/WriterTestSupport.h"
+#include "preview/FilterData.h"
+#include "preview/FullImageBufferSet.h"
 
 namespace
 {
@@ -101,6 +104,73 @@ TEST_F(WriterTest, AFileWhoseSegmentsCannotAllBeCarriedIsWrittenAndCounted)
     EXPECT_NE(fixtures::ReadBytes(path), before);
     EXPECT_TRUE(fixtures::MultiPictureEntries(fixtures::ReadBytes(path)).empty());
     EXPECT_GT(Brightness(factory_, path, 20, 20), Brightness(factory_, host.Images()[0]->workingCopyPath, 20, 20));
+}
+
+// The engine's result for the loaded image filtered as one piece, interleaved as 8-bit RGB.
+std::vector<uint8_t> FilteredWhole(FilterRecord* record, RIRFilterObject* filter)
+{
+    const qorSize size = GetRecordImageSize(record);
+    const wxRect whole(0, 0, size.width, size.height);
+    filter->ResetCaches();
+    filter->SetImageSize(whole.GetSize());
+    filter->SetImageRect(whole);
+    filter->SetHostImageMode(record->imageMode);
+    FullImageBufferSet(record, nullptr, filter, 8, nullptr, false).PrepareFilter();
+    record->inputRate = record->maskRate = kUnitRate;
+    const std::unique_ptr<FilterData> data(filter->CreateFilterData(1));
+    filter->RefreshFilterData(data.get());
+    wxRect source;
+    filter->GetSourceRect(&source, whole, 1);
+    SetRecordOutRect(record, {0, 0, size.width, size.height});
+    SetRecordInRect(record, {source.x, source.y, source.width, source.height});
+    record->inLoPlane = 0;
+    record->inHiPlane = 2;
+    EXPECT_EQ(record->advanceState(), 0);
+    EXPECT_EQ(filter->FilterRegion(1, &source, record->inColumnBytes, record->inRowBytes, record->inPlaneBytes,
+                                   record->inData, &whole, record->outColumnBytes, record->outRowBytes,
+                                   record->outPlaneBytes, record->outData, data.get()),
+              0);
+    std::vector<uint8_t> rgb(size_t(size.width) * size.height * 3);
+    const auto* planes = static_cast<const uint8_t*>(record->outData);
+    for (int32_t y = 0; y < size.height; ++y)
+        for (int32_t x = 0; x < size.width; ++x)
+            for (int32_t c = 0; c < 3; ++c)
+                rgb[(size_t(y) * size.width + x) * 3 + c] =
+                    planes[c * int64_t(record->outPlaneBytes) + y * int64_t(record->outRowBytes) + x];
+    filter->ResetCaches();
+    return rgb;
+}
+
+// Larger than a tile both ways, with a point where four tiles meet: the tiles join without a
+// seam into what the engine makes of the whole image at once.
+TEST_F(WriterTest, AnImageOfSeveralTilesIsWrittenAsOneFilteredWhole)
+{
+    const std::string path = Tiff("large.tif", 1100, 1060, 8);
+    Open({path});
+    const TileLayout tiles = ComputeTileLayout(1100, 1060);
+    ASSERT_EQ(tiles.Count(), 4);
+    SetBrightPoint(tiles.tileWidth, tiles.tileHeight);
+    const std::vector<uint8_t> whole = FilteredWhole(host.Record(), registry->GetFilterObject("qor::Pinx"));
+
+    std::unique_ptr<WriterRun> run = MakeRun();
+    ASSERT_EQ(RunToStop(*run, run->Start()), Next::Finished);
+    ASSERT_TRUE(run->GetResult());
+    const auto pixels = [this](const std::string& file)
+    {
+        std::unique_ptr<imaging::ImageDecoder> decoder;
+        EXPECT_EQ(factory_.CreateDecoderFromFilename(file, decoder), imaging::ImagingStatus::Ok);
+        std::vector<uint8_t> rows(size_t(1100) * 1060 * 3);
+        EXPECT_EQ(decoder->CopyPixels({0, 0, 1100, 1060}, imaging::PixelFormat::Format24bppRGB, 1100 * 3,
+                                      rows.size(), rows.data()),
+                  imaging::ImagingStatus::Ok);
+        return rows;
+    };
+    const std::vector<uint8_t> rows = pixels(path);
+    ASSERT_NE(rows, pixels(host.Images()[0]->workingCopyPath)); // the point did something
+    size_t differing = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+        differing += rows[i] != whole[i];
+    EXPECT_EQ(differing, 0u);
 }
 
 } // namespace
