@@ -158,6 +158,11 @@ const char* HostLocalizationText()
         <language regioncode="en:us">Skip</language>
       </key>
     </key>
+    <key name="Overwrite">
+      <key name="Label">
+        <language regioncode="en:us">Overwrite</language>
+      </key>
+    </key>
     <key name="SingleImage">
       <key name="InitialText">
         <language regioncode="en:us">Processing image</language>
@@ -515,6 +520,12 @@ const char* HostLocalizationText()
     </key>
     <key name="FileWriteFailed">
       <language regioncode="en:us">The file %file could not be written. The original file has been restored.</language>
+    </key>
+    <key name="FileChanged">
+      <language regioncode="en:us">The file %file was changed by another program after it was opened. Overwrite it with the edited image, or skip it and keep the other program's version?</language>
+    </key>
+    <key name="FileNotKnownOnDisk">
+      <language regioncode="en:us">The file %file was written, but the system could not confirm that it is safely on the disk. If the computer stops before the disk catches up, the earlier version may come back; please check the file.</language>
     </key>
     <key name="LoadFailed">
       <key name="General">

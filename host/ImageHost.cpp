@@ -3,6 +3,7 @@
 #include "host/AvailableMemory.h"
 #include "host/FileCopy.h"
 #include "host/interface/FillMutex.h"
+#include "platform/imaging/FileReplacement.h"
 #include "widgets/draw/BitmapHelper.h"
 
 #include <cerrno>
@@ -205,7 +206,17 @@ ImageLoadError ImageHost::Admit(const std::string& path, bool& queued)
     }
     imageList_.push_back(std::make_shared<ImageParameters>(path, workingCopy, *needed));
     ++imageCount_;
+    ClearLeftOversBeside(path);
     return ImageLoadOk;
+}
+
+void ImageHost::ClearLeftOversBeside(const std::string& path)
+{
+    // Replacements write beside the file itself, not beside a link to it.
+    std::error_code error;
+    const std::string folder = std::filesystem::canonical(path, error).parent_path().string();
+    if (!error && foldersCleared_.insert(folder).second)
+        imaging::FileReplacement::RemoveLeftOversIn(folder);
 }
 
 bool ImageHost::EnsureImageBuffer(uint64_t bytes)

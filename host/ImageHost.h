@@ -15,6 +15,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -114,6 +115,8 @@ private:
     ImageLoadError Admit(const std::string& path, bool& queued);
     std::string ReserveWorkingCopy(const std::string& path);
     void QueuePendingFailure(const std::string& path, ImageLoadError code);
+    // Removes what a write killed before it finished left beside the image, once a folder.
+    void ClearLeftOversBeside(const std::string& path);
     void TellImageCount();
 
     void BeginLoad();
@@ -171,6 +174,7 @@ private:
     std::vector<std::string> pendingPaths_;
     ImageLoadError pendingCode_ = ImageLoadOk;
     std::vector<std::string> queuedAdmissions_;
+    std::set<std::string> foldersCleared_; // of files a killed write left, once a run
 
     FilterRecord record_{};
     ImageListObserver* observer_ = nullptr;

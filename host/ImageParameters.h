@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/FileIdentity.h"
 #include "params/ParameterBlock.h"
 
 #include <atomic>
@@ -20,6 +21,8 @@ struct ImageParameters
     const std::string workingCopyPath;
     // Set only once the working copy holds a complete copy of the image file.
     std::atomic<bool> copied{false};
+    // The image file as it was copied, set before copied: the writer replaces only that file.
+    FileIdentity copiedFile;
     const uint64_t neededBufferBytes;
     ParameterBlock* settingsBlock = nullptr; // owned; the image's stored parameters
     uint8_t firstUse = 1;

@@ -115,14 +115,14 @@ void ImageHost::DeliverUnloaded(const Area& in, const Area& mask)
     ownBlock_ = {};
     try
     {
-        ownBlock_ = AllocatePlaneBuffer(width, height, 1, 1);
+        // Nothing is loaded: readers get zeros rather than whatever the memory held, without
+        // the whole area being allocated and cleared.
+        ownBlock_ = MapZeroPlanes(width, height, 1, 1);
     }
     catch (const std::bad_alloc&)
     {
         return;
     }
-    // Nothing is loaded: readers get zeros rather than whatever the memory held.
-    std::memset(ownBlock_.first, 0, size_t(ownBlock_.planeBytes));
     imageBlock_ = ownBlock_.first;
     imageRowBytes_ = ownBlock_.rowBytes;
     imagePlaneBytes_ = ownBlock_.planeBytes;
@@ -174,6 +174,7 @@ void ImageHost::LoadStep(const Area& request, bool force, qorSize& size)
     bool copyOk = true;
     if (!entry->copied)
     {
+        entry->copiedFile = FileIdentityOf(currentImagePath_);
         copyOk = CopyFileWithProgress(currentImagePath_, currentWorkingCopyPath_, &copyProgress_, Control());
         copiedNow = copyOk;
     }

@@ -4,10 +4,17 @@
 #include <memory>
 #include <optional>
 
+// Frees a plane buffer's memory: a mapping of that many bytes, or else an array.
+struct PlaneMemoryRelease
+{
+    uint64_t mappedBytes = 0;
+    void operator()(uint8_t* memory) const;
+};
+
 // Planar sample storage: every plane is a block of rows, each row starting on a 16-byte boundary.
 struct PlaneBuffer
 {
-    std::unique_ptr<uint8_t[]> raw; // the allocation; first lies in it
+    std::unique_ptr<uint8_t[], PlaneMemoryRelease> raw; // the allocation; first lies in it
     uint8_t* first = nullptr;       // first sample of plane 0, 16-byte aligned
     int32_t rowBytes = 0;
     int64_t planeBytes = 0;
@@ -24,3 +31,8 @@ std::optional<uint64_t> NeededBufferBytes(uint64_t width, uint64_t height, uint3
 
 // Throws std::bad_alloc when the memory is not there or the size does not fit the strides.
 PlaneBuffer AllocatePlaneBuffer(int32_t width, int32_t height, int32_t planes, int32_t bytesPerSample);
+
+// Planes that read as zeros and take memory only where written: the untouched pages of an
+// anonymous mapping are all the kernel's one zero page, so even a huge area costs nothing.
+// Throws std::bad_alloc as AllocatePlaneBuffer does.
+PlaneBuffer MapZeroPlanes(int32_t width, int32_t height, int32_t planes, int32_t bytesPerSample);

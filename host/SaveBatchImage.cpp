@@ -121,8 +121,14 @@ SaveOutcome SaveBatchImage(const imaging::ImagingFactory& factory, const std::st
     // The encoder converts the rows when it stores another format than the one asked for.
     if (!WriteStoredRows(*encoder, *format, copy.orientation, image, storedWidth, storedHeight))
         return SaveOutcome::EncodingFailed;
-    const ImagingStatus committed = encoder->Commit();
-    return committed == ImagingStatus::Ok || committed == ImagingStatus::MetadataNotKept
-               ? SaveOutcome::Written
-               : SaveOutcome::EncodingFailed;
+    switch (encoder->Commit())
+    {
+    case ImagingStatus::Ok:
+    case ImagingStatus::MetadataNotKept:
+        return SaveOutcome::Written;
+    case ImagingStatus::NotKnownOnDisk:
+        return SaveOutcome::WrittenNotKnownOnDisk;
+    default:
+        return SaveOutcome::EncodingFailed;
+    }
 }

@@ -42,6 +42,7 @@ struct OutputImage
 enum class SaveOutcome
 {
     Written,
+    WrittenNotKnownOnDisk, // in place, but the system could not confirm it reached the disk
     CannotOpen,     // the file is write-protected: left as it was, worth a retry
     EncodingFailed, // the file is left as it was
 };

@@ -203,24 +203,52 @@ bool WriterRun::FilterTile(const qorRect& tile)
     return true;
 }
 
+ImageParameters* WriterRun::CurrentEntry() const
+{
+    if (images == nullptr || imageIndex < 0 || size_t(imageIndex) >= images->size())
+        return nullptr;
+    return (*images)[size_t(imageIndex)].get();
+}
+
+bool WriterRun::FileChangedSinceCopied() const
+{
+    const ImageParameters* entry = CurrentEntry();
+    return entry != nullptr && entry->copied && FileIdentityOf(entry->path) != entry->copiedFile;
+}
+
 WriterRun::Next WriterRun::Save()
 {
     filterData.reset();
     // The tiles are placed: the decoded image need not stay beside the finished one.
     if (ImageHost* host = ImageHost::Current())
         host->UnloadOwnBlock();
+    // Another program's work in the file is not overwritten unasked. Nothing is reset: Retry
+    // writes the same buffer, as after a write-protected file.
+    if (!overwriteChangedFile && FileChangedSinceCopied())
+    {
+        errorState = FileChanged;
+        return Next::WaitForUser;
+    }
     const OutputImage output{outputBuffer, outputBufferBytes, workingCopy.width, workingCopy.height, layout};
     const SaveOutcome outcome = SaveBatchImage(factory, callbacks->getImagePath(),
                                                callbacks->getWorkingCopyPath(), workingCopy, output);
     if (outcome == SaveOutcome::CannotOpen)
     {
-        // Nothing is reset: Retry writes the same buffer again.
         errorState = CannotOpenFile;
         return Next::WaitForUser;
     }
     ReleaseImageState();
-    if (outcome == SaveOutcome::Written)
-        return NextImage();
+    if (outcome == SaveOutcome::Written || outcome == SaveOutcome::WrittenNotKnownOnDisk)
+    {
+        // The file is now ours: a later write replaces it without asking.
+        if (ImageParameters* entry = CurrentEntry())
+            entry->copiedFile = FileIdentityOf(entry->path);
+        if (outcome == SaveOutcome::Written || notKnownOnDiskShown)
+            return NextImage();
+        notKnownOnDiskShown = true;
+        errorState = NotKnownOnDisk;
+        return Next::WaitForUser;
+    }
     result = false;
     errorState = WritingFailed;
     return Next::WaitForUser;
@@ -245,6 +273,7 @@ void WriterRun::ReleaseImageState()
 
 WriterRun::Next WriterRun::NextImage()
 {
+    overwriteChangedFile = false;
     ++imageIndex;
     progress = double(imageIndex) / imageCount;
     return imageIndex < imageCount ? StartImage() : Next::Finished;
@@ -252,6 +281,7 @@ WriterRun::Next WriterRun::NextImage()
 
 WriterRun::Next WriterRun::Retry()
 {
+    overwriteChangedFile = overwriteChangedFile || errorState == FileChanged;
     errorState = NoError;
     return Save();
 }

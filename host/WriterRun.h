@@ -39,6 +39,10 @@ public:
         NoError = 0,
         CannotOpenFile = 1, // write-protected: Retry or Skip
         WritingFailed = 2,  // acknowledged with OK
+        FileChanged = 3,    // replaced or changed by another program since it was opened:
+                            // Retry overwrites it, Skip keeps it
+        NotKnownOnDisk = 4, // written, but not confirmed on disk: acknowledged with OK, asked
+                            // once a run
     };
 
     // Acquires the shared image buffer for the run; the caller releases it afterwards.
@@ -52,7 +56,7 @@ public:
     // The first step: without the selected filter the run ends at once and writes nothing.
     Next Start();
     Next Step();
-    // The answers to an error.
+    // The answers to an error; Retry overwrites a file changed since it was opened.
     Next Retry();
     Next Skip();
     Next Acknowledge();
@@ -73,6 +77,9 @@ private:
     Next StartImage();
     Next ProcessTile();
     Next Save();
+    // Whether the image file is no longer the one its working copy was made from.
+    bool FileChangedSinceCopied() const;
+    ImageParameters* CurrentEntry() const;
     // The image is given up (not written, nothing to restore): the user acknowledges it.
     Next FailImage();
     Next NextImage();
@@ -95,6 +102,8 @@ private:
     int32_t imageIndex = -2;
     bool result = true;
     ErrorState errorState = NoError;
+    bool overwriteChangedFile = false; // the user chose to overwrite this image's changed file
+    bool notKnownOnDiskShown = false;
     double progress = 0;
 
     OutputLayout layout;

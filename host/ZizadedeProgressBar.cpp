@@ -23,6 +23,21 @@ wxString Counted(const char* key, int32_t current, int32_t total)
     return text;
 }
 
+const char* ErrorTextKey(WriterRun::ErrorState state)
+{
+    switch (state)
+    {
+    case WriterRun::CannotOpenFile:
+        return "@RIRHost.WarningsErrors.FileWriteProtected";
+    case WriterRun::FileChanged:
+        return "@RIRHost.WarningsErrors.FileChanged";
+    case WriterRun::NotKnownOnDisk:
+        return "@RIRHost.WarningsErrors.FileNotKnownOnDisk";
+    default:
+        return "@RIRHost.WarningsErrors.FileWriteFailed";
+    }
+}
+
 } // namespace
 
 wxBEGIN_EVENT_TABLE(ZizadedeProgressBar, wxDialog) EVT_PAINT(ZizadedeProgressBar::OnPaint)
@@ -151,10 +166,13 @@ void ZizadedeProgressBar::Follow(WriterRun::Next next)
 
 void ZizadedeProgressBar::ShowError()
 {
-    const bool canRetry = run.GetErrorState() == WriterRun::CannotOpenFile;
-    wxString text = Localize(canRetry ? "@RIRHost.WarningsErrors.FileWriteProtected"
-                                      : "@RIRHost.WarningsErrors.FileWriteFailed");
+    const WriterRun::ErrorState state = run.GetErrorState();
+    const bool canRetry = state == WriterRun::CannotOpenFile || state == WriterRun::FileChanged;
+    wxString text = Localize(ErrorTextKey(state));
     text.Replace("%file", run.GetErrorFileName());
+    retryButton->SetLabel(Localize(state == WriterRun::FileChanged ? "@RIRHost.Processing.Overwrite.Label"
+                                                                   : "@RIRHost.Processing.Retry.Label"));
+    retryButton->InvalidateBestSize();
     errorText->SetLabel(text);
     errorText->Wrap(GetClientSize().x - 2 * kWriterDialogMargin);
     okButton->Show(!canRetry);

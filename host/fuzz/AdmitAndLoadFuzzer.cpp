@@ -1,47 +1,40 @@
 // Any bytes given as an image file: admission, the first load into the shared buffer and the
 // delivery of a few areas must neither crash nor write outside their blocks.
 
+#include "fuzz/ScratchFolder.h"
 #include "host/ImageHost.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace
 {
 
-// The host copies files by name, so each input goes through one file in a private folder.
-const std::string& InputPath()
-{
-    static const std::string path = []
-    {
-        std::string folder = (std::filesystem::temp_directory_path() / "lumora-host-fuzz-XXXXXX").string();
-        if (mkdtemp(folder.data()) == nullptr)
-            std::abort();
-        return folder + "/input.img";
-    }();
-    return path;
-}
+// What the host is asked for: a writer's tile with its filter margin, a preview block away from
+// the corner, a corner pixel and a sliver.
+constexpr qorRect kAreas[] = {{0, 0, 1040, 1032}, {512, 512, 512, 512}, {0, 0, 1, 1}, {3, 5, 7, 2}};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The host copies files by name, so each input goes through one file in a private folder.
+    static const ScratchFolder scratch("lumora-host-fuzz");
+    const std::string input = scratch.File("input.img");
     {
-        std::ofstream out(InputPath(), std::ios::binary | std::ios::trunc);
+        std::ofstream out(input, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     }
     static const imaging::ImagingFactory factory;
     ImageHost host(&factory);
-    if (host.AddImageFile(InputPath()) != ImageLoadOk || !host.AllocateImageBuffer())
+    if (host.AddImageFile(input) != ImageLoadOk || !host.AllocateImageBuffer())
         return 0;
     host.SelectImage(0);
     host.EnableImageLoading(true);
     FilterRecord* record = host.Record();
-    for (const qorRect area : {qorRect{0, 0, 32767, 32767}, qorRect{3, 5, 7, 2}, qorRect{0, 0, 1, 1}})
+    for (const qorRect area : kAreas)
     {
         SetRecordInRect(record, area);
         SetRecordMaskRect(record, {0, 0, 4, 4});

@@ -169,3 +169,16 @@ TEST_F(HostTest, FileCopyFailsOnEveryFault)
     EXPECT_FALSE(CopyFileWithProgress(source, link, nullptr));
     EXPECT_FALSE(fs::exists(scratch_.File("elsewhere")));
 }
+
+// A write killed just before its rename leaves a hidden full-size copy beside the photo: the
+// next start clears it when the photo, or another of its folder, is opened.
+TEST_F(HostTest, AdmissionClearsWhatAKilledWriteLeftBesideTheImage)
+{
+    const std::string photo = Jpeg("photo.jpg");
+    const std::string leftOver = scratch_.File(".photo.jpg.a1B2c3");
+    fs::copy_file(photo, leftOver);
+    ImageHost host(&factory_);
+    ASSERT_EQ(host.AddImageFile(photo), ImageLoadOk);
+    EXPECT_FALSE(fs::exists(leftOver));
+    EXPECT_TRUE(fs::exists(photo));
+}

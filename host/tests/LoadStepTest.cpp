@@ -4,6 +4,8 @@
 #include "platform/imaging/ImageDecoder.h"
 
 #include <cstring>
+#include <fstream>
+#include <string>
 
 namespace
 {
@@ -16,6 +18,17 @@ int32_t RequestWhole(ImageHost& host, int32_t width, int32_t height)
     record->inLoPlane = 0;
     record->inHiPlane = 2;
     return host.CallAdvanceState();
+}
+
+// The process's resident memory, from /proc.
+int64_t ResidentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmRSS:"))
+            return std::stoll(line.substr(6)) * 1024;
+    return 0;
 }
 
 } // namespace
@@ -193,6 +206,24 @@ TEST_F(HostTest, DeliveryWithoutAnImage)
     EXPECT_EQ(record->inData, nullptr);
     ASSERT_NE(record->maskData, nullptr);
     EXPECT_EQ(record->maskRowBytes, 16);
+}
+
+TEST_F(HostTest, TheLargestUnloadedAreaReadsAsZerosWithoutTakingItsMemory)
+{
+    ImageHost host(&factory_);
+    FilterRecord* record = host.Record();
+    const int64_t residentBefore = ResidentBytes();
+    SetRecordInRect(record, {0, 0, 32767, 32767});
+    SetRecordMaskRect(record, {0, 0, 32767, 32767});
+    host.CallAdvanceState();
+    const auto* in = static_cast<const uint8_t*>(record->inData);
+    ASSERT_NE(in, nullptr);
+    ASSERT_EQ(record->maskData, in);
+    for (const int64_t y : {0, 16383, 32766})
+        for (const int64_t x : {0, 20000, 32766})
+            EXPECT_EQ(in[y * record->inRowBytes + x], 0) << x << ", " << y;
+    // A gigabyte allocated and cleared would all be resident.
+    EXPECT_LT(ResidentBytes() - residentBefore, int64_t{256} << 20);
 }
 
 TEST_F(HostTest, FrameLargerThanTheBufferIsDecodedIntoABlockOfItsOwn)

@@ -7,6 +7,7 @@
 
 #include "host/ZizadedeProgressBar.h"
 #include "host/tests/WriterTestSupport.h"
+#include "platform/imaging/tests/FolderSyncFault.h"
 #include "widgets/controls/ProgressBar.h"
 #include "widgets/controls/TextualButton.h"
 #include "widgets/loc/Localize.h"
@@ -20,9 +21,12 @@ const char* const kTexts = R"loc(<localization>
     <key name="SingleImage"><key name="Progress"><language regioncode="en:us">Processing image</language></key></key>
     <key name="Retry"><key name="Label"><language regioncode="en:us">Retry</language></key></key>
     <key name="Skip"><key name="Label"><language regioncode="en:us">Skip</language></key></key>
+    <key name="Overwrite"><key name="Label"><language regioncode="en:us">Overwrite</language></key></key>
   </key>
   <key name="WarningsErrors">
     <key name="FileWriteProtected"><language regioncode="en:us">The file %file cannot be written.</language></key>
+    <key name="FileChanged"><language regioncode="en:us">The file %file was changed.</language></key>
+    <key name="FileNotKnownOnDisk"><language regioncode="en:us">The file %file may not be on disk.</language></key>
   </key>
 </localization>)loc";
 
@@ -57,6 +61,13 @@ protected:
         while (dialog.IsShown() && !dialog.GetErrorText()->IsShown() &&
                std::chrono::steady_clock::now() < deadline)
             RunPendingEvents();
+    }
+
+    static void ClickButton(ZizadedeProgressBar& dialog, int id)
+    {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        dialog.GetButton(id)->GetEventHandler()->ProcessEvent(click);
+        RunUntilStopped(dialog);
     }
 
     wxFrame* frame = nullptr;
@@ -113,15 +124,45 @@ TEST_F(WriterDialogTest, AReadOnlyFileShowsRetryAndSkipAndEscapeDoesNothing)
     EXPECT_EQ(retry.GetRight() + 1 + 15, skip.x);
     EXPECT_EQ(skip.GetRight() + 1, dialog->GetClientSize().x - 23);
 
-    wxCommandEvent click(wxEVT_BUTTON, ZizadedeProgressBar::ID_SKIP);
-    dialog->GetButton(ZizadedeProgressBar::ID_SKIP)->GetEventHandler()->ProcessEvent(click);
-    RunUntilStopped(*dialog);
+    ClickButton(*dialog, ZizadedeProgressBar::ID_SKIP);
     EXPECT_FALSE(dialog->IsShown());
     EXPECT_EQ(dialog->GetReturnCode(), ZizadedeProgressBar::ID_OK);
     EXPECT_FALSE(dialog->GetResult());
     std::filesystem::permissions(path,
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(fixtures::ReadBytes(path), original);
+    dialog->Destroy();
+}
+
+TEST_F(WriterDialogTest, AChangedFileAsksToOverwriteOrSkipAndOneNotKnownOnDiskIsTold)
+{
+    const std::string path = Jpeg("photo.jpg", 64, 48);
+    Open({path});
+    SetBrightPoint(20, 20);
+    fixtures::WriteBytes(path, fixtures::ReadBytes(Jpeg("other.jpg", 40, 30)));
+    const fixtures::FolderSyncFault fault;
+    ZizadedeProgressBar* dialog = MakeDialog();
+    dialog->Show();
+
+    RunUntilStopped(*dialog);
+    ASSERT_TRUE(dialog->GetErrorText()->IsShown());
+    EXPECT_EQ(dialog->GetErrorText()->GetLabel(), "The file photo.jpg was changed.");
+    EXPECT_EQ(dialog->GetButton(ZizadedeProgressBar::ID_RETRY)->GetLabel(), "Overwrite");
+    EXPECT_TRUE(dialog->GetButton(ZizadedeProgressBar::ID_RETRY)->IsShown());
+    EXPECT_TRUE(dialog->GetButton(ZizadedeProgressBar::ID_SKIP)->IsShown());
+
+    ClickButton(*dialog, ZizadedeProgressBar::ID_RETRY);
+    ASSERT_TRUE(dialog->GetErrorText()->IsShown());
+    EXPECT_EQ(dialog->GetErrorText()->GetLabel(), "The file photo.jpg may not be on disk.");
+    EXPECT_TRUE(dialog->GetButton(ZizadedeProgressBar::ID_OK)->IsShown());
+    EXPECT_FALSE(dialog->GetButton(ZizadedeProgressBar::ID_SKIP)->IsShown());
+
+    ClickButton(*dialog, ZizadedeProgressBar::ID_OK);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_TRUE(dialog->GetResult());
+    std::unique_ptr<imaging::ImageDecoder> written;
+    ASSERT_EQ(factory_.CreateDecoderFromFilename(path, written), imaging::ImagingStatus::Ok);
+    EXPECT_EQ(written->Width(), 64u);
     dialog->Destroy();
 }
 

@@ -4,6 +4,7 @@
 // full-resolution writer.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/interface/PinxHandle.h"
@@ -34,14 +35,16 @@ protected:
         ASSERT_EQ(registry->LoadFilters("", true), 0);
     }
 
-    // One control point with brightness up, stored as the settings of every open image.
-    void SetBrightPoint(int32_t x, int32_t y)
+    // One control point with brightness up, stored as the settings of the image given, or of
+    // every open image.
+    void SetBrightPoint(int32_t x, int32_t y, std::optional<size_t> only = std::nullopt)
     {
         store.SetInt("qor::Pinx.HandleCount", 1);
         const PinxHandle point{1, 1, x, y, 8.0f, 0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0};
         store.SetHandle("qor::Pinx.Handle[0]", point);
-        for (const auto& image : host.Images())
-            store.Serialize("qor::Pinx", &image->settingsBlock);
+        for (size_t i = 0; i < host.Images().size(); ++i)
+            if (!only || *only == i)
+                store.Serialize("qor::Pinx", &host.Images()[i]->settingsBlock);
     }
 
     std::unique_ptr<WriterRun> MakeRun()

@@ -62,29 +62,46 @@ std::string RandomSuffix()
     return suffix;
 }
 
-// A replacement holds a lock on its new file until the rename; a named new file nobody holds
-// was left by a process that was killed.
-void RemoveStaleNewFiles(const std::string& folder, const std::string& target)
+// The file a name of ours is the new file of, in the folder: "photo.jpg" for ".photo.jpg.a1B2c3".
+std::string_view TargetOfNewFileName(std::string_view name)
+{
+    if (name.size() < kSuffixLength + 3 || name.front() != '.')
+        return {};
+    const std::string_view target = name.substr(1, name.size() - kSuffixLength - 2);
+    return IsNewFileName(name, "." + std::string(target) + ".") ? target : std::string_view();
+}
+
+// A replacement holds a lock on its new file until the rename; a named new file of ours that
+// nobody holds was left by a process that was killed.
+void RemoveIfLeftOver(int folder, const char* name)
+{
+    const int descriptor = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    struct stat status;
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
+        flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+        unlinkat(folder, name, 0);
+    close(descriptor);
+}
+
+// Removes the left-over new files in the folder whose names `isLeftOver` accepts.
+template <typename Accept>
+void RemoveLeftOvers(const std::string& folder, Accept isLeftOver)
 {
     DIR* entries = opendir(folder.c_str());
     if (entries == nullptr)
         return;
-    const std::string prefix = NewFilePrefix(target);
     while (const dirent* entry = readdir(entries))
-    {
-        if (!IsNewFileName(entry->d_name, prefix))
-            continue;
-        const int descriptor =
-            openat(dirfd(entries), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor < 0)
-            continue;
-        struct stat status;
-        if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-            flock(descriptor, LOCK_EX | LOCK_NB) == 0)
-            unlinkat(dirfd(entries), entry->d_name, 0);
-        close(descriptor);
-    }
+        if (isLeftOver(dirfd(entries), std::string_view(entry->d_name)))
+            RemoveIfLeftOver(dirfd(entries), entry->d_name);
     closedir(entries);
+}
+
+void RemoveStaleNewFiles(const std::string& folder, const std::string& target)
+{
+    const std::string prefix = NewFilePrefix(target);
+    RemoveLeftOvers(folder, [&](int, std::string_view name) { return IsNewFileName(name, prefix); });
 }
 
 // A file without a name, which vanishes with the process, where the file system offers one;
@@ -162,6 +179,19 @@ FileReplacement::~FileReplacement()
     if (!committed_ && named_)
         unlink(newPath_.c_str());
     stream_.reset();
+}
+
+void FileReplacement::RemoveLeftOversIn(const std::string& folder)
+{
+    RemoveLeftOvers(folder,
+                    [](int descriptor, std::string_view name)
+                    {
+                        const std::string target(TargetOfNewFileName(name));
+                        struct stat status;
+                        return !target.empty() &&
+                               fstatat(descriptor, target.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                               S_ISREG(status.st_mode);
+                    });
 }
 
 ImagingStatus FileReplacement::Begin(const std::string& target, std::unique_ptr<FileReplacement>& replacement)
@@ -247,8 +277,7 @@ ImagingStatus FileReplacement::Commit()
         return ImagingStatus::WriteFailed;
     committed_ = true;
     stream_.reset();
-    SyncFolder(FolderOf(target_));
-    return ImagingStatus::Ok;
+    return SyncFolder(FolderOf(target_)) ? ImagingStatus::Ok : ImagingStatus::NotKnownOnDisk;
 }
 
 } // namespace imaging

@@ -14,8 +14,9 @@ namespace imaging
 // same folder, which is flushed to disk and renamed over the original with its permissions.
 // Until Commit succeeds the original is untouched, and a replacement that is dropped removes
 // its new file. Where the file system allows, the new file has no name until just before the
-// rename, so a killed process leaves nothing behind; elsewhere a named one left by a killed
-// process is removed when the next replacement of the same file begins.
+// rename, so a killed process leaves nothing behind; elsewhere, or when killed between naming
+// it and the rename, a named one left is removed when the next replacement of the same file
+// begins, or by RemoveLeftOversIn.
 class FileReplacement
 {
 public:
@@ -34,8 +35,14 @@ public:
     const std::string& TargetPath() const { return target_; }
 
     // Flushes the new file to disk, gives it the original's permissions and renames it over
-    // the original. Nothing more can be written afterwards.
+    // the original. Nothing more can be written afterwards. NotKnownOnDisk when the rename
+    // happened but the folder could not be flushed after it.
     ImagingStatus Commit();
+
+    // Removes from the folder the named new files that killed replacements left beside its
+    // files: only files of our naming beside a file of that name, owned by the user and held by
+    // no running replacement.
+    static void RemoveLeftOversIn(const std::string& folder);
 
 private:
     FileReplacement(std::string target, std::string newPath, bool named, StdioFile stream, bool targetExisted,

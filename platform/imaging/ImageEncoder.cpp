@@ -242,6 +242,7 @@ ImagingStatus ImageEncoder::Commit()
         return ImagingStatus::InvalidArgument;
     if (writer_ == nullptr || rowsWritten_ != settings_.height)
         return Fail(ImagingStatus::InvalidArgument);
+    bool notKnownOnDisk = false;
     try
     {
         ImagingStatus status = writer_->Finish();
@@ -250,7 +251,9 @@ ImagingStatus ImageEncoder::Commit()
             status = AddMetadata();
         if (status == ImagingStatus::Ok)
             status = file_->Commit();
-        if (status != ImagingStatus::Ok)
+        if (status == ImagingStatus::NotKnownOnDisk)
+            notKnownOnDisk = true;
+        else if (status != ImagingStatus::Ok)
             return Fail(status);
     }
     catch (const std::bad_alloc&)
@@ -259,6 +262,9 @@ ImagingStatus ImageEncoder::Commit()
     }
     file_.reset();
     closed_ = true;
+    // The file itself may be lost: that weighs more than its metadata.
+    if (notKnownOnDisk)
+        return ImagingStatus::NotKnownOnDisk;
     return metadataKept_ ? ImagingStatus::Ok : ImagingStatus::MetadataNotKept;
 }
 

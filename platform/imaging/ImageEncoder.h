@@ -69,7 +69,8 @@ public:
                             const uint8_t* rows);
     // Finishes the file, adds the metadata and puts it in place of the original. On failure the
     // original is untouched and the new file is gone. MetadataNotKept when the file was put in
-    // place but some or all of the metadata could not be copied.
+    // place but some or all of the metadata could not be copied; NotKnownOnDisk when it was put
+    // in place but the folder could not be flushed after it.
     ImagingStatus Commit();
 
 private:

@@ -31,6 +31,8 @@ const char* ImagingStatusName(ImagingStatus status)
         return "imaging component unavailable";
     case ImagingStatus::MetadataNotKept:
         return "metadata not kept";
+    case ImagingStatus::NotKnownOnDisk:
+        return "written but not known to be on disk";
     }
     return "unknown status";
 }

@@ -20,6 +20,8 @@ enum class ImagingStatus
     WriteFailed,            // the new file could not be written, flushed or renamed
     ComponentUnavailable,   // no imaging factory
     MetadataNotKept,        // the file was written and put in place, but without its metadata
+    NotKnownOnDisk,         // the file was put in place, but its folder could not be flushed:
+                            // a crash before the system writes it out may bring the old one back
 };
 
 const char* ImagingStatusName(ImagingStatus status);

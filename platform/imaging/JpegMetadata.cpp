@@ -226,7 +226,8 @@ ImagingStatus ReadJpegMetadata(const std::string& path, uint64_t maxBytes,
     if (!trailer.multiPicture)
         return ImagingStatus::Ok;
     trailer.multiPictureBase = *multiPictureBase;
-    if (trailer.size > 0 && IndexPointsIntoTrailer(segments[*trailer.multiPicture].data, trailer))
+    // An index of the first image alone needs no trailer: it is re-pointed all the same.
+    if (IndexPointsIntoTrailer(segments[*trailer.multiPicture].data, trailer))
         return ImagingStatus::Ok;
     segments.erase(segments.begin() + static_cast<std::ptrdiff_t>(*trailer.multiPicture));
     trailer.multiPicture.reset();
@@ -236,7 +237,7 @@ ImagingStatus ReadJpegMetadata(const std::string& path, uint64_t maxBytes,
 ImagingStatus AppendJpegTrailer(std::FILE* file, const std::vector<CarriedBlock>& segments,
                                 const JpegTrailer& trailer)
 {
-    if (trailer.size == 0)
+    if (trailer.size == 0 && !trailer.multiPicture)
         return ImagingStatus::Ok;
     const std::optional<uint64_t> imageEnd = std::fflush(file) == 0 ? SizeOf(file) : std::nullopt;
     if (!imageEnd)
@@ -280,9 +281,9 @@ ImagingStatus AppendJpegTrailer(std::FILE* file, const std::vector<CarriedBlock>
             std::fwrite(index.data(), 1, index.size(), file) != index.size())
             return ImagingStatus::WriteFailed;
     }
-    if (!CopyRange(trailer.source.get(), trailer.offset, trailer.size, file) || std::fflush(file) != 0)
+    if (trailer.size > 0 && !CopyRange(trailer.source.get(), trailer.offset, trailer.size, file))
         return ImagingStatus::WriteFailed;
-    return ImagingStatus::Ok;
+    return std::fflush(file) == 0 ? ImagingStatus::Ok : ImagingStatus::WriteFailed;
 }
 
 } // namespace imaging

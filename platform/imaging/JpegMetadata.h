@@ -32,8 +32,8 @@ struct JpegTrailer
 ImagingStatus ReadJpegMetadata(const std::string& path, uint64_t maxBytes,
                                std::vector<CarriedBlock>& segments, JpegTrailer& trailer);
 
-// Appends the source's trailer to the newly encoded `file` and points the multi-picture index,
-// carried among `segments`, at the new places of the images.
+// Appends the source's trailer, if any, to the newly encoded `file` and points the multi-picture
+// index, carried among `segments`, at the new places of the images.
 ImagingStatus AppendJpegTrailer(std::FILE* file, const std::vector<CarriedBlock>& segments,
                                 const JpegTrailer& trailer);
 

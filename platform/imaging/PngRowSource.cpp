@@ -97,6 +97,11 @@ private:
         png_set_user_limits(png_, 0x7fffffff, 0x7fffffff);
         png_set_chunk_malloc_max(png_, static_cast<png_alloc_size_t>(limits_.maxChunkBytes));
         png_set_chunk_cache_max(png_, 1000);
+        // libpng only warns about a chunk longer than the limit, then its text, palette and
+        // calibration handlers allocate and clear the declared length (up to 2 GiB) before they
+        // find the file short. We read none of them through libpng: it skips them unread.
+        static constexpr png_byte kSkipped[] = "tEXt\0zTXt\0iTXt\0sPLT\0pCAL\0sCAL\0eXIf";
+        png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, kSkipped, int(sizeof kSkipped / 5));
         png_init_io(png_, file_.get());
         png_read_info(png_, info_);
         return true;

@@ -2,6 +2,7 @@
 // metadata go into a new file over a scratch original. Nothing may crash, and the original is
 // only ever replaced whole.
 
+#include "fuzz/ScratchFolder.h"
 #include "platform/imaging/ImagingFactory.h"
 #include "platform/imaging/fuzz/EveryPixelFormat.h"
 
@@ -16,29 +17,6 @@
 
 namespace
 {
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "lumora-writeback-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        path_ = pattern;
-    }
-
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-
-    std::string File(const char* name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 void WriteFile(const std::string& path, const uint8_t* data, size_t size)
 {
@@ -47,6 +25,7 @@ void WriteFile(const std::string& path, const uint8_t* data, size_t size)
         std::abort();
     close(descriptor);
 }
+
 imaging::ImagingStatus CopyFrame(imaging::ImageDecoder& source, imaging::PixelFormat format, uint32_t& stride,
                                  std::vector<uint8_t>& pixels)
 {
@@ -60,7 +39,7 @@ imaging::ImagingStatus CopyFrame(imaging::ImageDecoder& source, imaging::PixelFo
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const ScratchFolder folder;
+    static const ScratchFolder folder("lumora-writeback-fuzz");
     const std::string workingCopy = folder.File("working-copy");
     const std::string original = folder.File("original");
     WriteFile(workingCopy, data, size);

@@ -7,7 +7,12 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <functional>
+#include <string>
 
 namespace imaging
 {
@@ -116,6 +121,37 @@ TEST(CodecLimits, SidesAboveTheLimitAreOutOfRange)
     ImagingLimits limits;
     limits.maxSide = 299;
     EXPECT_EQ(OpenAndReadFirstRow(path, limits), ImagingStatus::SizeOutOfRange);
+}
+
+// The signature and header of a 1 × 1 grey PNG, then a chunk of the given type that declares
+// 2 GiB − 1 bytes and holds 13.
+std::vector<uint8_t> PngWithHugeChunk(const char* type)
+{
+    using namespace std::string_literals;
+    const std::string bytes = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\0\0\0\0\x3a\x7e\x9b\x55"s +
+                              "\x7f\xff\xff\xff"s + type + "Comment\0text"s;
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(CodecLimits, ChunksDeclaringMoreThanTheLimitAreNotAllocated)
+{
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT", "pCAL", "sCAL", "eXIf", "iCCP", "prVt"})
+    {
+        SCOPED_TRACE(type);
+        ScratchFolder folder;
+        const std::string path = folder.File("chunk.png");
+        testing::WriteBytes(path, PngWithHugeChunk(type));
+        // Opened in a child, whose peak memory is its own.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            _exit(OpenAndReadFirstRow(path, ImagingLimits{}) == ImagingStatus::Ok ? 1 : 0);
+        int status = 0;
+        rusage usage{};
+        ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the short file is refused";
+        EXPECT_LT(usage.ru_maxrss, 512 * 1024) << "kilobytes at the peak";
+    }
 }
 
 } // namespace

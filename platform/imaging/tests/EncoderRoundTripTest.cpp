@@ -253,6 +253,33 @@ TEST(EncoderRoundTrip, JpegKeepsCameraSegmentsByteForByte)
     EXPECT_EQ(std::get<uint16_t>(*iso), 400);
 }
 
+// An index that names the first image alone keeps naming it, with the new image's length.
+TEST(EncoderRoundTrip, JpegIndexOfTheFirstPictureAloneIsKept)
+{
+    ScratchFolder folder;
+    const std::string original = folder.File("photo.jpg");
+    testing::JpegFixture fixture;
+    fixture.width = 40;
+    fixture.height = 24;
+    testing::WriteJpeg(original, fixture);
+    testing::AddIndexOfItselfAlone(original);
+    const std::string workingCopy = CopyOf(folder, original);
+    ASSERT_EQ(testing::MultiPictureEntries(testing::ReadBytes(original)).front().size,
+              testing::ReadBytes(original).size());
+
+    ASSERT_EQ(WriteOver(original, workingCopy,
+                        {ContainerFormat::Jpeg,
+                         PixelFormat::Format24bppRGB,
+                         {{"ImageQuality", EncoderOption(1.0f)}},
+                         {}}),
+              ImagingStatus::Ok);
+    const std::vector<uint8_t> written = testing::ReadBytes(original);
+    const std::vector<testing::PictureEntry> pictures = testing::MultiPictureEntries(written);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].offset, 0u);
+    EXPECT_EQ(pictures[0].size, written.size());
+}
+
 // The file is written either way, but the caller learns that metadata was left behind.
 TEST(EncoderRoundTrip, MetadataThatCannotBeKeptHasItsOwnStatus)
 {

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string_view>
+#include <array>
 #include <tuple>
 
 namespace imaging::testing
@@ -533,25 +534,31 @@ std::vector<JpegSegment> CameraSegments(size_t xmpExtensionBytes)
     return segments;
 }
 
-void AddSecondPicture(const std::string& path, const std::vector<uint8_t>& second, uint32_t misplacement)
+namespace
+{
+// The index's positions count from its TIFF header, 10 bytes into the file as the first segment.
+constexpr uint32_t kIndexHeaderAt = 10;
+
+// What the first image of a file grows to with an index of that many entries put before its
+// other segments.
+uint32_t FirstPictureSizeWithIndex(const std::string& path, uint32_t entries)
+{
+    return static_cast<uint32_t>(ReadBytes(path).size()) + 58 + 16 * entries;
+}
+
+// Puts a multi-picture index of the entries (attribute, size, offset) first in the JPEG.
+void InsertPictureIndex(const std::string& path, const std::vector<std::array<uint32_t, 3>>& entries)
 {
     using namespace std::string_view_literals;
-    // The index's positions count from its TIFF header, 10 bytes into the file as the first segment.
-    constexpr uint32_t kHeaderAt = 10;
-    constexpr uint32_t kSegmentBytes = 90;
-    const uint32_t firstSize = static_cast<uint32_t>(ReadBytes(path).size()) + kSegmentBytes;
     std::vector<uint8_t> index;
     PutText(index, "MPF\0II*\0"sv);
     Put32(index, 8, true);
     Put16(index, 3, true);
     PutField(index, 0xB000, 7, 4, 0x30303130); // version "0100"
-    PutField(index, 0xB001, 4, 1, 2);
-    PutField(index, 0xB002, 7, 32, 50);
+    PutField(index, 0xB001, 4, 1, static_cast<uint32_t>(entries.size()));
+    PutField(index, 0xB002, 7, static_cast<uint32_t>(16 * entries.size()), 50);
     Put32(index, 0, true);
-    for (const auto& [attribute, size, offset] :
-         {std::tuple{0x20030000u, firstSize, 0u},
-          std::tuple{0x00010001u, static_cast<uint32_t>(second.size()),
-                     firstSize - kHeaderAt + misplacement}})
+    for (const auto& [attribute, size, offset] : entries)
     {
         Put32(index, attribute, true);
         Put32(index, size, true);
@@ -559,9 +566,23 @@ void AddSecondPicture(const std::string& path, const std::vector<uint8_t>& secon
         Put32(index, 0, true);
     }
     InsertJpegSegments(path, {{0xE2, index}});
+}
+} // namespace
+
+void AddSecondPicture(const std::string& path, const std::vector<uint8_t>& second, uint32_t misplacement)
+{
+    const uint32_t firstSize = FirstPictureSizeWithIndex(path, 2);
+    InsertPictureIndex(path, {{0x20030000u, firstSize, 0u},
+                              {0x00010001u, static_cast<uint32_t>(second.size()),
+                               firstSize - kIndexHeaderAt + misplacement}});
     std::vector<uint8_t> bytes = ReadBytes(path);
     bytes.insert(bytes.end(), second.begin(), second.end());
     WriteBytes(path, bytes);
+}
+
+void AddIndexOfItselfAlone(const std::string& path)
+{
+    InsertPictureIndex(path, {{0x20030000u, FirstPictureSizeWithIndex(path, 1), 0u}});
 }
 
 std::vector<PictureEntry> MultiPictureEntries(const std::vector<uint8_t>& jpeg)

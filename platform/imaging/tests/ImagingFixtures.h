@@ -126,6 +126,9 @@ std::vector<JpegSegment> CameraSegments(size_t xmpExtensionBytes = 150000);
 // Makes a JPEG file a multi-picture one: an index segment first, and `second` stored after the
 // end of the first image. `misplacement` moves the index's pointer to the second image.
 void AddSecondPicture(const std::string& path, const std::vector<uint8_t>& second, uint32_t misplacement = 0);
+// Gives a JPEG file an index that names the file itself alone, as some cameras write it: one
+// entry, at offset 0, with the file's length.
+void AddIndexOfItselfAlone(const std::string& path);
 // What a multi-picture index states: each image's offset from the start of the file, and size.
 struct PictureEntry
 {

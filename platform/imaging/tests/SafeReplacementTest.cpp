@@ -3,6 +3,7 @@
 
 #include "platform/imaging/FileReplacement.h"
 #include "platform/imaging/ImagingFactory.h"
+#include "platform/imaging/tests/FolderSyncFault.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,20 @@ TEST_F(SafeReplacement, ThroughALinkTheLinkStaysAndItsTargetIsReplaced)
     ASSERT_EQ(EncodeNoise(link, kSide), ImagingStatus::Ok);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_NE(testing::ReadBytes(original_), bytes_);
+}
+
+// After the rename only the folder's flush can fail: the file is in place, but a crash could
+// still bring the old one back, which the caller must hear of.
+TEST_F(SafeReplacement, AFolderThatCannotBeFlushedAfterTheRenameIsReported)
+{
+    for (const ContainerFormat container : {ContainerFormat::Png, ContainerFormat::Jpeg, ContainerFormat::Tiff})
+    {
+        SCOPED_TRACE(static_cast<int>(container));
+        const testing::FolderSyncFault fault;
+        EXPECT_EQ(EncodeNoise(original_, kSide, container), ImagingStatus::NotKnownOnDisk);
+        EXPECT_NE(testing::ReadBytes(original_), bytes_);
+        EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"photo.png"});
+    }
 }
 
 TEST_F(SafeReplacement, EncoderFailureAfterOpeningLeavesTheOriginal)
@@ -291,6 +306,40 @@ TEST_F(SafeReplacement, StaleNewFilesOfTheSameFileAreRemovedOnTheNextReplacement
         EXPECT_FALSE(std::filesystem::exists(folder_.File(name))) << name;
     for (const std::string& name : kept)
         EXPECT_TRUE(std::filesystem::exists(folder_.File(name))) << name;
+}
+
+// A write killed between naming its new file and the rename leaves a full-size copy beside the
+// photo: the folder is cleared of such files alone, of any of its files.
+TEST_F(SafeReplacement, LeftOversBesideFilesOfTheFolderAreRemoved)
+{
+    testing::WriteBytes(folder_.File("notes.txt"), {1});
+    const std::vector<std::string> leftOvers = {".photo.png.a1B2c3", ".photo.png.ZZZZZZ", ".notes.txt.000000"};
+    std::vector<std::string> kept = {".photo.png.held00", ".photo.png.a1B2c",  ".photo.png.a1-2c3",
+                                     ".gone.png.a1B2c3",  "photo.png.a1B2c3",  ".photo.png.link00"};
+    for (const std::string& name : leftOvers)
+        testing::WriteBytes(folder_.File(name), {1, 2, 3});
+    for (const std::string& name : kept)
+        if (name != ".photo.png.link00")
+            testing::WriteBytes(folder_.File(name), {1, 2, 3});
+    std::filesystem::create_symlink(folder_.File("notes.txt"), folder_.File(".photo.png.link00"));
+    const int held = open(folder_.File(".photo.png.held00").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    // Another user's file, where we may give one away.
+    testing::WriteBytes(folder_.File(".photo.png.theirs"), {1, 2, 3});
+    if (chown(folder_.File(".photo.png.theirs").c_str(), geteuid() + 1, getegid()) == 0)
+        kept.push_back(".photo.png.theirs");
+    else
+        std::filesystem::remove(folder_.File(".photo.png.theirs"));
+
+    FileReplacement::RemoveLeftOversIn(folder_.Path());
+    close(held);
+    for (const std::string& name : leftOvers)
+        EXPECT_FALSE(std::filesystem::exists(folder_.File(name))) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(std::filesystem::is_symlink(folder_.File(name)) || std::filesystem::exists(folder_.File(name)))
+            << name;
+    EXPECT_EQ(testing::ReadBytes(original_), bytes_);
 }
 
 } // namespace
