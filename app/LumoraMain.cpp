@@ -3,7 +3,9 @@
 #include "app/LumoraApp.h"
 
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 #include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/timer.h>
@@ -37,10 +39,12 @@ void RunWhenRunning()
     retryOutsideYield->StartOnce(10);
 }
 
+std::vector<std::string> commandLine;
+
 wxAppConsole* CreateApplication()
 {
     wxAppConsole::CheckBuildOptions(WX_BUILD_OPTIONS_SIGNATURE, "Lumora");
-    auto* app = new LumoraApp;
+    auto* app = new LumoraApp(commandLine);
     if (whenRunning)
         app->CallAfter(&RunWhenRunning);
     return app;
@@ -52,6 +56,7 @@ const wxAppInitializer applicationFactory(CreateApplication);
 int LumoraMain(int argc, char** argv, std::function<void()> running)
 {
     whenRunning = std::move(running);
+    commandLine.assign(argv, argv + argc);
     const int result = wxEntry(argc, argv);
     retryOutsideYield.reset();
     // wx answers -1 when start-up ended without a window.

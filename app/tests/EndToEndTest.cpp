@@ -5,9 +5,12 @@
 #include "mainwindow/PerformanceLog.h"
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -66,9 +69,70 @@ protected:
         return windows;
     }
 
+    // The working-copy folders in the temporary directory that hold a copy.
+    std::vector<fs::path> WorkingCopyFolders()
+    {
+        std::vector<fs::path> folders;
+        for (const auto& entry : fs::directory_iterator(home.Root() / "tmp"))
+            if (entry.is_directory() && !fs::is_empty(entry.path()))
+                folders.push_back(entry.path());
+        return folders;
+    }
+
+    // The program started on a photograph, once its window is up and the copy of the photograph made.
+    std::unique_ptr<ChildProcess> StartOn(const std::string& photo, const fs::path& output)
+    {
+        auto running =
+            std::make_unique<ChildProcess>(std::vector<std::string>{LUMORA_EXECUTABLE, photo}, output);
+        EXPECT_TRUE(Eventually([&] { return MainWindows(*running).size() == 1; }, std::chrono::seconds(30)))
+            << "the window opens";
+        EXPECT_TRUE(Eventually([&] { return !WorkingCopyFolders().empty(); })) << "the working copy is made";
+        return running;
+    }
+
     AppTestHome home;
     PrivateDisplay display{home.Root()};
 };
+
+// A kill, Ctrl+C in the terminal or a closed session is a Cancel: files untouched, nothing left.
+TEST_F(EndToEndTest, StopSignalsCancelAndLeaveNothingBehind)
+{
+    const std::string photo = home.Photo("a.jpg");
+    const auto bytes = imaging::testing::ReadBytes(photo);
+    const fs::path instanceFolder = home.Root() / "runtime" / "lumora";
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+    {
+        SCOPED_TRACE(strsignal(signal));
+        const fs::path output = home.Root() / "lumora.out";
+        auto running = StartOn(photo, output);
+        kill(running->Pid(), signal);
+        EXPECT_EQ(running->Wait(std::chrono::seconds(20)), 0) << ReadText(output);
+        EXPECT_EQ(imaging::testing::ReadBytes(photo), bytes);
+        EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+        for (const auto& entry : fs::directory_iterator(instanceFolder))
+            EXPECT_TRUE(entry.is_regular_file() && fs::is_empty(entry.path()))
+                << "left behind: " << entry.path();
+    }
+}
+
+// A run killed outright cannot clean up: the next start removes its working copies.
+TEST_F(EndToEndTest, AStartRemovesTheWorkingCopiesOfAKilledRun)
+{
+    const std::string photo = home.Photo("a.jpg");
+    auto killed = StartOn(photo, home.Root() / "killed.out");
+    const std::vector<fs::path> left = WorkingCopyFolders();
+    kill(killed->Pid(), SIGKILL);
+    EXPECT_EQ(killed->Wait(std::chrono::seconds(10)), 128 + SIGKILL);
+    ASSERT_EQ(WorkingCopyFolders(), left);
+
+    ChildProcess next({LUMORA_EXECUTABLE}, home.Root() / "next.out");
+    EXPECT_TRUE(Eventually([&] { return MainWindows(next).size() == 1; }, std::chrono::seconds(30)))
+        << "the window opens";
+    for (const fs::path& folder : left)
+        EXPECT_FALSE(fs::exists(folder)) << folder;
+    kill(next.Pid(), SIGTERM);
+    EXPECT_EQ(next.Wait(std::chrono::seconds(20)), 0) << ReadText(home.Root() / "next.out");
+}
 
 TEST_F(EndToEndTest, ASecondStartHandsOverAndEscapeLeavesTheFilesAsTheyWere)
 {
