@@ -2,19 +2,34 @@
 
 #include <wx/strconv.h>
 
-std::vector<std::string> CommandLinePaths(const std::vector<std::string>& given, const wxArrayString& kept)
+CommandLine::CommandLine(int argc, char** argv) : given_(argv, argv + argc)
 {
+    for (int i = 0; i < argc; ++i)
+    {
+        const bool text = i == 0 || argv[i][0] == '\0' || wxConvLocal.cMB2WC(argv[i]).data() != nullptr;
+        withheld_.push_back(!text);
+        if (text)
+            toolkitArgv_.push_back(argv[i]);
+    }
+    toolkitArgc_ = static_cast<int>(toolkitArgv_.size());
+    toolkitArgv_.push_back(nullptr);
+}
+
+std::vector<std::string> CommandLine::Paths(const wxArrayString& kept) const
+{
+    // Nearly always GTK took nothing, and the bytes need no matching with the toolkit's texts.
+    const bool gtkTookNone = kept.size() == static_cast<std::size_t>(toolkitArgc_);
     std::vector<std::string> paths;
     std::size_t next = 1;
-    for (std::size_t i = 1; i < given.size(); ++i)
+    for (std::size_t i = 1; i < given_.size(); ++i)
     {
-        const wxString text(given[i].c_str(), wxConvLocal);
-        const bool dropped = text.empty() && !given[i].empty();
-        if (next < kept.size() && kept[next] == text && !dropped)
+        if (!withheld_[i] && !gtkTookNone)
+        {
+            if (next >= kept.size() || kept[next] != wxString(given_[i].c_str(), wxConvLocal))
+                continue; // an option GTK took
             ++next;
-        else if (!dropped)
-            continue; // an option GTK took
-        paths.push_back(given[i]);
+        }
+        paths.push_back(given_[i]);
     }
     return paths;
 }

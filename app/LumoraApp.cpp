@@ -2,7 +2,6 @@
 
 #include "app/AppConfig.h"
 #include "app/AppLocalisation.h"
-#include "app/CommandLinePaths.h"
 #include "app/SecondStart.h"
 #include "app/StopSignals.h"
 #include "host/FilterRegistry.h"
@@ -19,6 +18,7 @@
 #include <filesystem>
 #include <iostream>
 #include <vector>
+#include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
@@ -30,6 +30,14 @@ wxString DataDirectory()
 {
     return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
 }
+
+// A stop does not wait for a user who may be gone: open questions are answered Cancel.
+void CancelQuestions()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = wxDynamicCast(window, wxDialog); dialog != nullptr && dialog->IsModal())
+            dialog->EndModal(wxID_CANCEL);
+}
 } // namespace
 
 int ExitCodeWithoutWindow()
@@ -37,7 +45,7 @@ int ExitCodeWithoutWindow()
     return exitCodeWithoutWindow;
 }
 
-LumoraApp::LumoraApp(std::vector<std::string> commandLine) : commandLine_(std::move(commandLine)) {}
+LumoraApp::LumoraApp(CommandLine commandLine) : commandLine_(std::move(commandLine)) {}
 LumoraApp::~LumoraApp() = default;
 
 bool LumoraApp::OnInit()
@@ -48,7 +56,7 @@ bool LumoraApp::OnInit()
     SetVendorName("Qor Software");
     factory_ = std::make_unique<imaging::ImagingFactory>();
 
-    const std::vector<std::string> paths = CommandLinePaths(commandLine_, argv.GetArguments());
+    const std::vector<std::string> paths = commandLine_.Paths(argv.GetArguments());
 
     instance_ = std::make_unique<instance::SingleInstance>();
     if (instance_->IsUsable() && !instance_->IsFirst())
@@ -115,6 +123,7 @@ bool LumoraApp::OnInit()
                       [this]
                       {
                           cancelAsked_ = true;
+                          CancelQuestions();
                           CancelWhenAsked();
                       });
     return true;
@@ -188,7 +197,7 @@ void LumoraApp::OnIdle(wxIdleEvent& event)
     event.Skip();
 }
 
-// A question on screen may hold pointers into the open images: the Cancel waits for its answer.
+// A question on screen may hold pointers into the open images: the Cancel waits until it has gone.
 void LumoraApp::CancelWhenAsked()
 {
     if (!cancelAsked_ || mainWindow_ == nullptr || ModalDialogIsOpen())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CommandLinePaths.h"
 #include "app/HandOverAdmission.h"
 #include "app/qorAppPreview.h"
 #include "host/HostCallbacks.h"
@@ -10,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 class DynamicParametersHostRIR;
 class FilterRegistry;
@@ -30,8 +30,7 @@ class SingleInstance;
 class LumoraApp : public qorAppPreview
 {
 public:
-    // The command line as the bytes the process was given.
-    explicit LumoraApp(std::vector<std::string> commandLine);
+    explicit LumoraApp(CommandLine commandLine);
     ~LumoraApp() override;
 
     bool OnInit() override;
@@ -57,7 +56,7 @@ private:
     void CancelWhenAsked();
     void OnMainWindowDestroyed(wxWindowDestroyEvent& event);
 
-    std::vector<std::string> commandLine_;
+    CommandLine commandLine_;
     RIRHostDialog* mainWindow_ = nullptr; // owned by the window tree
     std::unique_ptr<ImageListLink> imageListLink_;
     std::unique_ptr<imaging::ImagingFactory> factory_;

@@ -1,11 +1,10 @@
 #include "app/LumoraMain.h"
 
+#include "app/CommandLinePaths.h"
 #include "app/LumoraApp.h"
 
 #include <memory>
-#include <string>
 #include <utility>
-#include <vector>
 #include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/timer.h>
@@ -39,7 +38,7 @@ void RunWhenRunning()
     retryOutsideYield->StartOnce(10);
 }
 
-std::vector<std::string> commandLine;
+CommandLine commandLine;
 
 wxAppConsole* CreateApplication()
 {
@@ -56,8 +55,8 @@ const wxAppInitializer applicationFactory(CreateApplication);
 int LumoraMain(int argc, char** argv, std::function<void()> running)
 {
     whenRunning = std::move(running);
-    commandLine.assign(argv, argv + argc);
-    const int result = wxEntry(argc, argv);
+    commandLine = CommandLine(argc, argv);
+    const int result = wxEntry(commandLine.ToolkitArgc(), commandLine.ToolkitArgv());
     retryOutsideYield.reset();
     // wx answers -1 when start-up ended without a window.
     return result == -1 ? ExitCodeWithoutWindow() : result;

@@ -12,6 +12,7 @@
 #include "preview/Preview.h"
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -236,7 +237,8 @@ TEST_F(LumoraAppTest, ASecondStartHandsItsPathsOverAndEnds)
     Run({first},
         [&](LumoraApp& app)
         {
-            MessageBoxWatch reports(app.MainWindow());
+            RIRHostDialog* window = app.MainWindow();
+            MessageBoxWatch reports(window);
             const auto started = std::chrono::steady_clock::now();
             Ended ended = StartAgain({second}, home.Root() / "err.txt");
             EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
@@ -261,6 +263,23 @@ TEST_F(LumoraAppTest, ASecondStartHandsItsPathsOverAndEnds)
                 EXPECT_EQ(app.Host()->ImageCount(), 2);
             }
         });
+}
+
+// A stop signal does not wait for a question to be answered: it answers Cancel, then cancels.
+TEST_F(LumoraAppTest, AStopSignalAnswersAnOpenQuestionAndCancels)
+{
+    const std::string photo = home.Photo("a.jpg");
+    const std::vector<uint8_t> bytes = imaging::testing::ReadBytes(photo);
+    Run({photo},
+        [&](LumoraApp& app)
+        {
+            wxDialog question(nullptr, wxID_ANY, "question");
+            question.CallAfter([] { std::raise(SIGTERM); });
+            EXPECT_EQ(question.ShowModal(), wxID_CANCEL);
+            EXPECT_TRUE(HandleEventsUntil([&app] { return app.MainWindow() == nullptr; }));
+        });
+    EXPECT_EQ(imaging::testing::ReadBytes(photo), bytes);
+    EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
 }
 
 // The space bar and the modifiers reach the main preview wherever they are pressed, until the
