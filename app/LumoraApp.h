@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CommandLinePaths.h"
+#include "app/CommandLine.h"
 #include "app/HandOverAdmission.h"
 #include "app/qorAppPreview.h"
 #include "host/HostCallbacks.h"

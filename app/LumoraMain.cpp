@@ -1,6 +1,6 @@
 #include "app/LumoraMain.h"
 
-#include "app/CommandLinePaths.h"
+#include "app/CommandLine.h"
 #include "app/LumoraApp.h"
 
 #include <memory>

@@ -79,11 +79,12 @@ protected:
         return folders;
     }
 
-    // The program started on a photograph, once its window is up and the copy of the photograph made.
-    std::unique_ptr<ChildProcess> StartOn(const std::string& photo, const fs::path& output)
+    // The program started on the paths, once its window is up and the copy of a photograph made.
+    std::unique_ptr<ChildProcess> StartOn(const std::vector<std::string>& paths, const fs::path& output)
     {
-        auto running =
-            std::make_unique<ChildProcess>(std::vector<std::string>{LUMORA_EXECUTABLE, photo}, output);
+        std::vector<std::string> arguments{LUMORA_EXECUTABLE};
+        arguments.insert(arguments.end(), paths.begin(), paths.end());
+        auto running = std::make_unique<ChildProcess>(arguments, output);
         EXPECT_TRUE(Eventually([&] { return MainWindows(*running).size() == 1; }, std::chrono::seconds(30)))
             << "the window opens";
         EXPECT_TRUE(Eventually([&] { return !WorkingCopyFolders().empty(); })) << "the working copy is made";
@@ -94,17 +95,19 @@ protected:
     PrivateDisplay display{home.Root()};
 };
 
-// A kill, Ctrl+C in the terminal or a closed session is a Cancel: files untouched, nothing left.
+// A kill, Ctrl+C in the terminal or a closed session is a Cancel: files untouched, nothing left,
+// whether the report of the missing file is on show yet or not.
 TEST_F(EndToEndTest, StopSignalsCancelAndLeaveNothingBehind)
 {
     const std::string photo = home.Photo("a.jpg");
+    const std::string missing = (home.Root() / "missing.jpg").string();
     const auto bytes = imaging::testing::ReadBytes(photo);
     const fs::path instanceFolder = home.Root() / "runtime" / "lumora";
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
     {
         SCOPED_TRACE(strsignal(signal));
         const fs::path output = home.Root() / "lumora.out";
-        auto running = StartOn(photo, output);
+        auto running = StartOn({photo, missing}, output);
         kill(running->Pid(), signal);
         EXPECT_EQ(running->Wait(std::chrono::seconds(20)), 0) << ReadText(output);
         EXPECT_EQ(imaging::testing::ReadBytes(photo), bytes);
@@ -119,7 +122,7 @@ TEST_F(EndToEndTest, StopSignalsCancelAndLeaveNothingBehind)
 TEST_F(EndToEndTest, AStartRemovesTheWorkingCopiesOfAKilledRun)
 {
     const std::string photo = home.Photo("a.jpg");
-    auto killed = StartOn(photo, home.Root() / "killed.out");
+    auto killed = StartOn({photo}, home.Root() / "killed.out");
     const std::vector<fs::path> left = WorkingCopyFolders();
     kill(killed->Pid(), SIGKILL);
     EXPECT_EQ(killed->Wait(std::chrono::seconds(10)), 128 + SIGKILL);

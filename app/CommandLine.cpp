@@ -1,4 +1,4 @@
-#include "app/CommandLinePaths.h"
+#include "app/CommandLine.h"
 
 #include <wx/strconv.h>
 
