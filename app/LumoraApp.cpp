@@ -3,19 +3,22 @@
 #include "app/AppConfig.h"
 #include "app/AppLocalisation.h"
 #include "app/SecondStart.h"
+#include "app/StopSignals.h"
 #include "host/FilterRegistry.h"
+#include "host/WorkingCopyFolder.h"
 #include "mainwindow/RIRHostDialog.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "params/RegisterHostParameters.h"
 #include "platform/imaging/ImagingFactory.h"
 #include "platform/imaging/MonitorProfile.h"
-#include "platform/instance/InstanceServer.h"
+#include "platform/instance/HandOverMessage.h"
 #include "platform/instance/SingleInstance.h"
 #include "widgets/draw/BitmapHelper.h"
 
 #include <filesystem>
 #include <iostream>
 #include <vector>
+#include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
@@ -27,6 +30,14 @@ wxString DataDirectory()
 {
     return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
 }
+
+// A stop does not wait for a user who may be gone: open questions are answered Cancel.
+void CancelQuestions()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = wxDynamicCast(window, wxDialog); dialog != nullptr && dialog->IsModal())
+            dialog->EndModal(wxID_CANCEL);
+}
 } // namespace
 
 int ExitCodeWithoutWindow()
@@ -34,7 +45,7 @@ int ExitCodeWithoutWindow()
     return exitCodeWithoutWindow;
 }
 
-LumoraApp::LumoraApp() = default;
+LumoraApp::LumoraApp(CommandLine commandLine) : commandLine_(std::move(commandLine)) {}
 LumoraApp::~LumoraApp() = default;
 
 bool LumoraApp::OnInit()
@@ -45,9 +56,7 @@ bool LumoraApp::OnInit()
     SetVendorName("Qor Software");
     factory_ = std::make_unique<imaging::ImagingFactory>();
 
-    std::vector<std::string> paths;
-    for (int i = 1; i < argc; ++i)
-        paths.push_back(argv[i].utf8_string());
+    const std::vector<std::string> paths = commandLine_.Paths(argv.GetArguments());
 
     instance_ = std::make_unique<instance::SingleInstance>();
     if (instance_->IsUsable() && !instance_->IsFirst())
@@ -56,15 +65,14 @@ bool LumoraApp::OnInit()
     {
         admission_ = std::make_unique<HandOverAdmission>(
             [this] { return Activity(); }, [this](const std::string& path) { AdmitHandedOver(path); });
-        server_ = std::make_unique<instance::InstanceServer>([this](const std::string& path)
-                                                             { return OnDdeTransaction(path); });
-        if (!server_->Serve(instance_->SocketPath()))
+        if (!instance_->Serve([this](const std::string& path) { return OnDdeTransaction(path); }))
         {
             std::cerr << "lumora: cannot take hand-overs at " << instance_->SocketPath() << "\n";
             return EndStartUp(1);
         }
     }
 
+    RemoveAbandonedWorkingCopyFolders();
     host_ = std::make_unique<ImageHost>(factory_.get());
     std::vector<std::string> absolute;
     for (const std::string& path : paths)
@@ -111,6 +119,13 @@ bool LumoraApp::OnInit()
 
     SetMonitorColourContext(imaging::ReadMonitorProfile());
     Bind(wxEVT_IDLE, &LumoraApp::OnIdle, this);
+    HandleStopSignals(*this,
+                      [this]
+                      {
+                          cancelAsked_ = true;
+                          CancelQuestions();
+                          CancelWhenAsked();
+                      });
     return true;
 }
 
@@ -131,7 +146,7 @@ void LumoraApp::ShutDown()
 {
     SetPreview(nullptr);
     // Nothing may join the images while they go.
-    server_.reset();
+    instance_.reset();
     admission_.reset();
     SetMonitorColourContext(std::nullopt);
     if (localisationLoaded_)
@@ -143,7 +158,6 @@ void LumoraApp::ShutDown()
     registry_.reset(); // its filter objects read the record and the store
     store_.reset();
     host_.reset(); // each entry removes its working copy; the image colour context goes too
-    instance_.reset();
     factory_.reset();
 }
 
@@ -161,7 +175,11 @@ WindowActivity LumoraApp::Activity() const
 
 bool LumoraApp::OnDdeTransaction(const std::string& path)
 {
-    return admission_ && host_ && admission_->Offer(path);
+    if (!admission_ || !host_)
+        return false;
+    // A file the window cannot open is reported there too, and the sender names it as not taken.
+    const bool readable = instance::IsReadableRegularFile(path);
+    return admission_->Offer(path) && readable;
 }
 
 void LumoraApp::AdmitHandedOver(const std::string& path)
@@ -175,7 +193,17 @@ void LumoraApp::OnIdle(wxIdleEvent& event)
     // Paths handed over while a modal dialog ran go in once it has closed.
     if (admission_)
         admission_->AdmitWaiting();
+    CancelWhenAsked();
     event.Skip();
+}
+
+// A question on screen may hold pointers into the open images: the Cancel waits until it has gone.
+void LumoraApp::CancelWhenAsked()
+{
+    if (!cancelAsked_ || mainWindow_ == nullptr || ModalDialogIsOpen())
+        return;
+    cancelAsked_ = false;
+    mainWindow_->Close(); // as a window manager asks: Cancel
 }
 
 void LumoraApp::OnMainWindowDestroyed(wxWindowDestroyEvent& event)

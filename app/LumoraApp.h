@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CommandLine.h"
 #include "app/HandOverAdmission.h"
 #include "app/qorAppPreview.h"
 #include "host/HostCallbacks.h"
@@ -20,7 +21,6 @@ class ImagingFactory;
 }
 namespace instance
 {
-class InstanceServer;
 class SingleInstance;
 } // namespace instance
 
@@ -30,14 +30,15 @@ class SingleInstance;
 class LumoraApp : public qorAppPreview
 {
 public:
-    LumoraApp();
+    explicit LumoraApp(CommandLine commandLine);
     ~LumoraApp() override;
 
     bool OnInit() override;
     int OnExit() override;
 
     // The hand-over server's execute handler: true when the path is taken (admitted, or
-    // waiting for a modal dialog to close), false once the finish has begun.
+    // waiting for a modal dialog to close), false for a file that cannot be read (the window
+    // reports it) and once the finish has begun.
     bool OnDdeTransaction(const std::string& path);
 
     ImageHost* Host() const { return host_.get(); }
@@ -51,19 +52,22 @@ private:
     WindowActivity Activity() const;
     void AdmitHandedOver(const std::string& path);
     void OnIdle(wxIdleEvent& event);
+    // SIGTERM, SIGINT and SIGHUP are a Cancel: nothing written, working copies, lock and socket gone.
+    void CancelWhenAsked();
     void OnMainWindowDestroyed(wxWindowDestroyEvent& event);
 
+    CommandLine commandLine_;
     RIRHostDialog* mainWindow_ = nullptr; // owned by the window tree
     std::unique_ptr<ImageListLink> imageListLink_;
     std::unique_ptr<imaging::ImagingFactory> factory_;
     std::unique_ptr<instance::SingleInstance> instance_;
-    std::unique_ptr<instance::InstanceServer> server_;
     std::unique_ptr<HandOverAdmission> admission_;
     std::unique_ptr<ImageHost> host_;
     std::unique_ptr<DynamicParametersHostRIR> store_;
     std::unique_ptr<FilterRegistry> registry_;
     HostCallbacks callbacks_{};
     bool windowClosed_ = false;
+    bool cancelAsked_ = false;
     bool configInstalled_ = false;
     bool localisationLoaded_ = false;
 };

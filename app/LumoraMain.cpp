@@ -1,5 +1,6 @@
 #include "app/LumoraMain.h"
 
+#include "app/CommandLine.h"
 #include "app/LumoraApp.h"
 
 #include <memory>
@@ -37,10 +38,12 @@ void RunWhenRunning()
     retryOutsideYield->StartOnce(10);
 }
 
+CommandLine commandLine;
+
 wxAppConsole* CreateApplication()
 {
     wxAppConsole::CheckBuildOptions(WX_BUILD_OPTIONS_SIGNATURE, "Lumora");
-    auto* app = new LumoraApp;
+    auto* app = new LumoraApp(commandLine);
     if (whenRunning)
         app->CallAfter(&RunWhenRunning);
     return app;
@@ -52,7 +55,8 @@ const wxAppInitializer applicationFactory(CreateApplication);
 int LumoraMain(int argc, char** argv, std::function<void()> running)
 {
     whenRunning = std::move(running);
-    const int result = wxEntry(argc, argv);
+    commandLine = CommandLine(argc, argv);
+    const int result = wxEntry(commandLine.ToolkitArgc(), commandLine.ToolkitArgv());
     retryOutsideYield.reset();
     // wx answers -1 when start-up ended without a window.
     return result == -1 ? ExitCodeWithoutWindow() : result;

@@ -1,27 +1,125 @@
 #include "host/WorkingCopyFolder.h"
 
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+namespace
+{
+constexpr std::string_view kFolderPrefix = "lumora-copies-";
+constexpr std::string_view kWorkingCopyPrefix = "QorSoftLMR";
+
+std::string TemporaryDirectory()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    return (tmp != nullptr && *tmp != '\0') ? tmp : "/tmp";
+}
+
+bool IsPrivateFolder(int folder)
+{
+    struct stat info;
+    return ::fstat(folder, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+           (info.st_mode & 077) == 0;
+}
+
+// Only a folder holding nothing but working copies is ours to remove.
+void RemoveAbandonedFolder(int parent, const char* name, int folder)
+{
+    DIR* entries = ::fdopendir(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+    if (entries == nullptr)
+        return;
+    std::vector<std::string> doomed;
+    bool foreign = false;
+    while (const dirent* entry = ::readdir(entries))
+    {
+        const std::string_view entryName = entry->d_name;
+        if (entryName == "." || entryName == "..")
+            continue;
+        struct stat info;
+        if (!entryName.starts_with(kWorkingCopyPrefix) ||
+            ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+            foreign = true;
+        doomed.emplace_back(entryName);
+    }
+    ::closedir(entries);
+    if (foreign)
+        return;
+    for (const std::string& entry : doomed)
+        ::unlinkat(folder, entry.c_str(), 0);
+    ::unlinkat(parent, name, AT_REMOVEDIR);
+}
+} // namespace
+
 WorkingCopyFolder::~WorkingCopyFolder()
 {
-    if (!path_.empty())
-        ::rmdir(path_.c_str());
+    if (path_.empty())
+        return;
+    ::rmdir(path_.c_str());
+    ::close(lock_);
 }
 
 const std::string& WorkingCopyFolder::Path()
 {
-    if (path_.empty())
+    // A start may take a folder for abandoned between its making and its lock: then another.
+    for (int attempt = 0; attempt < 3 && path_.empty(); ++attempt)
     {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = (tmp != nullptr && *tmp != '\0') ? tmp : "/tmp";
-        pattern += "/lumora-XXXXXX";
+        std::string pattern = TemporaryDirectory() + "/" + std::string(kFolderPrefix) + "XXXXXX";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         // mkdtemp makes the folder 0700.
-        if (::mkdtemp(name.data()) != nullptr)
+        if (::mkdtemp(name.data()) == nullptr)
+            return path_;
+        const int lock = ::open(name.data(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat locked;
+        struct stat named;
+        if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0 && ::fstat(lock, &locked) == 0 &&
+            ::lstat(name.data(), &named) == 0 && locked.st_ino == named.st_ino &&
+            locked.st_dev == named.st_dev)
+        {
+            lock_ = lock;
             path_ = name.data();
+        }
+        else if (lock >= 0)
+        {
+            ::close(lock);
+        }
     }
     return path_;
+}
+
+void RemoveAbandonedWorkingCopyFolders()
+{
+    const int parent = ::open(TemporaryDirectory().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
+        return;
+    DIR* entries = ::fdopendir(::fcntl(parent, F_DUPFD_CLOEXEC, 0));
+    std::vector<std::string> candidates;
+    while (entries != nullptr)
+    {
+        const dirent* entry = ::readdir(entries);
+        if (entry == nullptr)
+            break;
+        const std::string_view name = entry->d_name;
+        if (name.starts_with(kFolderPrefix) && name.size() == kFolderPrefix.size() + 6)
+            candidates.emplace_back(name);
+    }
+    if (entries != nullptr)
+        ::closedir(entries);
+
+    for (const std::string& name : candidates)
+    {
+        const int folder = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder < 0)
+            continue;
+        // The lock goes with its run, however the run ended.
+        if (IsPrivateFolder(folder) && ::flock(folder, LOCK_EX | LOCK_NB) == 0)
+            RemoveAbandonedFolder(parent, name.c_str(), folder);
+        ::close(folder);
+    }
+    ::close(parent);
 }

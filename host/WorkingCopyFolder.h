@@ -4,6 +4,8 @@
 
 // The run's private folder for working copies, made on first use under the temporary directory
 // with mode 0700, so that no other user can plant or read a copy. Removed when empty at the end.
+// While the run lives it holds a lock on the folder, so a later start can tell the folder of a
+// run that was killed from one in use.
 class WorkingCopyFolder
 {
 public:
@@ -17,4 +19,10 @@ public:
 
 private:
     std::string path_;
+    int lock_ = -1;
 };
+
+// Removes the working-copy folders that runs of this user left in the temporary directory when
+// they were killed: only folders of our name and mode, owned by the user, that no live run
+// holds locked and that hold nothing but working copies.
+void RemoveAbandonedWorkingCopyFolders();

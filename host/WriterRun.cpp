@@ -11,6 +11,7 @@
 #include "host/interface/FilterRecord.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "preview/FullImageBufferSet.h"
+#include "qor/text/CodePages.h"
 #include "widgets/draw/ColourConverterSimple.h"
 
 namespace
@@ -55,7 +56,8 @@ WriterRun::~WriterRun() = default;
 
 wxString WriterRun::GetErrorFileName() const
 {
-    return wxFileName(wxString::FromUTF8(callbacks->getImagePath())).GetFullName();
+    return wxFileName(wxString::FromUTF8(qor::text::replaceMalformedUtf8(callbacks->getImagePath())))
+        .GetFullName();
 }
 
 WriterRun::Next WriterRun::Start()

@@ -2,6 +2,7 @@
 
 #include "host/ImageHost.h"
 #include "mainwindow/RIRHostDialog.h"
+#include "qor/text/CodePages.h"
 
 // Hands the open-image list's reports to the main window.
 class ImageListLink : public ImageListObserver
@@ -12,7 +13,7 @@ public:
     void SetImageCount(int32_t count) override { window.SetImageCount(count); }
     void AddImageName(const std::string& path, int32_t code, bool last) override
     {
-        window.AddImageName(wxString::FromUTF8(path), code, last);
+        window.AddImageName(wxString::FromUTF8(qor::text::replaceMalformedUtf8(path)), code, last);
     }
 
 private:

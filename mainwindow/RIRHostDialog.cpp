@@ -27,12 +27,13 @@
 #include "params/DynamicParametersHostRIR.h"
 #include "preview/FilterThreadManager.h"
 #include "preview/FullImageBufferSet.h"
-#include "preview/PreviewBufferFiltered.h"
 #include "preview/Navigator.h"
 #include "preview/Preview.h"
+#include "preview/PreviewBufferFiltered.h"
 #include "preview/PreviewChildGenericControlPoint.h"
 #include "preview/PreviewChildObjectList.h"
 #include "preview/PreviewControlPanel.h"
+#include "qor/text/CodePages.h"
 #include "widgets/containers/FoldPanel.h"
 #include "widgets/controls/DialogButtonPanel.h"
 #include "widgets/controls/Separator.h"
@@ -312,7 +313,7 @@ wxString RIRHostDialog::ImageInfoText(wxString* fileName) const
     double iso = 0;
     std::int32_t width = 0, height = 0;
     callbacks->getImageInfo(&name, &iso, &model, &width, &height);
-    *fileName = wxString::FromUTF8(name != nullptr ? name : "");
+    *fileName = wxString::FromUTF8(qor::text::replaceMalformedUtf8(name != nullptr ? name : ""));
     const int wholeIso = static_cast<int>(iso);
     return FormatImageInfo(wholeIso != 0 ? wxString::Format("%d", wholeIso) : wxString(),
                            wxString::FromUTF8(model != nullptr ? model : ""), wxSize(width, height));

@@ -390,6 +390,9 @@ void RIRHostDialog::AddImageName(const wxString& path, std::int32_t code, bool p
 // A report that arrives during a load is kept and shown once the load has ended.
 void RIRHostDialog::OnImageLoadResult(wxCommandEvent& event)
 {
+    // A closing window has nobody to tell, and would be deleted under the report's own event loop.
+    if (finish.IsClosing() || wxTheApp->IsScheduledForDestruction(this))
+        return;
     if (const std::optional<wxString> report = loadFailures.Take(event.GetInt(), imageRun.IsLoadInProgress()))
         ShowError(this, *report);
 }

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -87,6 +89,28 @@ protected:
         return exitCode;
     }
 
+    // The working-copy folders in the temporary directory that hold a copy.
+    std::vector<fs::path> WorkingCopyFolders()
+    {
+        std::vector<fs::path> folders;
+        for (const auto& entry : fs::directory_iterator(home.Root() / "tmp"))
+            if (entry.is_directory() && !fs::is_empty(entry.path()))
+                folders.push_back(entry.path());
+        return folders;
+    }
+
+    // The program started on the paths, once its window is up and the copy of a photograph made.
+    std::unique_ptr<ChildProcess> StartOn(const std::vector<std::string>& paths, const fs::path& output)
+    {
+        std::vector<std::string> arguments{LUMORA_EXECUTABLE};
+        arguments.insert(arguments.end(), paths.begin(), paths.end());
+        auto running = std::make_unique<ChildProcess>(arguments, output);
+        EXPECT_TRUE(Eventually([&] { return MainWindows(*running).size() == 1; }, std::chrono::seconds(30)))
+            << "the window opens";
+        EXPECT_TRUE(Eventually([&] { return !WorkingCopyFolders().empty(); })) << "the working copy is made";
+        return running;
+    }
+
     AppTestHome home;
     PrivateDisplay display{home.Root()};
 };
@@ -158,6 +182,48 @@ ColourPlaces FindColours(const std::string& grab)
     if (places.blues > 0)
         places.blueX /= places.blues, places.blueY /= places.blues;
     return places;
+}
+
+// A kill, Ctrl+C in the terminal or a closed session is a Cancel: files untouched, nothing left,
+// whether the report of the missing file is on show yet or not.
+TEST_F(EndToEndTest, StopSignalsCancelAndLeaveNothingBehind)
+{
+    const std::string photo = home.Photo("a.jpg");
+    const std::string missing = (home.Root() / "missing.jpg").string();
+    const auto bytes = imaging::testing::ReadBytes(photo);
+    const fs::path instanceFolder = home.Root() / "runtime" / "lumora";
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+    {
+        SCOPED_TRACE(strsignal(signal));
+        const fs::path output = home.Root() / "lumora.out";
+        auto running = StartOn({photo, missing}, output);
+        kill(running->Pid(), signal);
+        EXPECT_EQ(running->Wait(std::chrono::seconds(20)), 0) << ReadText(output);
+        EXPECT_EQ(imaging::testing::ReadBytes(photo), bytes);
+        EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+        for (const auto& entry : fs::directory_iterator(instanceFolder))
+            EXPECT_TRUE(entry.is_regular_file() && fs::is_empty(entry.path()))
+                << "left behind: " << entry.path();
+    }
+}
+
+// A run killed outright cannot clean up: the next start removes its working copies.
+TEST_F(EndToEndTest, AStartRemovesTheWorkingCopiesOfAKilledRun)
+{
+    const std::string photo = home.Photo("a.jpg");
+    auto killed = StartOn({photo}, home.Root() / "killed.out");
+    const std::vector<fs::path> left = WorkingCopyFolders();
+    kill(killed->Pid(), SIGKILL);
+    EXPECT_EQ(killed->Wait(std::chrono::seconds(10)), 128 + SIGKILL);
+    ASSERT_EQ(WorkingCopyFolders(), left);
+
+    ChildProcess next({LUMORA_EXECUTABLE}, home.Root() / "next.out");
+    EXPECT_TRUE(Eventually([&] { return MainWindows(next).size() == 1; }, std::chrono::seconds(30)))
+        << "the window opens";
+    for (const fs::path& folder : left)
+        EXPECT_FALSE(fs::exists(folder)) << folder;
+    kill(next.Pid(), SIGTERM);
+    EXPECT_EQ(next.Wait(std::chrono::seconds(20)), 0) << ReadText(home.Root() / "next.out");
 }
 
 TEST_F(EndToEndTest, ASecondStartHandsOverAndEscapeLeavesTheFilesAsTheyWere)

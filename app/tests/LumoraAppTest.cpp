@@ -12,6 +12,7 @@
 #include "preview/Preview.h"
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +22,8 @@
 
 namespace
 {
+namespace fs = std::filesystem;
+
 // Labels and tooltips of the window and everything in it that are still localisation keys.
 void CollectUntranslated(wxWindow* window, std::vector<std::string>& keys)
 {
@@ -114,16 +117,37 @@ TEST_F(LumoraAppTest, WithoutArgumentsTheWindowOpensEmptyOverTheDefaultBuffer)
 TEST_F(LumoraAppTest, ArgumentsThatAreNoImagesAreReportedOnce)
 {
     std::ofstream(home.Root() / "notes.txt") << "not an image";
-    EXPECT_EQ(Run({"", (home.Root() / "notes.txt").string(), (home.Root() / "missing.jpg").string()},
+    EXPECT_EQ(
+        Run({"", (home.Root() / "notes.txt").string(), (home.Root() / "missing.jpg").string(),
+             (home.Root() / "gon\xe9.jpg").string()},
+            [&](LumoraApp& app)
+            {
+                RIRHostDialog* window = app.MainWindow();
+                MessageBoxWatch reports(window);
+                HandleEventsFor(std::chrono::milliseconds(300));
+                EXPECT_EQ(app.Host()->ImageCount(), 0);
+                ASSERT_EQ(reports.boxes.size(), 1u);
+                EXPECT_NE(reports.boxes[0].first.find("notes.txt"), wxString::npos);
+                EXPECT_NE(reports.boxes[0].first.find("missing.jpg"), wxString::npos);
+                EXPECT_NE(reports.boxes[0].first.find(wxString::FromUTF8("gon\uFFFD.jpg")), wxString::npos)
+                    << reports.boxes[0].first;
+            }),
+        0);
+}
+
+// Older disks and archives hold names in other encodings: such a file opens by its bytes, and its
+// name shows with the bytes that are no text replaced.
+TEST_F(LumoraAppTest, AFileNameThatIsNotUtf8Opens)
+{
+    const std::string photo = home.Photo("caf\xe9.jpg");
+    EXPECT_EQ(Run({photo},
                   [&](LumoraApp& app)
                   {
-                      RIRHostDialog* window = app.MainWindow();
-                      MessageBoxWatch reports(window);
-                      HandleEventsFor(std::chrono::milliseconds(300));
-                      EXPECT_EQ(app.Host()->ImageCount(), 0);
-                      ASSERT_EQ(reports.boxes.size(), 1u);
-                      EXPECT_NE(reports.boxes[0].first.find("notes.txt"), wxString::npos);
-                      EXPECT_NE(reports.boxes[0].first.find("missing.jpg"), wxString::npos);
+                      ASSERT_EQ(app.Host()->ImageCount(), 1);
+                      EXPECT_EQ(app.Host()->GetImagePath(), photo);
+                      const Preview* preview = app.MainWindow()->GetPreview();
+                      EXPECT_TRUE(HandleEventsUntil([preview] { return !preview->GetTitle().empty(); }));
+                      EXPECT_EQ(preview->GetTitle(), wxString::FromUTF8("caf\uFFFD.jpg"));
                   }),
               0);
 }
@@ -204,7 +228,7 @@ TEST_F(LumoraAppTest, APathHandedOverDuringAModalDialogJoinsWhenItCloses)
 }
 
 // A second start ends without a window, within seconds: 0 when the running window took every path,
-// else 1 naming the ones it did not take.
+// else 1 naming the ones it did not take. The running window reports a file it cannot open.
 TEST_F(LumoraAppTest, ASecondStartHandsItsPathsOverAndEnds)
 {
     const std::string first = home.Photo("a.jpg");
@@ -213,6 +237,8 @@ TEST_F(LumoraAppTest, ASecondStartHandsItsPathsOverAndEnds)
     Run({first},
         [&](LumoraApp& app)
         {
+            RIRHostDialog* window = app.MainWindow();
+            MessageBoxWatch reports(window);
             const auto started = std::chrono::steady_clock::now();
             Ended ended = StartAgain({second}, home.Root() / "err.txt");
             EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
@@ -220,11 +246,40 @@ TEST_F(LumoraAppTest, ASecondStartHandsItsPathsOverAndEnds)
             EXPECT_EQ(app.Host()->ImageCount(), 2);
             EXPECT_EQ(wxTopLevelWindows.size(), 1u);
 
-            ended = StartAgain({missing}, home.Root() / "err.txt");
-            EXPECT_EQ(ended.exitCode, 1);
-            EXPECT_NE(ended.err.find(missing), std::string::npos) << ended.err;
-            EXPECT_EQ(app.Host()->ImageCount(), 2);
+            EXPECT_TRUE(reports.boxes.empty());
+
+            const fs::path folder = home.Root() / "photos";
+            for (const std::string& unopenable : {missing, folder.string()})
+            {
+                ended = StartAgain({unopenable}, home.Root() / "err.txt");
+                EXPECT_EQ(ended.exitCode, 1);
+                EXPECT_NE(ended.err.find(unopenable), std::string::npos) << ended.err;
+                EXPECT_TRUE(HandleEventsUntil([&] { return !reports.boxes.empty(); })) << unopenable;
+                ASSERT_EQ(reports.boxes.size(), 1u);
+                EXPECT_NE(reports.boxes[0].first.find(fs::path(unopenable).filename().string()),
+                          wxString::npos)
+                    << reports.boxes[0].first;
+                reports.boxes.clear();
+                EXPECT_EQ(app.Host()->ImageCount(), 2);
+            }
         });
+}
+
+// A stop signal does not wait for a question to be answered: it answers Cancel, then cancels.
+TEST_F(LumoraAppTest, AStopSignalAnswersAnOpenQuestionAndCancels)
+{
+    const std::string photo = home.Photo("a.jpg");
+    const std::vector<uint8_t> bytes = imaging::testing::ReadBytes(photo);
+    Run({photo},
+        [&](LumoraApp& app)
+        {
+            wxDialog question(nullptr, wxID_ANY, "question");
+            question.CallAfter([] { std::raise(SIGTERM); });
+            EXPECT_EQ(question.ShowModal(), wxID_CANCEL);
+            EXPECT_TRUE(HandleEventsUntil([&app] { return app.MainWindow() == nullptr; }));
+        });
+    EXPECT_EQ(imaging::testing::ReadBytes(photo), bytes);
+    EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
 }
 
 // The space bar and the modifiers reach the main preview wherever they are pressed, until the

@@ -92,7 +92,7 @@ private:
     std::thread thread_;
 };
 
-// Byte for byte: a name that is not UTF-8 still reaches the running instance, which refuses it.
+// Byte for byte: a name that is not UTF-8 opens as it is.
 std::string Absolute(const std::string& path)
 {
     std::error_code error;

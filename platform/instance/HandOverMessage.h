@@ -11,15 +11,16 @@ namespace instance
 inline constexpr char kHandOverTopic[] = "instance";
 // Request item that answers whether the connection's last path was admitted ("1") or not ("0").
 inline constexpr char kHandOverResultItem[] = "result";
-// Longest path, in bytes of UTF-8, that a hand-over may carry (the system's PATH_MAX).
+// Longest path, in bytes, that a hand-over may carry (the system's PATH_MAX).
 inline constexpr std::size_t kMaxHandOverPathBytes = 4096;
 
-// The path one hand-over message carries, when a running instance may admit it: an absolute
-// path to an existing regular file (links followed), valid UTF-8 of at most
-// kMaxHandOverPathBytes without NUL. The sender's single terminating NUL is allowed.
-std::optional<std::string> AdmissibleHandOverPath(const void* data, std::size_t size);
+// The path one hand-over message carries, when it is one: absolute, at most
+// kMaxHandOverPathBytes without NUL, in bytes as the system's file names are (not always UTF-8). The sender's
+// single terminating NUL is allowed. Whether it names a file the instance can open is the instance's to find
+// out and report.
+std::optional<std::string> HandOverPath(const void* data, std::size_t size);
 
-// True when the bytes are well-formed UTF-8: no overlong forms, surrogates or values past U+10FFFF.
-bool IsValidUtf8(const char* text, std::size_t size);
+// True when the path names a regular file (links followed) that this process can open to read.
+bool IsReadableRegularFile(const std::string& path);
 
 } // namespace instance

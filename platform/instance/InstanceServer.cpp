@@ -20,7 +20,7 @@ public:
         lastTaken_ = false;
         if (format == wxIPC_UTF8TEXT)
         {
-            if (auto path = AdmissibleHandOverPath(data, size))
+            if (auto path = HandOverPath(data, size))
                 lastTaken_ = admit_(*path);
         }
         return lastTaken_;

@@ -9,11 +9,12 @@ namespace instance
 {
 
 // Decides on a path handed over by a second start; true when it is taken (admitted, or queued
-// to be), false when refused. The sender learns the answer.
+// to be), false when refused, for one thing when it names no file this instance can read. The
+// sender learns the answer.
 using AdmitHandOver = std::function<bool(const std::string& path)>;
 
 // The first instance's end of the hand-over: serves the topic "instance" on a Unix socket and
-// passes every admissible path to the callback, on the GUI thread.
+// passes every well-formed path to the callback, on the GUI thread.
 class InstanceServer : public wxServer
 {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/instance/InstanceFolder.h"
+#include "platform/instance/InstanceServer.h"
+#include "platform/instance/StartGuard.h"
 
 #include <memory>
 #include <string>
@@ -11,11 +12,13 @@ namespace instance
 {
 
 // One running instance per user: a lock named "Lumora-" and the login name in the instance
-// folder, and the path of the running instance's hand-over socket beside it.
+// folder, and the running instance's hand-over socket beside it. A lock whose socket nobody
+// serves is stale (its process died and its id may now be another process's) and is taken over.
 class SingleInstance
 {
 public:
     SingleInstance();
+    // Stops serving and gives up the lock.
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
@@ -25,10 +28,16 @@ public:
     bool IsFirst() const { return first_; }
     const std::string& SocketPath() const { return socketPath_; }
 
+    // The first instance serves hand-overs from here on; the next start may decide once it does.
+    // False when the socket cannot be served.
+    bool Serve(AdmitHandOver admit);
+
 private:
-    InstanceFolder folder_;
-    std::unique_ptr<wxSingleInstanceChecker> checker_;
+    std::string lockPath_;
     std::string socketPath_;
+    StartGuard guard_;
+    std::unique_ptr<wxSingleInstanceChecker> checker_;
+    std::unique_ptr<InstanceServer> server_;
     bool first_ = true;
 };
 

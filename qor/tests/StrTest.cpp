@@ -1,4 +1,5 @@
 #include "qor/text/str.h"
+#include "qor/text/CodePages.h"
 
 #include <clocale>
 #include <cstring>
@@ -182,6 +183,7 @@ TEST(StrTest, MalformedTextsAndOtherCodePages)
     const Text narrow(str::wc2mb(loneSurrogate));
     EXPECT_STREQ(narrow.get(), "a\xef\xbf\xbd"
                                "b");
+    EXPECT_EQ(qor::text::replaceMalformedUtf8("caf\xe9.jpg \xc3\xa9"), "caf\xef\xbf\xbd.jpg \xc3\xa9");
 }
 
 TEST(StrTest, FormattingUsesTheCLocale)

@@ -130,4 +130,13 @@ std::string encodeUtf8(const char16_t* wide)
     return out;
 }
 
+std::string replaceMalformedUtf8(const std::string& bytes)
+{
+    std::string out;
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes.c_str());
+    while (*at)
+        appendUtf8(out, nextUtf8(at));
+    return out;
+}
+
 } // namespace qor::text

@@ -14,5 +14,7 @@ constexpr unsigned codePageUtf8 = 65001;
 bool decodeToUtf16(const char* text, unsigned codepage, std::u16string& out);
 // Unpaired surrogates become U+FFFD.
 std::string encodeUtf8(const char16_t* wide);
+// Bytes as text to show, a file name say: valid UTF-8 as it is, each malformed byte as U+FFFD.
+std::string replaceMalformedUtf8(const std::string& bytes);
 
 } // namespace qor::text

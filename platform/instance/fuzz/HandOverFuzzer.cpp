@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (auto path = instance::AdmissibleHandOverPath(data, size))
+    if (auto path = instance::HandOverPath(data, size))
     {
         if (path->empty() || (*path)[0] != '/' || path->size() > instance::kMaxHandOverPathBytes)
             __builtin_trap();

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <spawn.h>
 #include <sstream>
 #include <sys/socket.h>
@@ -45,6 +47,7 @@ protected:
         images_ = root_ / "images";
         fs::create_directory(images_);
         log_ = root_ / "taken.log";
+        instanceFolder_ = root_ / "runtime" / "lumora";
     }
     void TearDown() override { StopServer(); }
 
@@ -66,9 +69,9 @@ protected:
         argv.push_back(nullptr);
         ASSERT_EQ(posix_spawn(&server_, argv[0], nullptr, nullptr, argv.data(), environ), 0);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!fs::exists(SocketPath()) && std::chrono::steady_clock::now() < until)
+        while (!Answers(SocketPath()) && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_TRUE(fs::exists(SocketPath()));
+        ASSERT_TRUE(Answers(SocketPath()));
     }
     void StopServer(int signal = SIGTERM)
     {
@@ -79,10 +82,27 @@ protected:
         server_ = 0;
     }
 
-    std::string SocketPath() const
+    static std::string LockName() { return "Lumora-" + wxGetUserId().utf8_string(); }
+    fs::path TemporaryInstanceFolder() const
     {
-        return (root_ / "runtime" / "lumora" / ("Lumora-" + wxGetUserId().utf8_string() + ".socket"))
-            .string();
+        return root_ / "tmp" / ("lumora-" + std::to_string(geteuid()));
+    }
+    std::string SocketPath() const { return (instanceFolder_ / (LockName() + ".socket")).string(); }
+
+    static bool Answers(const std::string& socketPath)
+    {
+        const int probe = socket(AF_UNIX, SOCK_STREAM, 0);
+        const sockaddr_un address = Address(socketPath);
+        const bool answers = connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        close(probe);
+        return answers;
+    }
+    static sockaddr_un Address(const std::string& socketPath)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+        return address;
     }
 
     std::vector<std::string> Taken() const
@@ -113,6 +133,7 @@ protected:
     fs::path root_;
     fs::path images_;
     fs::path log_;
+    fs::path instanceFolder_;
     pid_t server_ = 0;
 };
 
@@ -141,7 +162,7 @@ TEST_F(HandOverTest, RunningInstanceTakesOnlyAbsolutePathsOfExistingRegularFiles
         {"directory", images_.string() + '\0', false},
         {"FIFO", fifo + '\0', false},
         {"5,000-byte path", longPath + '\0', false},
-        {"invalid UTF-8", notUtf8 + '\0', false},
+        {"name that is not UTF-8", notUtf8 + '\0', true},
         {"NUL inside", regular + '\0' + "x" + '\0', false},
         {"empty", std::string(1, '\0'), false},
     };
@@ -202,23 +223,99 @@ TEST_F(HandOverTest, AfterAKilledFirstInstanceTheNextStartIsFirst)
     instance::SingleInstance next;
     ASSERT_TRUE(next.IsUsable());
     EXPECT_TRUE(next.IsFirst());
-    instance::InstanceServer server([](const std::string&) { return true; });
-    EXPECT_TRUE(server.Serve(next.SocketPath()));
+    EXPECT_TRUE(next.Serve([](const std::string&) { return true; }));
 }
 
-TEST_F(HandOverTest, FolderFallsBackToAPrivateTemporaryOneWithoutARuntimeFolder)
+// The lock's process id went to another live process (this one): the lock is judged by its socket.
+TEST_F(HandOverTest, ALockNobodyServesIsStaleWhicheverProcessHasItsId)
+{
+    for (const bool deadSocket : {false, true})
+    {
+        SCOPED_TRACE(deadSocket ? "socket file left behind" : "no socket file");
+        fs::create_directories(instanceFolder_);
+        fs::permissions(instanceFolder_, fs::perms::owner_all);
+        const fs::path lock = instanceFolder_ / LockName();
+        std::ofstream(lock) << getpid();
+        fs::permissions(lock, fs::perms::owner_read | fs::perms::owner_write);
+        fs::remove(SocketPath());
+        const int left = socket(AF_UNIX, SOCK_STREAM, 0);
+        const sockaddr_un address = Address(SocketPath());
+        if (deadSocket)
+        {
+            ASSERT_EQ(bind(left, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        }
+        close(left);
+
+        const std::string path = File("g.jpg");
+        StartServer();
+        EXPECT_EQ(instance::HandOver(SocketPath(), {path}, kQuick), std::vector<std::string>{});
+        StopServer();
+        EXPECT_EQ(Taken(), std::vector<std::string>{path});
+        fs::remove(log_);
+    }
+}
+
+// su, sudo and ssh sessions have no runtime folder: every start of the user still meets in one.
+TEST_F(HandOverTest, WithoutARuntimeFolderEveryStartOfTheUserMeetsTheFirst)
 {
     unsetenv("XDG_RUNTIME_DIR");
-    fs::path folder;
+    instanceFolder_ = TemporaryInstanceFolder();
+    const std::string path = File("h.jpg");
+    StartServer();
+    EXPECT_EQ(fs::status(instanceFolder_).permissions(), fs::perms::owner_all);
     {
-        instance::SingleInstance alone;
-        ASSERT_TRUE(alone.IsUsable());
-        EXPECT_TRUE(alone.IsFirst());
-        folder = fs::path(alone.SocketPath()).parent_path();
-        EXPECT_EQ(folder.parent_path(), root_ / "tmp");
-        EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+        instance::SingleInstance second;
+        ASSERT_TRUE(second.IsUsable());
+        EXPECT_FALSE(second.IsFirst());
+        EXPECT_EQ(second.SocketPath(), SocketPath());
+        EXPECT_EQ(instance::HandOver(second.SocketPath(), {path}, kQuick), std::vector<std::string>{});
     }
-    EXPECT_FALSE(fs::exists(folder));
+    StopServer();
+    EXPECT_EQ(Taken(), std::vector<std::string>{path});
+}
+
+// In the shared temporary directory a folder another user could have entered is not trusted.
+TEST_F(HandOverTest, TemporaryInstanceFolderIsRefusedUnlessPrivateToTheUser)
+{
+    unsetenv("XDG_RUNTIME_DIR");
+    const fs::path folder = TemporaryInstanceFolder();
+    const fs::path elsewhere = root_ / "elsewhere";
+    fs::create_directory(elsewhere);
+    fs::permissions(elsewhere, fs::perms::owner_all);
+    const struct
+    {
+        const char* what;
+        std::function<bool()> make;
+    } cases[] = {
+        {"open to the group and others",
+         [&]
+         {
+             fs::create_directory(folder);
+             fs::permissions(folder, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+             return true;
+         }},
+        {"another user's",
+         [&] { return fs::create_directory(folder) && chown(folder.c_str(), 65534, 65534) == 0; }},
+        {"a link to a private folder",
+         [&]
+         {
+             fs::create_directory_symlink(elsewhere, folder);
+             return true;
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        fs::remove(folder);
+        if (!c.make())
+        {
+            std::cout << "skipped (needs privileges): " << c.what << "\n";
+            continue;
+        }
+        const instance::SingleInstance start;
+        EXPECT_FALSE(start.IsUsable()) << c.what;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(elsewhere))
+        ADD_FAILURE() << "planted in someone else's folder: " << entry.path();
 }
 
 // The toolkit cuts a socket address short: a socket bound there would lie outside the private folder.
@@ -231,9 +328,8 @@ TEST_F(HandOverTest, RuntimeFolderTooDeepForASocketAddressIsNotUsed)
     {
         instance::SingleInstance start;
         ASSERT_TRUE(start.IsUsable());
-        EXPECT_EQ(fs::path(start.SocketPath()).parent_path().parent_path(), root_ / "tmp");
-        instance::InstanceServer server([](const std::string&) { return true; });
-        EXPECT_TRUE(server.Serve(start.SocketPath()));
+        EXPECT_EQ(fs::path(start.SocketPath()).parent_path(), TemporaryInstanceFolder());
+        EXPECT_TRUE(start.Serve([](const std::string&) { return true; }));
     }
 
     const std::string deep = (runtime / "lumora" / "Lumora-x.socket").string();
@@ -252,7 +348,7 @@ TEST_F(HandOverTest, RuntimeFolderOfSomeoneElseIsNotUsed)
     fs::create_directory_symlink(root_ / "home", root_ / "runtime" / "lumora");
     instance::SingleInstance start;
     ASSERT_TRUE(start.IsUsable());
-    EXPECT_EQ(fs::path(start.SocketPath()).parent_path().parent_path(), root_ / "tmp");
+    EXPECT_EQ(fs::path(start.SocketPath()).parent_path(), TemporaryInstanceFolder());
 }
 
 // A first instance that accepts the connection and then never answers.
@@ -261,10 +357,8 @@ TEST_F(HandOverTest, SilentFirstInstanceEndsTheSecondStartNamingItsPaths)
     const std::string path = File("e.jpg");
     fs::create_directory(root_ / "runtime" / "lumora", root_ / "runtime");
     const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", SocketPath().c_str());
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const sockaddr_un address = Address(SocketPath());
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(listen(listener, 4), 0);
     // The child runs this test again in folders of its own, so only the file's name is matched.
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -1,7 +1,8 @@
 // A first instance for the hand-over tests: takes the instance lock, serves the socket and
-// appends every path it takes to the log file named by its first argument. With "refuse" as
-// second argument it refuses every path, as a running instance does while it writes its images.
-#include "platform/instance/InstanceServer.h"
+// appends the path of every readable file handed to it to the log file named by its first
+// argument. With "refuse" as second argument it refuses every path, as a running instance does
+// while it writes its images.
+#include "platform/instance/HandOverMessage.h"
 #include "platform/instance/SingleInstance.h"
 
 #include <wx/app.h>
@@ -21,24 +22,23 @@ public:
         instance_ = std::make_unique<instance::SingleInstance>();
         if (!instance_->IsUsable() || !instance_->IsFirst())
             return false;
-        server_ = std::make_unique<instance::InstanceServer>(
+        return instance_->Serve(
             [log, refuse](const std::string& path)
             {
+                if (!instance::IsReadableRegularFile(path))
+                    return false;
                 std::ofstream(log, std::ios::app) << path << '\n';
                 return !refuse;
             });
-        return server_->Serve(instance_->SocketPath());
     }
     int OnExit() override
     {
-        server_.reset();
         instance_.reset();
         return 0;
     }
 
 private:
     std::unique_ptr<instance::SingleInstance> instance_;
-    std::unique_ptr<instance::InstanceServer> server_;
 };
 
 wxIMPLEMENT_APP_CONSOLE(HandOverTestServer);

@@ -1,0 +1,97 @@
+#include "host/WorkingCopyFolder.h"
+#include "host/tests/HostTestFiles.h"
+
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+// A start removes the folders of killed runs, and nothing it cannot prove is one.
+TEST_F(HostTest, AStartRemovesOnlyTheWorkingCopyFoldersOfRunsThatAreGone)
+{
+    const fs::path tmp = tmp_;
+    const fs::path elsewhere = scratch_.File("elsewhere");
+    auto folder = [&](const std::string& name, fs::perms mode = fs::perms::owner_all)
+    {
+        fs::create_directory(tmp / name);
+        std::ofstream(tmp / name / "QorSoftLMR4242_0.jpg") << "copy";
+        fs::permissions(tmp / name, mode);
+        return true;
+    };
+    WorkingCopyFolder live;
+    ASSERT_FALSE(live.Path().empty());
+    std::ofstream(fs::path(live.Path()) / "QorSoftLMR1_0.jpg") << "copy";
+
+    const struct
+    {
+        std::string name;
+        std::function<bool()> make;
+        bool removed;
+    } cases[] = {
+        {"lumora-copies-abc123", [&] { return folder("lumora-copies-abc123"); }, true},
+        {"lumora-copies-empty0",
+         [&]
+         {
+             fs::create_directory(tmp / "lumora-copies-empty0");
+             fs::permissions(tmp / "lumora-copies-empty0", fs::perms::owner_all);
+             return true;
+         },
+         true},
+        {fs::path(live.Path()).filename().string(), [] { return true; }, false},
+        {"lumora-copies-open00",
+         [&] { return folder("lumora-copies-open00", fs::perms::owner_all | fs::perms::group_exec); }, false},
+        {"lumora-copies-notes0",
+         [&]
+         {
+             folder("lumora-copies-notes0");
+             return static_cast<bool>(std::ofstream(tmp / "lumora-copies-notes0" / "notes.txt") << "mine");
+         },
+         false},
+        {"lumora-copies-nested",
+         [&]
+         {
+             fs::create_directories(tmp / "lumora-copies-nested" / "QorSoftLMR1_1");
+             return folder("lumora-copies-nested");
+         },
+         false},
+        {"lumora-copies-link00",
+         [&]
+         {
+             fs::create_directory(elsewhere);
+             fs::permissions(elsewhere, fs::perms::owner_all);
+             fs::create_directory_symlink(elsewhere, tmp / "lumora-copies-link00");
+             return true;
+         },
+         false},
+        {"lumora-copies-others",
+         [&]
+         {
+             return folder("lumora-copies-others") &&
+                    chown((tmp / "lumora-copies-others").c_str(), 65534, 65534) == 0;
+         },
+         false},
+        {"lumora-copies-longer0", [&] { return folder("lumora-copies-longer0"); }, false},
+        {"lumora-abc123", [&] { return folder("lumora-abc123"); }, false},
+    };
+    std::vector<bool> made;
+    for (const auto& c : cases)
+        made.push_back(c.make());
+    RemoveAbandonedWorkingCopyFolders();
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        if (!made[i])
+        {
+            std::cout << "skipped (needs privileges): " << cases[i].name << "\n";
+            continue;
+        }
+        const fs::path path = tmp / cases[i].name;
+        EXPECT_EQ(!fs::exists(fs::symlink_status(path)), cases[i].removed) << cases[i].name;
+        if (!cases[i].removed && fs::is_directory(fs::symlink_status(path)))
+        {
+            EXPECT_FALSE(fs::is_empty(path)) << cases[i].name;
+        }
+    }
+    EXPECT_TRUE(fs::exists(elsewhere));
+}
