@@ -516,6 +516,12 @@ const char* HostLocalizationText()
     <key name="FileWriteFailed">
       <language regioncode="en:us">The file %file could not be written. The original file has been restored.</language>
     </key>
+    <key name="ImagesNotWritten">
+      <language regioncode="en:us">These images were not saved. Their edits are kept: save again, or cancel to leave them.\n%fileList</language>
+    </key>
+    <key name="ImagesNotLoaded">
+      <language regioncode="en:us">These images could not be loaded and were not saved; their files are unchanged:\n%fileList</language>
+    </key>
     <key name="LoadFailed">
       <key name="General">
         <language regioncode="en:us">The file %fileName could not be opened.</language>

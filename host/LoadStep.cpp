@@ -176,13 +176,16 @@ void ImageHost::LoadStep(const Area& request, bool force, qorSize& size)
         copyOk = CopyFileWithProgress(currentImagePath_, currentWorkingCopyPath_, &copyProgress_, Control());
         copiedNow = copyOk;
     }
-    if (copyOk && !Decode(currentWorkingCopyPath_, request, size))
+    const bool decoded = copyOk && Decode(currentWorkingCopyPath_, request, size);
+    if (copyOk && !decoded)
     {
         // Rows already written are not the image: nothing counts as loaded.
         imageLoaded_ = false;
         wholeImageDecoded_ = false;
         loadedRect_ = kNoArea;
     }
+    // A load asked to stop has not failed: it may be asked for again.
+    loadFailed_ = !decoded && !Control().Stopped();
     if (copiedNow)
         entry->copied = true;
     loadGuard_ = false;
@@ -274,9 +277,10 @@ bool ImageHost::Decode(const std::string& path, const Area& request, qorSize& si
         decodeProgress_ = double(i) / area.height;
         if (i % 100 == 0)
         {
+            control.Pump();
+            // A stop asked for during the pump ends the decode before another row.
             if (control.Stopped())
                 return false;
-            control.Pump();
         }
         const imaging::PixelRect rect{area.x, area.y + i, area.width, 1};
         if (decoder->CopyPixels(rect, target, uint32_t(rowBytes), rowBytes, row.get()) !=

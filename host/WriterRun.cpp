@@ -69,8 +69,7 @@ WriterRun::Next WriterRun::Start()
         return Next::Finished;
     }
     greyConverter.reset();
-    imageIndex = 0;
-    return StartImage();
+    return NextImage();
 }
 
 WriterRun::Next WriterRun::StartImage()
@@ -221,7 +220,7 @@ WriterRun::Next WriterRun::Save()
     ReleaseImageState();
     if (outcome == SaveOutcome::Written)
         return NextImage();
-    result = false;
+    GiveUpImage();
     errorState = WritingFailed;
     return Next::WaitForUser;
 }
@@ -230,9 +229,15 @@ WriterRun::Next WriterRun::FailImage()
 {
     filterData.reset();
     ReleaseImageState();
-    result = false;
+    GiveUpImage();
     errorState = WritingFailed;
     return Next::WaitForUser;
+}
+
+void WriterRun::GiveUpImage()
+{
+    result = false;
+    unwritten.push_back(imageIndex);
 }
 
 void WriterRun::ReleaseImageState()
@@ -246,6 +251,9 @@ void WriterRun::ReleaseImageState()
 WriterRun::Next WriterRun::NextImage()
 {
     ++imageIndex;
+    while (imageIndex < imageCount && size_t(imageIndex) < passedOver.size() &&
+           passedOver[size_t(imageIndex)])
+        ++imageIndex;
     progress = double(imageIndex) / imageCount;
     return imageIndex < imageCount ? StartImage() : Next::Finished;
 }
@@ -261,7 +269,7 @@ WriterRun::Next WriterRun::Skip()
     errorState = NoError;
     filterData.reset();
     ReleaseImageState();
-    result = false;
+    GiveUpImage();
     return NextImage();
 }
 

@@ -27,9 +27,9 @@
 #include "params/DynamicParametersHostRIR.h"
 #include "preview/FilterThreadManager.h"
 #include "preview/FullImageBufferSet.h"
-#include "preview/PreviewBufferFiltered.h"
 #include "preview/Navigator.h"
 #include "preview/Preview.h"
+#include "preview/PreviewBufferFiltered.h"
 #include "preview/PreviewChildGenericControlPoint.h"
 #include "preview/PreviewChildObjectList.h"
 #include "preview/PreviewControlPanel.h"
@@ -54,6 +54,9 @@ RIRHostDialog::RIRHostDialog(wxWindow* /*parent*/, DynamicParametersHostRIR* sto
     if (images != nullptr && store != nullptr)
         for (const auto& image : *images)
             ::StoreImageSettings(*store, *image);
+    // Every image starts from the store's values, the first image's among them.
+    if (images != nullptr && store != nullptr && !images->empty())
+        settingsHeldFor = 0;
 }
 
 RIRHostDialog::~RIRHostDialog()
