@@ -7,6 +7,7 @@
 #include "app/tests/AppTestHome.h"
 #include "app/tests/ChildProcess.h"
 #include "app/tests/HandleEvents.h"
+#include "app/tests/MainPreview.h"
 #include "app/tests/PrivateDisplay.h"
 #include "cppanels/CPDetailsdisplay.h"
 #include "host/tests/WrittenImageChecks.h"
@@ -82,18 +83,6 @@ struct Layout
 wxWindow* Named(wxWindow* window, const wxString& name)
 {
     return wxWindow::FindWindowByName(name, window);
-}
-
-Preview* MainPreview(wxWindow* window)
-{
-    if (auto* preview = dynamic_cast<Preview*>(window); preview != nullptr &&
-                                                        window->GetName() == "preview" &&
-                                                        window->GetId() == RIRHostDialogId::MainPreview)
-        return preview;
-    for (wxWindow* child : window->GetChildren())
-        if (Preview* found = MainPreview(child))
-            return found;
-    return nullptr;
 }
 
 class MainRoadTest : public ::testing::Test

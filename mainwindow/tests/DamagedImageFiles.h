@@ -51,6 +51,14 @@ inline void PatchTiffTag(std::vector<uint8_t>& tiff, uint16_t tag, uint32_t valu
     }
     FAIL() << "no tag " << tag;
 }
+
+// Keeps the file's first bytes only.
+inline void CutFile(const std::string& path, size_t size)
+{
+    std::vector<uint8_t> bytes = imaging::testing::ReadBytes(path);
+    bytes.resize(size);
+    imaging::testing::WriteBytes(path, bytes);
+}
 } // namespace damaged_files
 
 inline void WriteDamagedImage(const std::string& path, Damage damage)
@@ -64,9 +72,7 @@ inline void WriteDamagedImage(const std::string& path, Damage damage)
         jpeg.width = 400;
         jpeg.height = 300;
         fixtures::WriteJpeg(path, jpeg);
-        std::vector<uint8_t> bytes = fixtures::ReadBytes(path);
-        bytes.resize(bytes.size() * 2 / 5);
-        fixtures::WriteBytes(path, bytes);
+        damaged_files::CutFile(path, fixtures::ReadBytes(path).size() * 2 / 5);
         return;
     }
     case Damage::PngCutInImageData:
@@ -75,15 +81,14 @@ inline void WriteDamagedImage(const std::string& path, Damage damage)
         png.width = 300;
         png.height = 200;
         fixtures::WritePng(path, png);
-        std::vector<uint8_t> bytes = fixtures::ReadBytes(path);
+        const std::vector<uint8_t> bytes = fixtures::ReadBytes(path);
         const std::string idat = "IDAT";
         const auto found = std::search(bytes.begin(), bytes.end(), idat.begin(), idat.end());
         ASSERT_NE(found, bytes.end());
         const auto start = static_cast<size_t>(found - bytes.begin()) + 4;
         const size_t length =
             size_t(found[-4]) << 24 | size_t(found[-3]) << 16 | size_t(found[-2]) << 8 | found[-1];
-        bytes.resize(start + length / 2);
-        fixtures::WriteBytes(path, bytes);
+        damaged_files::CutFile(path, start + length / 2);
         return;
     }
     case Damage::TiffStripPastEnd:
