@@ -527,6 +527,12 @@ const char* HostLocalizationText()
     <key name="FileNotKnownOnDisk">
       <language regioncode="en:us">The file %file was written, but the system could not confirm that it is safely on the disk. If the computer stops before the disk catches up, the earlier version may come back; please check the file.</language>
     </key>
+    <key name="ImagesNotWritten">
+      <language regioncode="en:us">These images were not saved. Their edits are kept: save again, or cancel to leave them.\n%fileList</language>
+    </key>
+    <key name="ImagesNotLoaded">
+      <language regioncode="en:us">These images could not be loaded and were not saved; their files are unchanged:\n%fileList</language>
+    </key>
     <key name="LoadFailed">
       <key name="General">
         <language regioncode="en:us">The file %fileName could not be opened.</language>

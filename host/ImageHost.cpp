@@ -285,6 +285,7 @@ void ImageHost::SelectImage(int32_t index)
     decodeProgress_ = 0;
     copyProgress_ = 0;
     copyPending_ = false;
+    loadFailed_ = false;
     loadGuard_ = false;
     InitFilterRecord({0, 0});
     if (size_t(index) < imageList_.size())
@@ -439,6 +440,12 @@ bool ImageHost::GetLoadProgress(double* progress)
     AdmitQueuedImages();
     if (currentWorkingCopyPath_.empty() || !current_)
         return false;
+    if (loadFailed_)
+    {
+        if (progress != nullptr)
+            *progress = 1.0;
+        return false;
+    }
     bool running = true;
     double value;
     if (copyPending_)
@@ -489,5 +496,5 @@ void ImageHost::StopLoads()
 
 LoadControl ImageHost::Control() const
 {
-    return LoadControl{&stopLoads_, eventPump_};
+    return LoadControl{&stopLoads_, eventPump_, &imageLoadingEnabled_};
 }

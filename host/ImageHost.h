@@ -75,6 +75,8 @@ public:
     bool AddImages(const std::vector<std::string>& paths);
     void RemoveImage(int32_t index);
     void EnableImageLoading(bool enable) { imageLoadingEnabled_ = enable; }
+    // True while the current image's load runs or waits to run; false once it is in, or once its
+    // load failed.
     bool GetLoadProgress(double* progress);
 
     // Admissions that had to wait for a load or for the writer's hold on the buffer.
@@ -142,7 +144,7 @@ private:
     std::unique_ptr<uint8_t[]> imageBuffer_;
     uint64_t imageBufferCapacity_ = 0;
     bool imageBufferAcquired_ = false;
-    bool imageLoadingEnabled_ = false;
+    std::atomic<bool> imageLoadingEnabled_{false};
 
     std::string currentImagePath_;
     std::string currentWorkingCopyPath_;
@@ -151,6 +153,7 @@ private:
     bool loadGuard_ = false;
     std::atomic<double> copyProgress_{0};
     std::atomic<double> decodeProgress_{0};
+    std::atomic<bool> loadFailed_{false}; // the current image's last load ended without it
 
     bool imageLoaded_ = false;
     bool wholeImageDecoded_ = false;

@@ -9,8 +9,14 @@ struct LoadControl
 {
     const std::atomic<bool>* stop = nullptr;
     std::function<void()> pump;
+    // Loading switched off stops a load under way too: the window that asked for it is going.
+    const std::atomic<bool>* enabled = nullptr;
 
-    bool Stopped() const { return stop != nullptr && stop->load(std::memory_order_relaxed); }
+    bool Stopped() const
+    {
+        return (stop != nullptr && stop->load(std::memory_order_relaxed)) ||
+               (enabled != nullptr && !enabled->load(std::memory_order_relaxed));
+    }
     void Pump() const
     {
         if (pump)

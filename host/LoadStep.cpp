@@ -178,13 +178,16 @@ void ImageHost::LoadStep(const Area& request, bool force, qorSize& size)
         copyOk = CopyFileWithProgress(currentImagePath_, currentWorkingCopyPath_, &copyProgress_, Control());
         copiedNow = copyOk;
     }
-    if (copyOk && !Decode(currentWorkingCopyPath_, request, size))
+    const bool decoded = copyOk && Decode(currentWorkingCopyPath_, request, size);
+    if (copyOk && !decoded)
     {
         // Rows already written are not the image: nothing counts as loaded.
         imageLoaded_ = false;
         wholeImageDecoded_ = false;
         loadedRect_ = kNoArea;
     }
+    // A load asked to stop has not failed: it may be asked for again.
+    loadFailed_ = !decoded && !Control().Stopped();
     if (copiedNow)
         entry->copied = true;
     loadGuard_ = false;
@@ -281,9 +284,10 @@ bool ImageHost::Decode(const std::string& path, const Area& request, qorSize& si
         decodeProgress_ = double(rowsRead) / storedRows;
         if (rowsRead++ % 100 == 0)
         {
+            control.Pump();
+            // A stop asked for during the pump ends the decode before another row.
             if (control.Stopped())
                 return false;
-            control.Pump();
         }
         const int64_t corner =
             int64_t(run.start.y - area.y) * imageRowBytes_ + int64_t(run.start.x - area.x) * bytesPerSample_;

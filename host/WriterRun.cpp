@@ -71,8 +71,7 @@ WriterRun::Next WriterRun::Start()
         return Next::Finished;
     }
     greyConverter.reset();
-    imageIndex = 0;
-    return StartImage();
+    return NextImage();
 }
 
 WriterRun::Next WriterRun::StartImage()
@@ -251,7 +250,7 @@ WriterRun::Next WriterRun::Save()
         errorState = NotKnownOnDisk;
         return Next::WaitForUser;
     }
-    result = false;
+    GiveUpImage();
     errorState = WritingFailed;
     return Next::WaitForUser;
 }
@@ -260,9 +259,15 @@ WriterRun::Next WriterRun::FailImage()
 {
     filterData.reset();
     ReleaseImageState();
-    result = false;
+    GiveUpImage();
     errorState = WritingFailed;
     return Next::WaitForUser;
+}
+
+void WriterRun::GiveUpImage()
+{
+    result = false;
+    unwritten.push_back(imageIndex);
 }
 
 void WriterRun::ReleaseImageState()
@@ -277,6 +282,9 @@ WriterRun::Next WriterRun::NextImage()
 {
     overwriteChangedFile = false;
     ++imageIndex;
+    while (imageIndex < imageCount && size_t(imageIndex) < passedOver.size() &&
+           passedOver[size_t(imageIndex)])
+        ++imageIndex;
     progress = double(imageIndex) / imageCount;
     return imageIndex < imageCount ? StartImage() : Next::Finished;
 }
@@ -293,7 +301,7 @@ WriterRun::Next WriterRun::Skip()
     errorState = NoError;
     filterData.reset();
     ReleaseImageState();
-    result = false;
+    GiveUpImage();
     return NextImage();
 }
 

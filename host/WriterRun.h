@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -61,8 +62,12 @@ public:
     Next Skip();
     Next Acknowledge();
 
+    // The images marked true are neither loaded nor written; call before Start.
+    void PassOver(std::vector<bool> images) { passedOver = std::move(images); }
     // False when any image was not written.
     bool GetResult() const { return result; }
+    // The indexes of the images given up, in the order they came.
+    const std::vector<int32_t>& GetUnwrittenImages() const { return unwritten; }
     ErrorState GetErrorState() const { return errorState; }
     // The file name of the image an error is about.
     wxString GetErrorFileName() const;
@@ -83,6 +88,7 @@ private:
     // The image is given up (not written, nothing to restore): the user acknowledges it.
     Next FailImage();
     Next NextImage();
+    void GiveUpImage();
     void ReleaseImageState();
     bool FilterTile(const qorRect& tile);
 
@@ -101,6 +107,8 @@ private:
     int32_t imageCount;
     int32_t imageIndex = -2;
     bool result = true;
+    std::vector<bool> passedOver;
+    std::vector<int32_t> unwritten;
     ErrorState errorState = NoError;
     bool overwriteChangedFile = false; // the user chose to overwrite this image's changed file
     bool notKnownOnDiskShown = false;

@@ -30,6 +30,8 @@ public:
                         FilterRecord* record, FilterRegistry* registry, DynamicParametersHostRIR* store,
                         const ImageParametersList* images);
 
+    // The images marked true are passed over; call before the dialog is shown.
+    void PassOver(std::vector<bool> images) { run.PassOver(std::move(images)); }
     // False when any image was not written.
     bool GetResult() const { return run.GetResult(); }
     const WriterRun& GetRun() const { return run; }

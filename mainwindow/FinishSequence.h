@@ -47,6 +47,13 @@ public:
     bool BeginWriting();
     void EndWriting() { state = ReadingBack; }
     void Finish() { state = Finished; }
+    // After a writer that could not write every image: the window stays open, OK and Cancel
+    // count again.
+    void ReturnToEditing()
+    {
+        state = Editing;
+        endCode = Open;
+    }
 
     void SetUpdateNoticeShown(bool shown);
 

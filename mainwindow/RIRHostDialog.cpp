@@ -55,6 +55,9 @@ RIRHostDialog::RIRHostDialog(wxWindow* /*parent*/, DynamicParametersHostRIR* sto
     if (images != nullptr && store != nullptr)
         for (const auto& image : *images)
             ::StoreImageSettings(*store, *image);
+    // Every image starts from the store's values, the first image's among them.
+    if (images != nullptr && store != nullptr && !images->empty())
+        settingsHeldFor = 0;
 }
 
 RIRHostDialog::~RIRHostDialog()

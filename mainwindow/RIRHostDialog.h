@@ -343,6 +343,13 @@ private:
     void OnCloseMenu(wxCommandEvent& event);
     void LoadCurrentImage();
     void ApplyZoomDefault();
+    bool DeliverCurrentImage();
+    bool CurrentLoadFailed() const;
+    void EndFailedLoad();
+    bool IsUnloadable(const ImageParameters& image) const;
+    bool IsCurrentUnloadable() const;
+    // Null without a current image.
+    std::shared_ptr<ImageParameters> CurrentImageEntry() const;
     void TellFilterOfImage();
     void ApplyStartZoom();
     void ShowNavigatorAsLoupe(bool loupe);
@@ -365,11 +372,16 @@ private:
     void PostFinishStep(int step);
     void Apply();
     void ReadCurrentImageAgain();
+    void ReturnToEditing(std::int32_t current);
     void HideWorkingIndicator();
 
     ImageRun imageRun{0};
     FinishSequence finish;
     LoadFailureReport loadFailures;
+    // Images whose load failed: they are never written.
+    std::vector<std::weak_ptr<const ImageParameters>> unloadableImages;
+    // The image whose values the store holds, -1 for none (during a load, say).
+    std::int32_t settingsHeldFor = -1;
     // Joined before the window goes: the thread posts here and fills the image buffer.
     std::unique_ptr<ZizadedeLoadImageThread> loadThread;
     // end of images and finish

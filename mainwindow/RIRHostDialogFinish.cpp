@@ -8,6 +8,8 @@
 #include "host/ZizadedeProgressBar.h"
 #include "host/interface/FilterRecord.h"
 #include "mainwindow/FinishedJob.h"
+#include "mainwindow/ImagesToWrite.h"
+#include "mainwindow/MessageBoxes.h"
 #include "mainwindow/PerformanceLog.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/UpdateChecker.h"
@@ -77,6 +79,9 @@ void RIRHostDialog::Cancel()
     const FinishSequence::Next next = finish.Cancel(IsWorkerBusy(), imageRun.IsLoadInProgress());
     if (next == FinishSequence::Next::Nothing)
         return;
+    // A load under way stops at its next rows rather than running to its end; nothing loads after.
+    if (callbacks != nullptr)
+        callbacks->enableImageLoading(false);
 
     KillUpdateChecker();
     SaveWindowState();
@@ -188,27 +193,61 @@ void RIRHostDialog::Apply()
     threadManager->Pause();
     preview->Disable();
     const std::int32_t current = imageRun.GetCurrentIndex();
-    if (images != nullptr && current >= 0 && static_cast<std::size_t>(current) < images->size())
+    if (images != nullptr && current == settingsHeldFor && static_cast<std::size_t>(current) < images->size())
         ::StoreImageSettings(*store, *(*images)[static_cast<std::size_t>(current)]);
+    const ImagesToWrite choice = images != nullptr
+                                     ? ChooseImagesToWrite(*images, [this](const ImageParameters& image)
+                                                           { return IsUnloadable(image); })
+                                     : ImagesToWrite{};
+    std::vector<std::int32_t> unwritten;
+    if (choice.Any())
     {
-        ZizadedeProgressBar writer(this, callbacks, imageRun.GetImageCount(), record, registry, store,
-                                   images);
-        writer.ShowModal();
+        {
+            ZizadedeProgressBar writer(this, callbacks, imageRun.GetImageCount(), record, registry, store,
+                                       images);
+            writer.PassOver(choice.passOver);
+            writer.ShowModal();
+            unwritten = writer.GetRun().GetUnwrittenImages();
+        }
+        // The writer keeps the shared image buffer until it is given back, whatever comes next.
+        callbacks->releaseImageBuffer();
     }
-    // The writer keeps the shared image buffer until it is given back, whatever comes next.
-    callbacks->releaseImageBuffer();
     finish.EndWriting();
+    if (images != nullptr)
+        if (const wxString message =
+                UnwrittenImagesMessage(ImageFileNames(*images, unwritten), choice.notLoaded);
+            !message.empty())
+            ShowError(this, message);
+    if (!unwritten.empty())
+    {
+        ReturnToEditing(current);
+        return;
+    }
     if (imageRun.IsStepRequested())
     {
         StoreImageSettings(current);
         LoadCurrentImage();
     }
-    else
+    else if (choice.Any())
         ReadCurrentImageAgain();
     finish.Finish();
     PostFinishStep(0);
     preview->Enable();
     preview->RefreshPointer();
+}
+
+// Images the writer gave up on keep their edits: the window stays open for another Save or a
+// Cancel. The writer left the store with other images' values, so the current image's come back
+// and the image is loaded again.
+void RIRHostDialog::ReturnToEditing(std::int32_t current)
+{
+    finish.ReturnToEditing();
+    if (current == settingsHeldFor)
+        ApplyImageSettings(current);
+    if (imageRun.IsStepRequested())
+        StoreImageSettings(current);
+    preview->Enable();
+    LoadCurrentImage();
 }
 
 void RIRHostDialog::ReadCurrentImageAgain()

@@ -8,6 +8,7 @@
 #include "cppanels/SliderDefinitionRegistry.h"
 #include "host/FilterRegistry.h"
 #include "host/HostCallbacks.h"
+#include "host/ImageLoadError.h"
 #include "host/RIRFilterObject.h"
 #include "host/interface/FilterRecord.h"
 #include "mainwindow/ImageInfoText.h"
@@ -56,7 +57,10 @@ void RIRHostDialog::OnActivate(wxActivateEvent& event)
     if (!firstActivation)
         return;
     ApplyZoomDefault();
-    const bool withImages = imageRun.GetImageCount() > 0;
+    if (finish.IsClosing())
+        return;
+    // An image that already failed to load is not waited for.
+    const bool withImages = imageRun.GetImageCount() > 0 && !IsCurrentUnloadable();
     if (!hasImage && finish.GetState() == FinishSequence::Editing && withImages)
     {
         StartTimer(firstDisplayTimer, RIRHostDialogId::FirstDisplayTimer, FirstDisplayDelayMs);
@@ -132,8 +136,8 @@ void RIRHostDialog::ApplyZoomDefault()
 {
     if (!HasFilter() || hasImage || displayDeferred || imageRun.IsLoadInProgress() || !finish.AllowsDisplay())
         return;
-    if (callbacks != nullptr)
-        callbacks->callAdvanceState();
+    if (!DeliverCurrentImage())
+        return;
     const qorSize size = GetRecordImageSize(record);
     if (size.width < 1 || size.height < 1)
     {
@@ -182,6 +186,86 @@ void RIRHostDialog::ApplyZoomDefault()
         zoomDefaultPending = false;
         ApplyStartZoom();
     }
+}
+
+// The record's delivery on this thread may load the image, letting the user interface run between
+// its rows. It counts as a load meanwhile, so that a Cancel stops it and closes the window after
+// it rather than under it. False when nothing more is to be shown: the window closes, or another
+// image was asked for, or the image could not be loaded.
+bool RIRHostDialog::DeliverCurrentImage()
+{
+    if (callbacks == nullptr)
+        return true;
+    if (!finish.AllowsLoad())
+    {
+        callbacks->callAdvanceState();
+        return true;
+    }
+    if (imageRun.BeginLoad(true, false) != ImageRun::Load::Start)
+        return false;
+    callbacks->callAdvanceState();
+    const bool failed = CurrentLoadFailed();
+    const ImageRun::Loaded loaded = imageRun.EndLoad();
+    if (finish.IsClosing())
+    {
+        FollowFinish(finish.OnLoadEnded(threadManager->IsBusy()));
+        return false;
+    }
+    if (loaded == ImageRun::Loaded::LoadAgain)
+    {
+        LoadCurrentImage();
+        return false;
+    }
+    if (loaded == ImageRun::Loaded::ShowImage && failed)
+        EndFailedLoad();
+    return loaded == ImageRun::Loaded::ShowImage && !failed;
+}
+
+// The load ended without an image: the host has given up on it.
+bool RIRHostDialog::CurrentLoadFailed() const
+{
+    const qorSize size = GetRecordImageSize(record);
+    return (size.width < 1 || size.height < 1) && callbacks != nullptr &&
+           !callbacks->getLoadProgress(nullptr);
+}
+
+// The image that could not be loaded is reported and kept out of the writer; the window goes on
+// with the others. The store never held its settings, so none are stored for it.
+void RIRHostDialog::EndFailedLoad()
+{
+    if (std::shared_ptr<ImageParameters> image = CurrentImageEntry())
+        unloadableImages.push_back(image);
+    DropTimer(firstDisplayTimer);
+    DropTimer(loadProgressTimer);
+    loadingShown = false;
+    preview->ShowWorkingIndicator(false);
+    buttonPanel->EnableButton(RIRHostDialogId::OK, true);
+    imageRun.ImageShown();
+    imageRun.StepDone();
+    loadFailures.AddImageName(wxString::FromUTF8(callbacks->getImagePath()));
+    if (const std::optional<wxString> report = loadFailures.Take(ImageLoadGeneral, false))
+        ShowError(this, *report);
+}
+
+bool RIRHostDialog::IsUnloadable(const ImageParameters& image) const
+{
+    return std::any_of(unloadableImages.begin(), unloadableImages.end(),
+                       [&image](const std::weak_ptr<const ImageParameters>& failed)
+                       { return failed.lock().get() == &image; });
+}
+
+bool RIRHostDialog::IsCurrentUnloadable() const
+{
+    const std::shared_ptr<ImageParameters> image = CurrentImageEntry();
+    return image && IsUnloadable(*image);
+}
+
+std::shared_ptr<ImageParameters> RIRHostDialog::CurrentImageEntry() const
+{
+    const std::int32_t index = imageRun.GetCurrentIndex();
+    if (images == nullptr || index < 0 || static_cast<std::size_t>(index) >= images->size())
+        return nullptr;
+    return (*images)[static_cast<std::size_t>(index)];
 }
 
 // The zoom the user chose for new windows, once per window: later images keep the zoom in use.
@@ -246,10 +330,13 @@ void RIRHostDialog::ClearImageDisplay()
         navigator->ClearImage();
 }
 
+// Only the values the store really holds for that image are kept: during a load, or for an image
+// that never loaded, the store holds what the image before left, without its points.
 void RIRHostDialog::StoreImageSettings(std::int32_t index)
 {
-    if (images != nullptr && index >= 0 && static_cast<std::size_t>(index) < images->size())
+    if (images != nullptr && index == settingsHeldFor && static_cast<std::size_t>(index) < images->size())
         ::StoreImageSettings(*store, *(*images)[static_cast<std::size_t>(index)]);
+    settingsHeldFor = -1;
     RemoveAllControlPoints(filterEntry);
 }
 
@@ -290,6 +377,9 @@ void RIRHostDialog::LoadCurrentImage()
 void RIRHostDialog::OnImageLoaded(wxCommandEvent&)
 {
     loadThread.reset();
+    // Asked before the load ends: the host's answer may admit waiting images, which must find a
+    // load still under way.
+    const bool failed = CurrentLoadFailed();
     const ImageRun::Loaded loaded = imageRun.EndLoad();
     if (finish.IsClosing())
     {
@@ -300,6 +390,11 @@ void RIRHostDialog::OnImageLoaded(wxCommandEvent&)
     if (loaded == ImageRun::Loaded::LoadAgain)
     {
         LoadCurrentImage();
+        return;
+    }
+    if (loaded == ImageRun::Loaded::ShowImage && failed)
+    {
+        EndFailedLoad();
         return;
     }
     if (loaded == ImageRun::Loaded::ShowImage)
@@ -403,6 +498,7 @@ void RIRHostDialog::OnCloseMenu(wxCommandEvent&)
         return;
     if (IsFullScreen())
         ShowFullScreen(false, wxFULLSCREEN_ALL);
+    settingsHeldFor = -1;
     RemoveAllControlPoints(filterEntry);
     history.Clear();
     // The list tells the window the new count, which loads the image that takes this one's place.

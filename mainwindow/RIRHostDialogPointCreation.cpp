@@ -152,6 +152,7 @@ void RIRHostDialog::ApplyImageSettings(std::int32_t imageIndex)
     controlPointArea->UpdateDetailsDisplay(wxString());
     controlPointArea->ResetLevelsAndCurvesChannel();
     InvalidatePreviews(true);
+    settingsHeldFor = imageIndex;
 }
 
 // Not undoable: the effect switch is a way of looking, not an edit.

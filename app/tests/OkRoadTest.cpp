@@ -5,6 +5,7 @@
 #include "app/LumoraMain.h"
 #include "app/tests/AppTestHome.h"
 #include "app/tests/HandleEvents.h"
+#include "app/tests/MainPreview.h"
 #include "app/tests/PrivateDisplay.h"
 #include "cppanels/CPDetailsdisplay.h"
 #include "host/tests/WrittenImageChecks.h"
@@ -72,20 +73,6 @@ double MeanChange(const std::vector<uint8_t>& before, const std::vector<uint8_t>
                 ++count;
             }
     return sum / count;
-}
-
-// The window named "preview" with the main preview's id: the navigator is a preview too, and the
-// column has controls of that id.
-Preview* MainPreview(wxWindow* window)
-{
-    if (auto* preview = dynamic_cast<Preview*>(window); preview != nullptr &&
-                                                        window->GetName() == "preview" &&
-                                                        window->GetId() == RIRHostDialogId::MainPreview)
-        return preview;
-    for (wxWindow* child : window->GetChildren())
-        if (Preview* found = MainPreview(child))
-            return found;
-    return nullptr;
 }
 
 class OkRoadTest : public ::testing::Test

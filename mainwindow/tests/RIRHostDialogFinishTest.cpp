@@ -1,9 +1,13 @@
 // OK and Cancel of the main window over real files, the real writer and the preview's worker.
 #include <wx/config.h>
 
+#include <filesystem>
+
+#include "host/ZizadedeProgressBar.h"
 #include "host/tests/WrittenImageChecks.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/tests/HostDialogTestSupport.h"
+#include "widgets/controls/TextualButton.h"
 
 namespace
 {
@@ -84,6 +88,78 @@ TEST_F(RIRHostDialogFinishTest, OkDuringALoadDoesNothing)
     EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Open);
 }
 
+// Only an edited image is written: one left as it was stays byte for byte what it was.
+TEST_F(RIRHostDialogFinishTest, AnImageLeftAsItWasIsNotWritten)
+{
+    const std::vector<std::string> paths = Start(2);
+    const std::vector<uint8_t> first = Rgb8(paths[0]);
+    const std::vector<uint8_t> second = fixtures::ReadBytes(paths[1]);
+    ASSERT_NE(window->CreateControlPoint(
+                  "qor::Pinx", PinxHandle{3, 1, 50, 40, 8.0f, 0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0}, 0.0, 0.0, -1,
+                  wxPoint(50, 40), wxPoint(200, 150), -1, true, ControlHandle()),
+              nullptr);
+
+    Click(RIRHostDialogId::OK);
+    ASSERT_TRUE(Closes());
+    EXPECT_GT(Compare(first, Rgb8(paths[0]), 200, 50, 40).nearPoint, 10.0);
+    EXPECT_EQ(fixtures::ReadBytes(paths[1]), second);
+}
+
+// The writer cannot write the first file and the user skips it: the window stays open with the
+// image's point, says which image was not saved, and a later Save writes it.
+TEST_F(RIRHostDialogFinishTest, AnImageTheWriterGaveUpOnKeepsItsEditsInTheOpenWindow)
+{
+    LoadLocalizationText(R"(<localization><key name="WarningsErrors">
+      <key name="ImagesNotWritten"><language regioncode="en:us">Not saved: %fileList</language></key>
+      </key></localization>)",
+                         "@RIRHost");
+    const std::vector<std::string> paths = Start(2);
+    MessageBoxWatch watch(window);
+    const std::vector<uint8_t> first = fixtures::ReadBytes(paths[0]);
+    const std::vector<uint8_t> firstPixels = Rgb8(paths[0]);
+    ASSERT_NE(window->CreateControlPoint(
+                  "qor::Pinx", PinxHandle{3, 1, 50, 40, 8.0f, 0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0}, 0.0, 0.0, -1,
+                  wxPoint(50, 40), wxPoint(200, 150), -1, true, ControlHandle()),
+              nullptr);
+    const std::size_t steps = Steps().size();
+    std::filesystem::permissions(paths[0], std::filesystem::perms::owner_read);
+    // Skip, as soon as the writer offers it.
+    wxTimer skip;
+    skip.Bind(
+        wxEVT_TIMER,
+        [](wxTimerEvent&)
+        {
+            for (wxWindow* top : wxTopLevelWindows)
+                if (auto* writer = dynamic_cast<ZizadedeProgressBar*>(top);
+                    writer != nullptr && writer->GetButton(ZizadedeProgressBar::ID_SKIP)->IsShown())
+                {
+                    wxCommandEvent click(wxEVT_BUTTON, ZizadedeProgressBar::ID_SKIP);
+                    writer->GetButton(ZizadedeProgressBar::ID_SKIP)->GetEventHandler()->ProcessEvent(click);
+                }
+        });
+    skip.Start(10);
+
+    Click(RIRHostDialogId::OK);
+    ASSERT_TRUE(WaitUntil([&] { return window == nullptr || !watch.boxes.empty(); }));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitUntil([this] { return Button(wxID_OK)->IsEnabled() && !window->IsImageLoading(); }));
+    skip.Stop();
+    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Open);
+    EXPECT_EQ(window->GetFinish().GetState(), FinishSequence::Editing);
+    ASSERT_EQ(watch.boxes.size(), 1u);
+    EXPECT_EQ(watch.boxes[0].first, "Not saved: image1.jpg");
+    ASSERT_EQ(window->GetControlPoints("qor::Pinx").size(), 1u);
+    EXPECT_EQ(window->GetControlPoints("qor::Pinx")[0]->GetValue(0), 90.0);
+    EXPECT_EQ(Steps().size(), steps);
+    EXPECT_EQ(fixtures::ReadBytes(paths[0]), first);
+
+    std::filesystem::permissions(paths[0],
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    Click(RIRHostDialogId::OK);
+    ASSERT_TRUE(Closes());
+    EXPECT_GT(Compare(firstPixels, Rgb8(paths[0]), 200, 50, 40).nearPoint, 10.0);
+}
+
 // Cancel is clicked, or the close is asked from outside, as a window manager does.
 class CancelWhileTheWorkerComputes : public RIRHostDialogFinishTest, public testing::WithParamInterface<bool>
 {
@@ -119,7 +195,7 @@ TEST_F(RIRHostDialogFinishTest, AStepAskedForDuringTheFinishLoadsBeforeTheWindow
     EXPECT_EQ(window->GetCurrentImageIndex(), 0);
     EXPECT_FALSE(window->IsImageLoading());
     ASSERT_TRUE(Closes());
-    EXPECT_NE(fixtures::ReadBytes(paths[1]), second); // written again, with its own settings
+    EXPECT_EQ(fixtures::ReadBytes(paths[1]), second); // left as it was: not written
 }
 
 // Without a filter there is nothing to show or write: the run only counts its images, and Cancel is

@@ -207,6 +207,28 @@ TEST_F(RIRHostDialogImagesTest, AddedImagesTakeTheLastImagesSettingsWithoutInkin
     }
 }
 
+// Images handed over while the second image loads: the store still holds the first image's values
+// without its points, which must not take the place of the loading image's own.
+TEST_F(RIRHostDialogImagesTest, ImagesAddedDuringALoadLeaveTheLoadingImagesSettingsAlone)
+{
+    Start(2);
+    AddPoint(50, 30.0f, 0.0);
+    Step(RIRHostDialogId::Next);
+    AddPoint(120, -40.0f, 0.0);
+    store.SetDouble("qor::Pinx.GlobalContrast", -10.0);
+    Step(RIRHostDialogId::Previous);
+    ASSERT_TRUE(WaitUntil([this] { return !window->IsWorkerBusy(); }));
+
+    Command(wxEVT_BUTTON, RIRHostDialogId::Next);
+    ASSERT_TRUE(window->IsImageLoading());
+    AddImages({Jpeg("image3.jpg", 200, 150)});
+    ASSERT_TRUE(
+        WaitUntil([this] { return window->GetCurrentImageIndex() == 2 && !window->IsImageLoading(); }));
+    Step(RIRHostDialogId::Previous);
+    EXPECT_EQ(Points(), (std::vector<Point>{{120, -40.0, 0.0}}));
+    EXPECT_EQ(store.GetDoubleValue("qor::Pinx.GlobalContrast"), -10.0);
+}
+
 // The stored count goes with the points: an image handed over later shows none of them.
 TEST_F(RIRHostDialogImagesTest, ClosingTheOnlyImageLeavesNoPointsForTheNextOne)
 {

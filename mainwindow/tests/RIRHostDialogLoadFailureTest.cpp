@@ -1,0 +1,140 @@
+// Loads that fail or are cancelled, in the main window over the real open-image list and writer.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "host/tests/WrittenImageChecks.h"
+#include "mainwindow/RIRHostDialogIds.h"
+#include "mainwindow/tests/DamagedImageFiles.h"
+#include "mainwindow/tests/HostDialogTestSupport.h"
+#include "preview/Preview.h"
+
+namespace
+{
+
+class LoadFailureTest : public RIRHostDialogTest
+{
+protected:
+    void SetUp() override
+    {
+        RIRHostDialogTest::SetUp();
+        LoadLocalizationText(R"(<localization><key name="WarningsErrors">
+          <key name="LoadFailed"><key name="General"><language regioncode="en:us">Cannot open %fileName</language></key></key>
+          <key name="ImagesNotLoaded"><language regioncode="en:us">Not loaded: %fileList</language></key>
+          </key></localization>)",
+                             "@RIRHost");
+    }
+
+    bool Closes()
+    {
+        return WaitUntil([this] { return window == nullptr; });
+    }
+    static int Count(const MessageBoxWatch& watch, const wxString& text)
+    {
+        int count = 0;
+        for (const auto& [shown, loading] : watch.boxes)
+            count += shown == text;
+        return count;
+    }
+};
+
+class DamagedImageTest : public LoadFailureTest, public testing::WithParamInterface<Damage>
+{
+};
+
+// The damaged image comes first, as the start-up shows it, and again after a step: each time its load
+// ends in the report, and the window goes on with the good image. Save passes it over and says so.
+TEST_P(DamagedImageTest, ALoadThatFailsIsReportedAndTheWindowGoesOn)
+{
+    const wxString name = DamageName(GetParam());
+    const std::string damaged = scratch_.File(name.ToStdString());
+    WriteDamagedImage(damaged, GetParam());
+    const std::string good = Jpeg("good.jpg", 200, 150);
+    const std::vector<uint8_t> damagedBytes = fixtures::ReadBytes(damaged);
+    const std::vector<uint8_t> goodPixels = Rgb8(good);
+    Open({damaged, good});
+    MessageBoxWatch watch(window);
+    callbacks.selectImage(0);
+    Build(2, registry.get());
+    Activate();
+    ASSERT_TRUE(WaitUntil([&] { return Count(watch, "Cannot open " + name) == 1; }));
+    EXPECT_TRUE(Button(wxID_OK)->IsEnabled());
+
+    Step(RIRHostDialogId::Next);
+    ASSERT_TRUE(WaitUntil([this] { return window->GetPreview()->GetTitle() == "good.jpg"; }));
+    ASSERT_NE(window->CreateControlPoint(
+                  "qor::Pinx", PinxHandle{3, 1, 50, 40, 8.0f, 0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0}, 0.0, 0.0, -1,
+                  wxPoint(50, 40), wxPoint(200, 150), -1, true, ControlHandle()),
+              nullptr);
+    Step(RIRHostDialogId::Previous);
+    ASSERT_TRUE(WaitUntil([&] { return Count(watch, "Cannot open " + name) == 2; }));
+    Step(RIRHostDialogId::Next);
+    EXPECT_EQ(window->GetControlPoints("qor::Pinx").size(), 1u);
+
+    Command(wxEVT_BUTTON, wxID_OK);
+    ASSERT_TRUE(Closes());
+    EXPECT_EQ(Count(watch, "Not loaded: " + name), 1);
+    EXPECT_EQ(fixtures::ReadBytes(damaged), damagedBytes);
+    EXPECT_GT(Compare(goodPixels, Rgb8(good), 200, 50, 40).nearPoint, 10.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AsTheyTurnUp, DamagedImageTest,
+                         testing::Values(Damage::TruncatedJpeg, Damage::PngCutInImageData,
+                                         Damage::TiffStripPastEnd));
+
+// Rows of a tall image, a hundred between two turns of the pump.
+constexpr int TallRows = 2000;
+
+// A load on the loading thread, held open by the test: Escape ends it at its next rows, and the
+// window closes once it has ended, writing nothing.
+TEST_F(LoadFailureTest, EscapeDuringALoadStopsItAndTheWindowCloses)
+{
+    const std::vector<std::string> paths = {Jpeg("first.jpg", 200, 150), Jpeg("tall.jpg", 64, TallRows)};
+    const std::vector<uint8_t> first = fixtures::ReadBytes(paths[0]);
+    Open(paths);
+    Build(2, registry.get());
+    Activate();
+    ASSERT_TRUE(WaitUntil([this] { return !window->IsWorkerBusy(); }));
+
+    std::atomic<int> pumps{0};
+    std::atomic<bool> release{false};
+    host.SetEventPump(
+        [&]
+        {
+            ++pumps;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!release && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    Command(wxEVT_BUTTON, RIRHostDialogId::Next);
+    ASSERT_TRUE(WaitUntil([&] { return pumps > 0; }));
+    SendKey(window, wxEVT_CHAR_HOOK, WXK_ESCAPE);
+    RunPendingEvents();
+    EXPECT_NE(window, nullptr); // it waits for the load
+    release = true;
+    ASSERT_TRUE(Closes());
+    EXPECT_EQ(pumps, 1);
+    EXPECT_EQ(fixtures::ReadBytes(paths[0]), first);
+}
+
+// The start-up's image comes in on the user interface's thread, which handles events between its
+// rows: Escape there stops the load, and the window closes only after it, not under it.
+TEST_F(LoadFailureTest, EscapeDuringTheFirstImagesLoadStopsItAndTheWindowCloses)
+{
+    Open({Jpeg("tall.jpg", 64, TallRows), Jpeg("second.jpg", 200, 150)});
+    callbacks.selectImage(0);
+    int pumps = 0;
+    host.SetEventPump(
+        [&]
+        {
+            if (++pumps == 1)
+                SendKey(window, wxEVT_CHAR_HOOK, WXK_ESCAPE);
+        });
+    Build(2, registry.get());
+    if (window != nullptr) // the toolkit's own activation may have come first
+        Activate();
+    ASSERT_TRUE(Closes());
+    EXPECT_EQ(pumps, 1);
+}
+
+} // namespace
