@@ -4,6 +4,7 @@
 #include "mainwindow/tests/PointCommandsTestSupport.h"
 #include "preview/Navigator.h"
 #include "widgets/controls/EditText.h"
+#include "widgets/controls/RadioButtonBar.h"
 #include "widgets/controls/Slider.h"
 #include "widgets/windows/MessageDialog.h"
 
@@ -155,14 +156,27 @@ TEST_F(RIRHostDialogPointsTest, DeletingRenumbersTheLaterPointsAndTheirGroups)
     EXPECT_EQ(Point(2)->GetGroupId(), 1);
 }
 
-// What the details display shows for the selection: "-" where the selected points differ, and a
-// Reset tooltip that names what Reset works on.
+// What the details display shows for the selection: "-" where the selected points differ, a Reset
+// tooltip that names what Reset works on, and the slider-set toggle lit on the set shown.
 TEST_F(RIRHostDialogPointsTest, TheDetailsDisplayShowsDifferingValuesAsADashAndSaysWhatResetDoes)
 {
     BuildWith({{10, 10, -1, 10.0f}, {120, 100, -1, 30.0f}});
     CPDetailsdisplay* details = window->GetControlPointArea()->GetDetailsDisplay();
     const auto shown = [details](int index)
     { return details->GetSlider(index, details->IsAllSlidersShown())->GetValueField().GetText(); };
+    // The segment drawn brighter beside its icon.
+    const auto lit = [details]
+    {
+        const wxImage look = PaintControl(*details->GetSliderSetToggle());
+        const int left = PixelAt(look, 3, 9).Red();
+        const int right = PixelAt(look, RadioBarGeometry::SegmentRect(1, 2).x + 3, 9).Red();
+        return left == right ? -1 : left > right ? 0 : 1;
+    };
+    for (const bool all : {false, true})
+    {
+        window->GetControlPointArea()->ShowSliderSet(all);
+        EXPECT_EQ(lit(), all ? 1 : 0) << "global mode, all sliders " << all;
+    }
     const wxString selectedTip = Localize("@RIRHost.Toolbar.ResetButton.Tooltip");
     const wxString globalTip = Localize("@RIRHost.Toolbar.ResetButton.Tooltip_Global");
     ASSERT_NE(selectedTip, globalTip);
@@ -173,6 +187,8 @@ TEST_F(RIRHostDialogPointsTest, TheDetailsDisplayShowsDifferingValuesAsADashAndS
     EXPECT_EQ(shown(0), "-"); // brightness 10 and 30
     EXPECT_EQ(shown(1), "0"); // the same contrast
     EXPECT_EQ(details->GetResetButton()->GetToolTipText(), selectedTip);
+    EXPECT_FALSE(details->IsAllSlidersShown()); // both points are compact
+    EXPECT_EQ(lit(), 0);
 
     Select({1});
     EXPECT_EQ(shown(0), "30");
