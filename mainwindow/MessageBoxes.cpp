@@ -30,7 +30,8 @@ void ShowError(wxWindow* parent, const wxString& text)
 
 void OpenInBrowserOrShow(wxWindow* parent, const wxString& address)
 {
-    if (OpenInBrowser(address))
+    // A refused address is not the user's to open either.
+    if (!IsBrowsableAddress(address) || OpenInBrowser(address))
         return;
     wxString text = Localize("@RIRHost.WarningsErrors.NoBrowser");
     text.Replace("%address", address);

@@ -38,12 +38,16 @@ void RIRHostDialog::OnCharHook(wxKeyEvent& event)
             OnOK();
         return;
     case HookKey::Delete:
-        if (!ForwardToFocus(event) && HasFilter())
+        if (ForwardToFocus(event))
+            return;
+        if (!HasFilter())
         {
-            history.Commit();
-            ConfirmDeleteControlPoints(filterEntry);
-            history.Commit();
+            event.Skip();
+            return;
         }
+        history.Commit();
+        ConfirmDeleteControlPoints(filterEntry);
+        history.Commit();
         return;
     case HookKey::ZoomIn:
     case HookKey::ZoomOut:
