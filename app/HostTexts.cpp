@@ -512,6 +512,9 @@ const char* HostLocalizationText()
     <key name="NoFilters">
       <language regioncode="en:us">No image filter could be loaded, so there is nothing to edit.</language>
     </key>
+    <key name="NoBrowser">
+      <language regioncode="en:us">No web browser could be started. The page is at this address:\n%address</language>
+    </key>
     <key name="WarningDelCP">
       <language regioncode="en:us">Do you really want to delete the selected control points?</language>
     </key>

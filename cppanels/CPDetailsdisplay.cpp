@@ -215,6 +215,7 @@ void CPDetailsdisplay::SetSliderActive(int index, bool on)
 void CPDetailsdisplay::SetGlobalMode(bool global)
 {
     modeLabel->SetLabel(global ? GlobalText() : SelectiveText());
+    UpdateResetTooltip();
 }
 
 bool CPDetailsdisplay::IsGlobalMode() const

@@ -43,6 +43,7 @@ public:
     wxArrayString GetValues() const;
     // The mute switch of slider index (0..9) of the full set, without notification.
     void SetSliderActive(int index, bool on);
+    // The mode label, and the reset tooltip that says what Reset works on.
     void SetGlobalMode(bool global);
     bool IsGlobalMode() const;
     void UpdateResetTooltip();

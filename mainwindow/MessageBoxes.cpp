@@ -2,6 +2,7 @@
 
 #include <wx/config.h>
 
+#include "mainwindow/UpdateChecker.h"
 #include "widgets/loc/Localize.h"
 #include "widgets/windows/MessageDialog.h"
 
@@ -25,4 +26,14 @@ void ShowError(wxWindow* parent, const wxString& text)
 {
     MessageDialog dialog(parent, Localize("@RIRHost.WarningsErrors.TitleError"), text, MessageDialog::Ok);
     dialog.ShowModal();
+}
+
+void OpenInBrowserOrShow(wxWindow* parent, const wxString& address)
+{
+    // A refused address is not the user's to open either.
+    if (!IsBrowsableAddress(address) || OpenInBrowser(address))
+        return;
+    wxString text = Localize("@RIRHost.WarningsErrors.NoBrowser");
+    text.Replace("%address", address);
+    ShowError(parent, text);
 }

@@ -11,3 +11,5 @@ class wxWindow;
 // under the key.
 int AskQuestion(wxWindow* parent, const wxString& text, const wxString& key, bool ask);
 void ShowError(wxWindow* parent, const wxString& text);
+// Opens a browsable address in a browser; without one, an error box gives the address to the user.
+void OpenInBrowserOrShow(wxWindow* parent, const wxString& address);

@@ -210,6 +210,9 @@ private:
     void OnNavigatorNotify(wxCommandEvent& event);
     void OnControlPanelNotify(wxCommandEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    // A control that is disabled or hidden while it has the focus leaves the window without one,
+    // and then no key reaches the hook: the preview takes the focus back.
+    void KeepKeyboardFocus(wxIdleEvent& event);
     // Hands the key to the focused control first; whether it took it.
     bool ForwardToFocus(const wxKeyEvent& event);
     // Up or Down among the details sliders, or on the active point; false when neither applies.

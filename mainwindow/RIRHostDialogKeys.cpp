@@ -38,8 +38,16 @@ void RIRHostDialog::OnCharHook(wxKeyEvent& event)
             OnOK();
         return;
     case HookKey::Delete:
-        if (!ForwardToFocus(event))
+        if (ForwardToFocus(event))
+            return;
+        if (!HasFilter())
+        {
             event.Skip();
+            return;
+        }
+        history.Commit();
+        ConfirmDeleteControlPoints(filterEntry);
+        history.Commit();
         return;
     case HookKey::ZoomIn:
     case HookKey::ZoomOut:
@@ -65,6 +73,18 @@ void RIRHostDialog::OnCharHook(wxKeyEvent& event)
         event.Skip();
         return;
     }
+}
+
+void RIRHostDialog::KeepKeyboardFocus(wxIdleEvent& event)
+{
+    event.Skip();
+    if (preview == nullptr || !IsActive() || !preview->IsShownOnScreen())
+        return;
+    wxWindow* focus = FindFocus();
+    const bool lost = focus == nullptr || (wxGetTopLevelParent(focus) == this &&
+                                           (!focus->IsEnabled() || !focus->IsShownOnScreen()));
+    if (lost)
+        preview->SetFocus();
 }
 
 bool RIRHostDialog::ForwardToFocus(const wxKeyEvent& event)

@@ -27,6 +27,7 @@ void RIRHostDialog::BindRoutingEvents()
     Bind(wxEVT_COMMAND_ENTER, &RIRHostDialog::OnNavigatorNotify, this, RIRHostDialogId::NavigatorNotify);
     Bind(wxEVT_COMMAND_ENTER, &RIRHostDialog::OnControlPanelNotify, this, RIRHostDialogId::ControlPanel);
     Bind(wxEVT_CHAR_HOOK, &RIRHostDialog::OnCharHook, this);
+    Bind(wxEVT_IDLE, &RIRHostDialog::KeepKeyboardFocus, this);
     Bind(wxEVT_MENU, &RIRHostDialog::OnZoom, this, RIRHostDialogId::ZoomFit, RIRHostDialogId::Zoom100);
     Bind(wxEVT_MENU, &RIRHostDialog::OnPreviewMode, this, RIRHostDialogId::PreviewModeA,
          RIRHostDialogId::PreviewModeZ);

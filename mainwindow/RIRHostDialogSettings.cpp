@@ -1,6 +1,7 @@
 #include "mainwindow/RIRHostDialog.h"
 
 #include "host/FilterRegistry.h"
+#include "mainwindow/MessageBoxes.h"
 #include "mainwindow/SettingsDialog.h"
 #include "mainwindow/UpdateChecker.h"
 #include "mainwindow/UpdateNotificationDialog.h"
@@ -75,5 +76,5 @@ void RIRHostDialog::OnShowUpdateNotification(wxCommandEvent& event)
 
 void RIRHostDialog::OnHelp(wxCommandEvent&)
 {
-    OpenInBrowser(HelpAddress(GetLocalizationVariant()));
+    OpenInBrowserOrShow(this, HelpAddress(GetLocalizationVariant()));
 }

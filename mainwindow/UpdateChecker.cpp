@@ -7,6 +7,7 @@
 
 #include <wx/config.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/process.h>
 #include <wx/utils.h>
 
@@ -110,6 +111,8 @@ bool IsBrowsableAddress(const wxString& address)
 
 bool OpenInBrowser(const wxString& address)
 {
+    // The toolkit's own error box would name no address; the callers say what failed.
+    wxLogNull quiet;
     return IsBrowsableAddress(address) && wxLaunchDefaultBrowser(address, wxBROWSER_NEW_WINDOW);
 }
 

@@ -1,6 +1,6 @@
 #include "mainwindow/UpdateNotificationDialog.h"
 
-#include "mainwindow/UpdateChecker.h"
+#include "mainwindow/MessageBoxes.h"
 #include "widgets/controls/DialogButtonPanel.h"
 #include "widgets/controls/StaticLayoutText.h"
 #include "widgets/loc/Localize.h"
@@ -56,6 +56,6 @@ void UpdateNotificationDialog::PaintContent(wxDC& dc, const wxRect& content)
 
 void UpdateNotificationDialog::OnOpenWeb(wxCommandEvent&)
 {
-    OpenInBrowser(address_);
+    OpenInBrowserOrShow(this, address_);
     EndModal(wxID_CANCEL); // the caller ignores the result
 }

@@ -35,6 +35,15 @@ constexpr int AreaSwapButton = 6;
 // Flags of CentreOn: keep the view inside the image and follow with the navigator.
 constexpr int CentreFlags = 0x900;
 
+// The pointer in the window's coordinates. Before the window is on the screen the toolkit cannot
+// translate, and the pointer cannot be over it anyway.
+wxPoint PointerPosition(const wxWindow& window)
+{
+    if (!window.IsShownOnScreen())
+        return wxPoint(-1, -1);
+    return window.ScreenToClient(wxGetMousePosition());
+}
+
 } // namespace
 
 int Preview::MouseMask(const wxMouseEvent& event) const
@@ -82,7 +91,7 @@ void Preview::SetActiveTool(int mask)
 {
     const int before = m_activeTool;
     m_activeTool = PickActiveTool(m_tool, m_activeTool, m_zoomMode == 1, mask, m_captured);
-    const wxPoint pointer = ScreenToClient(wxGetMousePosition());
+    const wxPoint pointer = PointerPosition(*this);
     if (m_activeTool != before && m_hoverObject)
     {
         m_hoverObject->OnLeave(ToSideLocal(pointer), GetViewInfo(mask), this);
@@ -106,7 +115,7 @@ void Preview::SetKeyState(int mask)
 void Preview::RefreshPointer()
 {
     SetActiveTool(0);
-    const wxPoint pointer = ScreenToClient(wxGetMousePosition());
+    const wxPoint pointer = PointerPosition(*this);
     const wxPoint loupe = m_loupe ? LoupePoint(pointer) : wxPoint(-1, -1);
     DispatchToTool(wxEVT_MOTION, pointer, 0);
     if (m_loupe)

@@ -1,6 +1,7 @@
 #pragma once
 
-// Browser launchers on the path that only record what they are asked to open.
+// Browser launchers on the path that only record what they are asked to open; without launchers,
+// a path on which no browser can be found.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +17,7 @@
 class FakeBrowser
 {
 public:
-    FakeBrowser()
+    explicit FakeBrowser(bool withLaunchers = true)
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "browser-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
@@ -24,6 +25,8 @@ public:
         root_ = pattern;
         for (const char* name : {"xdg-open", "x-www-browser", "sensible-browser", "firefox"})
         {
+            if (!withLaunchers)
+                break;
             std::ofstream(root_ / name)
                 << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << (root_ / "opened").string() << "'\n";
             std::filesystem::permissions(root_ / name, std::filesystem::perms::owner_all);

@@ -3,6 +3,9 @@
 #include "mainwindow/tests/ModalAnswer.h"
 #include "mainwindow/tests/PointCommandsTestSupport.h"
 #include "preview/Navigator.h"
+#include "widgets/controls/EditText.h"
+#include "widgets/controls/RadioButtonBar.h"
+#include "widgets/controls/Slider.h"
 #include "widgets/windows/MessageDialog.h"
 
 namespace
@@ -151,6 +154,93 @@ TEST_F(RIRHostDialogPointsTest, DeletingRenumbersTheLaterPointsAndTheirGroups)
     EXPECT_EQ(store.BeginWithPrefix(Name(3)), store.End());
     EXPECT_EQ(Groups(), (Id{-1, 1, 1}));
     EXPECT_EQ(Point(2)->GetGroupId(), 1);
+}
+
+// What the details display shows for the selection: "-" where the selected points differ, a Reset
+// tooltip that names what Reset works on, and the slider-set toggle lit on the set shown.
+TEST_F(RIRHostDialogPointsTest, TheDetailsDisplayShowsDifferingValuesAsADashAndSaysWhatResetDoes)
+{
+    BuildWith({{10, 10, -1, 10.0f}, {120, 100, -1, 30.0f}});
+    CPDetailsdisplay* details = window->GetControlPointArea()->GetDetailsDisplay();
+    const auto shown = [details](int index)
+    { return details->GetSlider(index, details->IsAllSlidersShown())->GetValueField().GetText(); };
+    // The segment drawn brighter beside its icon.
+    const auto lit = [details]
+    {
+        const wxImage look = PaintControl(*details->GetSliderSetToggle());
+        const int left = PixelAt(look, 3, 9).Red();
+        const int right = PixelAt(look, RadioBarGeometry::SegmentRect(1, 2).x + 3, 9).Red();
+        return left == right ? -1 : left > right ? 0 : 1;
+    };
+    for (const bool all : {false, true})
+    {
+        window->GetControlPointArea()->ShowSliderSet(all);
+        EXPECT_EQ(lit(), all ? 1 : 0) << "global mode, all sliders " << all;
+    }
+    const wxString selectedTip = Localize("@RIRHost.Toolbar.ResetButton.Tooltip");
+    const wxString globalTip = Localize("@RIRHost.Toolbar.ResetButton.Tooltip_Global");
+    ASSERT_NE(selectedTip, globalTip);
+    EXPECT_EQ(details->GetResetButton()->GetToolTipText(), globalTip);
+
+    Run(RIRHostDialogId::SelectAll);
+    ASSERT_FALSE(details->IsGlobalMode());
+    EXPECT_EQ(shown(0), "-"); // brightness 10 and 30
+    EXPECT_EQ(shown(1), "0"); // the same contrast
+    EXPECT_EQ(details->GetResetButton()->GetToolTipText(), selectedTip);
+    EXPECT_FALSE(details->IsAllSlidersShown()); // both points are compact
+    EXPECT_EQ(lit(), 0);
+
+    Select({1});
+    EXPECT_EQ(shown(0), "30");
+    EXPECT_EQ(details->GetResetButton()->GetToolTipText(), selectedTip);
+
+    Select({});
+    PressAndRelease(window->GetPreview(), OffImage()); // the follow-up of a click beside the points
+    ASSERT_TRUE(details->IsGlobalMode());
+    EXPECT_EQ(shown(0), "0");
+    EXPECT_EQ(details->GetResetButton()->GetToolTipText(), globalTip);
+}
+
+TEST_F(RIRHostDialogPointsTest, DeleteKeysRemoveTheSelectedPointUnlessAnEditedFieldTakesThem)
+{
+    struct Case
+    {
+        const char* name;
+        int key;
+        bool inSliderField;
+        int remaining;
+    };
+    for (const Case& c : {Case{"Backspace", WXK_BACK, false, 2}, Case{"Delete", WXK_DELETE, false, 2},
+                          Case{"keypad Delete", WXK_NUMPAD_DELETE, false, 2},
+                          Case{"Delete in a slider's value field", WXK_DELETE, true, 3}})
+    {
+        SCOPED_TRACE(c.name);
+        BuildWith({{10, 10}, {20, 20}, {30, 30}});
+        Select({1});
+        wxWindow* focus = window->GetPreview();
+        if (c.inSliderField)
+        {
+            auto* details = dynamic_cast<CPDetailsdisplay*>(
+                wxWindow::FindWindowByName("qor::Pinx.Detailsdisplay", window));
+            ASSERT_NE(details, nullptr);
+            Slider* brightness = details->GetSlider(0, details->IsAllSlidersShown());
+            brightness->SetFocusFromKbd(); // editing its value
+            focus = brightness;
+        }
+        EXPECT_TRUE(Key(c.key, wxMOD_NONE, focus));
+        RunPendingEvents();
+        EXPECT_EQ(HandleCount(), c.remaining);
+        if (c.remaining == 2)
+        {
+            EXPECT_EQ(Handle(1).x, 30);
+            Run(RIRHostDialogId::Undo); // the deletion was one step
+            EXPECT_EQ(HandleCount(), 3);
+            EXPECT_EQ(Handle(1).x, 20);
+        }
+        delete window;
+        window = nullptr;
+        store.SetInt("qor::Pinx.HandleCount", 0);
+    }
 }
 
 TEST_F(RIRHostDialogPointsTest, DeletingSeveralPointsAsksUnlessSwitchedOff)

@@ -23,18 +23,6 @@ protected:
         point->SetFocusRow(row);
         return point;
     }
-    // A key pressed in the focused window, as the toolkit hands it to the window's hook first;
-    // whether the hook took it.
-    bool Key(int keyCode, int modifiers = wxMOD_NONE, wxWindow* focus = nullptr)
-    {
-        wxKeyEvent key(wxEVT_CHAR_HOOK);
-        key.m_keyCode = keyCode;
-        key.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
-        key.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
-        key.m_altDown = (modifiers & wxMOD_ALT) != 0;
-        key.SetEventObject(focus != nullptr ? focus : window);
-        return window->GetEventHandler()->ProcessEvent(key);
-    }
 };
 
 IconicButton* PinButton(Navigator* navigator)

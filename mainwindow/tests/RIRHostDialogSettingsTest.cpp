@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include <wx/app.h>
+#include <wx/log.h>
 #include <wx/process.h>
 
 #include "mainwindow/SettingsDialog.h"
@@ -19,6 +20,20 @@
 namespace
 {
 using RIRHostDialogSettingsTest = RIRHostDialogTest;
+
+// Counts the errors logged through the toolkit, each of which it would show in a box of its own.
+struct ToolkitErrors : wxLog
+{
+    ToolkitErrors() : previous(wxLog::SetActiveTarget(this)) {}
+    ~ToolkitErrors() override { wxLog::SetActiveTarget(previous); }
+    void DoLogRecord(wxLogLevel level, const wxString&, const wxLogRecordInfo&) override
+    {
+        if (level <= wxLOG_Error)
+            ++count;
+    }
+    wxLog* previous;
+    int count = 0;
+};
 
 // Ends the open modal dialog of the class with the button id, once the events queued before it ran.
 template <class Dialog> void AnswerDialogLater(int buttonId, int* seen)
@@ -97,6 +112,26 @@ TEST_F(RIRHostDialogSettingsTest, HelpOpensTheHelpPageInTheInterfacesLanguage)
     const std::string opened = browser.OpenedSoon();
     EXPECT_EQ(opened, (HelpAddress(GetLocalizationVariant()) + "\n").utf8_string());
     EXPECT_NE(opened.find("&lc=" + GetLocalizationVariant().utf8_string() + "&"), std::string::npos);
+}
+
+// The toolkit's error box would not say where the help is: the window's own box gives the address.
+TEST_F(RIRHostDialogSettingsTest, HelpWithoutABrowserShowsTheAddressInTheWindowsOwnBox)
+{
+    FakeBrowser noBrowser(false);
+    ASSERT_TRUE(noBrowser.Ok());
+    LoadLocalizationText(R"(<localization><key name="WarningsErrors"><key name="NoBrowser">
+          <language regioncode="en:us">No browser: %address</language></key></key></localization>)",
+                         "@RIRHost");
+    OpenImage();
+    Build(1, registry.get());
+    ToolkitErrors errors;
+    MessageBoxWatch watch(window);
+    Command(wxEVT_BUTTON, wxID_HELP);
+    RunPendingEvents();
+    ASSERT_EQ(watch.boxes.size(), 1u);
+    EXPECT_TRUE(watch.boxes[0].first.StartsWith("No browser:")) << watch.boxes[0].first;
+    EXPECT_TRUE(watch.boxes[0].first.Contains(HelpAddress(GetLocalizationVariant()))) << watch.boxes[0].first;
+    EXPECT_EQ(errors.count, 0);
 }
 
 // A found update reaches the user once: the checker's end resets the answer, records the day and

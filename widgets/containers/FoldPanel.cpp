@@ -32,9 +32,12 @@ bool FoldPanelContWin::Layout()
     return true;
 }
 
-void FoldPanelContWin::ScrollWindow(int dx, int dy, const wxRect*)
+// The stack is placed again from the panel's scroll position. The toolkit's own scrolling would
+// move every child, hidden captions too, and GTK refuses to place a hidden widget.
+void FoldPanelContWin::ScrollWindow(int, int, const wxRect*)
 {
-    wxPanel::ScrollWindow(dx, dy, nullptr);
+    Layout();
+    Refresh();
 }
 
 void FoldPanelContWin::DoSetSize(int x, int y, int width, int height, int sizeFlags)

@@ -128,6 +128,11 @@ bool Slider::TakesInput() const
     return IsEnabled() && (!hasSwitch_ || active_);
 }
 
+wxString Slider::ShownText() const
+{
+    return defined_ ? FormatValue(value_) : wxString("-");
+}
+
 wxString Slider::FormatValue(int value) const
 {
     return wxString::Format(signedDisplay_ && value > 0 ? "+%d" : "%d", value);
@@ -211,7 +216,7 @@ void Slider::SetValue(int value, bool notify, bool defined)
     const wxRect oldKnob = knob_;
     value_ = value;
     SetValueDefined(defined);
-    valueField_->SetText(FormatValue(value_));
+    valueField_->SetText(ShownText());
     KnobFromValue();
     RefreshRect(oldKnob.Union(knob_));
     RefreshRect(layout_.value);
@@ -224,8 +229,7 @@ void Slider::SetValueDefined(bool defined)
     if (defined == defined_)
         return;
     defined_ = defined;
-    if (!defined_)
-        valueField_->SetText("-");
+    valueField_->SetText(ShownText());
     const wxRect oldKnob = knob_;
     KnobFromValue();
     RefreshRect(oldKnob.Union(knob_));
@@ -276,7 +280,7 @@ void Slider::StopEditing()
         return;
     editing_ = false;
     valueField_->KillFocus();
-    valueField_->SetText(defined_ ? FormatValue(value_) : wxString("-"));
+    valueField_->SetText(ShownText());
     RefreshRect(layout_.value);
 }
 

@@ -79,6 +79,8 @@ private:
     // Enabled, and with a switch switched on.
     bool TakesInput() const;
     wxString FormatValue(int value) const;
+    // The value, or "-" while it is undefined.
+    wxString ShownText() const;
     wxSize LabelExtent() const;
     wxSize ValueExtent() const;
     void KnobFromValue();
