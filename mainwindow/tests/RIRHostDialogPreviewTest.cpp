@@ -144,6 +144,17 @@ TEST_F(RIRHostDialogPreviewTest, EachViewOfTheBarShowsItsSides)
         EXPECT_FALSE(preview->GetSecondArea().Intersects(preview->GetImageArea()));
         EXPECT_EQ(Sides(shot, preview->GetSecondArea()), c.second);
     }
+
+    // Unticked, the Preview check box shows the original, also from the bar's first segment.
+    const wxPoint box(PreviewCheck()->GetSize().y / 2, PreviewCheck()->GetSize().y / 2);
+    SendMouse(PreviewCheck(), wxEVT_LEFT_DOWN, box, true);
+    SendMouse(PreviewCheck(), wxEVT_LEFT_UP, box);
+    Settle();
+    EXPECT_EQ(preview->GetViewMode(), 0);
+    EXPECT_EQ(Sides(Shot(preview), preview->GetImageArea()), std::set<Shown>{Shown::Original});
+    ClickSegment(1);
+    ClickSegment(0);
+    EXPECT_EQ(preview->GetViewMode(), 0);
 }
 
 // The view chosen in the settings, or kept from the last session, comes back with its segment lit.
