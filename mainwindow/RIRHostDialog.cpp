@@ -221,9 +221,11 @@ void RIRHostDialog::BuildButtonRow()
 
 wxSizer* RIRHostDialog::BuildPreviewArea(const wxString& prefix)
 {
+    // The view bar of the edited image, the separator view and the split view, and the Preview
+    // check box; no filter browser, colour views or print impression.
     controlPanel =
         new PreviewControlPanel(this, RIRHostDialogId::ControlPanel, wxDefaultPosition, wxDefaultSize,
-                                wxString(), imageColourModel, 0, false, 0, false, false, false, false);
+                                wxString(), imageColourModel, 1, false, 1, false, true, false, false);
     wxArrayString displayNames;
     for (const wxString& name : filterNames)
         displayNames.Add(registry->GetDisplayName(name));
@@ -298,13 +300,14 @@ FoldPanel* RIRHostDialog::BuildControlPointColumn(const wxString& name)
     return controlPointColumn;
 }
 
+// The loupe compares the original with the edited image; the navigator's thumbnail is the original.
 void RIRHostDialog::BuildNavigator(wxWindow* parent, int width, FilterRecord* record, RIRFilterObject* filter,
                                    const wxString& name)
 {
     navigator = new Navigator(parent, wxID_ANY, RIRHostDialogId::NavigatorNotify, wxDefaultPosition,
                               wxSize(width, 186), record, colourConverter.get(), filter, fullImageSet.get(),
                               threadManager.get(), name, GetEventHandler(),
-                              wxCommandEventHandler(RIRHostDialog::OnControlEvent), &controlIdNames, true);
+                              wxCommandEventHandler(RIRHostDialog::OnControlEvent), &controlIdNames, false);
 }
 
 wxString RIRHostDialog::ImageInfoText(wxString* fileName) const

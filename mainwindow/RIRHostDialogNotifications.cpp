@@ -35,7 +35,7 @@ enum ListEvent
     Deselected = 7,
     ControlSizeDrag = 9,
     EditEnded = 10,
-    ValueDrag = 11,
+    PointDragged = 11, // moved, or a value slider dragged: with Ctrl only the slider
     PartPressed = 12,
     ExpandToggled = 13,
     GroupHeadClicked = 14,
@@ -126,11 +126,11 @@ void RIRHostDialog::OnControlPointEvent(wxCommandEvent& event)
     PreviewChildObject* child = posted->GetChild();
     auto* point = dynamic_cast<PreviewChildGenericControlPoint*>(child);
 
-    if (type == ControlSizeDrag || (type == ValueDrag && childEvent.HasModifier()))
+    if (type == ControlSizeDrag || (type == PointDragged && childEvent.HasModifier()))
     {
         if (preview != nullptr && preview->IsZoomToolActive())
             return;
-        if (type == ValueDrag)
+        if (type == PointDragged)
             ShowEditedPointOnLoupe(child);
         if (point != nullptr && !maskPreview.IsRunning())
         {
@@ -140,9 +140,9 @@ void RIRHostDialog::OnControlPointEvent(wxCommandEvent& event)
             maskPreview.Start(*store, filterEntry, ids, point->GetId());
         }
     }
-    if (type == EditEnded || (type == ValueDrag && !childEvent.HasModifier()))
+    if (type == EditEnded || (type == PointDragged && !childEvent.HasModifier()))
     {
-        if (type == ValueDrag)
+        if (type == PointDragged)
             ShowEditedPointOnLoupe(child);
         else if (navigator != nullptr)
             navigator->ClearCustomTool();

@@ -90,7 +90,6 @@ void PreviewChildGenericControlPoint::OnDrag(const wxPoint& point, const Preview
         m_position.y = std::clamp(moved.y, visible.y, visible.y + visible.height - 1);
         m_ringStale = true;
         m_hasColour = false; // the colour sampled under the point no longer applies
-        m_controlDown = control;
         break;
     }
     case PartToggle:
@@ -118,13 +117,18 @@ void PreviewChildGenericControlPoint::OnDrag(const wxPoint& point, const Preview
             m_values[m_partIndex] = value;
             NotifyValue(definition.name, value, 0);
         }
+        m_controlDown = control;
         break;
     }
     default:
         break;
     }
     NotifyUpdate(GetRect(), true, false, 0);
+    // Both report the point being edited, so the loupe can follow it; Ctrl asks for the mask of
+    // the value being dragged, and a move has no mask to show.
     if (m_part == PartMarker)
+        NotifyGeometry(GetRect(), false, true);
+    else if (m_part == PartSliderKnob)
         NotifyGeometry(GetRect(), m_controlDown, true);
 }
 
@@ -134,7 +138,8 @@ void PreviewChildGenericControlPoint::OnLeftUp(const wxPoint& point, const Previ
     const int part = m_part;
     if (part == PartMarker && IsGroup() && m_position == m_positionAtPress)
         SendEvent(new PreviewChildEvent(14, 0, m_id));
-    if (m_pressed && (part == PartMarker || part == PartSizeKnob))
+    // The end of the edit also ends a mask preview that Ctrl started.
+    if (m_pressed && (part == PartMarker || part == PartSizeKnob || part == PartSliderKnob))
     {
         m_controlDown = false;
         NotifyGeometry(GetRect(), false, false);

@@ -45,18 +45,16 @@ FullImageBufferSet::FullImageBufferSet(FilterRecord* record, ColourConverter* co
         return static_cast<PreviewBufferFiltered*>(filter_->CreateFilteredBuffer(
             rect_, scale_, record->imageMode, sourceRect, source_, data_, converter_));
     };
+    // The filtered blocks wait until the filter is prepared: filtered now, they would hold a result
+    // the filter cannot give yet (black, for the engine, until its grid stands). The scheduler
+    // prepares and computes the first as its priority block; the tiles show the source meanwhile.
     filtered_ = make();
     if (converter_ != nullptr)
         filtered_->EnableRGBCache(converter_);
-    filtered_->BeginCompute();
-    filtered_->Compute();
-    filtered_->FinishCompute();
     if (withSecond)
     {
         secondFiltered_ = make();
         secondFiltered_->SetSecondFiltered(true);
-        secondFiltered_->BeginCompute();
-        secondFiltered_->Compute();
     }
 }
 

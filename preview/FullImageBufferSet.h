@@ -13,9 +13,9 @@ class PreviewBufferPS;
 struct FilterRecord;
 
 // The filter's view of the whole image at one coarse scale: source, mask, the filter's data and
-// the filtered result (optionally a second one). Built and computed at once on the GUI thread,
-// with the scheduler idle; its blocks may later be computed by the scheduler, so destruction
-// leaves the block in work to it.
+// the filtered result (optionally a second one). Source and mask are computed at once on the GUI
+// thread, with the scheduler idle; the filtered blocks only after the filter's preparation, by the
+// scheduler (or by a caller that prepared it), so destruction leaves the block in work to it.
 class FullImageBufferSet
 {
 public:

@@ -6,7 +6,8 @@
 
 // What an object list reports to its listeners. Types: 1 update, 2 interaction ended, 3 added,
 // 4 removed, 5 selected, 6 activated, 7 deselected, 8 value changed, 9 geometry edited with
-// Control, 10 without Control or edit ended, 11 moved, 12 value drag begins, 13 expanded state
+// Control, 10 without Control or edit ended, 11 moved or a value slider dragged (the Control flag
+// only on the slider, where it asks for the value's mask), 12 value drag begins, 13 expanded state
 // toggled, 14 group marker clicked.
 class PreviewChildEvent : public wxObject
 {

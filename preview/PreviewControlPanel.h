@@ -50,8 +50,8 @@ public:
     void RestoreTool() { SelectTool(m_tool); }
     int GetTool() const { return m_tool; }
     void TogglePanelButton();
-    // Shows the edited image or the original; also without the check box (the main window has
-    // none and switches with a key).
+    // Shows the edited image or the original, as the Preview check box does; the check box
+    // follows, so a key can switch it too.
     void SetPreviewEnabled(bool enabled);
     void TogglePreview() { SetPreviewEnabled(!m_showPreview); }
     int GetViewMode() const { return m_viewMode; }

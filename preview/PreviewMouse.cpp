@@ -203,7 +203,11 @@ void Preview::OnMouse(wxMouseEvent& event)
         }
     }
     else if (type == wxEVT_LEFT_DCLICK)
-        ToggleFitAt(ImagePointAt(position));
+    {
+        // The margin around the picture is no place to zoom at.
+        if (HitTestArea(position) == AreaImage)
+            ToggleFitAt(ImagePointAt(position));
+    }
     else if (type == wxEVT_MOUSEWHEEL)
         Wheel(event);
     else

@@ -58,6 +58,12 @@ PreviewTile::PreviewTile(PreviewTileOwner* owner, const wxRect& rect, int zoomNu
             m_right.fallback = set->GetFilteredBuffer();
             m_right.fallback->AddRef(this);
             m_rightFallbackGeneration = m_right.fallback->GetGeneration();
+            // Held without a link: it only stands in once, when the side is first drawn.
+            if (set->GetSourceBuffer())
+            {
+                m_originalFallback = set->GetSourceBuffer();
+                m_originalFallback->AddRef(nullptr);
+            }
         }
         // Held without a link: the tile does not redraw when the coarse mask changes.
         if (alphaBlock && set->GetMaskBuffer())
@@ -86,7 +92,9 @@ void PreviewTile::ReleaseFallbacks()
         m_right.fallback->Release(this);
     if (m_alphaFallback)
         m_alphaFallback->Release(nullptr);
-    m_left.fallback = m_right.fallback = m_alphaFallback = nullptr;
+    if (m_originalFallback)
+        m_originalFallback->Release(nullptr);
+    m_left.fallback = m_right.fallback = m_alphaFallback = m_originalFallback = nullptr;
 }
 
 void PreviewTile::OnBufferChanged(PreviewBuffer* buffer, int code)
@@ -187,6 +195,12 @@ bool PreviewTile::RenderColour(Side& side, bool right, bool fresh)
         {
             Draw(side, fallback);
             m_rightFallbackGeneration = fallback->GetGeneration();
+            drawn = true;
+        }
+        else if (fresh && !drawn && m_originalFallback && m_originalFallback->IsReady())
+        {
+            // No filtered pixels at all yet: the picture as it is, never an empty side.
+            Draw(side, m_originalFallback);
             drawn = true;
         }
         return drawn;

@@ -87,6 +87,8 @@ private:
     double m_printScale = 1.0;
     PreviewBuffer* m_alphaBlock = nullptr;
     PreviewBuffer* m_alphaFallback = nullptr;
+    // The coarse source: the edited side shows it until the filter gave a first result.
+    PreviewBuffer* m_originalFallback = nullptr;
     int m_rightFallbackGeneration = 0;
     bool m_hasAlpha = false;
     wxRect m_rect;

@@ -1,14 +1,16 @@
-// The real program driven from outside, as a user would, by keys synthesised with xdotool.
+// The real program driven from outside, as a user would, by keys and clicks synthesised with
+// xdotool, and seen through grabs of its screen.
 #include "app/tests/AppTestHome.h"
 #include "app/tests/ChildProcess.h"
 #include "app/tests/PrivateDisplay.h"
 #include "mainwindow/PerformanceLog.h"
 #include "platform/imaging/ImageDecoder.h"
-#include "platform/imaging/ImagingFactory.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -36,7 +38,8 @@ std::string ReadText(const fs::path& path)
 // A start under the sanitizers on a loaded machine takes well over ten seconds.
 constexpr std::chrono::seconds kStartUp{60};
 
-bool Eventually(const std::function<bool()>& condition, std::chrono::seconds time = std::chrono::seconds(10))
+bool Eventually(const std::function<bool()>& condition,
+                std::chrono::milliseconds time = std::chrono::seconds(10))
 {
     const auto until = Clock::now() + time;
     while (!condition())
@@ -47,6 +50,19 @@ bool Eventually(const std::function<bool()>& condition, std::chrono::seconds tim
     }
     return true;
 }
+
+// A window's place on the screen.
+struct Geometry
+{
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Pixels of the screen, three bytes each.
+struct Screen
+{
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+};
 
 class EndToEndTest : public ::testing::Test
 {
@@ -111,9 +127,96 @@ protected:
         return running;
     }
 
+    Geometry GeometryOf(const std::string& window)
+    {
+        std::istringstream lines(XDoTool("getwindowgeometry --shell " + window));
+        Geometry geometry;
+        for (std::string line; std::getline(lines, line);)
+        {
+            const auto equals = line.find('=');
+            const std::string key = line.substr(0, equals);
+            const int value = equals == std::string::npos ? 0 : std::atoi(line.c_str() + equals + 1);
+            if (key == "X")
+                geometry.x = value;
+            else if (key == "Y")
+                geometry.y = value;
+            else if (key == "WIDTH")
+                geometry.width = value;
+            else if (key == "HEIGHT")
+                geometry.height = value;
+        }
+        return geometry;
+    }
+
+    // The private screen as the user sees it; empty when it could not be had.
+    Screen Grab()
+    {
+        const fs::path path = home.Root() / "screen.png";
+        ChildProcess grab({"import", "-window", "root", path.string()}, home.Root() / "import.out");
+        grab.Wait(std::chrono::seconds(20));
+        std::unique_ptr<imaging::ImageDecoder> decoder;
+        Screen screen;
+        if (imaging::ImageDecoder::Open(path.string(), {}, decoder) != imaging::ImagingStatus::Ok)
+            return screen;
+        screen.width = int(decoder->Width());
+        screen.height = int(decoder->Height());
+        screen.rgb.resize(size_t(screen.width) * size_t(screen.height) * 3);
+        if (decoder->CopyPixels({0, 0, screen.width, screen.height}, imaging::PixelFormat::Format24bppRGB,
+                                uint32_t(screen.width) * 3, screen.rgb.size(),
+                                screen.rgb.data()) != imaging::ImagingStatus::Ok)
+            screen = {};
+        return screen;
+    }
+
     AppTestHome home;
     PrivateDisplay display{home.Root()};
 };
+
+// One colour, far from any of the window's own.
+constexpr uint8_t PhotoColour[3] = {40, 170, 90};
+
+std::string FlatPhoto(const AppTestHome& home, const std::string& name)
+{
+    const std::string path = (home.Root() / "photos" / name).string();
+    imaging::testing::JpegFixture jpeg;
+    jpeg.width = 640;
+    jpeg.height = 480;
+    for (uint32_t i = 0; i < jpeg.width * jpeg.height; ++i)
+        jpeg.pixels.insert(jpeg.pixels.end(), PhotoColour, PhotoColour + 3);
+    imaging::testing::WriteJpeg(path, jpeg);
+    return path;
+}
+
+// How many times the photograph lies on one column of the window's left part, where the main
+// preview is: the most runs of its colour, 40 pixels long or more, that one column holds.
+int PhotoRunsDown(const Screen& screen, int left, int right, int top, int bottom)
+{
+    auto isPhoto = [&](int x, int y)
+    {
+        const uint8_t* pixel = &screen.rgb[(size_t(y) * size_t(screen.width) + size_t(x)) * 3];
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(pixel[k] - PhotoColour[k]) > 16)
+                return false;
+        return true;
+    };
+    int most = 0;
+    for (int x = std::max(left, 0); x < std::min(right, screen.width); x += 4)
+    {
+        int runs = 0, length = 0;
+        for (int y = std::max(top, 0); y <= std::min(bottom, screen.height); ++y)
+        {
+            if (y < std::min(bottom, screen.height) && isPhoto(x, y))
+                ++length;
+            else
+            {
+                runs += length >= 40 ? 1 : 0;
+                length = 0;
+            }
+        }
+        most = std::max(most, runs);
+    }
+    return most;
+}
 
 // A portrait as a camera stores it: lying on its side with orientation 6, so that upright its top
 // half is red and its bottom half blue.
@@ -149,22 +252,13 @@ struct ColourPlaces
     }
 };
 
-ColourPlaces FindColours(const std::string& grab)
+ColourPlaces FindColours(const Screen& screen)
 {
     ColourPlaces places;
-    std::unique_ptr<imaging::ImageDecoder> decoder;
-    if (imaging::ImagingFactory().CreateDecoderFromFilename(grab, decoder) != imaging::ImagingStatus::Ok)
-        return places;
-    const uint32_t width = decoder->Width();
-    std::vector<uint8_t> row(size_t(width) * 3);
-    for (uint32_t y = 0; y < decoder->Height(); ++y)
-    {
-        if (decoder->CopyPixels({0, int32_t(y), int32_t(width), 1}, imaging::PixelFormat::Format24bppRGB,
-                                width * 3, row.size(), row.data()) != imaging::ImagingStatus::Ok)
-            return {};
-        for (uint32_t x = 0; x < width; ++x)
+    for (int y = 0; y < screen.height; ++y)
+        for (int x = 0; x < screen.width; ++x)
         {
-            const uint8_t* pixel = &row[size_t(x) * 3];
+            const uint8_t* pixel = &screen.rgb[(size_t(y) * size_t(screen.width) + size_t(x)) * 3];
             if (pixel[0] > 170 && pixel[1] < 80 && pixel[2] < 80)
             {
                 places.redX += x, places.redY += y;
@@ -176,7 +270,6 @@ ColourPlaces FindColours(const std::string& grab)
                 ++places.blues;
             }
         }
-    }
     if (places.reds > 0)
         places.redX /= places.reds, places.redY /= places.reds;
     if (places.blues > 0)
@@ -269,14 +362,11 @@ TEST_F(EndToEndTest, APortraitStoredOnItsSideIsShownUpright)
         << "the window opens";
 
     // The screen as X holds it, until the photo is painted.
-    const fs::path grab = home.Root() / "screen.png";
     ColourPlaces places;
     EXPECT_TRUE(Eventually(
         [&]
         {
-            ChildProcess import({"import", "-window", "root", grab.string()}, home.Root() / "import.out");
-            import.Wait(std::chrono::seconds(10));
-            places = FindColours(grab.string());
+            places = FindColours(Grab());
             return places.RedAboveBlue();
         },
         std::chrono::seconds(30)))
@@ -285,5 +375,34 @@ TEST_F(EndToEndTest, APortraitStoredOnItsSideIsShownUpright)
 
     EXPECT_EQ(CloseWithEscape(running, windows[0]), 0) << ReadText(home.Root() / "lumora.out");
     EXPECT_EQ(imaging::testing::ReadBytes(photo), bytes);
+}
+
+// The split segment of the view bar, clicked as a user would, shows the photograph twice, one
+// picture above the other for a photograph wider than high.
+TEST_F(EndToEndTest, TheViewBarsSplitSegmentShowsThePhotographTwice)
+{
+    ChildProcess running({LUMORA_EXECUTABLE, FlatPhoto(home, "flat.jpg")}, home.Root() / "run.out");
+    ASSERT_TRUE(running.Started());
+    std::vector<std::string> windows;
+    ASSERT_TRUE(Eventually([&] { return (windows = MainWindows(running)).size() == 1; }, kStartUp))
+        << "the window opens";
+    const Geometry window = GeometryOf(windows[0]);
+    ASSERT_GT(window.width, 400);
+    auto shown = [&]
+    {
+        return PhotoRunsDown(Grab(), window.x, window.x + window.width * 6 / 10, window.y,
+                             window.y + window.height);
+    };
+    ASSERT_TRUE(Eventually([&] { return shown() == 1; }, std::chrono::seconds(30))) << "the photograph shows";
+
+    // The view bar leads the strip under the window's own 30-pixel title bar; its segments are
+    // tried from the left, on the strip's middle line, until the split one is hit.
+    bool split = false;
+    for (int x = 14; x < 240 && !split; x += 6)
+    {
+        XDoTool("mousemove --window " + windows[0] + " " + std::to_string(x) + " 42 click 1");
+        split = Eventually([&] { return shown() == 2; }, std::chrono::milliseconds(500));
+    }
+    EXPECT_TRUE(split) << ReadText(home.Root() / "run.out");
 }
 } // namespace

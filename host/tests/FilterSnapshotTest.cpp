@@ -48,6 +48,12 @@ protected:
         filter->SetHostImageMode(3);
         set = std::make_unique<FullImageBufferSet>(image.Record(), nullptr, filter, 8, nullptr, true);
         set->PrepareFilter();
+        // Prepared, the whole-image blocks are computed here, ahead of the blocks under test.
+        for (PreviewBufferFiltered* whole : {set->GetFilteredBuffer(), set->GetSecondFilteredBuffer()})
+        {
+            whole->BeginCompute();
+            whole->Compute();
+        }
         manager = std::make_unique<FilterThreadManager>(1009, &sink, set.get());
     }
     ~FilterSnapshotTest() override

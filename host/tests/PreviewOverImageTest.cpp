@@ -37,7 +37,9 @@ TEST_F(HostTest, PreviewFiltersARealImageThroughTheRecord)
         PreviewBufferPS* source = set.GetSourceBuffer();
         PreviewBufferFiltered* filtered = set.GetFilteredBuffer();
         ASSERT_TRUE(source->IsValid());
-        ASSERT_TRUE(filtered->IsValid());
+        set.PrepareFilter();
+        filtered->BeginCompute();
+        ASSERT_TRUE(filtered->Compute());
         EXPECT_EQ(source->GetScaledRect(), wxRect(0, 0, 26, 15));
 
         std::unique_ptr<imaging::ImageDecoder> decoder;

@@ -67,7 +67,8 @@ protected:
         return paths;
     }
 
-    void Build(int imageCount, FilterRegistry* filters)
+    // beforeShow sees the window built and not yet shown, before any of its events ran.
+    void Build(int imageCount, FilterRegistry* filters, const std::function<void()>& beforeShow = {})
     {
         window = new RIRHostDialog(nullptr, &store, host.Record(), filters, &callbacks, imageCount,
                                    &host.Images());
@@ -84,6 +85,8 @@ protected:
                      });
         link = std::make_unique<ImageListLink>(*window);
         host.SetObserver(link.get());
+        if (beforeShow)
+            beforeShow();
         window->Show();
         RunPendingEvents();
     }

@@ -21,6 +21,20 @@ protected:
         return point->ScreenPosition(Preview()->GetViewInfo(0)) + Preview()->GetImageArea().GetTopLeft();
     }
     ::Preview* Preview() const { return window->GetPreview(); }
+    // Where the knob of the point's first value slider is in the preview window.
+    wxPoint SliderKnobOf(const PreviewChildGenericControlPoint& point, const PreviewViewInfo& view) const
+    {
+        const wxPoint marker = point.ScreenPosition(view);
+        for (int y = marker.y - 160; y <= marker.y + 160; ++y)
+            for (int x = marker.x - 160; x <= marker.x + 160; ++x)
+            {
+                int index = -1;
+                if (point.HitTestPart({x, y}, view, true, &index) == PartSliderKnob)
+                    return wxPoint(x, y) + Preview()->GetImageArea().GetTopLeft();
+            }
+        ADD_FAILURE() << "no value slider shown";
+        return marker;
+    }
     // The wide image in three bands of colour, red, green and blue from the left, one under each of
     // the points StorePoints makes.
     void OpenBandedImage()
@@ -358,4 +372,45 @@ TEST_F(RIRHostDialogNotificationsTest, TheExpandToggleSetsEveryPointsForm)
     RunPendingEvents();
     EXPECT_TRUE(window->GetHistory().GetOpenStep().empty());
 }
+// Ctrl while one of a point's value sliders is dragged on the image shows only that point's mask,
+// until Ctrl or the button is let go; Ctrl while the point itself is moved shows none.
+TEST_F(RIRHostDialogNotificationsTest, CtrlShowsTheMaskOfASliderDragNeverOfAMove)
+{
+    OpenWideImage();
+    StorePoints(2);
+    Build(1, registry.get());
+    Point(1)->Select(true);
+    RunPendingEvents();
+    const PreviewViewInfo view = Preview()->GetViewInfo(0);
+    const wxPoint knob = SliderKnobOf(*Point(1), view);
+    auto masked = [this] { return std::make_pair(Handle(0).inking, Handle(1).inking); };
+    const std::pair<int, int> none(0, 0), onlySecond(0, 1);
+
+    Press(knob);
+    Move(knob + wxPoint(4, 0));
+    RunPendingEvents();
+    EXPECT_EQ(masked(), none);
+    Move(knob + wxPoint(8, 0), wxMOD_CONTROL);
+    RunPendingEvents();
+    EXPECT_EQ(masked(), onlySecond);
+    Move(knob + wxPoint(12, 0));
+    RunPendingEvents();
+    EXPECT_EQ(masked(), none) << "letting Ctrl go ends it";
+    Move(knob + wxPoint(16, 0), wxMOD_CONTROL);
+    RunPendingEvents();
+    EXPECT_EQ(masked(), onlySecond);
+    Release(knob + wxPoint(16, 0), wxMOD_CONTROL);
+    EXPECT_EQ(masked(), none) << "the release ends it";
+    EXPECT_EQ(Steps().size(), 1u);
+
+    const wxPoint marker = MarkerOf(Point(1));
+    Press(marker, wxMOD_CONTROL);
+    Move(marker + wxPoint(10, 6), wxMOD_CONTROL);
+    RunPendingEvents();
+    EXPECT_EQ(masked(), none);
+    Release(marker + wxPoint(10, 6), wxMOD_CONTROL);
+    EXPECT_NE(Handle(1).x, 260);
+    EXPECT_EQ(Steps().size(), 2u);
+}
+
 } // namespace

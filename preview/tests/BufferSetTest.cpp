@@ -16,7 +16,8 @@ TEST(FullImageBufferSet, WithoutAFilterOnlySourceAndMask)
     set.PrepareFilter();
 }
 
-TEST(FullImageBufferSet, BuildsAndComputesTheFilteredBlocks)
+// The filter is not run before its preparation: the filtered blocks wait for the scheduler.
+TEST(FullImageBufferSet, BuildsTheFilteredBlocksWithoutFilteringBeforeThePreparation)
 {
     FakeImage image(100, 60, 3, 1);
     RecordingFilter filter(wxSize(100, 60), 3);
@@ -26,17 +27,23 @@ TEST(FullImageBufferSet, BuildsAndComputesTheFilteredBlocks)
     EXPECT_EQ(set.GetFilterData()->GetScale(), 8);
     PreviewBufferFiltered* filtered = set.GetFilteredBuffer();
     ASSERT_NE(filtered, nullptr);
-    EXPECT_TRUE(filtered->IsValid());
+    EXPECT_FALSE(filtered->IsValid());
+    EXPECT_FALSE(filtered->IsUpToDate());
     EXPECT_EQ(filtered->GetSourceBuffer(), set.GetSourceBuffer());
     ASSERT_NE(set.GetSecondFilteredBuffer(), nullptr);
     EXPECT_TRUE(set.GetSecondFilteredBuffer()->IsSecondFiltered());
+    EXPECT_FALSE(set.GetSecondFilteredBuffer()->IsUpToDate());
     EXPECT_FALSE(filtered->IsSecondFiltered());
-    EXPECT_EQ(filter.runs, 2);
+    EXPECT_EQ(filter.runs, 0);
 
+    set.PrepareFilter();
+    filtered->BeginCompute();
+    EXPECT_TRUE(filtered->Compute());
+    EXPECT_TRUE(filtered->IsValid());
+    EXPECT_EQ(filter.runs, 1);
     set.Invalidate();
     EXPECT_FALSE(filtered->IsUpToDate());
-    EXPECT_FALSE(set.GetSecondFilteredBuffer()->IsUpToDate());
-    EXPECT_EQ(filter.runs, 2);
+    EXPECT_EQ(filter.runs, 1);
 }
 
 TEST(FullImageBufferSet, PreparationFollowsTheFiltersRequest)

@@ -222,8 +222,9 @@ TEST_F(ControlPointTest, ActionsReportTheirEventsInOrder)
     Press(point, {101, 100});
     EXPECT_EQ(recorder.Take(), (std::vector<Heard>{{5, 0, 0, false}, {7, 0, 0, false}}));
     EXPECT_FALSE(other->IsSelected());
+    // A move never asks for the mask, Control held or not.
     point->OnDrag({111, 103}, View(4), window);
-    EXPECT_EQ(recorder.Take(), (std::vector<Heard>{{1, 0, 0, true}, {11, 0, 4, false}}));
+    EXPECT_EQ(recorder.Take(), (std::vector<Heard>{{1, 0, 0, true}, {11, 0, 0, false}}));
     EXPECT_EQ(point->GetPosition(), wxPoint(110, 103));
     point->OnLeftUp({111, 103}, View(0), window, false);
     EXPECT_EQ(recorder.Take(), (std::vector<Heard>{{10, 0, 0, false}, {2, 0, 0, false}}));
@@ -244,16 +245,18 @@ TEST_F(ControlPointTest, ActionsReportTheirEventsInOrder)
     point->OnLeftUp({177, 100}, View(0), window, false);
     EXPECT_EQ(recorder.Take(), (std::vector<Heard>{{10, 0, 0, false}, {2, 0, 0, false}}));
 
-    // A press on the filled track takes the knob there: 12, then the value, then the redraw.
+    // A press on the filled track takes the knob there: 12, then the value, the redraw and the
+    // edit, which asks for the mask while Control is held.
     point->SetSize(440);
     Press(point, {140, 130});
-    EXPECT_EQ(recorder.Take(), (std::vector<Heard>{{12, 1, 0, false}, {8, 0, 0, false}, {1, 0, 0, true}}));
+    EXPECT_EQ(recorder.Take(),
+              (std::vector<Heard>{{12, 1, 0, false}, {8, 0, 0, false}, {1, 0, 0, true}, {11, 0, 0, false}}));
     EXPECT_EQ(recorder.names.back(), "contrast");
     EXPECT_EQ(point->GetValue(1), -79.0); // 36 pixels left of the centre: 0 - 200 * 36 / 91
-    point->OnDrag({140, 130}, View(0), window);
-    EXPECT_EQ(recorder.Take(), (std::vector<Heard>{{1, 0, 0, true}})); // unchanged: no 8
+    point->OnDrag({140, 130}, View(4), window);
+    EXPECT_EQ(recorder.Take(), (std::vector<Heard>{{1, 0, 0, true}, {11, 0, 4, false}})); // unchanged: no 8
     point->OnLeftUp({140, 130}, View(0), window, false);
-    EXPECT_EQ(recorder.Take(), (std::vector<Heard>{{2, 0, 0, false}}));
+    EXPECT_EQ(recorder.Take(), (std::vector<Heard>{{10, 0, 0, false}, {2, 0, 0, false}}));
 
     Press(point, {116, 167});
     point->OnLeftUp({116, 167}, View(0), window, false);

@@ -377,7 +377,10 @@ TEST_F(SchedulerTest, BufferSetDestroyedWhileItsSecondBlockRunsLeavesItToTheMana
     FilterThreadManager manager(1009, &sink_, static_cast<PreviewBuffer*>(nullptr));
     auto set = std::make_unique<FullImageBufferSet>(image_.Record(), nullptr, &filter_, 8, &manager, true);
     manager.SetBufferSet(set.get());
-    EXPECT_EQ(filter_.runs, 2);
+    EXPECT_EQ(filter_.runs, 0); // nothing is filtered before the preparation
+    manager.Schedule();
+    sink_.WaitAndPump(&manager);
+    EXPECT_EQ(filter_.runs, 1);
     PreviewBufferFiltered* second = set->GetSecondFilteredBuffer();
     RecordingLink link;
     second->AddRef(&link);
@@ -386,7 +389,7 @@ TEST_F(SchedulerTest, BufferSetDestroyedWhileItsSecondBlockRunsLeavesItToTheMana
     second->Invalidate(false);
     manager.Enqueue(second);
     manager.Schedule();
-    while (filter_.runs == 2)
+    while (filter_.runs == 1)
         wxMilliSleep(1);
     manager.SetBufferSet(nullptr);
     set.reset();
