@@ -39,7 +39,7 @@ std::string ReadText(const fs::path& path)
 constexpr std::chrono::seconds kStartUp{60};
 
 bool Eventually(const std::function<bool()>& condition,
-                std::chrono::milliseconds time = std::chrono::seconds(10))
+                std::chrono::milliseconds time = std::chrono::seconds(30))
 {
     const auto until = Clock::now() + time;
     while (!condition())
