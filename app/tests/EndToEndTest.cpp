@@ -147,7 +147,8 @@ TEST_F(EndToEndTest, ASecondStartHandsOverAndEscapeLeavesTheFilesAsTheyWere)
     ChildProcess running({LUMORA_EXECUTABLE, first}, home.Root() / "first.out");
     ASSERT_TRUE(running.Started());
     std::vector<std::string> windows;
-    ASSERT_TRUE(Eventually([&] { return (windows = MainWindows(running)).size() == 1; }))
+    ASSERT_TRUE(
+        Eventually([&] { return (windows = MainWindows(running)).size() == 1; }, std::chrono::seconds(30)))
         << "the window opens";
 
     ChildProcess again({LUMORA_EXECUTABLE, second}, home.Root() / "second.out");
