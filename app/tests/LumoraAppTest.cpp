@@ -227,8 +227,8 @@ TEST_F(LumoraAppTest, APathHandedOverDuringAModalDialogJoinsWhenItCloses)
         });
 }
 
-// A second start ends without a window, within the wait's deadline: 0 when the running window took every
-// path, else 1 naming the ones it did not take. The running window reports a file it cannot open.
+// A second start ends without a window: 0 when the running window took every path, else 1
+// naming the ones it did not take. The running window reports a file it cannot open.
 TEST_F(LumoraAppTest, ASecondStartHandsItsPathsOverAndEnds)
 {
     const std::string first = home.Photo("a.jpg");
