@@ -35,7 +35,7 @@ wxString DataDirectory()
 void CancelQuestions()
 {
     for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = wxDynamicCast(window, wxDialog); dialog != nullptr && dialog->IsModal())
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog != nullptr && dialog->IsModal())
             dialog->EndModal(wxID_CANCEL);
 }
 } // namespace

@@ -121,7 +121,7 @@ protected:
         std::vector<std::string> arguments{LUMORA_EXECUTABLE};
         arguments.insert(arguments.end(), paths.begin(), paths.end());
         auto running = std::make_unique<ChildProcess>(arguments, output);
-        EXPECT_TRUE(Eventually([&] { return MainWindows(*running).size() == 1; }, std::chrono::seconds(30)))
+        EXPECT_TRUE(Eventually([&] { return MainWindows(*running).size() == 1; }, kStartUp))
             << "the window opens";
         EXPECT_TRUE(Eventually([&] { return !WorkingCopyFolders().empty(); })) << "the working copy is made";
         return running;
@@ -311,7 +311,7 @@ TEST_F(EndToEndTest, AStartRemovesTheWorkingCopiesOfAKilledRun)
     ASSERT_EQ(WorkingCopyFolders(), left);
 
     ChildProcess next({LUMORA_EXECUTABLE}, home.Root() / "next.out");
-    EXPECT_TRUE(Eventually([&] { return MainWindows(next).size() == 1; }, std::chrono::seconds(30)))
+    EXPECT_TRUE(Eventually([&] { return MainWindows(next).size() == 1; }, kStartUp))
         << "the window opens";
     for (const fs::path& folder : left)
         EXPECT_FALSE(fs::exists(folder)) << folder;

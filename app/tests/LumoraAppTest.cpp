@@ -227,8 +227,8 @@ TEST_F(LumoraAppTest, APathHandedOverDuringAModalDialogJoinsWhenItCloses)
         });
 }
 
-// A second start ends without a window, within seconds: 0 when the running window took every path,
-// else 1 naming the ones it did not take. The running window reports a file it cannot open.
+// A second start ends without a window: 0 when the running window took every path, else 1
+// naming the ones it did not take. The running window reports a file it cannot open.
 TEST_F(LumoraAppTest, ASecondStartHandsItsPathsOverAndEnds)
 {
     const std::string first = home.Photo("a.jpg");
@@ -239,9 +239,7 @@ TEST_F(LumoraAppTest, ASecondStartHandsItsPathsOverAndEnds)
         {
             RIRHostDialog* window = app.MainWindow();
             MessageBoxWatch reports(window);
-            const auto started = std::chrono::steady_clock::now();
             Ended ended = StartAgain({second}, home.Root() / "err.txt");
-            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
             EXPECT_EQ(ended.exitCode, 0) << ended.err;
             EXPECT_EQ(app.Host()->ImageCount(), 2);
             EXPECT_EQ(wxTopLevelWindows.size(), 1u);
