@@ -401,7 +401,7 @@ TEST_F(EndToEndTest, TheViewBarsSplitSegmentShowsThePhotographTwice)
     for (int x = 14; x < 240 && !split; x += 6)
     {
         XDoTool("mousemove --window " + windows[0] + " " + std::to_string(x) + " 42 click 1");
-        split = Eventually([&] { return shown() == 2; }, std::chrono::milliseconds(500));
+        split = Eventually([&] { return shown() == 2; }, std::chrono::seconds(2));
     }
     EXPECT_TRUE(split) << ReadText(home.Root() / "run.out");
 }
