@@ -56,6 +56,13 @@ TEST_F(RIRHostDialogKeyFocusTest, KeysStillWorkAfterTheFocusedButtonDisabledItse
 
         c.click();
         ASSERT_FALSE(button->IsEnabled());
+        // A user's next key comes once the window has been idle, when the focus is back.
+        EXPECT_TRUE(WaitUntil(
+            []
+            {
+                const wxWindow* focus = wxWindow::FindFocus();
+                return focus != nullptr && focus->IsEnabled() && focus->IsShown();
+            }));
         input.Char(c.key, c.modifiers);
         EXPECT_TRUE(WaitUntil(c.done));
         delete window;
