@@ -49,6 +49,7 @@ protected:
             tiff.bitsPerSample = uint16_t(8 * c.bytesPerSample);
             tiff.icc = icc;
             tiff.dpi = 240;
+            tiff.dpiY = verticalDpi;
             fixtures::WriteTiff(path, tiff);
         }
         else
@@ -95,6 +96,7 @@ protected:
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Path()), {}), 2);
     }
 
+    float verticalDpi = 0; // the TIFF's vertical resolution where it differs
     fixtures::ScratchFolder scratch;
     imaging::ImagingFactory factory;
     std::string path;
@@ -106,6 +108,18 @@ protected:
     PixelFormat format{};
     std::vector<uint8_t> pixels;
 };
+
+// A scanner's or fax's file whose pixels are not square keeps each resolution on its own axis.
+TEST_F(SaveBatchImageTest, ResolutionsThatDifferComeBackUnswapped)
+{
+    verticalDpi = 300;
+    Make({"RGB TIFF", imaging::ContainerFormat::Tiff, 3, 1});
+    ASSERT_EQ(SaveBatchImage(factory, path, workingCopy, copy, image), SaveOutcome::Written);
+    std::unique_ptr<imaging::ImageDecoder> written;
+    ASSERT_EQ(factory.CreateDecoderFromFilename(path, written), imaging::ImagingStatus::Ok);
+    EXPECT_DOUBLE_EQ(written->GetResolution().dpiX, 240);
+    EXPECT_DOUBLE_EQ(written->GetResolution().dpiY, 300);
+}
 
 TEST_F(SaveBatchImageTest, WritesTheBufferInTheWorkingCopysContainerWithItsProfileAndMetadata)
 {

@@ -276,7 +276,7 @@ void WriteTiff(const std::string& path, const TiffFixture& fixture)
         if (fixture.dpi > 0)
         {
             TIFFSetField(tiff, TIFFTAG_XRESOLUTION, fixture.dpi);
-            TIFFSetField(tiff, TIFFTAG_YRESOLUTION, fixture.dpi);
+            TIFFSetField(tiff, TIFFTAG_YRESOLUTION, fixture.dpiY > 0 ? fixture.dpiY : fixture.dpi);
             TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
         }
         const uint32_t planes = fixture.separatePlanes ? fixture.samplesPerPixel : 1;

@@ -88,6 +88,7 @@ struct TiffFixture
     bool separatePlanes = false;
     std::vector<uint8_t> icc;
     float dpi = 0;
+    float dpiY = 0; // the vertical resolution, where it differs from dpi
     bool smooth = false; // gradients with a little noise, compressing as photographs do
 };
 void WriteTiff(const std::string& path, const TiffFixture& fixture);
