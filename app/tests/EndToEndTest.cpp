@@ -393,7 +393,7 @@ TEST_F(EndToEndTest, TheViewBarsSplitSegmentShowsThePhotographTwice)
         return PhotoRunsDown(Grab(), window.x, window.x + window.width * 6 / 10, window.y,
                              window.y + window.height);
     };
-    ASSERT_TRUE(Eventually([&] { return shown() == 1; }, std::chrono::seconds(30))) << "the photograph shows";
+    ASSERT_TRUE(Eventually([&] { return shown() == 1; }, kStartUp)) << "the photograph shows";
 
     // The view bar leads the strip under the window's own 30-pixel title bar; its segments are
     // tried from the left, on the strip's middle line, until the split one is hit.
