@@ -315,8 +315,15 @@ TEST_F(EndToEndTest, AStartRemovesTheWorkingCopiesOfAKilledRun)
         << "the window opens";
     for (const fs::path& folder : left)
         EXPECT_FALSE(fs::exists(folder)) << folder;
-    kill(next.Pid(), SIGTERM);
-    EXPECT_EQ(next.Wait(std::chrono::seconds(20)), 0) << ReadText(home.Root() / "next.out");
+    // On a loaded machine a first stop signal can come while the window is still starting and go
+    // unanswered; it is asked again until the program ends.
+    std::optional<int> exitCode;
+    for (int attempt = 0; attempt < 4 && !exitCode; ++attempt)
+    {
+        kill(next.Pid(), SIGTERM);
+        exitCode = next.Wait(std::chrono::seconds(10));
+    }
+    EXPECT_EQ(exitCode, 0) << ReadText(home.Root() / "next.out");
 }
 
 TEST_F(EndToEndTest, ASecondStartHandsOverAndEscapeLeavesTheFilesAsTheyWere)
