@@ -1,10 +1,19 @@
 include(GoogleTest)
 
-# lumora_add_test(<name> LABEL <subsystem> SOURCES ... [LIBRARIES ...] [DISPLAY] [THREADED])
+# Seconds a test may run before CTest ends it, so that a test that hangs fails instead of holding up
+# the run: far above what a test takes on a loaded machine under ASan (most take seconds; the roads
+# through the real program, up to about a minute, ask for more).
+set(LUMORA_TEST_TIMEOUT 300)
+
+# lumora_add_test(<name> LABEL <subsystem> SOURCES ... [LIBRARIES ...] [DISPLAY] [THREADED] [TIMEOUT <s>])
 #   DISPLAY:  needs an X display (run under Xvfb, also with the sanitizers)
 #   THREADED: also run under ThreadSanitizer
+#   TIMEOUT:  seconds each test may run, when LUMORA_TEST_TIMEOUT is not enough
 function(lumora_add_test name)
-  cmake_parse_arguments(ARG "DISPLAY;THREADED" "LABEL" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY;THREADED" "LABEL;TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT ${LUMORA_TEST_TIMEOUT})
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
   set(labels ${ARG_LABEL})
@@ -27,7 +36,7 @@ function(lumora_add_test name)
   # that runs after the discovered tests are defined.
   set(label_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
   file(WRITE ${label_script}
-    "set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\" ENVIRONMENT \"${environment}\")\n")
+    "set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\" ENVIRONMENT \"${environment}\" TIMEOUT ${ARG_TIMEOUT})\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
 endfunction()
 
@@ -62,5 +71,5 @@ function(lumora_add_fuzz_target name)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/corpus_main.cpp)
     add_test(NAME ${name}.corpus COMMAND ${name} ${ARG_CORPUS})
   endif()
-  set_tests_properties(${name}.corpus PROPERTIES LABELS "${ARG_LABEL};fuzz")
+  set_tests_properties(${name}.corpus PROPERTIES LABELS "${ARG_LABEL};fuzz" TIMEOUT ${LUMORA_TEST_TIMEOUT})
 endfunction()
