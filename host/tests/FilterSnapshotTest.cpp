@@ -10,6 +10,7 @@
 #include "params/DynamicParametersHostRIR.h"
 #include "preview/FullImageBufferSet.h"
 #include "preview/tests/PreviewTestSupport.h"
+#include "qor/tests/support/WaitUntil.h"
 
 namespace
 {
@@ -72,12 +73,18 @@ protected:
         for (int i = 0; i < 100 && !block->IsInProgress(); ++i)
             sink.Pump(manager.get());
         ASSERT_TRUE(block->IsInProgress());
-        for (int i = 0; block->GetGeneration() == generation && i < 20000; ++i)
-        {
-            store.SetHandle("qor::Pinx.Handle[0]", Point(90 + i % 7, -60));
-            wxMilliSleep(0);
-        }
-        ASSERT_NE(block->GetGeneration(), generation);
+        int change = 0;
+        ASSERT_TRUE(WaitUntil(
+            [&]
+            {
+                // Many changes between looks, so that some fall inside the computation.
+                for (int k = 0; k < 100 && block->GetGeneration() == generation; ++k)
+                {
+                    store.SetHandle("qor::Pinx.Handle[0]", Point(90 + change++ % 7, -60));
+                    std::this_thread::yield();
+                }
+                return block->GetGeneration() != generation;
+            }));
     }
 
     FakeImage image{128, 96, 3, 1};

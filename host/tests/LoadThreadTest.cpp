@@ -1,9 +1,9 @@
 #include "host/HostCallbacks.h"
 #include "host/ImageHost.h"
 #include "host/tests/HostTestFiles.h"
+#include "qor/tests/support/WaitUntil.h"
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -23,14 +23,12 @@ public:
                 if (std::this_thread::get_id() == mainThread_ || held_.exchange(true))
                     return;
                 reached_ = true;
-                while (!released_ && !host.LoadStopRequested())
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                WaitUntil([this, &host] { return released_ || host.LoadStopRequested(); });
             });
     }
-    void WaitUntilReached() const
+    bool WaitUntilReached() const
     {
-        while (!reached_)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return WaitUntil([this] { return reached_.load(); });
     }
     void Release() { released_ = true; }
 
@@ -65,7 +63,7 @@ TEST_F(LoadThreadTest, RemovalStopsARunningLoadAndWaitsForIt)
     ImageHost host(&factory_);
     Open(host);
     std::thread loader(CallAdvanceStateCallback);
-    gate_.WaitUntilReached();
+    ASSERT_TRUE(gate_.WaitUntilReached());
     const std::string workingCopy = host.Images()[0]->workingCopyPath;
     host.RemoveImage(0);
     loader.join();
@@ -80,7 +78,7 @@ TEST_F(LoadThreadTest, StoppedCopyLeavesTheImageNotCopied)
     Open(*host);
     std::shared_ptr<ImageParameters> entry = host->Images()[0];
     std::thread loader(CallAdvanceStateCallback);
-    gate_.WaitUntilReached();
+    ASSERT_TRUE(gate_.WaitUntilReached());
     // Destroyed during the load: the destructor stops it and waits before freeing anything.
     host.reset();
     loader.join();
@@ -97,7 +95,7 @@ TEST_F(LoadThreadTest, HandOverDuringALoadWaitsForItToEnd)
     const std::string larger = Tiff("larger.tif", 400, 300, 16);
 
     std::thread loader(CallAdvanceStateCallback);
-    gate_.WaitUntilReached();
+    ASSERT_TRUE(gate_.WaitUntilReached());
     EXPECT_EQ(host.AddImageFile(larger), ImageLoadOk);
     EXPECT_EQ(host.ImageCount(), 1);
     EXPECT_EQ(host.ImageBuffer(), buffer);

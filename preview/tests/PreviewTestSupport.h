@@ -11,6 +11,7 @@
 #include "preview/PreviewBuffer.h"
 #include "preview/PreviewBufferFiltered.h"
 #include "preview/PreviewBufferPS.h"
+#include "qor/tests/support/WaitUntil.h"
 
 #include <atomic>
 #include <cstring>
@@ -179,8 +180,7 @@ public:
     {
         ++runs;
         lastThread = std::this_thread::get_id();
-        while (hold)
-            wxMilliSleep(1);
+        WaitUntil([this] { return !hold; });
         void* source = nullptr;
         void* target = nullptr;
         int sourcePixel, sourceRow, sourcePlane, pixel, row, plane;
@@ -276,13 +276,13 @@ public:
     // Waits until the worker has posted at least one completion.
     std::vector<Completion> WaitAndPump(FilterThreadManager* manager = nullptr, bool keepRunning = true)
     {
-        for (int i = 0; i < 5000; ++i)
-        {
-            HandlePosted();
-            if (!received_.empty())
-                break;
-            wxMilliSleep(1);
-        }
+        EXPECT_TRUE(WaitUntil(
+            [this]
+            {
+                HandlePosted();
+                return !received_.empty();
+            }))
+            << "no completion came";
         return Pump(manager, keepRunning);
     }
 

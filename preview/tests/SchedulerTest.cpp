@@ -1,6 +1,7 @@
 #include "host/interface/FillMutex.h"
 #include "preview/FullImageBufferSet.h"
 #include "preview/tests/PreviewTestSupport.h"
+#include "qor/tests/support/Gate.h"
 #include "widgets/draw/ColourConverterSimple.h"
 
 #include <thread>
@@ -48,6 +49,14 @@ struct ThreadRecordingConverter : ColourConverterSimple
     std::atomic<std::thread::id> displayThread, greyThread;
 };
 
+std::vector<long> Serials(const std::vector<CompletionSink::Completion>& completions)
+{
+    std::vector<long> serials;
+    for (const CompletionSink::Completion& completion : completions)
+        serials.push_back(completion.serial);
+    return serials;
+}
+
 class SchedulerTest : public ::testing::Test
 {
 protected:
@@ -67,6 +76,7 @@ protected:
 TEST_F(SchedulerTest, WorkerComputesEachPostOnceAndStopWaitsForIt)
 {
     FakeBlock block(wxRect(0, 0, 8, 8), 1, 1);
+    Gate busy, stopping;
     {
         PreviewBufferFilterThread worker;
         worker.Post(7, &block, &sink_, 41);
@@ -74,13 +84,31 @@ TEST_F(SchedulerTest, WorkerComputesEachPostOnceAndStopWaitsForIt)
         ASSERT_EQ(done.size(), 1u);
         EXPECT_EQ(done[0].buffer, &block);
         EXPECT_EQ(done[0].serial, 41);
-        wxMilliSleep(20);
-        worker.Post(7, &block, &sink_, 42);
+
+        // Posts that come while the worker is busy are taken as one, the last.
+        worker.Post(7, &block, &sink_, 42, [&busy] { busy.Pass(); });
+        ASSERT_TRUE(busy.WaitForArrival());
         worker.Post(7, &block, &sink_, 43);
+        worker.Post(7, &block, &sink_, 44);
+        busy.Open();
+        std::vector<long> serials;
+        ASSERT_TRUE(WaitUntil(
+            [&]
+            {
+                for (long serial : Serials(sink_.Pump()))
+                    serials.push_back(serial);
+                return serials.size() >= 2;
+            }));
+        EXPECT_EQ(serials, (std::vector<long>{42, 44}));
+        EXPECT_EQ(block.computations, 3);
+
+        // Held in its computation, which the stop must see to the end.
+        worker.Post(7, &block, &sink_, 45, [&stopping] { stopping.Pass(); });
+        ASSERT_TRUE(stopping.WaitForArrival());
+        stopping.Open();
     }
-    // Two posts before the worker woke may be taken as one; none is computed twice.
-    EXPECT_LE(block.computations, 3);
-    EXPECT_LE(sink_.Pump().size(), 2u);
+    EXPECT_EQ(block.computations, 4);
+    EXPECT_EQ(Serials(sink_.Pump()), (std::vector<long>{45}));
 }
 
 TEST_F(SchedulerTest, SourceIsFilledFirstThenTheBlockGoesToTheWorker)
@@ -253,8 +281,7 @@ TEST_F(SchedulerTest, BlocksInUseAreDeletedWhenTheirJobCompletes)
     filter_.hold = true;
     manager.Enqueue(filtered);
     manager.Schedule();
-    while (filter_.runs == 0)
-        wxMilliSleep(1);
+    ASSERT_TRUE(WaitUntil([this] { return filter_.runs > 0; }));
     EXPECT_FALSE(manager.ForgetBuffer(filtered));
     EXPECT_FALSE(manager.ForgetBuffer(source));
     manager.SetDeferredData(data);
@@ -329,20 +356,19 @@ TEST_F(SchedulerTest, DestructionWaitsForTheComputationInProgress)
     filter_.hold = true;
     manager->Enqueue(filtered.get());
     manager->Schedule();
-    while (filter_.runs == 0)
-        wxMilliSleep(1);
-    std::atomic<bool> destroyed{false};
+    ASSERT_TRUE(WaitUntil([this] { return filter_.runs > 0; }));
+    // Whichever comes first, the release or the destruction, the block is computed once the
+    // destruction returns.
+    bool computedWhenDestroyed = false;
     std::thread destroyer(
         [&]
         {
             manager.reset();
-            destroyed = true;
+            computedWhenDestroyed = filtered->IsValid();
         });
-    wxMilliSleep(30);
-    EXPECT_FALSE(destroyed);
     filter_.hold = false;
     destroyer.join();
-    EXPECT_TRUE(filtered->IsValid());
+    EXPECT_TRUE(computedWhenDestroyed);
     sink_.Pump();
     filtered.reset();
     delete source;
@@ -351,23 +377,20 @@ TEST_F(SchedulerTest, DestructionWaitsForTheComputationInProgress)
 TEST_F(SchedulerTest, FillFindingTheRecordBusyLeavesItsBlockInvalid)
 {
     PreviewBufferPS block(wxRect(0, 0, 64, 48), 1, 0, 3, image_.Record(), true);
-    std::atomic<bool> held{false}, release{false};
+    Gate release;
     std::thread holder(
-        [&]
+        [&release]
         {
             FillMutex().lock();
-            held = true;
-            while (!release)
-                wxMilliSleep(1);
+            release.Pass();
             FillMutex().unlock();
         });
-    while (!held)
-        wxMilliSleep(1);
+    ASSERT_TRUE(release.WaitForArrival());
     block.BeginCompute();
     EXPECT_FALSE(block.Compute());
     EXPECT_FALSE(block.IsValid());
     EXPECT_TRUE(image_.requests.empty());
-    release = true;
+    release.Open();
     holder.join();
     EXPECT_TRUE(block.Compute());
 }
@@ -389,8 +412,7 @@ TEST_F(SchedulerTest, BufferSetDestroyedWhileItsSecondBlockRunsLeavesItToTheMana
     second->Invalidate(false);
     manager.Enqueue(second);
     manager.Schedule();
-    while (filter_.runs == 1)
-        wxMilliSleep(1);
+    ASSERT_TRUE(WaitUntil([this] { return filter_.runs == 2; }));
     manager.SetBufferSet(nullptr);
     set.reset();
     EXPECT_EQ(link.codes, (std::vector<int>{1}));

@@ -1,6 +1,7 @@
 #include "qor/thread/ThreadPool.h"
 
 #include "qor/tests/RecordingLogWriter.h"
+#include "qor/tests/support/Gate.h"
 #include "qor/util/Exception.h"
 
 #include <atomic>
@@ -41,30 +42,20 @@ private:
     std::vector<std::string> names_;
 };
 
-// Holds a task inside its function until released.
-class Gate
+// Returns once the timer thread has fired a timer added after those already set, so that it waits
+// for the next of them.
+void WaitForTheTimerThread(ThreadPool& pool)
 {
-public:
-    boost::function<void()> holdUntilOpen()
-    {
-        return [this]
-        {
-            entered_ = true;
-            future_.wait();
-        };
-    }
-    void waitUntilEntered() const
-    {
-        while (!entered_)
-            std::this_thread::yield();
-    }
-    void open() { promise_.set_value(); }
+    const auto marker = pool.addTask([] {}, 1, true);
+    pool.runTask(marker, 1);
+    EXPECT_TRUE(pool.waitTask(marker, kPatience.count()));
+}
 
-private:
-    std::promise<void> promise_;
-    std::shared_future<void> future_ = promise_.get_future().share();
-    std::atomic<bool> entered_ = false;
-};
+// A task that waits at the gate until the test opens it.
+boost::function<void()> HeldAt(Gate& gate)
+{
+    return [&gate] { gate.Pass(); };
+}
 
 TEST(ThreadPoolTest, ThreadCountZeroMeansOnePerProcessorAndAtLeastTwo)
 {
@@ -120,7 +111,7 @@ TEST(ThreadPoolTest, DelayedRunFiresAfterItsDelay)
     const auto task = pool.addTask([] {}, 1, true);
     const auto start = qor::time::Timestamp::now();
     pool.runTask(task, 40);
-    EXPECT_TRUE(pool.waitTask(task, 10.0));
+    EXPECT_TRUE(pool.waitTask(task, kPatience.count()));
     EXPECT_GE(qor::time::Timestamp::now() - start, 40);
     EXPECT_EQ(task->status(), Task::Finished);
 }
@@ -128,13 +119,13 @@ TEST(ThreadPoolTest, DelayedRunFiresAfterItsDelay)
 TEST(ThreadPoolTest, DelayedRunAddedWhileTheTimerWaitsIsNotLate)
 {
     ThreadPool pool(2);
-    // The first timer makes the timer thread wait about five seconds; the second must not.
+    // The first timer would keep the timer thread waiting for an hour; the last must not wait for it.
     const auto slow = pool.addTask([] {}, 1, true);
-    pool.runTask(slow, 5000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pool.runTask(slow, 3'600'000);
+    WaitForTheTimerThread(pool);
     const auto quick = pool.addTask([] {}, 1, true);
     pool.runTask(quick, 10);
-    EXPECT_TRUE(pool.waitTask(quick, 2.0));
+    EXPECT_TRUE(pool.waitTask(quick, kPatience.count()));
     pool.cancelTask(slow);
 }
 
@@ -142,14 +133,14 @@ TEST(ThreadPoolTest, RunTaskOnQueuedRunningAndFinishedTasks)
 {
     ThreadPool pool(1);
     Gate gate;
-    const auto running = pool.addTask(gate.holdUntilOpen(), 1);
-    gate.waitUntilEntered();
+    const auto running = pool.addTask(HeldAt(gate), 1);
+    ASSERT_TRUE(gate.WaitForArrival());
     const auto queued = pool.addTask([] {}, 1);
     EXPECT_FALSE(pool.runTask(running));
     EXPECT_EQ(running->status(), Task::Running);
     EXPECT_TRUE(pool.runTask(queued));
     EXPECT_EQ(queued->status(), Task::Queued);
-    gate.open();
+    gate.Open();
     EXPECT_TRUE(pool.waitTask(queued, 0.0));
     EXPECT_FALSE(pool.runTask(running));
     EXPECT_EQ(running->status(), Task::Finished);
@@ -182,11 +173,11 @@ TEST(ThreadPoolTest, CancelLeavesARunningTaskToFinish)
 {
     ThreadPool pool(1);
     Gate gate;
-    const auto task = pool.addTask(gate.holdUntilOpen(), 1);
-    gate.waitUntilEntered();
+    const auto task = pool.addTask(HeldAt(gate), 1);
+    ASSERT_TRUE(gate.WaitForArrival());
     pool.cancelTask(task);
     EXPECT_EQ(task->status(), Task::Running);
-    gate.open();
+    gate.Open();
     EXPECT_TRUE(pool.waitTask(task, 0.0));
     EXPECT_EQ(task->status(), Task::Finished);
 }
@@ -195,8 +186,8 @@ TEST(ThreadPoolTest, InterruptTaskCancelsAQueuedTaskAndAwaitsARunningOne)
 {
     ThreadPool pool(1);
     Gate gate;
-    const auto running = pool.addTask(gate.holdUntilOpen(), 1);
-    gate.waitUntilEntered();
+    const auto running = pool.addTask(HeldAt(gate), 1);
+    ASSERT_TRUE(gate.WaitForArrival());
     const auto queued = pool.addTask([] {}, 1);
     pool.interruptTask(queued);
     EXPECT_EQ(queued->status(), Task::Cancelled);
@@ -204,7 +195,7 @@ TEST(ThreadPoolTest, InterruptTaskCancelsAQueuedTaskAndAwaitsARunningOne)
         [&]
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            gate.open();
+            gate.Open();
         });
     pool.interruptTask(running);
     EXPECT_EQ(running->status(), Task::Finished);
@@ -215,7 +206,7 @@ TEST(ThreadPoolTest, WaitWithALimitRunsOutAndWithoutOneWaitsToTheEnd)
 {
     ThreadPool pool(1);
     Gate gate;
-    const auto task = pool.addTask(gate.holdUntilOpen(), 1);
+    const auto task = pool.addTask(HeldAt(gate), 1);
     const auto start = qor::time::Timestamp::now();
     EXPECT_FALSE(pool.waitTask(task, 0.05));
     EXPECT_GE(qor::time::Timestamp::now() - start, 50);
@@ -223,7 +214,7 @@ TEST(ThreadPoolTest, WaitWithALimitRunsOutAndWithoutOneWaitsToTheEnd)
         [&]
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            gate.open();
+            gate.Open();
         });
     EXPECT_TRUE(pool.waitTask(task, -1.0));
     EXPECT_EQ(task->status(), Task::Finished);
@@ -276,14 +267,14 @@ TEST(ThreadPoolTest, DestructionLetsTheRunningTaskFinishAndLeavesQueuedOnesUnrun
     SharedPtr<Task> queued;
     {
         ThreadPool pool(1);
-        running = pool.addTask(gate.holdUntilOpen(), 1);
-        gate.waitUntilEntered();
+        running = pool.addTask(HeldAt(gate), 1);
+        ASSERT_TRUE(gate.WaitForArrival());
         queued = pool.addTask([&] { queuedRan = true; }, 2);
         std::thread opener(
             [&]
             {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                gate.open();
+                gate.Open();
             });
         opener.detach();
     }
@@ -294,14 +285,15 @@ TEST(ThreadPoolTest, DestructionLetsTheRunningTaskFinishAndLeavesQueuedOnesUnrun
 
 TEST(ThreadPoolTest, DestructionEndsAPendingTimerAtOnce)
 {
-    const auto start = qor::time::Timestamp::now();
-    {
-        ThreadPool pool(1);
-        const auto task = pool.addTask([] {}, 1, true);
-        pool.runTask(task, 60000);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_LT(qor::time::Timestamp::now() - start, 5000);
+    auto destruction = std::async(std::launch::async,
+                                  []
+                                  {
+                                      ThreadPool pool(1);
+                                      const auto task = pool.addTask([] {}, 1, true);
+                                      pool.runTask(task, 3'600'000);
+                                      WaitForTheTimerThread(pool);
+                                  });
+    EXPECT_EQ(destruction.wait_for(kPatience), std::future_status::ready) << "it waits for the timer";
 }
 
 TEST(ThreadPoolTest, SuspensionPointRunsAQueuedTaskOnTheWaitingThread)
