@@ -2,6 +2,7 @@
 
 #include "widgets/windows/DialogBase.h"
 #include "widgets/windows/FrameBase.h"
+#include "widgets/windows/FrameGeometry.h"
 #include "widgets/windows/MessageDialog.h"
 #include "widgets/windows/WindowSkin.h"
 
@@ -243,8 +244,12 @@ TEST_F(WindowsTest, FrameIconClickSendsAboutAndDoesNotDrag)
 TEST_F(WindowsTest, FrameGeometryRoundTripsThroughTheConfiguration)
 {
     const wxString path = wxString::FromUTF8(std::getenv("XDG_CONFIG_HOME")) + "/geometry.conf";
+    // The screen is whatever the display has: a rectangle well inside it comes back as it was.
+    const DisplayLayout display = CurrentDisplayLayout();
+    const wxRect work = display.workArea;
+    const wxRect saved(work.x + work.width / 8, work.y + work.height / 8, work.width / 2, work.height / 2);
     auto* main = new TestFrame;
-    main->SetSize(120, 80, 640, 480);
+    main->SetSize(saved);
     {
         wxFileConfig config("Lumora", "Qor Software", path);
         config.Write("DialogState", true);
@@ -255,14 +260,15 @@ TEST_F(WindowsTest, FrameGeometryRoundTripsThroughTheConfiguration)
         config.Flush();
     }
     wxFileConfig config("Lumora", "Qor Software", path);
-    EXPECT_EQ(config.ReadLong("DisplayWidth", 0), 1600);
-    EXPECT_EQ(config.ReadLong("DisplayHeight", 0), 1200);
+    EXPECT_EQ(config.ReadLong("DisplayWidth", 0), display.primary.x);
+    EXPECT_EQ(config.ReadLong("DisplayHeight", 0), display.primary.y);
     int x = 0, y = 0, width = 0, height = 0;
     main->RestoreGeometry(config, "", wxSize(300, 200), 0.8, 0.8, &x, &y, &width, &height);
-    EXPECT_EQ(wxRect(x, y, width, height), wxRect(120, 80, 640, 480));
+    EXPECT_EQ(wxRect(x, y, width, height), saved);
+    // Nothing stored: four fifths of the display's width, in its middle.
     main->RestoreGeometry(config, "Other", wxSize(300, 200), 0.8, 0.8, &x, nullptr, &width, nullptr);
-    EXPECT_EQ(x, 160);
-    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(width, int(display.primary.x * 0.8));
+    EXPECT_EQ(x, (display.primary.x - width) / 2);
     main->Destroy();
 }
 
