@@ -2,6 +2,8 @@
 
 // Another program started by a test, its standard output and error going to one file; killed when
 // still running at the end of the test.
+#include "qor/tests/support/WaitUntil.h"
+
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -11,7 +13,6 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -51,25 +52,19 @@ public:
     // waiting calls `meanwhile` now and then, so that the test's own events go on.
     std::optional<int> Wait(std::chrono::milliseconds time, const std::function<void()>& meanwhile = {})
     {
-        const auto until = std::chrono::steady_clock::now() + time;
-        while (!exitCode_ && pid_ > 0)
-        {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_)
-                exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            else if (std::chrono::steady_clock::now() > until)
-                break;
-            else
-            {
-                if (meanwhile)
-                    meanwhile();
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-        }
+        WaitUntil([this] { return Ended(); }, time, meanwhile);
         return exitCode_;
     }
 
 private:
+    bool Ended()
+    {
+        int status = 0;
+        if (!exitCode_ && pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_)
+            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return exitCode_ || pid_ <= 0;
+    }
+
     pid_t pid_ = 0;
     std::optional<int> exitCode_;
 };

@@ -5,6 +5,7 @@
 #include "app/tests/PrivateDisplay.h"
 #include "mainwindow/PerformanceLog.h"
 #include "platform/imaging/ImageDecoder.h"
+#include "qor/tests/support/WaitUntil.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,7 +19,6 @@
 #include <memory>
 #include <optional>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,7 +26,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 std::string ReadText(const fs::path& path)
 {
@@ -37,19 +36,6 @@ std::string ReadText(const fs::path& path)
 
 // A start under the sanitizers on a loaded machine takes well over ten seconds.
 constexpr std::chrono::seconds kStartUp{60};
-
-bool Eventually(const std::function<bool()>& condition,
-                std::chrono::milliseconds time = std::chrono::seconds(30))
-{
-    const auto until = Clock::now() + time;
-    while (!condition())
-    {
-        if (Clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
 
 // A window's place on the screen.
 struct Geometry
@@ -78,7 +64,7 @@ protected:
     {
         const fs::path output = home.Root() / "xdotool.out";
         ChildProcess tool({"sh", "-c", "xdotool " + arguments}, output);
-        tool.Wait(std::chrono::seconds(10));
+        tool.Wait(kPatience);
         return ReadText(output);
     }
     // The process's visible windows named as the main window.
@@ -95,13 +81,15 @@ protected:
     // Escape in the window until the program ends; its exit code, if it did.
     std::optional<int> CloseWithEscape(ChildProcess& process, const std::string& window)
     {
-        // Keys go to the focused window; the first Escape may come before the window took the focus.
+        // Keys go to the focused window; an Escape may come before the window took the focus, so it
+        // is pressed again now and then until the program ends.
         std::optional<int> exitCode;
-        for (int attempt = 0; attempt < 5 && !exitCode; ++attempt)
-        {
-            XDoTool("windowfocus --sync " + window + " key Escape");
-            exitCode = process.Wait(std::chrono::seconds(2));
-        }
+        WaitUntil(
+            [&]
+            {
+                XDoTool("windowfocus --sync " + window + " key Escape");
+                return (exitCode = process.Wait(std::chrono::seconds(2))).has_value();
+            });
         return exitCode;
     }
 
@@ -121,9 +109,10 @@ protected:
         std::vector<std::string> arguments{LUMORA_EXECUTABLE};
         arguments.insert(arguments.end(), paths.begin(), paths.end());
         auto running = std::make_unique<ChildProcess>(arguments, output);
-        EXPECT_TRUE(Eventually([&] { return MainWindows(*running).size() == 1; }, kStartUp))
+        EXPECT_TRUE(WaitUntil([&] { return MainWindows(*running).size() == 1; }, kStartUp, BetweenLooks))
             << "the window opens";
-        EXPECT_TRUE(Eventually([&] { return !WorkingCopyFolders().empty(); })) << "the working copy is made";
+        EXPECT_TRUE(WaitUntil([&] { return !WorkingCopyFolders().empty(); }, kPatience, BetweenLooks))
+            << "the working copy is made";
         return running;
     }
 
@@ -153,7 +142,7 @@ protected:
     {
         const fs::path path = home.Root() / "screen.png";
         ChildProcess grab({"import", "-window", "root", path.string()}, home.Root() / "import.out");
-        grab.Wait(std::chrono::seconds(20));
+        grab.Wait(kPatience);
         std::unique_ptr<imaging::ImageDecoder> decoder;
         Screen screen;
         if (imaging::ImageDecoder::Open(path.string(), {}, decoder) != imaging::ImagingStatus::Ok)
@@ -291,7 +280,7 @@ TEST_F(EndToEndTest, StopSignalsCancelAndLeaveNothingBehind)
         const fs::path output = home.Root() / "lumora.out";
         auto running = StartOn({photo, missing}, output);
         kill(running->Pid(), signal);
-        EXPECT_EQ(running->Wait(std::chrono::seconds(20)), 0) << ReadText(output);
+        EXPECT_EQ(running->Wait(kPatience), 0) << ReadText(output);
         EXPECT_EQ(imaging::testing::ReadBytes(photo), bytes);
         EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
         for (const auto& entry : fs::directory_iterator(instanceFolder))
@@ -307,11 +296,11 @@ TEST_F(EndToEndTest, AStartRemovesTheWorkingCopiesOfAKilledRun)
     auto killed = StartOn({photo}, home.Root() / "killed.out");
     const std::vector<fs::path> left = WorkingCopyFolders();
     kill(killed->Pid(), SIGKILL);
-    EXPECT_EQ(killed->Wait(std::chrono::seconds(10)), 128 + SIGKILL);
+    EXPECT_EQ(killed->Wait(kPatience), 128 + SIGKILL);
     ASSERT_EQ(WorkingCopyFolders(), left);
 
     ChildProcess next({LUMORA_EXECUTABLE}, home.Root() / "next.out");
-    EXPECT_TRUE(Eventually([&] { return MainWindows(next).size() == 1; }, kStartUp))
+    EXPECT_TRUE(WaitUntil([&] { return MainWindows(next).size() == 1; }, kStartUp, BetweenLooks))
         << "the window opens";
     for (const fs::path& folder : left)
         EXPECT_FALSE(fs::exists(folder)) << folder;
@@ -321,7 +310,7 @@ TEST_F(EndToEndTest, AStartRemovesTheWorkingCopiesOfAKilledRun)
     for (int attempt = 0; attempt < 4 && !exitCode; ++attempt)
     {
         kill(next.Pid(), SIGTERM);
-        exitCode = next.Wait(std::chrono::seconds(10));
+        exitCode = next.Wait(kPatience);
     }
     EXPECT_EQ(exitCode, 0) << ReadText(home.Root() / "next.out");
 }
@@ -336,7 +325,8 @@ TEST_F(EndToEndTest, ASecondStartHandsOverAndEscapeLeavesTheFilesAsTheyWere)
     ChildProcess running({LUMORA_EXECUTABLE, first}, home.Root() / "first.out");
     ASSERT_TRUE(running.Started());
     std::vector<std::string> windows;
-    ASSERT_TRUE(Eventually([&] { return (windows = MainWindows(running)).size() == 1; }, kStartUp))
+    ASSERT_TRUE(
+        WaitUntil([&] { return (windows = MainWindows(running)).size() == 1; }, kStartUp, BetweenLooks))
         << "the window opens";
 
     ChildProcess again({LUMORA_EXECUTABLE, second}, home.Root() / "second.out");
@@ -344,12 +334,13 @@ TEST_F(EndToEndTest, ASecondStartHandsOverAndEscapeLeavesTheFilesAsTheyWere)
     EXPECT_EQ(MainWindows(running), windows) << "one window, the running one";
 
     // The window moves to the handed-over image once it is loaded; M names the current one.
-    EXPECT_TRUE(Eventually(
+    EXPECT_TRUE(WaitUntil(
         [&]
         {
             XDoTool("windowfocus --sync " + windows[0] + " key m");
             return ReadText(PerformanceLogPath()).find("Filename: b.jpg") != std::string::npos;
-        }))
+        },
+        kPatience, BetweenLooks))
         << ReadText(PerformanceLogPath());
 
     EXPECT_EQ(CloseWithEscape(running, windows[0]), 0) << ReadText(home.Root() / "first.out");
@@ -365,18 +356,19 @@ TEST_F(EndToEndTest, APortraitStoredOnItsSideIsShownUpright)
     ChildProcess running({LUMORA_EXECUTABLE, photo}, home.Root() / "lumora.out");
     ASSERT_TRUE(running.Started());
     std::vector<std::string> windows;
-    ASSERT_TRUE(Eventually([&] { return (windows = MainWindows(running)).size() == 1; }, kStartUp))
+    ASSERT_TRUE(
+        WaitUntil([&] { return (windows = MainWindows(running)).size() == 1; }, kStartUp, BetweenLooks))
         << "the window opens";
 
     // The screen as X holds it, until the photo is painted.
     ColourPlaces places;
-    EXPECT_TRUE(Eventually(
+    EXPECT_TRUE(WaitUntil(
         [&]
         {
             places = FindColours(Grab());
             return places.RedAboveBlue();
         },
-        std::chrono::seconds(30)))
+        kPatience, BetweenLooks))
         << "red at " << places.redX << ", " << places.redY << " (" << places.reds << "), blue at "
         << places.blueX << ", " << places.blueY << " (" << places.blues << ")";
 
@@ -391,7 +383,8 @@ TEST_F(EndToEndTest, TheViewBarsSplitSegmentShowsThePhotographTwice)
     ChildProcess running({LUMORA_EXECUTABLE, FlatPhoto(home, "flat.jpg")}, home.Root() / "run.out");
     ASSERT_TRUE(running.Started());
     std::vector<std::string> windows;
-    ASSERT_TRUE(Eventually([&] { return (windows = MainWindows(running)).size() == 1; }, kStartUp))
+    ASSERT_TRUE(
+        WaitUntil([&] { return (windows = MainWindows(running)).size() == 1; }, kStartUp, BetweenLooks))
         << "the window opens";
     const Geometry window = GeometryOf(windows[0]);
     ASSERT_GT(window.width, 400);
@@ -400,7 +393,7 @@ TEST_F(EndToEndTest, TheViewBarsSplitSegmentShowsThePhotographTwice)
         return PhotoRunsDown(Grab(), window.x, window.x + window.width * 6 / 10, window.y,
                              window.y + window.height);
     };
-    ASSERT_TRUE(Eventually([&] { return shown() == 1; }, kStartUp)) << "the photograph shows";
+    ASSERT_TRUE(WaitUntil([&] { return shown() == 1; }, kStartUp, BetweenLooks)) << "the photograph shows";
 
     // The view bar leads the strip under the window's own 30-pixel title bar; its segments are
     // tried from the left, on the strip's middle line, until the split one is hit.
@@ -408,7 +401,7 @@ TEST_F(EndToEndTest, TheViewBarsSplitSegmentShowsThePhotographTwice)
     for (int x = 14; x < 240 && !split; x += 6)
     {
         XDoTool("mousemove --window " + windows[0] + " " + std::to_string(x) + " 42 click 1");
-        split = Eventually([&] { return shown() == 2; }, std::chrono::seconds(2));
+        split = WaitUntil([&] { return shown() == 2; }, std::chrono::seconds(2), BetweenLooks);
     }
     EXPECT_TRUE(split) << ReadText(home.Root() / "run.out");
 }

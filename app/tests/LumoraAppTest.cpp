@@ -47,7 +47,8 @@ Ended StartAgain(const std::vector<std::string>& paths, const std::filesystem::p
     arguments.insert(arguments.end(), paths.begin(), paths.end());
     ChildProcess again(arguments, errFile);
     Ended ended;
-    ended.exitCode = again.Wait(std::chrono::seconds(10), [] { wxTheApp->Yield(true); });
+    // However long it takes on a loaded machine, the start ends; only one that never does fails.
+    ended.exitCode = again.Wait(kPatience, [] { wxTheApp->Yield(true); });
     std::ostringstream err;
     err << std::ifstream(errFile).rdbuf();
     ended.err = err.str();
@@ -124,6 +125,8 @@ TEST_F(LumoraAppTest, ArgumentsThatAreNoImagesAreReportedOnce)
             {
                 RIRHostDialog* window = app.MainWindow();
                 MessageBoxWatch reports(window);
+                ASSERT_TRUE(HandleEventsUntil([&] { return !reports.boxes.empty(); }));
+                // Time for a second report, were there one.
                 HandleEventsFor(std::chrono::milliseconds(300));
                 EXPECT_EQ(app.Host()->ImageCount(), 0);
                 ASSERT_EQ(reports.boxes.size(), 1u);
@@ -324,15 +327,16 @@ TEST_F(LumoraAppTest, APathHandedOverOnceOkBeganIsRefused)
             // OK is taken once the image is on show; the window may close soon after.
             auto finishing = [&app]
             { return app.MainWindow() == nullptr || app.MainWindow()->IsFinishing(); };
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (!finishing() && std::chrono::steady_clock::now() < until)
-            {
-                wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-                ok.SetEventObject(app.MainWindow());
-                app.MainWindow()->GetEventHandler()->ProcessEvent(ok);
-                HandleEventsFor(std::chrono::milliseconds(50));
-            }
-            ASSERT_TRUE(finishing());
+            ASSERT_TRUE(HandleEventsUntil(
+                [&]
+                {
+                    if (finishing())
+                        return true;
+                    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                    ok.SetEventObject(app.MainWindow());
+                    app.MainWindow()->GetEventHandler()->ProcessEvent(ok);
+                    return finishing();
+                }));
 
             const Ended ended = StartAgain({second}, home.Root() / "err.txt");
             EXPECT_EQ(ended.exitCode, 1);

@@ -15,6 +15,7 @@
 #include "mainwindow/RIRHostDialog.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "preview/Preview.h"
+#include "qor/tests/support/WaitUntil.h"
 #include "widgets/controls/DialogButtonPanel.h"
 #include "widgets/controls/Slider.h"
 #include "widgets/controls/SliderScale.h"
@@ -26,7 +27,6 @@
 #include <functional>
 #include <optional>
 #include <sstream>
-#include <thread>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -50,18 +50,6 @@ std::size_t Occurrences(const std::string& text, const std::string& what)
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
         ++count;
     return count;
-}
-
-bool Eventually(const std::function<bool()>& condition)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
 }
 
 wxPoint CentreOf(const wxWindow* window)
@@ -148,7 +136,7 @@ protected:
     {
         const fs::path output = home.Root() / "xdotool.out";
         ChildProcess tool({"sh", "-c", "xdotool " + arguments}, output);
-        tool.Wait(std::chrono::seconds(10));
+        tool.Wait(kPatience);
         return ReadText(output);
     }
     // The log written since the program started.
@@ -158,7 +146,7 @@ protected:
     {
         const std::size_t before = Occurrences(Log(), "Start Idle");
         action();
-        return Eventually([&] { return Occurrences(Log(), "Start Idle") > before; });
+        return WaitUntil([&] { return Occurrences(Log(), "Start Idle") > before; }, kPatience, BetweenLooks);
     }
     void Click(wxPoint at)
     {
@@ -192,14 +180,16 @@ TEST_F(MainRoadTest, EditsTheFirstPhotographOnlyAndKeepsItsMetadata)
 
     ChildProcess program({LUMORA_EXECUTABLE, first, second}, home.Root() / "program.out");
     ASSERT_TRUE(program.Started());
-    ASSERT_TRUE(Eventually(
+    ASSERT_TRUE(WaitUntil(
         [&]
         {
             std::istringstream ids(XDoTool("search --onlyvisible --pid " + std::to_string(program.Pid()) +
                                            " --name '^Lumora 2$'"));
             return static_cast<bool>(ids >> windowId);
-        }));
-    ASSERT_TRUE(Eventually([&] { return Log().find("Start Idle") != std::string::npos; }))
+        },
+        kPatience, BetweenLooks));
+    ASSERT_TRUE(
+        WaitUntil([&] { return Log().find("Start Idle") != std::string::npos; }, kPatience, BetweenLooks))
         << "a.jpg is shown";
     std::istringstream geometry(XDoTool("getwindowgeometry --shell " + windowId));
     for (std::string line; std::getline(geometry, line);)
@@ -251,11 +241,13 @@ TEST_F(MainRoadTest, EditsTheFirstPhotographOnlyAndKeepsItsMetadata)
     ASSERT_TRUE(AndIdle([&] { Click(layout.next); }));
     Click(layout.margin); // Next, on the last image, disabled itself with the focus on it
     Key("m");
-    EXPECT_TRUE(Eventually([&] { return Log().find("Filename: b.jpg") != std::string::npos; })) << Log();
+    EXPECT_TRUE(WaitUntil([&] { return Log().find("Filename: b.jpg") != std::string::npos; }, kPatience,
+                          BetweenLooks))
+        << Log();
     ASSERT_TRUE(AndIdle([&] { Click(layout.previous); }));
 
     Click(layout.save);
-    EXPECT_EQ(program.Wait(std::chrono::seconds(30)), 0) << ReadText(home.Root() / "program.out");
+    EXPECT_EQ(program.Wait(kPatience), 0) << ReadText(home.Root() / "program.out");
 
     const std::vector<uint8_t> after = Rgb8(first);
     ASSERT_EQ(after.size(), firstPixels.size());

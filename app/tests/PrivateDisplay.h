@@ -12,6 +12,13 @@
 #include <string>
 #include <thread>
 
+// Each look at the display runs xdotool or grabs the screen: the waits of the tests that drive the
+// program there look every 50 ms, not as often as they could.
+inline void BetweenLooks()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
 class PrivateDisplay
 {
 public:
@@ -44,20 +51,21 @@ private:
             std::make_unique<ChildProcess>(std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0",
                                                                     "1600x1200x24", "-nolisten", "tcp"},
                                            numberFile);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < until && !server_->Wait(std::chrono::milliseconds(0)))
-        {
-            // Its warnings share the file: the number is a line of its own.
-            std::ifstream output(numberFile);
-            for (std::string line; std::getline(output, line);)
-                if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
-                {
-                    number_ = line;
+        // A server that ended serves no display.
+        WaitUntil(
+            [&]
+            {
+                if (server_->Wait(std::chrono::milliseconds(0)))
                     return true;
-                }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+                // Its warnings share the file: the number is a line of its own.
+                std::ifstream output(numberFile);
+                for (std::string line; std::getline(output, line);)
+                    if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
+                        number_ = line;
+                return !number_.empty();
+            },
+            kPatience, BetweenLooks);
+        return !number_.empty();
     }
 
     std::unique_ptr<ChildProcess> server_;

@@ -1,7 +1,6 @@
 #include "app/SecondStart.h"
 #include "platform/instance/SingleInstance.h"
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -9,9 +8,9 @@
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
-#include <thread>
 
 #include "platform/testing/PrivateHome.h"
+#include "qor/tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>
@@ -66,9 +65,7 @@ TEST_P(SecondStartTest, ExitsZeroOnlyWhenEveryPathWasTaken)
     const std::string missing = (root / "home" / "missing.jpg").string();
     const fs::path socket =
         root / "runtime" / "lumora" / ("Lumora-" + wxGetUserId().utf8_string() + ".socket");
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!fs::exists(socket) && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(WaitUntil([&socket] { return fs::exists(socket); }));
     instance::SingleInstance second;
     ASSERT_FALSE(second.IsFirst());
 

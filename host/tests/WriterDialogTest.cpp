@@ -1,4 +1,3 @@
-#include <chrono>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -57,10 +56,7 @@ protected:
     // Lets the dialog step until it is hidden or shows an error.
     static void RunUntilStopped(ZizadedeProgressBar& dialog)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (dialog.IsShown() && !dialog.GetErrorText()->IsShown() &&
-               std::chrono::steady_clock::now() < deadline)
-            RunPendingEvents();
+        RunPendingEventsUntil([&dialog] { return !dialog.IsShown() || dialog.GetErrorText()->IsShown(); });
     }
 
     static void ClickButton(ZizadedeProgressBar& dialog, int id)

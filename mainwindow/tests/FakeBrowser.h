@@ -2,13 +2,11 @@
 
 // Browser launchers on the path that only record what they are asked to open; without launchers,
 // a path on which no browser can be found.
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include <stdlib.h>
 
@@ -55,15 +53,10 @@ public:
         text << std::ifstream(root_ / "opened").rdbuf();
         return text.str();
     }
-    // What was opened once something was, or after five seconds; the launch runs apart.
+    // What was opened once something was; the launch runs apart.
     std::string OpenedSoon() const
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (Opened().empty() && std::chrono::steady_clock::now() < until)
-        {
-            RunPendingEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        RunPendingEventsUntil([this] { return !Opened().empty(); });
         return Opened();
     }
 

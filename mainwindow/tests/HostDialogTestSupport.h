@@ -2,10 +2,8 @@
 
 // The main window built over a real image, the engine's filter in a real registry and the store,
 // with its settings in a private configuration file and the window's own texts loaded.
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
@@ -138,19 +136,8 @@ protected:
         key.SetEventObject(focus != nullptr ? focus : window);
         return window->GetEventHandler()->ProcessEvent(key);
     }
-    // Handles events until done says so; false when it never did.
-    static bool WaitUntil(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done())
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            RunPendingEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
+    // The window's tests wait handling its events.
+    static bool WaitUntil(const std::function<bool()>& done) { return RunPendingEventsUntil(done); }
 
     // A press on the curves at from, a drag to to and the release, each handled before the next.
     void DragOnCurve(LevelsAndCurvesModel::Pair from, LevelsAndCurvesModel::Pair to)

@@ -1,7 +1,5 @@
 // Loads that fail or are cancelled, in the main window over the real open-image list and writer.
 #include <atomic>
-#include <chrono>
-#include <thread>
 
 #include "host/tests/WrittenImageChecks.h"
 #include "mainwindow/RIRHostDialogIds.h"
@@ -102,9 +100,7 @@ TEST_F(LoadFailureTest, EscapeDuringALoadStopsItAndTheWindowCloses)
         [&]
         {
             ++pumps;
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (!release && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ::WaitUntil([&release] { return release.load(); });
         });
     Command(wxEVT_BUTTON, RIRHostDialogId::Next);
     ASSERT_TRUE(WaitUntil([&] { return pumps > 0; }));

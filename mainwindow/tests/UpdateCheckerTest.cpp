@@ -5,14 +5,12 @@
 #include "platform/testing/PrivateHome.h"
 #include "widgets/tests/support/GuiTest.h"
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <thread>
 
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
@@ -61,18 +59,6 @@ protected:
         fs::permissions(script, fs::perms::owner_all);
     }
 
-    // Runs the event loop until the condition holds or five seconds pass.
-    template <typename Condition> bool PumpUntil(Condition condition)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!condition() && std::chrono::steady_clock::now() < until)
-        {
-            RunPendingEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return condition();
-    }
-
     std::string Record(const char* name) const
     {
         std::ostringstream text;
@@ -96,7 +82,7 @@ TEST_F(UpdateCheckerTest, CheckerGetsItsExactArgumentsAndOneRunsAtATime)
     LaunchUpdateChecker(request, &receiver);
     ASSERT_TRUE(IsUpdateCheckerRunning());
     LaunchUpdateChecker(request, &receiver);
-    ASSERT_TRUE(PumpUntil([&] { return ends == 1; }));
+    ASSERT_TRUE(RunPendingEventsUntil([&] { return ends == 1; }));
     EXPECT_FALSE(IsUpdateCheckerRunning());
     EXPECT_EQ(Record("args"),
               (installDir / "Check").string() + "\n-b\n0202\n-v\n2.000\n-r\n2090\n-l\nen\n-h\nsa\n");
@@ -113,11 +99,11 @@ TEST_F(UpdateCheckerTest, KilledCheckerEndsWithoutTellingAnyWindow)
 {
     WriteChecker("echo $$ > '" + (root / "pid").string() + "'\nexec sleep 30\n");
     LaunchUpdateChecker({}, &receiver);
-    ASSERT_TRUE(PumpUntil([&] { return !Record("pid").empty(); }));
+    ASSERT_TRUE(RunPendingEventsUntil([&] { return !Record("pid").empty(); }));
     const pid_t pid = std::stoi(Record("pid"));
     KillUpdateChecker();
     EXPECT_FALSE(IsUpdateCheckerRunning());
-    EXPECT_TRUE(PumpUntil([&] { return kill(pid, 0) != 0; })) << "the checker still runs";
+    EXPECT_TRUE(RunPendingEventsUntil([&] { return kill(pid, 0) != 0; })) << "the checker still runs";
     EXPECT_EQ(ends, 0);
 }
 
@@ -140,7 +126,7 @@ TEST_F(UpdateCheckerTest, ScheduledCheckFindsAnUpdateOnceAndRecordsTheDay)
     receiver.Bind(wxEVT_END_PROCESS, [&](wxProcessEvent&) { found = EndUpdateCheck(address), ++ends; });
     ScheduleUpdateCheck(&receiver);
     ASSERT_TRUE(IsUpdateCheckerRunning()) << "never checked: due whatever the interval";
-    ASSERT_TRUE(PumpUntil([&] { return ends > 0; }));
+    ASSERT_TRUE(RunPendingEventsUntil([&] { return ends > 0; }));
     EXPECT_TRUE(found);
     EXPECT_EQ(address, "https://example.org/u");
     EXPECT_EQ(platform::config::ReadUpdateAvailable(false), 0);

@@ -1,13 +1,13 @@
 #include "qor/thread/ConditionVariable.h"
 #include "qor/thread/Thread.h"
 #include "qor/thread/ThreadInterruptedException.h"
-#include "qor/thread/ThreadUtils.h"
 
 #include <atomic>
 #include <future>
 #include <gtest/gtest.h>
 
 #include "qor/tests/MutexProbe.h"
+#include "qor/tests/support/WaitUntil.h"
 
 namespace
 {
@@ -105,8 +105,7 @@ TEST(ConditionVariableTest, InterruptedWaitThrowsWithTheMutexHeld)
                     heldWhenThrown = lock.held() && mutex.locked();
                 }
             });
-        while (!waiting)
-            sleepMs(1);
+        ASSERT_TRUE(WaitUntil([&waiting] { return waiting.load(); }));
         waiter.interrupt();
         waiter.join();
         EXPECT_TRUE(threw) << timed;
@@ -149,8 +148,7 @@ TEST(ThreadTest, NegativeSleepReturnsAtOnceAndDestructionDoesNotJoin)
     }
     EXPECT_FALSE(ended);
     release.set_value();
-    while (!ended)
-        sleepMs(1);
+    EXPECT_TRUE(WaitUntil([&ended] { return ended.load(); }));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "qor/tests/RecordingLogWriter.h"
 #include "qor/tests/support/Gate.h"
+#include "qor/tests/support/WaitUntil.h"
 #include "qor/util/Exception.h"
 
 #include <atomic>
@@ -336,8 +337,7 @@ TEST(ThreadPoolTest, ObserversSeeEveryTaskAndTheIdlePool)
         tasks.push_back(pool.addTask([] {}, 1));
     for (const auto& task : tasks)
         pool.waitTask(task, 0.0);
-    while (idle == 0)
-        std::this_thread::yield();
+    ASSERT_TRUE(WaitUntil([&idle] { return idle > 0; }));
     EXPECT_EQ(started, 10);
     EXPECT_EQ(finished, 10);
 }

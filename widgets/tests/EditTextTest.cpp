@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dcmemory.h>
@@ -354,12 +351,7 @@ TEST_F(EditTextTest, DragPastTheRightEdgeScrollsToTheEnd)
     SendMouse(host, wxEVT_MOTION, wxPoint(narrow.GetRight() + 100, 5), true);
     EXPECT_EQ(field.GetScroll(), -1) << "scrolls on the timer, not at once";
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (field.GetScroll() < field.GetScrollLimit() && std::chrono::steady_clock::now() < deadline)
-    {
-        RunPendingEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    RunPendingEventsUntil([&field] { return field.GetScroll() >= field.GetScrollLimit(); });
     EXPECT_EQ(field.GetScrollLimit(), Width(text) - narrow.width);
     EXPECT_EQ(field.GetScroll(), field.GetScrollLimit());
     EXPECT_EQ(field.GetCaret(), 20);

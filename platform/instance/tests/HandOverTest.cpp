@@ -4,12 +4,12 @@
 #include "platform/instance/SingleInstance.h"
 
 #include "platform/testing/PrivateHome.h"
+#include "qor/tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>
 #include <wx/ipc.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +22,6 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -68,10 +67,7 @@ protected:
             argv.push_back(arg.data());
         argv.push_back(nullptr);
         ASSERT_EQ(posix_spawn(&server_, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!Answers(SocketPath()) && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_TRUE(Answers(SocketPath()));
+        ASSERT_TRUE(WaitUntil([this] { return Answers(SocketPath()); }));
     }
     void StopServer(int signal = SIGTERM)
     {

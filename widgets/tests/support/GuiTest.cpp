@@ -182,6 +182,11 @@ void RunPendingEvents()
     wxTheApp->ProcessPendingEvents();
 }
 
+bool RunPendingEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline)
+{
+    return WaitUntil(done, deadline, RunPendingEvents);
+}
+
 namespace
 {
 

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "qor/tests/support/WaitUntil.h"
+
 #include <gtest/gtest.h>
 #include <wx/dc.h>
 #include <wx/frame.h>
@@ -27,6 +29,8 @@ protected:
 
 // Handles everything queued: pending and posted events, idle processing, windows destroyed late.
 void RunPendingEvents();
+// Handles events until done holds; false when it never did before the deadline.
+bool RunPendingEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline = kPatience);
 
 // Sends a synthesised mouse event straight to the window's handler, as the toolkit would deliver it
 // (position in client coordinates). The left button counts as down for a left press, a left
