@@ -109,7 +109,7 @@ protected:
                        HandleEventsFor(std::chrono::milliseconds(500));
                        layout.addButton = CentreOf(Named(window, "BtnAddOrreryCP")) - origin;
                        wxWindow* deleteButton = Named(window, "BtnDeleteControlPoint");
-                       ASSERT_TRUE(deleteButton->IsEnabled());
+                       ASSERT_TRUE(HandleEventsUntil([deleteButton] { return deleteButton->IsEnabled(); }));
                        layout.deleteButton = CentreOf(deleteButton) - origin;
                        DialogButtonPanel* buttons = window->GetButtonPanel();
                        layout.next = CentreOf(buttons->FindWindow(RIRHostDialogId::Next)) - origin;
