@@ -6,11 +6,11 @@
 #include <wx/config.h>
 
 #include "cppanels/SliderDefinitionRegistry.h"
+#include "engine/interface/FilterRecord.h"
 #include "host/FilterRegistry.h"
 #include "host/HostCallbacks.h"
 #include "host/ImageLoadError.h"
 #include "host/RIRFilterObject.h"
-#include "host/interface/FilterRecord.h"
 #include "mainwindow/ImageInfoText.h"
 #include "mainwindow/MainWindowButtons.h"
 #include "mainwindow/MessageBoxes.h"

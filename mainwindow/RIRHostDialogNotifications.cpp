@@ -5,8 +5,8 @@
 #include <wx/config.h>
 
 #include "cppanels/RIRHostFilterControlPointArea.h"
+#include "engine/interface/FilterRecord.h"
 #include "host/FilterRegistry.h"
-#include "host/interface/FilterRecord.h"
 #include "mainwindow/ControlPointCursor.h"
 #include "mainwindow/ControlPointSelection.h"
 #include "mainwindow/ControlPointStore.h"

@@ -1,8 +1,8 @@
 #include "mainwindow/RIRHostDialog.h"
 
 #include "cppanels/RIRHostFilterControlPointArea.h"
+#include "engine/interface/FilterRecord.h"
 #include "host/FilterRegistry.h"
-#include "host/interface/FilterRecord.h"
 #include "mainwindow/ControlPointParameterSet.h"
 #include "mainwindow/SampledColour.h"
 #include "params/DynamicParametersHostRIR.h"
