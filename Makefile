@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 XVFB := xvfb-run -a -s "-screen 0 1600x1200x24"
 # Subsystems built for ThreadSanitizer (a CMake list): add a folder when it gets threaded tests.
-TSAN_SUBSYSTEMS := qor;image;platform;engine;params;widgets;preview;host;cppanels;mainwindow
+TSAN_SUBSYSTEMS := qor;image;platform;engine;params;widgets;adjustments;preview;host;cppanels;mainwindow
 FUZZ_SECONDS ?= 180
 
 .PHONY: deps build run test sanitize tsan fuzz format

@@ -4,10 +4,10 @@
 #include <wx/sizer.h>
 #include <wx/tooltip.h>
 
+#include "adjustments/SliderDefinitionRegistry.h"
+#include "adjustments/SliderDefinitions.h"
 #include "cppanels/RIRHostFilterControlPointArea.h"
 #include "cppanels/RIRHostFilterNamePanel.h"
-#include "cppanels/SliderDefinitionRegistry.h"
-#include "cppanels/SliderDefinitions.h"
 #include "engine/interface/FilterRecord.h"
 #include "host/FilterRegistry.h"
 #include "host/HostCallbacks.h"

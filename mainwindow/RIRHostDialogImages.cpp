@@ -5,7 +5,7 @@
 #include <wx/app.h>
 #include <wx/config.h>
 
-#include "cppanels/SliderDefinitionRegistry.h"
+#include "adjustments/SliderDefinitionRegistry.h"
 #include "engine/interface/FilterRecord.h"
 #include "host/FilterRegistry.h"
 #include "host/HostCallbacks.h"

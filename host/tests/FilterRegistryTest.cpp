@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cppanels/SliderDefinitionRegistry.h"
+#include "adjustments/SliderDefinitionRegistry.h"
 #include "engine/interface/FilterRecord.h"
 #include "host/FilterList.h"
 #include "host/FilterRegistry.h"
