@@ -20,8 +20,9 @@ run: build
 	build/app/lumora-sample build/run/sample.jpg
 	build/app/lumora build/run/sample.jpg
 
-# Every test, the GUI ones under a virtual display.
+# The folder layers, then every test, the GUI ones under a virtual display.
 test: build
+	tools/check-includes
 	$(XVFB) ctest --test-dir build --output-on-failure -j $(JOBS)
 
 # Address and undefined-behaviour sanitizers over every test, the GUI ones under a virtual display.
