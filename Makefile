@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 XVFB := xvfb-run -a -s "-screen 0 1600x1200x24"
 # Subsystems built for ThreadSanitizer (a CMake list): add a folder when it gets threaded tests.
-TSAN_SUBSYSTEMS := qor;image;platform;engine;params;widgets;preview;host;cppanels;mainwindow
+TSAN_SUBSYSTEMS := qor;image;platform;engine;params;widgets;adjustments;preview;host;cppanels;mainwindow
 FUZZ_SECONDS ?= 180
 
 .PHONY: deps build run test sanitize tsan fuzz format
@@ -20,8 +20,9 @@ run: build
 	build/app/lumora-sample build/run/sample.jpg
 	build/app/lumora build/run/sample.jpg
 
-# Every test, the GUI ones under a virtual display.
+# The folder layers, then every test, the GUI ones under a virtual display.
 test: build
+	tools/check-includes
 	$(XVFB) ctest --test-dir build --output-on-failure -j $(JOBS)
 
 # Address and undefined-behaviour sanitizers over every test, the GUI ones under a virtual display.

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/LevelsAndCurvesModel.h"
+#include "image/LevelsAndCurvesModel.h"
 
 namespace
 {

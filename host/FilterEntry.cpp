@@ -1,6 +1,6 @@
 #include "host/FilterEntry.h"
 
-#include "cppanels/SliderDefinitionRegistry.h"
+#include "adjustments/SliderDefinitionRegistry.h"
 #include "host/RIRFilterObject.h"
 #include "host/RIRHost.h"
 

@@ -5,7 +5,7 @@
 
 #include <wx/filename.h>
 
-#include "cppanels/SliderDefinitions.h"
+#include "adjustments/SliderDefinitions.h"
 #include "host/FilterList.h"
 #include "host/RIRFilterObject.h"
 #include "host/RIRHost.h"

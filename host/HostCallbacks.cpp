@@ -1,7 +1,7 @@
 #include "host/HostCallbacks.h"
 
+#include "engine/interface/FillMutex.h"
 #include "host/ImageHost.h"
-#include "host/interface/FillMutex.h"
 
 #include <string>
 #include <vector>

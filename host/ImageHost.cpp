@@ -1,8 +1,8 @@
 #include "host/ImageHost.h"
 
+#include "engine/interface/FillMutex.h"
 #include "host/AvailableMemory.h"
 #include "host/FileCopy.h"
-#include "host/interface/FillMutex.h"
 #include "platform/imaging/FileReplacement.h"
 #include "widgets/draw/BitmapHelper.h"
 

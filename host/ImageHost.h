@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/interface/FilterRecord.h"
 #include "host/ImageLoadError.h"
 #include "host/ImageParameters.h"
 #include "host/ImageProbe.h"
 #include "host/LoadControl.h"
 #include "host/PlaneBuffer.h"
 #include "host/WorkingCopyFolder.h"
-#include "host/interface/FilterRecord.h"
 #include "platform/imaging/ImagingFactory.h"
 
 #include <atomic>

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/interface/FilterRecord.h"
 #include "host/HostSuites.h"
-#include "host/interface/FilterRecord.h"
 #include "image/HistogramValue.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "params/LUTParam.h"

@@ -4,11 +4,11 @@
 
 #include <wx/filename.h>
 
+#include "engine/interface/FilterRecord.h"
 #include "host/FilterRegistry.h"
 #include "host/ImageHost.h"
 #include "host/PlaneBuffer.h"
 #include "host/RIRFilterObject.h"
-#include "host/interface/FilterRecord.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "preview/FullImageBufferSet.h"
 #include "qor/text/CodePages.h"

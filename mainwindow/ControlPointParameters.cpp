@@ -20,32 +20,32 @@ wxPoint StoredPosition(const wxPoint& onImage, const wxRect& filterRect)
     return {onImage.x - filterRect.x, onImage.y - filterRect.y};
 }
 
-float* HandleValueField(PinxHandle& handle, int index)
+float* HandleValueField(PinxHandle& handle, AdjustmentIndex adjustment)
 {
-    switch (index)
+    switch (adjustment)
     {
-    case 0:
+    case AdjustmentIndex::Brightness:
         return &handle.brightness;
-    case 1:
+    case AdjustmentIndex::Contrast:
         return &handle.contrast;
-    case 2:
+    case AdjustmentIndex::Saturation:
         return &handle.saturation;
-    case 5:
+    case AdjustmentIndex::Warmth:
         return &handle.warmth;
-    case 6:
+    case AdjustmentIndex::Red:
         return &handle.red;
-    case 7:
+    case AdjustmentIndex::Green:
         return &handle.green;
-    case 8:
+    case AdjustmentIndex::Blue:
         return &handle.blue;
-    case 9:
+    case AdjustmentIndex::Hue:
         return &handle.hue;
     default:
         return nullptr;
     }
 }
 
-const float* HandleValueField(const PinxHandle& handle, int index)
+const float* HandleValueField(const PinxHandle& handle, AdjustmentIndex adjustment)
 {
-    return HandleValueField(const_cast<PinxHandle&>(handle), index);
+    return HandleValueField(const_cast<PinxHandle&>(handle), adjustment);
 }

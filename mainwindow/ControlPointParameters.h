@@ -5,16 +5,12 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include "adjustments/AdjustmentIndex.h"
 #include "engine/interface/PinxHandle.h"
 
 // Between a control point's stored parameter set and its on-image object. The handle keeps the
 // position relative to the filter rectangle and the size in percent; the object works in image
-// pixels and fractions. Value indices follow the slider order: 0 brightness, 1 contrast,
-// 2 saturation, 3 Structure, 4 Shadow, 5 warmth, 6 red, 7 green, 8 blue, 9 hue.
-
-inline constexpr int ControlPointValueCount = 10;
-inline constexpr int StructureValue = 3;
-inline constexpr int ShadowValue = 4;
+// pixels and fractions. Values are indexed by AdjustmentIndex.
 
 // "F.Handle[n]" and its companions "F.Handle[n].<part>".
 wxString HandleName(const wxString& filterEntry, int id);
@@ -45,7 +41,7 @@ inline float HandleSize(double relativeSize)
     return static_cast<float>(relativeSize * 100.0);
 }
 
-// The handle field holding value index i; null for Structure and Shadow, which are doubles of
-// their own, and for an index out of range.
-float* HandleValueField(PinxHandle& handle, int index);
-const float* HandleValueField(const PinxHandle& handle, int index);
+// The handle field holding the adjustment; null for Structure and Shadow, which are doubles of
+// their own, and for the size and none.
+float* HandleValueField(PinxHandle& handle, AdjustmentIndex adjustment);
+const float* HandleValueField(const PinxHandle& handle, AdjustmentIndex adjustment);

@@ -1,5 +1,6 @@
 #include "mainwindow/ControlPointStore.h"
 
+#include "adjustments/AdjustmentIndex.h"
 #include "mainwindow/ParameterWrites.h"
 
 namespace
@@ -37,12 +38,13 @@ void StoreControlPointParameters(DynamicParameters& store, ParameterHistory& his
         PinxHandle values{};
         if (!store.GetHandle(HandleName(filterEntry, target), &values))
             continue; // a member without a handle gets none made up
-        for (int index = 0; index < ControlPointValueCount; ++index)
-            if (float* field = HandleValueField(values, index))
-                *field = static_cast<float>(state.values[index]);
+        for (AdjustmentIndex adjustment : Adjustments)
+            if (float* field = HandleValueField(values, adjustment))
+                *field = static_cast<float>(state.values[IndexOf(adjustment)]);
         mask.WriteHandle(store, history, filterEntry, target, values, true);
         SetDouble(store, history, HandlePartName(filterEntry, target, "Structure"),
-                  state.values[StructureValue]);
-        SetDouble(store, history, HandlePartName(filterEntry, target, "Shadow"), state.values[ShadowValue]);
+                  state.values[IndexOf(AdjustmentIndex::Structure)]);
+        SetDouble(store, history, HandlePartName(filterEntry, target, "Shadow"),
+                  state.values[IndexOf(AdjustmentIndex::Shadow)]);
     }
 }

@@ -4,14 +4,14 @@
 #include <wx/sizer.h>
 #include <wx/tooltip.h>
 
+#include "adjustments/SliderDefinitionRegistry.h"
+#include "adjustments/SliderDefinitions.h"
 #include "cppanels/RIRHostFilterControlPointArea.h"
 #include "cppanels/RIRHostFilterNamePanel.h"
-#include "cppanels/SliderDefinitionRegistry.h"
-#include "cppanels/SliderDefinitions.h"
+#include "engine/interface/FilterRecord.h"
 #include "host/FilterRegistry.h"
 #include "host/HostCallbacks.h"
 #include "host/RIRFilterObject.h"
-#include "host/interface/FilterRecord.h"
 #include "mainwindow/ControlPointParameterSet.h"
 #include "mainwindow/ControlPointParameters.h"
 #include "mainwindow/FilterNotification.h"

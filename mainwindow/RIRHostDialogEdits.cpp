@@ -2,8 +2,9 @@
 
 #include <wx/config.h>
 
+#include "adjustments/AdjustmentIndex.h"
+#include "adjustments/SliderDefinitions.h"
 #include "cppanels/RIRHostFilterControlPointArea.h"
-#include "cppanels/SliderDefinitions.h"
 #include "host/FilterRegistry.h"
 #include "host/RIRFilterObject.h"
 #include "mainwindow/ControlPointCreation.h"
@@ -26,20 +27,18 @@
 
 namespace
 {
-constexpr int CentreMarker = -2;
-
 wxString UserColourName(const wxString& filterEntry, int id)
 {
     return wxString::Format("%s.UserColor[%d]", filterEntry, id);
 }
-// The adjustment whose translated label the slider carries; the centre marker for none.
-int AdjustmentOfLabel(const wxString& label)
+// The adjustment whose translated label the slider carries; none (the centre marker) for another.
+AdjustmentIndex AdjustmentOfLabel(const wxString& label)
 {
-    int index = CentreMarker;
-    for (int k = 0; k < ControlPointValueCount; ++k)
-        if (label == Localize(wxString(AdjustmentLabelKey(k))))
-            index = k;
-    return index;
+    AdjustmentIndex found = AdjustmentIndex::None;
+    for (AdjustmentIndex adjustment : Adjustments)
+        if (label == Localize(wxString(AdjustmentLabelKey(adjustment))))
+            found = adjustment;
+    return found;
 }
 
 } // namespace
@@ -71,7 +70,7 @@ void RIRHostDialog::OnDetailsSliderEvent(wxCommandEvent& event, const wxString&)
         history.Commit();
     if (PreviewChildGenericControlPoint* point = GetActiveControlPoint())
     {
-        point->SetFocusRow(AdjustmentOfLabel(*label));
+        point->SetFocusRow(IndexOf(AdjustmentOfLabel(*label)));
         preview->Refresh();
     }
     GetPerformanceLog().LogTime(1, (*label + " slider moved").utf8_string());
@@ -215,8 +214,8 @@ void RIRHostDialog::ToggleControlPointFlagById(int id, bool effect)
 void RIRHostDialog::ApplyMuteSwitches()
 {
     for (const MuteSwitch& mute : MuteSwitches)
-        store->SetInt(filterEntry + "." + mute.mute, controlPointArea->IsSliderAvailable(mute.index) ? 1 : 0,
-                      false);
+        store->SetInt(filterEntry + "." + mute.mute,
+                      controlPointArea->IsSliderAvailable(IndexOf(mute.adjustment)) ? 1 : 0, false);
     for (PreviewChildGenericControlPoint* point : GetControlPoints(filterEntry))
         HideMutedRows(point);
     InvalidatePreviews(true);
@@ -239,8 +238,8 @@ void RIRHostDialog::MoveActiveControlPoint(int dx, int dy)
 
 void RIRHostDialog::StepSliderValue(int delta, int index)
 {
-    const auto shown = StepControlPointValues(*store, history, filterEntry,
-                                              GetSelectedControlPointsWithGroups(), delta, index);
+    const auto shown = StepControlPointValues(
+        *store, history, filterEntry, GetSelectedControlPointsWithGroups(), delta, AdjustmentAt(index));
     if (shown && index >= 0)
         controlPointArea->SetDetailsSliderValue(index, *shown);
     InvalidatePreviews(true);

@@ -3,10 +3,10 @@
 #include <wx/app.h>
 #include <wx/config.h>
 
+#include "engine/interface/FilterRecord.h"
 #include "host/HostCallbacks.h"
 #include "host/RIRFilterObject.h"
 #include "host/ZizadedeProgressBar.h"
-#include "host/interface/FilterRecord.h"
 #include "mainwindow/FinishedJob.h"
 #include "mainwindow/ImagesToWrite.h"
 #include "mainwindow/MessageBoxes.h"

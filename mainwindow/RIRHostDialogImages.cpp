@@ -5,12 +5,12 @@
 #include <wx/app.h>
 #include <wx/config.h>
 
-#include "cppanels/SliderDefinitionRegistry.h"
+#include "adjustments/SliderDefinitionRegistry.h"
+#include "engine/interface/FilterRecord.h"
 #include "host/FilterRegistry.h"
 #include "host/HostCallbacks.h"
 #include "host/ImageLoadError.h"
 #include "host/RIRFilterObject.h"
-#include "host/interface/FilterRecord.h"
 #include "mainwindow/ImageInfoText.h"
 #include "mainwindow/MainWindowButtons.h"
 #include "mainwindow/MessageBoxes.h"

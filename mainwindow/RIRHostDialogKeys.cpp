@@ -1,5 +1,6 @@
 #include "mainwindow/RIRHostDialog.h"
 
+#include "adjustments/AdjustmentIndex.h"
 #include "cppanels/RIRHostFilterControlPointArea.h"
 #include "mainwindow/ControlRouting.h"
 #include "preview/Preview.h"
@@ -15,9 +16,10 @@ wxWindow* KeyOwner(const wxKeyEvent& event)
     return dynamic_cast<wxWindow*>(event.GetEventObject());
 }
 
-constexpr int NoRow = -2;
-constexpr int LastRowOfAll = 9;
-constexpr int LastRowOfFour = 3;
+// A point's rows are its adjustments, and its size row.
+constexpr int NoRow = IndexOf(AdjustmentIndex::None);
+constexpr int LastRowOfAll = IndexOf(AdjustmentIndex::Hue);
+constexpr int LastRowOfFour = IndexOf(AdjustmentIndex::Structure);
 } // namespace
 
 void RIRHostDialog::OnCharHook(wxKeyEvent& event)

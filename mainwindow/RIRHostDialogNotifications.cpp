@@ -4,9 +4,10 @@
 
 #include <wx/config.h>
 
+#include "adjustments/AdjustmentIndex.h"
 #include "cppanels/RIRHostFilterControlPointArea.h"
+#include "engine/interface/FilterRecord.h"
 #include "host/FilterRegistry.h"
-#include "host/interface/FilterRecord.h"
 #include "mainwindow/ControlPointCursor.h"
 #include "mainwindow/ControlPointSelection.h"
 #include "mainwindow/ControlPointStore.h"
@@ -380,8 +381,8 @@ void RIRHostDialog::StoreControlPoint(const wxString& filterEntry, PreviewChildG
         StoredPosition(point->GetPosition(), wxRect(rect.x, rect.y, rect.width, rect.height)),
         HandleSize(point->GetRelativeSize()),
         {}};
-    for (int index = 0; index < ControlPointValueCount; ++index)
-        state.values[static_cast<std::size_t>(index)] = point->GetValue(index);
+    for (AdjustmentIndex adjustment : Adjustments)
+        state.values[static_cast<std::size_t>(IndexOf(adjustment))] = point->GetValue(IndexOf(adjustment));
 
     // The unselected members of the point's group follow it; selected points are stored each on
     // their own, and a head never follows a member.

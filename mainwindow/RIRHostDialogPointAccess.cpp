@@ -1,8 +1,9 @@
 #include "mainwindow/RIRHostDialog.h"
 
+#include "adjustments/AdjustmentIndex.h"
 #include "cppanels/RIRHostFilterControlPointArea.h"
+#include "engine/interface/FilterRecord.h"
 #include "host/FilterRegistry.h"
-#include "host/interface/FilterRecord.h"
 #include "mainwindow/ControlPointParameterSet.h"
 #include "mainwindow/SampledColour.h"
 #include "params/DynamicParametersHostRIR.h"
@@ -148,12 +149,13 @@ void RIRHostDialog::RefreshControlPointFromParameters(const wxString& filterEntr
     store->GetDouble(HandlePartName(filterEntry, id, "Shadow"), &shadow);
     if (point->GetRelativeSize() != RelativeSize(handle))
         point->SetRelativeSize(RelativeSize(handle));
-    for (int index = 0; index < ControlPointValueCount; ++index)
+    for (AdjustmentIndex adjustment : Adjustments)
     {
-        const float* field = HandleValueField(handle, index);
-        const double value = field != nullptr ? *field : index == StructureValue ? structure : shadow;
-        if (point->GetValue(index) != value)
-            point->SetValue(index, value);
+        const float* field = HandleValueField(handle, adjustment);
+        const double separate = adjustment == AdjustmentIndex::Structure ? structure : shadow;
+        const double value = field != nullptr ? *field : separate;
+        if (point->GetValue(IndexOf(adjustment)) != value)
+            point->SetValue(IndexOf(adjustment), value);
     }
 }
 

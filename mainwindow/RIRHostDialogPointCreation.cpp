@@ -1,8 +1,9 @@
 #include "mainwindow/RIRHostDialog.h"
 
+#include "adjustments/AdjustmentIndex.h"
 #include "cppanels/RIRHostFilterControlPointArea.h"
+#include "engine/interface/FilterRecord.h"
 #include "host/FilterRegistry.h"
-#include "host/interface/FilterRecord.h"
 #include "mainwindow/ControlPointParameterSet.h"
 #include "mainwindow/SliderEdits.h"
 #include "params/DynamicParametersHostRIR.h"
@@ -13,8 +14,8 @@
 void RIRHostDialog::HideMutedRows(PreviewChildGenericControlPoint* point) const
 {
     for (const MuteSwitch& mute : MuteSwitches)
-        point->SetParameterHidden(static_cast<unsigned>(mute.index),
-                                  !controlPointArea->IsSliderAvailable(mute.index));
+        point->SetParameterHidden(static_cast<unsigned>(IndexOf(mute.adjustment)),
+                                  !controlPointArea->IsSliderAvailable(IndexOf(mute.adjustment)));
 }
 
 // The on-image point of a stored handle, added to its filter's list; null when no slider set is
@@ -36,9 +37,9 @@ PreviewChildGenericControlPoint* RIRHostDialog::BuildControlPoint(const wxString
                                                       OnImagePosition(handle, bounds), sets, typeName);
     point->SetId(id);
     point->SetRelativeSize(RelativeSize(handle));
-    for (int value = 0; value < ControlPointValueCount; ++value)
-        if (const float* field = HandleValueField(handle, value))
-            point->SetValue(value, *field);
+    for (AdjustmentIndex adjustment : Adjustments)
+        if (const float* field = HandleValueField(handle, adjustment))
+            point->SetValue(IndexOf(adjustment), *field);
     point->SetExpanded(IsExpandedHandleType(handle.type));
     point->SetDrawOnlySelected(true);
     HideMutedRows(point);
@@ -73,8 +74,8 @@ PreviewChildGenericControlPoint* RIRHostDialog::CreateControlPoint(const wxStrin
         BuildControlPoint(filterEntry, *id, handle, ControlPointSliderSet);
     // History entries that keep the holder of a deleted point now reach this one.
     point->AdoptControlHandle(control);
-    point->SetValue(StructureValue, structure);
-    point->SetValue(ShadowValue, shadow);
+    point->SetValue(IndexOf(AdjustmentIndex::Structure), structure);
+    point->SetValue(IndexOf(AdjustmentIndex::Shadow), shadow);
     point->SetGroupId(groupId);
     for (const char* part : {"Structure", "Shadow", "ParentCP"})
         store->SetControl(HandlePartName(filterEntry, *id, part), point->GetControlHandle(), true);
@@ -108,8 +109,8 @@ PreviewChildGenericControlPoint* RIRHostDialog::RecreateControlPoint(int id)
     store->GetDouble(HandlePartName(filterEntry, id, "Structure"), &structure);
     store->GetDouble(HandlePartName(filterEntry, id, "Shadow"), &shadow);
     store->GetInt(HandlePartName(filterEntry, id, "ParentCP"), &group);
-    point->SetValue(StructureValue, structure);
-    point->SetValue(ShadowValue, shadow);
+    point->SetValue(IndexOf(AdjustmentIndex::Structure), structure);
+    point->SetValue(IndexOf(AdjustmentIndex::Shadow), shadow);
     point->SetGroupId(group);
     for (const char* part : {"Structure", "Shadow", "ParentCP"})
         store->SetControl(HandlePartName(filterEntry, id, part), point->GetControlHandle(), true);

@@ -3,7 +3,7 @@
 #include <wx/config.h>
 
 #include "cppanels/RIRHostFilterControlPointArea.h"
-#include "host/interface/FilterRecord.h"
+#include "engine/interface/FilterRecord.h"
 #include "mainwindow/ControlPointParameters.h"
 #include "mainwindow/PerformanceLog.h"
 #include "mainwindow/RIRHostDialogIds.h"

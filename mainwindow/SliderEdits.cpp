@@ -2,26 +2,28 @@
 
 #include <cmath>
 
-#include "cppanels/SliderDefinitionRegistry.h"
-#include "cppanels/SliderDefinitions.h"
+#include "adjustments/SliderDefinitionRegistry.h"
+#include "adjustments/SliderDefinitions.h"
 #include "mainwindow/ParameterWrites.h"
 
 namespace
 {
-// The global names in the order they are written, with their adjustment index.
+// The global names in the order they are written, with their adjustment.
 struct GlobalValue
 {
-    int index;
+    AdjustmentIndex adjustment;
     const char* name;
 };
 constexpr GlobalValue GlobalValues[] = {
-    {0, "GlobalBrightness"}, {1, "GlobalContrast"}, {2, "GlobalSaturation"}, {6, "GlobalRed"},
-    {7, "GlobalGreen"},      {8, "GlobalBlue"},     {5, "GlobalWarmth"},     {9, "GlobalHue"},
-    {3, "GlobalStructure"},  {4, "GlobalShadow"}};
+    {AdjustmentIndex::Brightness, "GlobalBrightness"}, {AdjustmentIndex::Contrast, "GlobalContrast"},
+    {AdjustmentIndex::Saturation, "GlobalSaturation"}, {AdjustmentIndex::Red, "GlobalRed"},
+    {AdjustmentIndex::Green, "GlobalGreen"},           {AdjustmentIndex::Blue, "GlobalBlue"},
+    {AdjustmentIndex::Warmth, "GlobalWarmth"},         {AdjustmentIndex::Hue, "GlobalHue"},
+    {AdjustmentIndex::Structure, "GlobalStructure"},   {AdjustmentIndex::Shadow, "GlobalShadow"}};
 
-const char* SeparateValueName(int index)
+const char* SeparateValueName(AdjustmentIndex adjustment)
 {
-    return index == StructureValue ? "Structure" : "Shadow";
+    return adjustment == AdjustmentIndex::Structure ? "Structure" : "Shadow";
 }
 
 void SetDouble(DynamicParameters& store, ParameterHistory& history, const wxString& name, double value,
@@ -39,7 +41,7 @@ void SetHandle(DynamicParameters& store, ParameterHistory& history, const wxStri
 
 void ClampToDefinitions(AdjustmentValues& values, const SliderDefinitionRegistry& registry)
 {
-    for (int index = 0; index < ControlPointValueCount; ++index)
+    for (int index = 0; index < AdjustmentCount; ++index)
     {
         const SliderDefinition* definition = registry.GetByIndex(index);
         if (!definition)
@@ -53,27 +55,28 @@ void ClampToDefinitions(AdjustmentValues& values, const SliderDefinitionRegistry
 }
 } // namespace
 
-std::int32_t MaskBitOfAdjustment(int index)
+std::int32_t MaskBitOfAdjustment(AdjustmentIndex adjustment)
 {
-    static constexpr std::int32_t bits[ControlPointValueCount] = {
+    static constexpr std::int32_t bits[AdjustmentCount] = {
         DetailsValueMask::Brightness, DetailsValueMask::Contrast, DetailsValueMask::Saturation,
         DetailsValueMask::Structure,  DetailsValueMask::Shadow,   DetailsValueMask::Warmth,
         DetailsValueMask::Red,        DetailsValueMask::Green,    DetailsValueMask::Blue,
         DetailsValueMask::Hue};
-    return index >= 0 && index < ControlPointValueCount ? bits[index] : 0;
+    const int index = IndexOf(adjustment);
+    return index >= 0 && index < AdjustmentCount ? bits[index] : 0;
 }
 
 DetailsValues ParseDetailsValues(const wxArrayString& texts)
 {
     DetailsValues result;
-    for (int index = 0; index < ControlPointValueCount; ++index)
+    for (int index = 0; index < AdjustmentCount; ++index)
     {
         long value = 0;
         const std::size_t entry = static_cast<std::size_t>(index) + 1;
         if (entry < texts.size() && texts[entry].ToLong(&value, 10))
         {
             result.values[index] = static_cast<double>(value);
-            result.mask |= MaskBitOfAdjustment(index);
+            result.mask |= MaskBitOfAdjustment(AdjustmentAt(index));
         }
     }
     return result;
@@ -83,7 +86,7 @@ void SetGlobalValues(DynamicParameters& store, ParameterHistory& history, const 
                      const AdjustmentValues& values)
 {
     for (const GlobalValue& global : GlobalValues)
-        SetDouble(store, history, filterEntry + "." + global.name, values[global.index], false);
+        SetDouble(store, history, filterEntry + "." + global.name, values[IndexOf(global.adjustment)], false);
 }
 
 void SetControlPointValues(DynamicParameters& store, ParameterHistory& history, const wxString& filterEntry,
@@ -107,29 +110,32 @@ void SetControlPointValues(DynamicParameters& store, ParameterHistory& history, 
             handle.size = fields.size;
         if (mask & DetailsValueMask::Spare)
             handle.spare = fields.spare;
-        for (int index = 0; index < ControlPointValueCount; ++index)
-            if (float* field = HandleValueField(handle, index); field && (mask & MaskBitOfAdjustment(index)))
-                *field = static_cast<float>(values[index]);
-        for (int index : {StructureValue, ShadowValue})
-            if (mask & MaskBitOfAdjustment(index))
-                SetDouble(store, history, key + "." + SeparateValueName(index), values[index], true);
+        for (AdjustmentIndex adjustment : Adjustments)
+            if (float* field = HandleValueField(handle, adjustment);
+                field && (mask & MaskBitOfAdjustment(adjustment)))
+                *field = static_cast<float>(values[IndexOf(adjustment)]);
+        for (AdjustmentIndex adjustment : {AdjustmentIndex::Structure, AdjustmentIndex::Shadow})
+            if (mask & MaskBitOfAdjustment(adjustment))
+                SetDouble(store, history, key + "." + SeparateValueName(adjustment),
+                          values[IndexOf(adjustment)], true);
         SetHandle(store, history, key, handle);
     }
 }
 
-double SteppedValue(int index, double old, int delta)
+double SteppedValue(AdjustmentIndex adjustment, double old, int delta)
 {
-    const double lowest = index == -1 ? 0.0 : index == 9 ? -180.0 : -100.0;
-    const double limit = index == 9 ? 180.0 : 100.0;
+    const bool hue = adjustment == AdjustmentIndex::Hue;
+    const double lowest = adjustment == AdjustmentIndex::Size ? 0.0 : hue ? -180.0 : -100.0;
+    const double limit = hue ? 180.0 : 100.0;
     const double value = std::trunc(old + delta);
     return value < lowest ? lowest : value > limit ? limit : value;
 }
 
 std::optional<double> StepControlPointValues(DynamicParameters& store, ParameterHistory& history,
                                              const wxString& filterEntry, const std::vector<int>& ids,
-                                             int delta, int index)
+                                             int delta, AdjustmentIndex adjustment)
 {
-    if (index < -1 || index >= ControlPointValueCount)
+    if (IndexOf(adjustment) < IndexOf(AdjustmentIndex::Size) || IndexOf(adjustment) >= AdjustmentCount)
         return std::nullopt;
     std::optional<double> shown;
     for (int id : ids)
@@ -138,16 +144,17 @@ std::optional<double> StepControlPointValues(DynamicParameters& store, Parameter
         PinxHandle handle{};
         if (!store.GetHandle(key, &handle))
             continue;
-        if (index == StructureValue || index == ShadowValue)
+        if (adjustment == AdjustmentIndex::Structure || adjustment == AdjustmentIndex::Shadow)
         {
-            const wxString name = key + "." + SeparateValueName(index);
-            shown = SteppedValue(index, store.GetDoubleValue(name), delta);
+            const wxString name = key + "." + SeparateValueName(adjustment);
+            shown = SteppedValue(adjustment, store.GetDoubleValue(name), delta);
             SetDouble(store, history, name, *shown, true);
         }
         else
         {
-            float& field = index == -1 ? handle.size : *HandleValueField(handle, index);
-            shown = SteppedValue(index, field, delta);
+            float& field =
+                adjustment == AdjustmentIndex::Size ? handle.size : *HandleValueField(handle, adjustment);
+            shown = SteppedValue(adjustment, field, delta);
             field = static_cast<float>(*shown);
         }
         SetHandle(store, history, key, handle);

@@ -8,6 +8,7 @@
 #include <wx/arrstr.h>
 #include <wx/gdicmn.h>
 
+#include "adjustments/AdjustmentIndex.h"
 #include "mainwindow/ControlPointParameters.h"
 #include "mainwindow/ParameterHistory.h"
 #include "params/DynamicParameters.h"
@@ -18,7 +19,7 @@ class SliderDefinitionRegistry;
 // their ids; values are indexed by adjustment (see ControlPointParameters.h). Writes that the
 // user can take back go through the history; none of these closes the open step.
 
-using AdjustmentValues = std::array<double, ControlPointValueCount>;
+using AdjustmentValues = std::array<double, AdjustmentCount>;
 
 // Which values a write into selected points sets.
 namespace DetailsValueMask
@@ -40,19 +41,22 @@ inline constexpr std::int32_t Spare = 0x2000;
 inline constexpr std::int32_t All = 0x3fff;
 } // namespace DetailsValueMask
 
-std::int32_t MaskBitOfAdjustment(int index);
+std::int32_t MaskBitOfAdjustment(AdjustmentIndex adjustment);
 
 // The adjustments with a mute switch, in the order their switches are written: the adjustment,
 // its switch (1 in effect, 0 muted) and its global value.
 struct MuteSwitch
 {
-    int index;
+    AdjustmentIndex adjustment;
     const char* mute;
     const char* global;
 };
-inline constexpr MuteSwitch MuteSwitches[] = {
-    {9, "MuteHue", "GlobalHue"},   {6, "MuteRed", "GlobalRed"},       {7, "MuteGreen", "GlobalGreen"},
-    {8, "MuteBlue", "GlobalBlue"}, {5, "MuteWarmth", "GlobalWarmth"}, {4, "MuteShadow", "GlobalShadow"}};
+inline constexpr MuteSwitch MuteSwitches[] = {{AdjustmentIndex::Hue, "MuteHue", "GlobalHue"},
+                                              {AdjustmentIndex::Red, "MuteRed", "GlobalRed"},
+                                              {AdjustmentIndex::Green, "MuteGreen", "GlobalGreen"},
+                                              {AdjustmentIndex::Blue, "MuteBlue", "GlobalBlue"},
+                                              {AdjustmentIndex::Warmth, "MuteWarmth", "GlobalWarmth"},
+                                              {AdjustmentIndex::Shadow, "MuteShadow", "GlobalShadow"}};
 
 struct DetailsValues
 {
@@ -82,15 +86,15 @@ void SetControlPointValues(DynamicParameters& store, ParameterHistory& history, 
                            const std::vector<int>& ids, AdjustmentValues values, const HandleFields& fields,
                            std::int32_t mask, const SliderDefinitionRegistry* registry);
 
-// One keyboard step: the sum truncated toward zero, within 0..100 for the size (index -1),
-// -180..180 for hue and -100..100 for the others.
-double SteppedValue(int index, double old, int delta);
+// One keyboard step: the sum truncated toward zero, within 0..100 for the size, -180..180 for
+// hue and -100..100 for the others.
+double SteppedValue(AdjustmentIndex adjustment, double old, int delta);
 
 // Steps the value of every point from its own value; the value of the last point, or nothing
-// for an index that is not a value.
+// for none.
 std::optional<double> StepControlPointValues(DynamicParameters& store, ParameterHistory& history,
                                              const wxString& filterEntry, const std::vector<int>& ids,
-                                             int delta, int index);
+                                             int delta, AdjustmentIndex adjustment);
 
 // The handle moved by (dx, dy) and kept inside the rectangle.
 PinxHandle MovedHandle(PinxHandle handle, int dx, int dy, const wxRect& bounds);

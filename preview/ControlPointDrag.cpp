@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cppanels/SliderDefinition.h"
+#include "adjustments/SliderDefinition.h"
 
 double LimitSize(double size, double largest)
 {

@@ -4,7 +4,7 @@
 
 #include <wx/dc.h>
 
-#include "cppanels/SliderDefinitionRegistry.h"
+#include "adjustments/SliderDefinitionRegistry.h"
 #include "preview/ControlPointDrag.h"
 #include "widgets/draw/RgbaPixels.h"
 #include "widgets/draw/SkinBitmaps.h"

@@ -6,7 +6,7 @@
 
 #include <wx/window.h>
 
-#include "cppanels/SliderDefinitionRegistry.h"
+#include "adjustments/SliderDefinitionRegistry.h"
 #include "preview/ControlPointDrag.h"
 #include "preview/PreviewChildEvent.h"
 

@@ -1,6 +1,6 @@
 #include "preview/FullImageBufferSet.h"
 
-#include "host/interface/FilterRecord.h"
+#include "engine/interface/FilterRecord.h"
 #include "preview/FilterData.h"
 #include "preview/FilterObject.h"
 #include "preview/FilterThreadManager.h"

@@ -1,6 +1,6 @@
 #include "preview/Preview.h"
 
-#include "host/interface/FilterRecord.h"
+#include "engine/interface/FilterRecord.h"
 #include "preview/PreviewArt.h"
 #include "preview/PreviewChildEvent.h"
 #include "preview/PreviewChildObject.h"

@@ -1,5 +1,5 @@
 // The preview's grid of blocks and tiles over the visible part of the image.
-#include "host/interface/FilterRecord.h"
+#include "engine/interface/FilterRecord.h"
 #include "preview/FilterData.h"
 #include "preview/FilterObject.h"
 #include "preview/FilterThreadManager.h"

@@ -1,7 +1,7 @@
 #include "preview/PreviewBufferPS.h"
 
-#include "host/interface/FillMutex.h"
-#include "host/interface/FilterRecord.h"
+#include "engine/interface/FillMutex.h"
+#include "engine/interface/FilterRecord.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 
 #include <wx/dcmemory.h>
 
-#include "cppanels/SliderDefinitionRegistry.h"
+#include "adjustments/SliderDefinitionRegistry.h"
 #include "engine/interface/PinxHandle.h"
 #include "preview/ControlPointDrag.h"
 #include "preview/PreviewChildObjectList.h"

@@ -1,5 +1,5 @@
 // The preview's zoom, view placement and layout, its zoom commands and the image attach.
-#include "host/interface/FilterRecord.h"
+#include "engine/interface/FilterRecord.h"
 #include "preview/Navigator.h"
 #include "preview/Preview.h"
 #include "preview/PreviewChildObjectList.h"

@@ -36,9 +36,9 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
+#include "adjustments/SliderDefinitions.h"
 #include "bench/preview/EngineScene.h"
 #include "bench/preview/GuiBenchmarkMain.h"
-#include "cppanels/SliderDefinitions.h"
 #include "engine/interface/PinxHandle.h"
 #include "host/FilterRegistry.h"
 #include "host/RIRFilterObject.h"

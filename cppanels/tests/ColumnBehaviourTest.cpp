@@ -3,10 +3,10 @@
 
 #include <memory>
 
+#include "adjustments/SliderDefinitions.h"
 #include "cppanels/CPDetailsdisplay.h"
 #include "cppanels/CPListbox.h"
 #include "cppanels/RIRHostFilterControlPointArea.h"
-#include "cppanels/SliderDefinitions.h"
 #include "cppanels/tests/PanelTest.h"
 #include "preview/PreviewChildEvent.h"
 #include "preview/PreviewChildGenericControlPoint.h"

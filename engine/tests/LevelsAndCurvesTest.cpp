@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/LevelsAndCurvesModel.h"
 #include "engine/LevelsAndCurvesReading.h"
 #include "engine/tests/support/TestHost.h"
+#include "image/LevelsAndCurvesModel.h"
 
 namespace
 {

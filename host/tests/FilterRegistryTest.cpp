@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "cppanels/SliderDefinitionRegistry.h"
+#include "adjustments/SliderDefinitionRegistry.h"
+#include "engine/interface/FilterRecord.h"
 #include "host/FilterList.h"
 #include "host/FilterRegistry.h"
 #include "host/RIRFilterObject.h"
-#include "host/interface/FilterRecord.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
 

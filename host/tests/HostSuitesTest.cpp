@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/interface/FilterRecord.h"
 #include "engine/interface/PinxHandle.h"
 #include "host/RIRHost.h"
-#include "host/interface/FilterRecord.h"
 #include "image/HistogramValue.h"
 #include "image/TiledImage.h"
 #include "params/DynamicParametersHostRIR.h"

@@ -38,9 +38,9 @@ TEST(ControlPointParametersTest, HandleTypesDecideShownAndExpanded)
 TEST(ControlPointParametersTest, ValueIndicesReachTheirHandleFields)
 {
     PinxHandle handle{};
-    for (int i = 0; i < ControlPointValueCount; ++i)
-        if (float* field = HandleValueField(handle, i))
-            *field = static_cast<float>(i + 1);
+    for (AdjustmentIndex adjustment : Adjustments)
+        if (float* field = HandleValueField(handle, adjustment))
+            *field = static_cast<float>(IndexOf(adjustment) + 1);
     EXPECT_EQ(handle.brightness, 1.0f);
     EXPECT_EQ(handle.contrast, 2.0f);
     EXPECT_EQ(handle.saturation, 3.0f);
@@ -49,7 +49,9 @@ TEST(ControlPointParametersTest, ValueIndicesReachTheirHandleFields)
     EXPECT_EQ(handle.green, 8.0f);
     EXPECT_EQ(handle.blue, 9.0f);
     EXPECT_EQ(handle.hue, 10.0f);
-    for (int index : {StructureValue, ShadowValue, -1, ControlPointValueCount})
-        EXPECT_EQ(HandleValueField(handle, index), nullptr) << index;
+    for (AdjustmentIndex adjustment :
+         {AdjustmentIndex::Structure, AdjustmentIndex::Shadow, AdjustmentIndex::Size, AdjustmentIndex::None,
+          AdjustmentAt(AdjustmentCount)})
+        EXPECT_EQ(HandleValueField(handle, adjustment), nullptr) << IndexOf(adjustment);
 }
 } // namespace

@@ -1,5 +1,6 @@
 // The on-image points' notifications through the real object lists, the preview and the pending
 // queue, and the one undo step each user operation leaves.
+#include "adjustments/AdjustmentIndex.h"
 #include "cppanels/CPDetailsdisplay.h"
 #include "cppanels/RIRHostFilterControlPointArea.h"
 #include "mainwindow/tests/HostDialogPoints.h"
@@ -132,7 +133,7 @@ TEST_F(RIRHostDialogNotificationsTest, AnEditedMemberLeadsTheUnselectedMembersBu
     Point(1)->Select(true);
     RunPendingEvents();
     Point(1)->SetValue(0, 55.0);
-    Point(1)->SetValue(StructureValue, 3.0);
+    Point(1)->SetValue(IndexOf(AdjustmentIndex::Structure), 3.0);
     PreviewChildObjectList* list = window->GetObjectList(0);
     list->NotifyUpdate(Point(1), nullptr, true, false, 0);
     list->NotifyUpdate(Point(1), nullptr, true, true, 0);

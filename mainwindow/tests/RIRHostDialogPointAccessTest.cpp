@@ -2,6 +2,7 @@
 // shown again, an image's settings applied and the effect switch.
 #include <boost/make_shared.hpp>
 
+#include "adjustments/AdjustmentIndex.h"
 #include "cppanels/CPDetailsdisplay.h"
 #include "cppanels/RIRHostFilterControlPointArea.h"
 #include "host/RIRFilterObject.h"
@@ -57,9 +58,9 @@ TEST_F(RIRHostDialogPointAccessTest, PointsAreAppendedOrInsertedWithTheirParamet
     EXPECT_EQ(Handle(3).brightness, 20.0f);
     EXPECT_EQ(store.GetDoubleValue(HandlePartName(F, 3, "Structure")), 2.0);
     store.SetDouble(HandlePartName(F, 2, "Structure"), 7.0, true);
-    EXPECT_EQ(Point(2)->GetValue(StructureValue), 7.0);
-    EXPECT_EQ(inserted->GetValue(StructureValue), 0.5);
-    EXPECT_EQ(inserted->GetValue(ShadowValue), 0.25);
+    EXPECT_EQ(Point(2)->GetValue(IndexOf(AdjustmentIndex::Structure)), 7.0);
+    EXPECT_EQ(inserted->GetValue(IndexOf(AdjustmentIndex::Structure)), 0.5);
+    EXPECT_EQ(inserted->GetValue(IndexOf(AdjustmentIndex::Shadow)), 0.25);
     EXPECT_TRUE(inserted->IsExpanded());
     EXPECT_FALSE(window->GetHistory().GetOpenStep().empty());
 

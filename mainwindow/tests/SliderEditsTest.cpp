@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "cppanels/SliderDefinitions.h"
+#include "adjustments/SliderDefinitions.h"
 #include "mainwindow/SliderEdits.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "params/RegisterHostParameters.h"
@@ -51,24 +51,27 @@ TEST(SteppedValueTest, StepsTruncateTowardZeroWithinTheKeyboardRange)
 {
     struct Case
     {
-        int index;
+        AdjustmentIndex adjustment;
         double old;
         int delta;
         double expected;
     };
-    for (const Case c : {Case{9, 175, 10, 180}, Case{9, -175, -10, -180}, Case{3, 10.7, 1, 11},
-                         Case{3, -10.7, 1, -9}, Case{0, 95, 10, 100}, Case{0, -99, -10, -100},
-                         Case{-1, 99.5, 1, 100}, Case{-1, 5, -10, 0}, Case{-1, 25.9, 1, 26}})
-        EXPECT_EQ(SteppedValue(c.index, c.old, c.delta), c.expected) << c.index << " " << c.old;
+    using enum AdjustmentIndex;
+    for (const Case c :
+         {Case{Hue, 175, 10, 180}, Case{Hue, -175, -10, -180}, Case{Structure, 10.7, 1, 11},
+          Case{Structure, -10.7, 1, -9}, Case{Brightness, 95, 10, 100}, Case{Brightness, -99, -10, -100},
+          Case{Size, 99.5, 1, 100}, Case{Size, 5, -10, 0}, Case{Size, 25.9, 1, 26}})
+        EXPECT_EQ(SteppedValue(c.adjustment, c.old, c.delta), c.expected)
+            << IndexOf(c.adjustment) << " " << c.old;
 }
 
 TEST_F(SliderEditsTest, ArrowStepMovesEveryPointFromItsOwnValue)
 {
-    EXPECT_EQ(StepControlPointValues(store, history, F, {0, 1}, 10, 9), 175.0);
+    EXPECT_EQ(StepControlPointValues(store, history, F, {0, 1}, 10, AdjustmentIndex::Hue), 175.0);
     EXPECT_EQ(Handle(0).hue, 180.0f);
     EXPECT_EQ(Handle(1).hue, 175.0f);
 
-    EXPECT_EQ(StepControlPointValues(store, history, F, {0, 1}, 1, 3), 12.0);
+    EXPECT_EQ(StepControlPointValues(store, history, F, {0, 1}, 1, AdjustmentIndex::Structure), 12.0);
     EXPECT_EQ(store.GetDoubleValue(HandlePartName(F, 0, "Structure")), 11.0);
     EXPECT_EQ(store.GetDoubleValue(HandlePartName(F, 1, "Structure")), 12.0);
     // The handles did not change with Structure, so they left no entries.
@@ -76,8 +79,8 @@ TEST_F(SliderEditsTest, ArrowStepMovesEveryPointFromItsOwnValue)
               (std::vector<wxString>{HandleName(F, 0), HandleName(F, 1), HandlePartName(F, 0, "Structure"),
                                      HandlePartName(F, 1, "Structure")}));
 
-    EXPECT_EQ(StepControlPointValues(store, history, F, {0}, 1, -2), std::nullopt);
-    EXPECT_EQ(StepControlPointValues(store, history, F, {7}, 1, 0), std::nullopt);
+    EXPECT_EQ(StepControlPointValues(store, history, F, {0}, 1, AdjustmentIndex::None), std::nullopt);
+    EXPECT_EQ(StepControlPointValues(store, history, F, {7}, 1, AdjustmentIndex::Brightness), std::nullopt);
     EXPECT_FALSE(store.CloneParameter(HandleName(F, 7)));
 }
 

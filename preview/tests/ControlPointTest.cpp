@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/window.h>
 
-#include "cppanels/SliderDefinitions.h"
+#include "adjustments/SliderDefinitions.h"
 #include "engine/interface/PinxHandle.h"
 #include "preview/PreviewChildEvent.h"
 #include "preview/PreviewChildGenericControlPoint.h"

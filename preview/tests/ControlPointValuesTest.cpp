@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "cppanels/SliderDefinition.h"
+#include "adjustments/SliderDefinition.h"
 #include "preview/ControlPoint.h"
 #include "preview/ControlPointDrag.h"
 

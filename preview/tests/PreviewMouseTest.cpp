@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cppanels/SliderDefinitions.h"
+#include "adjustments/SliderDefinitions.h"
 #include "preview/Preview.h"
 #include "preview/PreviewChildEvent.h"
 #include "preview/PreviewChildGenericControlPoint.h"

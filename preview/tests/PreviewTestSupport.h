@@ -3,7 +3,7 @@
 // Stand-ins for the preview's tests: a record served from a synthetic planar image, a filter that
 // records what it is asked, a plain block, and an owner that collects completion events.
 
-#include "host/interface/FilterRecord.h"
+#include "engine/interface/FilterRecord.h"
 #include "preview/FilterData.h"
 #include "preview/FilterObject.h"
 #include "preview/FilterThreadManager.h"

@@ -1,4 +1,4 @@
-#include "host/interface/FillMutex.h"
+#include "engine/interface/FillMutex.h"
 #include "preview/FullImageBufferSet.h"
 #include "preview/tests/PreviewTestSupport.h"
 #include "qor/tests/support/Gate.h"

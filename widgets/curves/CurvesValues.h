@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/LevelsAndCurvesModel.h"
+#include "image/LevelsAndCurvesModel.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/LevelsAndCurvesModel.h"
+#include "image/LevelsAndCurvesModel.h"
 #include "widgets/DynamicControlInterface.h"
 #include "widgets/curves/CurvesEditing.h"
 #include "widgets/curves/CurvesHistogram.h"

@@ -1,4 +1,4 @@
-#include "engine/LevelsAndCurvesModel.h"
+#include "image/LevelsAndCurvesModel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "cppanels/SliderDefinition.h"
+#include "adjustments/SliderDefinition.h"
 
 // The adjustments of one filter in a fixed index order, found by index or by name. Index -1 and
 // the name "size" give the built-in size definition, which lives outside the list.

@@ -1,4 +1,4 @@
-#include "cppanels/SliderDefinitions.h"
+#include "adjustments/SliderDefinitions.h"
 
 #include <iterator>
 
@@ -29,22 +29,22 @@ const AdjustmentRow adjustments[] = {
     {"blue", "@RIRHost.Toolbar.ControlPoints.Blue", "%", -100, 100, 20},
     {"hue", "@RIRHost.Toolbar.ControlPoints.Hue", "\u00b0", -180, 180, 18},
 };
-constexpr int shadowIndex = 4;
-constexpr int hueIndex = 9;
+static_assert(std::size(adjustments) == AdjustmentCount);
 
-std::vector<int> MarksOf(int index)
+std::vector<int> MarksOf(AdjustmentIndex adjustment)
 {
-    if (index == hueIndex)
+    if (adjustment == AdjustmentIndex::Hue)
         return {-180, -120, -60, 0, 60, 120, 180};
-    if (index == shadowIndex)
+    if (adjustment == AdjustmentIndex::Shadow)
         return {0, 10, 25, 50, 75, 100};
     return {-100, -75, -50, -25, -10, 0, 10, 25, 50, 75, 100};
 }
 } // namespace
 
-const char* AdjustmentLabelKey(int index)
+const char* AdjustmentLabelKey(AdjustmentIndex adjustment)
 {
-    if (index < 0 || index >= static_cast<int>(std::size(adjustments)))
+    const int index = IndexOf(adjustment);
+    if (index < 0 || index >= AdjustmentCount)
         return nullptr;
     return adjustments[index].labelKey;
 }
@@ -61,8 +61,8 @@ SliderDefinitionRegistry* GetSliderDefinitions()
                       wxString::FromUTF8(row.unit), wxString(), wxString(), true, 1.0, row.scaleDivisions);
     }
     registry->SetShortSetCount(4);
-    for (int index = 0; index < static_cast<int>(std::size(adjustments)); ++index)
-        registry->GetByIndex(index)->marks = MarksOf(index);
+    for (AdjustmentIndex adjustment : Adjustments)
+        registry->GetByIndex(IndexOf(adjustment))->marks = MarksOf(adjustment);
     return registry.get();
 }
 

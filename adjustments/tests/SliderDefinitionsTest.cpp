@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "cppanels/SliderDefinitions.h"
+#include "adjustments/SliderDefinitions.h"
 #include "widgets/loc/Localize.h"
 
 namespace

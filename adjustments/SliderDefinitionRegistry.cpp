@@ -1,5 +1,6 @@
-#include "cppanels/SliderDefinitionRegistry.h"
+#include "adjustments/SliderDefinitionRegistry.h"
 
+#include "adjustments/AdjustmentIndex.h"
 #include "widgets/loc/Localize.h"
 
 namespace
@@ -108,7 +109,7 @@ int SliderDefinitionRegistry::Add(const wxString& name, const wxBitmap& icon, co
 
 SliderDefinition* SliderDefinitionRegistry::GetByIndex(int index) const
 {
-    if (index == -1)
+    if (index == IndexOf(AdjustmentIndex::Size))
         return &GetSizeSliderDefinition();
     if (index < 0 || index >= GetCount())
         return nullptr;
