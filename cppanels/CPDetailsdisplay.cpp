@@ -20,6 +20,7 @@
 #include "widgets/controls/Slider.h"
 #include "widgets/controls/TextualButton.h"
 #include "widgets/draw/SkinBitmaps.h"
+#include "widgets/draw/SkinPalette.h"
 #include "widgets/loc/Localize.h"
 
 #include "cppanels/art/eyedropper_19x17.xpm"
@@ -126,7 +127,7 @@ CPDetailsdisplay::CPDetailsdisplay(wxWindow* parent, wxWindowID id, const wxArra
     modeLabel =
         new wxStaticText(this, wxID_ANY, GlobalText(), wxDefaultPosition, wxSize(101, 20), 0, "staticText");
     modeLabel->SetFont(GetFont().Bold());
-    modeLabel->SetForegroundColour(wxColour(173, 173, 173));
+    modeLabel->SetForegroundColour(palette::DarkPanelLabel);
 
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     top->AddSpacer(9);

@@ -15,6 +15,7 @@
 #include "widgets/controls/TextualButton.h"
 #include "widgets/curves/LevelAndCurvesControl.h"
 #include "widgets/draw/SkinFont.h"
+#include "widgets/draw/SkinPalette.h"
 #include "widgets/loc/Localize.h"
 
 #include "cppanels/art/add_point_51x41.xpm"
@@ -216,8 +217,8 @@ void RIRHostFilterControlPointArea::BuildControlPointList()
     }
     Bind(wxEVT_COMMAND_LISTBOX_SELECTED, &RIRHostFilterControlPointArea::OnListSelection, this, listId);
     controlPointList->SetName("ControlPointsListBox");
-    controlPointList->SetForegroundColour(wxColour(157, 157, 157));
-    controlPointList->SetBackgroundColour(wxColour(51, 51, 51));
+    controlPointList->SetForegroundColour(palette::ControlPointListText);
+    controlPointList->SetBackgroundColour(palette::ControlPointListFace);
     controlPointList->Disable();
 
     auto* listRow = new wxBoxSizer(wxHORIZONTAL);

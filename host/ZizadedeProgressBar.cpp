@@ -8,6 +8,7 @@
 #include "widgets/controls/ProgressBar.h"
 #include "widgets/controls/TextualButton.h"
 #include "widgets/draw/SkinFont.h"
+#include "widgets/draw/SkinPalette.h"
 #include "widgets/loc/Localize.h"
 
 namespace
@@ -266,9 +267,9 @@ void ZizadedeProgressBar::Draw(wxDC& dc)
         return;
     dc.SetFont(MakeSkinFont(GetFont(), 10, true));
     const wxPoint at = WriterStatusTextPosition(progressBar->GetRect(), dc.GetTextExtent(statusText).y);
-    dc.SetTextForeground(wxColour(0, 0, 1));
+    dc.SetTextForeground(palette::StatusTextShadow);
     dc.DrawText(statusText, at);
-    dc.SetTextForeground(wxColour(173, 173, 173));
+    dc.SetTextForeground(palette::StatusText);
     dc.DrawText(statusText, at + wxPoint(0, 1));
 }
 

@@ -6,6 +6,7 @@
 #include <wx/dcbuffer.h>
 
 #include "widgets/art/progress_cap_7x18.xpm"
+#include "widgets/draw/SkinPalette.h"
 
 wxBEGIN_EVENT_TABLE(ProgressBar, wxControl) EVT_PAINT(ProgressBar::OnPaint) wxEND_EVENT_TABLE()
 
@@ -68,7 +69,7 @@ void ProgressBar::Draw(wxDC& dc)
 {
     const wxSize size = GetClientSize();
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(wxColour(10, 10, 10)));
+    dc.SetBrush(wxBrush(palette::DarkGroove));
     dc.DrawRectangle(0, 0, size.x, 1);
     dc.SetBrush(wxBrush(emptyColour));
     if (value_ <= 0)

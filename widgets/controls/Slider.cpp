@@ -12,6 +12,7 @@
 #include "widgets/containers/BackgroundColour.h"
 #include "widgets/controls/EditText.h"
 #include "widgets/controls/SliderScale.h"
+#include "widgets/draw/SkinPalette.h"
 
 namespace
 {
@@ -104,8 +105,8 @@ bool Slider::Create(wxWindow* parent, wxWindowID id, int minimum, int value, int
     valueField_ =
         std::make_unique<EditText>(this, valueFieldId, FormatValue(value_), valueFieldMaximumLength, wxRect(),
                                    GetFont(), ET_NUMERIC | ET_ALIGN_RIGHT, wxString(), unit_);
-    valueField_->SetColours(textColour, *wxWHITE, GetInheritedBackgroundColour(), wxColour(110, 110, 110),
-                            *wxWHITE);
+    valueField_->SetColours(textColour, *wxWHITE, GetInheritedBackgroundColour(),
+                            palette::ValueFieldSelection, *wxWHITE);
     // Measured now that the field exists; the toolkit's own answer would count the initial size in.
     const wxSize best = DoGetBestSize();
     CacheBestSize(best);
