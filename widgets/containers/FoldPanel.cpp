@@ -15,7 +15,6 @@ FoldPanelContWin::FoldPanelContWin(FoldPanel* owner)
       owner(owner)
 {
     SetBackgroundStyle(wxBG_STYLE_CUSTOM);
-    Bind(wxEVT_MOUSEWHEEL, &FoldPanelContWin::OnMouseWheel, this);
 }
 
 bool FoldPanelContWin::Layout()
@@ -69,7 +68,6 @@ bool FoldPanel::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     SetContent(contentWindow);
     SetBackgroundColour(palette::PanelFace);
     SetSizeHints(240, ScrollBarDark::GetMinLength(), -1, -1);
-    Bind(wxEVT_PAINT, &FoldPanel::OnPaint, this);
     return true;
 }
 
@@ -236,3 +234,13 @@ void FoldPanel::Draw(wxDC& dc) const
         FillRect(dc, palette::PanelShadow, 0, h - 1, cw - 1, 1);
     FillRect(dc, palette::PanelRightEdge, cw - 1, g, 1, s);
 }
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(FoldPanelContWin, wxPanel)
+    EVT_MOUSEWHEEL(FoldPanelContWin::OnMouseWheel)
+wxEND_EVENT_TABLE()
+
+wxBEGIN_EVENT_TABLE(FoldPanel, ScrollPanel)
+    EVT_PAINT(FoldPanel::OnPaint)
+wxEND_EVENT_TABLE()
+    // clang-format on
