@@ -35,8 +35,6 @@
 namespace
 {
 
-const wxColour kGround(27, 27, 27);
-
 wxString GlobalText()
 {
     return Localize("@RIRHost.Toolbar.ControlPointDetails.ComboboxGlobalSelective.Global");
@@ -68,7 +66,7 @@ CPDetailsdisplay::CPDetailsdisplay(wxWindow* parent, wxWindowID id, const wxArra
     : wxControl(parent, id, position, size, style, wxDefaultValidator, name), sliderLabels(labels)
 {
     // Set first, so that the panels and sliders made below take the ground over.
-    SetBackgroundColour(kGround);
+    SetBackgroundColour(palette::DetailsGround);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     // The labels given must cover every slider; missing ones read empty.
     while (sliderLabels.size() < sliderCount)
@@ -364,7 +362,7 @@ void CPDetailsdisplay::OnPaint(wxPaintEvent&)
 
 void CPDetailsdisplay::Draw(wxDC& dc)
 {
-    PaintPanelGround(dc, GetClientSize(), kGround);
+    PaintPanelGround(dc, GetClientSize(), palette::DetailsGround);
     PaintPanelFrame(dc, GetClientSize());
 }
 

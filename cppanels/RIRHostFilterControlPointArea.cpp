@@ -27,8 +27,6 @@
 namespace
 {
 
-const wxColour kLabelText(173, 173, 173);
-
 } // namespace
 
 RIRHostFilterControlPointArea::RIRHostFilterControlPointArea(
@@ -101,7 +99,7 @@ wxWindow* RIRHostFilterControlPointArea::AddToolbarLabel(const char* labelKey)
 {
     auto* label = new wxStaticText(this, wxID_ANY, Localize(labelKey), wxDefaultPosition, wxDefaultSize, 0,
                                    "staticText");
-    label->SetForegroundColour(kLabelText);
+    label->SetForegroundColour(palette::DarkPanelLabel);
     label->SetFont(columnFont.Bold());
     return label;
 }

@@ -14,8 +14,6 @@
 namespace
 {
 
-const wxColour kBackground(41, 41, 41);
-
 wxString Counted(const char* key, int32_t current, int32_t total)
 {
     wxString text = Localize(key);
@@ -60,7 +58,7 @@ wxBEGIN_EVENT_TABLE(ZizadedeProgressBar, wxDialog) EVT_PAINT(ZizadedeProgressBar
       run(callbacks, imageCount, record, registry, store, images)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetBackgroundColour(kBackground);
+    SetBackgroundColour(palette::StatusFace);
     SetSizeHints(kWriterDialogWidth, kWriterDialogHeight, kWriterDialogWidth, kWriterDialogHeight);
     // Escape ends nothing: the run cannot be cancelled.
     SetEscapeId(wxID_NONE);
@@ -260,7 +258,7 @@ void ZizadedeProgressBar::LayOut()
 
 void ZizadedeProgressBar::Draw(wxDC& dc)
 {
-    dc.SetBrush(wxBrush(kBackground));
+    dc.SetBrush(wxBrush(palette::StatusFace));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(wxPoint(0, 0), GetClientSize());
     if (statusText.empty())

@@ -26,7 +26,6 @@ enum
     kResetId = 1000,
     kCheckNowId = 1001,
 };
-const wxColour kBackground(53, 53, 53);
 
 wxArrayString Entries(std::initializer_list<const char*> keys)
 {
@@ -65,7 +64,7 @@ wxBEGIN_EVENT_TABLE(SettingsDialog, DialogBase) EVT_BUTTON(wxID_OK, SettingsDial
 {
     Create(parent, wxID_ANY, wxNullBitmap, Localize("@RIRHost.SettingsDialog.Title"), DialogBase::SkinKind,
            wxDefaultPosition, wxSize(500, 550), 0);
-    SetBackgroundColour(kBackground);
+    SetBackgroundColour(palette::PanelFace);
     description_ = new StaticLayoutText(
         this, wxID_ANY, Localize("@RIRHost.SettingsDialog.RIRHost.Description"), palette::DarkPanelText);
     notebook_ = new RoundEdgeNotebookPanel(this, wxID_ANY, 0);

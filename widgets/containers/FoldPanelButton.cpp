@@ -8,7 +8,6 @@
 
 namespace
 {
-const wxColour kCaptionText(130, 130, 130);
 constexpr int kArrowSize = 9;
 
 } // namespace
@@ -32,7 +31,8 @@ FoldPanelButton::FoldPanelButton(wxWindow* parent, wxWindowID id, const wxString
 {
     Create(parent, id, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, wxDefaultValidator, "FPBtn");
     SetBackgroundStyle(wxBG_STYLE_CUSTOM);
-    textItem = std::make_unique<IconItem>(caption, kCaptionText, GetFont(), false, 10.5, 4, 5, 6, false);
+    textItem =
+        std::make_unique<IconItem>(caption, palette::FoldCaptionText, GetFont(), false, 10.5, 4, 5, 6, false);
     captionBitmap = textItem->GetBitmap();
     UpdateRects();
 }
