@@ -1,4 +1,5 @@
 #pragma once
 
-// The built-in .loc document of the host's texts, loaded under "@RIRHost" after any file.
+// The host's English texts for the prefix "@RIRHost": Host.loc, built in and loaded after any
+// file; translations come from "loc/DADOdov.loc" beside the executable.
 const char* HostLocalizationText();

@@ -20,6 +20,7 @@
 #include "widgets/controls/Slider.h"
 #include "widgets/controls/TextualButton.h"
 #include "widgets/draw/SkinBitmaps.h"
+#include "widgets/draw/SkinPalette.h"
 #include "widgets/loc/Localize.h"
 
 #include "cppanels/art/eyedropper_19x17.xpm"
@@ -33,8 +34,6 @@
 
 namespace
 {
-
-const wxColour kGround(27, 27, 27);
 
 wxString GlobalText()
 {
@@ -67,7 +66,7 @@ CPDetailsdisplay::CPDetailsdisplay(wxWindow* parent, wxWindowID id, const wxArra
     : wxControl(parent, id, position, size, style, wxDefaultValidator, name), sliderLabels(labels)
 {
     // Set first, so that the panels and sliders made below take the ground over.
-    SetBackgroundColour(kGround);
+    SetBackgroundColour(palette::DetailsGround);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     // The labels given must cover every slider; missing ones read empty.
     while (sliderLabels.size() < sliderCount)
@@ -126,7 +125,7 @@ CPDetailsdisplay::CPDetailsdisplay(wxWindow* parent, wxWindowID id, const wxArra
     modeLabel =
         new wxStaticText(this, wxID_ANY, GlobalText(), wxDefaultPosition, wxSize(101, 20), 0, "staticText");
     modeLabel->SetFont(GetFont().Bold());
-    modeLabel->SetForegroundColour(wxColour(173, 173, 173));
+    modeLabel->SetForegroundColour(palette::DarkPanelLabel);
 
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     top->AddSpacer(9);
@@ -363,7 +362,7 @@ void CPDetailsdisplay::OnPaint(wxPaintEvent&)
 
 void CPDetailsdisplay::Draw(wxDC& dc)
 {
-    PaintPanelGround(dc, GetClientSize(), kGround);
+    PaintPanelGround(dc, GetClientSize(), palette::DetailsGround);
     PaintPanelFrame(dc, GetClientSize());
 }
 

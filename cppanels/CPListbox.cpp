@@ -10,6 +10,7 @@
 #include "cppanels/PanelFrame.h"
 #include "widgets/draw/SkinBitmaps.h"
 #include "widgets/draw/SkinFont.h"
+#include "widgets/draw/SkinPalette.h"
 #include "widgets/loc/Localize.h"
 
 #include "cppanels/art/cplist_box_10x10.xpm"
@@ -28,12 +29,6 @@ namespace
 {
 
 using namespace CPListboxLayout;
-
-const wxColour kGround(27, 27, 27);
-const wxColour kBand(36, 36, 36);
-const wxColour kShadow(10, 10, 10);
-const wxColour kSelectedText(255, 160, 20);
-const wxColour kText(154, 154, 154);
 
 struct ListArtwork
 {
@@ -65,7 +60,7 @@ const ListArtwork& Artwork()
 // Texts sit on a one-pixel shadow above them.
 void DrawShadowedText(wxDC& dc, const wxString& text, int x, int y, const wxColour& colour)
 {
-    dc.SetTextForeground(kShadow);
+    dc.SetTextForeground(palette::ListShadow);
     dc.DrawText(text, x, y - 1);
     dc.SetTextForeground(colour);
     dc.DrawText(text, x, y);
@@ -485,7 +480,7 @@ void CPListbox::Draw(wxDC& dc)
 {
     const ListArtwork& art = Artwork();
     const wxSize size = GetClientSize();
-    PaintPanelGround(dc, size, kGround);
+    PaintPanelGround(dc, size, palette::ListGround);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetFont(listFont);
     dc.DrawBitmap(art.headerIcon, HeaderIconPosition(size.x), true);
@@ -493,7 +488,7 @@ void CPListbox::Draw(wxDC& dc)
                   true);
     if (rows.empty())
     {
-        dc.SetBrush(wxBrush(kBand));
+        dc.SetBrush(wxBrush(palette::ListBand));
         dc.DrawRectangle(frame, 29, size.x, rowHeight);
     }
     int visible = 0;
@@ -514,7 +509,7 @@ void CPListbox::DrawRow(wxDC& dc, int row, int visibleIndex, int groupNumber)
     const ListArtwork& art = Artwork();
     const CPListboxRow& r = rows[row];
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(visibleIndex % 2 == 0 ? kBand : kGround));
+    dc.SetBrush(wxBrush(visibleIndex % 2 == 0 ? palette::ListBand : palette::ListGround));
     dc.DrawRectangle(frame, rowRects[row].y, GetClientSize().x, rowHeight);
     if (r.colour.IsOk())
     {
@@ -527,7 +522,7 @@ void CPListbox::DrawRow(wxDC& dc, int row, int visibleIndex, int groupNumber)
     if (r.selected)
         font.SetWeight(wxFONTWEIGHT_BOLD);
     dc.SetFont(font);
-    const wxColour colour = r.selected ? kSelectedText : kText;
+    const wxColour colour = r.selected ? palette::ListSelectedText : palette::ListText;
     const wxString label = r.isGroup ? Localize("@RIRHost.Toolbar.ControlPointList.NameGroup.Label") +
                                            wxString::Format(" %d", groupNumber)
                                      : r.label;

@@ -12,6 +12,7 @@
 #include "cppanels/art/panel_frame_left_2x1.xpm"
 #include "cppanels/art/panel_frame_right_2x1.xpm"
 #include "cppanels/art/panel_frame_top_1x2.xpm"
+#include "widgets/draw/SkinPalette.h"
 
 namespace
 {
@@ -39,7 +40,7 @@ const FramePieces& Pieces()
 
 void PaintPanelGround(wxDC& dc, const wxSize& size, const wxColour& ground)
 {
-    dc.SetPen(wxPen(wxColour(41, 41, 41)));
+    dc.SetPen(wxPen(palette::PanelShadow));
     dc.SetBrush(wxBrush(ground));
     dc.DrawRectangle(wxPoint(0, 0), size);
 }

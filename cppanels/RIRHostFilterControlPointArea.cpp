@@ -15,6 +15,7 @@
 #include "widgets/controls/TextualButton.h"
 #include "widgets/curves/LevelAndCurvesControl.h"
 #include "widgets/draw/SkinFont.h"
+#include "widgets/draw/SkinPalette.h"
 #include "widgets/loc/Localize.h"
 
 #include "cppanels/art/add_point_51x41.xpm"
@@ -25,8 +26,6 @@
 
 namespace
 {
-
-const wxColour kLabelText(173, 173, 173);
 
 } // namespace
 
@@ -100,7 +99,7 @@ wxWindow* RIRHostFilterControlPointArea::AddToolbarLabel(const char* labelKey)
 {
     auto* label = new wxStaticText(this, wxID_ANY, Localize(labelKey), wxDefaultPosition, wxDefaultSize, 0,
                                    "staticText");
-    label->SetForegroundColour(kLabelText);
+    label->SetForegroundColour(palette::DarkPanelLabel);
     label->SetFont(columnFont.Bold());
     return label;
 }
@@ -216,8 +215,8 @@ void RIRHostFilterControlPointArea::BuildControlPointList()
     }
     Bind(wxEVT_COMMAND_LISTBOX_SELECTED, &RIRHostFilterControlPointArea::OnListSelection, this, listId);
     controlPointList->SetName("ControlPointsListBox");
-    controlPointList->SetForegroundColour(wxColour(157, 157, 157));
-    controlPointList->SetBackgroundColour(wxColour(51, 51, 51));
+    controlPointList->SetForegroundColour(palette::ControlPointListText);
+    controlPointList->SetBackgroundColour(palette::ControlPointListFace);
     controlPointList->Disable();
 
     auto* listRow = new wxBoxSizer(wxHORIZONTAL);

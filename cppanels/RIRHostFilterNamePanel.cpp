@@ -4,12 +4,13 @@
 #include <wx/statbmp.h>
 
 #include "cppanels/art/logo_258x53.xpm"
+#include "widgets/draw/SkinPalette.h"
 
 RIRHostFilterNamePanel::RIRHostFilterNamePanel(wxWindow* parent, wxWindowID id, const wxPoint& position,
                                                const wxSize& size, long style, const wxString& name)
     : wxPanel(parent, id, position, size, style, name)
 {
-    SetForegroundColour(wxColour(158, 158, 158));
+    SetForegroundColour(palette::FilterNameText);
     SetBackgroundColour(*wxBLACK);
     auto* logo = new wxStaticBitmap(this, wxWindow::NewControlId(), wxBitmap(logo_258x53_xpm),
                                     wxDefaultPosition, wxDefaultSize, 0, "staticBitmap");

@@ -14,7 +14,6 @@ struct FileIdentity
     int64_t modifiedNanoseconds = 0;
 
     bool operator==(const FileIdentity&) const = default;
-    bool Known() const { return size >= 0; }
 };
 
 // The identity of the file at path (through links), or an unknown one when it is not there.

@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <wx/filename.h>
-
 #include "adjustments/SliderDefinitions.h"
 #include "host/FilterList.h"
 #include "host/RIRFilterObject.h"
@@ -21,15 +19,6 @@ wxString WidenBytes(const char* text)
     for (const char* byte = text; byte != nullptr && *byte != '\0'; ++byte)
         wide += wxUniChar(static_cast<unsigned int>(static_cast<unsigned char>(*byte)));
     return wide;
-}
-
-// A module's own texts lie in "loc" beside it, named after it with ".rir" turned into ".loc".
-wxString ModuleLocalisationFile(const wxString& modulePath)
-{
-    const wxFileName module(modulePath);
-    wxString name = module.GetFullName();
-    name.Replace(".rir", ".loc");
-    return wxFileName(module.GetPath() + "/loc", name).GetFullPath();
 }
 
 } // namespace
@@ -52,7 +41,7 @@ bool FilterRegistry::ReadFilterList(const wxString& path)
     return ReadFilterListNames(path, GetLocalizationLanguage(), allowList);
 }
 
-int32_t FilterRegistry::LoadFilters(const wxString& modulePath, bool createEntries)
+int32_t FilterRegistry::LoadFilters(const wxString&, bool createEntries)
 {
     Unload();
     RegisterBuiltInFilters();
@@ -61,12 +50,6 @@ int32_t FilterRegistry::LoadFilters(const wxString& modulePath, bool createEntri
     moduleInterface = GetBuiltInPluginInterface();
     if (moduleInterface == nullptr)
         return 2;
-    if (!modulePath.empty() && !localisationPrefix.empty())
-    {
-        const wxString file = ModuleLocalisationFile(modulePath);
-        if (wxFileName::FileExists(file))
-            LoadLocalizationFile(file, localisationPrefix);
-    }
     for (const rirFilterDescriptor* descriptor = moduleInterface->getModuleInfo()->filters;
          descriptor != nullptr; descriptor = descriptor->next)
     {

@@ -32,8 +32,8 @@ public:
     // Appends the names of a filter list file to the allow-list; false, adding nothing, when the
     // file is missing, malformed or has no "twirler".
     bool ReadFilterList(const wxString& path);
-    void SetLocalisationPrefix(const wxString& prefix) { localisationPrefix = prefix; }
-    // 0, or 2 when the module offers no interface. Unloads first.
+    // 0, or 2 when the module offers no interface. Unloads first. The filters are built in, so
+    // modulePath is not read.
     int32_t LoadFilters(const wxString& modulePath, bool createEntries);
     void Unload();
 
@@ -47,8 +47,6 @@ public:
     // Every filter uses the first element of the main window's per-filter arrays.
     int32_t GetFilterIndex(const wxString&) const { return 0; }
 
-    const wxArrayString& GetAllowList() const { return allowList; }
-
 private:
     FilterEntry* Find(const wxString& name) const;
 
@@ -60,7 +58,6 @@ private:
     rirModuleInterface* moduleInterface = nullptr;
     FilterEntryMap entries{100};
     wxArrayString allowList;
-    wxString localisationPrefix;
 };
 
 // "/Lumora.config" in the executable's folder.

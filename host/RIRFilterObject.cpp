@@ -1,9 +1,11 @@
 #include "host/RIRFilterObject.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "host/RIRHost.h"
+#include "image/ImageMode.h"
 #include "image/PreviewBufferImage.h"
 #include "image/TiledImage.h"
 #include "preview/PreviewBufferPS.h"
@@ -13,6 +15,10 @@ wxIMPLEMENT_DYNAMIC_CLASS(RIRFilterData, FilterData);
 
 namespace
 {
+
+// The filters work in RGB of the image's depth.
+constexpr int kFilterMode8 = 3;
+constexpr int kFilterMode16 = 11;
 
 // What a call answers when the host cannot even make the images for it.
 constexpr int32_t kNoImage = 1;
@@ -47,26 +53,15 @@ struct CallImages
 
 int MapToFilterImageMode(int hostMode)
 {
-    switch (hostMode)
-    {
-    case 1:
-    case 3:
-    case 4:
-    case 9:
-        return 3;
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-        return 11;
-    default:
+    const std::optional<ImageModeInfo> info = FindImageMode(hostMode);
+    if (!info)
         return -1;
-    }
+    return info->bytesPerChannel == 1 ? kFilterMode8 : kFilterMode16;
 }
 
 bool IsFilterImageMode(int mode)
 {
-    return mode == 3 || mode == 11;
+    return mode == kFilterMode8 || mode == kFilterMode16;
 }
 
 qorRect AlignAndClamp(const qorRect& rect, int f, const wxSize& imageSize)

@@ -3,29 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "image/ImageMode.h"
+
 PixelTypeLayout GetPixelTypeLayout(int32_t imageMode)
 {
-    switch (imageMode)
-    {
-    case 1:
-        return {1, 1, 2};
-    case 3:
-        return {3, 1, 0};
-    case 4:
-        return {4, 1, 1};
-    case 9:
-        return {3, 1, 3};
-    case 10:
-        return {1, 2, 2};
-    case 11:
-        return {3, 2, 0};
-    case 12:
-        return {3, 2, 3};
-    case 13:
-        return {4, 2, 1};
-    default:
+    const std::optional<ImageModeInfo> info = FindImageMode(imageMode);
+    if (!info)
         return {};
-    }
+    return {info->channels, info->bytesPerChannel, info->colourSpace};
 }
 
 std::optional<imaging::PixelFormat> OutputPixelFormat(const OutputLayout& layout)

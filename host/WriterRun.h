@@ -75,7 +75,6 @@ public:
     // −2 not started, −1 starting, then the image being written.
     int32_t GetImageIndex() const { return imageIndex; }
     int32_t GetImageCount() const { return imageCount; }
-    const TileLayout& GetTileLayout() const { return tiles; }
     const uint8_t* GetOutputBuffer() const { return outputBuffer; }
 
 private:

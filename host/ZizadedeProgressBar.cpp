@@ -8,12 +8,11 @@
 #include "widgets/controls/ProgressBar.h"
 #include "widgets/controls/TextualButton.h"
 #include "widgets/draw/SkinFont.h"
+#include "widgets/draw/SkinPalette.h"
 #include "widgets/loc/Localize.h"
 
 namespace
 {
-
-const wxColour kBackground(41, 41, 41);
 
 wxString Counted(const char* key, int32_t current, int32_t total)
 {
@@ -59,7 +58,7 @@ wxBEGIN_EVENT_TABLE(ZizadedeProgressBar, wxDialog) EVT_PAINT(ZizadedeProgressBar
       run(callbacks, imageCount, record, registry, store, images)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetBackgroundColour(kBackground);
+    SetBackgroundColour(palette::StatusFace);
     SetSizeHints(kWriterDialogWidth, kWriterDialogHeight, kWriterDialogWidth, kWriterDialogHeight);
     // Escape ends nothing: the run cannot be cancelled.
     SetEscapeId(wxID_NONE);
@@ -259,16 +258,16 @@ void ZizadedeProgressBar::LayOut()
 
 void ZizadedeProgressBar::Draw(wxDC& dc)
 {
-    dc.SetBrush(wxBrush(kBackground));
+    dc.SetBrush(wxBrush(palette::StatusFace));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(wxPoint(0, 0), GetClientSize());
     if (statusText.empty())
         return;
     dc.SetFont(MakeSkinFont(GetFont(), 10, true));
     const wxPoint at = WriterStatusTextPosition(progressBar->GetRect(), dc.GetTextExtent(statusText).y);
-    dc.SetTextForeground(wxColour(0, 0, 1));
+    dc.SetTextForeground(palette::StatusTextShadow);
     dc.DrawText(statusText, at);
-    dc.SetTextForeground(wxColour(173, 173, 173));
+    dc.SetTextForeground(palette::StatusText);
     dc.DrawText(statusText, at + wxPoint(0, 1));
 }
 

@@ -1,5 +1,7 @@
 #include "mainwindow/ImageInfoText.h"
 
+#include <optional>
+
 #include "widgets/loc/Localize.h"
 
 wxString FormatImageInfo(const wxString& iso, const wxString& cameraModel, const wxSize& size)
@@ -17,18 +19,6 @@ wxString FormatImageInfo(const wxString& iso, const wxString& cameraModel, const
 
 std::int32_t ImageColourModel(std::int32_t imageMode)
 {
-    switch (imageMode)
-    {
-    case 1:
-    case 10:
-        return GreyColourModel;
-    case 4:
-    case 13:
-        return 1;
-    case 9:
-    case 12:
-        return 3;
-    default:
-        return 0;
-    }
+    const std::optional<ImageModeInfo> info = FindImageMode(imageMode);
+    return info ? info->colourSpace : ColourSpace::RGB;
 }

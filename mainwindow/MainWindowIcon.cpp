@@ -2,6 +2,8 @@
 
 #include <wx/dcmemory.h>
 
+#include "widgets/draw/SkinPalette.h"
+
 wxIcon MainWindowIcon()
 {
     constexpr int side = 32;
@@ -10,14 +12,14 @@ wxIcon MainWindowIcon()
         wxMemoryDC dc(canvas);
         dc.SetBackground(*wxBLACK_BRUSH);
         dc.Clear();
-        dc.SetPen(wxPen(wxColour(41, 41, 41)));
-        dc.SetBrush(wxBrush(wxColour(27, 27, 27)));
+        dc.SetPen(wxPen(palette::IconRim));
+        dc.SetBrush(wxBrush(palette::IconFace));
         dc.DrawRoundedRectangle(0, 0, side, side, 6);
-        dc.SetPen(wxPen(wxColour(240, 150, 40), 3));
+        dc.SetPen(wxPen(palette::IconRing, 3));
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.DrawCircle(side / 2, side / 2, 10);
         dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(wxBrush(wxColour(250, 250, 250)));
+        dc.SetBrush(wxBrush(palette::IconCentre));
         dc.DrawCircle(side / 2, side / 2, 3);
     }
     wxIcon icon;

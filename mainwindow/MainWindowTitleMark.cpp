@@ -2,13 +2,13 @@
 
 #include <wx/dcmemory.h>
 
+#include "widgets/draw/SkinPalette.h"
+
 namespace
 {
 constexpr int Width = 142;
 constexpr int Height = 16;
 constexpr int RingRight = 16; // left of it the ring's colour, right of it the name's
-const wxColour RingColour(240, 150, 40);
-const wxColour NameColour(200, 200, 200);
 } // namespace
 
 // Drawn white on black first, so that the drawing's coverage becomes the alpha of one colour per
@@ -37,7 +37,7 @@ wxBitmap MainWindowTitleMark()
     for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x)
         {
-            const wxColour& colour = x < RingRight ? RingColour : NameColour;
+            const wxColour& colour = x < RingRight ? palette::TitleMarkRing : palette::TitleMarkName;
             mark.SetRGB(x, y, colour.Red(), colour.Green(), colour.Blue());
             mark.SetAlpha(x, y, drawn.GetRed(x, y));
         }

@@ -38,6 +38,7 @@
 #include "widgets/controls/DialogButtonPanel.h"
 #include "widgets/controls/Separator.h"
 #include "widgets/draw/ColourConverterSimple.h"
+#include "widgets/draw/SkinPalette.h"
 #include "widgets/loc/Localize.h"
 
 namespace
@@ -268,7 +269,7 @@ wxSizer* RIRHostDialog::BuildPreviewArea(const wxString& prefix)
     columnSeparator = new Separator(this, wxID_ANY, wxVERTICAL, wxDefaultPosition, wxDefaultSize,
                                     wxNullColour, separatorImage, "separator");
     auto* line = new Separator(this, wxID_ANY, wxHORIZONTAL, wxDefaultPosition, wxSize(-1, 1),
-                               wxColour(0, 0, 0, 255), wxNullImage, "separator");
+                               palette::BlackLine, wxNullImage, "separator");
 
     auto* previewRow = new wxBoxSizer(wxHORIZONTAL);
     previewRow->Add(preview, 1, wxEXPAND);

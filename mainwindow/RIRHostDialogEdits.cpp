@@ -147,9 +147,9 @@ void RIRHostDialog::UpdateUserColours(wxObject* buffer)
             const wxString name = UserColourName(filterEntry, point->GetId());
             wxColour colour;
             if (store->GetColor(name, &colour))
-                store->SetColor(name,
-                                DisplayColour(*colourConverter, colour, imageColourModel == GreyColourModel),
-                                false);
+                store->SetColor(
+                    name, DisplayColour(*colourConverter, colour, imageColourModel == ColourSpace::Gray),
+                    false);
         }
     }
     UpdateColourPickerSwatch();

@@ -162,7 +162,8 @@ void RIRHostDialog::ApplyZoomDefault()
     const qorRect rect = GetRecordFilterRect(record);
     SetSizeDefinitionMaximum(0.9 * std::max(rect.width, rect.height));
     TellFilterOfImage();
-    imageColourModel = ImageColourModel(record->imageMode) == GreyColourModel ? GreyColourModel : 0;
+    imageColourModel =
+        ImageColourModel(record->imageMode) == ColourSpace::Gray ? ColourSpace::Gray : ColourSpace::RGB;
     controlPanel->SetImageModeValue(imageColourModel);
 
     auto imageSet = std::make_unique<FullImageBufferSet>(record, colourConverter.get(), filterObject, 8,

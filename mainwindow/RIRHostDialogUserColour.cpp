@@ -37,7 +37,7 @@ void RIRHostDialog::ChooseColourInDialog(const wxString& pickerName, const wxStr
     wxColour colour = dialog.ShowModal() == wxID_OK ? dialog.GetColourData().GetColour() : wxColour();
     if (!colour.IsOk())
         return;
-    if (imageColourModel == GreyColourModel)
+    if (imageColourModel == ColourSpace::Gray)
         colour = GreyOf(colour);
     ApplyUserColour(pickerName, oldColour, colour, filter);
 }

@@ -8,7 +8,7 @@ ColourValue SampledColour(const SampledChannels& channels, std::int32_t colourMo
         colour.components[i] = static_cast<std::int16_t>(channels[i]);
         colour.rgb[i] = colour.components[i];
     }
-    if (colourModel == GreyColourModel)
+    if (colourModel == ColourSpace::Gray)
         colour.rgb[1] = colour.rgb[2] = colour.rgb[3] = colour.rgb[0];
     return colour;
 }

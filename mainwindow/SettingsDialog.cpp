@@ -9,6 +9,7 @@
 #include "widgets/controls/Separator.h"
 #include "widgets/controls/StaticLayoutText.h"
 #include "widgets/controls/TextualButton.h"
+#include "widgets/draw/SkinPalette.h"
 #include "widgets/loc/Localize.h"
 
 #include <wx/config.h>
@@ -25,7 +26,6 @@ enum
     kResetId = 1000,
     kCheckNowId = 1001,
 };
-const wxColour kBackground(53, 53, 53);
 
 wxArrayString Entries(std::initializer_list<const char*> keys)
 {
@@ -64,9 +64,9 @@ wxBEGIN_EVENT_TABLE(SettingsDialog, DialogBase) EVT_BUTTON(wxID_OK, SettingsDial
 {
     Create(parent, wxID_ANY, wxNullBitmap, Localize("@RIRHost.SettingsDialog.Title"), DialogBase::SkinKind,
            wxDefaultPosition, wxSize(500, 550), 0);
-    SetBackgroundColour(kBackground);
+    SetBackgroundColour(palette::PanelFace);
     description_ = new StaticLayoutText(
-        this, wxID_ANY, Localize("@RIRHost.SettingsDialog.RIRHost.Description"), wxColour(154, 154, 154));
+        this, wxID_ANY, Localize("@RIRHost.SettingsDialog.RIRHost.Description"), palette::DarkPanelText);
     notebook_ = new RoundEdgeNotebookPanel(this, wxID_ANY, 0);
     notebook_->AddPage(CreateHostPage(), Localize("@RIRHost.SettingsDialog.RIRHost.TabName"), true);
     notebook_->AddPage(CreateUpdatesPage(), Localize("@RIRHost.SettingsDialog.Updates.TabName"), false);
@@ -125,7 +125,7 @@ ComboBox* SettingsDialog::AddChoice(wxWindow* page, wxSizer* grid, const char* l
     auto* text =
         new wxStaticText(page, wxID_ANY, Localize(label), wxDefaultPosition, wxDefaultSize, 0, "staticText");
     text->SetFont(GetFont());
-    text->SetForegroundColour(wxColour(1, 1, 1));
+    text->SetForegroundColour(palette::LightDialogText);
     auto* choice = new ComboBox(page, wxID_ANY, entries[position], entries, 1, true);
     choice->SetSelection(position);
     grid->Add(text, 0, wxALIGN_CENTER_VERTICAL);

@@ -3,6 +3,7 @@
 #include "mainwindow/MessageBoxes.h"
 #include "widgets/controls/DialogButtonPanel.h"
 #include "widgets/controls/StaticLayoutText.h"
+#include "widgets/draw/SkinPalette.h"
 #include "widgets/loc/Localize.h"
 
 #include <wx/dc.h>
@@ -16,9 +17,9 @@ wxBEGIN_EVENT_TABLE(UpdateNotificationDialog, DialogBase)
 {
     Create(parent, wxID_ANY, wxNullBitmap, Localize("@RIRHost.UpdateNotificationDialog.Title"),
            DialogBase::SkinKind, wxDefaultPosition, wxSize(500, 250), 0);
-    SetBackgroundColour(wxColour(53, 53, 53));
+    SetBackgroundColour(palette::PanelFace);
     auto* text = new StaticLayoutText(this, wxID_ANY, Localize("@RIRHost.UpdateNotificationDialog.MainText"),
-                                      wxColour(154, 154, 154), wxDefaultPosition, wxDefaultSize, true);
+                                      palette::DarkPanelText, wxDefaultPosition, wxDefaultSize, true);
 
     DialogButtonSpecMap specs;
     specs[DialogButtonKind::OK] = {DialogButtonKind::OK, wxID_OK,

@@ -8,15 +8,12 @@
 #include "preview/ControlPointDrag.h"
 #include "widgets/draw/RgbaPixels.h"
 #include "widgets/draw/SkinBitmaps.h"
+#include "widgets/draw/SkinPalette.h"
 
 using namespace ControlPointMetrics;
 
 namespace
 {
-
-const wxColour darkLine(41, 41, 41);
-const wxColour greyLine(130, 130, 130);
-const wxColour tickBrush(170, 170, 170);
 
 // Alignments of DrawLabel.
 constexpr int AlignCentre = 0x100;
@@ -123,8 +120,10 @@ void PreviewChildGenericControlPoint::DrawCrosshair(wxDC& dc, const wxPoint& scr
     }
     for (const int side : {-1, 1})
     {
-        DrawDarkLine(dc, screen + wxPoint(side * 5, 0), screen + wxPoint(side * 9, 0), darkLine);
-        DrawDarkLine(dc, screen + wxPoint(0, side * 5), screen + wxPoint(0, side * 9), darkLine);
+        DrawDarkLine(dc, screen + wxPoint(side * 5, 0), screen + wxPoint(side * 9, 0),
+                     palette::ControlPointDarkLine);
+        DrawDarkLine(dc, screen + wxPoint(0, side * 5), screen + wxPoint(0, side * 9),
+                     palette::ControlPointDarkLine);
     }
 }
 
@@ -155,7 +154,8 @@ void PreviewChildGenericControlPoint::DrawConnector(wxDC& dc, const ControlPoint
     const int markerEdge = screen.x + layout.dir * layout.half;
     // The piece between marker and spine is as long as the gap less its two ends.
     dc.DrawBitmap(m_halo9x3, std::min(markerEdge, layout.spineX) + 1, screen.y - 1, true);
-    DrawDarkLine(dc, wxPoint(markerEdge, screen.y), wxPoint(layout.spineX, screen.y), darkLine);
+    DrawDarkLine(dc, wxPoint(markerEdge, screen.y), wxPoint(layout.spineX, screen.y),
+                 palette::ControlPointDarkLine);
     if (focus == -1 || IsGroupMember() || layout.rows == 0)
         return;
     const int end = focus >= 0 ? layout.rowY[focus] : layout.SpineEndY();
@@ -163,7 +163,8 @@ void PreviewChildGenericControlPoint::DrawConnector(wxDC& dc, const ControlPoint
     for (int y = screen.y + step; y != end; y += step)
         dc.DrawBitmap(m_halo3x1, layout.spineX - 1, y, true);
     dc.DrawBitmap(layout.dir > 0 ? m_halo3x1Left : m_halo3x1Right, layout.spineX - 1, end, true);
-    DrawDarkLine(dc, wxPoint(layout.spineX, screen.y), wxPoint(layout.spineX, end), darkLine);
+    DrawDarkLine(dc, wxPoint(layout.spineX, screen.y), wxPoint(layout.spineX, end),
+                 palette::ControlPointDarkLine);
 }
 
 void PreviewChildGenericControlPoint::DrawSizeRow(wxDC& dc, const ControlPointLayout& layout, int focus,
@@ -177,19 +178,19 @@ void PreviewChildGenericControlPoint::DrawSizeRow(wxDC& dc, const ControlPointLa
     if (focus == -1)
     {
         DrawHaloLine(dc, wxPoint(layout.spineX, y), wxPoint(trackEnd, y));
-        DrawDarkLine(dc, wxPoint(layout.spineX, y), wxPoint(knobX, y), darkLine);
-        DrawDarkLine(dc, wxPoint(knobX, y), wxPoint(trackEnd, y), greyLine);
-        DrawDarkLine(dc, wxPoint(trackEnd, y - 1), wxPoint(trackEnd, y), greyLine);
+        DrawDarkLine(dc, wxPoint(layout.spineX, y), wxPoint(knobX, y), palette::ControlPointDarkLine);
+        DrawDarkLine(dc, wxPoint(knobX, y), wxPoint(trackEnd, y), palette::ControlPointGreyLine);
+        DrawDarkLine(dc, wxPoint(trackEnd, y - 1), wxPoint(trackEnd, y), palette::ControlPointGreyLine);
         for (int k = 0; k <= 10; ++k)
         {
             const int x = layout.spineX + layout.dir * (TrackInset + k * SizeRowWidth / 11);
-            DrawDarkLine(dc, wxPoint(x, y - 1), wxPoint(x, y + 1), darkLine);
+            DrawDarkLine(dc, wxPoint(x, y - 1), wxPoint(x, y + 1), palette::ControlPointDarkLine);
         }
     }
     else
     {
         DrawHaloLine(dc, wxPoint(layout.spineX, y), wxPoint(knobX, y));
-        DrawDarkLine(dc, wxPoint(layout.spineX, y), wxPoint(knobX, y), darkLine);
+        DrawDarkLine(dc, wxPoint(layout.spineX, y), wxPoint(knobX, y), palette::ControlPointDarkLine);
     }
     const wxBitmap& knob = m_active && m_focusRow == -1 ? m_sizeKnobHotPicture : m_sizeKnobPicture;
     dc.DrawBitmap(knob, layout.SpanLeft(offset, KnobWidth), y - 3, true);
@@ -207,7 +208,10 @@ void PreviewChildGenericControlPoint::DrawSliderTicks(wxDC& dc, const ControlPoi
                                                       int setting)
 {
     auto tick = [&](int x, int height)
-    { DrawDarkLine(dc, wxPoint(x, y - height / 2 - 1), wxPoint(x, y - height / 2 - 2 + height), darkLine); };
+    {
+        DrawDarkLine(dc, wxPoint(x, y - height / 2 - 1), wxPoint(x, y - height / 2 - 2 + height),
+                     palette::ControlPointDarkLine);
+    };
     auto fixed = [&](const int* offsets, int count)
     {
         for (int k = 0; k < count; ++k)
@@ -254,14 +258,14 @@ void PreviewChildGenericControlPoint::DrawRows(wxDC& dc, const ControlPointLayou
         {
             const wxPoint end(layout.spineX + layout.dir * SliderRowWidth, y);
             DrawHaloLine(dc, wxPoint(layout.spineX + layout.dir, y), end);
-            DrawDarkLine(dc, wxPoint(layout.spineX + layout.dir, y), end, darkLine);
-            dc.SetBrush(wxBrush(tickBrush));
+            DrawDarkLine(dc, wxPoint(layout.spineX + layout.dir, y), end, palette::ControlPointDarkLine);
+            dc.SetBrush(wxBrush(palette::ControlPointTick));
             DrawSliderTicks(dc, layout, y, definition.scaleDivisions);
         }
         else
         {
             DrawHaloLine(dc, wxPoint(layout.spineX, y), wxPoint(knobX, y));
-            DrawDarkLine(dc, wxPoint(layout.spineX, y), wxPoint(knobX, y), darkLine);
+            DrawDarkLine(dc, wxPoint(layout.spineX, y), wxPoint(knobX, y), palette::ControlPointDarkLine);
         }
         const bool hot = dragged || (m_active && m_focusRow == i);
         dc.DrawBitmap(hot ? m_knobHotPicture : m_knobPicture, layout.SpanLeft(offset - 1, KnobWidth), y - 3,

@@ -1,6 +1,6 @@
 #include "preview/FilterObject.h"
 
-#include "preview/ImageMode.h"
+#include "image/ImageMode.h"
 #include "preview/PreviewBufferFiltered.h"
 
 wxIMPLEMENT_ABSTRACT_CLASS(FilterObject, wxObject);

@@ -10,6 +10,7 @@
 #include "preview/PreviewTile.h"
 #include "widgets/draw/BitmapHelper.h"
 #include "widgets/draw/SkinBitmaps.h"
+#include "widgets/draw/SkinPalette.h"
 
 #include <wx/dcmemory.h>
 
@@ -47,7 +48,7 @@ std::unique_ptr<wxBrush> Preview::MakeCheckerBrush()
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(*wxWHITE_BRUSH);
         dc.DrawRectangle(0, 0, 16, 16);
-        dc.SetBrush(wxBrush(wxColour(192, 192, 192)));
+        dc.SetBrush(wxBrush(palette::TransparencyCheck));
         dc.DrawRectangle(8, 0, 8, 8);
         dc.DrawRectangle(0, 8, 8, 8);
     }

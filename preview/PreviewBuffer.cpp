@@ -1,6 +1,6 @@
 #include "preview/PreviewBuffer.h"
 
-#include "preview/ImageMode.h"
+#include "image/ImageMode.h"
 
 #include <cstring>
 #include <new>

@@ -1,5 +1,5 @@
 // The block's display cache and working copy, converted by the widget library's converter.
-#include "preview/ImageMode.h"
+#include "image/ImageMode.h"
 #include "preview/PreviewBuffer.h"
 #include "widgets/draw/ColourConverter.h"
 

@@ -10,6 +10,7 @@
 #include "widgets/controls/RadioButtonBar.h"
 #include "widgets/controls/ToolBarButton.h"
 #include "widgets/draw/SkinBitmaps.h"
+#include "widgets/draw/SkinPalette.h"
 #include "widgets/loc/Localize.h"
 
 #include "preview/art/filter_hide_14x10.xpm"
@@ -73,7 +74,7 @@ wxBEGIN_EVENT_TABLE(PreviewControlPanel, TopPanel)
     wxStaticText* Label(wxWindow * parent, const char* key)
     {
         auto* label = new wxStaticText(parent, wxID_ANY, Localize(key));
-        label->SetForegroundColour(wxColour(173, 173, 173));
+        label->SetForegroundColour(palette::DarkPanelLabel);
         label->SetFont(parent->GetFont());
         return label;
     }

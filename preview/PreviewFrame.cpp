@@ -1,5 +1,7 @@
 #include "preview/PreviewFrame.h"
 
+#include "widgets/draw/SkinPalette.h"
+
 FramePieces LayoutFramePieces(const wxRect& areas, wxSize client)
 {
     const int x = areas.x, y = areas.y, w = areas.width, h = areas.height;
@@ -26,15 +28,8 @@ FramePieces LayoutFramePieces(const wxRect& areas, wxSize client)
 
 SkinColours GetSkinColours(int skin)
 {
-    switch (skin)
-    {
-    case 1:
-        return {wxColour(129, 129, 129), wxColour(42, 42, 42), wxColour(157, 157, 157)};
-    case 2:
-        return {wxColour(48, 46, 52), wxColour(198, 198, 198), wxColour(0, 0, 0)};
-    default:
-        return {wxColour(177, 177, 177), wxColour(42, 42, 42), wxColour(208, 208, 208)};
-    }
+    const int index = skin == 1 || skin == 2 ? skin : 0;
+    return {palette::FrameBackground[index], palette::FrameTitleText[index], palette::FrameTitleShade[index]};
 }
 
 wxString ShortenTitle(const wxString& title)

@@ -6,6 +6,7 @@
 #include "preview/PreviewSeparator.h"
 #include "preview/PreviewTile.h"
 #include "widgets/draw/SkinBitmaps.h"
+#include "widgets/draw/SkinPalette.h"
 #include "widgets/loc/Localize.h"
 
 #include <cmath>
@@ -483,13 +484,13 @@ void Preview::DrawWorkingIndicator(wxDC& dc, wxSize area)
     const int a = (area.x - plate.x) / 2, b = (area.y - plate.y) / 2;
     dc.DrawBitmap(m_workingBackground, a, b, true);
     const wxSize extent = dc.GetTextExtent(text);
-    dc.SetTextForeground(wxColour(233, 233, 233));
+    dc.SetTextForeground(palette::WorkingText);
     dc.DrawText(text, a + (plate.x - extent.x) / 2,
                 b + (plate.y - extent.y) / 2 - (m_workingProgress >= 0 ? 2 : 0));
     if (m_workingProgress >= 0)
     {
         dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(wxBrush(wxColour(255, 168, 29)));
+        dc.SetBrush(wxBrush(palette::WorkingProgress));
         dc.DrawRectangle(a + 10, b + plate.y - 6, int((plate.x - 20) * m_workingProgress), 1);
     }
 }

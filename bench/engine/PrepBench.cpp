@@ -20,17 +20,9 @@
 // passes in bands, conversion out. Arguments: kernel set (1 portable, 2 SSE, 3 SSE2) and the pool's
 // thread count, which is also the number of bands.
 //
-// Measured on the shared 8-core build machine, runs alternating with the build whose passes held
-// whole intermediate planes, ms per 24 MP (six runs each unless said):
-//   Preparation           SSE2, 1 thread        SSE2, 8 threads    portable, 8 threads
-//     whole planes          2219 to 2740 (3)      565 to 1045        2040 to 3825     (load 8 to 16)
-//     rows in flight        1491 to 1638 (3)      388 to 790         2398 to 4028     (load 8 to 15)
-//   SmoothingPass (one pass, one thread, CPU time): portable and SSE 9.8M, SSE2 32.8M pixels/s;
-//   SSE2 41 to 44M once interior groups skipped the tap masks (at a load average near 16), 70 to
-//   75M with the plane loops unrolled and a loop of its own for groups whose taps all lie inside.
-//   JoinedInterpolation (one thread, CPU time): 37 to 39 ms per area, 29 to 31 ms once the row's
-//   cells and weights were found per row (at a load average near 25); the SSE2 member 9.9 to
-//   10.1 ms, the portable one 27.7 to 29.2 ms in the same runs (medians of three, load near 21).
+// Shared 8-core build machine, ms per 24 MP: Preparation SSE2 1491 to 1638 on one thread, 388 to 790
+// on 8, portable 2398 to 4028 on 8; SmoothingPass (one thread) SSE2 70 to 75M pixels/s, portable
+// 9.8M; JoinedInterpolation (one thread) SSE2 10 ms per area, portable 28 ms.
 namespace
 {
 constexpr int32_t kWidth = 6000;

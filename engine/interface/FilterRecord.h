@@ -112,12 +112,6 @@ struct FilterRecord
 // imageCase: 1 flat image, 4 image whose last plane is a transparency plane.
 constexpr int32_t kUnitRate = 0x10000;
 
-inline void SetRecordUses32BitCoordinates(FilterRecord* record, bool flag)
-{
-    if (record->bigCoords != nullptr)
-        record->bigCoords->usesBigCoords = flag ? 1 : 0;
-}
-
 inline qorSize GetRecordImageSize(const FilterRecord* record)
 {
     if (record->bigCoords != nullptr)

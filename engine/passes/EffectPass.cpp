@@ -107,20 +107,10 @@ void ApplyEffectsInWidth(const EffectShared& shared, const effect_loop_params& b
 
 } // namespace
 
-// CPU per 1024 x 1024 area, every step active (engine_passes_bench EffectPass/set:1..3, shared
-// 8-vCPU 2.1 GHz machine at a load average near 22): 101 / 125 / 100 ms with the pipeline called
-// pixel by pixel across translation units, 67 / 59 / 62 ms inline, four pixels side by side and the
-// SSE2 member's power step in packed doubles; the SSE2 member 54 to 56 ms (load near 17) once its
-// packed lanes stayed in registers. The pipeline's chain of dependent steps (two divisions, table
-// reads) still decides the time: four pixels in the lanes of SSE2 registers, with the same values,
-// took 58 to 62 ms against 53 to 57 ms (best of eight alternating runs, load near 19) with a fifth
-// fewer instructions, since the table reads stay scalar per lane and SSE2 has no 32-bit minimum,
-// maximum or multiply. Without the histogram, as the writer and the preview call it
-// (EffectPass/set:1|3/histogram:0, best of eight alternating runs pinned to one processor),
-// portable / SSE2: 50.9 / 50.1 ms, then 47.3 / 46.0 ms with the global contrast and the curves
-// composed into one table and the power table's cells loaded in pairs; 46.8 / 45.4 ms against
-// 43.6 / 42.9 ms (best of 25 alternating runs, pinned) once the pipeline's three-channel loops were
-// unrolled and the maps read in place rather than copied per group.
+// The pipeline's chain of dependent steps (two divisions, table reads) decides the time, so pixels
+// are not spread over SSE2 lanes: the table reads would stay scalar per lane, and SSE2 has no
+// 32-bit minimum, maximum or multiply.
+// Portable / SSE2: 43.6 / 42.9 ms per 1024 x 1024 area (engine_passes_bench EffectPass/set:1|3/histogram:0).
 void ApplyEffectsAnsiC(const EffectShared& shared, effect_loop_params block)
 {
     ApplyEffectsInWidth<PixelWriter3x8Ansi, PixelWriter3x16Ansi>(shared, block);

@@ -28,9 +28,7 @@ struct PinxSseTraits
 
 } // namespace
 
-// CPU per 1024 x 1024 area with 10 points (engine_passes_bench PinxPass/set:2, best of alternating
-// runs on the shared 8-vCPU machine at load averages of 14 to 19): 39 ms, 30 ms with the matrix sums
-// in a loop of their own.
+// 27.8 ms CPU per 1024 x 1024 area with 10 points, pinned (engine_passes_bench PinxPass/set:2).
 void InterpolateHandles8SSE(const PinxShared& shared, pinx_loop_params<nvImplementationSSE> block)
 {
     InterpolateRowsVector<PinxSseTraits, PixelCursor3x8Sse>(shared, block);

@@ -51,13 +51,7 @@ struct PinxSse2Traits
 
 } // namespace
 
-// CPU per 1024 x 1024 area with 10 points (engine_passes_bench PinxPass/set:3, best of ten runs
-// alternating with the earlier binary on the shared 8-vCPU machine at load averages of 14 to 19):
-// 34 ms, 28 ms with the matrix sums in a loop of their own, 22 ms with the active points side by
-// side and the source read straight from its rows; best of eight alternating runs pinned to one
-// processor: 22.6 ms, 21.6 ms with each point's dy squared made once per row and its brightness plus
-// c0 once per band; best of twenty: 21.9 ms, 20.5 ms with the 16-bit maps written four pixels at a
-// time (the SSE member 28.2, then 27.8 ms).
+// 20.5 ms CPU per 1024 x 1024 area with 10 points, pinned (engine_passes_bench PinxPass/set:3).
 void InterpolateHandles8SSE2(const PinxShared& shared, pinx_loop_params<nvImplementationSSE2> block)
 {
     InterpolateRowsVector<PinxSse2Traits, PixelCursor3x8Sse2>(shared, block);

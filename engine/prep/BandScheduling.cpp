@@ -26,11 +26,9 @@ int32_t BandsRun(int32_t bandCount)
 
 int32_t PixelPassBandCount(int32_t bandCount, int64_t pixels)
 {
-    // Process24MP, 8-bit, all threads, the pool's 32 bands against 128, medians of four interleaved
-    // runs in processes of their own: SSE2 hit 250 against 222 ms (the pinx pass 70 against 59 ms,
-    // the effect pass 165 against 137 ms), portable hit 618 against 553 ms, SSE2 miss 506 against
-    // 480 ms. PreviewArea at 1/1 (700,000 pixels), SSE2: 6.8 to 7.1 ms in 32 or 64 bands, 7.2 to
-    // 7.6 in 128, 8.6 in 256.
+    // Up to four bands per pool band, each of at least 64 K pixels: a large call balances better in
+    // more bands, a small area loses to their overhead.
+    // SSE2: hit 222 ms, miss 480 ms (Process24MP, all threads); 6.8 to 7.1 ms (PreviewArea at 1/1).
     constexpr int64_t kFewestBandPixels = 65536;
     constexpr int32_t kMostBandsPerBand = 4;
     const int32_t bands = BandsRun(bandCount);

@@ -78,8 +78,8 @@ void Blur(const TilePlanes<const Sample>& source, int32_t imageWidth, int32_t im
     const int32_t rowHigh = std::min(source.y + source.height, imageHeight) - 1;
 
     // Only the 2 r + 1 horizontally blurred rows that an output row combines are kept, in turn, so
-    // that they stay in the cache: a buffer of all the area's rows was written out to memory and read
-    // back. The process call's brightness blur: 145 ms before, 85 ms now (Process24MP, SSE2).
+    // that they stay in the cache rather than go out to memory and back.
+    // The process call's brightness blur: 85 ms (Process24MP, SSE2).
     const int32_t windowRows = std::min(2 * r + 1, sourceRows);
     auto line = AllocateRows(std::size_t(lineLength));
     auto window = AllocateRows(std::size_t(paddedWidth) * std::size_t(windowRows));

@@ -89,8 +89,8 @@ inline uint16_t JoinedSample(const JoinedGridView& grid, int32_t gx, const Joine
 }
 
 // A row of count pixels starting at column x of row y; factor maps them into the grid's image.
-// 37 to 39 ms per 1024 x 1024 area with the row's weights found at every pixel, 29 to 31 ms once
-// per row (engine_prep_bench JoinedInterpolation, one thread, CPU time, load average near 25).
+// The row's weights are found once per row.
+// 29 to 31 ms per 1024 x 1024 area on one thread (engine_prep_bench JoinedInterpolation).
 template <typename Sample>
 void JoinedInterpolationRow(const Sample* const (&source)[3], uint16_t* out, int32_t count, int32_t x,
                             int32_t y, int32_t factor, const JoinedGridView& grid)

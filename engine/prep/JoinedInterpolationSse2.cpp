@@ -17,9 +17,8 @@ struct alignas(16) ColumnWeights
 // The SSE2 reader: the same integer sums as JoinedSample, a row of five cells at a time. Each band
 // first copies the means of the cells it reads with the levels outermost, so that a row of cells
 // at one level lies in consecutive samples and one load reads it; the column weights are found
-// once per column of the band rather than once per pixel. 9.9 to 10.1 ms per 1024 x 1024 area on
-// one thread, the portable reader 27.7 to 29.2 ms (engine_prep_bench JoinedInterpolation, load
-// average near 21).
+// once per column of the band rather than once per pixel.
+// 10 ms per 1024 x 1024 area on one thread, portable 28 ms (engine_prep_bench JoinedInterpolation).
 class Sse2Reader
 {
 public:

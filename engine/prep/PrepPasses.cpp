@@ -23,9 +23,8 @@ namespace
 constexpr int32_t kStages = RowsInFlight::kStages;
 
 // Rows of the first stage per step: each step waits for the one before it, and each intermediate
-// keeps 2 x 64 + 56 rows in flight. 128 rows gave no faster preparation (Preparation/kernels:3/threads:8,
-// 359 to 530 ms against 388 to 790 ms, alternating at a load average near 10) for 1.7 times the
-// memory.
+// keeps 2 x 64 + 56 rows in flight. 128 rows were no faster for 1.7 times the memory
+// (engine_prep_bench Preparation/kernels:3/threads:8).
 constexpr int32_t kRowsPerStep = 64;
 
 // Columns left .. left + width - 1 of some of one stage's rows in a step, whose first piece is
@@ -91,10 +90,8 @@ void AwaitFinished(const std::atomic<std::size_t>& finished, std::size_t count)
 }
 
 // The rows in flight of stages 0 to 2, on one block of memory: a full-resolution call needs about
-// 40 MB of them, a writer's tile about 8 MB. Made afresh per call, their first touch cost the
-// full-resolution miss 30 to 35 ms (Process24MP, SSE2, 8-bit, all threads, medians of five
-// interleaved runs on the 8-vCPU EPYC machine: 456 against 420 ms at a load average near 2, 522
-// against 493 ms in a busier hour).
+// 40 MB of them, a writer's tile about 8 MB. Kept from call to call, since their first touch costs
+// the full-resolution miss 30 to 35 ms (Process24MP, SSE2, 8-bit, all threads).
 class Rings
 {
 public:
@@ -190,10 +187,7 @@ bool RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, 
     };
     // A step's work is cut into pieces, which the bands take in turn, the smoothing passes' first
     // and the cheap conversion's last, so that no band waits at the step's end for a share fixed in
-    // advance. Process24MP, SSE2, 8-bit, all threads: 32 strips of 188 columns per stage and step
-    // took the passes 230 to 240 ms and the miss 0.47 to 0.49 s, 7 strips of 860 columns cut into
-    // 5 pieces of rows 160 to 170 ms and 0.41 to 0.43 s; the passes of a 1,008 x 1,000 tile (one
-    // strip, 8 pieces of rows), 12 to 13 ms against 13 to 14 ms.
+    // advance.
     const int32_t bands = BandsRun(resources.bandCount);
     std::vector<Piece> pieces;
     RowsInFlight::Steps step;
@@ -211,8 +205,8 @@ bool RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, 
     // The bands stay on the passes from the first step to the last, each piece begun once every
     // piece of the steps before it has finished: waiting for all bands to end at every step's end
     // left the processors idle for a fifth of the passes, most of it in waking the sleeping bands
-    // for the next step. Process24MP, SSE2, all threads, idle machine: the passes took 250 ms, now
-    // 190 ms with 2 to 4 ms of waiting per band; the miss 0.48 s, now 0.43 to 0.45 s.
+    // for the next step.
+    // The passes 190 ms, the miss 0.43 to 0.45 s (Process24MP, SSE2, all threads, idle machine).
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> finished{0};
     RunInBands(*resources.pool, 0, bands, EvenBandRows, bands,

@@ -108,10 +108,8 @@ void StoreGroup(const Group& sum, float* const (&out)[3], int32_t offset)
 }
 } // namespace
 
-// 70 to 75M pixels/s per pass and thread (engine_prep_bench, SmoothingPass/kernels:3, medians of
-// three at a load average near 16) with a branch-free loop for groups whose taps all lie inside,
-// 60 to 70M without it in the same runs; 35 to 46M before the plane loops were unrolled, 41 to 44M
-// once interior groups skipped the tap masks, 32.8M before; the portable member reaches 9.8M.
+// Groups whose taps all lie inside take a branch-free loop.
+// 70 to 75M pixels/s per pass and thread, portable 9.8M (engine_prep_bench SmoothingPass/kernels:3).
 void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, const SmoothedRowSink& sink)
 {
     const AreaBounds& area = band.sourceArea;

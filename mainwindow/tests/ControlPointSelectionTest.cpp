@@ -60,10 +60,10 @@ TEST(ControlPointSelectionTest, SampledColourOfGreyImagesIsGrey)
     EXPECT_EQ(rgb.rgb[0], 10);
     EXPECT_EQ(rgb.rgb[2], 30);
     EXPECT_EQ(rgb.components[1], 20);
-    const ColourValue grey = SampledColour({40, 0, 0, 0}, GreyColourModel);
+    const ColourValue grey = SampledColour({40, 0, 0, 0}, ColourSpace::Gray);
     EXPECT_EQ(grey.rgb[1], 40);
     EXPECT_EQ(grey.rgb[2], 40);
     EXPECT_EQ(grey.components[1], 0);
-    EXPECT_EQ(grey.model, GreyColourModel);
+    EXPECT_EQ(grey.model, ColourSpace::Gray);
 }
 } // namespace

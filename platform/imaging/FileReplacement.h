@@ -32,7 +32,6 @@ public:
     std::FILE* Stream() const { return stream_.get(); }
     // A path that opens the new file, named or not.
     const std::string& NewFilePath() const { return newPath_; }
-    const std::string& TargetPath() const { return target_; }
 
     // Flushes the new file to disk, gives it the original's permissions and renames it over
     // the original. Nothing more can be written afterwards. NotKnownOnDisk when the rename

@@ -19,8 +19,6 @@ class ImagingFactory
 public:
     explicit ImagingFactory(const ImagingLimits& limits = {});
 
-    const ImagingLimits& Limits() const { return limits_; }
-
     ImagingStatus CreateDecoderFromFilename(const std::string& path,
                                             std::unique_ptr<ImageDecoder>& decoder) const;
     // An encoder that writes over `path` safely (see ImageEncoder).

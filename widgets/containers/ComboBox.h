@@ -56,7 +56,6 @@ protected:
     void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
     void DoSetPopupControl(wxComboPopup* popup) override;
     virtual ComboBoxPopup* MakePopup() const;
-    ComboBoxPopup* GetComboPopup() const { return popup; }
 
     // The text colour of a list row; also used for its committed-item marker.
     const wxColour& RowColour(int item) const;

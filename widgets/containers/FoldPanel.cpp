@@ -8,13 +8,13 @@
 #include "widgets/containers/FoldPanelButton.h"
 #include "widgets/containers/ScrollBarDark.h"
 #include "widgets/containers/SkinPainting.h"
+#include "widgets/draw/SkinPalette.h"
 
 FoldPanelContWin::FoldPanelContWin(FoldPanel* owner)
     : wxPanel(owner, wxID_ANY, wxPoint(0, 0), wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL, "panel"),
       owner(owner)
 {
     SetBackgroundStyle(wxBG_STYLE_CUSTOM);
-    Bind(wxEVT_MOUSEWHEEL, &FoldPanelContWin::OnMouseWheel, this);
 }
 
 bool FoldPanelContWin::Layout()
@@ -66,9 +66,8 @@ bool FoldPanel::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     stack = new wxBoxSizer(wxVERTICAL);
     contentWindow->SetSizer(stack);
     SetContent(contentWindow);
-    SetBackgroundColour(wxColour(53, 53, 53));
+    SetBackgroundColour(palette::PanelFace);
     SetSizeHints(240, ScrollBarDark::GetMinLength(), -1, -1);
-    Bind(wxEVT_PAINT, &FoldPanel::OnPaint, this);
     return true;
 }
 
@@ -228,10 +227,20 @@ void FoldPanel::Draw(wxDC& dc) const
         return;
     const int s = h - g;
     dc.SetPen(*wxTRANSPARENT_PEN);
-    FillRect(dc, wxColour(72, 72, 72), 0, g, cw - 1, 1);
+    FillRect(dc, palette::PanelHighlight, 0, g, cw - 1, 1);
     if (s > 2)
-        FillRect(dc, wxColour(53, 53, 53), 0, g + 1, cw - 1, s - 2);
+        FillRect(dc, palette::PanelFace, 0, g + 1, cw - 1, s - 2);
     if (s > 1)
-        FillRect(dc, wxColour(41, 41, 41), 0, h - 1, cw - 1, 1);
-    FillRect(dc, wxColour(62, 62, 62), cw - 1, g, 1, s);
+        FillRect(dc, palette::PanelShadow, 0, h - 1, cw - 1, 1);
+    FillRect(dc, palette::PanelRightEdge, cw - 1, g, 1, s);
 }
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(FoldPanelContWin, wxPanel)
+    EVT_MOUSEWHEEL(FoldPanelContWin::OnMouseWheel)
+wxEND_EVENT_TABLE()
+
+wxBEGIN_EVENT_TABLE(FoldPanel, ScrollPanel)
+    EVT_PAINT(FoldPanel::OnPaint)
+wxEND_EVENT_TABLE()
+    // clang-format on

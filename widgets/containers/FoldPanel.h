@@ -29,6 +29,8 @@ private:
     void OnMouseWheel(wxMouseEvent& event) { event.Skip(); }
 
     FoldPanel* owner;
+
+    wxDECLARE_EVENT_TABLE();
 };
 
 // A scrolling stack of captioned areas, each folded and unfolded by a click on its caption. After
@@ -87,4 +89,5 @@ private:
     std::vector<std::unique_ptr<wxImage>> captionImages;
 
     wxDECLARE_DYNAMIC_CLASS(FoldPanel);
+    wxDECLARE_EVENT_TABLE();
 };

@@ -11,6 +11,7 @@
 #include "widgets/containers/EdgeBands.h"
 #include "widgets/containers/MarginSizer.h"
 #include "widgets/containers/SkinPainting.h"
+#include "widgets/draw/SkinPalette.h"
 
 namespace
 {
@@ -22,7 +23,6 @@ const std::array<wxColour, 4> kLeftColumns = {wxColour(0x1D1D1D), wxColour(0x232
 const std::array<wxColour, 5> kRightColumns = {wxColour(0x292929), wxColour(0x292929), wxColour(0x292929),
                                                wxColour(0x292929), wxColour(0x3E3E3E)};
 const std::array<wxColour, 1> kBottomRows = {wxColour(0x282828)};
-const wxColour kInside(41, 41, 41);
 constexpr int kTop = static_cast<int>(kTopRows.size());
 constexpr int kLeft = static_cast<int>(kLeftColumns.size());
 constexpr int kRight = static_cast<int>(kRightColumns.size());
@@ -59,7 +59,7 @@ wxEND_EVENT_TABLE()
       content(window)
 {
     SetBackgroundStyle(wxBG_STYLE_CUSTOM);
-    SetBackgroundColour(kInside);
+    SetBackgroundColour(palette::FoldAreaFace);
     if (content)
         content->Reparent(this);
     SetMarginSizer(this, content, top, left, right, bottom);
@@ -111,5 +111,5 @@ void FoldPanelArea::Draw(wxDC& dc) const
     for (int l = 0; l < kBottom; ++l)
         FillRect(dc, kBottomRows[l], kLeft, h - kBottom + l, w - kLeft - kRight, 1);
     dc.DrawBitmap(corners.bottomRight, w - kRight, h - kBottom, false);
-    FillRect(dc, kInside, kLeft, kTop, w - kLeft - kRight, h - kTop - kBottom);
+    FillRect(dc, palette::FoldAreaFace, kLeft, kTop, w - kLeft - kRight, h - kTop - kBottom);
 }

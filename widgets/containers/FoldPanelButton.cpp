@@ -4,10 +4,10 @@
 
 #include "widgets/containers/SkinPainting.h"
 #include "widgets/draw/IconItem.h"
+#include "widgets/draw/SkinPalette.h"
 
 namespace
 {
-const wxColour kCaptionText(130, 130, 130);
 constexpr int kArrowSize = 9;
 
 } // namespace
@@ -31,7 +31,8 @@ FoldPanelButton::FoldPanelButton(wxWindow* parent, wxWindowID id, const wxString
 {
     Create(parent, id, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, wxDefaultValidator, "FPBtn");
     SetBackgroundStyle(wxBG_STYLE_CUSTOM);
-    textItem = std::make_unique<IconItem>(caption, kCaptionText, GetFont(), false, 10.5, 4, 5, 6, false);
+    textItem =
+        std::make_unique<IconItem>(caption, palette::FoldCaptionText, GetFont(), false, 10.5, 4, 5, 6, false);
     captionBitmap = textItem->GetBitmap();
     UpdateRects();
 }
@@ -125,14 +126,14 @@ void FoldPanelButton::Draw(wxDC& dc) const
     dc.SetPen(*wxTRANSPARENT_PEN);
     if (captionImage && captionImage->IsOk())
     {
-        FillRect(dc, wxColour(41, 41, 41), 0, 0, w, h);
+        FillRect(dc, palette::PanelShadow, 0, 0, w, h);
         StretchRows(dc, *captionImage, 0, 0, w - 1);
     }
     else
     {
-        FillRect(dc, wxColour(72, 72, 72), 0, 0, w - 1, 1);
-        FillRect(dc, wxColour(53, 53, 53), 0, 1, w - 1, h - 1);
-        FillRect(dc, wxColour(62, 62, 62), w - 1, 0, 1, h);
+        FillRect(dc, palette::PanelHighlight, 0, 0, w - 1, 1);
+        FillRect(dc, palette::PanelFace, 0, 1, w - 1, h - 1);
+        FillRect(dc, palette::PanelRightEdge, w - 1, 0, 1, h);
     }
 
     const int l = arrowRect.GetLeft();
@@ -146,7 +147,7 @@ void FoldPanelButton::Draw(wxDC& dc) const
         // Right while folded, down while open.
         const wxPoint collapsed[] = {{r - ah / 2, t}, {r, t + ah / 2}, {r - ah / 2, b}};
         const wxPoint open[] = {{l, b - aw / 2}, {r, b - aw / 2}, {l + aw / 2, b}};
-        dc.SetBrush(wxBrush(wxColour(108, 108, 108)));
+        dc.SetBrush(wxBrush(palette::FoldArrow));
         dc.DrawPolygon(3, expanded ? open : collapsed, 0, 0, wxODDEVEN_RULE);
     }
     if (captionBitmap.IsOk())

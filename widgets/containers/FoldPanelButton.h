@@ -24,8 +24,6 @@ public:
     void Toggle() { SetExpanded(expanded ? 0 : 1); }
     bool IsExpanded() const { return area && area->IsShown(); }
     wxWindow* GetArea() const { return area; }
-    bool IsFoldable() const { return foldable; }
-    const wxRect& GetArrowRect() const { return arrowRect; }
     const wxBitmap& GetCaptionBitmap() const { return captionBitmap; }
 
     void SetLabel(const wxString& text) override;

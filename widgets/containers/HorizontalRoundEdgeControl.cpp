@@ -13,6 +13,7 @@
 #include "widgets/containers/SkinPainting.h"
 #include "widgets/containers/TabStripLayout.h"
 #include "widgets/draw/IconItem.h"
+#include "widgets/draw/SkinPalette.h"
 
 namespace
 {
@@ -93,7 +94,7 @@ void HorizontalRoundEdgeControl::SelectTab(int index)
 
 void HorizontalRoundEdgeControl::RenderTabLabel(TabItem& tab) const
 {
-    const IconItem text(tab.GetLabel(), wxColour(105, 105, 105), GetFont(), false, 10.5, 4, 5, 6, false);
+    const IconItem text(tab.GetLabel(), palette::TabText, GetFont(), false, 10.5, 4, 5, 6, false);
     tab.SetBitmap(text.GetBitmap());
 }
 
@@ -210,17 +211,17 @@ void HorizontalRoundEdgeControl::Draw(wxDC& dc) const
     const int h = stripHeight;
     dc.SetPen(*wxTRANSPARENT_PEN);
     FillRect(dc, GetParentBackgroundColour(), 0, 0, client.x, h - 2);
-    FillRect(dc, wxColour(227, 227, 227), 0, h - 2, client.x, 1);
-    FillRect(dc, wxColour(201, 201, 201), 0, h - 1, client.x, 1);
-    FillRect(dc, wxColour(233, 233, 233), 0, h, client.x, client.y - h);
+    FillRect(dc, palette::TabRowLine, 0, h - 2, client.x, 1);
+    FillRect(dc, palette::TabRowShadow, 0, h - 1, client.x, 1);
+    FillRect(dc, palette::TabRowFace, 0, h, client.x, client.y - h);
 
     const int lw = skin.leftCap.GetWidth();
     const int rw = skin.rightCap.GetWidth();
     for (int i = 0; i < GetTabCount(); ++i)
     {
         const wxRect& r = tabs[i]->GetRect();
-        FillRect(dc, wxColour(246, 246, 246), r.x + lw, r.y, r.width - lw - rw, 1);
-        FillRect(dc, wxColour(233, 233, 233), r.x + lw, r.y + 1, r.width - lw - rw, r.height - 1);
+        FillRect(dc, palette::TabTopLine, r.x + lw, r.y, r.width - lw - rw, 1);
+        FillRect(dc, palette::TabFace, r.x + lw, r.y + 1, r.width - lw - rw, r.height - 1);
         dc.DrawBitmap(skin.leftCap, r.x, r.y, true);
         dc.DrawBitmap(skin.rightCap, r.x + r.width - rw, r.y, true);
         if (i == selected)

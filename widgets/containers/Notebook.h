@@ -27,7 +27,6 @@ public:
     void SetSelection(int index);
     int GetSelection() const { return current; }
     int GetPageCount() const { return static_cast<int>(pages.size()); }
-    wxWindow* GetPage(int index) const { return pages.at(index); }
 
     void SelectPage(int index) override;
 

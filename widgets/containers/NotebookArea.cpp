@@ -10,6 +10,7 @@
 #include "widgets/containers/MarginSizer.h"
 #include "widgets/containers/RoundEdgeNotebook.h"
 #include "widgets/containers/SkinPainting.h"
+#include "widgets/draw/SkinPalette.h"
 
 namespace
 {
@@ -22,7 +23,6 @@ const std::array<wxColour, 7> kLeftColumns = {
     wxColour(0xD7D7D7),         wxColour(0xD9D9D9),         wxColour(0xDADADA)};
 const std::array<wxColour, 4> kBottomRows = {wxColour(0xDADADA), wxColour(0xD9D9D9), wxColour(0xD7D7D7),
                                              wxColour(0xB1B1B1)};
-const wxColour kBody(219, 219, 219);
 constexpr int kTop = static_cast<int>(kTopRows.size());
 constexpr int kLeft = static_cast<int>(kLeftColumns.size());
 constexpr int kBottom = static_cast<int>(kBottomRows.size());
@@ -52,7 +52,7 @@ wxEND_EVENT_TABLE()
                                int bottom)
     : wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel")
 {
-    SetBackgroundColour(kBody);
+    SetBackgroundColour(palette::NotebookFace);
     page->Reparent(this);
     SetMarginSizer(this, page, top, left, right, bottom);
 }
@@ -85,5 +85,5 @@ void NotebookArea::Draw(wxDC& dc) const
     dc.DrawBitmap(GetCorners().bottomLeft, 0, ch - kBottom, false);
     for (int k = 0; k < kBottom; ++k)
         FillRect(dc, kBottomRows[k], kLeft, ch - kBottom + k, cw - kLeft, 1);
-    FillRect(dc, kBody, kLeft, kTop, cw - kLeft, ch - kTop - kBottom);
+    FillRect(dc, palette::NotebookFace, kLeft, kTop, cw - kLeft, ch - kTop - kBottom);
 }

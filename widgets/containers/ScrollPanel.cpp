@@ -14,11 +14,6 @@ bool ScrollPanel::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
         return false;
     bar = new ScrollBarDark(this, wxID_ANY, 100, 10);
     bar->Hide();
-    Bind(wxEVT_SCROLLWIN_THUMBTRACK, &ScrollPanel::OnScroll, this);
-    Bind(wxEVT_SCROLLWIN_THUMBRELEASE, &ScrollPanel::OnScroll, this);
-    Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &ScrollPanel::OnPageChanged, this);
-    Bind(wxEVT_ERASE_BACKGROUND, &ScrollPanel::OnEraseBackground, this);
-    Bind(wxEVT_MOUSEWHEEL, &ScrollPanel::OnMouseWheel, this);
     return true;
 }
 
@@ -147,3 +142,13 @@ void ScrollPanel::OnPageChanged(wxBookCtrlEvent& event)
     Refresh(true);
     event.Skip();
 }
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(ScrollPanel, wxPanel)
+    EVT_SCROLLWIN_THUMBTRACK(ScrollPanel::OnScroll)
+    EVT_SCROLLWIN_THUMBRELEASE(ScrollPanel::OnScroll)
+    EVT_NOTEBOOK_PAGE_CHANGED(wxID_ANY, ScrollPanel::OnPageChanged)
+    EVT_ERASE_BACKGROUND(ScrollPanel::OnEraseBackground)
+    EVT_MOUSEWHEEL(ScrollPanel::OnMouseWheel)
+wxEND_EVENT_TABLE()
+    // clang-format on

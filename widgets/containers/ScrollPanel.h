@@ -53,4 +53,6 @@ private:
     ScrollBar* bar = nullptr;
     wxWindow* content = nullptr;
     int scrolled = 0; // how far the content's children are scrolled up, in pixels
+
+    wxDECLARE_EVENT_TABLE();
 };

@@ -6,6 +6,7 @@
 #include "widgets/art/twirler_box_expanded_hover_11x11.xpm"
 #include "widgets/containers/SkinPainting.h"
 #include "widgets/draw/SkinBitmaps.h"
+#include "widgets/draw/SkinPalette.h"
 
 TwirlerButton::TwirlerButton(wxWindow* parent, wxWindowID id, const wxString& text, bool expanded)
     : BaseButton(parent, id, text, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, "button"), label(text)
@@ -59,9 +60,9 @@ void TwirlerButton::Draw(wxDC& dc)
                        state == ButtonVisualState::HighlightedOnHover;
     dc.DrawBitmap(boxes[(GetValue() ? 2 : 0) + (under ? 1 : 0)], boxRect.x, boxRect.y, true);
     // The groove: a light line under a dark one.
-    FillRect(dc, wxColour(71, 71, 71), lineRect.x + 1, size.y / 2, lineRect.width, 1);
-    FillRect(dc, wxColour(10, 10, 10), lineRect.x + 1, size.y / 2 - 1, lineRect.width, 1);
+    FillRect(dc, palette::DarkGrooveLight, lineRect.x + 1, size.y / 2, lineRect.width, 1);
+    FillRect(dc, palette::DarkGroove, lineRect.x + 1, size.y / 2 - 1, lineRect.width, 1);
     dc.SetFont(GetFont());
-    dc.SetTextForeground(under ? wxColour(154, 154, 154) : wxColour(119, 119, 119));
+    dc.SetTextForeground(under ? palette::DarkPanelText : palette::DarkPanelTextIdle);
     dc.DrawText(label, textRect.x, textRect.y);
 }

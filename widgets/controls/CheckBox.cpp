@@ -11,6 +11,7 @@
 #include "widgets/art/checkbox_box_disabled_10x10.xpm"
 #include "widgets/art/checkbox_mark_9x9.xpm"
 #include "widgets/art/checkbox_mark_disabled_9x9.xpm"
+#include "widgets/draw/SkinPalette.h"
 
 wxBEGIN_EVENT_TABLE(CheckBox, wxControl) EVT_MOUSE_EVENTS(CheckBox::OnMouse)
     EVT_MOUSE_CAPTURE_LOST(CheckBox::OnMouseCaptureLost) EVT_PAINT(CheckBox::OnPaint)
@@ -218,7 +219,7 @@ void CheckBox::Draw(wxDC& dc)
     if (ticked_)
         dc.DrawBitmap(markBitmap_, mark_.GetTopLeft(), true);
     dc.SetFont(GetFont());
-    dc.SetTextForeground(IsEnabled() ? wxColour(154, 154, 154) : wxColour(93, 93, 93));
+    dc.SetTextForeground(IsEnabled() ? palette::DarkPanelText : palette::DarkPanelTextDisabled);
     dc.DrawText(label_, text_.GetTopLeft());
 }
 

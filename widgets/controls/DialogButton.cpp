@@ -23,14 +23,13 @@
 #include "widgets/art/dialogbutton_on_left_14x28.xpm"
 #include "widgets/art/dialogbutton_on_middle_1x28.xpm"
 #include "widgets/art/dialogbutton_on_right_7x28.xpm"
+#include "widgets/draw/SkinPalette.h"
 
 wxBEGIN_EVENT_TABLE(DialogButton, BaseButton) EVT_KEY_DOWN(DialogButton::OnKeyDown) wxEND_EVENT_TABLE()
 
     namespace
 {
 
-    const wxColour labelColour(163, 163, 163);
-    const wxColour disabledLabelColour(100, 100, 100);
     constexpr int labelMargin = 34;
 
     struct Piece
@@ -78,7 +77,7 @@ DialogButton::DialogButton(wxWindow* parent, wxWindowID id, const wxString& labe
                            const wxPoint& position, const wxSize& size, long style, const wxString& name)
     : BaseButton(parent, id, label, position, size, style, name)
 {
-    wxControl::SetForegroundColour(labelColour);
+    wxControl::SetForegroundColour(palette::DialogButtonText);
     if (id == wxID_OK)
         SetHighlighted(true);
     renderer_ = std::make_unique<IconItem>(label, GetForegroundColour(), GetFont(), IsHighlighted(), 10.5, 4,
@@ -120,7 +119,8 @@ void DialogButton::OnVisualStateChanged()
 {
     if (!renderer_ || colourFixed_)
         return;
-    renderer_->SetColour(IsDisabledLook(GetVisualState()) ? disabledLabelColour : labelColour);
+    renderer_->SetColour(IsDisabledLook(GetVisualState()) ? palette::DialogButtonTextDisabled
+                                                          : palette::DialogButtonText);
     SetButtonBitmap(renderer_->GetBitmap());
 }
 

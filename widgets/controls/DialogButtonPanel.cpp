@@ -11,6 +11,7 @@
 #include "widgets/controls/Separator.h"
 #include "widgets/controls/SizeButton.h"
 #include "widgets/controls/SizerPosition.h"
+#include "widgets/draw/SkinPalette.h"
 
 wxBEGIN_EVENT_TABLE(DialogButtonPanel, wxPanel) EVT_PAINT(DialogButtonPanel::OnPaint)
     EVT_ERASE_BACKGROUND(DialogButtonPanel::OnEraseBackground)
@@ -45,7 +46,7 @@ DialogButtonPanel::DialogButtonPanel(wxWindow* parent, const DialogButtonSpecMap
 {
     namespace K = DialogButtonKind;
     const bool compact = flags & Compact;
-    SetBackgroundColour(wxColour(50, 50, 50));
+    SetBackgroundColour(palette::ButtonStripFace);
     background_ = BackgroundColumn(compact ? 34 : 39);
     SetSizeHints(wxSize(-1, background_.GetHeight()), wxSize(-1, background_.GetHeight()));
 
@@ -212,7 +213,7 @@ void DialogButtonPanel::Draw(wxDC& dc)
     // Centred in the gap reserved for the first text; a longer one spills over it.
     const wxPoint place = imageNumberPlace_->GetPosition();
     dc.SetFont(GetFont());
-    dc.SetTextForeground(wxColour(152, 152, 152));
+    dc.SetTextForeground(palette::ButtonStripText);
     const int textWidth = dc.GetTextExtent(imageNumberText_).x;
     dc.DrawText(imageNumberText_, place.x + (imageNumberPlace_->GetStoredSize().x - textWidth) / 2, place.y);
 }

@@ -80,7 +80,6 @@ public:
     int GetScroll() const { return scroll_; }
     // The width of the whole displayed text less the field's: the largest scroll.
     int GetScrollLimit() const;
-    bool IsInsertMode() const { return insertMode_; }
     bool IsDragging() const { return dragging_; }
     const wxRect& GetCaretRect() const { return caretRect_; }
 

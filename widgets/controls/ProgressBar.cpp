@@ -6,6 +6,7 @@
 #include <wx/dcbuffer.h>
 
 #include "widgets/art/progress_cap_7x18.xpm"
+#include "widgets/draw/SkinPalette.h"
 
 wxBEGIN_EVENT_TABLE(ProgressBar, wxControl) EVT_PAINT(ProgressBar::OnPaint) wxEND_EVENT_TABLE()
 
@@ -16,7 +17,6 @@ wxBEGIN_EVENT_TABLE(ProgressBar, wxControl) EVT_PAINT(ProgressBar::OnPaint) wxEN
     constexpr unsigned fillGradient[18] = {0x5d, 0x5d, 0x5d, 0x5b, 0x59, 0x57, 0x54, 0x51, 0x41,
                                            0x3f, 0x41, 0x42, 0x44, 0x47, 0x49, 0x4b, 0x4c, 0x4c};
     constexpr int capWidth = 7;
-    const wxColour emptyColour(34, 34, 34);
 
     const wxBitmap& EndCap()
     {
@@ -68,9 +68,9 @@ void ProgressBar::Draw(wxDC& dc)
 {
     const wxSize size = GetClientSize();
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(wxColour(10, 10, 10)));
+    dc.SetBrush(wxBrush(palette::DarkGroove));
     dc.DrawRectangle(0, 0, size.x, 1);
-    dc.SetBrush(wxBrush(emptyColour));
+    dc.SetBrush(wxBrush(palette::ProgressEmpty));
     if (value_ <= 0)
         dc.DrawRectangle(0, 1, size.x, size.y - 1);
     else

@@ -4,6 +4,8 @@
 
 #include <wx/dcclient.h>
 
+#include "widgets/draw/SkinPalette.h"
+
 wxBEGIN_EVENT_TABLE(Separator, wxControl) EVT_PAINT(Separator::OnPaint) wxEND_EVENT_TABLE()
 
     namespace
@@ -19,9 +21,9 @@ Separator::Separator(wxWindow* parent, wxWindowID id, int orientation, int style
       orientation_(orientation), style_(style)
 {
     if (style == DarkGroove)
-        SetBackgroundColour(wxColour(10, 10, 10));
+        SetBackgroundColour(palette::DarkGroove);
     else if (style == LightGroove)
-        SetBackgroundColour(wxColour(200, 200, 200));
+        SetBackgroundColour(palette::LightGroove);
     ApplySizeHints(grooveThickness, size);
 }
 
@@ -63,8 +65,8 @@ void Separator::Draw(wxDC& dc)
     if (style_ == DarkGroove || style_ == LightGroove)
     {
         const bool dark = style_ == DarkGroove;
-        const wxColour lines[2] = {dark ? wxColour(10, 10, 10) : wxColour(200, 200, 200),
-                                   dark ? wxColour(71, 71, 71) : wxColour(233, 233, 233)};
+        const wxColour lines[2] = {dark ? palette::DarkGroove : palette::LightGroove,
+                                   dark ? palette::DarkGrooveLight : palette::LightGrooveLight};
         for (int i = 0; i < 2; ++i)
         {
             dc.SetBrush(wxBrush(lines[i]));

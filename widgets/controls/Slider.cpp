@@ -12,18 +12,12 @@
 #include "widgets/containers/BackgroundColour.h"
 #include "widgets/controls/EditText.h"
 #include "widgets/controls/SliderScale.h"
+#include "widgets/draw/SkinPalette.h"
 
 namespace
 {
 constexpr int valueFieldId = 1234;
 constexpr int valueFieldMaximumLength = 3;
-
-const wxColour trackColour(10, 10, 10), trackShadeColour(71, 71, 71);
-const wxColour mutedTrackColour(29, 29, 29), mutedTrackShadeColour(53, 53, 53);
-const wxColour knobColour(154, 154, 154), mutedKnobColour(75, 75, 75);
-const wxColour knobLineColour(29, 29, 29);
-const wxColour textColour(154, 154, 154), mutedTextColour(80, 80, 80);
-const wxColour fieldShadeColour(80, 80, 80);
 
 // The switch's check box: a grey square in a bevel inside a dark frame.
 wxBitmap MakeSwitchBox()
@@ -104,8 +98,8 @@ bool Slider::Create(wxWindow* parent, wxWindowID id, int minimum, int value, int
     valueField_ =
         std::make_unique<EditText>(this, valueFieldId, FormatValue(value_), valueFieldMaximumLength, wxRect(),
                                    GetFont(), ET_NUMERIC | ET_ALIGN_RIGHT, wxString(), unit_);
-    valueField_->SetColours(textColour, *wxWHITE, GetInheritedBackgroundColour(), wxColour(110, 110, 110),
-                            *wxWHITE);
+    valueField_->SetColours(palette::SliderText, *wxWHITE, GetInheritedBackgroundColour(),
+                            palette::ValueFieldSelection, *wxWHITE);
     // Measured now that the field exists; the toolkit's own answer would count the initial size in.
     const wxSize best = DoGetBestSize();
     CacheBestSize(best);
@@ -544,22 +538,22 @@ void Slider::Draw(wxDC& dc)
     }
 
     const wxRect& track = layout_.track;
-    DrawLineIn(dc, takesInput ? trackColour : mutedTrackColour, track.x, track.y, track.x + track.width,
-               track.y);
-    DrawLineIn(dc, takesInput ? trackShadeColour : mutedTrackShadeColour, track.x, track.y + 1,
-               track.x + track.width, track.y + 1);
+    DrawLineIn(dc, takesInput ? palette::SliderTrack : palette::SliderMutedTrack, track.x, track.y,
+               track.x + track.width, track.y);
+    DrawLineIn(dc, takesInput ? palette::SliderTrackShade : palette::SliderMutedTrackShade, track.x,
+               track.y + 1, track.x + track.width, track.y + 1);
 
     const int knobCentre = knob_.x + knobSize_ - 1;
-    const wxColour& knobFill = takesInput && defined_ ? knobColour : mutedKnobColour;
+    const wxColour& knobFill = takesInput && defined_ ? palette::SliderKnob : palette::SliderMutedKnob;
     const wxPoint corners[] = {
         {knob_.x, knob_.GetBottom()}, {knobCentre, knob_.y}, {knob_.GetRight(), knob_.GetBottom()}};
     dc.SetPen(wxPen(knobFill));
     dc.SetBrush(wxBrush(knobFill));
     dc.DrawPolygon(3, corners);
-    DrawLineIn(dc, knobLineColour, knobCentre, knob_.y + 2, knobCentre, knob_.y + knob_.height);
+    DrawLineIn(dc, palette::SliderKnobLine, knobCentre, knob_.y + 2, knobCentre, knob_.y + knob_.height);
 
     dc.SetFont(GetFont());
-    dc.SetTextForeground(takesInput ? textColour : mutedTextColour);
+    dc.SetTextForeground(takesInput ? palette::SliderText : palette::SliderMutedText);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.DrawText(label_, layout_.label.GetTopLeft());
 
@@ -568,13 +562,15 @@ void Slider::Draw(wxDC& dc)
     {
         DrawLineIn(dc, *wxBLACK, value.x, value.y, value.GetRight(), value.y);
         DrawLineIn(dc, *wxBLACK, value.x, value.y, value.x, value.GetBottom());
-        DrawLineIn(dc, fieldShadeColour, value.x, value.GetBottom(), value.GetRight() + 1, value.GetBottom());
-        DrawLineIn(dc, fieldShadeColour, value.GetRight(), value.y, value.GetRight(), value.GetBottom());
+        DrawLineIn(dc, palette::SliderFieldShade, value.x, value.GetBottom(), value.GetRight() + 1,
+                   value.GetBottom());
+        DrawLineIn(dc, palette::SliderFieldShade, value.GetRight(), value.y, value.GetRight(),
+                   value.GetBottom());
     }
     {
         wxDCClipper clip(dc, valueField_->GetRect());
         valueField_->SetBackgroundColour(background);
-        valueField_->SetTextColour(takesInput ? textColour : mutedTextColour);
+        valueField_->SetTextColour(takesInput ? palette::SliderText : palette::SliderMutedText);
         valueField_->Paint(dc, takesInput);
     }
 

@@ -3,6 +3,7 @@
 #include <wx/dc.h>
 
 #include "widgets/draw/SkinFont.h"
+#include "widgets/draw/SkinPalette.h"
 
 namespace
 {
@@ -16,15 +17,15 @@ TextualButton::TextualButton(wxWindow* parent, wxWindowID id, const wxString& la
 {
     if (kind == 2)
     {
-        normalText_ = wxColour(67, 67, 67);
-        hoverText_ = wxColour(0, 0, 0);
-        disabledText_ = wxColour(160, 160, 160);
+        normalText_ = palette::LightButtonText;
+        hoverText_ = palette::LightButtonTextHover;
+        disabledText_ = palette::LightButtonTextDisabled;
     }
     else
     {
-        normalText_ = wxColour(152, 152, 152);
-        hoverText_ = wxColour(223, 223, 223);
-        disabledText_ = wxColour(84, 84, 84);
+        normalText_ = palette::DarkButtonText;
+        hoverText_ = palette::DarkButtonTextHover;
+        disabledText_ = palette::DarkButtonTextDisabled;
     }
     SetFont(MakeSkinFont(GetFont(), skinTextPixels));
     InvalidateBestSize();

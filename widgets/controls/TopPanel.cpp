@@ -4,6 +4,8 @@
 
 #include <wx/dcclient.h>
 
+#include "widgets/draw/SkinPalette.h"
+
 wxBEGIN_EVENT_TABLE(TopPanel, wxPanel) EVT_PAINT(TopPanel::OnPaint)
     EVT_ERASE_BACKGROUND(TopPanel::OnEraseBackground) wxEND_EVENT_TABLE()
 
@@ -22,7 +24,7 @@ TopPanel::TopPanel(wxWindow* parent, wxWindowID id, const wxPoint& position, con
                    const wxString& name)
     : wxPanel(parent, id, position, size, wxNO_BORDER, name)
 {
-    SetBackgroundColour(wxColour(53, 53, 53));
+    SetBackgroundColour(palette::PanelFace);
     SetSizeHints(wxSize(-1, height), wxSize(-1, height));
 }
 

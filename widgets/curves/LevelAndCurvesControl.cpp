@@ -116,12 +116,6 @@ LevelAndCurvesControl::LevelAndCurvesControl(wxWindow* parent, wxWindowID id, co
     wxToolTip::Enable(true);
     wxToolTip::SetDelay(500);
     SetToolTip(wxString());
-
-    Bind(wxEVT_PAINT, &LevelAndCurvesControl::OnPaint, this);
-    // Other buttons and the wheel change nothing.
-    for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MOTION, wxEVT_ENTER_WINDOW,
-                             wxEVT_LEAVE_WINDOW})
-        Bind(type, &LevelAndCurvesControl::OnMouse, this);
 }
 
 void LevelAndCurvesControl::SetChannel(int32_t newChannel)
@@ -294,3 +288,16 @@ void LevelAndCurvesControl::OnMouse(wxMouseEvent& event)
     else if (reply.repaint)
         Refresh();
 }
+
+// Other buttons and the wheel change nothing.
+// clang-format off
+wxBEGIN_EVENT_TABLE(LevelAndCurvesControl, wxControl)
+    EVT_PAINT(LevelAndCurvesControl::OnPaint)
+    EVT_LEFT_DOWN(LevelAndCurvesControl::OnMouse)
+    EVT_LEFT_UP(LevelAndCurvesControl::OnMouse)
+    EVT_LEFT_DCLICK(LevelAndCurvesControl::OnMouse)
+    EVT_MOTION(LevelAndCurvesControl::OnMouse)
+    EVT_ENTER_WINDOW(LevelAndCurvesControl::OnMouse)
+    EVT_LEAVE_WINDOW(LevelAndCurvesControl::OnMouse)
+wxEND_EVENT_TABLE()
+    // clang-format on

@@ -68,4 +68,6 @@ private:
     int32_t channel = 0;
     CurvesGrip grip;
     CurvesHistograms histograms;
+
+    wxDECLARE_EVENT_TABLE();
 };

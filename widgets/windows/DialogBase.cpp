@@ -3,6 +3,7 @@
 #include <wx/dcclient.h>
 
 #include "widgets/draw/SkinFont.h"
+#include "widgets/draw/SkinPalette.h"
 #include "widgets/windows/WindowSkin.h"
 
 wxBEGIN_EVENT_TABLE(DialogBase, wxDialog) EVT_MOUSE_EVENTS(DialogBase::OnMouse)
@@ -30,8 +31,8 @@ bool DialogBase::Create(wxWindow* parent, wxWindowID id, const wxBitmap&, const 
         return false;
     SetFont(MakeSkinFont(GetFont(), 11));
     if (!title.empty())
-        title_ =
-            std::make_unique<IconItem>(title, wxColour(53, 53, 53), GetFont(), false, 10.5, 4, 5, 6, false);
+        title_ = std::make_unique<IconItem>(title, palette::LightDialogTitle, GetFont(), false, 10.5, 4, 5, 6,
+                                            false);
     SetShape(DialogSkin().Shape(GetSize()));
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include "widgets/controls/DialogButtonPanel.h"
 #include "widgets/draw/SkinBitmaps.h"
+#include "widgets/draw/SkinPalette.h"
 #include "widgets/loc/Localize.h"
 
 #include "widgets/art/message_icon_38x38.xpm"
@@ -46,11 +47,11 @@ MessageDialog::MessageDialog(wxWindow* parent, const wxString& title, const wxSt
     : buttonSet_(std::clamp(buttonSet, int(Ok), int(YesNoNotAgain)))
 {
     Create(parent, wxID_ANY, wxNullBitmap, title, SkinKind);
-    SetBackgroundColour(wxColour(233, 233, 233));
+    SetBackgroundColour(palette::LightDialogFace);
     MakeAlphaBitmap(icon_, message_icon_38x38_xpm, 1.0);
 
     auto* text = new wxStaticText(this, wxID_ANY, message, wxDefaultPosition, wxDefaultSize, 0, "staticText");
-    text->SetForegroundColour(wxColour(1, 1, 1));
+    text->SetForegroundColour(palette::LightDialogText);
     auto* buttons = new DialogButtonPanel(this, SpecsOf(buttonSet_), DialogButtonPanel::Compact);
 
     const wxSize iconSize = icon_.GetSize();
@@ -81,7 +82,7 @@ void MessageDialog::PaintContent(wxDC& dc, const wxRect& content)
 {
     const int x = content.x, y = content.y, w = content.width, h = content.height;
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(wxColour(53, 53, 53)));
+    dc.SetBrush(wxBrush(palette::LightDialogFrame));
     dc.DrawRectangle(x, y, w, 1);
     dc.DrawRectangle(x, y, 1, h);
     dc.DrawRectangle(x + w - 1, y, 1, h);
