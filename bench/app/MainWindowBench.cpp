@@ -189,28 +189,43 @@ void TimeCommand(
     }
 }
 
+bool AtOneToOne()
+{
+    int num = 0, den = 0;
+    session->preview->GetZoom(&num, &den);
+    return num == den;
+}
+
+// Each benchmark sets up the view it starts from, so that any of them runs alone.
+void StartAtZoom(bool oneToOne)
+{
+    if (AtOneToOne() == oneToOne)
+        return;
+    session->Command(wxEVT_MENU, oneToOne ? RIRHostDialogId::Zoom100 : RIRHostDialogId::ZoomFit);
+    session->Settle(Clock::now());
+}
+
+void AddPoint()
+{
+    session->window->AddControlPointAt(session->window->GetFilterEntry(), {3000, 2000});
+}
+
 void BM_AddPoint(benchmark::State& state)
 {
-    TimeCommand(state,
-                [] {
-                    session->window->AddControlPointAt(session->window->GetFilterEntry(), {3000, 2000});
-                });
+    StartAtZoom(false);
+    TimeCommand(state, AddPoint);
 }
 
 void BM_SwitchTo100(benchmark::State& state)
 {
+    StartAtZoom(false);
     TimeCommand(
-        state, [] { session->Command(wxEVT_MENU, RIRHostDialogId::Zoom100); },
-        []
-        {
-            int num = 0, den = 0;
-            session->preview->GetZoom(&num, &den);
-            return num == den;
-        });
+        state, [] { session->Command(wxEVT_MENU, RIRHostDialogId::Zoom100); }, AtOneToOne);
 }
 
 void BM_SwitchToFit(benchmark::State& state)
 {
+    StartAtZoom(true);
     TimeCommand(state, [] { session->Command(wxEVT_MENU, RIRHostDialogId::ZoomFit); });
 }
 
@@ -233,6 +248,11 @@ void BM_Next(benchmark::State& state)
 
 void BM_Previous(benchmark::State& state)
 {
+    if (session->window->GetCurrentImageIndex() == 0)
+    {
+        session->Command(wxEVT_BUTTON, RIRHostDialogId::Next);
+        session->Settle(Clock::now());
+    }
     StepTo(state, RIRHostDialogId::Previous, 0);
 }
 
@@ -243,8 +263,14 @@ wxPoint TrackPoint(const Slider& slider, double fraction)
 }
 
 // The selected point's brightness dragged over 50 steps, each waited for until its paint is done.
-void BM_SliderDrag(benchmark::State& state)
+void SliderDrag(benchmark::State& state, bool oneToOne)
 {
+    StartAtZoom(oneToOne);
+    if (session->window->GetActiveControlPoint() == nullptr)
+    {
+        AddPoint();
+        session->Settle(Clock::now());
+    }
     Slider* slider = session->window->GetControlPointArea()->GetDetailsDisplay()->GetSlider(0, false);
     if (slider == nullptr)
         return Fail(state, "no brightness slider");
@@ -330,9 +356,10 @@ void Register()
     { b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond); };
     once(benchmark::RegisterBenchmark("BM_LaunchToFirstFilteredPaint", BM_LaunchToFirstFilteredPaint));
     once(benchmark::RegisterBenchmark("BM_AddPoint", BM_AddPoint));
-    once(benchmark::RegisterBenchmark("BM_SliderDrag/fit", BM_SliderDrag));
+    once(
+        benchmark::RegisterBenchmark("BM_SliderDrag/fit", [](benchmark::State& s) { SliderDrag(s, false); }));
     once(benchmark::RegisterBenchmark("BM_SwitchTo100", BM_SwitchTo100));
-    once(benchmark::RegisterBenchmark("BM_SliderDrag/100", BM_SliderDrag));
+    once(benchmark::RegisterBenchmark("BM_SliderDrag/100", [](benchmark::State& s) { SliderDrag(s, true); }));
     once(benchmark::RegisterBenchmark("BM_SwitchToFit", BM_SwitchToFit));
     once(benchmark::RegisterBenchmark("BM_Next", BM_Next));
     once(benchmark::RegisterBenchmark("BM_Previous", BM_Previous));
