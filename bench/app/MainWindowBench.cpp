@@ -8,7 +8,30 @@
 // waited for its answer. The benchmarks run in this order once each; never run by the tests:
 //   xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/app/app_window_bench
 //
-// Figures: see bench/app/README.md.
+// Each starts from the zoom, point and photo it needs, so any of them runs alone
+// (--benchmark_filter). Counters are milliseconds or seconds as named; save_over_floor and
+// *_over_decoded are ratios measured in the same run, the figures to compare across loads.
+//
+// Measured on the shared 8-vCPU AMD EPYC build machine, never idle (load average written beside
+// each figure; 8 would be every processor busy). All of it in one run at a load of 19:
+//   launch: window shown 1.45 s, first fitted filtered paint 3.59 s;
+//   add a point: first paint 40 ms, filtered paint 85 ms;
+//   drag at fit: p95 110 ms, median 69 ms; at 100 %: p95 207 ms, median 130 ms; longest GUI stall
+//   87 and 187 ms;
+//   switch to 100 %: first paint 229 ms, filtered 767 ms; back to fit 116 / 302 ms;
+//   Next: first paint of the new photo 0.47 s, filtered 1.10 s; Previous 1.33 / 2.12 s;
+//   Save with one point: 5.27 s = 8.7 x the codec floor (0.61 s); process peak 6.0 x the decoded
+//   image, of which 1.8 x grew during the Save; longest GUI stall 649 ms.
+// Where a step's time went (the worker's jobs logged in a measurement build, load 15): a slider
+// step at fit ran ten jobs one after the other on the one filter worker: the whole-image result
+// (750 x 500, 16 to 22 ms), the loupe's four full-resolution 512 x 512 blocks (11 to 17 ms each),
+// then the preview's own four blocks (22 to 30 ms together, what PreviewRefreshBench measures),
+// then the second whole-image buffer (12 to 21 ms). The loupe was queued ahead of the preview;
+// the GUI thread itself was busy a few ms per step (tile conversion, paint, idle events).
+// With the preview queued first, A/B alternating runs of the two builds at a load of 17 to 21:
+// drag at fit p95 236 to 295 -> 129 to 180 ms, median 129 to 149 -> 68 to 86 ms; at 100 % p95 315
+// and 379 -> 195 and 200 ms, median 170 and 175 -> 133 ms; add a point, filtered paint 171 to 196
+// -> 68 to 98 ms.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
