@@ -400,10 +400,11 @@ void RIRHostDialog::InvalidatePreviews(bool refresh)
 {
     if (fullImageSet)
         fullImageSet->Invalidate();
-    if (navigator != nullptr)
-        navigator->InvalidateBuffers();
+    // The preview's blocks queue ahead of the loupe's: they are what the user watches.
     if (preview != nullptr)
         preview->InvalidateBuffers(refresh);
+    if (navigator != nullptr)
+        navigator->InvalidateBuffers();
 }
 
 void RIRHostDialog::NotifyFilterParameterChanged(const ParamObjectPtr&, const ParamObjectPtr& newValue,

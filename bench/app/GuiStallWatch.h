@@ -1,0 +1,63 @@
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include <wx/app.h>
+
+// How long the GUI thread left events unread: a thread posts a ping every millisecond once the
+// last one was answered, and the longest wait for an answer is kept. Includes everything queued
+// ahead of the ping, which is what a user's input would have waited for too.
+class GuiStallWatch
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    GuiStallWatch()
+        : thread_(
+              [state = state_]
+              {
+                  while (!state->stop)
+                  {
+                      if (!state->pending.exchange(true))
+                      {
+                          const Clock::time_point posted = Clock::now();
+                          // The state outlives a ping still queued when the watch goes.
+                          wxTheApp->CallAfter([state, posted] { state->Answer(posted); });
+                      }
+                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                  }
+              })
+    {
+    }
+    ~GuiStallWatch()
+    {
+        state_->stop = true;
+        thread_.join();
+    }
+    GuiStallWatch(const GuiStallWatch&) = delete;
+    GuiStallWatch& operator=(const GuiStallWatch&) = delete;
+
+    void Reset() { state_->longest = 0; }
+    double LongestMs() const { return state_->longest; }
+
+private:
+    struct State
+    {
+        void Answer(Clock::time_point posted)
+        {
+            longest = std::max(longest.load(),
+                               std::chrono::duration<double, std::milli>(Clock::now() - posted).count());
+            pending = false;
+        }
+        std::atomic<bool> stop{false};
+        std::atomic<bool> pending{false};
+        std::atomic<double> longest{0};
+    };
+
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+    std::thread thread_;
+};
