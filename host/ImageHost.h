@@ -88,8 +88,8 @@ public:
     void UnloadOwnBlock();
 
     void SetObserver(ImageListObserver* observer) { observer_ = observer; }
-    // The user interface's chance to handle events during long loads; by default the toolkit's,
-    // on the GUI thread only.
+    // Called between the steps of a long copy or decode; nothing by default. No load yields to the
+    // toolkit's events: the window loads on its loading thread.
     void SetEventPump(std::function<void()> pump) { eventPump_ = std::move(pump); }
     // Available memory before the buffer grows; by default the system's figure.
     void SetAvailableMemory(std::function<uint64_t()> available) { availableMemory_ = std::move(available); }

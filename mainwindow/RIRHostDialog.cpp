@@ -11,6 +11,7 @@
 #include "host/FilterRegistry.h"
 #include "host/HostCallbacks.h"
 #include "host/RIRFilterObject.h"
+#include "host/ZizadedeProgressBar.h"
 #include "host/interface/FilterRecord.h"
 #include "mainwindow/ControlPointParameterSet.h"
 #include "mainwindow/ControlPointParameters.h"
@@ -62,8 +63,15 @@ RIRHostDialog::RIRHostDialog(wxWindow* /*parent*/, DynamicParametersHostRIR* sto
 
 RIRHostDialog::~RIRHostDialog()
 {
-    // A load still running fills the image buffer and posts here: it ends first.
+    // A load still running fills the image buffer and posts here: it ends first. So does a write,
+    // after its running step; the buffer it held is given back.
     loadThread.reset();
+    if (writer)
+    {
+        writerDisabler.reset();
+        writer.reset();
+        callbacks->releaseImageBuffer();
+    }
     firstDisplayTimer.reset();
     loadProgressTimer.reset();
     // Marks the window as going, so the previews drop their blocks at once instead of handing

@@ -8,6 +8,7 @@
 
 #include <wx/arrstr.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 #include "cppanels/ControlIdNames.h"
 #include "host/ImageParameters.h"
@@ -46,6 +47,8 @@ class SliderDefinitionRegistry;
 struct FilterRecord;
 struct HostCallbacks;
 class wxProcessEvent;
+class wxWindowModalDialogEvent;
+class ZizadedeProgressBar;
 
 // The editing window: preview with its control panel, the filter header, the control-point column,
 // the navigator and the button row, over one filter of the registry. It is built whole in its
@@ -123,7 +126,6 @@ private:
     bool zoomDefaultPending = true;
     ParameterHistory history;
     std::optional<ControlPointClipboard> clipboard; // kept across images, never emptied
-    std::int32_t workerNotifications = 0;
     bool firstActivation = true;
     HostCallbacks* callbacks = nullptr;
     std::unique_ptr<wxTimer> firstDisplayTimer;
@@ -345,6 +347,7 @@ private:
     void OnImageLoadResult(wxCommandEvent& event);
     void OnCloseMenu(wxCommandEvent& event);
     void LoadCurrentImage();
+    void StartLoadThread();
     void ApplyZoomDefault();
     bool DeliverCurrentImage();
     bool CurrentLoadFailed() const;
@@ -374,6 +377,8 @@ private:
     void FollowFinish(FinishSequence::Next next);
     void PostFinishStep(int step);
     void Apply();
+    void OnWriterEnded(wxWindowModalDialogEvent& event);
+    void EndWriting(const std::vector<std::int32_t>& unwritten);
     void ReadCurrentImageAgain();
     void ReturnToEditing(std::int32_t current);
     void HideWorkingIndicator();
@@ -387,6 +392,18 @@ private:
     std::int32_t settingsHeldFor = -1;
     // Joined before the window goes: the thread posts here and fills the image buffer.
     std::unique_ptr<ZizadedeLoadImageThread> loadThread;
+    // What the end of a write needs of its start.
+    struct WriteStart
+    {
+        std::int32_t current = 0;
+        wxArrayString notLoaded;
+        bool any = false;
+    };
+    WriteStart write;
+    // Destroyed before the window's children: it joins the writer's thread.
+    std::unique_ptr<ZizadedeProgressBar> writer;
+    // The other windows take no input while the writer runs.
+    std::optional<wxWindowDisabler> writerDisabler;
     // end of images and finish
 
     // Settings, update check and help (RIRHostDialogSettings.cpp).

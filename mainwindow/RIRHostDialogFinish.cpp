@@ -19,7 +19,6 @@
 #include "preview/JobCompletion.h"
 #include "preview/Preview.h"
 #include "preview/PreviewBuffer.h"
-#include "qor/thread/ThreadUtils.h"
 
 void RIRHostDialog::BindFinishEvents()
 {
@@ -27,6 +26,7 @@ void RIRHostDialog::BindFinishEvents()
     Bind(wxEVT_BUTTON, &RIRHostDialog::OnCancelButton, this, RIRHostDialogId::Cancel);
     Bind(wxEVT_CLOSE_WINDOW, &RIRHostDialog::OnCloseWindow, this);
     Bind(wxEVT_COMMAND_ENTER, &RIRHostDialog::OnFilterThreadNotify, this, RIRHostDialogId::FilterThread);
+    Bind(wxEVT_WINDOW_MODAL_DIALOG_CLOSED, &RIRHostDialog::OnWriterEnded, this);
 }
 
 void RIRHostDialog::OnOKButton(wxCommandEvent&)
@@ -121,10 +121,6 @@ void RIRHostDialog::PostFinishStep(int step)
 void RIRHostDialog::OnFilterThreadNotify(wxCommandEvent& event)
 {
     const bool closing = finish.IsClosing();
-    // Keeps the window responsive while notifications chain; never once it closes, since the
-    // toolkit may then destroy the window inside the yield.
-    if (YieldsOnNotification(workerNotifications++) && !closing)
-        wxTheApp->Yield(true);
     if (invalidateOnNextNotification)
     {
         invalidateOnNextNotification = false;
@@ -137,7 +133,6 @@ void RIRHostDialog::OnFilterThreadNotify(wxCommandEvent& event)
         ContinueImageWork();
     if (!closing)
         return;
-    qor::thread::sleepMs(1);
     FollowFinish(finish.OnNotification(CompletedBuffer(event) == nullptr, event.GetInt(),
                                        threadManager->IsBusy(), imageRun.IsLoadInProgress()));
 }
@@ -186,49 +181,68 @@ void RIRHostDialog::ContinueImageWork()
         ApplyImageSettings(imageRun.GetCurrentIndex());
 }
 
+// The writer runs on its own thread behind a dialog that keeps the other windows disabled; its end
+// comes back as an event, and EndWriting carries on from there.
 void RIRHostDialog::Apply()
 {
     if (!finish.BeginWriting())
         return;
     threadManager->Pause();
     preview->Disable();
-    const std::int32_t current = imageRun.GetCurrentIndex();
-    if (images != nullptr && current == settingsHeldFor && static_cast<std::size_t>(current) < images->size())
-        ::StoreImageSettings(*store, *(*images)[static_cast<std::size_t>(current)]);
+    write = {};
+    write.current = imageRun.GetCurrentIndex();
+    if (images != nullptr && write.current == settingsHeldFor &&
+        static_cast<std::size_t>(write.current) < images->size())
+        ::StoreImageSettings(*store, *(*images)[static_cast<std::size_t>(write.current)]);
     const ImagesToWrite choice = images != nullptr
                                      ? ChooseImagesToWrite(*images, [this](const ImageParameters& image)
                                                            { return IsUnloadable(image); })
                                      : ImagesToWrite{};
-    std::vector<std::int32_t> unwritten;
-    if (choice.Any())
+    write.notLoaded = choice.notLoaded;
+    write.any = choice.Any();
+    if (!write.any)
     {
-        {
-            ZizadedeProgressBar writer(this, callbacks, imageRun.GetImageCount(), record, registry, store,
-                                       images);
-            writer.PassOver(choice.passOver);
-            writer.ShowModal();
-            unwritten = writer.GetRun().GetUnwrittenImages();
-        }
-        // The writer keeps the shared image buffer until it is given back, whatever comes next.
-        callbacks->releaseImageBuffer();
+        EndWriting({});
+        return;
     }
+    writer = std::make_unique<ZizadedeProgressBar>(this, callbacks, imageRun.GetImageCount(), record,
+                                                   registry, store, images);
+    writer->PassOver(choice.passOver);
+    writerDisabler.emplace(writer.get());
+    writer->Show();
+}
+
+void RIRHostDialog::OnWriterEnded(wxWindowModalDialogEvent& event)
+{
+    if (!writer || event.GetEventObject() != writer.get())
+        return;
+    const std::vector<std::int32_t> unwritten = writer->GetRun().GetUnwrittenImages();
+    writerDisabler.reset();
+    writer.reset();
+    // The writer keeps the shared image buffer until it is given back, whatever comes next.
+    callbacks->releaseImageBuffer();
+    EndWriting(unwritten);
+}
+
+void RIRHostDialog::EndWriting(const std::vector<std::int32_t>& unwritten)
+{
     finish.EndWriting();
     if (images != nullptr)
         if (const wxString message =
-                UnwrittenImagesMessage(ImageFileNames(*images, unwritten), choice.notLoaded);
+                UnwrittenImagesMessage(ImageFileNames(*images, unwritten), write.notLoaded);
             !message.empty())
             ShowError(this, message);
     if (!unwritten.empty())
     {
-        ReturnToEditing(current);
+        ReturnToEditing(write.current);
         return;
     }
     if (imageRun.IsStepRequested())
     {
-        StoreImageSettings(current);
+        StoreImageSettings(write.current);
         LoadCurrentImage();
     }
-    else if (choice.Any())
+    else if (write.any)
         ReadCurrentImageAgain();
     finish.Finish();
     PostFinishStep(0);
@@ -250,13 +264,13 @@ void RIRHostDialog::ReturnToEditing(std::int32_t current)
     LoadCurrentImage();
 }
 
+// On the loading thread; the window closes once it has ended.
 void RIRHostDialog::ReadCurrentImageAgain()
 {
     if (imageRun.BeginLoad(finish.AllowsLoad(), false) != ImageRun::Load::Start)
         return;
     TellFilterOfImage();
-    callbacks->callAdvanceState();
-    static_cast<void>(imageRun.EndLoad());
+    StartLoadThread();
 }
 
 bool RIRHostDialog::IsWorkerBusy() const

@@ -56,6 +56,9 @@ void RIRHostDialog::OnActivate(wxActivateEvent& event)
     event.Skip();
     if (!firstActivation)
         return;
+    // The first delivery below may start the image's load.
+    if (callbacks != nullptr && !finish.IsClosing())
+        callbacks->enableImageLoading(true);
     ApplyZoomDefault();
     if (finish.IsClosing())
         return;
@@ -67,8 +70,6 @@ void RIRHostDialog::OnActivate(wxActivateEvent& event)
         // An image already on show can be finished; one still to come cannot.
         buttonPanel->EnableButton(RIRHostDialogId::OK, false);
     }
-    if (callbacks != nullptr)
-        callbacks->enableImageLoading(true);
     loadingShown = withImages;
     ShowLoadProgress();
     ScheduleUpdateCheck();
@@ -188,10 +189,10 @@ void RIRHostDialog::ApplyZoomDefault()
     }
 }
 
-// The record's delivery on this thread may load the image, letting the user interface run between
-// its rows. It counts as a load meanwhile, so that a Cancel stops it and closes the window after
-// it rather than under it. False when nothing more is to be shown: the window closes, or another
-// image was asked for, or the image could not be loaded.
+// An image still to be copied or decoded comes in on the loading thread, whose end shows it; one
+// already in is only placed in the record here. Either counts as a load meanwhile, so that a Cancel
+// stops it and closes the window after it. False when nothing more is to be shown now: the load
+// runs, the window closes, another image was asked for, or the image could not be loaded.
 bool RIRHostDialog::DeliverCurrentImage()
 {
     if (callbacks == nullptr)
@@ -203,6 +204,11 @@ bool RIRHostDialog::DeliverCurrentImage()
     }
     if (imageRun.BeginLoad(true, false) != ImageRun::Load::Start)
         return false;
+    if (callbacks->getLoadProgress(nullptr))
+    {
+        StartLoadThread();
+        return false;
+    }
     callbacks->callAdvanceState();
     const bool failed = CurrentLoadFailed();
     const ImageRun::Loaded loaded = imageRun.EndLoad();
@@ -366,6 +372,11 @@ void RIRHostDialog::LoadCurrentImage()
     ClearImageDisplay();
     ShowImageNavigation(imageRun.GetCurrentIndex());
     callbacks->selectImage(imageRun.GetCurrentIndex());
+    StartLoadThread();
+}
+
+void RIRHostDialog::StartLoadThread()
+{
     // The previous load's thread posted its end already; it is only joined here.
     loadThread.reset();
     loadThread =
