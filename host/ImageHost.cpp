@@ -263,7 +263,8 @@ void ImageHost::ReadImageInfo(const std::string& path)
     imageFileName_ = FileNameOf(path);
     imageIso_ = probe.iso;
     cameraModel_ = probe.cameraModel;
-    SetImageColourContext(probe.colourContext, probe.channels == 1);
+    if (std::this_thread::get_id() == ownerThread_)
+        SetImageColourContext(probe.colourContext, probe.channels == 1);
 }
 
 void ImageHost::SelectImage(int32_t index)

@@ -33,7 +33,8 @@ public:
 // The open images, their working copies, the shared image buffer and the FilterRecord readers
 // take pixels through. One exists at a time; the record's C procedures and the host callbacks
 // reach it through Current(). All operations run on the GUI thread except advanceState, which
-// the image-loading thread and the preview's worker call too, always holding FillMutex().
+// the image-loading thread and the preview's worker call too, always holding FillMutex(). While the
+// writer runs (the window takes no input then), its thread makes the calls the writer needs.
 class ImageHost
 {
 public:
@@ -57,6 +58,8 @@ public:
                                   bool takeColourContext) const;
     ImageLoadError AddImageFile(const std::string& path);
     bool EnsureImageBuffer(uint64_t bytes);
+    // The display's colour context follows the image only on the thread that made the host: the
+    // writer's images never change what the window paints with.
     void ReadImageInfo(const std::string& path);
 
     // The record's delivery; see AdvanceStateProc.
@@ -183,6 +186,7 @@ private:
     ImageListObserver* observer_ = nullptr;
     std::function<void()> eventPump_;
     std::function<uint64_t()> availableMemory_;
+    std::thread::id ownerThread_ = std::this_thread::get_id();
 
     std::mutex loadMutex_;
     std::condition_variable loadEnded_;

@@ -11,7 +11,6 @@
 #include "host/FilterRegistry.h"
 #include "host/HostCallbacks.h"
 #include "host/RIRFilterObject.h"
-#include "host/ZizadedeProgressBar.h"
 #include "host/interface/FilterRecord.h"
 #include "mainwindow/ControlPointParameterSet.h"
 #include "mainwindow/ControlPointParameters.h"
@@ -50,7 +49,7 @@ constexpr int LoupeZoomMode = 1;
 RIRHostDialog::RIRHostDialog(wxWindow* /*parent*/, DynamicParametersHostRIR* store, FilterRecord* record,
                              FilterRegistry* registry, HostCallbacks* callbacks, std::int32_t imageCount,
                              const ImageParametersList* images)
-    : callbacks(callbacks), images(images), imageRun(imageCount)
+    : callbacks(callbacks), images(images), stepping_(*this, imageCount)
 {
     BuildWindow(store, record, registry);
     if (images != nullptr && store != nullptr)
@@ -65,15 +64,8 @@ RIRHostDialog::~RIRHostDialog()
 {
     // A load still running fills the image buffer and posts here: it ends first. So does a write,
     // after its running step; the buffer it held is given back.
-    loadThread.reset();
-    if (writer)
-    {
-        writerDisabler.reset();
-        writer.reset();
-        callbacks->releaseImageBuffer();
-    }
-    firstDisplayTimer.reset();
-    loadProgressTimer.reset();
+    stepping_.Shutdown();
+    finish_.DropWriter();
     // Marks the window as going, so the previews drop their blocks at once instead of handing
     // them to the worker.
     SendDestroyEvent();
@@ -216,14 +208,14 @@ void RIRHostDialog::BuildButtonRow()
     bool brushDisabled = false;
     store->GetBool("disable_brush", &brushDisabled);
     buttonPanel =
-        new DialogButtonPanel(this, MainWindowButtonSpecs(imageRun.GetImageCount(), !brushDisabled), 0);
-    if (!ShowsImageNavigation(imageRun.GetImageCount()))
+        new DialogButtonPanel(this, MainWindowButtonSpecs(stepping_.Run().GetImageCount(), !brushDisabled), 0);
+    if (!ShowsImageNavigation(stepping_.Run().GetImageCount()))
     {
         buttonPanel->ShowNavigation(false);
         return;
     }
     buttonPanel->ShowNavigation(true);
-    const ImageNavigation navigation = NavigationFor(imageRun.GetCurrentIndex(), imageRun.GetImageCount());
+    const ImageNavigation navigation = NavigationFor(stepping_.Run().GetCurrentIndex(), stepping_.Run().GetImageCount());
     buttonPanel->SetNavigationState(navigation.previous, navigation.next, navigation.text);
 }
 
