@@ -251,11 +251,22 @@ wxSizer* RIRHostDialog::BuildPreviewArea(const wxString& prefix)
 
     wxString fileName;
     const wxString info = ImageInfoText(&fileName);
-    preview = new Preview(
-        this, RIRHostDialogId::MainPreview, zoomNum, zoomDen, controlPanel->GetViewMode(), record,
-        colourConverter.get(), filterObject, nullptr, fullImageSet.get(), threadManager.get(),
-        objectListPointers.data(), static_cast<unsigned>(objectListPointers.size()), wxDefaultPosition,
-        wxSize(400, 400), true, zoomMode, true, controlPanel->GetAppearance(), fileName, info);
+    preview = new Preview(this, {.id = RIRHostDialogId::MainPreview,
+                                 .zoom = {zoomNum, zoomDen},
+                                 .viewMode = controlPanel->GetViewMode(),
+                                 .record = record,
+                                 .converter = colourConverter.get(),
+                                 .filter = filterObject,
+                                 .fullImageSet = fullImageSet.get(),
+                                 .threadManager = threadManager.get(),
+                                 .lists = objectListPointers,
+                                 .size = wxSize(400, 400),
+                                 .framed = true,
+                                 .zoomMode = zoomMode,
+                                 .separatorHandle = true,
+                                 .skin = controlPanel->GetAppearance(),
+                                 .title = fileName,
+                                 .secondTitle = info});
     preview->BuildZoomSteps();
     controlPanel->SetPreview(preview);
     controlPanel->RestoreTool();

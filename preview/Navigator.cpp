@@ -50,10 +50,15 @@ bool Navigator::Create(wxWindow* parent, wxWindowID id, wxWindowID previewId, co
         return false;
     m_objects = new PreviewChildObjectList(0, wxString());
     m_objects->AddListener(this);
-    PreviewChildObjectList* lists[] = {m_objects};
-    m_preview = new Preview(this, previewId, 0, 0, OriginalView, record, converter, filter, nullptr,
-                            fullImageSet, threadManager, lists, 1, wxDefaultPosition, wxDefaultSize, false,
-                            PreviewZoomMode::Fit, false, -1, wxString(), wxString());
+    m_preview = new Preview(this, {.id = previewId,
+                                   .viewMode = OriginalView,
+                                   .record = record,
+                                   .converter = converter,
+                                   .filter = filter,
+                                   .fullImageSet = fullImageSet,
+                                   .threadManager = threadManager,
+                                   .lists = {m_objects},
+                                   .zoomMode = PreviewZoomMode::Fit});
     m_preview->SetTool(PreviewTool::None);
     ResetLoupeCentre();
     CentreLoupe(&m_loupeCentre);

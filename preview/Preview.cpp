@@ -54,20 +54,17 @@ std::unique_ptr<wxBrush> Preview::MakeCheckerBrush()
     return std::make_unique<wxBrush>(stipple);
 }
 
-Preview::Preview(wxWindow* parent, wxWindowID id, int zoomNum, int zoomDen, PreviewViewMode viewMode,
-                 FilterRecord* record, ColourConverterSimple* converter, FilterObjectPreview* filter,
-                 FilterObjectPreview* maskFilter, FullImageBufferSet* fullImageSet,
-                 FilterThreadManager* threadManager, PreviewChildObjectList** lists, unsigned listCount,
-                 const wxPoint& position, const wxSize& size, bool framed, PreviewZoomMode zoomMode,
-                 bool separatorHandle, int skin, const wxString& title, const wxString& secondTitle)
-    : wxControl(parent, id, position, size, wxBORDER_NONE, wxDefaultValidator, "preview"), m_filter(filter),
-      m_maskFilter(maskFilter), m_record(record), m_fullImageSet(fullImageSet),
-      m_threadManager(threadManager), m_filterRect(RecordFilterRect(record)),
-      m_imageSize(RecordImageSize(record)), m_effectOn(filter != nullptr), m_viewMode(viewMode),
-      m_split(IsSplitView(viewMode)), m_separatorHandle(separatorHandle),
-      m_ownObjects(std::make_shared<PreviewChildObjectList>(0, wxString())), m_framed(framed),
-      m_zoomMode(zoomMode), m_title(title), m_secondTitle(secondTitle), m_converter(converter),
-      m_bitmapHelper(std::make_shared<BitmapHelperWin>())
+Preview::Preview(wxWindow* parent, const PreviewOptions& options)
+    : wxControl(parent, options.id, options.position, options.size, wxBORDER_NONE, wxDefaultValidator,
+                "preview"),
+      m_filter(options.filter), m_maskFilter(options.maskFilter), m_record(options.record),
+      m_fullImageSet(options.fullImageSet), m_threadManager(options.threadManager),
+      m_filterRect(RecordFilterRect(options.record)), m_imageSize(RecordImageSize(options.record)),
+      m_effectOn(options.filter != nullptr), m_viewMode(options.viewMode),
+      m_split(IsSplitView(options.viewMode)), m_separatorHandle(options.separatorHandle),
+      m_ownObjects(std::make_shared<PreviewChildObjectList>(0, wxString())), m_framed(options.framed),
+      m_zoomMode(options.zoomMode), m_title(options.title), m_secondTitle(options.secondTitle),
+      m_converter(options.converter), m_bitmapHelper(std::make_shared<BitmapHelperWin>())
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_autoSplit = m_imageSize.x > m_imageSize.y ? PreviewViewMode::Stacked : PreviewViewMode::SideBySide;
@@ -75,11 +72,11 @@ Preview::Preview(wxWindow* parent, wxWindowID id, int zoomNum, int zoomDen, Prev
     m_showTitle = m_framed && !m_title.empty();
     m_showSecondTitle = m_showTitle && !m_secondTitle.empty();
     m_title = ShortenTitle(m_title);
-    if (m_framed && skin >= 0 && skin <= 2)
-        ApplySkin(skin, true);
+    if (m_framed && options.skin >= 0 && options.skin <= 2)
+        ApplySkin(options.skin, true);
 
     UpdateViewSize();
-    SnapZoom(zoomNum, zoomDen);
+    SnapZoom(options.zoom.num, options.zoom.den);
     m_bufferScale = m_maskScale = m_zoomDen;
     const PreviewArt& art = GetPreviewArt();
     MakeAlphaBitmap(m_zoomLabelCap, art.zoomLabelCap, 1.0);
@@ -92,11 +89,11 @@ Preview::Preview(wxWindow* parent, wxWindowID id, int zoomNum, int zoomDen, Prev
     if (m_hasMask)
         m_checkerBrush = MakeCheckerBrush();
 
-    for (unsigned i = 0; lists && i < listCount; ++i)
-        if (lists[i])
+    for (PreviewChildObjectList* list : options.lists)
+        if (list)
         {
-            m_objectLists.push_back(lists[i]);
-            lists[i]->AddListener(this);
+            m_objectLists.push_back(list);
+            list->AddListener(this);
         }
     m_ownObjects->AddListener(this);
     if (m_hasImage)

@@ -3,6 +3,7 @@
 #include "preview/PreviewCodes.h"
 #include "preview/PreviewGeometry.h"
 #include "preview/PreviewNotification.h"
+#include "preview/PreviewOptions.h"
 #include "preview/PreviewTileOwner.h"
 #include "preview/PreviewUpdateListener.h"
 #include "preview/PreviewViewInfo.h"
@@ -37,12 +38,7 @@ struct FilterRecord;
 class Preview : public wxControl, public PreviewUpdateListener, public PreviewTileOwner
 {
 public:
-    Preview(wxWindow* parent, wxWindowID id, int zoomNum, int zoomDen, PreviewViewMode viewMode,
-            FilterRecord* record, ColourConverterSimple* converter, FilterObjectPreview* filter,
-            FilterObjectPreview* maskFilter, FullImageBufferSet* fullImageSet,
-            FilterThreadManager* threadManager, PreviewChildObjectList** lists, unsigned listCount,
-            const wxPoint& position, const wxSize& size, bool framed, PreviewZoomMode zoomMode,
-            bool separatorHandle, int skin, const wxString& title, const wxString& secondTitle);
+    Preview(wxWindow* parent, const PreviewOptions& options);
     ~Preview() override;
 
     // Image attach.

@@ -144,10 +144,16 @@ struct Scene
         setMap["bv.orrery"] = GetSliderDefinitions();
         frame = new wxFrame(nullptr, wxID_ANY, "drag", wxPoint(0, 0), wxSize(1040, 760));
         frame->Show();
-        PreviewChildObjectList* lists[] = {&points};
-        preview = new Preview(frame, 1001, 0, 0, PreviewViewMode::Effect, image.Record(), nullptr, filter,
-                              nullptr, set, manager, lists, 1, wxPoint(0, 0), wxSize(1000, 700), false,
-                              PreviewZoomMode::Fit, false, -1, "", "");
+        preview = new Preview(frame, {.id = 1001,
+                                      .viewMode = PreviewViewMode::Effect,
+                                      .record = image.Record(),
+                                      .filter = filter,
+                                      .fullImageSet = set,
+                                      .threadManager = manager,
+                                      .lists = {&points},
+                                      .position = wxPoint(0, 0),
+                                      .size = wxSize(1000, 700),
+                                      .zoomMode = PreviewZoomMode::Fit});
         preview->SetSize(1000, 700);
         preview->BuildZoomSteps();
         preview->SetupImage();

@@ -205,9 +205,13 @@ TEST_F(PreviewControlPanelTest, PanelButtonsSwap)
 TEST_F(PreviewControlPanelTest, TheAttachedPreviewFollowsThePanel)
 {
     FakeImage image(300, 200, 3, 1);
-    auto* preview = new Preview(frame, 1001, 1, 1, PreviewViewMode::Effect, image.Record(), nullptr, nullptr,
-                                nullptr, nullptr, nullptr, nullptr, 0, wxDefaultPosition, wxSize(400, 300),
-                                true, PreviewZoomMode::Fraction, false, 1, "", "");
+    auto* preview = new Preview(frame, {.id = 1001,
+                                        .zoom = {1, 1},
+                                        .viewMode = PreviewViewMode::Effect,
+                                        .record = image.Record(),
+                                        .size = wxSize(400, 300),
+                                        .framed = true,
+                                        .skin = 1});
     PreviewControlPanel* panel = MakePanel();
     panel->SetPreview(preview);
     panel->RestoreTool();

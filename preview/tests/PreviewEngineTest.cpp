@@ -48,9 +48,14 @@ protected:
         set = std::make_unique<FullImageBufferSet>(host.Record(), nullptr, filter, 8, nullptr, false);
         set->PrepareFilter();
         manager = std::make_unique<FilterThreadManager>(1001, &sink, set.get());
-        preview = new Preview(frame, 1001, 1, 1, viewMode, host.Record(), nullptr, filter, nullptr, set.get(),
-                              manager.get(), nullptr, 0, wxDefaultPosition, wxSize(400, 300), false,
-                              PreviewZoomMode::Fraction, false, -1, "", "");
+        preview = new Preview(frame, {.id = 1001,
+                                      .zoom = {1, 1},
+                                      .viewMode = viewMode,
+                                      .record = host.Record(),
+                                      .filter = filter,
+                                      .fullImageSet = set.get(),
+                                      .threadManager = manager.get(),
+                                      .size = wxSize(400, 300)});
         preview->SetSize(400, 300);
         preview->BuildZoomSteps();
         Settle();

@@ -60,10 +60,11 @@ protected:
         frame->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent&) { ++wheelsPassedOn; });
         SetSizeDefinitionMaximum(800.0);
         setMap["bv.orrery"] = GetSliderDefinitions();
-        PreviewChildObjectList* lists[] = {&points};
-        preview = new Preview(frame, 1001, 1, 1, PreviewViewMode::Original, image.Record(), nullptr, nullptr,
-                              nullptr, nullptr, nullptr, lists, 1, wxDefaultPosition, wxSize(400, 300), false,
-                              PreviewZoomMode::Fraction, false, -1, "", "");
+        preview = new Preview(frame, {.id = 1001,
+                                      .zoom = {1, 1},
+                                      .record = image.Record(),
+                                      .lists = {&points},
+                                      .size = wxSize(400, 300)});
         preview->SetSize(400, 300);
         preview->BuildZoomSteps();
         preview->SetTool(PreviewTool::Arrow);

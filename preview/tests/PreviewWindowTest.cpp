@@ -58,9 +58,13 @@ protected:
                   PreviewZoomMode zoomMode = PreviewZoomMode::Fraction,
                   FilterThreadManager* manager = nullptr)
     {
-        auto* preview = new Preview(frame, wxID_ANY, num, den, viewMode, image.Record(), nullptr, filter,
-                                    nullptr, nullptr, manager, nullptr, 0, wxDefaultPosition, size, false,
-                                    zoomMode, false, -1, "", "");
+        auto* preview = new Preview(frame, {.zoom = {num, den},
+                                            .viewMode = viewMode,
+                                            .record = image.Record(),
+                                            .filter = filter,
+                                            .threadManager = manager,
+                                            .size = size,
+                                            .zoomMode = zoomMode});
         preview->SetSize(size);
         preview->BuildZoomSteps();
         return preview;
@@ -268,9 +272,13 @@ TEST_F(PreviewWindowTest, WorkingIndicatorShowsItsProgress)
 TEST_F(PreviewWindowTest, SkinsAndTitles)
 {
     FakeImage image(300, 200, 3, 1);
-    auto* framed = new Preview(frame, wxID_ANY, 0, 0, PreviewViewMode::Original, image.Record(), nullptr,
-                               nullptr, nullptr, nullptr, nullptr, nullptr, 0, wxDefaultPosition,
-                               wxSize(400, 300), true, PreviewZoomMode::Fit, true, 1, "photo.jpg", "");
+    auto* framed = new Preview(frame, {.record = image.Record(),
+                                       .size = wxSize(400, 300),
+                                       .framed = true,
+                                       .zoomMode = PreviewZoomMode::Fit,
+                                       .separatorHandle = true,
+                                       .skin = 1,
+                                       .title = "photo.jpg"});
     EXPECT_EQ(framed->GetSkin(), 1);
     EXPECT_EQ(framed->GetBackgroundColour(), wxColour(129, 129, 129));
     framed->ApplySkin(7, false);
@@ -285,10 +293,8 @@ TEST_F(PreviewWindowTest, AnObjectAddedDuringAPressTakesItAndItsRemovalEndsTheDr
 {
     FakeImage image(300, 200, 3, 1);
     PreviewChildObjectList points(1, "points");
-    PreviewChildObjectList* lists[] = {&points};
-    auto* preview = new Preview(frame, wxID_ANY, 1, 1, PreviewViewMode::Original, image.Record(), nullptr,
-                                nullptr, nullptr, nullptr, nullptr, lists, 1, wxDefaultPosition,
-                                wxSize(400, 300), false, PreviewZoomMode::Fraction, false, -1, "", "");
+    auto* preview = new Preview(
+        frame, {.zoom = {1, 1}, .record = image.Record(), .lists = {&points}, .size = wxSize(400, 300)});
     preview->SetSize(400, 300);
     preview->BuildZoomSteps();
     preview->SetTool(PreviewTool::Arrow);
