@@ -38,7 +38,7 @@ tsan: deps
 	      -DLUMORA_SANITIZE=thread -DLUMORA_BENCHMARKS=OFF -DLUMORA_WERROR=ON \
 	      "-DLUMORA_SUBSYSTEMS=$(TSAN_SUBSYSTEMS)"
 	cmake --build build-tsan -j $(JOBS)
-	ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L threaded
+	$(XVFB) ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L threaded
 
 # Each fuzz target for FUZZ_SECONDS from its corpus, all libraries instrumented, with ASan and
 # UBSan; not part of CI. New inputs go to build-fuzz/fuzz/found, crashing ones to build-fuzz/fuzz/crashes.

@@ -12,21 +12,12 @@
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <wx/app.h>
-#include <wx/thread.h>
 
 namespace
 {
 
 std::mutex currentMutex;
 ImageHost* currentHost = nullptr;
-
-void PumpToolkitEvents()
-{
-    wxAppConsole* app = wxAppConsole::GetInstance();
-    if (app != nullptr && wxIsMainThread() && app->IsGUI())
-        app->Yield(true);
-}
 
 bool IsExistingFile(const std::string& path)
 {
@@ -44,7 +35,7 @@ std::string FileNameOf(const std::string& path)
 } // namespace
 
 ImageHost::ImageHost(const imaging::ImagingFactory* factory)
-    : factory_(factory), eventPump_(PumpToolkitEvents), availableMemory_(AvailableMemory)
+    : factory_(factory), availableMemory_(AvailableMemory)
 {
     std::lock_guard lock(currentMutex);
     currentHost = this;
@@ -272,7 +263,8 @@ void ImageHost::ReadImageInfo(const std::string& path)
     imageFileName_ = FileNameOf(path);
     imageIso_ = probe.iso;
     cameraModel_ = probe.cameraModel;
-    SetImageColourContext(probe.colourContext, probe.channels == 1);
+    if (std::this_thread::get_id() == ownerThread_)
+        SetImageColourContext(probe.colourContext, probe.channels == 1);
 }
 
 void ImageHost::SelectImage(int32_t index)

@@ -33,7 +33,8 @@ public:
 // The open images, their working copies, the shared image buffer and the FilterRecord readers
 // take pixels through. One exists at a time; the record's C procedures and the host callbacks
 // reach it through Current(). All operations run on the GUI thread except advanceState, which
-// the image-loading thread and the preview's worker call too, always holding FillMutex().
+// the image-loading thread and the preview's worker call too, always holding FillMutex(). While the
+// writer runs (the window takes no input then), its thread makes the calls the writer needs.
 class ImageHost
 {
 public:
@@ -57,6 +58,8 @@ public:
                                   bool takeColourContext) const;
     ImageLoadError AddImageFile(const std::string& path);
     bool EnsureImageBuffer(uint64_t bytes);
+    // The display's colour context follows the image only on the thread that made the host: the
+    // writer's images never change what the window paints with.
     void ReadImageInfo(const std::string& path);
 
     // The record's delivery; see AdvanceStateProc.
@@ -88,8 +91,8 @@ public:
     void UnloadOwnBlock();
 
     void SetObserver(ImageListObserver* observer) { observer_ = observer; }
-    // The user interface's chance to handle events during long loads; by default the toolkit's,
-    // on the GUI thread only.
+    // Called between the steps of a long copy or decode; nothing by default. No load yields to the
+    // toolkit's events: the window loads on its loading thread.
     void SetEventPump(std::function<void()> pump) { eventPump_ = std::move(pump); }
     // Available memory before the buffer grows; by default the system's figure.
     void SetAvailableMemory(std::function<uint64_t()> available) { availableMemory_ = std::move(available); }
@@ -183,6 +186,7 @@ private:
     ImageListObserver* observer_ = nullptr;
     std::function<void()> eventPump_;
     std::function<uint64_t()> availableMemory_;
+    std::thread::id ownerThread_ = std::this_thread::get_id();
 
     std::mutex loadMutex_;
     std::condition_variable loadEnded_;

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <functional>
 
-// What a long copy or decode consults between its steps: whether to stop, and a chance for the
-// user interface to handle its pending events (the pump decides whether it may, by thread).
+// What a long copy or decode consults between its steps: whether to stop, and a hook the host may
+// set (nothing by default).
 struct LoadControl
 {
     const std::atomic<bool>* stop = nullptr;

@@ -74,14 +74,27 @@ WriterRun::Next WriterRun::Start()
     return NextImage();
 }
 
-WriterRun::Next WriterRun::StartImage()
+void WriterRun::ApplySettings()
 {
+    if (!SettingsDue())
+        return;
+    settingsApplied = true;
     const int32_t i = imageIndex;
     // Each image is written with its own settings: no control point of the one before survives.
     store->SetInt(filterName + ".HandleCount", 0, false);
-    BlockStatus settings = BlockStatus::NullBlock;
+    settings = BlockStatus::NullBlock;
     if (images != nullptr && size_t(i) < images->size() && (*images)[size_t(i)] != nullptr)
         settings = store->ApplyBlock((*images)[size_t(i)]->settingsBlock, false);
+    // Off this thread the filter reads its values from a copy of the store, taken here.
+    filterData.reset(filter->CreateFilterData(1));
+    filter->RefreshFilterData(filterData.get());
+}
+
+WriterRun::Next WriterRun::StartImage()
+{
+    ApplySettings();
+    imageStarted = true;
+    const int32_t i = imageIndex;
     callbacks->selectImage(i);
     callbacks->callAdvanceState();
     progress = (i + 0.2) / imageCount;
@@ -99,8 +112,8 @@ WriterRun::Next WriterRun::StartImage()
     // An image that did not load would be written as zeros, and one whose stored settings are
     // damaged without its edits.
     const ImageHost* host = ImageHost::Current();
-    const bool settingsApplied = settings == BlockStatus::Ok || settings == BlockStatus::NullBlock;
-    if (tiles.Count() == 0 || host == nullptr || !host->ImageLoaded() || !settingsApplied)
+    const bool settingsUsable = settings == BlockStatus::Ok || settings == BlockStatus::NullBlock;
+    if (tiles.Count() == 0 || host == nullptr || !host->ImageLoaded() || !settingsUsable)
         return FailImage();
 
     {
@@ -112,8 +125,6 @@ WriterRun::Next WriterRun::StartImage()
     const PixelTypeLayout pixelType = GetPixelTypeLayout(record->imageMode);
     layout = {pixelType.channels, pixelType.bytesPerSample,
               record->hasTransparency > 0 && record->imageCase == 4};
-    filterData.reset(filter->CreateFilterData(1));
-    filter->RefreshFilterData(filterData.get());
     // The first Step filters tile (0, 0).
     tileColumn = -1;
     tileRow = tilesDone = 0;
@@ -132,6 +143,8 @@ WriterRun::Next WriterRun::Step()
 {
     if (imageIndex < 0 || imageIndex >= imageCount || errorState != NoError)
         return imageIndex >= imageCount ? Next::Finished : Next::WaitForUser;
+    if (!imageStarted)
+        return StartImage();
     if (++tileColumn == tiles.across)
     {
         tileColumn = 0;
@@ -286,7 +299,9 @@ WriterRun::Next WriterRun::NextImage()
            passedOver[size_t(imageIndex)])
         ++imageIndex;
     progress = double(imageIndex) / imageCount;
-    return imageIndex < imageCount ? StartImage() : Next::Finished;
+    // The next Step starts the image.
+    imageStarted = settingsApplied = false;
+    return imageIndex < imageCount ? Next::Step : Next::Finished;
 }
 
 WriterRun::Next WriterRun::Retry()

@@ -11,6 +11,7 @@
 #include "host/ImageParameters.h"
 #include "host/SaveBatchImage.h"
 #include "host/WriterLayout.h"
+#include "params/ParameterBlock.h"
 #include "platform/imaging/ImagingFactory.h"
 
 class ColourConverterSimple;
@@ -22,9 +23,10 @@ struct FilterRecord;
 
 // The full-resolution writer's work, without a window: every open image is loaded with its own
 // settings, filtered tile by tile into the shared image buffer and written over its file. Each
-// call does one step (the start of an image with its first tile, one tile, or a save) and says
-// what comes next, so that a window can let the user interface breathe between steps. GUI thread
-// only; the preview's worker must be paused.
+// call does one step (the start of an image, one tile, or a save) and says what comes next. The
+// steps may run on a thread of their own, one at a time, as long as ApplySettings runs on the
+// thread that owns the store (the GUI thread) whenever SettingsDue says so; the preview's worker
+// must be paused.
 class WriterRun
 {
 public:
@@ -57,6 +59,10 @@ public:
     // The first step: without the selected filter the run ends at once and writes nothing.
     Next Start();
     Next Step();
+    // The next Step starts an image: its settings go into the store first. A Step calls it itself
+    // when nobody did.
+    bool SettingsDue() const { return imageIndex >= 0 && imageIndex < imageCount && !settingsApplied; }
+    void ApplySettings();
     // The answers to an error; Retry overwrites a file changed since it was opened.
     Next Retry();
     Next Skip();
@@ -112,6 +118,10 @@ private:
     bool overwriteChangedFile = false; // the user chose to overwrite this image's changed file
     bool notKnownOnDiskShown = false;
     double progress = 0;
+
+    bool imageStarted = false;
+    bool settingsApplied = false;
+    BlockStatus settings = BlockStatus::NullBlock;
 
     OutputLayout layout;
     qorRect imageRect{};

@@ -127,11 +127,25 @@ void ZizadedeProgressBar::OnStep(wxCommandEvent&)
     if (!started)
     {
         started = true;
+        // Only picks the filter and the first image: the work starts with the next step.
         Follow(run.Start());
         return;
     }
     if (run.GetErrorState() == WriterRun::NoError)
-        Follow(run.Step());
+        RunStep([this] { return run.Step(); });
+}
+
+void ZizadedeProgressBar::RunStep(std::function<WriterRun::Next()> step)
+{
+    // The store belongs to this thread: an image's settings go in before its step.
+    if (run.SettingsDue())
+        run.ApplySettings();
+    thread.Run(
+        [this, step = std::move(step)]
+        {
+            const WriterRun::Next next = step();
+            CallAfter([this, next] { Follow(next); });
+        });
 }
 
 void ZizadedeProgressBar::UpdateStatus()
@@ -152,7 +166,7 @@ void ZizadedeProgressBar::Follow(WriterRun::Next next)
     switch (next)
     {
     case WriterRun::Next::Step:
-        wxPostEvent(this, wxCommandEvent(wxEVT_COMMAND_ENTER, ID_STEP));
+        RunStep([this] { return run.Step(); });
         break;
     case WriterRun::Next::WaitForUser:
         ShowError();
@@ -198,19 +212,19 @@ void ZizadedeProgressBar::HideError()
 void ZizadedeProgressBar::OnOk(wxCommandEvent&)
 {
     HideError();
-    Follow(run.Acknowledge());
+    RunStep([this] { return run.Acknowledge(); });
 }
 
 void ZizadedeProgressBar::OnRetry(wxCommandEvent&)
 {
     HideError();
-    Follow(run.Retry());
+    RunStep([this] { return run.Retry(); });
 }
 
 void ZizadedeProgressBar::OnSkip(wxCommandEvent&)
 {
     HideError();
-    Follow(run.Skip());
+    RunStep([this] { return run.Skip(); });
 }
 
 void ZizadedeProgressBar::OnNothing(wxCommandEvent&) {}
@@ -223,13 +237,13 @@ void ZizadedeProgressBar::OnClose(wxCloseEvent& event)
 
 void ZizadedeProgressBar::End(int code)
 {
-    if (IsModal())
-        EndModal(code);
-    else
-    {
-        SetReturnCode(code);
-        Hide();
-    }
+    SetReturnCode(code);
+    Hide();
+    if (GetParent() == nullptr)
+        return;
+    wxWindowModalDialogEvent ended(wxEVT_WINDOW_MODAL_DIALOG_CLOSED, GetId());
+    ended.SetEventObject(this);
+    wxPostEvent(GetParent()->GetEventHandler(), ended);
 }
 
 void ZizadedeProgressBar::OnSize(wxSizeEvent& event)

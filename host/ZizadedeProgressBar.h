@@ -1,19 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <wx/dialog.h>
 
 #include "host/WriterRun.h"
+#include "host/WriterThread.h"
 
 class ProgressBar;
 class TextualButton;
 class wxStaticText;
 
-// The modal dialog of the full-resolution writer: a progress bar with a status line, and, when an
-// image cannot be written, an explanation with OK, or Retry and Skip. It cannot be cancelled. The
-// work is the WriterRun's; the dialog posts itself one event per step so that it repaints and the
-// bar moves between tiles. Ends with 5100 after the last image.
+// The dialog of the full-resolution writer: a progress bar with a status line, and, when an image
+// cannot be written, an explanation with OK, or Retry and Skip. It cannot be cancelled. The work is
+// the WriterRun's, one step at a time on the writer's thread; each step reports back to the GUI
+// thread, which moves the bar and starts the next, so the user interface runs on meanwhile. Shown
+// without a modal loop, it ends with 5100 after the last image: it hides and tells its parent by a
+// wxEVT_WINDOW_MODAL_DIALOG_CLOSED event.
 class ZizadedeProgressBar : public wxDialog
 {
 public:
@@ -44,6 +48,8 @@ public:
 
 private:
     void Begin();
+    // On the writer's thread; the step's outcome comes back to Follow on the GUI thread.
+    void RunStep(std::function<WriterRun::Next()> step);
     void Follow(WriterRun::Next next);
     void ShowError();
     void HideError();
@@ -71,6 +77,8 @@ private:
     wxString statusText;
     bool begun = false;
     bool started = false;
+    // Declared after the run: it joins before the run it steps goes.
+    WriterThread thread;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -12,10 +12,3 @@ enum class FinishedJob
     Other,
 };
 FinishedJob ClassifyFinishedJob(const void* buffer, const void* filtered, const void* second);
-
-// The toolkit gets to handle its pending messages on the 1st, 11th, 21st ... notification, so the
-// window stays responsive while notifications chain.
-inline bool YieldsOnNotification(std::int32_t countBefore)
-{
-    return countBefore % 10 == 0;
-}

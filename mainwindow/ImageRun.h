@@ -57,7 +57,6 @@ public:
     std::int32_t GetRequestedIndex() const { return requestedIndex; }
     bool IsLoadInProgress() const { return loadInProgress; }
     bool IsStepRequested() const { return stepRequested; }
-    bool IsStepping() const { return stepping; }
 
 private:
     std::int32_t imageCount;

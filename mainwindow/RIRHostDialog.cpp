@@ -41,16 +41,11 @@
 #include "widgets/draw/SkinPalette.h"
 #include "widgets/loc/Localize.h"
 
-namespace
-{
-constexpr int LoupeZoomMode = 1;
-} // namespace
-
 // The skinned frame is top-level: it takes no parent.
 RIRHostDialog::RIRHostDialog(wxWindow* /*parent*/, DynamicParametersHostRIR* store, FilterRecord* record,
                              FilterRegistry* registry, HostCallbacks* callbacks, std::int32_t imageCount,
                              const ImageParametersList* images)
-    : callbacks(callbacks), images(images), imageRun(imageCount)
+    : callbacks(callbacks), images(images), stepping_(*this, imageCount)
 {
     BuildWindow(store, record, registry);
     if (images != nullptr && store != nullptr)
@@ -63,10 +58,10 @@ RIRHostDialog::RIRHostDialog(wxWindow* /*parent*/, DynamicParametersHostRIR* sto
 
 RIRHostDialog::~RIRHostDialog()
 {
-    // A load still running fills the image buffer and posts here: it ends first.
-    loadThread.reset();
-    firstDisplayTimer.reset();
-    loadProgressTimer.reset();
+    // A load still running fills the image buffer and posts here: it ends first. So does a write,
+    // after its running step; the buffer it held is given back.
+    stepping_.Shutdown();
+    finish_.DropWriter();
     // Marks the window as going, so the previews drop their blocks at once instead of handing
     // them to the worker.
     SendDestroyEvent();
@@ -209,14 +204,14 @@ void RIRHostDialog::BuildButtonRow()
     bool brushDisabled = false;
     store->GetBool("disable_brush", &brushDisabled);
     buttonPanel =
-        new DialogButtonPanel(this, MainWindowButtonSpecs(imageRun.GetImageCount(), !brushDisabled), 0);
-    if (!ShowsImageNavigation(imageRun.GetImageCount()))
+        new DialogButtonPanel(this, MainWindowButtonSpecs(stepping_.Run().GetImageCount(), !brushDisabled), 0);
+    if (!ShowsImageNavigation(stepping_.Run().GetImageCount()))
     {
         buttonPanel->ShowNavigation(false);
         return;
     }
     buttonPanel->ShowNavigation(true);
-    const ImageNavigation navigation = NavigationFor(imageRun.GetCurrentIndex(), imageRun.GetImageCount());
+    const ImageNavigation navigation = NavigationFor(stepping_.Run().GetCurrentIndex(), stepping_.Run().GetImageCount());
     buttonPanel->SetNavigationState(navigation.previous, navigation.next, navigation.text);
 }
 
@@ -230,15 +225,16 @@ wxSizer* RIRHostDialog::BuildPreviewArea(const wxString& prefix)
     wxArrayString displayNames;
     for (const wxString& name : filterNames)
         displayNames.Add(registry->GetDisplayName(name));
-    const int zoomMode = controlPanel->GetZoomMode();
+    const PreviewZoomMode zoomMode = controlPanel->GetZoomMode();
 
     BuildControlPointColumn(prefix + ".Ctrl");
 
     navigatorPanel = new FoldPanel(this, 0, true);
-    const wxString title = Localize(zoomMode == LoupeZoomMode ? "@RIRHost.CtrlPanel.View.Loupe.Title"
-                                                              : "@RIRHost.CtrlPanel.View.Navigator.Title");
+    const wxString title =
+        Localize(zoomMode == PreviewZoomMode::Fit ? "@RIRHost.CtrlPanel.View.Loupe.Title"
+                                                  : "@RIRHost.CtrlPanel.View.Navigator.Title");
     navigatorPanel->AddArea(title, navigator, true, 7, nullptr, nullptr, false);
-    navigator->SetLoupeMode(zoomMode == LoupeZoomMode, true);
+    navigator->SetLoupeMode(zoomMode == PreviewZoomMode::Fit, true);
     navigatorPanel->Expand(navigator, wxConfigBase::Get()->ReadBool("ShowLoupe", true));
     controlPanel->EnableSoftproofChoices(true);
 
@@ -247,7 +243,7 @@ wxSizer* RIRHostDialog::BuildPreviewArea(const wxString& prefix)
     valueListener = std::make_unique<PreviewChildValueListener>(
         objectListPointers.data(), static_cast<unsigned>(objectListPointers.size()));
     int zoomNum = 0, zoomDen = 0;
-    if (zoomMode != LoupeZoomMode)
+    if (zoomMode != PreviewZoomMode::Fit)
         controlPanel->GetScale(&zoomNum, &zoomDen);
 
     filterNamePanel = new RIRHostFilterNamePanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0x80000,
@@ -256,11 +252,22 @@ wxSizer* RIRHostDialog::BuildPreviewArea(const wxString& prefix)
 
     wxString fileName;
     const wxString info = ImageInfoText(&fileName);
-    preview = new Preview(
-        this, RIRHostDialogId::MainPreview, zoomNum, zoomDen, controlPanel->GetViewMode(), record,
-        colourConverter.get(), filterObject, nullptr, fullImageSet.get(), threadManager.get(),
-        objectListPointers.data(), static_cast<unsigned>(objectListPointers.size()), wxDefaultPosition,
-        wxSize(400, 400), true, zoomMode, true, controlPanel->GetAppearance(), fileName, info);
+    preview = new Preview(this, {.id = RIRHostDialogId::MainPreview,
+                                 .zoom = {zoomNum, zoomDen},
+                                 .viewMode = controlPanel->GetViewMode(),
+                                 .record = record,
+                                 .converter = colourConverter.get(),
+                                 .filter = filterObject,
+                                 .fullImageSet = fullImageSet.get(),
+                                 .threadManager = threadManager.get(),
+                                 .lists = objectListPointers,
+                                 .size = wxSize(400, 400),
+                                 .framed = true,
+                                 .zoomMode = zoomMode,
+                                 .separatorHandle = true,
+                                 .skin = controlPanel->GetAppearance(),
+                                 .title = fileName,
+                                 .secondTitle = info});
     preview->BuildZoomSteps();
     controlPanel->SetPreview(preview);
     controlPanel->RestoreTool();

@@ -13,14 +13,12 @@
 #include "host/ImageParameters.h"
 #include "mainwindow/ControlPointCreation.h"
 #include "mainwindow/ControlPointGroups.h"
-#include "mainwindow/FinishSequence.h"
-#include "mainwindow/ImageRun.h"
-#include "mainwindow/LoadFailureReport.h"
+#include "mainwindow/ImageStepping.h"
 #include "mainwindow/MaskPreview.h"
 #include "mainwindow/ParameterHistory.h"
 #include "mainwindow/PlacementTool.h"
 #include "mainwindow/RIRHostDialogIds.h"
-#include "mainwindow/ZizadedeLoadImageThread.h"
+#include "mainwindow/WindowFinish.h"
 #include "preview/PreviewChildListeners.h"
 #include "preview/PreviewUpdateListener.h"
 #include "widgets/DynamicControlInterface.h"
@@ -46,6 +44,7 @@ class SliderDefinitionRegistry;
 struct FilterRecord;
 struct HostCallbacks;
 class wxProcessEvent;
+class wxWindowModalDialogEvent;
 
 // The editing window: preview with its control panel, the filter header, the control-point column,
 // the navigator and the button row, over one filter of the registry. It is built whole in its
@@ -123,14 +122,9 @@ private:
     bool zoomDefaultPending = true;
     ParameterHistory history;
     std::optional<ControlPointClipboard> clipboard; // kept across images, never emptied
-    std::int32_t workerNotifications = 0;
     bool firstActivation = true;
     HostCallbacks* callbacks = nullptr;
-    std::unique_ptr<wxTimer> firstDisplayTimer;
     const ImageParametersList* images = nullptr; // owned by the application
-    bool loadingShown = false;
-    std::unique_ptr<wxTimer> loadProgressTimer;
-    bool displayDeferred = false;
 
     // Routing, notifications, point access and edits (RIRHostDialogRouting.cpp and its neighbours).
     void BindRoutingEvents();
@@ -328,11 +322,11 @@ public:
     // Removes the filter's points and their parameters; the removals stay in the open undo step.
     void RemoveAllControlPoints(const wxString& filterEntry);
 
-    std::int32_t GetImageCount() const { return imageRun.GetImageCount(); }
-    std::int32_t GetCurrentImageIndex() const { return imageRun.GetCurrentIndex(); }
-    bool IsImageLoading() const { return imageRun.IsLoadInProgress(); }
+    std::int32_t GetImageCount() const { return stepping_.Run().GetImageCount(); }
+    std::int32_t GetCurrentImageIndex() const { return stepping_.Run().GetCurrentIndex(); }
+    bool IsImageLoading() const { return stepping_.Run().IsLoadInProgress(); }
     bool IsWorkerBusy() const;
-    const FinishSequence& GetFinish() const { return finish; }
+    const FinishSequence& GetFinish() const { return finish_.Sequence(); }
 
 private:
     void OnActivate(wxActivateEvent& event);
@@ -345,11 +339,11 @@ private:
     void OnImageLoadResult(wxCommandEvent& event);
     void OnCloseMenu(wxCommandEvent& event);
     void LoadCurrentImage();
+    void StartLoadThread();
     void ApplyZoomDefault();
     bool DeliverCurrentImage();
     bool CurrentLoadFailed() const;
     void EndFailedLoad();
-    bool IsUnloadable(const ImageParameters& image) const;
     bool IsCurrentUnloadable() const;
     // Null without a current image.
     std::shared_ptr<ImageParameters> CurrentImageEntry() const;
@@ -360,9 +354,6 @@ private:
     void StoreImageSettings(std::int32_t index);
     void ShowImageNavigation(std::int32_t index);
     void ShowLoadProgress();
-    void StartTimer(std::unique_ptr<wxTimer>& timer, int id, int milliseconds);
-    void DropTimer(std::unique_ptr<wxTimer>& timer);
-    void StopTimers();
 
     void BindFinishEvents();
     void OnOKButton(wxCommandEvent& event);
@@ -374,25 +365,22 @@ private:
     void FollowFinish(FinishSequence::Next next);
     void PostFinishStep(int step);
     void Apply();
+    void OnWriterEnded(wxWindowModalDialogEvent& event);
+    void EndWriting(const std::vector<std::int32_t>& unwritten);
     void ReadCurrentImageAgain();
     void ReturnToEditing(std::int32_t current);
     void HideWorkingIndicator();
 
-    ImageRun imageRun{0};
-    FinishSequence finish;
-    LoadFailureReport loadFailures;
-    // Images whose load failed: they are never written.
-    std::vector<std::weak_ptr<const ImageParameters>> unloadableImages;
+    ImageStepping stepping_;
+    WindowFinish finish_;
     // The image whose values the store holds, -1 for none (during a load, say).
     std::int32_t settingsHeldFor = -1;
-    // Joined before the window goes: the thread posts here and fills the image buffer.
-    std::unique_ptr<ZizadedeLoadImageThread> loadThread;
     // end of images and finish
 
     // Settings, update check and help (RIRHostDialogSettings.cpp).
 public:
     // OK or Cancel has begun closing the window; the update notice's code does not count.
-    bool IsFinishing() const { return finish.IsClosing(); }
+    bool IsFinishing() const { return finish_.Sequence().IsClosing(); }
     void SetControlPointsDrawOnlySelected(bool only);
     // Once per run, at the first activation.
     void ScheduleUpdateCheck();

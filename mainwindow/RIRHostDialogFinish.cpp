@@ -2,11 +2,11 @@
 
 #include <wx/app.h>
 #include <wx/config.h>
+#include <wx/dialog.h>
 
 #include "engine/interface/FilterRecord.h"
 #include "host/HostCallbacks.h"
 #include "host/RIRFilterObject.h"
-#include "host/ZizadedeProgressBar.h"
 #include "mainwindow/FinishedJob.h"
 #include "mainwindow/ImagesToWrite.h"
 #include "mainwindow/MessageBoxes.h"
@@ -19,7 +19,6 @@
 #include "preview/JobCompletion.h"
 #include "preview/Preview.h"
 #include "preview/PreviewBuffer.h"
-#include "qor/thread/ThreadUtils.h"
 
 void RIRHostDialog::BindFinishEvents()
 {
@@ -27,6 +26,7 @@ void RIRHostDialog::BindFinishEvents()
     Bind(wxEVT_BUTTON, &RIRHostDialog::OnCancelButton, this, RIRHostDialogId::Cancel);
     Bind(wxEVT_CLOSE_WINDOW, &RIRHostDialog::OnCloseWindow, this);
     Bind(wxEVT_COMMAND_ENTER, &RIRHostDialog::OnFilterThreadNotify, this, RIRHostDialogId::FilterThread);
+    Bind(wxEVT_WINDOW_MODAL_DIALOG_CLOSED, &RIRHostDialog::OnWriterEnded, this);
 }
 
 void RIRHostDialog::OnOKButton(wxCommandEvent&)
@@ -60,7 +60,7 @@ void RIRHostDialog::OnOK()
     bool disableBrush = false;
     store->GetBool("disable_brush", &disableBrush);
     const bool layer = wxConfigBase::Get()->ReadBool("Layer", true);
-    if (!finish.AcceptOk(imageRun.IsLoadInProgress(), layer, disableBrush))
+    if (!finish_.Sequence().AcceptOk(stepping_.Run().IsLoadInProgress(), layer, disableBrush))
         return;
 
     GetPerformanceLog().LogTime(1, "Ok Button clicked");
@@ -68,7 +68,7 @@ void RIRHostDialog::OnOK()
     SaveWindowState();
     if (IsFullScreen())
         ShowFullScreen(false, wxFULLSCREEN_ALL);
-    StopTimers();
+    stepping_.DropTimers();
     PostFinishStep(FinishSequence::WaitingForIdleWorker);
 }
 
@@ -76,7 +76,8 @@ void RIRHostDialog::OnOK()
 // closes the window.
 void RIRHostDialog::Cancel()
 {
-    const FinishSequence::Next next = finish.Cancel(IsWorkerBusy(), imageRun.IsLoadInProgress());
+    const FinishSequence::Next next =
+        finish_.Sequence().Cancel(IsWorkerBusy(), stepping_.Run().IsLoadInProgress());
     if (next == FinishSequence::Next::Nothing)
         return;
     // A load under way stops at its next rows rather than running to its end; nothing loads after.
@@ -98,7 +99,7 @@ void RIRHostDialog::FollowFinish(FinishSequence::Next next)
     case FinishSequence::Next::WaitForEvent:
         return;
     case FinishSequence::Next::Close:
-        StopTimers();
+        stepping_.DropTimers();
         Close(true);
         return;
     case FinishSequence::Next::PostWriteStart:
@@ -120,11 +121,7 @@ void RIRHostDialog::PostFinishStep(int step)
 
 void RIRHostDialog::OnFilterThreadNotify(wxCommandEvent& event)
 {
-    const bool closing = finish.IsClosing();
-    // Keeps the window responsive while notifications chain; never once it closes, since the
-    // toolkit may then destroy the window inside the yield.
-    if (YieldsOnNotification(workerNotifications++) && !closing)
-        wxTheApp->Yield(true);
+    const bool closing = finish_.Sequence().IsClosing();
     if (invalidateOnNextNotification)
     {
         invalidateOnNextNotification = false;
@@ -133,13 +130,13 @@ void RIRHostDialog::OnFilterThreadNotify(wxCommandEvent& event)
     if (CompletedBuffer(event) != nullptr)
         CompleteWorkerJob(event, closing);
     // A window on its way out starts no more image work.
-    if (finish.GetState() == FinishSequence::Editing && !closing)
+    if (finish_.Sequence().GetState() == FinishSequence::Editing && !closing)
         ContinueImageWork();
     if (!closing)
         return;
-    qor::thread::sleepMs(1);
-    FollowFinish(finish.OnNotification(CompletedBuffer(event) == nullptr, event.GetInt(),
-                                       threadManager->IsBusy(), imageRun.IsLoadInProgress()));
+    FollowFinish(finish_.Sequence().OnNotification(CompletedBuffer(event) == nullptr, event.GetInt(),
+                                                   threadManager->IsBusy(),
+                                                   stepping_.Run().IsLoadInProgress()));
 }
 
 void RIRHostDialog::CompleteWorkerJob(const wxCommandEvent& event, bool closing)
@@ -169,68 +166,80 @@ void RIRHostDialog::CompleteWorkerJob(const wxCommandEvent& event, bool closing)
 // A load that had to wait for the worker starts now; a display that had to wait is finished.
 void RIRHostDialog::ContinueImageWork()
 {
-    if (imageRun.IsLoadInProgress())
+    if (stepping_.Run().IsLoadInProgress())
         return;
-    if (imageRun.TakeWaitingLoad())
+    if (stepping_.Run().TakeWaitingLoad())
     {
         LoadCurrentImage();
         return;
     }
-    if (!displayDeferred || hasImage)
+    if (!stepping_.IsDisplayDeferred() || hasImage)
         return;
-    displayDeferred = false;
-    if (imageRun.GetImageCount() < 1)
+    stepping_.SetDisplayDeferred(false);
+    if (stepping_.Run().GetImageCount() < 1)
         return;
     ApplyZoomDefault();
     if (hasImage)
-        ApplyImageSettings(imageRun.GetCurrentIndex());
+        ApplyImageSettings(stepping_.Run().GetCurrentIndex());
 }
 
+// The writer runs on its own thread behind a dialog that keeps the other windows disabled; its end
+// comes back as an event, and EndWriting carries on from there.
 void RIRHostDialog::Apply()
 {
-    if (!finish.BeginWriting())
+    if (!finish_.Sequence().BeginWriting())
         return;
     threadManager->Pause();
     preview->Disable();
-    const std::int32_t current = imageRun.GetCurrentIndex();
-    if (images != nullptr && current == settingsHeldFor && static_cast<std::size_t>(current) < images->size())
-        ::StoreImageSettings(*store, *(*images)[static_cast<std::size_t>(current)]);
-    const ImagesToWrite choice = images != nullptr
-                                     ? ChooseImagesToWrite(*images, [this](const ImageParameters& image)
-                                                           { return IsUnloadable(image); })
-                                     : ImagesToWrite{};
-    std::vector<std::int32_t> unwritten;
-    if (choice.Any())
+    WindowFinish::Write& write = finish_.Started();
+    write = {};
+    write.current = stepping_.Run().GetCurrentIndex();
+    if (images != nullptr && write.current == settingsHeldFor &&
+        static_cast<std::size_t>(write.current) < images->size())
+        ::StoreImageSettings(*store, *(*images)[static_cast<std::size_t>(write.current)]);
+    ImagesToWrite choice = images != nullptr
+                               ? ChooseImagesToWrite(*images, [this](const ImageParameters& image)
+                                                     { return stepping_.IsUnloadable(image); })
+                               : ImagesToWrite{};
+    write.notLoaded = choice.notLoaded;
+    write.any = choice.Any();
+    if (!write.any)
     {
-        {
-            ZizadedeProgressBar writer(this, callbacks, imageRun.GetImageCount(), record, registry, store,
-                                       images);
-            writer.PassOver(choice.passOver);
-            writer.ShowModal();
-            unwritten = writer.GetRun().GetUnwrittenImages();
-        }
-        // The writer keeps the shared image buffer until it is given back, whatever comes next.
-        callbacks->releaseImageBuffer();
+        EndWriting({});
+        return;
     }
-    finish.EndWriting();
+    finish_.StartWriter({this, callbacks, stepping_.Run().GetImageCount(), record, registry, store, images,
+                         std::move(choice.passOver)});
+}
+
+void RIRHostDialog::OnWriterEnded(wxWindowModalDialogEvent& event)
+{
+    if (const std::optional<std::vector<std::int32_t>> unwritten = finish_.TakeWriterEnd(event))
+        EndWriting(*unwritten);
+}
+
+void RIRHostDialog::EndWriting(const std::vector<std::int32_t>& unwritten)
+{
+    const WindowFinish::Write& write = finish_.Started();
+    finish_.Sequence().EndWriting();
     if (images != nullptr)
         if (const wxString message =
-                UnwrittenImagesMessage(ImageFileNames(*images, unwritten), choice.notLoaded);
+                UnwrittenImagesMessage(ImageFileNames(*images, unwritten), write.notLoaded);
             !message.empty())
             ShowError(this, message);
     if (!unwritten.empty())
     {
-        ReturnToEditing(current);
+        ReturnToEditing(write.current);
         return;
     }
-    if (imageRun.IsStepRequested())
+    if (stepping_.Run().IsStepRequested())
     {
-        StoreImageSettings(current);
+        StoreImageSettings(write.current);
         LoadCurrentImage();
     }
-    else if (choice.Any())
+    else if (write.any)
         ReadCurrentImageAgain();
-    finish.Finish();
+    finish_.Sequence().Finish();
     PostFinishStep(0);
     preview->Enable();
     preview->RefreshPointer();
@@ -241,22 +250,22 @@ void RIRHostDialog::Apply()
 // and the image is loaded again.
 void RIRHostDialog::ReturnToEditing(std::int32_t current)
 {
-    finish.ReturnToEditing();
+    finish_.Sequence().ReturnToEditing();
     if (current == settingsHeldFor)
         ApplyImageSettings(current);
-    if (imageRun.IsStepRequested())
+    if (stepping_.Run().IsStepRequested())
         StoreImageSettings(current);
     preview->Enable();
     LoadCurrentImage();
 }
 
+// On the loading thread; the window closes once it has ended.
 void RIRHostDialog::ReadCurrentImageAgain()
 {
-    if (imageRun.BeginLoad(finish.AllowsLoad(), false) != ImageRun::Load::Start)
+    if (stepping_.Run().BeginLoad(finish_.Sequence().AllowsLoad(), false) != ImageRun::Load::Start)
         return;
     TellFilterOfImage();
-    callbacks->callAdvanceState();
-    static_cast<void>(imageRun.EndLoad());
+    StartLoadThread();
 }
 
 bool RIRHostDialog::IsWorkerBusy() const

@@ -56,20 +56,21 @@ void RIRHostDialog::OnActivate(wxActivateEvent& event)
     event.Skip();
     if (!firstActivation)
         return;
+    // The first delivery below may start the image's load.
+    if (callbacks != nullptr && !finish_.Sequence().IsClosing())
+        callbacks->enableImageLoading(true);
     ApplyZoomDefault();
-    if (finish.IsClosing())
+    if (finish_.Sequence().IsClosing())
         return;
     // An image that already failed to load is not waited for.
-    const bool withImages = imageRun.GetImageCount() > 0 && !IsCurrentUnloadable();
-    if (!hasImage && finish.GetState() == FinishSequence::Editing && withImages)
+    const bool withImages = stepping_.Run().GetImageCount() > 0 && !IsCurrentUnloadable();
+    if (!hasImage && finish_.Sequence().GetState() == FinishSequence::Editing && withImages)
     {
-        StartTimer(firstDisplayTimer, RIRHostDialogId::FirstDisplayTimer, FirstDisplayDelayMs);
+        stepping_.StartTimer(ImageStepping::Timer::FirstDisplay, FirstDisplayDelayMs);
         // An image already on show can be finished; one still to come cannot.
         buttonPanel->EnableButton(RIRHostDialogId::OK, false);
     }
-    if (callbacks != nullptr)
-        callbacks->enableImageLoading(true);
-    loadingShown = withImages;
+    stepping_.SetLoadingShown(withImages);
     ShowLoadProgress();
     ScheduleUpdateCheck();
 
@@ -78,63 +79,41 @@ void RIRHostDialog::OnActivate(wxActivateEvent& event)
 
 void RIRHostDialog::OnFirstDisplayTimer(wxTimerEvent&)
 {
-    if (imageRun.GetImageCount() < 1)
+    if (stepping_.Run().GetImageCount() < 1)
         return;
     ApplyZoomDefault();
     if (hasImage)
-        ApplyImageSettings(imageRun.GetCurrentIndex());
+        ApplyImageSettings(stepping_.Run().GetCurrentIndex());
 }
 
 void RIRHostDialog::OnLoadProgressTimer(wxTimerEvent&)
 {
     double progress = 0.0;
     const bool loading = callbacks != nullptr && callbacks->getLoadProgress(&progress);
-    if (!loadProgressTimer)
+    if (!stepping_.HasTimer(ImageStepping::Timer::LoadProgress))
         return;
     if (loading)
     {
         preview->SetWorkingProgress(progress);
-        StartTimer(loadProgressTimer, RIRHostDialogId::LoadProgressTimer, LoadProgressPollMs);
+        stepping_.StartTimer(ImageStepping::Timer::LoadProgress, LoadProgressPollMs);
         return;
     }
     preview->SetWorkingProgress(1.0);
-    DropTimer(loadProgressTimer);
-}
-
-void RIRHostDialog::StartTimer(std::unique_ptr<wxTimer>& timer, int id, int milliseconds)
-{
-    if (!timer)
-        timer = std::make_unique<wxTimer>(this, id);
-    timer->StartOnce(milliseconds);
-}
-
-// A timer may be dropped from its own handler, which still uses it after the handler returns: it
-// goes at the next idle time.
-void RIRHostDialog::DropTimer(std::unique_ptr<wxTimer>& timer)
-{
-    if (!timer)
-        return;
-    timer->Stop();
-    wxTheApp->ScheduleForDestruction(timer.release());
-}
-
-void RIRHostDialog::StopTimers()
-{
-    DropTimer(firstDisplayTimer);
-    DropTimer(loadProgressTimer);
+    stepping_.DropTimer(ImageStepping::Timer::LoadProgress);
 }
 
 void RIRHostDialog::ShowLoadProgress()
 {
     preview->SetWorkingIndicator(0.0, Localize("@RIRHost.ImageLoading.Message"));
-    preview->ShowWorkingIndicator(loadingShown);
-    if (loadingShown)
-        StartTimer(loadProgressTimer, RIRHostDialogId::LoadProgressTimer, LoadProgressPollMs);
+    preview->ShowWorkingIndicator(stepping_.IsLoadingShown());
+    if (stepping_.IsLoadingShown())
+        stepping_.StartTimer(ImageStepping::Timer::LoadProgress, LoadProgressPollMs);
 }
 
 void RIRHostDialog::ApplyZoomDefault()
 {
-    if (!HasFilter() || hasImage || displayDeferred || imageRun.IsLoadInProgress() || !finish.AllowsDisplay())
+    if (!HasFilter() || hasImage || stepping_.IsDisplayDeferred() || stepping_.Run().IsLoadInProgress() ||
+        !finish_.Sequence().AllowsDisplay())
         return;
     if (!DeliverCurrentImage())
         return;
@@ -142,20 +121,20 @@ void RIRHostDialog::ApplyZoomDefault()
     if (size.width < 1 || size.height < 1)
     {
         // The image is not in yet: the first-display timer tries again.
-        if (firstDisplayTimer)
-            firstDisplayTimer->StartOnce(FirstDisplayRetryMs);
+        if (stepping_.HasTimer(ImageStepping::Timer::FirstDisplay))
+            stepping_.StartTimer(ImageStepping::Timer::FirstDisplay, FirstDisplayRetryMs);
         return;
     }
-    if (firstDisplayTimer)
+    if (stepping_.HasTimer(ImageStepping::Timer::FirstDisplay))
     {
-        DropTimer(firstDisplayTimer);
+        stepping_.DropTimer(ImageStepping::Timer::FirstDisplay);
         buttonPanel->EnableButton(RIRHostDialogId::OK, true);
-        loadingShown = false;
+        stepping_.SetLoadingShown(false);
         preview->ShowWorkingIndicator(false);
     }
     if (threadManager->IsBusy())
     {
-        displayDeferred = true;
+        stepping_.SetDisplayDeferred(true);
         return;
     }
 
@@ -189,27 +168,32 @@ void RIRHostDialog::ApplyZoomDefault()
     }
 }
 
-// The record's delivery on this thread may load the image, letting the user interface run between
-// its rows. It counts as a load meanwhile, so that a Cancel stops it and closes the window after
-// it rather than under it. False when nothing more is to be shown: the window closes, or another
-// image was asked for, or the image could not be loaded.
+// An image still to be copied or decoded comes in on the loading thread, whose end shows it; one
+// already in is only placed in the record here. Either counts as a load meanwhile, so that a Cancel
+// stops it and closes the window after it. False when nothing more is to be shown now: the load
+// runs, the window closes, another image was asked for, or the image could not be loaded.
 bool RIRHostDialog::DeliverCurrentImage()
 {
     if (callbacks == nullptr)
         return true;
-    if (!finish.AllowsLoad())
+    if (!finish_.Sequence().AllowsLoad())
     {
         callbacks->callAdvanceState();
         return true;
     }
-    if (imageRun.BeginLoad(true, false) != ImageRun::Load::Start)
+    if (stepping_.Run().BeginLoad(true, false) != ImageRun::Load::Start)
         return false;
+    if (callbacks->getLoadProgress(nullptr))
+    {
+        StartLoadThread();
+        return false;
+    }
     callbacks->callAdvanceState();
     const bool failed = CurrentLoadFailed();
-    const ImageRun::Loaded loaded = imageRun.EndLoad();
-    if (finish.IsClosing())
+    const ImageRun::Loaded loaded = stepping_.Run().EndLoad();
+    if (finish_.Sequence().IsClosing())
     {
-        FollowFinish(finish.OnLoadEnded(threadManager->IsBusy()));
+        FollowFinish(finish_.Sequence().OnLoadEnded(threadManager->IsBusy()));
         return false;
     }
     if (loaded == ImageRun::Loaded::LoadAgain)
@@ -234,36 +218,27 @@ bool RIRHostDialog::CurrentLoadFailed() const
 // with the others. The store never held its settings, so none are stored for it.
 void RIRHostDialog::EndFailedLoad()
 {
-    if (std::shared_ptr<ImageParameters> image = CurrentImageEntry())
-        unloadableImages.push_back(image);
-    DropTimer(firstDisplayTimer);
-    DropTimer(loadProgressTimer);
-    loadingShown = false;
+    stepping_.MarkUnloadable(CurrentImageEntry());
+    stepping_.DropTimers();
+    stepping_.SetLoadingShown(false);
     preview->ShowWorkingIndicator(false);
     buttonPanel->EnableButton(RIRHostDialogId::OK, true);
-    imageRun.ImageShown();
-    imageRun.StepDone();
-    loadFailures.AddImageName(wxString::FromUTF8(callbacks->getImagePath()));
-    if (const std::optional<wxString> report = loadFailures.Take(ImageLoadGeneral, false))
+    stepping_.Run().ImageShown();
+    stepping_.Run().StepDone();
+    stepping_.Failures().AddImageName(wxString::FromUTF8(callbacks->getImagePath()));
+    if (const std::optional<wxString> report = stepping_.Failures().Take(ImageLoadGeneral, false))
         ShowError(this, *report);
-}
-
-bool RIRHostDialog::IsUnloadable(const ImageParameters& image) const
-{
-    return std::any_of(unloadableImages.begin(), unloadableImages.end(),
-                       [&image](const std::weak_ptr<const ImageParameters>& failed)
-                       { return failed.lock().get() == &image; });
 }
 
 bool RIRHostDialog::IsCurrentUnloadable() const
 {
     const std::shared_ptr<ImageParameters> image = CurrentImageEntry();
-    return image && IsUnloadable(*image);
+    return image && stepping_.IsUnloadable(*image);
 }
 
 std::shared_ptr<ImageParameters> RIRHostDialog::CurrentImageEntry() const
 {
-    const std::int32_t index = imageRun.GetCurrentIndex();
+    const std::int32_t index = stepping_.Run().GetCurrentIndex();
     if (images == nullptr || index < 0 || static_cast<std::size_t>(index) >= images->size())
         return nullptr;
     return (*images)[static_cast<std::size_t>(index)];
@@ -273,8 +248,8 @@ std::shared_ptr<ImageParameters> RIRHostDialog::CurrentImageEntry() const
 void RIRHostDialog::ApplyStartZoom()
 {
     const PreviewPanelSettings settings = ReadPreviewPanelSettings(wxConfigBase::Get(false), 0);
-    const int zoom = settings.zoomMode;
-    const bool fit = zoom == 1;
+    const PreviewZoomMode zoom = settings.zoomMode;
+    const bool fit = zoom == PreviewZoomMode::Fit;
     const int num = fit ? 0 : settings.scaleNum;
     const int den = fit ? 0 : settings.scaleDen;
     preview->SetZoom(num, den, 1.0);
@@ -286,7 +261,7 @@ void RIRHostDialog::ApplyStartZoom()
 
     int shownNum = 0, shownDen = 0;
     preview->GetZoom(&shownNum, &shownDen);
-    ShowNavigatorAsLoupe(fit || (zoom == 0 && shownDen != 1));
+    ShowNavigatorAsLoupe(fit || (zoom == PreviewZoomMode::Fraction && shownDen != 1));
 }
 
 // A pick of the loupe's lock point makes no sense on the navigator: it ends.
@@ -318,7 +293,7 @@ void RIRHostDialog::TellFilterOfImage()
 void RIRHostDialog::ClearImageDisplay()
 {
     hasImage = false;
-    displayDeferred = false;
+    stepping_.SetDisplayDeferred(false);
     if (!HasFilter())
         return;
     SetSizeDefinitionMaximum(0);
@@ -343,7 +318,7 @@ void RIRHostDialog::StoreImageSettings(std::int32_t index)
 
 void RIRHostDialog::ShowImageNavigation(std::int32_t index)
 {
-    const ImageNavigation navigation = NavigationFor(index, imageRun.GetImageCount());
+    const ImageNavigation navigation = NavigationFor(index, stepping_.Run().GetImageCount());
     buttonPanel->SetNavigationState(navigation.previous, navigation.next, navigation.text);
 }
 
@@ -352,7 +327,7 @@ void RIRHostDialog::LoadCurrentImage()
 {
     if (!HasFilter())
         return;
-    switch (imageRun.BeginLoad(finish.AllowsLoad(), threadManager->IsBusy()))
+    switch (stepping_.Run().BeginLoad(finish_.Sequence().AllowsLoad(), threadManager->IsBusy()))
     {
     case ImageRun::Load::Later:
         return;
@@ -365,27 +340,29 @@ void RIRHostDialog::LoadCurrentImage()
     }
     buttonPanel->EnableButton(RIRHostDialogId::OK, false);
     ClearImageDisplay();
-    ShowImageNavigation(imageRun.GetCurrentIndex());
-    callbacks->selectImage(imageRun.GetCurrentIndex());
-    // The previous load's thread posted its end already; it is only joined here.
-    loadThread.reset();
-    loadThread =
-        std::make_unique<ZizadedeLoadImageThread>(callbacks, RIRHostDialogId::ImageLoaded, GetEventHandler());
-    loadingShown = callbacks->getLoadProgress(nullptr);
+    ShowImageNavigation(stepping_.Run().GetCurrentIndex());
+    callbacks->selectImage(stepping_.Run().GetCurrentIndex());
+    StartLoadThread();
+}
+
+void RIRHostDialog::StartLoadThread()
+{
+    stepping_.StartLoad(callbacks);
+    stepping_.SetLoadingShown(callbacks->getLoadProgress(nullptr));
     ShowLoadProgress();
 }
 
 void RIRHostDialog::OnImageLoaded(wxCommandEvent&)
 {
-    loadThread.reset();
+    stepping_.JoinLoad();
     // Asked before the load ends: the host's answer may admit waiting images, which must find a
     // load still under way.
     const bool failed = CurrentLoadFailed();
-    const ImageRun::Loaded loaded = imageRun.EndLoad();
-    if (finish.IsClosing())
+    const ImageRun::Loaded loaded = stepping_.Run().EndLoad();
+    if (finish_.Sequence().IsClosing())
     {
         // Nothing more is shown: the window only waited for the load to end.
-        FollowFinish(finish.OnLoadEnded(threadManager->IsBusy()));
+        FollowFinish(finish_.Sequence().OnLoadEnded(threadManager->IsBusy()));
         return;
     }
     if (loaded == ImageRun::Loaded::LoadAgain)
@@ -403,19 +380,19 @@ void RIRHostDialog::OnImageLoaded(wxCommandEvent&)
         ApplyZoomDefault();
         if (hasImage)
         {
-            if (!displayDeferred)
+            if (!stepping_.IsDisplayDeferred())
             {
-                ApplyImageSettings(imageRun.GetCurrentIndex());
-                imageRun.ImageShown();
+                ApplyImageSettings(stepping_.Run().GetCurrentIndex());
+                stepping_.Run().ImageShown();
             }
             preview->BuildZoomSteps();
         }
         buttonPanel->EnableButton(RIRHostDialogId::OK, true);
     }
-    loadingShown = false;
+    stepping_.SetLoadingShown(false);
     preview->ShowWorkingIndicator(false);
-    imageRun.StepDone();
-    if (const std::optional<wxString> report = loadFailures.TakeAfterLoad())
+    stepping_.Run().StepDone();
+    if (const std::optional<wxString> report = stepping_.Failures().TakeAfterLoad())
         ShowError(this, *report);
 }
 
@@ -431,15 +408,15 @@ void RIRHostDialog::OnNextImage(wxCommandEvent&)
 
 void RIRHostDialog::StepImage(int direction)
 {
-    switch (imageRun.StepBy(direction, finish.GetState() != FinishSequence::Editing))
+    switch (stepping_.Run().StepBy(direction, finish_.Sequence().GetState() != FinishSequence::Editing))
     {
     case ImageRun::Step::Ignored:
         return;
     case ImageRun::Step::NavigationOnly:
-        ShowImageNavigation(imageRun.GetRequestedIndex());
+        ShowImageNavigation(stepping_.Run().GetRequestedIndex());
         return;
     case ImageRun::Step::StoreAndLoad:
-        StoreImageSettings(imageRun.GetCurrentIndex());
+        StoreImageSettings(stepping_.Run().GetCurrentIndex());
         // Nothing recorded for one image, the removals just made included, may reach the next.
         history.Clear();
         LoadCurrentImage();
@@ -449,7 +426,7 @@ void RIRHostDialog::StepImage(int direction)
 
 void RIRHostDialog::SetImageCount(std::int32_t count)
 {
-    const ImageRun::CountChange change = imageRun.SetImageCount(count);
+    const ImageRun::CountChange change = stepping_.Run().SetImageCount(count);
     if (images != nullptr)
         SpreadImageSettings(*store, *images, change.oldCount);
     const DialogButtonSpec ok = MainWindowButtonSpecs(count, false).at(DialogButtonKind::OK);
@@ -463,10 +440,10 @@ void RIRHostDialog::SetImageCount(std::int32_t count)
     {
         if (change.storeCurrent)
         {
-            StoreImageSettings(imageRun.GetCurrentIndex());
+            StoreImageSettings(stepping_.Run().GetCurrentIndex());
             history.Clear();
         }
-        ShowImageNavigation(imageRun.GetRequestedIndex());
+        ShowImageNavigation(stepping_.Run().GetRequestedIndex());
         if (change.load)
             LoadCurrentImage();
     }
@@ -475,7 +452,7 @@ void RIRHostDialog::SetImageCount(std::int32_t count)
 
 void RIRHostDialog::AddImageName(const wxString& path, std::int32_t code, bool post)
 {
-    loadFailures.AddImageName(path);
+    stepping_.Failures().AddImageName(path);
     if (!post)
         return;
     auto* report = new wxCommandEvent(wxEVT_COMMAND_ENTER, RIRHostDialogId::LoadErrors);
@@ -487,15 +464,17 @@ void RIRHostDialog::AddImageName(const wxString& path, std::int32_t code, bool p
 void RIRHostDialog::OnImageLoadResult(wxCommandEvent& event)
 {
     // A closing window has nobody to tell, and would be deleted under the report's own event loop.
-    if (finish.IsClosing() || wxTheApp->IsScheduledForDestruction(this))
+    if (finish_.Sequence().IsClosing() || wxTheApp->IsScheduledForDestruction(this))
         return;
-    if (const std::optional<wxString> report = loadFailures.Take(event.GetInt(), imageRun.IsLoadInProgress()))
+    if (const std::optional<wxString> report =
+            stepping_.Failures().Take(event.GetInt(), stepping_.Run().IsLoadInProgress()))
         ShowError(this, *report);
 }
 
 void RIRHostDialog::OnCloseMenu(wxCommandEvent&)
 {
-    if (imageRun.IsLoadInProgress() || finish.GetState() != FinishSequence::Editing || finish.IsClosing())
+    if (stepping_.Run().IsLoadInProgress() || finish_.Sequence().GetState() != FinishSequence::Editing ||
+        finish_.Sequence().IsClosing())
         return;
     if (IsFullScreen())
         ShowFullScreen(false, wxFULLSCREEN_ALL);
@@ -503,7 +482,7 @@ void RIRHostDialog::OnCloseMenu(wxCommandEvent&)
     RemoveAllControlPoints(filterEntry);
     history.Clear();
     // The list tells the window the new count, which loads the image that takes this one's place.
-    callbacks->removeImage(imageRun.GetCurrentIndex());
+    callbacks->removeImage(stepping_.Run().GetCurrentIndex());
 }
 
 void RIRHostDialog::RemoveAllControlPoints(const wxString& filterEntry)

@@ -77,18 +77,18 @@ void RIRHostDialog::OnPreviewUpdate(PreviewChildObjectList* source, PreviewChild
         return;
     switch (event->GetType())
     {
-    case Removed:
+    case PreviewChildEventType::Removed:
         return; // nothing to do, and the child is about to go
-    case Activated:
+    case PreviewChildEventType::Activated:
         for (PreviewChildGenericControlPoint* point : GetControlPoints(filterEntry))
             if (point != child)
                 point->SetActiveState(false);
         return;
-    case ExpandToggled:
+    case PreviewChildEventType::ExpandToggled:
         controlPointArea->ShowSliderSet(event->GetValue() != 0);
         SetControlPointsExpanded(event->GetValue() != 0 ? 1 : 0);
         return;
-    case GroupHeadClicked:
+    case PreviewChildEventType::GroupMarkerClicked:
     {
         const ControlPointList members =
             GetGroupMembers(filterEntry, FindControlPointById(event->GetValue()));
@@ -123,7 +123,7 @@ void RIRHostDialog::OnControlPointEvent(wxCommandEvent& event)
     if (posted == nullptr || posted->GetSource() == nullptr || posted->GetSource()->GetName() != filterEntry)
         return;
     const PreviewChildEvent& childEvent = posted->GetEvent();
-    const int type = childEvent.GetType();
+    const int type = static_cast<int>(childEvent.GetType());
     PreviewChildObject* child = posted->GetChild();
     auto* point = dynamic_cast<PreviewChildGenericControlPoint*>(child);
 
@@ -249,7 +249,7 @@ void RIRHostDialog::OnPreviewNotify(wxCommandEvent& event)
 
 void RIRHostDialog::OnPreviewZoomChanged(int mode, int numerator, int denominator)
 {
-    controlPanel->SetZoomMode(mode);
+    controlPanel->SetZoomMode(static_cast<PreviewZoomMode>(mode));
     controlPanel->SetScale(numerator, denominator);
     bool loupe = mode == FitZoomMode;
     if (mode == FractionZoomMode)

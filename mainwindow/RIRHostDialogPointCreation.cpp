@@ -123,7 +123,7 @@ PreviewChildGenericControlPoint* RIRHostDialog::RecreateControlPoint(int id)
 // display on the global values.
 void RIRHostDialog::ApplyImageSettings(std::int32_t imageIndex)
 {
-    if (!HasFilter() || imageIndex < 0 || imageIndex >= imageRun.GetImageCount() || images == nullptr ||
+    if (!HasFilter() || imageIndex < 0 || imageIndex >= GetImageCount() || images == nullptr ||
         static_cast<std::size_t>(imageIndex) >= images->size())
         return;
     if (const ParameterBlock* block = (*images)[static_cast<std::size_t>(imageIndex)]->settingsBlock)

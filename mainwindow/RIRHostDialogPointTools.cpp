@@ -12,7 +12,6 @@ namespace
 {
 constexpr int ToolPressed = 4;
 constexpr int ToolReleased = 6;
-constexpr int NoPanelTool = -1;
 } // namespace
 
 void RIRHostDialog::OnPreviewToolEvent(wxCommandEvent& event, const wxString& parameter, const wxString& name,
@@ -40,7 +39,7 @@ void RIRHostDialog::ArmPlacementTool(const wxString& parameter, const wxString& 
     {
         preview->SetCustomTool(WithLastPart(parameter, "controlpoint"), ControlPointCursorImage(), nullptr,
                                ControlPointHotSpotX, ControlPointHotSpotY, -1, -1);
-        controlPanel->SelectTool(NoPanelTool);
+        controlPanel->SelectTool(PreviewPanelTool::Released);
         EndPendingTool(true, false, false, false);
     }
     // The navigator places nothing: a tool named after the button ends the tool on release, a
@@ -83,7 +82,7 @@ void RIRHostDialog::ArmEyedropper(const wxString& buttonName)
     {
         preview->SetCustomTool(tool, EyedropperCursorImage(), nullptr, EyedropperHotSpotX, EyedropperHotSpotY,
                                -1, -1);
-        controlPanel->SelectTool(NoPanelTool);
+        controlPanel->SelectTool(PreviewPanelTool::Released);
     }
     EndPendingTool(false, false, true, false);
     if (navigator != nullptr)

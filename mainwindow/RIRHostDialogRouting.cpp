@@ -121,7 +121,7 @@ void RIRHostDialog::OnViewControl(wxCommandEvent& event, const wxString& prefix,
         navigator->ClearCustomTool();
         navigator->BeginPickLockPoint();
         preview->SetCustomTool(prefix + ".Pin", PinCursorImage(), nullptr, PinHotSpotX, PinHotSpotY, 0, 0);
-        controlPanel->SelectTool(-1);
+        controlPanel->SelectTool(PreviewPanelTool::Released);
         EndPendingTool(false, true, false, false);
     }
 }

@@ -65,13 +65,13 @@ void RIRHostDialog::OnUpdateCheckerEnded(wxProcessEvent&)
 void RIRHostDialog::OnShowUpdateNotification(wxCommandEvent& event)
 {
     // A closing window, or a notice already open, drops it.
-    if (finish.GetEndCode() != FinishSequence::Open)
+    if (finish_.Sequence().GetEndCode() != FinishSequence::Open)
         return;
-    finish.SetUpdateNoticeShown(true);
+    finish_.Sequence().SetUpdateNoticeShown(true);
     auto* notice = new UpdateNotificationDialog(this, event.GetString());
     notice->ShowModal();
     notice->Destroy();
-    finish.SetUpdateNoticeShown(false);
+    finish_.Sequence().SetUpdateNoticeShown(false);
 }
 
 void RIRHostDialog::OnHelp(wxCommandEvent&)

@@ -55,32 +55,29 @@ std::unique_ptr<wxBrush> Preview::MakeCheckerBrush()
     return std::make_unique<wxBrush>(stipple);
 }
 
-Preview::Preview(wxWindow* parent, wxWindowID id, int zoomNum, int zoomDen, int viewMode,
-                 FilterRecord* record, ColourConverterSimple* converter, FilterObjectPreview* filter,
-                 FilterObjectPreview* maskFilter, FullImageBufferSet* fullImageSet,
-                 FilterThreadManager* threadManager, PreviewChildObjectList** lists, unsigned listCount,
-                 const wxPoint& position, const wxSize& size, bool framed, int zoomMode, bool separatorHandle,
-                 int skin, const wxString& title, const wxString& secondTitle)
-    : wxControl(parent, id, position, size, wxBORDER_NONE, wxDefaultValidator, "preview"), m_filter(filter),
-      m_maskFilter(maskFilter), m_record(record), m_fullImageSet(fullImageSet),
-      m_threadManager(threadManager), m_filterRect(RecordFilterRect(record)),
-      m_imageSize(RecordImageSize(record)), m_effectOn(filter != nullptr), m_viewMode(viewMode),
-      m_split(viewMode >= 2 && viewMode <= 4), m_separatorHandle(separatorHandle),
-      m_ownObjects(std::make_shared<PreviewChildObjectList>(0, wxString())), m_framed(framed),
-      m_zoomMode(zoomMode), m_title(title), m_secondTitle(secondTitle), m_converter(converter),
-      m_bitmapHelper(std::make_shared<BitmapHelperWin>())
+Preview::Preview(wxWindow* parent, const PreviewOptions& options)
+    : wxControl(parent, options.id, options.position, options.size, wxBORDER_NONE, wxDefaultValidator,
+                "preview"),
+      m_filter(options.filter), m_maskFilter(options.maskFilter), m_record(options.record),
+      m_fullImageSet(options.fullImageSet), m_threadManager(options.threadManager),
+      m_filterRect(RecordFilterRect(options.record)), m_imageSize(RecordImageSize(options.record)),
+      m_effectOn(options.filter != nullptr), m_viewMode(options.viewMode),
+      m_split(IsSplitView(options.viewMode)), m_separatorHandle(options.separatorHandle),
+      m_ownObjects(std::make_shared<PreviewChildObjectList>(0, wxString())), m_framed(options.framed),
+      m_zoomMode(options.zoomMode), m_title(options.title), m_secondTitle(options.secondTitle),
+      m_converter(options.converter), m_bitmapHelper(std::make_shared<BitmapHelperWin>())
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    m_autoSplit = m_imageSize.x > m_imageSize.y ? 3 : 2;
+    m_autoSplit = m_imageSize.x > m_imageSize.y ? PreviewViewMode::Stacked : PreviewViewMode::SideBySide;
     m_hasImage = m_imageSize.x >= 1 && m_imageSize.y >= 1;
     m_showTitle = m_framed && !m_title.empty();
     m_showSecondTitle = m_showTitle && !m_secondTitle.empty();
     m_title = ShortenTitle(m_title);
-    if (m_framed && skin >= 0 && skin <= 2)
-        ApplySkin(skin, true);
+    if (m_framed && options.skin >= 0 && options.skin <= 2)
+        ApplySkin(options.skin, true);
 
     UpdateViewSize();
-    SnapZoom(zoomNum, zoomDen);
+    SnapZoom(options.zoom.num, options.zoom.den);
     m_bufferScale = m_maskScale = m_zoomDen;
     const PreviewArt& art = GetPreviewArt();
     MakeAlphaBitmap(m_zoomLabelCap, art.zoomLabelCap, 1.0);
@@ -93,17 +90,17 @@ Preview::Preview(wxWindow* parent, wxWindowID id, int zoomNum, int zoomDen, int 
     if (m_hasMask)
         m_checkerBrush = MakeCheckerBrush();
 
-    for (unsigned i = 0; lists && i < listCount; ++i)
-        if (lists[i])
+    for (PreviewChildObjectList* list : options.lists)
+        if (list)
         {
-            m_objectLists.push_back(lists[i]);
-            lists[i]->AddListener(this);
+            m_objectLists.push_back(list);
+            list->AddListener(this);
         }
     m_ownObjects->AddListener(this);
     if (m_hasImage)
     {
         CreateSeparator();
-        m_separatorView = m_viewMode >= 5 && m_viewMode <= 8;
+        m_separatorView = IsSeparatorView(m_viewMode);
     }
 
     m_handleVertical = wxBitmap(art.handleVertical);
@@ -130,7 +127,7 @@ Preview::~Preview()
 
 void Preview::CreateSeparator()
 {
-    const bool horizontal = m_viewMode == 6;
+    const bool horizontal = m_viewMode == PreviewViewMode::SeparatorHorizontal;
     const wxPoint start =
         horizontal ? wxPoint(m_imageArea.width, m_imageArea.height / 2) : wxPoint(m_imageArea.width / 2, 0);
     const wxPoint end =
@@ -176,7 +173,7 @@ void Preview::GetZoom(int* num, int* den) const
         *den = m_zoomDen;
 }
 
-void Preview::SetTool(int tool)
+void Preview::SetTool(PreviewTool tool)
 {
     m_tool = tool;
     SetActiveTool(0);
@@ -198,19 +195,20 @@ void Preview::SetCustomTool(const wxString& name, const char* const* picture,
                                 ? PreviewChildObject::MakeCursor(pictureOutside, hotXOutside, hotYOutside)
                                 : *wxSTANDARD_CURSOR;
     m_customToolName = name;
-    m_cursorId = -1;
-    SetTool(m_tool == 0 || m_tool == 6 ? 6 : 5);
+    m_cursorId = PreviewCursor::Object;
+    SetTool(m_tool == PreviewTool::None || m_tool == PreviewTool::CustomOrArrow ? PreviewTool::CustomOrArrow
+                                                                                : PreviewTool::Custom);
 }
 
 void Preview::NotifyPanelButton()
 {
-    Notify(11);
+    Notify(PreviewNotifyCode::PanelButton);
 }
 
 void Preview::NotifyZoom()
 {
-    int fraction[2] = {m_zoomNum, m_zoomDen};
-    Notify(1, m_zoomMode, fraction);
+    ZoomFraction fraction{m_zoomNum, m_zoomDen};
+    Notify(PreviewNotifyCode::ZoomChanged, static_cast<long>(m_zoomMode), &fraction);
 }
 
 namespace
@@ -287,15 +285,16 @@ PreviewViewInfo Preview::GetViewInfo(int flags) const
 void Preview::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event, PreviewChildObject* child,
                               wxRect*)
 {
-    const int type = event->GetType();
+    using enum PreviewChildEventType;
+    const PreviewChildEventType type = event->GetType();
     // An object added while the button is held takes the press at once.
-    if (type == 3 && m_captured && !m_hoverObject && child)
+    if (type == Added && m_captured && !m_hoverObject && child)
     {
         m_hoverObject = child;
         child->OnLeftDown(m_pressPoint - (m_pressOnFirstSide ? m_imageArea : m_secondArea).GetTopLeft(),
                           GetViewInfo(event->GetFlags()), this, m_currentObject != nullptr);
     }
-    if (type == 4 && child == m_hoverObject)
+    if (type == Removed && child == m_hoverObject)
     {
         if (m_leftDown)
         {
@@ -306,11 +305,11 @@ void Preview::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event,
         m_hoverObject = nullptr;
         UnsetToolTip();
     }
-    if (type == 4 && child == m_currentObject)
+    if (type == Removed && child == m_currentObject)
         m_currentObject = nullptr;
-    if (type == 5)
+    if (type == Selected)
         m_currentObject = child == m_hoverObject ? child : nullptr;
-    if (type != 4 && dynamic_cast<PreviewSeparator*>(child))
+    if (type != Removed && dynamic_cast<PreviewSeparator*>(child))
         Refresh(false);
     else
         RefreshImageArea();

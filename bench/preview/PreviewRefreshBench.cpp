@@ -49,9 +49,19 @@ struct Scene
     {
         frame = new wxFrame(nullptr, wxID_ANY, "refresh", wxPoint(0, 0), wxSize(1040, 760));
         frame->Show();
-        preview =
-            new Preview(frame, 1001, 0, 0, 1, image.Record(), nullptr, filter, nullptr, set, manager, nullptr,
-                        0, wxPoint(0, 0), wxSize(1000, 700), true, 1, true, 0, "scene.jpg", "");
+        preview = new Preview(frame, {.id = 1001,
+                                      .viewMode = PreviewViewMode::Effect,
+                                      .record = image.Record(),
+                                      .filter = filter,
+                                      .fullImageSet = set,
+                                      .threadManager = manager,
+                                      .position = wxPoint(0, 0),
+                                      .size = wxSize(1000, 700),
+                                      .framed = true,
+                                      .zoomMode = PreviewZoomMode::Fit,
+                                      .separatorHandle = true,
+                                      .skin = 0,
+                                      .title = "scene.jpg"});
         preview->SetSize(1000, 700);
         preview->BuildZoomSteps();
         preview->SetupImage();

@@ -25,7 +25,8 @@ TEST_F(WriterTest, ProgressPassesLoadingFilteringAndWriting)
     }
     progress.push_back(run->GetProgress());
     EXPECT_EQ(next, Next::Finished);
-    EXPECT_EQ(progress, (std::vector<double>{0.2, 0.8, 1.0}));
+    // Start only picks the image; its load is the first step.
+    EXPECT_EQ(progress, (std::vector<double>{0.0, 0.2, 0.8, 1.0}));
     EXPECT_TRUE(run->GetResult());
 }
 

@@ -21,9 +21,5 @@ TEST(FinishedJob, TheFirstFilteredBufferQueuesTheSecondAndTheLastCompletes)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ClassifyFinishedJob(c.buffer, &filtered, c.second), c.outcome);
-
-    EXPECT_TRUE(YieldsOnNotification(0));
-    EXPECT_FALSE(YieldsOnNotification(1));
-    EXPECT_TRUE(YieldsOnNotification(10));
 }
 } // namespace

@@ -83,8 +83,25 @@ INSTANTIATE_TEST_SUITE_P(AsTheyTurnUp, DamagedImageTest,
 // Rows of a tall image, a hundred between two turns of the pump.
 constexpr int TallRows = 2000;
 
-// A load on the loading thread, held open by the test: Escape ends it at its next rows, and the
-// window closes once it has ended, writing nothing.
+// Holds the load at its first turn of the pump, on the loading thread, until released.
+struct LoadHold
+{
+    void Install(ImageHost& host)
+    {
+        host.SetEventPump(
+            [this]
+            {
+                ++pumps;
+                ::WaitUntil([this] { return release.load(); });
+            });
+    }
+    std::atomic<int> pumps{0};
+    std::atomic<bool> release{false};
+};
+
+// A load on the loading thread, held open by the test, whether a step or the start-up asked for
+// it: Escape ends it at its next rows, and the window closes once it has ended, not under it,
+// writing nothing.
 TEST_F(LoadFailureTest, EscapeDuringALoadStopsItAndTheWindowCloses)
 {
     const std::vector<std::string> paths = {Jpeg("first.jpg", 200, 150), Jpeg("tall.jpg", 64, TallRows)};
@@ -94,43 +111,35 @@ TEST_F(LoadFailureTest, EscapeDuringALoadStopsItAndTheWindowCloses)
     Activate();
     ASSERT_TRUE(WaitUntil([this] { return !window->IsWorkerBusy(); }));
 
-    std::atomic<int> pumps{0};
-    std::atomic<bool> release{false};
-    host.SetEventPump(
-        [&]
-        {
-            ++pumps;
-            ::WaitUntil([&release] { return release.load(); });
-        });
+    LoadHold hold;
+    hold.Install(host);
     Command(wxEVT_BUTTON, RIRHostDialogId::Next);
-    ASSERT_TRUE(WaitUntil([&] { return pumps > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return hold.pumps > 0; }));
     SendKey(window, wxEVT_CHAR_HOOK, WXK_ESCAPE);
     RunPendingEvents();
     EXPECT_NE(window, nullptr); // it waits for the load
-    release = true;
+    hold.release = true;
     ASSERT_TRUE(Closes());
-    EXPECT_EQ(pumps, 1);
+    EXPECT_EQ(hold.pumps, 1);
     EXPECT_EQ(fixtures::ReadBytes(paths[0]), first);
 }
 
-// The start-up's image comes in on the user interface's thread, which handles events between its
-// rows: Escape there stops the load, and the window closes only after it, not under it.
 TEST_F(LoadFailureTest, EscapeDuringTheFirstImagesLoadStopsItAndTheWindowCloses)
 {
     Open({Jpeg("tall.jpg", 64, TallRows), Jpeg("second.jpg", 200, 150)});
     callbacks.selectImage(0);
-    int pumps = 0;
-    host.SetEventPump(
-        [&]
-        {
-            if (++pumps == 1)
-                SendKey(window, wxEVT_CHAR_HOOK, WXK_ESCAPE);
-        });
+    LoadHold hold;
+    hold.Install(host);
     Build(2, registry.get());
     if (window != nullptr) // the toolkit's own activation may have come first
         Activate();
+    ASSERT_TRUE(WaitUntil([&] { return hold.pumps > 0; }));
+    SendKey(window, wxEVT_CHAR_HOOK, WXK_ESCAPE);
+    RunPendingEvents();
+    EXPECT_NE(window, nullptr);
+    hold.release = true;
     ASSERT_TRUE(Closes());
-    EXPECT_EQ(pumps, 1);
+    EXPECT_EQ(hold.pumps, 1);
 }
 
 } // namespace
