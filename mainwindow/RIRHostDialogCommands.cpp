@@ -4,7 +4,6 @@
 #include "cppanels/RIRHostFilterNamePanel.h"
 #include "mainwindow/PerformanceLog.h"
 #include "mainwindow/RIRHostDialogIds.h"
-#include "preview/Navigator.h"
 #include "preview/Preview.h"
 #include "preview/PreviewControlPanel.h"
 #include "widgets/containers/FoldPanel.h"
@@ -19,19 +18,6 @@ constexpr int ZoomOutTool = 1;
 constexpr int ZoomInTool = 2;
 constexpr int HandTool = 3;
 } // namespace
-
-void RIRHostDialog::OnAddControlPointMenu(wxCommandEvent&)
-{
-    OnAddControlPointCommand();
-}
-
-// Arms the add tool as its button does; the press that places the point reaches the preview
-// tool handler.
-void RIRHostDialog::OnAddControlPointCommand()
-{
-    // Its loupe takes a nameless tool, whose presses reach no handler.
-    ArmPlacementTool(filterEntry + ".BtnAddOrreryCP", wxString());
-}
 
 void RIRHostDialog::OnZoom(wxCommandEvent& event)
 {
@@ -87,7 +73,7 @@ void RIRHostDialog::OnToggleSliderSet(wxCommandEvent&)
         return;
     const bool all = !controlPointArea->IsAllSlidersShown();
     controlPointArea->ShowSliderSet(all);
-    SetControlPointsExpanded(all ? 1 : 0);
+    points_->SetControlPointsExpanded(all ? 1 : 0);
 }
 
 // Tab: the preview takes the whole window, or gives the side elements back.

@@ -44,22 +44,9 @@ int AdjustmentOfLabel(const wxString& label)
 
 } // namespace
 
-PreviewChildGenericControlPoint* RIRHostDialog::GetActiveControlPoint() const
-{
-    for (PreviewChildGenericControlPoint* point : GetControlPoints(filterEntry))
-        if (point->IsActive())
-            return point;
-    return nullptr;
-}
-
-std::vector<int> RIRHostDialog::GetSelectedControlPointsWithGroups() const
-{
-    return SelectedIdsWithGroups(DescribeGroups());
-}
-
 // A click is one undo step; a drag gives one for its press and one for its moves together with
 // its release.
-void RIRHostDialog::OnDetailsSliderEvent(wxCommandEvent& event, const wxString&)
+void RIRHostDialog::OnDetailsSliderEvent(wxCommandEvent& event)
 {
     // One for all sliders: a drag's phases arrive from one slider at a time.
     static SliderPhaseSteps phases;
@@ -69,7 +56,7 @@ void RIRHostDialog::OnDetailsSliderEvent(wxCommandEvent& event, const wxString&)
     const int phase = static_cast<int>(event.GetExtraLong());
     if (phases.CommitBefore(phase))
         history.Commit();
-    if (PreviewChildGenericControlPoint* point = GetActiveControlPoint())
+    if (PreviewChildGenericControlPoint* point = points_->GetActiveControlPoint())
     {
         point->SetFocusRow(AdjustmentOfLabel(*label));
         preview->Refresh();
@@ -160,7 +147,7 @@ void RIRHostDialog::SetSelectedControlPointValues(const std::array<double, 10>& 
                                                   std::int32_t effectActive, float size, std::int32_t spare,
                                                   std::int32_t mask)
 {
-    const std::vector<int> ids = GetSelectedControlPointsWithGroups();
+    const std::vector<int> ids = SelectedIdsWithGroups(points_->DescribeGroups());
     const SliderDefinitionRegistry* definitions =
         ids.empty()
             ? nullptr
@@ -218,13 +205,13 @@ void RIRHostDialog::ApplyMuteSwitches()
         store->SetInt(filterEntry + "." + mute.mute, controlPointArea->IsSliderAvailable(mute.index) ? 1 : 0,
                       false);
     for (PreviewChildGenericControlPoint* point : GetControlPoints(filterEntry))
-        HideMutedRows(point);
+        points_->HideMutedRows(point);
     InvalidatePreviews(true);
 }
 
 void RIRHostDialog::MoveActiveControlPoint(int dx, int dy)
 {
-    const PreviewChildGenericControlPoint* point = GetActiveControlPoint();
+    const PreviewChildGenericControlPoint* point = points_->GetActiveControlPoint();
     if (point == nullptr)
         return;
     const wxString key = HandleName(filterEntry, point->GetId());
@@ -240,7 +227,7 @@ void RIRHostDialog::MoveActiveControlPoint(int dx, int dy)
 void RIRHostDialog::StepSliderValue(int delta, int index)
 {
     const auto shown = StepControlPointValues(*store, history, filterEntry,
-                                              GetSelectedControlPointsWithGroups(), delta, index);
+                                              SelectedIdsWithGroups(points_->DescribeGroups()), delta, index);
     if (shown && index >= 0)
         controlPointArea->SetDetailsSliderValue(index, *shown);
     InvalidatePreviews(true);
@@ -252,16 +239,9 @@ void RIRHostDialog::OnCommandEnter(wxCommandEvent& event, const wxString& name)
 {
     if (event.GetString() != "LevelsAndCurves")
         return;
-    WriteLevelsAndCurves(event, name);
+    if (auto* control = dynamic_cast<LevelAndCurvesControl*>(event.GetEventObject()))
+        WriteLevelsAndCurves(*store, history, name, control->Model(), control->GetControlHandle());
     InvalidatePreviews(true);
     if (event.GetExtraLong() == 0)
         history.Commit();
-}
-
-void RIRHostDialog::WriteLevelsAndCurves(wxCommandEvent& event, const wxString& name)
-{
-    auto* control = dynamic_cast<LevelAndCurvesControl*>(event.GetEventObject());
-    if (control == nullptr)
-        return;
-    ::WriteLevelsAndCurves(*store, history, name, control->Model(), control->GetControlHandle());
 }

@@ -15,6 +15,19 @@ wxWindow* KeyOwner(const wxKeyEvent& event)
     return dynamic_cast<wxWindow*>(event.GetEventObject());
 }
 
+// Hands the key to the focused control first; whether it took it.
+bool ForwardToFocus(const wxKeyEvent& event, const wxWindow* window)
+{
+    wxWindow* focus = KeyOwner(event);
+    if (focus == nullptr || focus == window)
+        return false;
+    wxKeyEvent copy(event);
+    copy.SetEventType(wxEVT_CHAR);
+    copy.SetEventObject(focus);
+    copy.SetId(focus->GetId());
+    return focus->GetEventHandler()->ProcessEvent(copy);
+}
+
 constexpr int NoRow = -2;
 constexpr int LastRowOfAll = 9;
 constexpr int LastRowOfFour = 3;
@@ -26,7 +39,7 @@ void RIRHostDialog::OnCharHook(wxKeyEvent& event)
     switch (key)
     {
     case HookKey::Escape:
-        if (dynamic_cast<ComboBox*>(KeyOwner(event)) != nullptr && ForwardToFocus(event))
+        if (dynamic_cast<ComboBox*>(KeyOwner(event)) != nullptr && ForwardToFocus(event, this))
             return;
         if (preview != nullptr && preview->IsCustomToolActive())
             controlPanel->RestoreTool();
@@ -34,11 +47,11 @@ void RIRHostDialog::OnCharHook(wxKeyEvent& event)
             Cancel();
         return;
     case HookKey::Enter:
-        if (!ForwardToFocus(event))
+        if (!ForwardToFocus(event, this))
             OnOK();
         return;
     case HookKey::Delete:
-        if (ForwardToFocus(event))
+        if (ForwardToFocus(event, this))
             return;
         if (!HasFilter())
         {
@@ -46,7 +59,7 @@ void RIRHostDialog::OnCharHook(wxKeyEvent& event)
             return;
         }
         history.Commit();
-        ConfirmDeleteControlPoints(filterEntry);
+        points_->ConfirmDeleteControlPoints(filterEntry);
         history.Commit();
         return;
     case HookKey::ZoomIn:
@@ -87,25 +100,13 @@ void RIRHostDialog::KeepKeyboardFocus(wxIdleEvent& event)
         preview->SetFocus();
 }
 
-bool RIRHostDialog::ForwardToFocus(const wxKeyEvent& event)
-{
-    wxWindow* focus = KeyOwner(event);
-    if (focus == nullptr || focus == this)
-        return false;
-    wxKeyEvent copy(event);
-    copy.SetEventType(wxEVT_CHAR);
-    copy.SetEventObject(focus);
-    copy.SetId(focus->GetId());
-    return focus->GetEventHandler()->ProcessEvent(copy);
-}
-
 bool RIRHostDialog::OnArrowKey(const wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
     wxWindow* focus = KeyOwner(event);
     if (preview != nullptr && focus == preview)
     {
-        if (PreviewChildGenericControlPoint* point = GetActiveControlPoint())
+        if (PreviewChildGenericControlPoint* point = points_->GetActiveControlPoint())
             OnArrowOnPoint(point, key, event.ShiftDown());
         return true;
     }

@@ -1,13 +1,11 @@
 #include "mainwindow/RIRHostDialog.h"
 
 #include "host/FilterRegistry.h"
+#include "mainwindow/ArmedTools.h"
 #include "mainwindow/ControlRouting.h"
-#include "mainwindow/PinCursor.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "params/DynamicParametersHostRIR.h"
-#include "preview/Navigator.h"
 #include "preview/Preview.h"
-#include "preview/PreviewControlPanel.h"
 #include "widgets/containers/Twirler.h"
 
 namespace
@@ -32,7 +30,6 @@ void RIRHostDialog::BindRoutingEvents()
     Bind(wxEVT_MENU, &RIRHostDialog::OnPreviewMode, this, RIRHostDialogId::PreviewModeA,
          RIRHostDialogId::PreviewModeZ);
     Bind(wxEVT_MENU, &RIRHostDialog::OnLogFileName, this, RIRHostDialogId::LogFileName);
-    Bind(wxEVT_MENU, &RIRHostDialog::OnAddControlPointMenu, this, RIRHostDialogId::AddPointTool);
     Bind(wxEVT_MENU, &RIRHostDialog::OnTogglePreview, this, RIRHostDialogId::TogglePreview);
     Bind(wxEVT_MENU, &RIRHostDialog::OnToggleFullScreen, this, RIRHostDialogId::FullScreen);
     Bind(wxEVT_MENU, &RIRHostDialog::OnToggleSliderSet, this, RIRHostDialogId::SliderSet);
@@ -53,13 +50,13 @@ void RIRHostDialog::RouteControlEvent(wxCommandEvent& event, const wxString& nam
         switch (ChooseFilterRoute(event.GetId(), event.GetEventType()))
         {
         case FilterControlRoute::PreviewTool:
-            OnPreviewToolEvent(event, split->parameter, name, {}, {}, split->filter);
+            OnPreviewToolEvent(event, split->parameter, name, split->filter);
             break;
         case FilterControlRoute::ControlPointButton:
-            OnControlPointButton(event, split->parameter, name, {}, {}, split->filter);
+            OnControlPointButton(event, split->parameter, name, split->filter);
             break;
         case FilterControlRoute::DetailsSlider:
-            OnDetailsSliderEvent(event, split->filter);
+            OnDetailsSliderEvent(event);
             break;
         case FilterControlRoute::Toggle:
             OnToggleEvent(event, name);
@@ -86,44 +83,17 @@ void RIRHostDialog::RouteControlEvent(wxCommandEvent& event, const wxString& nam
         OnViewControl(event, ViewNamePrefix, *rest);
 }
 
-// The pin moves the loupe from following the pointer to waiting for the click that locks it, and
-// from waiting or locked back to following.
+// The navigator's pin, and the end of the pin tool on the main preview.
 void RIRHostDialog::OnViewControl(wxCommandEvent& event, const wxString& prefix, const wxString& rest)
 {
     if (event.GetId() == RIRHostDialogId::MainPreview)
     {
-        if (event.GetInt() != ToolReleased)
-            return;
-        controlPanel->RestoreTool();
-        if (navigator == nullptr)
-            return;
-        if (const wxPoint* point = ToolImagePoint(event))
-        {
-            wxPoint target = *point;
-            navigator->OnPreviewPointer(preview, &target);
-            navigator->SetLoupeFollowing(false);
-        }
-        else
-            navigator->SetLoupeFollowing(true);
+        if (event.GetInt() == ToolReleased)
+            tools_->EndPin(ToolImagePoint(event));
         return;
     }
-    if (!rest.StartsWith("Pin") || preview == nullptr || navigator == nullptr)
-        return;
-    if (navigator->IsPickingLockPoint())
-    {
-        navigator->SetLoupeFollowing(true);
-        controlPanel->RestoreTool();
-    }
-    else if (navigator->IsLoupeLocked())
-        navigator->SetLoupeFollowing(true);
-    else
-    {
-        navigator->ClearCustomTool();
-        navigator->BeginPickLockPoint();
-        preview->SetCustomTool(prefix + ".Pin", PinCursorImage(), nullptr, PinHotSpotX, PinHotSpotY, 0, 0);
-        controlPanel->SelectTool(-1);
-        EndPendingTool(false, true, false, false);
-    }
+    if (rest.StartsWith("Pin"))
+        tools_->PressPin(prefix + ".Pin");
 }
 
 void RIRHostDialog::OnTwirlerEvent(wxCommandEvent& event, const wxString& name)
@@ -138,16 +108,6 @@ void RIRHostDialog::OnListSelection(wxCommandEvent& event, const wxString& name)
     store->SetInt(name + ".selectedIndex", event.GetInt(), true);
 }
 
-void RIRHostDialog::EndPendingTool(bool keepTool, bool keepPick, bool keepNavigatorTool, bool keepPending)
-{
-    if (navigator != nullptr && !keepPick && navigator->IsPickingLockPoint())
-        navigator->SetLoupeFollowing(true);
-    if (navigator != nullptr && !keepNavigatorTool && !keepTool && !keepPending)
-        navigator->ClearCustomTool();
-    if (!keepPending && !keepTool && pendingTool)
-        pendingTool->Release();
-}
-
 // Tools work the same on the loupe as on the main preview.
 void RIRHostDialog::OnNavigatorNotify(wxCommandEvent& event)
 {
@@ -160,8 +120,8 @@ void RIRHostDialog::OnNavigatorNotify(wxCommandEvent& event)
 
 void RIRHostDialog::OnControlPanelNotify(wxCommandEvent& event)
 {
-    if (event.GetInt() != -1)
-        EndPendingTool(false, false, false, false);
+    if (event.GetInt() != -1 && tools_)
+        tools_->EndPending(false, false, false, false);
     if (preview != nullptr)
         preview->Refresh();
 }
