@@ -12,6 +12,7 @@
 #include "host/HostCallbacks.h"
 #include "host/RIRFilterObject.h"
 #include "host/interface/FilterRecord.h"
+#include "mainwindow/ControlPointEdits.h"
 #include "mainwindow/ControlPointParameterSet.h"
 #include "mainwindow/ImageInfoText.h"
 #include "mainwindow/ImageRun.h"
@@ -83,6 +84,7 @@ RIRHostDialog::~RIRHostDialog()
             list->RemoveListener(this);
     objectListPointers.clear();
     objectLists.clear();
+    edits_.reset();
     points_.reset();
     tools_.reset();
     fullImageSet.reset();

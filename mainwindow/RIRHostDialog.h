@@ -25,6 +25,7 @@
 #include "widgets/windows/FrameBase.h"
 
 class ColourConverterSimple;
+class ControlPointEdits;
 class DialogButtonPanel;
 class DynamicParametersHostRIR;
 class FilterRegistry;
@@ -197,7 +198,6 @@ private:
     void KeepKeyboardFocus(wxIdleEvent& event);
     // Up or Down among the details sliders, or on the active point; false when neither applies.
     bool OnArrowKey(const wxKeyEvent& event);
-    void OnArrowOnPoint(PreviewChildGenericControlPoint* point, int keyCode, bool largeStep);
     void OnZoom(wxCommandEvent& event);
     void OnPreviewMode(wxCommandEvent& event);
     void OnToggleFullScreen(wxCommandEvent& event);
@@ -212,24 +212,13 @@ private:
     void ApplyUserColour(const wxString& pickerName, const wxColour& oldColour, const wxColour& colour,
                          const wxString& filterEntry);
 
-    // The details display edits the selected points rather than the global values.
-    bool IsSelectiveMode() const;
-    void OnDetailsSliderEvent(wxCommandEvent& event);
-    void ApplyDetailsValues();
-    void SetGlobalValues(const std::array<double, 10>& values);
     // Every muted adjustment on again with its global value 0; the caller closes the step.
     void ReenableMutedAdjustments();
-    void OnToggleEvent(wxCommandEvent& event, const wxString& name);
-    void SetInkingForAll(bool on);
-    void ToggleControlPointFlagById(int id, bool effect);
-    void ApplyMuteSwitches();
-    void MoveActiveControlPoint(int dx, int dy);
-    void StepSliderValue(int delta, int index);
-    void OnCommandEnter(wxCommandEvent& event, const wxString& name);
 
     // Present only over a filter: a window without one has no points and no tools.
     std::unique_ptr<ArmedTools> tools_;
     std::unique_ptr<ControlPointOperations> points_;
+    std::unique_ptr<ControlPointEdits> edits_;
     // end of routing, points and edits
 
     // Images, stepping and the finish (RIRHostDialogImages.cpp and its neighbours).

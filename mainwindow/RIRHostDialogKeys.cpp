@@ -1,6 +1,7 @@
 #include "mainwindow/RIRHostDialog.h"
 
 #include "cppanels/RIRHostFilterControlPointArea.h"
+#include "mainwindow/ControlPointEdits.h"
 #include "mainwindow/ControlRouting.h"
 #include "preview/Preview.h"
 #include "preview/PreviewChildGenericControlPoint.h"
@@ -28,9 +29,6 @@ bool ForwardToFocus(const wxKeyEvent& event, const wxWindow* window)
     return focus->GetEventHandler()->ProcessEvent(copy);
 }
 
-constexpr int NoRow = -2;
-constexpr int LastRowOfAll = 9;
-constexpr int LastRowOfFour = 3;
 } // namespace
 
 void RIRHostDialog::OnCharHook(wxKeyEvent& event)
@@ -107,7 +105,7 @@ bool RIRHostDialog::OnArrowKey(const wxKeyEvent& event)
     if (preview != nullptr && focus == preview)
     {
         if (PreviewChildGenericControlPoint* point = points_->GetActiveControlPoint())
-            OnArrowOnPoint(point, key, event.ShiftDown());
+            edits_->OnArrowOnPoint(point, key, event.ShiftDown());
         return true;
     }
     const bool vertical = key == WXK_UP || key == WXK_DOWN;
@@ -118,33 +116,4 @@ bool RIRHostDialog::OnArrowKey(const wxKeyEvent& event)
     else
         controlPointArea->FocusNextSlider(focus);
     return true;
-}
-
-// Without a highlighted row the keys move the point; Up and Down walk its rows, Right and Left
-// step the highlighted row's value. Each press is one undo step.
-void RIRHostDialog::OnArrowOnPoint(PreviewChildGenericControlPoint* point, int keyCode, bool largeStep)
-{
-    const int step = largeStep ? 10 : 1;
-    const int row = point->GetFocusRow();
-    if (row == NoRow)
-    {
-        const int dx = keyCode == WXK_RIGHT ? step : keyCode == WXK_LEFT ? -step : 0;
-        const int dy = keyCode == WXK_DOWN ? step : keyCode == WXK_UP ? -step : 0;
-        history.Commit();
-        MoveActiveControlPoint(dx, dy);
-        history.Commit();
-        return;
-    }
-    if (keyCode == WXK_UP || keyCode == WXK_DOWN)
-    {
-        const int lastRow = controlPointArea->IsAllSlidersShown() ? LastRowOfAll : LastRowOfFour;
-        point->SetFocusRow(NextHighlightedRow(row, keyCode == WXK_UP, lastRow,
-                                              [this](int index)
-                                              { return controlPointArea->IsSliderAvailable(index); }));
-        preview->Refresh();
-        return;
-    }
-    history.Commit();
-    StepSliderValue(keyCode == WXK_RIGHT ? step : -step, row);
-    history.Commit();
 }

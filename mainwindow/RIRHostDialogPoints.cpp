@@ -2,6 +2,7 @@
 
 #include "cppanels/RIRHostFilterControlPointArea.h"
 #include "mainwindow/ArmedTools.h"
+#include "mainwindow/ControlPointEdits.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "params/DynamicParametersHostRIR.h"
 
@@ -13,12 +14,22 @@ constexpr int ToolReleased = 6;
 
 void RIRHostDialog::BuildPointCollaborators()
 {
+    const ControlPointWindowParts parts{this,
+                                        *store,
+                                        history,
+                                        *registry,
+                                        record,
+                                        filterEntry,
+                                        objectListPointers,
+                                        preview,
+                                        controlPointArea,
+                                        controlPointColumn,
+                                        GetFont(),
+                                        imageColourModel,
+                                        [this](bool refresh) { InvalidatePreviews(refresh); }};
     tools_ = std::make_unique<ArmedTools>(*store, preview, navigator, controlPanel);
-    points_ = std::make_unique<ControlPointOperations>(
-        ControlPointWindowParts{this, *store, history, *registry, record, filterEntry, objectListPointers,
-                                preview, controlPointArea, controlPointColumn, GetFont(), imageColourModel,
-                                [this](bool refresh) { InvalidatePreviews(refresh); }},
-        *tools_);
+    points_ = std::make_unique<ControlPointOperations>(parts, *tools_);
+    edits_ = std::make_unique<ControlPointEdits>(parts, *points_, filterObject, *colourConverter);
 }
 
 // The commands act on the points and tools, which are no event handlers of their own.

@@ -1,7 +1,7 @@
 #include "mainwindow/RIRHostDialog.h"
 
 #include "host/FilterRegistry.h"
-#include "mainwindow/ArmedTools.h"
+#include "mainwindow/ControlPointEdits.h"
 #include "mainwindow/ControlRouting.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "params/DynamicParametersHostRIR.h"
@@ -56,13 +56,13 @@ void RIRHostDialog::RouteControlEvent(wxCommandEvent& event, const wxString& nam
             OnControlPointButton(event, split->parameter, name, split->filter);
             break;
         case FilterControlRoute::DetailsSlider:
-            OnDetailsSliderEvent(event);
+            edits_->OnDetailsSliderEvent(event);
             break;
         case FilterControlRoute::Toggle:
-            OnToggleEvent(event, name);
+            edits_->OnToggleEvent(event, name);
             break;
         case FilterControlRoute::CommandEnter:
-            OnCommandEnter(event, name);
+            edits_->OnCommandEnter(event, name);
             break;
         case FilterControlRoute::ListSelection:
             OnListSelection(event, name);
