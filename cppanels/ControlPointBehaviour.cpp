@@ -296,19 +296,19 @@ void RIRHostFilterControlPointArea::OnPreviewUpdate(PreviewChildObjectList*, Pre
     controlPointList->Freeze();
     switch (event->GetType())
     {
-    case 2: // changed
+    case PreviewChildEventType::InteractionEnded:
         SyncSliderSet();
         break;
-    case 3: // added
-    case 4: // removed
+    case PreviewChildEventType::Added:
+    case PreviewChildEventType::Removed:
         UpdateDetailsDisplay(wxString());
         break;
-    case 5: // selected
-    case 7: // deselected
+    case PreviewChildEventType::Selected:
+    case PreviewChildEventType::Deselected:
         SyncListSelection();
         UpdateDetailsDisplay(wxString());
         break;
-    case 8: // value changed
+    case PreviewChildEventType::ValueChanged:
         if (const auto* value = dynamic_cast<PreviewChildEventUpdateVal*>(event))
             UpdateDetailsDisplay(value->GetName());
         break;

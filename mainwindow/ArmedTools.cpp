@@ -8,11 +8,6 @@
 #include "preview/PreviewChildObject.h"
 #include "preview/PreviewControlPanel.h"
 
-namespace
-{
-constexpr int NoPanelTool = -1;
-} // namespace
-
 ArmedTools::ArmedTools(DynamicParameters& store, Preview* preview, Navigator* navigator,
                        PreviewControlPanel* controlPanel)
     : placement_(store), preview_(preview), navigator_(navigator), controlPanel_(controlPanel)
@@ -27,7 +22,7 @@ void ArmedTools::ArmPlacement(const wxString& parameter, const wxString& navigat
     {
         preview_->SetCustomTool(WithLastPart(parameter, "controlpoint"), ControlPointCursorImage(), nullptr,
                                 ControlPointHotSpotX, ControlPointHotSpotY, -1, -1);
-        controlPanel_->SelectTool(NoPanelTool);
+        controlPanel_->SelectTool(PreviewPanelTool::Released);
         EndPending(true, false, false, false);
     }
     // The navigator places nothing: a tool named after the button ends the tool on release, a
@@ -53,7 +48,7 @@ void ArmedTools::ArmEyedropper(const wxString& buttonName)
     {
         preview_->SetCustomTool(tool, EyedropperCursorImage(), nullptr, EyedropperHotSpotX,
                                 EyedropperHotSpotY, -1, -1);
-        controlPanel_->SelectTool(NoPanelTool);
+        controlPanel_->SelectTool(PreviewPanelTool::Released);
     }
     EndPending(false, false, true, false);
     if (navigator_ != nullptr)
@@ -77,20 +72,19 @@ void ArmedTools::PressPin(const wxString& toolName)
         navigator_->ClearCustomTool();
         navigator_->BeginPickLockPoint();
         preview_->SetCustomTool(toolName, PinCursorImage(), nullptr, PinHotSpotX, PinHotSpotY, 0, 0);
-        controlPanel_->SelectTool(NoPanelTool);
+        controlPanel_->SelectTool(PreviewPanelTool::Released);
         EndPending(false, true, false, false);
     }
 }
 
-void ArmedTools::EndPin(const wxPoint* imagePoint)
+void ArmedTools::EndPin(std::optional<wxPoint> imagePoint)
 {
     RestorePanelTool();
     if (navigator_ == nullptr)
         return;
-    if (imagePoint != nullptr)
+    if (imagePoint)
     {
-        wxPoint target = *imagePoint;
-        navigator_->OnPreviewPointer(preview_, &target);
+        navigator_->OnPreviewPointer(preview_, &*imagePoint);
         navigator_->SetLoupeFollowing(false);
     }
     else

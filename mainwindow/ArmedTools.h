@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -31,9 +33,9 @@ public:
     // The pin moves the loupe from following the pointer to waiting for the click that locks it,
     // and from waiting or locked back to following.
     void PressPin(const wxString& toolName);
-    // The pin tool released on the main preview: the loupe locks there, or follows again when the
-    // pointer was off the image (null).
-    void EndPin(const wxPoint* imagePoint);
+    // The pin tool released on the main preview: the loupe locks at the image point, or follows
+    // again when the pointer was off the image.
+    void EndPin(std::optional<wxPoint> imagePoint);
     // Ends what another tool left behind, keeping what the caller names.
     void EndPending(bool keepTool, bool keepPick, bool keepNavigatorTool, bool keepPending);
     // The loupe shows the point being dragged, under the placing cursor.

@@ -17,19 +17,6 @@
 
 namespace
 {
-// Types of the object lists' events (see PreviewChildEvent).
-enum ListEvent
-{
-    Updated = 1,
-    Changed = 2,
-    Selected = 5,
-    Deselected = 7,
-    ControlSizeDrag = 9,
-    EditEnded = 10,
-    PointDragged = 11, // moved, or a value slider dragged: with Ctrl only the slider
-    PartPressed = 12,
-};
-
 ControlPointClipboard CopyOf(const PreviewChildGenericControlPoint& point)
 {
     const auto value = [&point](const char* name) { return static_cast<float>(point.GetValueByName(name)); };
@@ -158,15 +145,16 @@ bool ControlPointOperations::OnPostedEvent(const PostedPreviewEvent& posted)
     if (posted.GetSource() == nullptr || posted.GetSource()->GetName() != parts_.filterEntry)
         return false;
     const PreviewChildEvent& childEvent = posted.GetEvent();
-    const int type = childEvent.GetType();
+    const PreviewChildEventType type = childEvent.GetType();
     PreviewChildObject* child = posted.GetChild();
     auto* point = dynamic_cast<PreviewChildGenericControlPoint*>(child);
 
-    if (type == ControlSizeDrag || (type == PointDragged && childEvent.HasModifier()))
+    if (type == PreviewChildEventType::GeometryWithControl ||
+        (type == PreviewChildEventType::Moved && childEvent.HasModifier()))
     {
         if (parts_.preview != nullptr && parts_.preview->IsZoomToolActive())
             return false;
-        if (type == PointDragged)
+        if (type == PreviewChildEventType::Moved)
             tools_.ShowPointOnLoupe(child);
         if (point != nullptr && !maskPreview_.IsRunning())
         {
@@ -176,9 +164,10 @@ bool ControlPointOperations::OnPostedEvent(const PostedPreviewEvent& posted)
             maskPreview_.Start(parts_.store, parts_.filterEntry, ids, point->GetId());
         }
     }
-    if (type == EditEnded || (type == PointDragged && !childEvent.HasModifier()))
+    if (type == PreviewChildEventType::GeometryEdited ||
+        (type == PreviewChildEventType::Moved && !childEvent.HasModifier()))
     {
-        if (type == PointDragged)
+        if (type == PreviewChildEventType::Moved)
             tools_.ShowPointOnLoupe(child);
         else
             tools_.ClearNavigatorTool();
@@ -188,10 +177,11 @@ bool ControlPointOperations::OnPostedEvent(const PostedPreviewEvent& posted)
             return false;
         parts_.invalidatePreviews(false);
     }
-    const bool selectionChanged = type == Selected || type == Deselected;
+    const bool selectionChanged =
+        type == PreviewChildEventType::Selected || type == PreviewChildEventType::Deselected;
     if (selectionChanged)
         UpdateControlPointControls();
-    if (type == Updated && point != nullptr)
+    if (type == PreviewChildEventType::Update && point != nullptr)
     {
         const auto* update = dynamic_cast<const PreviewChildEventUpdate*>(&childEvent);
         if (update != nullptr && update->IsModified())
@@ -206,9 +196,9 @@ bool ControlPointOperations::OnPostedEvent(const PostedPreviewEvent& posted)
             parts_.invalidatePreviews(false);
         }
     }
-    if (type == Changed)
+    if (type == PreviewChildEventType::InteractionEnded)
         parts_.history.Commit();
-    if (type == PartPressed && point != nullptr)
+    if (type == PreviewChildEventType::ValueDragBegins && point != nullptr)
     {
         if (PreviewChildGenericControlPoint* active = GetActiveControlPoint())
             active->SetActiveState(false);

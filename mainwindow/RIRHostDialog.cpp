@@ -38,11 +38,6 @@
 #include "widgets/draw/ColourConverterSimple.h"
 #include "widgets/loc/Localize.h"
 
-namespace
-{
-constexpr int LoupeZoomMode = 1;
-} // namespace
-
 // The skinned frame is top-level: it takes no parent.
 RIRHostDialog::RIRHostDialog(wxWindow* /*parent*/, DynamicParametersHostRIR* store, FilterRecord* record,
                              FilterRegistry* registry, HostCallbacks* callbacks, std::int32_t imageCount,
@@ -229,15 +224,16 @@ wxSizer* RIRHostDialog::BuildPreviewArea(const wxString& prefix)
     wxArrayString displayNames;
     for (const wxString& name : filterNames)
         displayNames.Add(registry->GetDisplayName(name));
-    const int zoomMode = controlPanel->GetZoomMode();
+    const PreviewZoomMode zoomMode = controlPanel->GetZoomMode();
 
     BuildControlPointColumn(prefix + ".Ctrl");
 
     navigatorPanel = new FoldPanel(this, 0, true);
-    const wxString title = Localize(zoomMode == LoupeZoomMode ? "@RIRHost.CtrlPanel.View.Loupe.Title"
-                                                              : "@RIRHost.CtrlPanel.View.Navigator.Title");
+    const wxString title =
+        Localize(zoomMode == PreviewZoomMode::Fit ? "@RIRHost.CtrlPanel.View.Loupe.Title"
+                                                  : "@RIRHost.CtrlPanel.View.Navigator.Title");
     navigatorPanel->AddArea(title, navigator, true, 7, nullptr, nullptr, false);
-    navigator->SetLoupeMode(zoomMode == LoupeZoomMode, true);
+    navigator->SetLoupeMode(zoomMode == PreviewZoomMode::Fit, true);
     navigatorPanel->Expand(navigator, wxConfigBase::Get()->ReadBool("ShowLoupe", true));
     controlPanel->EnableSoftproofChoices(true);
 
@@ -246,7 +242,7 @@ wxSizer* RIRHostDialog::BuildPreviewArea(const wxString& prefix)
     valueListener = std::make_unique<PreviewChildValueListener>(
         objectListPointers.data(), static_cast<unsigned>(objectListPointers.size()));
     int zoomNum = 0, zoomDen = 0;
-    if (zoomMode != LoupeZoomMode)
+    if (zoomMode != PreviewZoomMode::Fit)
         controlPanel->GetScale(&zoomNum, &zoomDen);
 
     filterNamePanel = new RIRHostFilterNamePanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0x80000,

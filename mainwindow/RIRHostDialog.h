@@ -20,6 +20,8 @@
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/ZizadedeLoadImageThread.h"
 #include "preview/PreviewChildListeners.h"
+#include "preview/PreviewCodes.h"
+#include "preview/PreviewGeometry.h"
 #include "preview/PreviewUpdateListener.h"
 #include "widgets/DynamicControlInterface.h"
 #include "widgets/windows/FrameBase.h"
@@ -191,7 +193,7 @@ private:
     void OnControlPanelNotify(wxCommandEvent& event);
     void OnControlPointEvent(wxCommandEvent& event);
     void OnPreviewNotify(wxCommandEvent& event);
-    void OnPreviewZoomChanged(int mode, int numerator, int denominator);
+    void OnPreviewZoomChanged(PreviewZoomMode mode, const ZoomFraction& zoom);
     void OnCharHook(wxKeyEvent& event);
     // A control that is disabled or hidden while it has the focus leaves the window without one,
     // and then no key reaches the hook: the preview takes the focus back.

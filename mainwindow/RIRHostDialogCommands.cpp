@@ -10,14 +10,6 @@
 #include "widgets/controls/DialogButtonPanel.h"
 #include "widgets/controls/Separator.h"
 
-namespace
-{
-// Panel tools.
-constexpr int ArrowTool = 0;
-constexpr int ZoomOutTool = 1;
-constexpr int ZoomInTool = 2;
-constexpr int HandTool = 3;
-} // namespace
 
 void RIRHostDialog::OnZoom(wxCommandEvent& event)
 {
@@ -42,13 +34,15 @@ void RIRHostDialog::OnPreviewMode(wxCommandEvent& event)
     switch (event.GetId())
     {
     case RIRHostDialogId::PreviewModeA:
-        controlPanel->SelectTool(ArrowTool);
+        controlPanel->SelectTool(PreviewPanelTool::Arrow);
         break;
     case RIRHostDialogId::PreviewModeH:
-        controlPanel->SelectTool(HandTool);
+        controlPanel->SelectTool(PreviewPanelTool::Hand);
         break;
     default:
-        controlPanel->SelectTool(controlPanel->GetTool() == ZoomInTool ? ZoomOutTool : ZoomInTool);
+        controlPanel->SelectTool(controlPanel->GetTool() == PreviewPanelTool::ZoomIn
+                                     ? PreviewPanelTool::ZoomOut
+                                     : PreviewPanelTool::ZoomIn);
         break;
     }
 }

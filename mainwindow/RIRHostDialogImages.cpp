@@ -272,8 +272,8 @@ std::shared_ptr<ImageParameters> RIRHostDialog::CurrentImageEntry() const
 void RIRHostDialog::ApplyStartZoom()
 {
     const PreviewPanelSettings settings = ReadPreviewPanelSettings(wxConfigBase::Get(false), 0);
-    const int zoom = settings.zoomMode;
-    const bool fit = zoom == 1;
+    const PreviewZoomMode zoom = settings.zoomMode;
+    const bool fit = zoom == PreviewZoomMode::Fit;
     const int num = fit ? 0 : settings.scaleNum;
     const int den = fit ? 0 : settings.scaleDen;
     preview->SetZoom(num, den, 1.0);
@@ -285,7 +285,7 @@ void RIRHostDialog::ApplyStartZoom()
 
     int shownNum = 0, shownDen = 0;
     preview->GetZoom(&shownNum, &shownDen);
-    ShowNavigatorAsLoupe(fit || (zoom == 0 && shownDen != 1));
+    ShowNavigatorAsLoupe(fit || (zoom == PreviewZoomMode::Fraction && shownDen != 1));
 }
 
 // A pick of the loupe's lock point makes no sense on the navigator: it ends.

@@ -8,36 +8,7 @@
 #include "preview/PreviewChildGenericControlPoint.h"
 #include "preview/PreviewChildObjectList.h"
 #include "preview/PreviewControlPanel.h"
-
-namespace
-{
-// Types of the object lists' events (see PreviewChildEvent).
-enum ListEvent
-{
-    Removed = 4,
-    Activated = 6,
-    ExpandToggled = 13,
-    GroupHeadClicked = 14,
-};
-
-// Codes of the main preview's notifications.
-enum PreviewCode
-{
-    ZoomChanged = 1,
-    EmptyClick = 2,
-    RubberBand = 3,
-    ToolPressed = 4,
-    ToolDragged = 5,
-    ToolReleased = 6,
-    AltDragStarts = 7,
-    ShiftDragMoved = 8,
-    PressOnImage = 9,
-    PanelButton = 11,
-};
-
-constexpr int FitZoomMode = 1;
-constexpr int FractionZoomMode = 0;
-} // namespace
+#include "preview/PreviewNotification.h"
 
 void RIRHostDialog::BindNotificationEvents()
 {
@@ -54,18 +25,18 @@ void RIRHostDialog::OnPreviewUpdate(PreviewChildObjectList* source, PreviewChild
         return;
     switch (event->GetType())
     {
-    case Removed:
+    case PreviewChildEventType::Removed:
         return; // nothing to do, and the child is about to go
-    case Activated:
+    case PreviewChildEventType::Activated:
         for (PreviewChildGenericControlPoint* point : GetControlPoints(filterEntry))
             if (point != child)
                 point->SetActiveState(false);
         return;
-    case ExpandToggled:
+    case PreviewChildEventType::ExpandToggled:
         controlPointArea->ShowSliderSet(event->GetValue() != 0);
         points_->SetControlPointsExpanded(event->GetValue() != 0 ? 1 : 0);
         return;
-    case GroupHeadClicked:
+    case PreviewChildEventType::GroupMarkerClicked:
         points_->ToggleMembersOf(event->GetValue());
         return;
     default:
@@ -83,52 +54,50 @@ void RIRHostDialog::OnControlPointEvent(wxCommandEvent& event)
 
 void RIRHostDialog::OnPreviewNotify(wxCommandEvent& event)
 {
-    switch (event.GetInt())
+    const PreviewNotification notification(event);
+    switch (notification.Code())
     {
-    case ZoomChanged:
-    {
-        const int* fraction = static_cast<const int*>(event.GetClientData());
-        OnPreviewZoomChanged(static_cast<int>(event.GetExtraLong()), fraction[0], fraction[1]);
+    case PreviewNotifyCode::ZoomChanged:
+        OnPreviewZoomChanged(notification.ZoomMode(), notification.Zoom());
         break;
-    }
-    case EmptyClick:
+    case PreviewNotifyCode::EmptyClick:
         DeselectAllControlPoints();
         UpdateControlPointControls();
         break;
-    case RubberBand:
-        points_->SelectWithBand(*static_cast<const wxRect*>(event.GetClientData()),
-                                (event.GetExtraLong() & 1) != 0, (event.GetExtraLong() & 2) != 0);
+    case PreviewNotifyCode::RectSelected:
+        points_->SelectWithBand(notification.Rect(), notification.HeldAtPress(PreviewModifier::Alt),
+                                notification.HeldAtPress(PreviewModifier::Shift));
         UpdateControlPointControls();
         break;
-    case AltDragStarts:
-        points_->CopyForAltDrag(static_cast<PreviewChildObject**>(event.GetClientData()));
+    case PreviewNotifyCode::DragCopyWanted:
+        points_->CopyForAltDrag(&notification.DragSlot());
         break;
-    case ShiftDragMoved:
-        points_->MoveBandSelection(*static_cast<const wxPoint*>(event.GetClientData()));
+    case PreviewNotifyCode::ShiftDragMoved:
+        points_->MoveBandSelection(notification.Point());
         break;
-    case ToolPressed:
-    case ToolDragged:
-    case ToolReleased:
-        RouteControlEvent(event, event.GetString());
+    case PreviewNotifyCode::ToolPressed:
+    case PreviewNotifyCode::ToolDragged:
+    case PreviewNotifyCode::ToolReleased:
+        RouteControlEvent(event, notification.ToolName());
         break;
-    case PanelButton:
+    case PreviewNotifyCode::PanelButton:
         ToggleSidePanels();
         break;
-    case PressOnImage:
-        if (event.GetExtraLong() != 0)
-            tools_->PressOnImage(*static_cast<const wxPoint*>(event.GetClientData()));
+    case PreviewNotifyCode::RightPress:
+        if (notification.OnImage())
+            tools_->PressOnImage(notification.Point());
         break;
     default:
         event.Skip();
     }
 }
 
-void RIRHostDialog::OnPreviewZoomChanged(int mode, int numerator, int denominator)
+void RIRHostDialog::OnPreviewZoomChanged(PreviewZoomMode mode, const ZoomFraction& zoom)
 {
     controlPanel->SetZoomMode(mode);
-    controlPanel->SetScale(numerator, denominator);
-    bool loupe = mode == FitZoomMode;
-    if (mode == FractionZoomMode)
+    controlPanel->SetScale(zoom.num, zoom.den);
+    bool loupe = mode == PreviewZoomMode::Fit;
+    if (mode == PreviewZoomMode::Fraction)
     {
         int zoomNumerator = 1, zoomDenominator = 1;
         preview->GetZoom(&zoomNumerator, &zoomDenominator);

@@ -5,12 +5,7 @@
 #include "mainwindow/ControlPointEdits.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "params/DynamicParametersHostRIR.h"
-
-namespace
-{
-constexpr int ToolPressed = 4;
-constexpr int ToolReleased = 6;
-} // namespace
+#include "preview/PreviewNotification.h"
 
 void RIRHostDialog::BuildPointCollaborators()
 {
@@ -101,17 +96,17 @@ void RIRHostDialog::OnControlPointButton(wxCommandEvent& event, const wxString& 
 void RIRHostDialog::OnPreviewToolEvent(wxCommandEvent& event, const wxString& parameter, const wxString& name,
                                        const wxString& filter)
 {
-    const auto* position = static_cast<const wxPoint*>(event.GetClientData());
-    if (event.GetExtraLong() != 0 && position != nullptr)
+    const PreviewNotification notification(event);
+    if (notification.OnImage() && event.GetClientData() != nullptr)
     {
         const wxString tool = parameter.AfterLast('.');
-        if (tool == "controlpoint" && event.GetInt() == ToolPressed)
-            points_->PlaceWithPendingTool(filter, *position);
+        if (tool == "controlpoint" && notification.Code() == PreviewNotifyCode::ToolPressed)
+            points_->PlaceWithPendingTool(filter, notification.Point());
         else if (tool == "viewColor")
-            PickColourFromImage(name, filter, *position);
+            PickColourFromImage(name, filter, notification.Point());
     }
     // Wherever it ends: a placement tool places at most one point.
-    if (event.GetInt() == ToolReleased)
+    if (notification.Code() == PreviewNotifyCode::ToolReleased)
         tools_->EndPlacement();
 }
 

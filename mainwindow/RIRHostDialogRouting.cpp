@@ -6,18 +6,13 @@
 #include "mainwindow/RIRHostDialogIds.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "preview/Preview.h"
+#include "preview/PreviewNotification.h"
+#include "preview/PreviewPanelSettings.h"
 #include "widgets/containers/Twirler.h"
 
 namespace
 {
 const wxString ViewNamePrefix = "WUX_3_0.Ctrl.View";
-constexpr int ToolReleased = 6;
-
-// The image point a custom tool's notification carries; null when the pointer was off the image.
-const wxPoint* ToolImagePoint(const wxCommandEvent& event)
-{
-    return event.GetExtraLong() != 0 ? static_cast<const wxPoint*>(event.GetClientData()) : nullptr;
-}
 } // namespace
 
 void RIRHostDialog::BindRoutingEvents()
@@ -88,8 +83,9 @@ void RIRHostDialog::OnViewControl(wxCommandEvent& event, const wxString& prefix,
 {
     if (event.GetId() == RIRHostDialogId::MainPreview)
     {
-        if (event.GetInt() == ToolReleased)
-            tools_->EndPin(ToolImagePoint(event));
+        const PreviewNotification notification(event);
+        if (notification.Code() == PreviewNotifyCode::ToolReleased)
+            tools_->EndPin(notification.OnImage() ? std::optional(notification.Point()) : std::nullopt);
         return;
     }
     if (rest.StartsWith("Pin"))
@@ -111,8 +107,7 @@ void RIRHostDialog::OnListSelection(wxCommandEvent& event, const wxString& name)
 // Tools work the same on the loupe as on the main preview.
 void RIRHostDialog::OnNavigatorNotify(wxCommandEvent& event)
 {
-    const int code = event.GetInt();
-    if (code < 4 || code > ToolReleased)
+    if (!IsCustomToolNotify(PreviewNotification(event).Code()))
         return;
     event.SetId(RIRHostDialogId::MainPreview);
     RouteControlEvent(event, event.GetString());
@@ -120,7 +115,7 @@ void RIRHostDialog::OnNavigatorNotify(wxCommandEvent& event)
 
 void RIRHostDialog::OnControlPanelNotify(wxCommandEvent& event)
 {
-    if (event.GetInt() != -1 && tools_)
+    if (static_cast<PreviewPanelTool>(event.GetInt()) != PreviewPanelTool::Released && tools_)
         tools_->EndPending(false, false, false, false);
     if (preview != nullptr)
         preview->Refresh();

@@ -13,15 +13,6 @@
 #include "preview/art/cursor_point_copy_12x21.xpm"
 #include "preview/art/cursor_point_move_12x21.xpm"
 
-namespace
-{
-
-constexpr int AltFlag = 1;
-constexpr int ShiftFlag = 2;
-constexpr int ControlFlag = 4;
-
-} // namespace
-
 bool PreviewChildGenericControlPoint::HitTest(const wxPoint& point, const PreviewViewInfo& view,
                                               bool isCurrent)
 {
@@ -32,7 +23,7 @@ void PreviewChildGenericControlPoint::StartValueDrag(int part)
 {
     const int index = part == PartSizeKnob ? -1 : m_partIndex;
     m_valueAtPress = part == PartSizeKnob ? m_size : m_values[m_partIndex];
-    SendEvent(new PreviewChildEvent(12, 0, index));
+    SendEvent(new PreviewChildEvent(PreviewChildEventType::ValueDragBegins, 0, index));
 }
 
 void PreviewChildGenericControlPoint::OnLeftDown(const wxPoint& point, const PreviewViewInfo& view,
@@ -76,8 +67,8 @@ void PreviewChildGenericControlPoint::OnLeftDown(const wxPoint& point, const Pre
 void PreviewChildGenericControlPoint::OnDrag(const wxPoint& point, const PreviewViewInfo& view, wxWindow*)
 {
     const wxPoint delta = point - m_pressPoint;
-    const bool shift = (view.m_flags & ShiftFlag) != 0;
-    const bool control = (view.m_flags & ControlFlag) != 0;
+    const bool shift = HasModifier(view.m_flags, PreviewModifier::Shift);
+    const bool control = HasModifier(view.m_flags, PreviewModifier::Control);
     const int num = std::max(view.m_zoomNum, 1), den = std::max(view.m_zoomDen, 1);
     const bool panelRight = (Placement(ScreenPosition(view), view) & PanelRight) != 0;
     switch (m_part)
@@ -137,7 +128,7 @@ void PreviewChildGenericControlPoint::OnLeftUp(const wxPoint& point, const Previ
 {
     const int part = m_part;
     if (part == PartMarker && IsGroup() && m_position == m_positionAtPress)
-        SendEvent(new PreviewChildEvent(14, 0, m_id));
+        SendEvent(new PreviewChildEvent(PreviewChildEventType::GroupMarkerClicked, 0, m_id));
     // The end of the edit also ends a mask preview that Ctrl started.
     if (m_pressed && (part == PartMarker || part == PartSizeKnob || part == PartSliderKnob))
     {
@@ -150,7 +141,7 @@ void PreviewChildGenericControlPoint::OnLeftUp(const wxPoint& point, const Previ
     if (part == PartToggle && m_part == PartToggle)
     {
         m_expanded = !m_expanded;
-        SendEvent(new PreviewChildEvent(13, 0, m_expanded ? 1 : 0));
+        SendEvent(new PreviewChildEvent(PreviewChildEventType::ExpandToggled, 0, m_expanded ? 1 : 0));
     }
     UpdateCursor(preview, m_part, false, view.m_flags);
     NotifyUpdate(GetRect(), true, true, 0);
@@ -189,7 +180,7 @@ void PreviewChildGenericControlPoint::UpdateCursor(wxWindow* preview, int part, 
     switch (part)
     {
     case PartMarker:
-        cursorKind = flags & AltFlag ? 4 : 3;
+        cursorKind = HasModifier(flags, PreviewModifier::Alt) ? 4 : 3;
         labelKind = 3;
         break;
     case PartSizeKnob:

@@ -20,9 +20,10 @@ wxBEGIN_EVENT_TABLE(Navigator, wxPanel) EVT_MOUSEWHEEL(Navigator::OnMouseWheel) 
     namespace
 {
 
-    constexpr int LoupeView = 7; // original and edited image on the two sides of one line
-    constexpr int EffectView = 1;
-    constexpr int OriginalView = 0;
+    // Original and edited image on the two sides of one line.
+    constexpr PreviewViewMode LoupeView = PreviewViewMode::SeparatorVertical;
+    constexpr PreviewViewMode EffectView = PreviewViewMode::Effect;
+    constexpr PreviewViewMode OriginalView = PreviewViewMode::Original;
 
 } // namespace
 
@@ -51,9 +52,9 @@ bool Navigator::Create(wxWindow* parent, wxWindowID id, wxWindowID previewId, co
     m_objects->AddListener(this);
     PreviewChildObjectList* lists[] = {m_objects};
     m_preview = new Preview(this, previewId, 0, 0, OriginalView, record, converter, filter, nullptr,
-                            fullImageSet, threadManager, lists, 1, wxDefaultPosition, wxDefaultSize, false, 1,
-                            false, -1, wxString(), wxString());
-    m_preview->SetTool(0);
+                            fullImageSet, threadManager, lists, 1, wxDefaultPosition, wxDefaultSize, false,
+                            PreviewZoomMode::Fit, false, -1, wxString(), wxString());
+    m_preview->SetTool(PreviewTool::None);
     ResetLoupeCentre();
     CentreLoupe(&m_loupeCentre);
 
@@ -134,7 +135,7 @@ void Navigator::SetLoupeMode(bool loupe, bool force)
     {
         m_preview->SetZoom(1, 1, 1.0);
         m_preview->SetViewMode(m_showEffect ? EffectView : LoupeView);
-        m_preview->SetZoomMode(0);
+        m_preview->SetZoomMode(PreviewZoomMode::Fraction);
         DeleteViewRect();
         if (m_followPointer)
             ResetLoupeCentre();
@@ -145,7 +146,7 @@ void Navigator::SetLoupeMode(bool loupe, bool force)
     {
         m_preview->SetViewMode(m_showEffect ? EffectView : OriginalView);
         m_preview->SetZoom(0, 0, 1.0);
-        m_preview->SetZoomMode(1);
+        m_preview->SetZoomMode(PreviewZoomMode::Fit);
         if (m_trackedPreview)
             CreateViewRect();
     }
@@ -165,7 +166,8 @@ void Navigator::OnTrackedViewChanged(Preview* sender, wxRect*)
 void Navigator::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event, PreviewChildObject* child,
                                 wxRect*)
 {
-    if (event->GetType() != 1 || m_updatingRect || !m_viewRect || child != m_viewRect || !m_trackedPreview)
+    if (event->GetType() != PreviewChildEventType::Update || m_updatingRect || !m_viewRect ||
+        child != m_viewRect || !m_trackedPreview)
         return;
     // The tracked preview reports its clamped area back, which snaps the rectangle to it.
     m_trackedPreview->CentreOnRect(m_viewRect->GetRect());
@@ -224,7 +226,7 @@ void Navigator::SetCustomTool(const wxString& name, const char* const* picture,
 void Navigator::ClearCustomTool()
 {
     m_preview->SetViewMode(m_showEffect ? EffectView : m_loupe ? LoupeView : OriginalView);
-    m_preview->SetTool(0);
+    m_preview->SetTool(PreviewTool::None);
 }
 
 void Navigator::SetActiveTool(int mask)

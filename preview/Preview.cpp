@@ -54,23 +54,23 @@ std::unique_ptr<wxBrush> Preview::MakeCheckerBrush()
     return std::make_unique<wxBrush>(stipple);
 }
 
-Preview::Preview(wxWindow* parent, wxWindowID id, int zoomNum, int zoomDen, int viewMode,
+Preview::Preview(wxWindow* parent, wxWindowID id, int zoomNum, int zoomDen, PreviewViewMode viewMode,
                  FilterRecord* record, ColourConverterSimple* converter, FilterObjectPreview* filter,
                  FilterObjectPreview* maskFilter, FullImageBufferSet* fullImageSet,
                  FilterThreadManager* threadManager, PreviewChildObjectList** lists, unsigned listCount,
-                 const wxPoint& position, const wxSize& size, bool framed, int zoomMode, bool separatorHandle,
-                 int skin, const wxString& title, const wxString& secondTitle)
+                 const wxPoint& position, const wxSize& size, bool framed, PreviewZoomMode zoomMode,
+                 bool separatorHandle, int skin, const wxString& title, const wxString& secondTitle)
     : wxControl(parent, id, position, size, wxBORDER_NONE, wxDefaultValidator, "preview"), m_filter(filter),
       m_maskFilter(maskFilter), m_record(record), m_fullImageSet(fullImageSet),
       m_threadManager(threadManager), m_filterRect(RecordFilterRect(record)),
       m_imageSize(RecordImageSize(record)), m_effectOn(filter != nullptr), m_viewMode(viewMode),
-      m_split(viewMode >= 2 && viewMode <= 4), m_separatorHandle(separatorHandle),
+      m_split(IsSplitView(viewMode)), m_separatorHandle(separatorHandle),
       m_ownObjects(std::make_shared<PreviewChildObjectList>(0, wxString())), m_framed(framed),
       m_zoomMode(zoomMode), m_title(title), m_secondTitle(secondTitle), m_converter(converter),
       m_bitmapHelper(std::make_shared<BitmapHelperWin>())
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    m_autoSplit = m_imageSize.x > m_imageSize.y ? 3 : 2;
+    m_autoSplit = m_imageSize.x > m_imageSize.y ? PreviewViewMode::Stacked : PreviewViewMode::SideBySide;
     m_hasImage = m_imageSize.x >= 1 && m_imageSize.y >= 1;
     m_showTitle = m_framed && !m_title.empty();
     m_showSecondTitle = m_showTitle && !m_secondTitle.empty();
@@ -102,7 +102,7 @@ Preview::Preview(wxWindow* parent, wxWindowID id, int zoomNum, int zoomDen, int 
     if (m_hasImage)
     {
         CreateSeparator();
-        m_separatorView = m_viewMode >= 5 && m_viewMode <= 8;
+        m_separatorView = IsSeparatorView(m_viewMode);
     }
 
     m_handleVertical = wxBitmap(art.handleVertical);
@@ -129,7 +129,7 @@ Preview::~Preview()
 
 void Preview::CreateSeparator()
 {
-    const bool horizontal = m_viewMode == 6;
+    const bool horizontal = m_viewMode == PreviewViewMode::SeparatorHorizontal;
     const wxPoint start =
         horizontal ? wxPoint(m_imageArea.width, m_imageArea.height / 2) : wxPoint(m_imageArea.width / 2, 0);
     const wxPoint end =
@@ -175,7 +175,7 @@ void Preview::GetZoom(int* num, int* den) const
         *den = m_zoomDen;
 }
 
-void Preview::SetTool(int tool)
+void Preview::SetTool(PreviewTool tool)
 {
     m_tool = tool;
     SetActiveTool(0);
@@ -197,19 +197,20 @@ void Preview::SetCustomTool(const wxString& name, const char* const* picture,
                                 ? PreviewChildObject::MakeCursor(pictureOutside, hotXOutside, hotYOutside)
                                 : *wxSTANDARD_CURSOR;
     m_customToolName = name;
-    m_cursorId = -1;
-    SetTool(m_tool == 0 || m_tool == 6 ? 6 : 5);
+    m_cursorId = PreviewCursor::Object;
+    SetTool(m_tool == PreviewTool::None || m_tool == PreviewTool::CustomOrArrow ? PreviewTool::CustomOrArrow
+                                                                                : PreviewTool::Custom);
 }
 
 void Preview::NotifyPanelButton()
 {
-    Notify(11);
+    Notify(PreviewNotifyCode::PanelButton);
 }
 
 void Preview::NotifyZoom()
 {
-    int fraction[2] = {m_zoomNum, m_zoomDen};
-    Notify(1, m_zoomMode, fraction);
+    ZoomFraction fraction{m_zoomNum, m_zoomDen};
+    Notify(PreviewNotifyCode::ZoomChanged, static_cast<long>(m_zoomMode), &fraction);
 }
 
 namespace
@@ -286,15 +287,16 @@ PreviewViewInfo Preview::GetViewInfo(int flags) const
 void Preview::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event, PreviewChildObject* child,
                               wxRect*)
 {
-    const int type = event->GetType();
+    using enum PreviewChildEventType;
+    const PreviewChildEventType type = event->GetType();
     // An object added while the button is held takes the press at once.
-    if (type == 3 && m_captured && !m_hoverObject && child)
+    if (type == Added && m_captured && !m_hoverObject && child)
     {
         m_hoverObject = child;
         child->OnLeftDown(m_pressPoint - (m_pressOnFirstSide ? m_imageArea : m_secondArea).GetTopLeft(),
                           GetViewInfo(event->GetFlags()), this, m_currentObject != nullptr);
     }
-    if (type == 4 && child == m_hoverObject)
+    if (type == Removed && child == m_hoverObject)
     {
         if (m_leftDown)
         {
@@ -305,11 +307,11 @@ void Preview::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event,
         m_hoverObject = nullptr;
         UnsetToolTip();
     }
-    if (type == 4 && child == m_currentObject)
+    if (type == Removed && child == m_currentObject)
         m_currentObject = nullptr;
-    if (type == 5)
+    if (type == Selected)
         m_currentObject = child == m_hoverObject ? child : nullptr;
-    if (type != 4 && dynamic_cast<PreviewSeparator*>(child))
+    if (type != Removed && dynamic_cast<PreviewSeparator*>(child))
         Refresh(false);
     else
         RefreshImageArea();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "preview/PreviewCodes.h"
 #include "preview/PreviewGeometry.h"
+#include "preview/PreviewNotification.h"
 #include "preview/PreviewTileOwner.h"
 #include "preview/PreviewUpdateListener.h"
 #include "preview/PreviewViewInfo.h"
@@ -31,18 +33,16 @@ struct FilterRecord;
 
 // The window that shows the current image zoomed and scrolled, as the original, the effect, both
 // side by side or stacked, or divided by a separator line; with the on-image objects of its lists.
-// It keeps blocks and display tiles for the visible part only. GUI thread only. Zoom modes:
-// 0 fraction, 1 fit, 2 print size. View modes: 0 original, 1 effect, 2 side by side, 3 stacked,
-// 4 split by the image's shape, 5 to 8 separator views (6 horizontal, 7 vertical line, 5 free).
+// It keeps blocks and display tiles for the visible part only. GUI thread only.
 class Preview : public wxControl, public PreviewUpdateListener, public PreviewTileOwner
 {
 public:
-    Preview(wxWindow* parent, wxWindowID id, int zoomNum, int zoomDen, int viewMode, FilterRecord* record,
-            ColourConverterSimple* converter, FilterObjectPreview* filter, FilterObjectPreview* maskFilter,
-            FullImageBufferSet* fullImageSet, FilterThreadManager* threadManager,
-            PreviewChildObjectList** lists, unsigned listCount, const wxPoint& position, const wxSize& size,
-            bool framed, int zoomMode, bool separatorHandle, int skin, const wxString& title,
-            const wxString& secondTitle);
+    Preview(wxWindow* parent, wxWindowID id, int zoomNum, int zoomDen, PreviewViewMode viewMode,
+            FilterRecord* record, ColourConverterSimple* converter, FilterObjectPreview* filter,
+            FilterObjectPreview* maskFilter, FullImageBufferSet* fullImageSet,
+            FilterThreadManager* threadManager, PreviewChildObjectList** lists, unsigned listCount,
+            const wxPoint& position, const wxSize& size, bool framed, PreviewZoomMode zoomMode,
+            bool separatorHandle, int skin, const wxString& title, const wxString& secondTitle);
     ~Preview() override;
 
     // Image attach.
@@ -60,8 +60,8 @@ public:
     void BuildZoomSteps();
     void SetZoom(int num, int den, double printScale);
     void GetZoom(int* num, int* den) const;
-    int GetZoomMode() const { return m_zoomMode; }
-    void SetZoomMode(int mode);
+    PreviewZoomMode GetZoomMode() const { return m_zoomMode; }
+    void SetZoomMode(PreviewZoomMode mode);
     const std::vector<ZoomFraction>& GetZoomSteps() const { return m_zoomSteps; }
     int FindZoomStep(int num, int den) const;
     void ZoomToFit();
@@ -77,8 +77,8 @@ public:
     wxRect CentreOnRect(const wxRect& r);
     void SetMarkPoint(wxPoint point, bool centre);
     void UpdateViewSize();
-    void SetViewMode(int mode);
-    int GetViewMode() const { return m_viewMode; }
+    void SetViewMode(PreviewViewMode mode);
+    PreviewViewMode GetViewMode() const { return m_viewMode; }
     void ToggleSplitOrientation();
     void SetColourView(int colourView);
     void RefreshImageArea();
@@ -86,20 +86,18 @@ public:
     wxRect GetImageArea() const { return m_imageArea; }
     wxRect GetSecondArea() const { return m_secondArea; }
 
-    // Tools: 0 none, 1 hand, 2 arrow, 3 zoom in, 4 zoom out, 5 custom, 6 custom that gives way to
-    // the arrow in fit mode. The modifier mask: 1 Alt, 2 Shift, 4 Control, 8 space bar.
-    void SetTool(int tool);
-    int GetTool() const { return m_tool; }
+    // Tools; the mask holds PreviewModifier bits.
+    void SetTool(PreviewTool tool);
+    PreviewTool GetTool() const { return m_tool; }
     void SetActiveTool(int mask);
-    int GetActiveTool() const { return m_activeTool; }
+    PreviewTool GetActiveTool() const { return m_activeTool; }
     void SetKeyState(int mask);
     void SetCustomTool(const wxString& name, const char* const* picture, const char* const* pictureOutside,
                        int hotX, int hotY, int hotXOutside, int hotYOutside);
-    bool IsCustomToolActive() const { return m_tool == 5 || m_tool == 6; }
-    bool IsZoomToolActive() const { return m_tool == 3 || m_tool == 4; }
+    bool IsCustomToolActive() const { return IsCustomTool(m_tool); }
+    bool IsZoomToolActive() const { return IsZoomTool(m_tool); }
     void SetLoupe(Navigator* loupe) { m_loupe = loupe; }
     void ClearLoupe() { m_loupe = nullptr; }
-    // Code 11 to the parent.
     void NotifyPanelButton();
 
     bool GetOriginalPixel(wxPoint point, uint16_t* values);
@@ -140,10 +138,9 @@ public:
     // 2 on an image area, 6 on the swap button, 1 elsewhere in the window, 0 outside.
     int HitTestArea(const wxPoint& windowPoint) const;
     wxPoint ToSideLocal(const wxPoint& windowPoint) const;
-    // 0 arrow, 1 and 2 open and closed hand, 3 and 4 band corners, 5 and 6 zoom in and out, 7 and
-    // 8 the custom tool's; any other id leaves the cursor to an object.
-    void SetCursorId(int id);
-    int GetCursorId() const { return m_cursorId; }
+    // PreviewCursor::Object leaves the cursor to an object.
+    void SetCursorId(PreviewCursor id);
+    PreviewCursor GetCursorId() const { return m_cursorId; }
     bool CanPan() const;
     void UpdateRubberBand(const wxPoint& windowPoint);
     bool IsCaptured() const { return m_captured; }
@@ -166,7 +163,7 @@ protected:
     bool m_rubberBand = false;
     wxRect m_rubberRect;
     bool m_swapButtonHover = false;
-    int m_cursorId = -1;
+    PreviewCursor m_cursorId = PreviewCursor::Object;
 
 private:
     using BufferList = std::list<PreviewBuffer*>;
@@ -197,7 +194,7 @@ private:
     wxSize GetFrameThickness() const;
     int GetTitleShift() const;
     ViewPlacement GetPlacement() const { return {m_visibleRect, m_offset}; }
-    double PrintFactorOrZero() const { return m_zoomMode == 2 ? m_printFactor : 0; }
+    double PrintFactorOrZero() const { return m_zoomMode == PreviewZoomMode::PrintSize ? m_printFactor : 0; }
     void NotifyZoom();
     // White and light grey squares of 8 pixels under transparent parts.
     static std::unique_ptr<wxBrush> MakeCheckerBrush();
@@ -217,7 +214,8 @@ private:
     void RightPress(const wxPoint& position, int mask);
     int PartAt(const wxPoint& windowPoint, const PreviewViewInfo& info);
     // A notification to the parent, handled before this returns; clientData lives only that long.
-    void Notify(int code, long extra = 0, void* clientData = nullptr, const wxString& text = wxString());
+    void Notify(PreviewNotifyCode code, long extra = 0, void* clientData = nullptr,
+                const wxString& text = wxString());
     bool ObjectTakesPress() const;
     void UpdateSwapHover(int part);
     void PointerTool(wxEventType type, const wxPoint& windowPoint, int mask);
@@ -274,14 +272,14 @@ private:
     wxBitmap m_rulerLeft, m_rulerRight, m_rulerFill;
     int m_zoomNum = 1, m_zoomDen = 1;
     int m_maskScale = 1, m_bufferScale = 1;
-    int m_tool = 1, m_activeTool = 1;
+    PreviewTool m_tool = PreviewTool::Hand, m_activeTool = PreviewTool::Hand;
     wxCursor m_customCursor, m_customCursorOutside;
     wxString m_customToolName;
     bool m_effectOn;
     bool m_hasMask = false;
-    int m_viewMode;
+    PreviewViewMode m_viewMode;
     bool m_split;
-    int m_autoSplit = 2;
+    PreviewViewMode m_autoSplit = PreviewViewMode::SideBySide; // the orientation of SplitByShape
     bool m_separatorHandle;
     std::unique_ptr<wxBrush> m_checkerBrush;
     std::vector<PreviewChildObjectList*> m_objectLists;
@@ -311,7 +309,7 @@ private:
     wxBitmap m_swapButton, m_swapButtonHot;
     wxBitmap m_handleVertical, m_handleVerticalHot, m_handleSlanted, m_handleSlantedHot;
 
-    int m_zoomMode;
+    PreviewZoomMode m_zoomMode;
     std::vector<ZoomFraction> m_zoomSteps;
     wxString m_title, m_secondTitle;
     wxPoint m_markPoint{0, 0};

@@ -312,9 +312,11 @@ void Preview::UpdateVisibleTiles()
     {
         if (!tile->GetRect().Intersects(m_visibleRect))
             continue;
-        if (m_viewMode >= 0 && m_viewMode <= 8)
+        const bool known =
+            m_viewMode >= PreviewViewMode::Original && m_viewMode <= PreviewViewMode::SeparatorKept;
+        if (known)
             tile->RenderLeft();
-        if (m_viewMode >= 1 && m_viewMode <= 8)
+        if (known && m_viewMode != PreviewViewMode::Original)
             tile->RenderRight();
     }
 }

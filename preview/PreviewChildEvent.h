@@ -4,27 +4,46 @@
 #include <wx/object.h>
 #include <wx/string.h>
 
-// What an object list reports to its listeners. Types: 1 update, 2 interaction ended, 3 added,
-// 4 removed, 5 selected, 6 activated, 7 deselected, 8 value changed, 9 geometry edited with
-// Control, 10 without Control or edit ended, 11 moved or a value slider dragged (the Control flag
-// only on the slider, where it asks for the value's mask), 12 value drag begins, 13 expanded state
-// toggled, 14 group marker clicked.
+#include "preview/PreviewCodes.h"
+
+// What an object list reports to its listeners.
+enum class PreviewChildEventType
+{
+    None = 0, // a dynamically created event; never sent
+    Update = 1,
+    InteractionEnded = 2,
+    Added = 3,
+    Removed = 4,
+    Selected = 5,
+    Activated = 6, // a click on an object that was already selected
+    Deselected = 7,
+    ValueChanged = 8,
+    GeometryWithControl = 9, // geometry edited with Control held
+    GeometryEdited = 10,     // without Control, or a geometry edit ended
+    // Moved, or a value slider dragged: the Control flag only on the slider, where it asks for
+    // the value's mask.
+    Moved = 11,
+    ValueDragBegins = 12,    // value: the value's index, -1 for the size
+    ExpandToggled = 13,      // value: 1 expanded, 0 collapsed
+    GroupMarkerClicked = 14, // value: the control point's id
+};
+
 class PreviewChildEvent : public wxObject
 {
 public:
-    static constexpr int ControlModifier = 4;
-
-    explicit PreviewChildEvent(int type = 0, int flags = 0, int value = 0)
-        : m_flags(flags), m_value(value), m_type(type)
+    explicit PreviewChildEvent(PreviewChildEventType type = PreviewChildEventType::None, int flags = 0,
+                               int value = 0)
+        : m_flags(flags), m_value(value), m_type(static_cast<int32_t>(type))
     {
     }
 
     // Listeners that keep an event take a copy: the list deletes its own after the last listener.
     virtual PreviewChildEvent* Clone() const { return new PreviewChildEvent(*this); }
 
-    int GetType() const { return m_type; }
+    PreviewChildEventType GetType() const { return static_cast<PreviewChildEventType>(m_type); }
+    // Modifier bits (PreviewModifier); only Control is ever set.
     int GetFlags() const { return m_flags; }
-    bool HasModifier() const { return (m_flags & ControlModifier) != 0; }
+    bool HasModifier() const { return ::HasModifier(m_flags, PreviewModifier::Control); }
     int GetValue() const { return m_value; }
     void SetValue(int value) { m_value = value; }
 
@@ -37,12 +56,12 @@ private:
     wxDECLARE_DYNAMIC_CLASS(PreviewChildEvent);
 };
 
-// Type 1. Modified: the geometry or a value changed during a drag, not only the appearance.
+// Update. Modified: the geometry or a value changed during a drag, not only the appearance.
 class PreviewChildEventUpdate : public PreviewChildEvent
 {
 public:
     explicit PreviewChildEventUpdate(bool modified = false, int flags = 0)
-        : PreviewChildEvent(1, flags), m_modified(modified)
+        : PreviewChildEvent(PreviewChildEventType::Update, flags), m_modified(modified)
     {
     }
     PreviewChildEvent* Clone() const override { return new PreviewChildEventUpdate(*this); }
@@ -54,12 +73,12 @@ private:
     wxDECLARE_DYNAMIC_CLASS(PreviewChildEventUpdate);
 };
 
-// Type 8: a named value and its new value.
+// ValueChanged: a named value and its new value.
 class PreviewChildEventUpdateVal : public PreviewChildEvent
 {
 public:
     explicit PreviewChildEventUpdateVal(const wxString& name = wxString(), double value = 0.0, int flags = 0)
-        : PreviewChildEvent(8, flags), m_newValue(value), m_name(name)
+        : PreviewChildEvent(PreviewChildEventType::ValueChanged, flags), m_newValue(value), m_name(name)
     {
     }
     PreviewChildEvent* Clone() const override { return new PreviewChildEventUpdateVal(*this); }

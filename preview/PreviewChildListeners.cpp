@@ -23,7 +23,7 @@ PreviewChildListListener::~PreviewChildListListener()
 void PreviewChildSelectListener::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event,
                                                  PreviewChildObject* child, wxRect* rect)
 {
-    if (event->GetType() != 5 || !rect || rect->IsEmpty())
+    if (event->GetType() != PreviewChildEventType::Selected || !rect || rect->IsEmpty())
         return;
     for (PreviewChildObjectList* list : m_lists)
         for (PreviewChildObject* other : *list)
@@ -34,7 +34,7 @@ void PreviewChildSelectListener::OnPreviewUpdate(PreviewChildObjectList*, Previe
 void PreviewChildValueListener::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event,
                                                 PreviewChildObject* child, wxRect*)
 {
-    if (event->GetType() != 8)
+    if (event->GetType() != PreviewChildEventType::ValueChanged)
         return;
     const auto* value = static_cast<PreviewChildEventUpdateVal*>(event);
     for (PreviewChildObjectList* list : m_lists)

@@ -24,7 +24,7 @@ void PreviewChildObjectList::Add(PreviewChildObject* child)
         if (!child->GetOwner())
             child->SetOwner(this);
     }
-    Broadcast(new PreviewChildEvent(3), child, nullptr);
+    Broadcast(new PreviewChildEvent(PreviewChildEventType::Added), child, nullptr);
 }
 
 void PreviewChildObjectList::Remove(PreviewChildObject* child)
@@ -38,7 +38,7 @@ void PreviewChildObjectList::Remove(PreviewChildObject* child)
         wxMutexLocker lock(m_mutex);
         m_children.erase(node);
     }
-    Broadcast(new PreviewChildEvent(4), child, nullptr);
+    Broadcast(new PreviewChildEvent(PreviewChildEventType::Removed), child, nullptr);
 }
 
 void PreviewChildObjectList::Clear()
@@ -94,7 +94,7 @@ void PreviewChildObjectList::NotifyUpdate(PreviewChildObject* child, const wxRec
                                           bool changed, int flags)
 {
     if (changed)
-        Broadcast(new PreviewChildEvent(2, flags), child, rect);
+        Broadcast(new PreviewChildEvent(PreviewChildEventType::InteractionEnded, flags), child, rect);
     else
         Broadcast(new PreviewChildEventUpdate(modified, flags), child, rect);
 }
@@ -110,20 +110,23 @@ void PreviewChildObjectList::NotifyGeometry(PreviewChildObject* child, const wxR
 {
     if (!Contains(child))
         return;
-    const int type = moved ? 11 : modifier ? 9 : 10;
-    Broadcast(new PreviewChildEvent(type, modifier ? PreviewChildEvent::ControlModifier : 0), child, rect);
+    using enum PreviewChildEventType;
+    const PreviewChildEventType type = moved ? Moved : modifier ? GeometryWithControl : GeometryEdited;
+    Broadcast(new PreviewChildEvent(type, modifier ? ModifierBit(PreviewModifier::Control) : 0), child, rect);
 }
 
 void PreviewChildObjectList::NotifySelect(PreviewChildObject* child, const wxRect* rect, bool select)
 {
     if (Contains(child))
-        Broadcast(new PreviewChildEvent(select ? 5 : 7), child, rect);
+        Broadcast(new PreviewChildEvent(select ? PreviewChildEventType::Selected
+                                               : PreviewChildEventType::Deselected),
+                  child, rect);
 }
 
 void PreviewChildObjectList::NotifyActivate(PreviewChildObject* child, bool active)
 {
     if (active && Contains(child))
-        Broadcast(new PreviewChildEvent(6), child, nullptr);
+        Broadcast(new PreviewChildEvent(PreviewChildEventType::Activated), child, nullptr);
 }
 
 void PreviewChildObjectList::SendEvent(PreviewChildObject* child, PreviewChildEvent* event)

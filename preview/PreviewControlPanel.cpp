@@ -229,19 +229,20 @@ wxBoxSizer* PreviewControlPanel::BuildLayout()
     return column;
 }
 
-void PreviewControlPanel::SelectTool(int tool)
+void PreviewControlPanel::SelectTool(PreviewPanelTool tool)
 {
-    if (tool != -1)
+    const bool released = tool == PreviewPanelTool::Released;
+    if (!released)
         m_tool = tool;
     ToolBarButton* buttons[] = {m_arrowButton, m_loupeMinusButton, m_loupePlusButton, m_handButton};
     for (int i = 0; i < 4; ++i)
     {
-        buttons[i]->SetValue(i == tool);
-        buttons[i]->SetHighlighted(i == tool);
+        buttons[i]->SetValue(i == static_cast<int>(tool));
+        buttons[i]->SetHighlighted(i == static_cast<int>(tool));
     }
-    if (m_preview && tool != -1)
+    if (m_preview && !released)
         m_preview->SetTool(PreviewToolOf(tool));
-    Forward(wxEVT_COMMAND_ENTER, tool);
+    Forward(wxEVT_COMMAND_ENTER, static_cast<int>(tool));
 }
 
 void PreviewControlPanel::TogglePanelButton()
@@ -262,7 +263,7 @@ void PreviewControlPanel::SetPreviewEnabled(bool enabled)
 
 void PreviewControlPanel::GetScale(int* num, int* den) const
 {
-    const bool fraction = m_zoomMode == 0;
+    const bool fraction = m_zoomMode == PreviewZoomMode::Fraction;
     if (num)
         *num = fraction ? m_scaleNum : 0;
     if (den)
@@ -330,7 +331,8 @@ void PreviewControlPanel::Forward(wxEventType type, int value)
 void PreviewControlPanel::OnToolButton(wxCommandEvent& event)
 {
     // Button ids and panel tools differ: zoom in is button 1 but tool 2.
-    static constexpr int toolOfButton[] = {0, 2, 1, 3};
+    using enum PreviewPanelTool;
+    static constexpr PreviewPanelTool toolOfButton[] = {Arrow, ZoomIn, ZoomOut, Hand};
     SelectTool(toolOfButton[event.GetId()]);
 }
 
@@ -389,10 +391,10 @@ void PreviewControlPanel::OnColourView(wxCommandEvent& event)
 void PreviewControlPanel::OnPreviewCheck(wxCommandEvent& event)
 {
     m_showPreview = event.GetInt() != 0;
-    if (m_viewMode == 1 && !m_showPreview)
-        m_viewMode = 0;
-    else if (m_viewMode == 0 && m_showPreview)
-        m_viewMode = 1;
+    if (m_viewMode == PreviewViewMode::Effect && !m_showPreview)
+        m_viewMode = PreviewViewMode::Original;
+    else if (m_viewMode == PreviewViewMode::Original && m_showPreview)
+        m_viewMode = PreviewViewMode::Effect;
     ApplyViewMode();
 }
 

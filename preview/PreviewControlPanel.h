@@ -44,19 +44,18 @@ public:
 
     // The preview the panel drives; operations on it wait until it is attached.
     void SetPreview(Preview* preview) { m_preview = preview; }
-    // Panel tool 0 arrow, 1 zoom out, 2 zoom in, 3 hand; -1 releases every tool button but keeps
-    // the tool. The parent hears the tool as a notification.
-    void SelectTool(int tool);
+    // The parent hears the tool as a notification.
+    void SelectTool(PreviewPanelTool tool);
     void RestoreTool() { SelectTool(m_tool); }
-    int GetTool() const { return m_tool; }
+    PreviewPanelTool GetTool() const { return m_tool; }
     void TogglePanelButton();
     // Shows the edited image or the original, as the Preview check box does; the check box
     // follows, so a key can switch it too.
     void SetPreviewEnabled(bool enabled);
     void TogglePreview() { SetPreviewEnabled(!m_showPreview); }
-    int GetViewMode() const { return m_viewMode; }
-    int GetZoomMode() const { return m_zoomMode; }
-    void SetZoomMode(int mode) { m_zoomMode = mode; }
+    PreviewViewMode GetViewMode() const { return m_viewMode; }
+    PreviewZoomMode GetZoomMode() const { return m_zoomMode; }
+    void SetZoomMode(PreviewZoomMode mode) { m_zoomMode = mode; }
     // 0/0 unless a zoom fraction is in force; either pointer may be null.
     void GetScale(int* num, int* den) const;
     void SetScale(int num, int den);
@@ -87,8 +86,8 @@ private:
     void Forward(wxEventType type, int value);
 
     Preview* m_preview = nullptr;
-    int m_viewMode = 1;
-    int m_zoomMode = 1;
+    PreviewViewMode m_viewMode = PreviewViewMode::Effect;
+    PreviewZoomMode m_zoomMode = PreviewZoomMode::Fit;
     int m_scaleNum = 1, m_scaleDen = 1;
     int m_appearance = 1;
     bool m_showPreview = true;
@@ -114,7 +113,7 @@ private:
     CheckBox* m_printImpressionCheck = nullptr;
     int m_firstColourIndex = 0;
     int m_overlayIndex = 2;
-    int m_tool = 0;
+    PreviewPanelTool m_tool = PreviewPanelTool::Arrow;
     int m_imageMode;
     int m_colourViewSet;
     int m_layoutKind;

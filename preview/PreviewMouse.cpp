@@ -19,7 +19,7 @@
 #include "preview/art/cursor_zoom_in_16.xpm"
 #include "preview/art/cursor_zoom_out_16.xpm"
 
-using namespace PreviewToolCode;
+using enum PreviewTool;
 
 namespace
 {
@@ -48,8 +48,9 @@ wxPoint PointerPosition(const wxWindow& window)
 
 int Preview::MouseMask(const wxMouseEvent& event) const
 {
-    return (event.AltDown() ? PreviewModifier::Alt : 0) | (event.ShiftDown() ? PreviewModifier::Shift : 0) |
-           (event.ControlDown() ? PreviewModifier::Control : 0) | (m_keyState & PreviewModifier::Space);
+    using enum PreviewModifier;
+    return (event.AltDown() ? ModifierBit(Alt) : 0) | (event.ShiftDown() ? ModifierBit(Shift) : 0) |
+           (event.ControlDown() ? ModifierBit(Control) : 0) | (m_keyState & ModifierBit(Space));
 }
 
 bool Preview::OnFirstSide(const wxPoint& windowPoint) const
@@ -57,8 +58,12 @@ bool Preview::OnFirstSide(const wxPoint& windowPoint) const
     if (!m_split)
         return true;
     const int half = m_framed ? m_frameBorder / 2 : 0;
-    const bool sideBySide = m_viewMode == 2 || (m_viewMode == 4 && m_autoSplit == 2);
-    const bool stacked = m_viewMode == 3 || (m_viewMode == 4 && m_autoSplit == 3);
+    const bool sideBySide =
+        m_viewMode == PreviewViewMode::SideBySide ||
+        (m_viewMode == PreviewViewMode::SplitByShape && m_autoSplit == PreviewViewMode::SideBySide);
+    const bool stacked =
+        m_viewMode == PreviewViewMode::Stacked ||
+        (m_viewMode == PreviewViewMode::SplitByShape && m_autoSplit == PreviewViewMode::Stacked);
     if (sideBySide)
         return windowPoint.x < m_secondArea.x - half;
     if (stacked)
@@ -89,8 +94,8 @@ bool Preview::CanPan() const
 
 void Preview::SetActiveTool(int mask)
 {
-    const int before = m_activeTool;
-    m_activeTool = PickActiveTool(m_tool, m_activeTool, m_zoomMode == 1, mask, m_captured);
+    const PreviewTool before = m_activeTool;
+    m_activeTool = PickActiveTool(m_tool, m_activeTool, m_zoomMode == PreviewZoomMode::Fit, mask, m_captured);
     const wxPoint pointer = PointerPosition(*this);
     if (m_activeTool != before && m_hoverObject)
     {
@@ -99,7 +104,8 @@ void Preview::SetActiveTool(int mask)
     }
     // Cursor and hover follow the new tool at once, unless an object keeps the pointer while a
     // modifier of its own is held.
-    if (!(m_hoverObject && (mask & (PreviewModifier::Shift | PreviewModifier::Control))))
+    if (!(m_hoverObject &&
+          (HasModifier(mask, PreviewModifier::Shift) || HasModifier(mask, PreviewModifier::Control))))
         DispatchToTool(wxEVT_MOTION, pointer, mask);
 }
 
@@ -239,7 +245,7 @@ void Preview::OnCaptureLost(wxMouseCaptureLostEvent&)
 {
     if (m_hoverObject)
         m_hoverObject->OnLeftUp(PressPointLocal(), GetViewInfo(0), this, m_hoverObject == m_currentObject);
-    m_cursorId = -1;
+    m_cursorId = PreviewCursor::Object;
     m_captured = m_leftDown = false;
 }
 
@@ -257,7 +263,7 @@ void Preview::RightPress(const wxPoint& position, int mask)
         CaptureMouse();
     m_captured = true;
     m_leftDown = false;
-    Notify(9, onImage ? 1 : 0, &point);
+    Notify(PreviewNotifyCode::RightPress, onImage ? 1 : 0, &point);
 }
 
 int Preview::HitTestSeparator(const wxPoint& sideLocal, const PreviewViewInfo& info)
@@ -305,38 +311,38 @@ int Preview::PartAt(const wxPoint& windowPoint, const PreviewViewInfo& info)
     return HitTestArea(windowPoint);
 }
 
-void Preview::SetCursorId(int id)
+void Preview::SetCursorId(PreviewCursor id)
 {
     if (id == m_cursorId)
         return;
     m_cursorId = id;
     switch (id)
     {
-    case 0:
+    case PreviewCursor::Arrow:
         SetCursor(*wxSTANDARD_CURSOR);
         break;
-    case 1:
+    case PreviewCursor::HandOpen:
         SetCursor(PreviewChildObject::MakeCursor(cursor_hand_open_16_xpm, 5, 6));
         break;
-    case 2:
+    case PreviewCursor::HandClosed:
         SetCursor(PreviewChildObject::MakeCursor(cursor_hand_closed_16_xpm, 3, 2));
         break;
-    case 3:
+    case PreviewCursor::BandFalling:
         SetCursor(PreviewChildObject::MakeCursor(cursor_band_down_16_xpm, 7, 7));
         break;
-    case 4:
+    case PreviewCursor::BandRising:
         SetCursor(PreviewChildObject::MakeCursor(cursor_band_up_16_xpm, 7, 7));
         break;
-    case 5:
+    case PreviewCursor::ZoomIn:
         SetCursor(PreviewChildObject::MakeCursor(cursor_zoom_in_16_xpm, 5, 5));
         break;
-    case 6:
+    case PreviewCursor::ZoomOut:
         SetCursor(PreviewChildObject::MakeCursor(cursor_zoom_out_16_xpm, 5, 5));
         break;
-    case 7:
+    case PreviewCursor::Custom:
         SetCursor(m_customCursor);
         break;
-    case 8:
+    case PreviewCursor::CustomOutside:
         SetCursor(m_customCursorOutside);
         break;
     default:
@@ -350,16 +356,16 @@ void Preview::UpdateRubberBand(const wxPoint& windowPoint)
         MakeRubberBand(PressPointLocal(), ToSideLocal(windowPoint), m_imageArea.GetSize());
     wxRect changed = m_rubberRect.Union(band.rect);
     m_rubberRect = band.rect;
-    SetCursorId(band.sign > 0 ? 3 : 4);
+    SetCursorId(band.sign > 0 ? PreviewCursor::BandFalling : PreviewCursor::BandRising);
     changed.Offset((m_pressOnFirstSide ? m_imageArea : m_secondArea).GetTopLeft());
     RefreshRect(changed, false);
 }
 
-void Preview::Notify(int code, long extra, void* clientData, const wxString& text)
+void Preview::Notify(PreviewNotifyCode code, long extra, void* clientData, const wxString& text)
 {
     wxCommandEvent event(wxEVT_COMMAND_ENTER, GetId());
     event.SetEventObject(this);
-    event.SetInt(code);
+    event.SetInt(static_cast<int>(code));
     event.SetExtraLong(extra);
     event.SetClientData(clientData); // valid only during this call
     event.SetString(text);
@@ -414,18 +420,18 @@ void Preview::PointerHover(const wxPoint& local, const wxPoint& windowPoint, con
     switch (part)
     {
     case AreaImage:
-        SetCursorId(m_activeTool == Hand && CanPan() ? 1 : 0);
+        SetCursorId(m_activeTool == Hand && CanPan() ? PreviewCursor::HandOpen : PreviewCursor::Arrow);
         break;
     case PartObject:
     case PartSeparator:
-        SetCursorId(-1);
+        SetCursorId(PreviewCursor::Object);
         if (m_hoverObject == previous)
             m_hoverObject->OnHover(local, info, this, m_hoverObject == m_currentObject);
         else
             m_hoverObject->OnEnter(local, info, this, m_hoverObject == m_currentObject);
         break;
     case AreaWindow:
-        SetCursorId(0);
+        SetCursorId(PreviewCursor::Arrow);
         break;
     default:
         break;
@@ -438,7 +444,7 @@ void Preview::DragObject(const wxPoint& local, const wxPoint& windowPoint, const
     {
         // The parent may put a copy into the slot; the copy is then dragged from the press.
         PreviewChildObject* slot = m_hoverObject;
-        Notify(7, 0, &slot);
+        Notify(PreviewNotifyCode::DragCopyWanted, 0, &slot);
         if (slot && slot != m_hoverObject)
         {
             m_hoverObject->OnLeave(local, info, this);
@@ -454,7 +460,7 @@ void Preview::DragObject(const wxPoint& local, const wxPoint& windowPoint, const
     else
     {
         wxPoint offset = ImageOffsetOf(windowPoint - m_pressPoint, m_zoomNum, m_zoomDen);
-        Notify(8, 0, &offset);
+        Notify(PreviewNotifyCode::ShiftDragMoved, 0, &offset);
         Refresh(false);
     }
 }
@@ -463,14 +469,14 @@ void Preview::PressOnObject(const wxPoint& local, const PreviewViewInfo& info)
 {
     if (ObjectTakesPress())
     {
-        SetCursorId(-1);
+        SetCursorId(PreviewCursor::Object);
         m_hoverObject->OnLeftDown(local, info, this, m_hoverObject == m_currentObject);
         return;
     }
     // Shift-click: the parent hears of a one-pixel rectangle at the object.
     wxRect rect(m_hoverObject->GetPosition(), wxSize(1, 1));
     m_currentObject = nullptr;
-    Notify(3, 2, &rect);
+    Notify(PreviewNotifyCode::RectSelected, ModifierBit(PreviewModifier::Shift), &rect);
     Refresh(false);
 }
 
@@ -487,16 +493,16 @@ void Preview::PointerTool(wxEventType type, const wxPoint& windowPoint, int mask
         case AreaImage:
             if (hand)
             {
-                if (m_viewMode == 1)
+                if (m_viewMode == PreviewViewMode::Effect)
                 {
                     UpdateVisibleTiles();
                     RefreshImageArea();
                 }
-                SetCursorId(CanPan() ? 2 : 0);
+                SetCursorId(CanPan() ? PreviewCursor::HandClosed : PreviewCursor::Arrow);
             }
             break;
         case PartSeparator:
-            SetCursorId(-1);
+            SetCursorId(PreviewCursor::Object);
             m_hoverObject->OnLeftDown(local, info, this, m_hoverObject == m_currentObject);
             break;
         case PartObject:
@@ -504,7 +510,7 @@ void Preview::PointerTool(wxEventType type, const wxPoint& windowPoint, int mask
             break;
         case AreaWindow:
             if (hand)
-                SetCursorId(0);
+                SetCursorId(PreviewCursor::Arrow);
             break;
         case AreaSwapButton:
             ToggleSplitOrientation();
@@ -524,7 +530,7 @@ void Preview::PointerTool(wxEventType type, const wxPoint& windowPoint, int mask
         {
             m_currentObject = nullptr;
             if (!m_rubberBand)
-                Notify(2);
+                Notify(PreviewNotifyCode::EmptyClick);
             else
             {
                 const wxPoint a = ImagePointOf(PressPointLocal(), m_offset, m_zoomNum, m_zoomDen,
@@ -532,16 +538,19 @@ void Preview::PointerTool(wxEventType type, const wxPoint& windowPoint, int mask
                 const wxPoint b = ImagePointAt(windowPoint);
                 wxRect rect(wxPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
                             wxPoint(std::max(a.x, b.x), std::max(a.y, b.y)));
-                Notify(3, (m_altAtPress ? 1 : 0) | (m_shiftAtPress ? 2 : 0), &rect);
+                Notify(PreviewNotifyCode::RectSelected,
+                       (m_altAtPress ? ModifierBit(PreviewModifier::Alt) : 0) |
+                           (m_shiftAtPress ? ModifierBit(PreviewModifier::Shift) : 0),
+                       &rect);
             }
             Refresh(false);
         }
-        else if (!m_hoverObject && m_viewMode == 1)
+        else if (!m_hoverObject && m_viewMode == PreviewViewMode::Effect)
             RefreshImageArea();
         if (m_hoverObject && ObjectTakesPress())
             m_hoverObject->OnLeftUp(local, info, this, m_hoverObject == m_currentObject);
         if (hand)
-            Notify(10);
+            Notify(PreviewNotifyCode::HandReleased);
         else
             m_rubberBand = false;
     }
@@ -550,7 +559,7 @@ void Preview::PointerTool(wxEventType type, const wxPoint& windowPoint, int mask
         if (HitTestSeparator(local, info) == 0 && HitTestObjects(local, info) == PartObject &&
             !m_shiftAtPress && !m_altAtPress)
         {
-            SetCursorId(-1);
+            SetCursorId(PreviewCursor::Object);
             m_hoverObject->OnRightDown(local, info, this, m_hoverObject == m_currentObject);
         }
     }
@@ -584,7 +593,7 @@ void Preview::Pan(const wxPoint& windowPoint)
 {
     const wxPoint d = windowPoint - m_pressPoint;
     wxRealPoint centre = m_pressCentre;
-    if (m_zoomMode == 2)
+    if (m_zoomMode == PreviewZoomMode::PrintSize)
     {
         centre.x -= static_cast<int>(d.x * m_zoomDen / static_cast<double>(m_zoomNum) / m_printFactor + 0.5);
         centre.y -= static_cast<int>(d.y * m_zoomDen / static_cast<double>(m_zoomNum) / m_printFactor + 0.5);
@@ -632,7 +641,7 @@ void Preview::ZoomTool(wxEventType type, const wxPoint& windowPoint, int mask)
             }
         }
         else if (area == AreaWindow)
-            SetCursorId(0);
+            SetCursorId(PreviewCursor::Arrow);
         m_rubberBand = false;
     }
     else if (type == wxEVT_MOTION)
@@ -649,11 +658,13 @@ void Preview::ZoomTool(wxEventType type, const wxPoint& windowPoint, int mask)
         {
             LeaveHover(local, info);
             UpdateSwapHover(area);
-            const bool alt = (mask & PreviewModifier::Alt) != 0;
+            const bool alt = HasModifier(mask, PreviewModifier::Alt);
             if (area == AreaImage)
-                SetCursorId((alt && m_activeTool == ZoomIn) || (!alt && m_activeTool == ZoomOut) ? 6 : 5);
+                SetCursorId((alt && m_activeTool == ZoomIn) || (!alt && m_activeTool == ZoomOut)
+                                ? PreviewCursor::ZoomOut
+                                : PreviewCursor::ZoomIn);
             else if (area == AreaWindow)
-                SetCursorId(0);
+                SetCursorId(PreviewCursor::Arrow);
         }
     }
 }
@@ -680,27 +691,27 @@ void Preview::CustomTool(wxEventType type, const wxPoint& windowPoint, int mask)
         LeaveHover(local, info);
         if (area == AreaSwapButton)
             ToggleSplitOrientation();
-        Notify(4, onImage, &point, m_customToolName);
+        Notify(PreviewNotifyCode::ToolPressed, onImage, &point, m_customToolName);
         m_rubberBand = false;
     }
     else if (type == wxEVT_LEFT_UP)
     {
         if (m_hoverObject)
             m_hoverObject->OnLeftUp(local, info, this, true);
-        Notify(6, onImage, &point, m_customToolName);
+        Notify(PreviewNotifyCode::ToolReleased, onImage, &point, m_customToolName);
         m_rubberBand = false;
     }
     else if (type == wxEVT_MOTION && m_leftDown)
     {
         if (m_hoverObject)
             m_hoverObject->OnDrag(local, info, this);
-        Notify(5, onImage, &point, m_customToolName);
+        Notify(PreviewNotifyCode::ToolDragged, onImage, &point, m_customToolName);
         m_rubberBand = false;
     }
     else if (type == wxEVT_MOTION)
     {
         LeaveHover(local, info);
         UpdateSwapHover(area);
-        SetCursorId(area == AreaImage ? 7 : 8);
+        SetCursorId(area == AreaImage ? PreviewCursor::Custom : PreviewCursor::CustomOutside);
     }
 }

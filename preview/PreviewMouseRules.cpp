@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-using namespace PreviewToolCode;
+using enum PreviewTool;
 
-int PickActiveTool(int tool, int active, bool fit, int mask, bool captured)
+PreviewTool PickActiveTool(PreviewTool tool, PreviewTool active, bool fit, int mask, bool captured)
 {
-    const bool space = (mask & PreviewModifier::Space) != 0;
-    const bool control = (mask & PreviewModifier::Control) != 0;
+    const bool space = HasModifier(mask, PreviewModifier::Space);
+    const bool control = HasModifier(mask, PreviewModifier::Control);
     // A change that a modifier brings is not taken during a drag.
-    auto ifFree = [&](int wanted) { return captured ? active : wanted; };
+    auto ifFree = [&](PreviewTool wanted) { return captured ? active : wanted; };
     switch (tool)
     {
     case None:

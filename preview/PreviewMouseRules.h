@@ -2,34 +2,14 @@
 
 #include <wx/gdicmn.h>
 
+#include "preview/PreviewCodes.h"
+
 // The arithmetic of the preview's mouse tools, without a window.
-
-// Modifier mask of the preview: from the mouse event, and the space bar from the key filter.
-namespace PreviewModifier
-{
-inline constexpr int Alt = 1;
-inline constexpr int Shift = 2;
-inline constexpr int Control = 4;
-inline constexpr int Space = 8;
-} // namespace PreviewModifier
-
-// Tools of the preview: 0 none, 1 hand, 2 arrow, 3 zoom in, 4 zoom out, 5 custom, 6 custom that
-// gives way to the arrow in fit mode.
-namespace PreviewToolCode
-{
-inline constexpr int None = 0;
-inline constexpr int Hand = 1;
-inline constexpr int Arrow = 2;
-inline constexpr int ZoomIn = 3;
-inline constexpr int ZoomOut = 4;
-inline constexpr int Custom = 5;
-inline constexpr int CustomOrArrow = 6;
-} // namespace PreviewToolCode
 
 // The tool in force for the selected tool under the modifier mask. While the mouse is captured
 // the tool only changes back (a modifier pressed during a drag changes nothing; released, the
 // selected tool returns at once).
-int PickActiveTool(int tool, int active, bool fit, int mask, bool captured);
+PreviewTool PickActiveTool(PreviewTool tool, PreviewTool active, bool fit, int mask, bool captured);
 
 // A band starts once the pointer is more than 4 pixels (squared: 16) from the press.
 bool BandStarts(const wxPoint& press, const wxPoint& position);

@@ -92,9 +92,9 @@ void Preview::DrawSide(wxDC& dc, const wxRect& area, bool first, const PreviewVi
     else
     {
         // While the hand tool drags the image, the original stands in for the effect.
-        const bool original =
-            m_viewMode == 0 || m_split || (m_leftDown && !m_hoverObject && m_activeTool == 1);
-        if (original || m_viewMode == 1)
+        const bool original = m_viewMode == PreviewViewMode::Original || m_split ||
+                              (m_leftDown && !m_hoverObject && m_activeTool == PreviewTool::Hand);
+        if (original || m_viewMode == PreviewViewMode::Effect)
             DrawTiles(side, !original);
     }
     if (first)
@@ -118,7 +118,8 @@ void Preview::DrawSide(wxDC& dc, const wxRect& area, bool first, const PreviewVi
         side.SetPen(wxPen(*wxWHITE, 1, wxPENSTYLE_DOT));
         side.DrawRectangle(m_rubberRect);
     }
-    if (first && m_tool == 6 && m_zoomNum == 1 && m_zoomDen == 1 && m_markPoint != wxPoint(-1, -1))
+    if (first && m_tool == PreviewTool::CustomOrArrow && m_zoomNum == 1 && m_zoomDen == 1 &&
+        m_markPoint != wxPoint(-1, -1))
     {
         const wxPoint p = m_markPoint - m_visibleRect.GetTopLeft();
         side.SetPen(*wxWHITE_PEN);
@@ -156,7 +157,7 @@ void Preview::DrawObjects(wxDC& dc, const wxRect& area, const PreviewViewInfo& v
 
 void Preview::DrawTileBitmap(wxDC& dc, PreviewTile* tile, bool effect)
 {
-    const bool print = m_zoomMode == 2;
+    const bool print = m_zoomMode == PreviewZoomMode::PrintSize;
     const wxBitmap* bitmap = effect ? (print ? tile->GetRightScaledBitmap() : tile->GetRightBitmap())
                                     : (print ? tile->GetLeftScaledBitmap() : tile->GetLeftBitmap());
     if (!bitmap || !bitmap->IsOk())
@@ -203,21 +204,22 @@ void Preview::DrawGap(wxDC& dc, const wxRect& frameRect, const wxRect& update)
 {
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(GetBackgroundColour()));
-    if (m_viewMode == 2 || m_viewMode == 3)
+    if (m_viewMode == PreviewViewMode::SideBySide || m_viewMode == PreviewViewMode::Stacked)
     {
         const wxRect gap =
-            m_viewMode == 2 ? wxRect(m_imageArea.GetRight() + 1, m_imageArea.y, SplitGap, m_imageArea.height)
-                            : wxRect(m_imageArea.x, m_imageArea.GetBottom() + 1, m_imageArea.width, SplitGap);
+            m_viewMode == PreviewViewMode::SideBySide
+                ? wxRect(m_imageArea.GetRight() + 1, m_imageArea.y, SplitGap, m_imageArea.height)
+                : wxRect(m_imageArea.x, m_imageArea.GetBottom() + 1, m_imageArea.width, SplitGap);
         if (gap.Intersects(update))
             dc.DrawRectangle(gap);
         return;
     }
-    if (m_viewMode != 4)
+    if (m_viewMode != PreviewViewMode::SplitByShape)
         return;
     const wxSize client = GetClientSize();
     const bool decorated = client.x - frameRect.width >= FullRoom &&
                            client.y - frameRect.height >= FullRoom && frameRect.width != 0 && m_skin >= 0;
-    const bool vertical = m_autoSplit == 2;
+    const bool vertical = m_autoSplit == PreviewViewMode::SideBySide;
     wxRect bar = vertical ? wxRect(m_imageArea.GetRight() + 1, m_imageArea.y, SplitGap, m_imageArea.height)
                           : wxRect(m_imageArea.x, m_imageArea.GetBottom() + 1, m_imageArea.width, SplitGap);
     if (!decorated)
@@ -304,7 +306,7 @@ void Preview::DrawFrame(wxDC& dc, const wxRect& frameRect, const wxRect& update)
     const bool full = roomX >= FullRoom && roomY >= FullRoom && frameRect.height != 0;
     wxRegion clip(update);
     wxRect panel;
-    if ((roomX > 0 || roomY > 0) && m_showTitle && m_zoomMode == 1)
+    if ((roomX > 0 || roomY > 0) && m_showTitle && m_zoomMode == PreviewZoomMode::Fit)
     {
         BuildTitlePanel(frameRect.width, client.y - frameRect.GetBottom() - 1);
         if (m_titlePanel.IsOk())
@@ -359,7 +361,7 @@ void Preview::DrawSeparatorDecoration(wxDC& dc, bool dragHandle)
         dc.DrawBitmap(picture, handle, true);
         return;
     }
-    if (handle != wxPoint(-1, -1) && m_viewMode == 8)
+    if (handle != wxPoint(-1, -1) && m_viewMode == PreviewViewMode::SeparatorKept)
     {
         const bool hot = separator == m_hoverObject;
         if (handle.y == 0 && m_imageArea.y != 0)
@@ -412,9 +414,10 @@ void Preview::BuildTitlePanel(int width, int height)
 
 void Preview::DrawZoomLabel(wxDC& dc, int sideWidth)
 {
-    if ((m_zoomMode != 0 && m_zoomMode != 2) || m_tool == 0 || m_tool == 6)
+    if ((m_zoomMode != PreviewZoomMode::Fraction && m_zoomMode != PreviewZoomMode::PrintSize) ||
+        m_tool == PreviewTool::None || m_tool == PreviewTool::CustomOrArrow)
         return;
-    const wxString text = m_zoomMode == 2 || m_zoomDen == 0
+    const wxString text = m_zoomMode == PreviewZoomMode::PrintSize || m_zoomDen == 0
                               ? m_printLabel
                               : wxString::Format("%d%%", m_zoomNum * 100 / m_zoomDen);
     dc.SetFont(GetFont());
@@ -431,7 +434,8 @@ void Preview::DrawZoomLabel(wxDC& dc, int sideWidth)
 
 void Preview::DrawPrintRuler(wxDC& dc, int sideWidth, int sideHeight)
 {
-    if (m_zoomMode != 2 || m_tool == 0 || m_tool == 6 || m_printResolution.x <= 0)
+    if (m_zoomMode != PreviewZoomMode::PrintSize || m_tool == PreviewTool::None ||
+        m_tool == PreviewTool::CustomOrArrow || m_printResolution.x <= 0)
         return;
     float s = float(m_visibleRect.width / 2) / float(m_printResolution.x);
     if (m_printUnit == 1)

@@ -22,12 +22,12 @@ int ReadPreference(const wxConfigBase* config, const char* key, int fallback)
 
 } // namespace
 
-bool IsComparisonView(int viewMode, int layoutKind)
+bool IsComparisonView(PreviewViewMode viewMode, int layoutKind)
 {
-    if (layoutKind == 1)
-        return viewMode == 2 || viewMode == 3 || viewMode == 4 || viewMode == 6 || viewMode == 7 ||
-               viewMode == 8;
-    return viewMode == 6 || viewMode == 7 || viewMode == 8;
+    using enum PreviewViewMode;
+    const bool lined =
+        viewMode == SeparatorHorizontal || viewMode == SeparatorVertical || viewMode == SeparatorKept;
+    return lined || (layoutKind == 1 && IsSplitView(viewMode));
 }
 
 PreviewPanelSettings ReadPreviewPanelSettings(const wxConfigBase* config, int layoutKind)
@@ -42,18 +42,18 @@ PreviewPanelSettings ReadPreviewPanelSettings(const wxConfigBase* config, int la
         settings.scaleDen = ReadInt(config, "ScaleDenom", 1);
     }
     // A saved print-size mode comes back as fit.
-    settings.zoomMode = zoom == 0 ? 0 : 1;
-    if (settings.zoomMode == 1 || settings.scaleNum < 1 || settings.scaleDen < 1)
+    settings.zoomMode = zoom == 0 ? PreviewZoomMode::Fraction : PreviewZoomMode::Fit;
+    if (settings.zoomMode == PreviewZoomMode::Fit || settings.scaleNum < 1 || settings.scaleDen < 1)
         settings.scaleNum = settings.scaleDen = 1;
 
-    const int view = ReadPreference(config, "PreviewMode", 1);
-    settings.viewMode = IsComparisonView(view, layoutKind) ? view : 1;
+    const auto view = static_cast<PreviewViewMode>(ReadPreference(config, "PreviewMode", 1));
+    settings.viewMode = IsComparisonView(view, layoutKind) ? view : PreviewViewMode::Effect;
 
     const int appearance = ReadPreference(config, "Appearance", 1);
     settings.appearance = appearance == 1 || appearance == 2 ? appearance : 0;
 
     const int tool = ReadInt(config, "Tool", 0);
-    settings.tool = tool >= 1 && tool <= 3 ? tool : 0;
+    settings.tool = tool >= 1 && tool <= 3 ? static_cast<PreviewPanelTool>(tool) : PreviewPanelTool::Arrow;
     const int filterBrowser = ReadInt(config, "ShowFilterbrowser", 1);
     settings.filterBrowser = filterBrowser == 0 ? 0 : 1;
     return settings;
@@ -66,7 +66,9 @@ void SavePreviewPanelSettings(wxConfigBase* config, const PreviewPanelSettings& 
     config->Write("Zoom", static_cast<long>(settings.zoomMode));
     config->Write("ScaleNum", static_cast<long>(settings.scaleNum));
     config->Write("ScaleDenom", static_cast<long>(settings.scaleDen));
-    config->Write("PreviewMode", static_cast<long>(settings.viewMode == 0 ? 1 : settings.viewMode));
+    const PreviewViewMode view =
+        settings.viewMode == PreviewViewMode::Original ? PreviewViewMode::Effect : settings.viewMode;
+    config->Write("PreviewMode", static_cast<long>(view));
     config->Write(
         "Appearance",
         static_cast<long>(settings.appearance == 1 || settings.appearance == 2 ? settings.appearance : 0));
@@ -75,33 +77,37 @@ void SavePreviewPanelSettings(wxConfigBase* config, const PreviewPanelSettings& 
         config->Write("ShowFilterbrowser", static_cast<long>(settings.filterBrowser));
 }
 
-int ViewSegmentOf(int viewMode, int layoutKind)
+int ViewSegmentOf(PreviewViewMode viewMode, int layoutKind)
 {
+    using enum PreviewViewMode;
     if (layoutKind == 1)
-        return viewMode >= 2 && viewMode <= 4 ? 2 : viewMode >= 6 && viewMode <= 8 ? 1 : 0;
-    return viewMode == 6 ? 2 : viewMode == 7 ? 1 : 0;
+        return IsSplitView(viewMode)                                          ? 2
+               : viewMode >= SeparatorHorizontal && viewMode <= SeparatorKept ? 1
+                                                                              : 0;
+    return viewMode == SeparatorHorizontal ? 2 : viewMode == SeparatorVertical ? 1 : 0;
 }
 
-int ViewModeOfSegment(int segment, int layoutKind, bool showPreview)
+PreviewViewMode ViewModeOfSegment(int segment, int layoutKind, bool showPreview)
 {
+    using enum PreviewViewMode;
     if (segment == 1)
-        return layoutKind == 1 ? 8 : 7;
+        return layoutKind == 1 ? SeparatorKept : SeparatorVertical;
     if (segment == 2)
-        return layoutKind == 1 ? 4 : 6;
-    return showPreview ? 1 : 0;
+        return layoutKind == 1 ? SplitByShape : SeparatorHorizontal;
+    return showPreview ? Effect : Original;
 }
 
-int PreviewToolOf(int panelTool)
+PreviewTool PreviewToolOf(PreviewPanelTool panelTool)
 {
     switch (panelTool)
     {
-    case 1:
-        return 4;
-    case 2:
-        return 3;
-    case 3:
-        return 1;
+    case PreviewPanelTool::ZoomOut:
+        return PreviewTool::ZoomOut;
+    case PreviewPanelTool::ZoomIn:
+        return PreviewTool::ZoomIn;
+    case PreviewPanelTool::Hand:
+        return PreviewTool::Hand;
     default:
-        return 2;
+        return PreviewTool::Arrow;
     }
 }

@@ -28,8 +28,10 @@ wxSize Preview::GetFrameThickness() const
 
 SplitLayout Preview::GetSplitLayout() const
 {
-    const int mode = m_viewMode == 4 ? m_autoSplit : m_viewMode;
-    return mode == 2 ? SplitLayout::SideBySide : mode == 3 ? SplitLayout::Stacked : SplitLayout::None;
+    const PreviewViewMode mode = m_viewMode == PreviewViewMode::SplitByShape ? m_autoSplit : m_viewMode;
+    return mode == PreviewViewMode::SideBySide ? SplitLayout::SideBySide
+           : mode == PreviewViewMode::Stacked  ? SplitLayout::Stacked
+                                               : SplitLayout::None;
 }
 
 int Preview::GetMaxZoomOutFactor() const
@@ -42,15 +44,15 @@ int Preview::GetMaxZoomOutFactor() const
 
 int Preview::GetTitleShift() const
 {
-    if (!m_framed || m_zoomMode != 1)
+    if (!m_framed || m_zoomMode != PreviewZoomMode::Fit)
         return 0;
     return (m_showTitle ? -4 : 0) + (m_showSecondTitle ? -3 : 0);
 }
 
 void Preview::UpdateViewSize()
 {
-    m_viewSize = ViewSize(GetClientSize(), m_framed, m_zoomMode == 1, GetFrameThickness(), m_showTitle,
-                          m_showSecondTitle, GetSplitLayout());
+    m_viewSize = ViewSize(GetClientSize(), m_framed, m_zoomMode == PreviewZoomMode::Fit, GetFrameThickness(),
+                          m_showTitle, m_showSecondTitle, GetSplitLayout());
 }
 
 int Preview::FindZoomStep(int num, int den) const
@@ -84,7 +86,7 @@ void Preview::BuildZoomSteps()
 
 void Preview::SetPrintFactor(int num, int den, double factor)
 {
-    if (m_zoomMode == 2 && factor > 0)
+    if (m_zoomMode == PreviewZoomMode::PrintSize && factor > 0)
     {
         m_zoomNum = num;
         m_zoomDen = den;
@@ -110,7 +112,7 @@ void Preview::SetZoom(int num, int den, double printScale)
     Refresh(false);
 }
 
-void Preview::SetZoomMode(int mode)
+void Preview::SetZoomMode(PreviewZoomMode mode)
 {
     if (mode == m_zoomMode)
         return;
@@ -185,43 +187,43 @@ void Preview::DoSetSize(int x, int y, int width, int height, int sizeFlags)
         return;
     UpdateViewSize();
     const int den = m_zoomDen;
-    if (m_zoomMode == 1)
+    if (m_zoomMode == PreviewZoomMode::Fit)
         SetZoom(0, 0, 1.0);
     SetViewCentre(centre, CentreBoth);
     Rebuild(m_zoomDen != den);
     Refresh(false);
 }
 
-void Preview::SetViewMode(int mode)
+void Preview::SetViewMode(PreviewViewMode mode)
 {
     if (mode == m_viewMode)
         return;
-    const bool wasSeparator = m_viewMode >= 5 && m_viewMode <= 8;
+    const bool wasSeparator = IsSeparatorView(m_viewMode);
     const bool wasSplit = m_split;
     m_viewMode = mode;
-    m_split = mode >= 2 && mode <= 4;
+    m_split = IsSplitView(mode);
     if (wasSplit || m_split)
     {
         const wxRealPoint centre = GetViewCentre();
         const int den = m_zoomDen;
         UpdateViewSize();
-        if (m_zoomMode == 1)
+        if (m_zoomMode == PreviewZoomMode::Fit)
             SetZoom(0, 0, 1.0);
         SetViewCentre(centre, CentreBoth);
         Rebuild(m_zoomDen != den);
     }
     if (m_hasImage)
-        m_separatorView = mode >= 5 && mode <= 8;
+        m_separatorView = IsSeparatorView(mode);
     PreviewSeparator* separator = GetSeparator();
     if (m_separatorView && separator)
     {
         separator->SetArea(m_imageArea, GetClientSize());
         const int w = m_imageArea.width, h = m_imageArea.height;
-        if (mode == 7)
+        if (mode == PreviewViewMode::SeparatorVertical)
             separator->SetLine(wxPoint(w / 2, 0), wxPoint(w / 2, h));
-        else if (mode == 6)
+        else if (mode == PreviewViewMode::SeparatorHorizontal)
             separator->SetLine(wxPoint(w, h / 2), wxPoint(0, h / 2));
-        separator->SetFreeMode(mode == 5);
+        separator->SetFreeMode(mode == PreviewViewMode::SeparatorFree);
     }
     UpdateVisibleTiles();
     if (wasSplit || m_split || wasSeparator)
@@ -232,9 +234,10 @@ void Preview::SetViewMode(int mode)
 
 void Preview::ToggleSplitOrientation()
 {
-    m_autoSplit = m_autoSplit == 2 ? 3 : 2;
+    m_autoSplit =
+        m_autoSplit == PreviewViewMode::SideBySide ? PreviewViewMode::Stacked : PreviewViewMode::SideBySide;
     SetViewMode(m_autoSplit);
-    m_viewMode = 4;
+    m_viewMode = PreviewViewMode::SplitByShape;
 }
 
 void Preview::SetColourView(int colourView)
@@ -275,7 +278,7 @@ void Preview::SetMarkPoint(wxPoint point, bool centre)
 void Preview::RefreshImageArea()
 {
     wxRect area = GetFrameRect();
-    if (m_zoomMode == 2)
+    if (m_zoomMode == PreviewZoomMode::PrintSize)
         area.Inflate(1);
     RefreshRect(area, false);
 }
@@ -299,7 +302,7 @@ void Preview::RefreshImageRect(const wxRect& r)
 
 void Preview::ZoomToFit()
 {
-    SetZoomMode(1);
+    SetZoomMode(PreviewZoomMode::Fit);
     SetZoom(0, 0, 1.0);
     LayoutAreas();
     Refresh(false);
@@ -308,7 +311,7 @@ void Preview::ZoomToFit()
 
 void Preview::ZoomTo100(double x, double y)
 {
-    SetZoomMode(0);
+    SetZoomMode(PreviewZoomMode::Fraction);
     SetZoom(1, 1, 1.0);
     CentreOn(wxRealPoint(x, y), CentreBoth);
     Refresh(false);
@@ -317,9 +320,9 @@ void Preview::ZoomTo100(double x, double y)
 
 void Preview::ToggleFitAt(wxPoint imagePoint)
 {
-    if (m_tool != 1 && m_tool != 2)
+    if (m_tool != PreviewTool::Hand && m_tool != PreviewTool::Arrow)
         return;
-    if (m_zoomMode != 1)
+    if (m_zoomMode != PreviewZoomMode::Fit)
         ZoomToFit();
     else
         ZoomTo100(imagePoint.x, imagePoint.y);
@@ -332,9 +335,9 @@ void Preview::ZoomStep(int steps, double x, double y)
         return;
     i = std::clamp(i + steps, 0, int(m_zoomSteps.size()) - 1);
     const ZoomFraction step = m_zoomSteps[i];
-    const int mode = m_zoomMode;
+    const PreviewZoomMode mode = m_zoomMode;
     const int num = m_zoomNum, den = m_zoomDen;
-    SetZoomMode(step.num == 0 ? 1 : 0);
+    SetZoomMode(step.num == 0 ? PreviewZoomMode::Fit : PreviewZoomMode::Fraction);
     SetZoom(step.num, step.den, 1.0);
     if (num == m_zoomNum && den == m_zoomDen && mode != m_zoomMode)
         Refresh(false);
@@ -345,9 +348,9 @@ void Preview::ZoomStep(int steps, double x, double y)
 void Preview::ZoomToRect(wxPoint a, wxPoint b)
 {
     const ZoomFraction zoom = ::ZoomForRect(a, b, m_imageArea.GetSize());
-    const int mode = m_zoomMode;
+    const PreviewZoomMode mode = m_zoomMode;
     const int num = m_zoomNum, den = m_zoomDen;
-    SetZoomMode(0);
+    SetZoomMode(PreviewZoomMode::Fraction);
     SetZoom(zoom.num, zoom.den, 1.0);
     if (num == m_zoomNum && den == m_zoomDen && mode != m_zoomMode)
         Refresh(false);
@@ -373,8 +376,8 @@ void Preview::SetupImage()
     m_hasMask = m_maskFilter || m_record->haveMask || m_record->imageCase == 4;
     if (m_hasMask && !m_checkerBrush)
         m_checkerBrush = MakeCheckerBrush();
-    m_autoSplit = size.x > size.y ? 3 : 2;
-    if (m_zoomMode == 1)
+    m_autoSplit = size.x > size.y ? PreviewViewMode::Stacked : PreviewViewMode::SideBySide;
+    if (m_zoomMode == PreviewZoomMode::Fit)
         SetZoom(0, 0, 1.0);
     BuildZoomSteps();
     UpdateViewSize();
@@ -383,7 +386,7 @@ void Preview::SetupImage()
         CentreBoth);
     Rebuild(true);
     CreateSeparator();
-    m_separatorView = m_viewMode >= 5 && m_viewMode <= 8;
+    m_separatorView = IsSeparatorView(m_viewMode);
     Refresh(false);
 }
 

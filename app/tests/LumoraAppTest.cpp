@@ -295,9 +295,9 @@ TEST_F(LumoraAppTest, KeysReachThePreviewWhileTheWindowLives)
                 app.FilterEvent(event);
             };
             Preview* preview = app.MainWindow()->GetPreview();
-            const int idle = preview->GetActiveTool();
+            const PreviewTool idle = preview->GetActiveTool();
             key(wxEVT_KEY_DOWN, WXK_SPACE);
-            const int panning = preview->GetActiveTool();
+            const PreviewTool panning = preview->GetActiveTool();
             EXPECT_NE(panning, idle);
             key(wxEVT_KEY_DOWN, WXK_SPACE); // auto-repeat
             EXPECT_EQ(preview->GetActiveTool(), panning);

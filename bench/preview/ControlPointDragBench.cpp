@@ -104,8 +104,9 @@ public:
     void OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event, PreviewChildObject* child,
                          wxRect*) override
     {
-        const int type = event->GetType();
-        if (type != 8 && type != 9 && type != 10 && type != 11)
+        using enum PreviewChildEventType;
+        const PreviewChildEventType type = event->GetType();
+        if (type != ValueChanged && type != GeometryWithControl && type != GeometryEdited && type != Moved)
             return;
         auto* point = static_cast<PreviewChildGenericControlPoint*>(child);
         PinxHandle handle{1,
@@ -144,12 +145,13 @@ struct Scene
         frame = new wxFrame(nullptr, wxID_ANY, "drag", wxPoint(0, 0), wxSize(1040, 760));
         frame->Show();
         PreviewChildObjectList* lists[] = {&points};
-        preview = new Preview(frame, 1001, 0, 0, 1, image.Record(), nullptr, filter, nullptr, set, manager,
-                              lists, 1, wxPoint(0, 0), wxSize(1000, 700), false, 1, false, -1, "", "");
+        preview = new Preview(frame, 1001, 0, 0, PreviewViewMode::Effect, image.Record(), nullptr, filter,
+                              nullptr, set, manager, lists, 1, wxPoint(0, 0), wxSize(1000, 700), false,
+                              PreviewZoomMode::Fit, false, -1, "", "");
         preview->SetSize(1000, 700);
         preview->BuildZoomSteps();
         preview->SetupImage();
-        preview->SetTool(2);
+        preview->SetTool(PreviewTool::Arrow);
         writer.preview = preview;
         writer.set = set;
         points.AddListener(&writer);

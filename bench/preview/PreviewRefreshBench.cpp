@@ -49,9 +49,9 @@ struct Scene
     {
         frame = new wxFrame(nullptr, wxID_ANY, "refresh", wxPoint(0, 0), wxSize(1040, 760));
         frame->Show();
-        preview =
-            new Preview(frame, 1001, 0, 0, 1, image.Record(), nullptr, filter, nullptr, set, manager, nullptr,
-                        0, wxPoint(0, 0), wxSize(1000, 700), true, 1, true, 0, "scene.jpg", "");
+        preview = new Preview(frame, 1001, 0, 0, PreviewViewMode::Effect, image.Record(), nullptr, filter,
+                              nullptr, set, manager, nullptr, 0, wxPoint(0, 0), wxSize(1000, 700), true,
+                              PreviewZoomMode::Fit, true, 0, "scene.jpg", "");
         preview->SetSize(1000, 700);
         preview->BuildZoomSteps();
         preview->SetupImage();

@@ -203,7 +203,7 @@ TEST_F(ColumnBehaviourTest, SliderSetFollowsExpandedPointsOnlyInSelectiveMode)
     point->Select(true);
     EXPECT_TRUE(Details().IsAllSlidersShown());
     point->SetExpanded(false);
-    list.SendEvent(point, new PreviewChildEvent(2));
+    list.SendEvent(point, new PreviewChildEvent(PreviewChildEventType::InteractionEnded));
     EXPECT_FALSE(Details().IsAllSlidersShown());
 }
 

@@ -18,7 +18,7 @@ public:
     void OnPreviewUpdate(PreviewChildObjectList* source, PreviewChildEvent* event, PreviewChildObject* child,
                          wxRect* rect) override
     {
-        if (event->GetType() == 4)
+        if (event->GetType() == PreviewChildEventType::Removed)
             return;
         AddPendingEvent(
             PostedPreviewCommand(std::make_shared<PostedPreviewEvent>(source, *event, child, *rect)));
@@ -31,7 +31,7 @@ public:
         PreviewChildObject* child = record->GetChild();
         if (child)
             selected += child->IsSelected(); // a deleted child would be read here
-        handled.push_back({record->GetEvent().GetType(), child});
+        handled.push_back({static_cast<int>(record->GetEvent().GetType()), child});
         return true;
     }
 

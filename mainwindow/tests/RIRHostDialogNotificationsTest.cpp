@@ -337,7 +337,7 @@ TEST_F(RIRHostDialogNotificationsTest, PostedEventsOfAPointDeletedMeanwhileAreDr
     point->SetPosition(wxPoint(300, 90));
     list->NotifyUpdate(point, nullptr, true, false, 0);
     list->NotifyGeometry(point, nullptr, true, false); // a Ctrl size drag would show its mask
-    list->SendEvent(point, new PreviewChildEvent(12, 0, 2));
+    list->SendEvent(point, new PreviewChildEvent(PreviewChildEventType::ValueDragBegins, 0, 2));
     list->Remove(point);
     delete point;
     RunPendingEvents();
@@ -361,7 +361,8 @@ TEST_F(RIRHostDialogNotificationsTest, TheExpandToggleSetsEveryPointsForm)
     Build(1, registry.get());
     for (const bool expanded : {true, false})
     {
-        window->GetObjectList(0)->SendEvent(Point(0), new PreviewChildEvent(13, 0, expanded ? 1 : 0));
+        window->GetObjectList(0)->SendEvent(
+            Point(0), new PreviewChildEvent(PreviewChildEventType::ExpandToggled, 0, expanded ? 1 : 0));
         EXPECT_EQ(window->GetControlPointArea()->IsAllSlidersShown(), expanded);
         for (int k : {0, 1})
         {

@@ -132,8 +132,8 @@ TEST_F(RIRHostDialogPreviewTest, EachViewOfTheBarShowsItsSides)
     {
         SCOPED_TRACE(c.view);
         ClickSegment(c.segment);
-        EXPECT_EQ(preview->GetViewMode(), c.view);
-        EXPECT_EQ(window->GetControlPanel()->GetViewMode(), c.view);
+        EXPECT_EQ(static_cast<int>(preview->GetViewMode()), c.view);
+        EXPECT_EQ(static_cast<int>(window->GetControlPanel()->GetViewMode()), c.view);
         EXPECT_EQ(ViewBar()->GetSelection(), c.segment);
         EXPECT_EQ(PreviewCheck()->IsEnabled(), c.checkEnabled);
         const wxImage shot = Shot(preview);
@@ -150,11 +150,11 @@ TEST_F(RIRHostDialogPreviewTest, EachViewOfTheBarShowsItsSides)
     SendMouse(PreviewCheck(), wxEVT_LEFT_DOWN, box, true);
     SendMouse(PreviewCheck(), wxEVT_LEFT_UP, box);
     Settle();
-    EXPECT_EQ(preview->GetViewMode(), 0);
+    EXPECT_EQ(preview->GetViewMode(), PreviewViewMode::Original);
     EXPECT_EQ(Sides(Shot(preview), preview->GetImageArea()), std::set<Shown>{Shown::Original});
     ClickSegment(1);
     ClickSegment(0);
-    EXPECT_EQ(preview->GetViewMode(), 0);
+    EXPECT_EQ(preview->GetViewMode(), PreviewViewMode::Original);
 }
 
 // The view chosen in the settings, or kept from the last session, comes back with its segment lit.
@@ -175,7 +175,7 @@ TEST_F(RIRHostDialogPreviewTest, AStoredSplitOrSeparatorViewStartsAsItself)
         wxConfigBase::Get()->Write(c.key, c.view);
         Build(1, registry.get());
         Settle();
-        EXPECT_EQ(window->GetPreview()->GetViewMode(), c.view);
+        EXPECT_EQ(static_cast<long>(window->GetPreview()->GetViewMode()), c.view);
         EXPECT_EQ(ViewBar()->GetSelection(), c.segment);
         EXPECT_FALSE(PreviewCheck()->IsEnabled());
         Close();
@@ -190,14 +190,14 @@ TEST_F(RIRHostDialogPreviewTest, TheLoupeComparesAndTheNavigatorShowsTheOriginal
     Navigator* navigator = window->GetNavigator();
     Preview* own = navigator->GetPreview();
     ASSERT_TRUE(navigator->IsLoupe()); // the image fits the window
-    EXPECT_EQ(own->GetViewMode(), 7);
+    EXPECT_EQ(own->GetViewMode(), PreviewViewMode::SeparatorVertical);
     EXPECT_EQ(Sides(Shot(own), own->GetImageArea()), (std::set<Shown>{Shown::Original, Shown::Edited}));
 
     const wxRealPoint centre = window->GetPreview()->GetViewCentre();
     window->GetPreview()->ZoomTo100(centre.x, centre.y);
     Settle();
     ASSERT_FALSE(navigator->IsLoupe());
-    EXPECT_EQ(own->GetViewMode(), 0);
+    EXPECT_EQ(own->GetViewMode(), PreviewViewMode::Original);
     EXPECT_EQ(Sides(Shot(own), own->GetImageArea()), std::set<Shown>{Shown::Original});
 }
 
@@ -244,17 +244,17 @@ TEST_F(RIRHostDialogPreviewTest, ADoubleClickZoomsOnlyOverTheImage)
 {
     Start();
     Preview* preview = window->GetPreview();
-    ASSERT_EQ(preview->GetZoomMode(), 1);
+    ASSERT_EQ(preview->GetZoomMode(), PreviewZoomMode::Fit);
     const wxRect area = preview->GetImageArea();
     const wxPoint margin = area.x > area.y ? wxPoint(area.x / 2, area.y + area.height / 2)
                                            : wxPoint(area.x + area.width / 2, area.y / 2);
     ASSERT_FALSE(area.Contains(margin)) << "the fitted image leaves a margin";
     SendMouse(preview, wxEVT_LEFT_DCLICK, margin, true);
     RunPendingEvents();
-    EXPECT_EQ(preview->GetZoomMode(), 1);
+    EXPECT_EQ(preview->GetZoomMode(), PreviewZoomMode::Fit);
     SendMouse(preview, wxEVT_LEFT_DCLICK, area.GetTopLeft() + wxPoint(area.width / 2, area.height / 2), true);
     RunPendingEvents();
-    EXPECT_EQ(preview->GetZoomMode(), 0);
+    EXPECT_EQ(preview->GetZoomMode(), PreviewZoomMode::Fraction);
 }
 
 } // namespace

@@ -204,7 +204,7 @@ TEST_F(RIRHostDialogRoutingTest, ModeKeysPickThePanelToolAndZFlipsTheZoomDirecti
     for (const Case& c : {Case{1012, 2}, Case{1012, 1}, Case{1012, 2}, Case{1011, 3}, Case{1010, 0}})
     {
         Command(wxEVT_MENU, c.command);
-        EXPECT_EQ(panel->GetTool(), c.tool) << c.command;
+        EXPECT_EQ(static_cast<int>(panel->GetTool()), c.tool) << c.command;
     }
 }
 
@@ -260,11 +260,11 @@ TEST_F(RIRHostDialogRoutingTest, ThePreviewKeySwitchesBetweenTheEditedAndTheOrig
     OpenImage();
     wxConfigBase::Get()->Write("PreviewModeDefault", 1L);
     Build(1, registry.get());
-    ASSERT_EQ(window->GetPreview()->GetViewMode(), 1);
+    ASSERT_EQ(window->GetPreview()->GetViewMode(), PreviewViewMode::Effect);
     Command(wxEVT_MENU, 5109);
-    EXPECT_EQ(window->GetPreview()->GetViewMode(), 0);
+    EXPECT_EQ(window->GetPreview()->GetViewMode(), PreviewViewMode::Original);
     Command(wxEVT_MENU, 5109);
-    EXPECT_EQ(window->GetPreview()->GetViewMode(), 1);
+    EXPECT_EQ(window->GetPreview()->GetViewMode(), PreviewViewMode::Effect);
 }
 
 TEST_F(RIRHostDialogRoutingTest, LeavingFullScreenKeepsTheWindowAtLeastItsMinimum)

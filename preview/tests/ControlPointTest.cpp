@@ -39,11 +39,11 @@ public:
         if (update && !update->IsModified())
             ++redraws;
         else
-            heard.push_back(
-                {event->GetType(), event->GetValue(), event->GetFlags(), update && update->IsModified()});
-        if (event->GetType() == 8)
+            heard.push_back({static_cast<int>(event->GetType()), event->GetValue(), event->GetFlags(),
+                             update && update->IsModified()});
+        if (event->GetType() == PreviewChildEventType::ValueChanged)
             names.push_back(static_cast<PreviewChildEventUpdateVal*>(event)->GetName());
-        if (event->GetType() == 3 && onAdded)
+        if (event->GetType() == PreviewChildEventType::Added && onAdded)
             onAdded(child);
     }
     std::vector<Heard> Take()

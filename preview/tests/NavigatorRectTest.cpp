@@ -18,9 +18,9 @@ public:
     void OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event, PreviewChildObject* child,
                          wxRect* rect) override
     {
-        types.push_back(event->GetType());
+        types.push_back(static_cast<int>(event->GetType()));
         rects.push_back(*rect);
-        if (event->GetType() == 1)
+        if (event->GetType() == PreviewChildEventType::Update)
             positions.push_back(child->GetRect().GetTopLeft());
     }
     std::vector<int> types;

@@ -30,8 +30,9 @@ protected:
         GuiTest::SetUp();
         wxUIActionSimulator().MouseMove(1590, 1190);
         RunPendingEvents();
-        main = new Preview(frame, 1001, 1, 1, 0, image.Record(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                           nullptr, 0, wxPoint(0, 0), wxSize(400, 300), false, 0, false, -1, "", "");
+        main = new Preview(frame, 1001, 1, 1, PreviewViewMode::Original, image.Record(), nullptr, nullptr,
+                           nullptr, nullptr, nullptr, nullptr, 0, wxPoint(0, 0), wxSize(400, 300), false,
+                           PreviewZoomMode::Fraction, false, -1, "", "");
         main->SetSize(0, 0, 400, 300);
         main->BuildZoomSteps();
         navigator = new Navigator(frame, wxID_ANY, 1002, wxPoint(450, 0), wxSize(300, 245), image.Record(),

@@ -49,7 +49,7 @@ public:
                          wxRect* rect) override
     {
         EXPECT_NE(source, nullptr);
-        heard.push_back({event->GetType(), child, *rect, event->GetFlags()});
+        heard.push_back({static_cast<int>(event->GetType()), child, *rect, event->GetFlags()});
         last.reset(event->Clone());
     }
     std::vector<int> Types() const
@@ -127,7 +127,11 @@ TEST(ObjectList, EventsCarryTheirTypesFlagsAndRectangles)
         {"deselected", [&] { dot.SelectWithRect(r, false); }, {7}, 0, r},
         {"activated", [&] { list.NotifyActivate(&dot, true); }, {6}, 0, wxRect()},
         {"not activated", [&] { list.NotifyActivate(&dot, false); }, {}, 0, wxRect()},
-        {"sent", [&] { dot.SendEvent(new PreviewChildEvent(13, 0, 1)); }, {13}, 0, wxRect()},
+        {"sent",
+         [&] { dot.SendEvent(new PreviewChildEvent(PreviewChildEventType::ExpandToggled, 0, 1)); },
+         {13},
+         0,
+         wxRect()},
         {"update of an object not in the list",
          [&] { outsider.NotifyUpdate(r, false, false, 0); },
          {1},
@@ -167,7 +171,8 @@ TEST(ObjectList, ObjectWithoutOwnerReportsToNobody)
     Dot loner(nullptr);
     loner.Select(true);
     EXPECT_TRUE(loner.IsSelected());
-    loner.SendEvent(new PreviewChildEvent(12, 0, -1)); // discarded, not leaked
+    loner.SendEvent(
+        new PreviewChildEvent(PreviewChildEventType::ValueDragBegins, 0, -1)); // discarded, not leaked
     loner.NotifyValue("Contrast", 1, 0);
 }
 

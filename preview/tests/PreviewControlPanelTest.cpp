@@ -105,12 +105,12 @@ TEST_F(PreviewControlPanelTest, StateComesBackFromTheSavedAndFixedKeys)
         PreviewControlPanel* panel = MakePanel();
         int num = -1, den = -1;
         panel->GetScale(&num, &den);
-        EXPECT_EQ(panel->GetZoomMode(), c.zoomMode) << ::testing::PrintToString(c.keys);
+        EXPECT_EQ(static_cast<int>(panel->GetZoomMode()), c.zoomMode) << ::testing::PrintToString(c.keys);
         EXPECT_EQ(num, c.num) << ::testing::PrintToString(c.keys);
         EXPECT_EQ(den, c.den) << ::testing::PrintToString(c.keys);
-        EXPECT_EQ(panel->GetViewMode(), c.view) << ::testing::PrintToString(c.keys);
+        EXPECT_EQ(static_cast<int>(panel->GetViewMode()), c.view) << ::testing::PrintToString(c.keys);
         EXPECT_EQ(panel->GetAppearance(), c.appearance) << ::testing::PrintToString(c.keys);
-        EXPECT_EQ(panel->GetTool(), c.tool) << ::testing::PrintToString(c.keys);
+        EXPECT_EQ(static_cast<int>(panel->GetTool()), c.tool) << ::testing::PrintToString(c.keys);
         // A comparison view starts with the Preview check box disabled.
         EXPECT_EQ(Child<CheckBox>(panel, PreviewControlPanel::ID_PREVIEW_CHECK)->IsEnabled(), c.view < 2);
         delete panel;
@@ -121,11 +121,11 @@ TEST_F(PreviewControlPanelTest, SavingWritesTheSavedKeysOnlyAndNeverTheOriginalV
 {
     wxConfigBase::Get(false)->Write("ZoomDefault", -1L);
     PreviewControlPanel* panel = MakePanel();
-    panel->SetZoomMode(0);
+    panel->SetZoomMode(PreviewZoomMode::Fraction);
     panel->SetScale(1, 4);
-    panel->SelectTool(3);
+    panel->SelectTool(PreviewPanelTool::Hand);
     panel->SetPreviewEnabled(false);
-    EXPECT_EQ(panel->GetViewMode(), 0);
+    EXPECT_EQ(panel->GetViewMode(), PreviewViewMode::Original);
     panel->SaveSettings();
     wxConfigBase::Get(false)->Flush();
     OpenConfig();
@@ -148,20 +148,20 @@ TEST_F(PreviewControlPanelTest, ComparisonViewsTakeThePreviewCheckBoxOutOfPlay)
     auto* views = Child<RadioButtonBar>(panel, PreviewControlPanel::ID_VIEWS);
     auto* check = Child<CheckBox>(panel, PreviewControlPanel::ID_PREVIEW_CHECK);
     views->SelectAndNotify(2);
-    EXPECT_EQ(panel->GetViewMode(), 4);
+    EXPECT_EQ(panel->GetViewMode(), PreviewViewMode::SplitByShape);
     EXPECT_FALSE(check->IsEnabled());
     // Switched off meanwhile, the edited image stays off when the single view comes back.
     panel->SetPreviewEnabled(false);
-    EXPECT_EQ(panel->GetViewMode(), 4);
+    EXPECT_EQ(panel->GetViewMode(), PreviewViewMode::SplitByShape);
     views->SelectAndNotify(1);
-    EXPECT_EQ(panel->GetViewMode(), 8);
+    EXPECT_EQ(panel->GetViewMode(), PreviewViewMode::SeparatorKept);
     views->SelectAndNotify(0);
-    EXPECT_EQ(panel->GetViewMode(), 0);
+    EXPECT_EQ(panel->GetViewMode(), PreviewViewMode::Original);
     EXPECT_TRUE(check->IsEnabled());
     // A click on the box brings the edited image back.
     SendMouse(check, wxEVT_LEFT_DOWN, check->GetBoxRect().GetPosition() + wxPoint(2, 2), true);
     SendMouse(check, wxEVT_LEFT_UP, check->GetBoxRect().GetPosition() + wxPoint(2, 2));
-    EXPECT_EQ(panel->GetViewMode(), 1);
+    EXPECT_EQ(panel->GetViewMode(), PreviewViewMode::Effect);
     EXPECT_TRUE(notified.empty()); // the parent is not told of views
 }
 
@@ -174,13 +174,13 @@ TEST_F(PreviewControlPanelTest, ToolsAreChosenReleasedAndRestored)
     EXPECT_TRUE(arrow->GetValue());
 
     Click(zoomIn);
-    EXPECT_EQ(panel->GetTool(), 2);
+    EXPECT_EQ(panel->GetTool(), PreviewPanelTool::ZoomIn);
     EXPECT_TRUE(zoomIn->GetValue());
     EXPECT_FALSE(arrow->GetValue());
 
-    panel->SelectTool(-1);
+    panel->SelectTool(PreviewPanelTool::Released);
     EXPECT_FALSE(zoomIn->GetValue());
-    EXPECT_EQ(panel->GetTool(), 2);
+    EXPECT_EQ(panel->GetTool(), PreviewPanelTool::ZoomIn);
     panel->RestoreTool();
     EXPECT_TRUE(zoomIn->GetValue());
     Click(hand);
@@ -205,17 +205,18 @@ TEST_F(PreviewControlPanelTest, PanelButtonsSwap)
 TEST_F(PreviewControlPanelTest, TheAttachedPreviewFollowsThePanel)
 {
     FakeImage image(300, 200, 3, 1);
-    auto* preview =
-        new Preview(frame, 1001, 1, 1, 1, image.Record(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                    nullptr, 0, wxDefaultPosition, wxSize(400, 300), true, 0, false, 1, "", "");
+    auto* preview = new Preview(frame, 1001, 1, 1, PreviewViewMode::Effect, image.Record(), nullptr, nullptr,
+                                nullptr, nullptr, nullptr, nullptr, 0, wxDefaultPosition, wxSize(400, 300),
+                                true, PreviewZoomMode::Fraction, false, 1, "", "");
     PreviewControlPanel* panel = MakePanel();
     panel->SetPreview(preview);
     panel->RestoreTool();
-    EXPECT_EQ(preview->GetTool(), 2);
+    EXPECT_EQ(preview->GetTool(), PreviewTool::Arrow);
     Click(Child<ToolBarButton>(panel, PreviewControlPanel::ID_HAND));
-    EXPECT_EQ(preview->GetTool(), 1);
-    panel->SelectTool(-1); // a custom tool of the main window keeps the preview's tool
-    EXPECT_EQ(preview->GetTool(), 1);
+    EXPECT_EQ(preview->GetTool(), PreviewTool::Hand);
+    panel->SelectTool(
+        PreviewPanelTool::Released); // a custom tool of the main window keeps the preview's tool
+    EXPECT_EQ(preview->GetTool(), PreviewTool::Hand);
 
     // Light cycles the frame skin from the fresh installation's 1.
     auto* light = Child<ToolBarButton>(panel, PreviewControlPanel::ID_LIGHT);
@@ -229,10 +230,10 @@ TEST_F(PreviewControlPanelTest, TheAttachedPreviewFollowsThePanel)
     EXPECT_EQ(skins, (std::vector<int>{2, 0, 1, 2}));
 
     Child<RadioButtonBar>(panel, PreviewControlPanel::ID_VIEWS)->SelectAndNotify(1);
-    EXPECT_EQ(preview->GetViewMode(), 8);
+    EXPECT_EQ(preview->GetViewMode(), PreviewViewMode::SeparatorKept);
     panel->SetPreviewEnabled(false);
     Child<RadioButtonBar>(panel, PreviewControlPanel::ID_VIEWS)->SelectAndNotify(0);
-    EXPECT_EQ(preview->GetViewMode(), 0);
+    EXPECT_EQ(preview->GetViewMode(), PreviewViewMode::Original);
 
     // A panel button swaps and the preview tells the main window (code 11).
     notified.clear();

@@ -36,7 +36,7 @@ protected:
     }
 
     // Opens the file with a point brightening the image around (x, y), in a preview at 1/1.
-    void Show(const std::string& path, wxPoint point, int viewMode)
+    void Show(const std::string& path, wxPoint point, PreviewViewMode viewMode)
     {
         Open({path});
         SetBrightPoint(point.x, point.y);
@@ -49,8 +49,8 @@ protected:
         set->PrepareFilter();
         manager = std::make_unique<FilterThreadManager>(1001, &sink, set.get());
         preview = new Preview(frame, 1001, 1, 1, viewMode, host.Record(), nullptr, filter, nullptr, set.get(),
-                              manager.get(), nullptr, 0, wxDefaultPosition, wxSize(400, 300), false, 0, false,
-                              -1, "", "");
+                              manager.get(), nullptr, 0, wxDefaultPosition, wxSize(400, 300), false,
+                              PreviewZoomMode::Fraction, false, -1, "", "");
         preview->SetSize(400, 300);
         preview->BuildZoomSteps();
         Settle();
@@ -147,7 +147,7 @@ protected:
 
 TEST_F(PreviewEngineTest, OriginalShowsTheFileAndTheEffectChangesAroundThePoint)
 {
-    Show(TaggedJpeg(), wxPoint(150, 50), 7);
+    Show(TaggedJpeg(), wxPoint(150, 50), PreviewViewMode::SeparatorVertical);
     ASSERT_TRUE(preview->HasImage());
     ASSERT_EQ(preview->GetImageArea().GetSize(), wxSize(kWidth, kHeight));
     const wxImage shot = Shot();
@@ -160,14 +160,14 @@ TEST_F(PreviewEngineTest, OriginalShowsTheFileAndTheEffectChangesAroundThePoint)
 
 TEST_F(PreviewEngineTest, SixteenBitTiffAndTheOldEffectUntilTheNewArrives)
 {
-    Show(TaggedTiff(), wxPoint(150, 40), 1);
+    Show(TaggedTiff(), wxPoint(150, 40), PreviewViewMode::Effect);
     wxImage shot = Shot();
     EXPECT_GT(Change(shot, wxPoint(150, 40)), 30);
     EXPECT_LE(MostOff(shot, wxRect(0, 100, 80, 48)), 3);
 
-    preview->SetViewMode(0);
+    preview->SetViewMode(PreviewViewMode::Original);
     EXPECT_LE(MostOff(Shot(), wxRect(0, 20, kWidth, kHeight - 20)), 1); // below the zoom label
-    preview->SetViewMode(1);
+    preview->SetViewMode(PreviewViewMode::Effect);
 
     // The point moves, and as after every parameter change the whole-image result is stale too:
     // until the blocks are filtered again the old effect stays on screen.

@@ -2,18 +2,21 @@
 
 #include "preview/PreviewMouseRules.h"
 
-using namespace PreviewToolCode;
-using namespace PreviewModifier;
+using enum PreviewTool;
+constexpr int Alt = ModifierBit(PreviewModifier::Alt);
+constexpr int Shift = ModifierBit(PreviewModifier::Shift);
+constexpr int Control = ModifierBit(PreviewModifier::Control);
+constexpr int Space = ModifierBit(PreviewModifier::Space);
 
 TEST(PreviewMouseRules, ModifiersPickTheToolButNotDuringADrag)
 {
     struct Case
     {
-        int tool, active;
+        PreviewTool tool, active;
         bool fit;
         int mask;
         bool captured;
-        int expected;
+        PreviewTool expected;
     } cases[] = {
         {Arrow, Arrow, false, 0, false, Arrow},
         {Arrow, Arrow, false, Space, false, Hand},
@@ -33,7 +36,8 @@ TEST(PreviewMouseRules, ModifiersPickTheToolButNotDuringADrag)
     };
     for (const Case& c : cases)
         EXPECT_EQ(PickActiveTool(c.tool, c.active, c.fit, c.mask, c.captured), c.expected)
-            << c.tool << " " << c.active << " " << c.fit << " " << c.mask << " " << c.captured;
+            << static_cast<int>(c.tool) << " " << static_cast<int>(c.active) << " " << c.fit << " " << c.mask
+            << " " << c.captured;
 }
 
 TEST(PreviewMouseRules, BandsAndOffsets)

@@ -42,28 +42,31 @@ protected:
         frame->Bind(wxEVT_COMMAND_ENTER,
                     [this](wxCommandEvent& event)
                     {
-                        Heard heard{event.GetInt(), event.GetExtraLong(), {}, {}, event.GetString()};
-                        void* data = event.GetClientData();
-                        if (heard.code == 3)
-                            heard.rect = *static_cast<wxRect*>(data);
-                        else if (heard.code == 1)
-                            heard.point = wxPoint(static_cast<int*>(data)[0], static_cast<int*>(data)[1]);
-                        else if (heard.code == 7 && onCopy)
-                            onCopy(static_cast<PreviewChildObject**>(data));
-                        else if (data && heard.code != 7)
-                            heard.point = *static_cast<wxPoint*>(data);
+                        const PreviewNotification note(event);
+                        Heard heard{event.GetInt(), event.GetExtraLong(), {}, {}, note.ToolName()};
+                        if (note.Code() == PreviewNotifyCode::RectSelected)
+                            heard.rect = note.Rect();
+                        else if (note.Code() == PreviewNotifyCode::ZoomChanged)
+                            heard.point = wxPoint(note.Zoom().num, note.Zoom().den);
+                        else if (note.Code() == PreviewNotifyCode::DragCopyWanted)
+                        {
+                            if (onCopy)
+                                onCopy(&note.DragSlot());
+                        }
+                        else if (event.GetClientData())
+                            heard.point = note.Point();
                         heard_.push_back(heard);
                     });
         frame->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent&) { ++wheelsPassedOn; });
         SetSizeDefinitionMaximum(800.0);
         setMap["bv.orrery"] = GetSliderDefinitions();
         PreviewChildObjectList* lists[] = {&points};
-        preview =
-            new Preview(frame, 1001, 1, 1, 0, image.Record(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                        lists, 1, wxDefaultPosition, wxSize(400, 300), false, 0, false, -1, "", "");
+        preview = new Preview(frame, 1001, 1, 1, PreviewViewMode::Original, image.Record(), nullptr, nullptr,
+                              nullptr, nullptr, nullptr, lists, 1, wxDefaultPosition, wxSize(400, 300), false,
+                              PreviewZoomMode::Fraction, false, -1, "", "");
         preview->SetSize(400, 300);
         preview->BuildZoomSteps();
-        preview->SetTool(2);
+        preview->SetTool(PreviewTool::Arrow);
         area = preview->GetImageArea();
         heard_.clear();
     }
@@ -122,34 +125,34 @@ protected:
 TEST_F(PreviewMouseTest, SpaceAndControlSwitchToolsButNotDuringADrag)
 {
     preview->SetKeyState(8);
-    EXPECT_EQ(preview->GetActiveTool(), 1);
+    EXPECT_EQ(preview->GetActiveTool(), PreviewTool::Hand);
     const wxRealPoint centre = preview->GetViewCentre();
     Press({200, 150});
     Move({150, 120}, true);
     EXPECT_EQ(preview->GetViewCentre(), centre + wxRealPoint(50, 30)); // the hand pans
     preview->SetKeyState(0);
-    EXPECT_EQ(preview->GetActiveTool(), 2); // released during the drag: the arrow at once
+    EXPECT_EQ(preview->GetActiveTool(), PreviewTool::Arrow); // released during the drag: the arrow at once
     Release({150, 120});
 
     Press({200, 150});
     preview->SetKeyState(8);
-    EXPECT_EQ(preview->GetActiveTool(), 2); // pressed during a drag: nothing changes
+    EXPECT_EQ(preview->GetActiveTool(), PreviewTool::Arrow); // pressed during a drag: nothing changes
     Release({200, 150});
-    EXPECT_EQ(preview->GetActiveTool(), 1);
+    EXPECT_EQ(preview->GetActiveTool(), PreviewTool::Hand);
     preview->SetKeyState(4);
-    EXPECT_EQ(preview->GetActiveTool(), 2);
+    EXPECT_EQ(preview->GetActiveTool(), PreviewTool::Arrow);
     preview->SetKeyState(4 | 8);
-    EXPECT_EQ(preview->GetActiveTool(), 3);
+    EXPECT_EQ(preview->GetActiveTool(), PreviewTool::ZoomIn);
     preview->SetKeyState(0);
 
     // Tool 6 is the arrow while the image fits.
     preview->SetCustomTool("pick", cursor_hand_open_16_xpm, nullptr, -1, -1, -1, -1);
-    EXPECT_EQ(preview->GetTool(), 5);
-    preview->SetTool(6);
-    EXPECT_EQ(preview->GetActiveTool(), 5);
-    preview->SetZoomMode(1);
+    EXPECT_EQ(preview->GetTool(), PreviewTool::Custom);
+    preview->SetTool(PreviewTool::CustomOrArrow);
+    EXPECT_EQ(preview->GetActiveTool(), PreviewTool::Custom);
+    preview->SetZoomMode(PreviewZoomMode::Fit);
     preview->SetActiveTool(0);
-    EXPECT_EQ(preview->GetActiveTool(), 2);
+    EXPECT_EQ(preview->GetActiveTool(), PreviewTool::Arrow);
 }
 
 TEST_F(PreviewMouseTest, ArrowClicksAndBands)
@@ -167,7 +170,7 @@ TEST_F(PreviewMouseTest, ArrowClicksAndBands)
 
 TEST_F(PreviewMouseTest, ZoomToolsStepOrZoomToTheBand)
 {
-    preview->SetTool(3);
+    preview->SetTool(PreviewTool::ZoomIn);
     Drag({100, 100}, {100, 100});
     ASSERT_EQ(Codes(), (std::vector<int>{1}));
     int num = 0, den = 0;
@@ -185,7 +188,7 @@ TEST_F(PreviewMouseTest, ZoomToolsStepOrZoomToTheBand)
     EXPECT_GT(num, 1);
     // A band with the zoom-out tool steps out once.
     preview->SetZoom(1, 1, 1.0);
-    preview->SetTool(4);
+    preview->SetTool(PreviewTool::ZoomOut);
     Drag({100, 100}, {150, 130});
     preview->GetZoom(&num, &den);
     EXPECT_EQ(wxPoint(num, den), wxPoint(1, 2));
@@ -258,7 +261,7 @@ TEST_F(PreviewMouseTest, RightPressesCustomToolsAndTheHandReport)
               preview->GetVisibleRect().GetTopLeft() + wxPoint(100, 100) - area.GetTopLeft());
     EXPECT_FALSE(preview->IsCaptured());
 
-    preview->SetTool(1);
+    preview->SetTool(PreviewTool::Hand);
     Drag({100, 100}, {100, 100});
     EXPECT_EQ(Codes().back(), 10);
 
@@ -285,7 +288,7 @@ TEST_F(PreviewMouseTest, ALostCaptureEndsTheDragOnThePoint)
         void OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event, PreviewChildObject*,
                              wxRect*) override
         {
-            types.push_back(event->GetType());
+            types.push_back(static_cast<int>(event->GetType()));
         }
         std::vector<int> types;
     } heard;

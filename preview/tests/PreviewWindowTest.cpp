@@ -53,8 +53,10 @@ protected:
     }
 
     // An unframed preview of the client size, in fraction mode unless told.
-    Preview* Make(FakeImage& image, int num, int den, int viewMode, FilterObjectPreview* filter = nullptr,
-                  wxSize size = wxSize(400, 300), int zoomMode = 0, FilterThreadManager* manager = nullptr)
+    Preview* Make(FakeImage& image, int num, int den, PreviewViewMode viewMode,
+                  FilterObjectPreview* filter = nullptr, wxSize size = wxSize(400, 300),
+                  PreviewZoomMode zoomMode = PreviewZoomMode::Fraction,
+                  FilterThreadManager* manager = nullptr)
     {
         auto* preview = new Preview(frame, wxID_ANY, num, den, viewMode, image.Record(), nullptr, filter,
                                     nullptr, nullptr, manager, nullptr, 0, wxDefaultPosition, size, false,
@@ -84,7 +86,7 @@ protected:
 TEST_F(PreviewWindowTest, ShowsTheImageAtOneToOne)
 {
     FakeImage image(300, 200, 3, 1);
-    Preview* preview = Make(image, 1, 1, 0);
+    Preview* preview = Make(image, 1, 1, PreviewViewMode::Original);
     ASSERT_TRUE(preview->HasImage());
     EXPECT_EQ(preview->GetVisibleRect(), wxRect(0, 0, 300, 200));
     const wxRect area = preview->GetImageArea();
@@ -99,7 +101,8 @@ TEST_F(PreviewWindowTest, ReducedViewAveragesTheImage)
 {
     // The host gives full resolution whatever rate is asked for: the blocks average it down.
     FakeImage image(1200, 900, 3, 1);
-    Preview* preview = Make(image, 0, 0, 0, nullptr, wxSize(400, 300), 1);
+    Preview* preview =
+        Make(image, 0, 0, PreviewViewMode::Original, nullptr, wxSize(400, 300), PreviewZoomMode::Fit);
     int num = 0, den = 0;
     preview->GetZoom(&num, &den);
     ASSERT_EQ(den, 3);
@@ -126,20 +129,20 @@ TEST_F(PreviewWindowTest, EffectAndSeparatorViews)
 {
     FakeImage image(300, 200, 3, 1);
     RecordingFilter filter(wxSize(300, 200), 3);
-    Preview* preview = Make(image, 1, 1, 1, &filter);
+    Preview* preview = Make(image, 1, 1, PreviewViewMode::Effect, &filter);
     const wxRect area = preview->GetImageArea();
     wxImage shot = Paint(preview);
     EXPECT_EQ(PixelAt(shot, area.x + 10, area.y + 10), Expected(image, 10, 10, true));
 
     // The vertical line halves the area: the effect right of it, the original left.
-    preview->SetViewMode(7);
+    preview->SetViewMode(PreviewViewMode::SeparatorVertical);
     ASSERT_NE(preview->GetSeparator(), nullptr);
     shot = Paint(preview);
     EXPECT_EQ(PixelAt(shot, area.x + 20, area.y + 100), Expected(image, 20, 100, false));
     EXPECT_EQ(PixelAt(shot, area.x + 280, area.y + 100), Expected(image, 280, 100, true));
     EXPECT_EQ(PixelAt(shot, area.x + 150, area.y + 100), wxColour(255, 0, 0)); // the line
 
-    preview->SetViewMode(6);
+    preview->SetViewMode(PreviewViewMode::SeparatorHorizontal);
     shot = Paint(preview);
     EXPECT_EQ(PixelAt(shot, area.x + 20, area.y + 20), Expected(image, 20, 20, false));
     EXPECT_EQ(PixelAt(shot, area.x + 20, area.y + 180), Expected(image, 20, 180, true));
@@ -148,25 +151,30 @@ TEST_F(PreviewWindowTest, EffectAndSeparatorViews)
 TEST_F(PreviewWindowTest, SplitViewsFollowTheImageShape)
 {
     FakeImage landscape(300, 200, 3, 1);
-    Preview* preview = Make(landscape, 1, 1, 4, nullptr, wxSize(700, 500));
+    Preview* preview = Make(landscape, 1, 1, PreviewViewMode::SplitByShape, nullptr, wxSize(700, 500));
     EXPECT_EQ(preview->GetSecondArea().x, preview->GetImageArea().x); // stacked
     EXPECT_GT(preview->GetSecondArea().y, preview->GetImageArea().GetBottom());
     preview->ToggleSplitOrientation();
-    EXPECT_EQ(preview->GetViewMode(), 4);
+    EXPECT_EQ(preview->GetViewMode(), PreviewViewMode::SplitByShape);
     EXPECT_EQ(preview->GetSecondArea().y, preview->GetImageArea().y); // side by side
 }
 
 TEST_F(PreviewWindowTest, ZoomCommandsStepAndNotify)
 {
     FakeImage image(1200, 900, 3, 1);
-    Preview* preview = Make(image, 1, 1, 0);
+    Preview* preview = Make(image, 1, 1, PreviewViewMode::Original);
     EXPECT_EQ(preview->GetZoomSteps(), (std::vector<ZoomFraction>{{0, 0}, {1, 3}, {1, 2}, {1, 1}, {3, 1}}));
     int num = 0, den = 0;
+    using enum PreviewZoomMode;
     const struct
     {
         int steps;
-        int num, den, mode;
-    } steps[] = {{1, 3, 1, 0}, {1, 3, 1, 0}, {-100, 1, 3, 1}, {1, 1, 2, 0}}; // fit is 1/3 here, itself a step
+        int num, den;
+        PreviewZoomMode mode;
+    } steps[] = {{1, 3, 1, Fraction},
+                 {1, 3, 1, Fraction},
+                 {-100, 1, 3, Fit},
+                 {1, 1, 2, Fraction}}; // fit is 1/3 here, itself a step
     for (const auto& s : steps)
     {
         codes.clear();
@@ -205,22 +213,25 @@ TEST_F(PreviewWindowTest, ZoomLabelOnlyAtAFractionWithAnOrdinaryTool)
     const wxColour labelFill(70, 70, 70);
     const struct
     {
-        int num, den, zoomMode, tool;
+        int num, den;
+        PreviewZoomMode zoomMode;
+        PreviewTool tool;
         bool label;
-    } cases[] = {{3, 1, 0, 1, true},
-                 {1, 1, 0, 2, true},
-                 {0, 0, 1, 1, false},
-                 {1, 1, 0, 0, false},
-                 {1, 1, 0, 6, false}};
+    } cases[] = {{3, 1, PreviewZoomMode::Fraction, PreviewTool::Hand, true},
+                 {1, 1, PreviewZoomMode::Fraction, PreviewTool::Arrow, true},
+                 {0, 0, PreviewZoomMode::Fit, PreviewTool::Hand, false},
+                 {1, 1, PreviewZoomMode::Fraction, PreviewTool::None, false},
+                 {1, 1, PreviewZoomMode::Fraction, PreviewTool::CustomOrArrow, false}};
     for (const auto& c : cases)
     {
-        Preview* preview = Make(image, c.num, c.den, 0, nullptr, wxSize(400, 300), c.zoomMode);
+        Preview* preview =
+            Make(image, c.num, c.den, PreviewViewMode::Original, nullptr, wxSize(400, 300), c.zoomMode);
         preview->SetTool(c.tool);
         const wxImage shot = Paint(preview);
         const wxRect area = preview->GetImageArea();
         // The label's rightmost columns carry no text.
         EXPECT_EQ(PixelAt(shot, area.GetRight(), area.y + 7) == labelFill, c.label)
-            << c.num << "/" << c.den << " tool " << c.tool;
+            << c.num << "/" << c.den << " tool " << static_cast<int>(c.tool);
         preview->Destroy();
     }
 }
@@ -228,7 +239,7 @@ TEST_F(PreviewWindowTest, ZoomLabelOnlyAtAFractionWithAnOrdinaryTool)
 TEST_F(PreviewWindowTest, WorkingIndicatorShowsItsProgress)
 {
     FakeImage empty(0, 0, 3, 1);
-    Preview* preview = Make(empty, 1, 1, 0);
+    Preview* preview = Make(empty, 1, 1, PreviewViewMode::Original);
     preview->ShowWorkingIndicator(true);
     const wxColour orange(255, 168, 29);
     for (const double progress : {-1.0, 0.5, 1.0})
@@ -257,9 +268,9 @@ TEST_F(PreviewWindowTest, WorkingIndicatorShowsItsProgress)
 TEST_F(PreviewWindowTest, SkinsAndTitles)
 {
     FakeImage image(300, 200, 3, 1);
-    auto* framed =
-        new Preview(frame, wxID_ANY, 0, 0, 0, image.Record(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                    nullptr, 0, wxDefaultPosition, wxSize(400, 300), true, 1, true, 1, "photo.jpg", "");
+    auto* framed = new Preview(frame, wxID_ANY, 0, 0, PreviewViewMode::Original, image.Record(), nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, 0, wxDefaultPosition,
+                               wxSize(400, 300), true, PreviewZoomMode::Fit, true, 1, "photo.jpg", "");
     EXPECT_EQ(framed->GetSkin(), 1);
     EXPECT_EQ(framed->GetBackgroundColour(), wxColour(129, 129, 129));
     framed->ApplySkin(7, false);
@@ -275,12 +286,12 @@ TEST_F(PreviewWindowTest, AnObjectAddedDuringAPressTakesItAndItsRemovalEndsTheDr
     FakeImage image(300, 200, 3, 1);
     PreviewChildObjectList points(1, "points");
     PreviewChildObjectList* lists[] = {&points};
-    auto* preview =
-        new Preview(frame, wxID_ANY, 1, 1, 0, image.Record(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                    lists, 1, wxDefaultPosition, wxSize(400, 300), false, 0, false, -1, "", "");
+    auto* preview = new Preview(frame, wxID_ANY, 1, 1, PreviewViewMode::Original, image.Record(), nullptr,
+                                nullptr, nullptr, nullptr, nullptr, lists, 1, wxDefaultPosition,
+                                wxSize(400, 300), false, PreviewZoomMode::Fraction, false, -1, "", "");
     preview->SetSize(400, 300);
     preview->BuildZoomSteps();
-    preview->SetTool(2);
+    preview->SetTool(PreviewTool::Arrow);
     const wxPoint at = preview->GetImageArea().GetTopLeft() + wxPoint(30, 40);
     SendMouse(preview, wxEVT_LEFT_DOWN, at, true);
     ASSERT_TRUE(preview->IsCaptured());
@@ -297,7 +308,7 @@ TEST_F(PreviewWindowTest, AnObjectAddedDuringAPressTakesItAndItsRemovalEndsTheDr
 TEST_F(PreviewWindowTest, ImageAttachNeedsARealImage)
 {
     FakeImage empty(0, 10, 3, 1);
-    Preview* preview = Make(empty, 1, 1, 0);
+    Preview* preview = Make(empty, 1, 1, PreviewViewMode::Original);
     EXPECT_FALSE(preview->HasImage());
     preview->SetupImage();
     EXPECT_FALSE(preview->HasImage());
@@ -308,7 +319,7 @@ TEST_F(PreviewWindowTest, ImageAttachNeedsARealImage)
 TEST_F(PreviewWindowTest, ClearAndSetupAgain)
 {
     FakeImage image(300, 200, 3, 1);
-    Preview* preview = Make(image, 1, 1, 7);
+    Preview* preview = Make(image, 1, 1, PreviewViewMode::SeparatorVertical);
     // Piece events are still queued for tiles that the clear deletes: they find nothing.
     preview->ClearImage();
     RunPendingEvents();
@@ -329,7 +340,7 @@ TEST_F(PreviewWindowTest, ClearAndSetupAgain)
 TEST_F(PreviewWindowTest, PaintWhileAnotherHoldsThePaintLockDrawsNothing)
 {
     FakeImage image(300, 200, 3, 1);
-    Preview* preview = Make(image, 1, 1, 0);
+    Preview* preview = Make(image, 1, 1, PreviewViewMode::Original);
     RunPendingEvents();
     std::atomic<bool> held{false}, release{false};
     std::thread holder(
@@ -357,7 +368,8 @@ TEST_F(PreviewWindowTest, WithoutASetTheFilterNeverRunsTwiceAtOnce)
     OverlapFilter filter(wxSize(1500, 1100), 3);
     CompletionSink sink;
     FilterThreadManager manager(1, &sink, static_cast<PreviewBuffer*>(nullptr));
-    Preview* preview = Make(image, 1, 1, 1, &filter, wxSize(1200, 900), 0, &manager);
+    Preview* preview = Make(image, 1, 1, PreviewViewMode::Effect, &filter, wxSize(1200, 900),
+                            PreviewZoomMode::Fraction, &manager);
     ASSERT_GE(preview->GetTiles().size(), 4u);
     for (int i = 0; i < 200 && filter.runs < int(preview->GetTiles().size()); ++i)
     {
