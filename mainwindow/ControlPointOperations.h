@@ -148,6 +148,7 @@ private:
     void MoveGroupHeadsToSelection();
     void ApplyGrouping();
     void ApplyUngrouping();
+    void RegroupInOneStep(void (ControlPointOperations::*regroup)());
     void ReturnToCurrentGroup(PreviewChildGenericControlPoint* point);
 
     ControlPointWindowParts parts_;

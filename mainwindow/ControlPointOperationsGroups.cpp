@@ -58,17 +58,18 @@ void ControlPointOperations::MoveGroupHeadsToSelection()
 
 void ControlPointOperations::GroupSelectedControlPoints()
 {
-    parts_.history.Commit();
-    ApplyGrouping();
-    parts_.area->RefreshControlPointList();
-    parts_.column->Refit();
-    parts_.history.Commit();
+    RegroupInOneStep(&ControlPointOperations::ApplyGrouping);
 }
 
 void ControlPointOperations::UngroupSelectedControlPoints()
 {
+    RegroupInOneStep(&ControlPointOperations::ApplyUngrouping);
+}
+
+void ControlPointOperations::RegroupInOneStep(void (ControlPointOperations::*regroup)())
+{
     parts_.history.Commit();
-    ApplyUngrouping();
+    (this->*regroup)();
     parts_.area->RefreshControlPointList();
     parts_.column->Refit();
     parts_.history.Commit();
