@@ -3,24 +3,24 @@
 void PlacementTool::Arm(const wxString& toolParameter)
 {
     Release();
-    parameter = toolParameter;
-    store.SetBool(parameter, true, true);
+    parameter_ = toolParameter;
+    store_.SetBool(parameter_, true, true);
 }
 
 void PlacementTool::Release()
 {
-    if (parameter.empty())
+    if (parameter_.empty())
         return;
-    store.SetBool(parameter, false, true);
-    parameter.clear();
+    store_.SetBool(parameter_, false, true);
+    parameter_.clear();
 }
 
 PlacementTool::Placement PlacementTool::Press()
 {
-    if (parameter.empty())
+    if (parameter_.empty())
         return Placement::None;
-    store.SetBool(parameter, false, true);
-    const wxString kind = parameter.AfterLast('.');
+    store_.SetBool(parameter_, false, true);
+    const wxString kind = parameter_.AfterLast('.');
     if (kind == "BtnAddOrreryCP")
         return Placement::Add;
     if (kind == "PasteOrreryCP")

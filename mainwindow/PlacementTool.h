@@ -17,7 +17,7 @@ public:
         Paste,
     };
 
-    explicit PlacementTool(DynamicParameters& store) : store(store) {}
+    explicit PlacementTool(DynamicParameters& store) : store_(store) {}
 
     // Releases an armed tool first, so that its button never stays pressed behind the new tool.
     void Arm(const wxString& parameter);
@@ -27,12 +27,11 @@ public:
     // until the release, so one tool places at most one point.
     Placement Press();
 
-    bool IsArmed() const { return !parameter.empty(); }
-    const wxString& GetParameter() const { return parameter; }
+    bool IsArmed() const { return !parameter_.empty(); }
 
 private:
-    DynamicParameters& store;
-    wxString parameter;
+    DynamicParameters& store_;
+    wxString parameter_;
 };
 
 // The name with its last dotted part replaced: the tool names and the colour picker beside a button.

@@ -12,9 +12,8 @@
 #include "host/FilterRegistry.h"
 #include "host/HostCallbacks.h"
 #include "host/RIRFilterObject.h"
+#include "mainwindow/ControlPointEdits.h"
 #include "mainwindow/ControlPointParameterSet.h"
-#include "mainwindow/ControlPointParameters.h"
-#include "mainwindow/FilterNotification.h"
 #include "mainwindow/ImageInfoText.h"
 #include "mainwindow/ImageRun.h"
 #include "mainwindow/MainWindowAccelerators.h"
@@ -30,7 +29,6 @@
 #include "preview/Navigator.h"
 #include "preview/Preview.h"
 #include "preview/PreviewBufferFiltered.h"
-#include "preview/PreviewChildGenericControlPoint.h"
 #include "preview/PreviewChildObjectList.h"
 #include "preview/PreviewControlPanel.h"
 #include "qor/text/CodePages.h"
@@ -82,7 +80,9 @@ RIRHostDialog::~RIRHostDialog()
             list->RemoveListener(this);
     objectListPointers.clear();
     objectLists.clear();
-    positionList.clear();
+    edits_.reset();
+    points_.reset();
+    tools_.reset();
     fullImageSet.reset();
     colourConverter.reset();
 }
@@ -109,7 +109,6 @@ void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* r
     }
     SelectFilterEntry();
     filterObject = registry->GetFilterObject(filterEntry);
-    pendingTool.emplace(*store);
 
     colourConverter = std::make_unique<ColourConverterSimple>();
     // A window built over an image already in: its whole-image blocks below work on that image.
@@ -155,10 +154,11 @@ void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* r
 
     filterNamePanel->SelectFilter(filterEntry);
     controlPointColumn->Refit();
+    BuildPointCollaborators();
     PreviewBufferFiltered* second = fullImageSet->GetSecondFilteredBuffer();
     UpdateUserColours(second != nullptr ? second : fullImageSet->GetFilteredBuffer());
     (*registry->GetAttachedObjects(filterEntry))[ControlPointSliderSet] = GetSliderDefinitions();
-    RecreateControlPoints();
+    points_->RecreateControlPoints();
 
     const std::vector<wxAcceleratorEntry> entries = MainWindowAccelerators();
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
@@ -342,29 +342,6 @@ void RIRHostDialog::RestoreWindowGeometry()
     SetSize(x, y, width, height, wxSIZE_AUTO);
 }
 
-void RIRHostDialog::RecreateControlPoints()
-{
-    PreviewChildObjectList* list = GetObjectList(registry->GetFilterIndex(filterEntry));
-    std::int32_t count = 0;
-    store->GetInt(filterEntry + ".HandleCount", &count);
-    if (list == nullptr || !list->IsEmpty() || count <= 0)
-        return;
-    PreviewChildGenericControlPoint* last = nullptr;
-    for (int k = 0; k < count; ++k)
-    {
-        PinxHandle handle{};
-        store->GetHandle(HandleName(filterEntry, k), &handle);
-        store->SetString(HandlePartName(filterEntry, k, "type"), ControlPointSliderSet);
-        store->SetHandle(HandleName(filterEntry, k), handle);
-        if (PreviewChildGenericControlPoint* point = RecreateControlPoint(k))
-            last = point;
-    }
-    controlPointColumn->Refit();
-    InvalidatePreviews(true);
-    if (last != nullptr)
-        list->NotifyValue(last, wxString(), 0.0, 0);
-}
-
 PreviewChildObjectList* RIRHostDialog::GetObjectList(int filterIndex) const
 {
     if (filterIndex < 0 || static_cast<std::size_t>(filterIndex) >= objectLists.size())
@@ -412,11 +389,4 @@ void RIRHostDialog::InvalidatePreviews(bool refresh)
         preview->InvalidateBuffers(refresh);
     if (navigator != nullptr)
         navigator->InvalidateBuffers();
-}
-
-void RIRHostDialog::NotifyFilterParameterChanged(const ParamObjectPtr&, const ParamObjectPtr& newValue,
-                                                 const wxString& name, const wxString& filterEntry)
-{
-    if (registry != nullptr)
-        ::NotifyFilterParameterChanged(registry->GetFilterInstance(filterEntry), name, newValue);
 }

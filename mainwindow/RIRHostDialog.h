@@ -11,20 +11,21 @@
 
 #include "cppanels/ControlIdNames.h"
 #include "host/ImageParameters.h"
-#include "mainwindow/ControlPointCreation.h"
-#include "mainwindow/ControlPointGroups.h"
+#include "mainwindow/ArmedTools.h"
+#include "mainwindow/ControlPointOperations.h"
 #include "mainwindow/ImageStepping.h"
-#include "mainwindow/MaskPreview.h"
 #include "mainwindow/ParameterHistory.h"
-#include "mainwindow/PlacementTool.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/WindowFinish.h"
 #include "preview/PreviewChildListeners.h"
+#include "preview/PreviewCodes.h"
+#include "preview/PreviewGeometry.h"
 #include "preview/PreviewUpdateListener.h"
 #include "widgets/DynamicControlInterface.h"
 #include "widgets/windows/FrameBase.h"
 
 class ColourConverterSimple;
+class ControlPointEdits;
 class DialogButtonPanel;
 class DynamicParametersHostRIR;
 class FilterRegistry;
@@ -59,8 +60,6 @@ public:
 
     void SaveWindowState();
     void InvalidatePreviews(bool refresh);
-    void NotifyFilterParameterChanged(const ParamObjectPtr& oldValue, const ParamObjectPtr& newValue,
-                                      const wxString& name, const wxString& filterEntry);
 
     void OnPreviewUpdate(PreviewChildObjectList* source, PreviewChildEvent* event, PreviewChildObject* child,
                          wxRect* rect) override;
@@ -88,8 +87,6 @@ private:
                         const wxString& name);
     wxString ImageInfoText(wxString* fileName) const;
     void RestoreWindowGeometry();
-    void RecreateControlPoints();
-    PreviewChildGenericControlPoint* RecreateControlPoint(int id);
     void OnControlEvent(wxCommandEvent& event);
 
     Preview* preview = nullptr;
@@ -101,7 +98,6 @@ private:
     std::unique_ptr<PreviewChildSelectListener> selectListener;
     std::unique_ptr<PreviewChildValueListener> valueListener;
     PreviewControlPanel* controlPanel = nullptr;
-    std::vector<PreviewChildPosition> positionList;
     FilterRecord* record = nullptr;
     RIRFilterObject* filterObject = nullptr;
     DynamicParametersHostRIR* store = nullptr;
@@ -121,193 +117,105 @@ private:
     bool hasImage = false;
     bool zoomDefaultPending = true;
     ParameterHistory history;
-    std::optional<ControlPointClipboard> clipboard; // kept across images, never emptied
     bool firstActivation = true;
     HostCallbacks* callbacks = nullptr;
     const ImageParametersList* images = nullptr; // owned by the application
 
-    // Routing, notifications, point access and edits (RIRHostDialogRouting.cpp and its neighbours).
-    void BindRoutingEvents();
-    // Notifications and point access (RIRHostDialogNotifications.cpp, RIRHostDialogPointAccess.cpp,
-    // RIRHostDialogPointCreation.cpp).
+    // Routing, points, armed tools and edits (RIRHostDialogRouting.cpp and its neighbours): the
+    // points and the armed tools keep their own state; these entry points hand work to them.
 public:
-    using ControlPointList = std::vector<PreviewChildGenericControlPoint*>;
+    using ControlPointList = ControlPointOperations::ControlPointList;
     // The control points of a filter's list, in list order.
     ControlPointList GetControlPoints(const wxString& filterEntry) const;
     ControlPointList GetSelectedControlPoints(const wxString& filterEntry) const;
     // In the current filter's list; null when there is none with that id.
     PreviewChildGenericControlPoint* FindControlPointById(int id) const;
     PreviewChildGenericControlPoint* FindControlPointObject(int id) const;
-    void DeselectAllControlPoints();
-    void RemoveControlPointParameters(const wxString& filterEntry, int id, bool record);
-    void RenumberControlPointParameters(const wxString& filterEntry, int from, int to);
-    bool SampleImageColour(const wxPoint& position, ColourValue* colour, bool filtered);
-    // 0 compact, 1 expanded, anything else keeps each point's form and rewrites its handle type.
-    void SetControlPointsExpanded(int mode);
-    void RefreshControlPointFromParameters(const wxString& filterEntry, int id);
-    PreviewChildGenericControlPoint* DuplicateControlPoint(const wxString& filterEntry,
-                                                           PreviewChildGenericControlPoint* point);
-    void OnFilterParameterChanged(const ParamObjectPtr& oldValue, const ParamObjectPtr& newValue,
-                                  const wxString& name, const wxString& filterEntry);
     // Empty unless head is a group head.
     ControlPointList GetGroupMembers(const wxString& filterEntry,
                                      const PreviewChildGenericControlPoint* head) const;
-    void MakeGroupHead(PreviewChildGenericControlPoint* point);
-    void MoveGroupHeadsToSelection();
-    // The current filter's points as the grouping decisions take them.
-    GroupedPoints DescribeGroups() const;
+    SliderDefinitionRegistry* GetAttachedObject(const wxString& filterEntry, const wxString& key) const;
+    void DeselectAllControlPoints();
+    bool SampleImageColour(const wxPoint& position, ColourValue* colour, bool filtered);
     // index -1 appends; null, with nothing written, for an index beyond the points.
     PreviewChildGenericControlPoint* CreateControlPoint(const wxString& filterEntry, const PinxHandle& handle,
                                                         double structure, double shadow, std::int32_t groupId,
                                                         const wxPoint& position, const wxPoint& imageSize,
                                                         int index, bool record, const ControlHandle& control);
+    void StoreControlPoint(const wxString& filterEntry, PreviewChildGenericControlPoint* point);
+    void RemoveControlPointParameters(const wxString& filterEntry, int id, bool record);
+    void AddControlPointAt(const wxString& filterEntry, const wxPoint& position);
+    // Nothing while the clipboard holds nothing.
+    void PasteControlPointAt(const wxString& filterEntry, const wxPoint& position);
+    void OnFilterParameterChanged(const ParamObjectPtr& oldValue, const ParamObjectPtr& newValue,
+                                  const wxString& name, const wxString& filterEntry);
     void ApplyImageSettings(std::int32_t imageIndex);
     void UpdateControlPointControls();
-    void StoreControlPoint(const wxString& filterEntry, PreviewChildGenericControlPoint* point);
     void RefreshControlPointPanels();
-    SliderDefinitionRegistry* GetAttachedObject(const wxString& filterEntry, const wxString& key) const;
-
-private:
-    void BindNotificationEvents();
-    PreviewChildObjectList* ObjectListOf(const wxString& filterEntry) const;
-    wxPoint RecordImageSize() const;
-    PreviewChildGenericControlPoint* BuildControlPoint(const wxString& filterEntry, int id,
-                                                       const PinxHandle& handle, const wxString& typeName);
-    void HideMutedRows(PreviewChildGenericControlPoint* point) const;
-    void OnToggleAllEffects(wxCommandEvent& event);
-    void OnControlPointEvent(wxCommandEvent& event);
-    void OnPreviewNotify(wxCommandEvent& event);
-    void OnPreviewZoomChanged(int mode, int numerator, int denominator);
-    void OnRubberBand(const wxRect& band, bool alt, bool shift);
-    void OnShiftDragMoved(const wxPoint& offset);
-    void OnPressOnImage(bool onImage, wxPoint point);
-    void ShowEditedPointOnLoupe(PreviewChildObject* child);
-    // The unfiltered image's colour there, or zeros in the image's colour model.
-    ColourValue ColourUnder(const wxPoint& position);
-
-    MaskPreview maskPreview;
-
-    // Routing, keys and view commands (RIRHostDialogRouting.cpp, RIRHostDialogKeys.cpp,
-    // RIRHostDialogCommands.cpp).
-public:
     // Decides by the registered name, the event's id and its type which operation runs.
     void RouteControlEvent(wxCommandEvent& event, const wxString& name);
-    void EndPendingTool(bool keepTool, bool keepPick, bool keepNavigatorTool, bool keepPending);
-    void OnAddControlPointCommand();
     void ToggleSidePanels();
 
+    // Slider, toggle and curve edits (RIRHostDialogEdits.cpp).
+    void SetSelectedControlPointValues(const std::array<double, 10>& values, std::int32_t type,
+                                       std::int32_t effectActive, float size, std::int32_t spare,
+                                       std::int32_t mask);
+    // The details display's reset button: zero values, and in selective mode the new-point size,
+    // the shown form and the effect on.
+    void ResetDetailsValues();
+    void UpdateColourPickerSwatch();
+    // After a filtered buffer is ready: each point's mean colour as the display shows it.
+    void UpdateUserColours(wxObject* buffer);
+    const ParameterHistory& GetHistory() const { return history; }
+
 private:
-    // The navigator's pin, and the end of the pin tool on the main preview.
+    void BuildPointCollaborators();
+    void BindRoutingEvents();
+    void BindNotificationEvents();
+    void BindPointEvents();
+    // A button of the column or the details display whose name is a filter parameter; the event's
+    // string says which.
+    void OnControlPointButton(wxCommandEvent& event, const wxString& parameter, const wxString& name,
+                              const wxString& filterEntry);
+    // The custom tool of the main preview or the navigator: press 4, drag 5, release 6.
+    void OnPreviewToolEvent(wxCommandEvent& event, const wxString& parameter, const wxString& name,
+                            const wxString& filterEntry);
     void OnViewControl(wxCommandEvent& event, const wxString& prefix, const wxString& rest);
     void OnTwirlerEvent(wxCommandEvent& event, const wxString& name);
     void OnListSelection(wxCommandEvent& event, const wxString& name);
     void OnNavigatorNotify(wxCommandEvent& event);
     void OnControlPanelNotify(wxCommandEvent& event);
+    void OnControlPointEvent(wxCommandEvent& event);
+    void OnPreviewNotify(wxCommandEvent& event);
+    void OnPreviewZoomChanged(PreviewZoomMode mode, const ZoomFraction& zoom);
     void OnCharHook(wxKeyEvent& event);
     // A control that is disabled or hidden while it has the focus leaves the window without one,
     // and then no key reaches the hook: the preview takes the focus back.
     void KeepKeyboardFocus(wxIdleEvent& event);
-    // Hands the key to the focused control first; whether it took it.
-    bool ForwardToFocus(const wxKeyEvent& event);
     // Up or Down among the details sliders, or on the active point; false when neither applies.
     bool OnArrowKey(const wxKeyEvent& event);
-    void OnArrowOnPoint(PreviewChildGenericControlPoint* point, int keyCode, bool largeStep);
-    void OnAddControlPointMenu(wxCommandEvent& event);
     void OnZoom(wxCommandEvent& event);
     void OnPreviewMode(wxCommandEvent& event);
     void OnToggleFullScreen(wxCommandEvent& event);
     void OnToggleSliderSet(wxCommandEvent& event);
     void OnTogglePreview(wxCommandEvent& event);
     void OnLogFileName(wxCommandEvent& event);
-
-    // Slider, toggle and curve edits (RIRHostDialogEdits.cpp).
-public:
-    // The first point of the current filter whose active flag is set.
-    PreviewChildGenericControlPoint* GetActiveControlPoint() const;
-    // Ids of the selected points with their groups' members; see SelectedIdsWithGroups.
-    std::vector<int> GetSelectedControlPointsWithGroups() const;
-    void ApplyDetailsValues();
-    void SetSelectedControlPointValues(const std::array<double, 10>& values, std::int32_t type,
-                                       std::int32_t effectActive, float size, std::int32_t spare,
-                                       std::int32_t mask);
-    void SetGlobalValues(const std::array<double, 10>& values);
-    // The details display's reset button: zero values, and in selective mode the new-point size,
-    // the shown form and the effect on.
-    void ResetDetailsValues();
-    // Every muted adjustment on again with its global value 0; the caller closes the step.
-    void ReenableMutedAdjustments();
-    void UpdateColourPickerSwatch();
-    // After a filtered buffer is ready: each point's mean colour as the display shows it.
-    void UpdateUserColours(wxObject* buffer);
-    void SetInkingForAll(bool on);
-    void ToggleControlPointFlagById(int id, bool effect);
-    void ApplyMuteSwitches();
-    void MoveActiveControlPoint(int dx, int dy);
-    void StepSliderValue(int delta, int index);
-    const ParameterHistory& GetHistory() const { return history; }
-
-private:
-    // The details display edits the selected points rather than the global values.
-    bool IsSelectiveMode() const;
-    void OnDetailsSliderEvent(wxCommandEvent& event, const wxString& filterEntry);
-    void OnToggleEvent(wxCommandEvent& event, const wxString& name);
-    void OnCommandEnter(wxCommandEvent& event, const wxString& name);
-    void WriteLevelsAndCurves(wxCommandEvent& event, const wxString& name);
-
-    // The armed tool that places a point with the next press on the image.
-    std::optional<PlacementTool> pendingTool;
-    // end of routing and edits
-
-    // Whole-point commands, groups, undo and redo (RIRHostDialogPoints.cpp and its neighbours).
-    void BindPointEvents();
-
-public:
-    // A button of the column or the details display whose name is a filter parameter; the event's
-    // string says which.
-    void OnControlPointButton(wxCommandEvent& event, const wxString& parameter, const wxString& name,
-                              const ParamObjectPtr& oldValue, const ParamObjectPtr& newValue,
-                              const wxString& filterEntry);
-    // The custom tool of the main preview or the navigator: press 4, drag 5, release 6.
-    void OnPreviewToolEvent(wxCommandEvent& event, const wxString& parameter, const wxString& name,
-                            const ParamObjectPtr& oldValue, const ParamObjectPtr& newValue,
-                            const wxString& filterEntry);
-    void AddControlPointAt(const wxString& filterEntry, const wxPoint& position);
-    // Nothing while the clipboard holds nothing.
-    void PasteControlPointAt(const wxString& filterEntry, const wxPoint& position);
-    void DuplicateSelectedControlPoints();
-    // Asks before deleting more than one point.
-    void ConfirmDeleteControlPoints(const wxString& filterEntry);
-    void DeleteControlPoint(const wxString& filterEntry, int id, bool record);
-    void GroupSelectedControlPoints();
-    void UngroupSelectedControlPoints();
-    void ReturnToCurrentGroup(PreviewChildGenericControlPoint* point);
-
-private:
-    // The add or paste tool under its parameter; the navigator's tool gets navigatorTool as name.
-    void ArmPlacementTool(const wxString& parameter, const wxString& navigatorTool);
-    void PlaceWithPendingTool(const wxString& filterEntry, const wxPoint& position);
-    // The armed placement tool released, the panel's tool back and the navigator's tool cleared.
-    void EndPlacementTool();
-    // A new point at an image position, with the copied size and values when given.
-    void PlaceControlPoint(const wxString& filterEntry, const wxPoint& position, float size,
-                           const ControlPointClipboard* copied);
-    void ArmEyedropper(const wxString& buttonName);
+    void OnUndo(wxCommandEvent& event);
+    void OnRedo(wxCommandEvent& event);
+    void RefreshAfterHistoryStep();
     void ChooseColourInDialog(const wxString& pickerName, const wxString& filterEntry);
     void PickColourFromImage(const wxString& toolName, const wxString& filterEntry, const wxPoint& position);
     void ApplyUserColour(const wxString& pickerName, const wxColour& oldColour, const wxColour& colour,
                          const wxString& filterEntry);
-    void RefreshAfterHistoryStep();
 
-    void OnSelectAllCommand(wxCommandEvent& event);
-    void OnSelectAllControlPoints(wxCommandEvent& event);
-    void OnDuplicateControlPoints(wxCommandEvent& event);
-    void OnCopyControlPoint(wxCommandEvent& event);
-    void OnPasteControlPoint(wxCommandEvent& event);
-    void OnGroupControlPoints(wxCommandEvent& event);
-    void OnUngroupControlPoints(wxCommandEvent& event);
-    void OnUndo(wxCommandEvent& event);
-    void OnRedo(wxCommandEvent& event);
-    // end of point commands
+    // Every muted adjustment on again with its global value 0; the caller closes the step.
+    void ReenableMutedAdjustments();
+
+    // Present only over a filter: a window without one has no points and no tools.
+    std::unique_ptr<ArmedTools> tools_;
+    std::unique_ptr<ControlPointOperations> points_;
+    std::unique_ptr<ControlPointEdits> edits_;
+    // end of routing, points and edits
 
     // Images, stepping and the finish (RIRHostDialogImages.cpp and its neighbours).
     void BindImageEvents();

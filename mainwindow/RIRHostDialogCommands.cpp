@@ -4,25 +4,12 @@
 #include "cppanels/RIRHostFilterNamePanel.h"
 #include "mainwindow/PerformanceLog.h"
 #include "mainwindow/RIRHostDialogIds.h"
-#include "preview/Navigator.h"
 #include "preview/Preview.h"
 #include "preview/PreviewControlPanel.h"
 #include "widgets/containers/FoldPanel.h"
 #include "widgets/controls/DialogButtonPanel.h"
 #include "widgets/controls/Separator.h"
 
-void RIRHostDialog::OnAddControlPointMenu(wxCommandEvent&)
-{
-    OnAddControlPointCommand();
-}
-
-// Arms the add tool as its button does; the press that places the point reaches the preview
-// tool handler.
-void RIRHostDialog::OnAddControlPointCommand()
-{
-    // Its loupe takes a nameless tool, whose presses reach no handler.
-    ArmPlacementTool(filterEntry + ".BtnAddOrreryCP", wxString());
-}
 
 void RIRHostDialog::OnZoom(wxCommandEvent& event)
 {
@@ -80,7 +67,7 @@ void RIRHostDialog::OnToggleSliderSet(wxCommandEvent&)
         return;
     const bool all = !controlPointArea->IsAllSlidersShown();
     controlPointArea->ShowSliderSet(all);
-    SetControlPointsExpanded(all ? 1 : 0);
+    points_->SetControlPointsExpanded(all ? 1 : 0);
 }
 
 // Tab: the preview takes the whole window, or gives the side elements back.

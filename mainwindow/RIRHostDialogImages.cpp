@@ -489,7 +489,7 @@ void RIRHostDialog::RemoveAllControlPoints(const wxString& filterEntry)
 {
     if (!HasFilter())
         return;
-    EndPlacementTool();
+    tools_->EndPlacement();
     PreviewChildObjectList* list = GetObjectList(registry->GetFilterIndex(filterEntry));
     while (list != nullptr && !list->IsEmpty())
     {

@@ -2,6 +2,7 @@
 
 #include "adjustments/AdjustmentIndex.h"
 #include "cppanels/RIRHostFilterControlPointArea.h"
+#include "mainwindow/ControlPointEdits.h"
 #include "mainwindow/ControlRouting.h"
 #include "preview/Preview.h"
 #include "preview/PreviewChildGenericControlPoint.h"
@@ -16,10 +17,19 @@ wxWindow* KeyOwner(const wxKeyEvent& event)
     return dynamic_cast<wxWindow*>(event.GetEventObject());
 }
 
-// A point's rows are its adjustments, and its size row.
-constexpr int NoRow = IndexOf(AdjustmentIndex::None);
-constexpr int LastRowOfAll = IndexOf(AdjustmentIndex::Hue);
-constexpr int LastRowOfFour = IndexOf(AdjustmentIndex::Structure);
+// Hands the key to the focused control first; whether it took it.
+bool ForwardToFocus(const wxKeyEvent& event, const wxWindow* window)
+{
+    wxWindow* focus = KeyOwner(event);
+    if (focus == nullptr || focus == window)
+        return false;
+    wxKeyEvent copy(event);
+    copy.SetEventType(wxEVT_CHAR);
+    copy.SetEventObject(focus);
+    copy.SetId(focus->GetId());
+    return focus->GetEventHandler()->ProcessEvent(copy);
+}
+
 } // namespace
 
 void RIRHostDialog::OnCharHook(wxKeyEvent& event)
@@ -28,7 +38,7 @@ void RIRHostDialog::OnCharHook(wxKeyEvent& event)
     switch (key)
     {
     case HookKey::Escape:
-        if (dynamic_cast<ComboBox*>(KeyOwner(event)) != nullptr && ForwardToFocus(event))
+        if (dynamic_cast<ComboBox*>(KeyOwner(event)) != nullptr && ForwardToFocus(event, this))
             return;
         if (preview != nullptr && preview->IsCustomToolActive())
             controlPanel->RestoreTool();
@@ -36,11 +46,11 @@ void RIRHostDialog::OnCharHook(wxKeyEvent& event)
             Cancel();
         return;
     case HookKey::Enter:
-        if (!ForwardToFocus(event))
+        if (!ForwardToFocus(event, this))
             OnOK();
         return;
     case HookKey::Delete:
-        if (ForwardToFocus(event))
+        if (ForwardToFocus(event, this))
             return;
         if (!HasFilter())
         {
@@ -48,7 +58,7 @@ void RIRHostDialog::OnCharHook(wxKeyEvent& event)
             return;
         }
         history.Commit();
-        ConfirmDeleteControlPoints(filterEntry);
+        points_->ConfirmDeleteControlPoints(filterEntry);
         history.Commit();
         return;
     case HookKey::ZoomIn:
@@ -89,26 +99,14 @@ void RIRHostDialog::KeepKeyboardFocus(wxIdleEvent& event)
         preview->SetFocus();
 }
 
-bool RIRHostDialog::ForwardToFocus(const wxKeyEvent& event)
-{
-    wxWindow* focus = KeyOwner(event);
-    if (focus == nullptr || focus == this)
-        return false;
-    wxKeyEvent copy(event);
-    copy.SetEventType(wxEVT_CHAR);
-    copy.SetEventObject(focus);
-    copy.SetId(focus->GetId());
-    return focus->GetEventHandler()->ProcessEvent(copy);
-}
-
 bool RIRHostDialog::OnArrowKey(const wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
     wxWindow* focus = KeyOwner(event);
     if (preview != nullptr && focus == preview)
     {
-        if (PreviewChildGenericControlPoint* point = GetActiveControlPoint())
-            OnArrowOnPoint(point, key, event.ShiftDown());
+        if (PreviewChildGenericControlPoint* point = points_->GetActiveControlPoint())
+            edits_->OnArrowOnPoint(point, key, event.ShiftDown());
         return true;
     }
     const bool vertical = key == WXK_UP || key == WXK_DOWN;
@@ -119,33 +117,4 @@ bool RIRHostDialog::OnArrowKey(const wxKeyEvent& event)
     else
         controlPointArea->FocusNextSlider(focus);
     return true;
-}
-
-// Without a highlighted row the keys move the point; Up and Down walk its rows, Right and Left
-// step the highlighted row's value. Each press is one undo step.
-void RIRHostDialog::OnArrowOnPoint(PreviewChildGenericControlPoint* point, int keyCode, bool largeStep)
-{
-    const int step = largeStep ? 10 : 1;
-    const int row = point->GetFocusRow();
-    if (row == NoRow)
-    {
-        const int dx = keyCode == WXK_RIGHT ? step : keyCode == WXK_LEFT ? -step : 0;
-        const int dy = keyCode == WXK_DOWN ? step : keyCode == WXK_UP ? -step : 0;
-        history.Commit();
-        MoveActiveControlPoint(dx, dy);
-        history.Commit();
-        return;
-    }
-    if (keyCode == WXK_UP || keyCode == WXK_DOWN)
-    {
-        const int lastRow = controlPointArea->IsAllSlidersShown() ? LastRowOfAll : LastRowOfFour;
-        point->SetFocusRow(NextHighlightedRow(row, keyCode == WXK_UP, lastRow,
-                                              [this](int index)
-                                              { return controlPointArea->IsSliderAvailable(index); }));
-        preview->Refresh();
-        return;
-    }
-    history.Commit();
-    StepSliderValue(keyCode == WXK_RIGHT ? step : -step, row);
-    history.Commit();
 }

@@ -1,192 +1,220 @@
 #include "mainwindow/RIRHostDialog.h"
 
-#include <wx/config.h>
-
 #include "cppanels/RIRHostFilterControlPointArea.h"
-#include "engine/interface/FilterRecord.h"
-#include "mainwindow/ControlPointParameters.h"
-#include "mainwindow/PerformanceLog.h"
+#include "mainwindow/ArmedTools.h"
+#include "mainwindow/ControlPointEdits.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "params/DynamicParametersHostRIR.h"
-#include "preview/Preview.h"
-#include "preview/PreviewChildGenericControlPoint.h"
-#include "preview/PreviewChildObjectList.h"
-#include "widgets/containers/FoldPanel.h"
+#include "preview/PreviewNotification.h"
 
-namespace
+void RIRHostDialog::BuildPointCollaborators()
 {
-ControlPointClipboard CopyOf(const PreviewChildGenericControlPoint& point)
-{
-    const auto value = [&point](const char* name) { return static_cast<float>(point.GetValueByName(name)); };
-    ControlPointClipboard copy;
-    copy.size = HandleSize(point.GetRelativeSize());
-    copy.hue = value("hue");
-    copy.saturation = value("saturation");
-    copy.brightness = value("brightness");
-    copy.warmth = value("warmth");
-    copy.contrast = value("contrast");
-    copy.red = value("red");
-    copy.green = value("green");
-    copy.blue = value("blue");
-    copy.structure = value("Structure");
-    copy.shadow = value("Shadow");
-    return copy;
+    const ControlPointWindowParts parts{this,
+                                        *store,
+                                        history,
+                                        *registry,
+                                        record,
+                                        filterEntry,
+                                        objectListPointers,
+                                        preview,
+                                        controlPointArea,
+                                        controlPointColumn,
+                                        GetFont(),
+                                        imageColourModel,
+                                        [this](bool refresh) { InvalidatePreviews(refresh); }};
+    tools_ = std::make_unique<ArmedTools>(*store, preview, navigator, controlPanel);
+    points_ = std::make_unique<ControlPointOperations>(parts, *tools_);
+    edits_ = std::make_unique<ControlPointEdits>(parts, *points_, filterObject, *colourConverter);
 }
 
-wxRect FilterRectOf(FilterRecord* record)
-{
-    const qorRect rect = GetRecordFilterRect(record);
-    return wxRect(rect.x, rect.y, rect.width, rect.height);
-}
-} // namespace
-
+// The commands act on the points and tools, which are no event handlers of their own.
 void RIRHostDialog::BindPointEvents()
 {
-    Bind(wxEVT_MENU, &RIRHostDialog::OnSelectAllCommand, this, RIRHostDialogId::SelectAll);
-    Bind(wxEVT_MENU, &RIRHostDialog::OnDuplicateControlPoints, this, RIRHostDialogId::Duplicate);
-    Bind(wxEVT_MENU, &RIRHostDialog::OnGroupControlPoints, this, RIRHostDialogId::Group);
-    Bind(wxEVT_MENU, &RIRHostDialog::OnUngroupControlPoints, this, RIRHostDialogId::Ungroup);
+    const auto command = [this](int id, void (ControlPointOperations::*operation)())
+    {
+        Bind(
+            wxEVT_MENU, [this, operation](wxCommandEvent&) { ((*points_).*operation)(); }, id);
+    };
+    command(RIRHostDialogId::SelectAll, &ControlPointOperations::SelectAllControlPoints);
+    command(RIRHostDialogId::Duplicate, &ControlPointOperations::DuplicateSelectedControlPoints);
+    command(RIRHostDialogId::Group, &ControlPointOperations::GroupSelectedControlPoints);
+    command(RIRHostDialogId::Ungroup, &ControlPointOperations::UngroupSelectedControlPoints);
+    command(RIRHostDialogId::CopyPoint, &ControlPointOperations::CopyActiveControlPoint);
+    command(RIRHostDialogId::PastePoint, &ControlPointOperations::ArmPasteTool);
+    command(RIRHostDialogId::ToggleAllEffects, &ControlPointOperations::ToggleAllEffects);
     Bind(wxEVT_MENU, &RIRHostDialog::OnUndo, this, RIRHostDialogId::Undo);
     Bind(wxEVT_MENU, &RIRHostDialog::OnRedo, this, RIRHostDialogId::Redo);
-    Bind(wxEVT_MENU, &RIRHostDialog::OnCopyControlPoint, this, RIRHostDialogId::CopyPoint);
-    Bind(wxEVT_MENU, &RIRHostDialog::OnPasteControlPoint, this, RIRHostDialogId::PastePoint);
+    // Arms the add tool as its button does; its loupe takes a nameless tool, whose presses reach
+    // no handler.
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) { tools_->ArmPlacement(filterEntry + ".BtnAddOrreryCP", wxString()); },
+        RIRHostDialogId::AddPointTool);
 }
 
 void RIRHostDialog::OnControlPointButton(wxCommandEvent& event, const wxString& parameter,
-                                         const wxString& name, const ParamObjectPtr& oldValue,
-                                         const ParamObjectPtr& newValue, const wxString& filter)
+                                         const wxString& name, const wxString& filter)
 {
     const wxString what = event.GetString();
     if (what.empty())
     {
-        OnFilterParameterChanged(oldValue, newValue, parameter, filter);
+        OnFilterParameterChanged({}, {}, parameter, filter);
         return;
     }
     // Any button ends an armed placement tool first, so a second click on Add arms it afresh.
-    pendingTool->Release();
+    tools_->ReleasePlacement();
     if (what == "colorpicker")
         ChooseColourInDialog(name, filter);
     else if (what.StartsWith("eyedropper"))
-        ArmEyedropper(name);
+        tools_->ArmEyedropper(name);
     else if (what == "controlpoint")
-        ArmPlacementTool(name, name);
+        tools_->ArmPlacement(name, name);
     else if (what == "groupcontrolpoint")
-        OnGroupControlPoints(event);
+        points_->GroupSelectedControlPoints();
     else if (what == "ungroupcontrolpoint")
-        OnUngroupControlPoints(event);
+        points_->UngroupSelectedControlPoints();
     else if (what == "BtnClearControlPoints")
     {
         ResetDetailsValues();
-        OnFilterParameterChanged(oldValue, newValue, parameter, filter);
+        OnFilterParameterChanged({}, {}, parameter, filter);
     }
     else if (what == "BtnDeleteControlPoint")
     {
         history.Commit();
-        ConfirmDeleteControlPoints(filter);
+        points_->ConfirmDeleteControlPoints(filter);
         history.Commit();
     }
     else if (what == "BtnDuplicateControlPoints")
     {
-        history.Commit();
-        DuplicateSelectedControlPoints();
-        history.Commit();
-        OnFilterParameterChanged(oldValue, newValue, parameter, filter);
+        points_->DuplicateSelectedControlPoints();
+        OnFilterParameterChanged({}, {}, parameter, filter);
     }
     else if (what.AfterLast('.') == "Detailsdisplay")
-        SetControlPointsExpanded(event.GetInt());
+        points_->SetControlPointsExpanded(event.GetInt());
 }
 
-void RIRHostDialog::OnSelectAllCommand(wxCommandEvent& event)
+void RIRHostDialog::OnPreviewToolEvent(wxCommandEvent& event, const wxString& parameter, const wxString& name,
+                                       const wxString& filter)
 {
-    OnSelectAllControlPoints(event);
+    const PreviewNotification notification(event);
+    if (notification.OnImage() && event.GetClientData() != nullptr)
+    {
+        const wxString tool = parameter.AfterLast('.');
+        if (tool == "controlpoint" && notification.Code() == PreviewNotifyCode::ToolPressed)
+            points_->PlaceWithPendingTool(filter, notification.Point());
+        else if (tool == "viewColor")
+            PickColourFromImage(name, filter, notification.Point());
+    }
+    // Wherever it ends: a placement tool places at most one point.
+    if (notification.Code() == PreviewNotifyCode::ToolReleased)
+        tools_->EndPlacement();
 }
 
-void RIRHostDialog::OnSelectAllControlPoints(wxCommandEvent&)
+// Every image opens with its points' effects on, no mask shown, nothing selected and the details
+// display on the global values.
+void RIRHostDialog::ApplyImageSettings(std::int32_t imageIndex)
 {
-    EndPlacementTool();
-    for (PreviewChildGenericControlPoint* point : GetControlPoints(filterEntry))
-        point->Select(true);
-    if (preview != nullptr)
-        preview->Refresh(true);
-    UpdateControlPointControls();
+    if (!HasFilter() || imageIndex < 0 || imageIndex >= GetImageCount() || images == nullptr ||
+        static_cast<std::size_t>(imageIndex) >= images->size())
+        return;
+    if (const ParameterBlock* block = (*images)[static_cast<std::size_t>(imageIndex)]->settingsBlock)
+        // The block was made by this run's store; a refused one leaves the store as it was.
+        static_cast<void>(store->ApplyBlock(block, true));
+    points_->ShowImageControlPoints();
+    settingsHeldFor = imageIndex;
 }
 
-void RIRHostDialog::OnDuplicateControlPoints(wxCommandEvent&)
+RIRHostDialog::ControlPointList RIRHostDialog::GetControlPoints(const wxString& filter) const
 {
-    history.Commit();
-    DuplicateSelectedControlPoints();
-    history.Commit();
+    return points_ ? points_->GetControlPoints(filter) : ControlPointList();
 }
 
-void RIRHostDialog::OnCopyControlPoint(wxCommandEvent&)
+RIRHostDialog::ControlPointList RIRHostDialog::GetSelectedControlPoints(const wxString& filter) const
 {
-    if (const PreviewChildGenericControlPoint* point = GetActiveControlPoint())
-        clipboard = CopyOf(*point);
+    return points_ ? points_->GetSelectedControlPoints(filter) : ControlPointList();
 }
 
-void RIRHostDialog::OnPasteControlPoint(wxCommandEvent&)
+PreviewChildGenericControlPoint* RIRHostDialog::FindControlPointById(int id) const
 {
-    if (clipboard)
-        ArmPlacementTool(filterEntry + ".PasteOrreryCP", wxString());
+    return points_ ? points_->FindControlPointById(id) : nullptr;
+}
+
+PreviewChildGenericControlPoint* RIRHostDialog::FindControlPointObject(int id) const
+{
+    return points_ ? points_->FindControlPointObject(id) : nullptr;
+}
+
+RIRHostDialog::ControlPointList
+RIRHostDialog::GetGroupMembers(const wxString& filter, const PreviewChildGenericControlPoint* head) const
+{
+    return points_ ? points_->GetGroupMembers(filter, head) : ControlPointList();
+}
+
+SliderDefinitionRegistry* RIRHostDialog::GetAttachedObject(const wxString& filter, const wxString& key) const
+{
+    return points_ ? points_->GetAttachedObject(filter, key) : nullptr;
+}
+
+void RIRHostDialog::DeselectAllControlPoints()
+{
+    if (points_)
+        points_->DeselectAllControlPoints();
+}
+
+bool RIRHostDialog::SampleImageColour(const wxPoint& position, ColourValue* colour, bool filtered)
+{
+    return points_ && points_->SampleImageColour(position, colour, filtered);
+}
+
+PreviewChildGenericControlPoint* RIRHostDialog::CreateControlPoint(
+    const wxString& filter, const PinxHandle& handle, double structure, double shadow, std::int32_t groupId,
+    const wxPoint& position, const wxPoint& imageSize, int index, bool record, const ControlHandle& control)
+{
+    if (!points_)
+        return nullptr;
+    return points_->CreateControlPoint(filter, handle, structure, shadow, groupId, position, imageSize, index,
+                                       record, control);
+}
+
+void RIRHostDialog::StoreControlPoint(const wxString& filter, PreviewChildGenericControlPoint* point)
+{
+    if (points_)
+        points_->StoreControlPoint(filter, point);
+}
+
+void RIRHostDialog::RemoveControlPointParameters(const wxString& filter, int id, bool record)
+{
+    if (points_)
+        points_->RemoveControlPointParameters(filter, id, record);
 }
 
 void RIRHostDialog::AddControlPointAt(const wxString& filter, const wxPoint& position)
 {
-    GetPerformanceLog().LogTime(1, "Add control point at", position.x, position.y);
-    const auto sizeChoice = static_cast<std::int32_t>(wxConfigBase::Get()->ReadLong("CPSizeDefault", 0));
-    PlaceControlPoint(filter, position, DefaultControlPointSize(sizeChoice), nullptr);
+    if (points_)
+        points_->AddControlPointAt(filter, position);
 }
 
 void RIRHostDialog::PasteControlPointAt(const wxString& filter, const wxPoint& position)
 {
-    if (clipboard)
-        PlaceControlPoint(filter, position, clipboard->size, &*clipboard);
+    if (points_)
+        points_->PasteControlPointAt(filter, position);
 }
 
-void RIRHostDialog::PlaceControlPoint(const wxString& filter, const wxPoint& position, float size,
-                                      const ControlPointClipboard* copied)
+void RIRHostDialog::OnFilterParameterChanged(const ParamObjectPtr& oldValue, const ParamObjectPtr& newValue,
+                                             const wxString& name, const wxString& filter)
 {
-    const int count = static_cast<int>(GetControlPoints(filter).size());
-    PinxHandle handle = NewControlPointHandle(controlPointArea->IsAllSlidersShown(),
-                                              StoredPosition(position, FilterRectOf(record)), size,
-                                              AnyControlPointInking(*store, filter, count));
-    if (copied != nullptr)
-        handle = PastedHandle(handle, *copied);
-    PreviewChildGenericControlPoint* point = CreateControlPoint(
-        filter, handle, copied != nullptr ? copied->structure : 0.0, copied != nullptr ? copied->shadow : 0.0,
-        -1, wxPoint(handle.x, handle.y), RecordImageSize(), -1, true, ControlHandle());
-    if (point == nullptr)
-        return;
-    DeselectAllControlPoints();
-    point->Select(true);
-    UpdateControlPointControls();
-    controlPointColumn->Refit();
+    if (points_)
+        points_->OnFilterParameterChanged(oldValue, newValue, name, filter);
 }
 
-// Copies go 30 pixels right and down and join the group of the point they copy; only the copies
-// stay selected.
-void RIRHostDialog::DuplicateSelectedControlPoints()
+void RIRHostDialog::UpdateControlPointControls()
 {
-    const wxRect bounds = FilterRectOf(record);
-    ControlPointList copies;
-    for (PreviewChildGenericControlPoint* source : GetSelectedControlPoints(filterEntry))
-    {
-        PinxHandle handle{};
-        if (!store->GetHandle(HandleName(filterEntry, source->GetId()), &handle))
-            continue;
-        const wxPoint position = StoredPosition(DuplicatePosition(source->GetPosition(), bounds), bounds);
-        handle.x = position.x;
-        handle.y = position.y;
-        const int group = source->IsUngrouped() ? -1 : source->GetGroupId();
-        if (PreviewChildGenericControlPoint* copy = CreateControlPoint(
-                filterEntry, handle, source->GetValueByName("Structure"), source->GetValueByName("Shadow"),
-                group, position, RecordImageSize(), -1, true, ControlHandle()))
-            copies.push_back(copy);
-        source->Deselect();
-    }
-    for (PreviewChildGenericControlPoint* copy : copies)
-        copy->Select(true);
-    InvalidatePreviews(true);
-    controlPointColumn->Refit();
-    UpdateControlPointControls();
+    if (points_)
+        points_->UpdateControlPointControls();
+}
+
+void RIRHostDialog::RefreshControlPointPanels()
+{
+    if (points_)
+        points_->RefreshControlPointPanels();
 }

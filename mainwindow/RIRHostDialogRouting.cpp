@@ -1,25 +1,18 @@
 #include "mainwindow/RIRHostDialog.h"
 
 #include "host/FilterRegistry.h"
+#include "mainwindow/ControlPointEdits.h"
 #include "mainwindow/ControlRouting.h"
-#include "mainwindow/PinCursor.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "params/DynamicParametersHostRIR.h"
-#include "preview/Navigator.h"
 #include "preview/Preview.h"
-#include "preview/PreviewControlPanel.h"
+#include "preview/PreviewNotification.h"
+#include "preview/PreviewPanelSettings.h"
 #include "widgets/containers/Twirler.h"
 
 namespace
 {
 const wxString ViewNamePrefix = "WUX_3_0.Ctrl.View";
-constexpr int ToolReleased = 6;
-
-// The image point a custom tool's notification carries; null when the pointer was off the image.
-const wxPoint* ToolImagePoint(const wxCommandEvent& event)
-{
-    return event.GetExtraLong() != 0 ? static_cast<const wxPoint*>(event.GetClientData()) : nullptr;
-}
 } // namespace
 
 void RIRHostDialog::BindRoutingEvents()
@@ -32,7 +25,6 @@ void RIRHostDialog::BindRoutingEvents()
     Bind(wxEVT_MENU, &RIRHostDialog::OnPreviewMode, this, RIRHostDialogId::PreviewModeA,
          RIRHostDialogId::PreviewModeZ);
     Bind(wxEVT_MENU, &RIRHostDialog::OnLogFileName, this, RIRHostDialogId::LogFileName);
-    Bind(wxEVT_MENU, &RIRHostDialog::OnAddControlPointMenu, this, RIRHostDialogId::AddPointTool);
     Bind(wxEVT_MENU, &RIRHostDialog::OnTogglePreview, this, RIRHostDialogId::TogglePreview);
     Bind(wxEVT_MENU, &RIRHostDialog::OnToggleFullScreen, this, RIRHostDialogId::FullScreen);
     Bind(wxEVT_MENU, &RIRHostDialog::OnToggleSliderSet, this, RIRHostDialogId::SliderSet);
@@ -53,19 +45,19 @@ void RIRHostDialog::RouteControlEvent(wxCommandEvent& event, const wxString& nam
         switch (ChooseFilterRoute(event.GetId(), event.GetEventType()))
         {
         case FilterControlRoute::PreviewTool:
-            OnPreviewToolEvent(event, split->parameter, name, {}, {}, split->filter);
+            OnPreviewToolEvent(event, split->parameter, name, split->filter);
             break;
         case FilterControlRoute::ControlPointButton:
-            OnControlPointButton(event, split->parameter, name, {}, {}, split->filter);
+            OnControlPointButton(event, split->parameter, name, split->filter);
             break;
         case FilterControlRoute::DetailsSlider:
-            OnDetailsSliderEvent(event, split->filter);
+            edits_->OnDetailsSliderEvent(event);
             break;
         case FilterControlRoute::Toggle:
-            OnToggleEvent(event, name);
+            edits_->OnToggleEvent(event, name);
             break;
         case FilterControlRoute::CommandEnter:
-            OnCommandEnter(event, name);
+            edits_->OnCommandEnter(event, name);
             break;
         case FilterControlRoute::ListSelection:
             OnListSelection(event, name);
@@ -86,44 +78,18 @@ void RIRHostDialog::RouteControlEvent(wxCommandEvent& event, const wxString& nam
         OnViewControl(event, ViewNamePrefix, *rest);
 }
 
-// The pin moves the loupe from following the pointer to waiting for the click that locks it, and
-// from waiting or locked back to following.
+// The navigator's pin, and the end of the pin tool on the main preview.
 void RIRHostDialog::OnViewControl(wxCommandEvent& event, const wxString& prefix, const wxString& rest)
 {
     if (event.GetId() == RIRHostDialogId::MainPreview)
     {
-        if (event.GetInt() != ToolReleased)
-            return;
-        controlPanel->RestoreTool();
-        if (navigator == nullptr)
-            return;
-        if (const wxPoint* point = ToolImagePoint(event))
-        {
-            wxPoint target = *point;
-            navigator->OnPreviewPointer(preview, &target);
-            navigator->SetLoupeFollowing(false);
-        }
-        else
-            navigator->SetLoupeFollowing(true);
+        const PreviewNotification notification(event);
+        if (notification.Code() == PreviewNotifyCode::ToolReleased)
+            tools_->EndPin(notification.OnImage() ? std::optional(notification.Point()) : std::nullopt);
         return;
     }
-    if (!rest.StartsWith("Pin") || preview == nullptr || navigator == nullptr)
-        return;
-    if (navigator->IsPickingLockPoint())
-    {
-        navigator->SetLoupeFollowing(true);
-        controlPanel->RestoreTool();
-    }
-    else if (navigator->IsLoupeLocked())
-        navigator->SetLoupeFollowing(true);
-    else
-    {
-        navigator->ClearCustomTool();
-        navigator->BeginPickLockPoint();
-        preview->SetCustomTool(prefix + ".Pin", PinCursorImage(), nullptr, PinHotSpotX, PinHotSpotY, 0, 0);
-        controlPanel->SelectTool(PreviewPanelTool::Released);
-        EndPendingTool(false, true, false, false);
-    }
+    if (rest.StartsWith("Pin"))
+        tools_->PressPin(prefix + ".Pin");
 }
 
 void RIRHostDialog::OnTwirlerEvent(wxCommandEvent& event, const wxString& name)
@@ -138,21 +104,10 @@ void RIRHostDialog::OnListSelection(wxCommandEvent& event, const wxString& name)
     store->SetInt(name + ".selectedIndex", event.GetInt(), true);
 }
 
-void RIRHostDialog::EndPendingTool(bool keepTool, bool keepPick, bool keepNavigatorTool, bool keepPending)
-{
-    if (navigator != nullptr && !keepPick && navigator->IsPickingLockPoint())
-        navigator->SetLoupeFollowing(true);
-    if (navigator != nullptr && !keepNavigatorTool && !keepTool && !keepPending)
-        navigator->ClearCustomTool();
-    if (!keepPending && !keepTool && pendingTool)
-        pendingTool->Release();
-}
-
 // Tools work the same on the loupe as on the main preview.
 void RIRHostDialog::OnNavigatorNotify(wxCommandEvent& event)
 {
-    const int code = event.GetInt();
-    if (code < 4 || code > ToolReleased)
+    if (!IsCustomToolNotify(PreviewNotification(event).Code()))
         return;
     event.SetId(RIRHostDialogId::MainPreview);
     RouteControlEvent(event, event.GetString());
@@ -160,8 +115,8 @@ void RIRHostDialog::OnNavigatorNotify(wxCommandEvent& event)
 
 void RIRHostDialog::OnControlPanelNotify(wxCommandEvent& event)
 {
-    if (event.GetInt() != -1)
-        EndPendingTool(false, false, false, false);
+    if (static_cast<PreviewPanelTool>(event.GetInt()) != PreviewPanelTool::Released && tools_)
+        tools_->EndPending(false, false, false, false);
     if (preview != nullptr)
         preview->Refresh();
 }

@@ -289,7 +289,7 @@ wxPoint TrackPoint(const Slider& slider, double fraction)
 void SliderDrag(benchmark::State& state, bool oneToOne)
 {
     StartAtZoom(oneToOne);
-    if (session->window->GetActiveControlPoint() == nullptr)
+    if (session->window->GetSelectedControlPoints(session->window->GetFilterEntry()).empty())
     {
         AddPoint();
         session->Settle(Clock::now());

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include <wx/event.h>
+
+#include "mainwindow/ControlPointOperations.h"
+#include "mainwindow/SliderEdits.h"
+
+class ColourConverterSimple;
+class RIRFilterObject;
+
+// The details display's edits: its sliders set the global values, or in selective mode the
+// selected points' values with their groups; the switches, the arrow keys on the active point,
+// the curves and the colour swatch.
+class ControlPointEdits
+{
+public:
+    ControlPointEdits(ControlPointWindowParts parts, ControlPointOperations& points,
+                      RIRFilterObject* filterObject, ColourConverterSimple& colourConverter);
+
+    void OnDetailsSliderEvent(wxCommandEvent& event);
+    void SetSelectedControlPointValues(const std::array<double, 10>& values, std::int32_t type,
+                                       std::int32_t effectActive, float size, std::int32_t spare,
+                                       std::int32_t mask);
+    // Zero values, and in selective mode the new-point size, the shown form and the effect on.
+    void ResetDetailsValues();
+    void ReenableMutedAdjustments();
+    void UpdateColourPickerSwatch();
+    // After a filtered buffer is ready: each point's mean colour as the display shows it.
+    void UpdateUserColours(wxObject* buffer);
+    void OnToggleEvent(wxCommandEvent& event, const wxString& name);
+    void OnCommandEnter(wxCommandEvent& event, const wxString& name);
+    void OnArrowOnPoint(PreviewChildGenericControlPoint* point, int keyCode, bool largeStep);
+
+private:
+    // The details display edits the selected points rather than the global values.
+    bool IsSelectiveMode() const;
+    void ApplyDetailsValues();
+    void SetGlobalValues(const std::array<double, 10>& values);
+    void SetInkingForAll(bool on);
+    void ToggleControlPointFlagById(int id, bool effect);
+    void ApplyMuteSwitches();
+    void MoveActiveControlPoint(int dx, int dy);
+    void StepSliderValue(int delta, int index);
+
+    ControlPointWindowParts parts_;
+    ControlPointOperations& points_;
+    RIRFilterObject* filterObject_;
+    ColourConverterSimple& colourConverter_;
+    // A drag's phases arrive from one slider at a time.
+    SliderPhaseSteps phases_;
+};

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <wx/font.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include "engine/interface/PinxHandle.h"
+#include "mainwindow/ControlPointCreation.h"
+#include "mainwindow/ControlPointGroups.h"
+#include "mainwindow/MaskPreview.h"
+#include "mainwindow/UndoReplay.h"
+#include "preview/PreviewChildListeners.h"
+#include "widgets/DynamicControlInterface.h"
+
+class ArmedTools;
+class DynamicParametersHostRIR;
+class FilterRegistry;
+class FoldPanel;
+class ParameterHistory;
+class PostedPreviewEvent;
+class Preview;
+class PreviewChildGenericControlPoint;
+class PreviewChildObject;
+class PreviewChildObjectList;
+class RIRHostFilterControlPointArea;
+class SliderDefinitionRegistry;
+struct FilterRecord;
+class wxWindow;
+
+// What the point operations work through. All of it belongs to the window, which outlives them.
+struct ControlPointWindowParts
+{
+    wxWindow* window = nullptr; // the questions' parent
+    DynamicParametersHostRIR& store;
+    ParameterHistory& history;
+    FilterRegistry& registry;
+    FilterRecord* record = nullptr;
+    wxString filterEntry;
+    // By filter index, as the previews take them.
+    const std::vector<PreviewChildObjectList*>& lists;
+    Preview* preview = nullptr;
+    RIRHostFilterControlPointArea* area = nullptr;
+    FoldPanel* column = nullptr;
+    wxFont font;
+    std::int32_t imageColourModel = 0;
+    std::function<void(bool refresh)> invalidatePreviews;
+};
+
+// The current filter's control points: the on-image points and their parameter sets kept in
+// step while points are made, moved, grouped, copied and deleted. Ids stay 0 to count - 1, each
+// point's id naming its parameters "F.Handle[id]".
+class ControlPointOperations final : public ControlPointReplayTarget
+{
+public:
+    using ControlPointList = std::vector<PreviewChildGenericControlPoint*>;
+
+    ControlPointOperations(ControlPointWindowParts parts, ArmedTools& tools);
+
+    // The control points of a filter's list, in list order.
+    ControlPointList GetControlPoints(const wxString& filterEntry) const;
+    ControlPointList GetSelectedControlPoints(const wxString& filterEntry) const;
+    // In the current filter's list; null when there is none with that id.
+    PreviewChildGenericControlPoint* FindControlPointById(int id) const;
+    PreviewChildGenericControlPoint* FindControlPointObject(int id) const;
+    // The first point whose active flag is set.
+    PreviewChildGenericControlPoint* GetActiveControlPoint() const;
+    void DeselectAllControlPoints();
+    bool SampleImageColour(const wxPoint& position, ColourValue* colour, bool filtered);
+    // The unfiltered image's colour there, or zeros in the image's colour model.
+    ColourValue ColourUnder(const wxPoint& position);
+    SliderDefinitionRegistry* GetAttachedObject(const wxString& filterEntry, const wxString& key) const;
+    // The current filter's points as the grouping decisions take them.
+    GroupedPoints DescribeGroups() const;
+    // 0 compact, 1 expanded, anything else keeps each point's form and rewrites its handle type.
+    void SetControlPointsExpanded(int mode);
+    // A point shows no row for an adjustment that is switched off.
+    void HideMutedRows(PreviewChildGenericControlPoint* point) const;
+    void OnFilterParameterChanged(const ParamObjectPtr& oldValue, const ParamObjectPtr& newValue,
+                                  const wxString& name, const wxString& filterEntry);
+
+    // index -1 appends; null, with nothing written, for an index beyond the points.
+    PreviewChildGenericControlPoint* CreateControlPoint(const wxString& filterEntry, const PinxHandle& handle,
+                                                        double structure, double shadow, std::int32_t groupId,
+                                                        const wxPoint& position, const wxPoint& imageSize,
+                                                        int index, bool record, const ControlHandle& control);
+    // The points the store holds, shown when the window opens with an empty list.
+    void RecreateControlPoints();
+    // An image's points as its settings left them in the store, with nothing selected.
+    void ShowImageControlPoints();
+    void StoreControlPoint(const wxString& filterEntry, PreviewChildGenericControlPoint* point);
+    void RemoveControlPointParameters(const wxString& filterEntry, int id, bool record);
+    void DeleteControlPoint(const wxString& filterEntry, std::int32_t id, bool record) override;
+    // Asks before deleting more than one point.
+    void ConfirmDeleteControlPoints(const wxString& filterEntry);
+    // Undo and redo bring a point back here, into the group it belongs to now.
+    void RecreateControlPoint(const RecreatedControlPoint& point, bool record) override;
+    // The group, ungroup and details buttons and the active point follow the selection.
+    void UpdateControlPointControls();
+    void RefreshControlPointPanels();
+    void ToggleAllEffects();
+
+    void SelectAllControlPoints();
+    // Each of these is one undo step.
+    void DuplicateSelectedControlPoints();
+    void GroupSelectedControlPoints();
+    void UngroupSelectedControlPoints();
+    void CopyActiveControlPoint();
+    // Nothing while the clipboard holds nothing.
+    void ArmPasteTool();
+    void AddControlPointAt(const wxString& filterEntry, const wxPoint& position);
+    void PasteControlPointAt(const wxString& filterEntry, const wxPoint& position);
+    void PlaceWithPendingTool(const wxString& filterEntry, const wxPoint& position);
+
+    // Empty unless head is a group head.
+    ControlPointList GetGroupMembers(const wxString& filterEntry,
+                                     const PreviewChildGenericControlPoint* head) const;
+    // A head clicked on the image selects its members, or deselects them when all were selected.
+    void ToggleMembersOf(int headId);
+
+    // A list event the window posted to itself, handled once the preview's mouse handling is over;
+    // whether it changed the selection.
+    bool OnPostedEvent(const PostedPreviewEvent& posted);
+    // With Shift the band also arms a shift-drag of everything selected, from where it is now.
+    void SelectWithBand(const wxRect& band, bool alt, bool shift);
+    void MoveBandSelection(const wxPoint& offset);
+    // An Alt-drag drags a copy: the copy takes the dragged object's place in the slot.
+    void CopyForAltDrag(PreviewChildObject** slot);
+
+private:
+    PreviewChildObjectList* ObjectListOf(const wxString& filterEntry) const;
+    wxPoint RecordImageSize() const;
+    wxRect FilterRect() const;
+    PreviewChildGenericControlPoint* BuildControlPoint(const wxString& filterEntry, int id,
+                                                       const PinxHandle& handle, const wxString& typeName);
+    PreviewChildGenericControlPoint* ShowStoredControlPoint(int id);
+    // A copy of the point with its stored values, in its group.
+    PreviewChildGenericControlPoint* DuplicateControlPoint(const wxString& filterEntry,
+                                                           PreviewChildGenericControlPoint* point);
+    void RefreshControlPointFromParameters(const wxString& filterEntry, int id);
+    void PlaceControlPoint(const wxString& filterEntry, const wxPoint& position, float size,
+                           const ControlPointClipboard* copied);
+    void MakeGroupHead(PreviewChildGenericControlPoint* point);
+    void MoveGroupHeadsToSelection();
+    void ApplyGrouping();
+    void ApplyUngrouping();
+    void RegroupInOneStep(void (ControlPointOperations::*regroup)());
+    void ReturnToCurrentGroup(PreviewChildGenericControlPoint* point);
+
+    ControlPointWindowParts parts_;
+    ArmedTools& tools_;
+    std::optional<ControlPointClipboard> clipboard_; // kept across images, never emptied
+    // Where the band left the selected objects: shift-drags are measured from there.
+    std::vector<PreviewChildPosition> bandPositions_;
+    MaskPreview maskPreview_;
+};
