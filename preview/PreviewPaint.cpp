@@ -34,12 +34,8 @@ void Preview::OnTilePiece(wxCommandEvent& event)
 {
     // The tile may have been deleted since it posted the event.
     const wxObject* object = event.GetEventObject();
-    for (PreviewTile* tile : m_tiles)
-        if (static_cast<wxObject*>(tile) == object)
-        {
-            tile->RenderNextPiece();
-            return;
-        }
+    if (PreviewTile* tile = grid_.FindTile(object))
+        tile->RenderNextPiece();
 }
 
 void Preview::Draw(wxDC& dc, const wxRegion& update)
@@ -83,7 +79,7 @@ void Preview::DrawSide(wxDC& dc, const wxRect& area, bool first, const PreviewVi
     wxBitmap bitmap(area.width, area.height);
     wxMemoryDC side(bitmap);
     side.SetPen(*wxTRANSPARENT_PEN);
-    side.SetBrush(m_hasMask && m_checkerBrush ? *m_checkerBrush : wxBrush(GetInheritedBackground()));
+    side.SetBrush(grid_.HasMask() && m_checkerBrush ? *m_checkerBrush : wxBrush(GetInheritedBackground()));
     side.DrawRectangle(0, 0, area.width, area.height);
     if (!first)
         DrawTiles(side, true);
@@ -174,9 +170,9 @@ void Preview::DrawTiles(wxDC& dc, bool effect)
 {
     if (m_tileMutex.TryLock() != wxMUTEX_NO_ERROR)
         return;
-    for (PreviewTile* tile : m_tiles)
+    for (const auto& tile : grid_.GetTiles())
         if (tile->GetRect().Intersects(m_visibleRect))
-            DrawTileBitmap(dc, tile, effect);
+            DrawTileBitmap(dc, tile.get(), effect);
     m_tileMutex.Unlock();
 }
 
@@ -192,9 +188,9 @@ void Preview::DrawSeparatedTiles(wxDC& dc)
         if (region.IsEmpty())
             continue;
         dc.SetDeviceClippingRegion(region);
-        for (PreviewTile* tile : m_tiles)
+        for (const auto& tile : grid_.GetTiles())
             if (tile->GetRect().Intersects(m_visibleRect))
-                DrawTileBitmap(dc, tile, side == 0);
+                DrawTileBitmap(dc, tile.get(), side == 0);
     }
     dc.DestroyClippingRegion();
     m_tileMutex.Unlock();
