@@ -126,7 +126,7 @@ Preview::~Preview()
             list->RemoveListener(this);
     DeleteSeparator();
     m_ownObjects->RemoveListener(this);
-    ReleaseAll();
+    grid_.ReleaseAll();
 }
 
 void Preview::CreateSeparator()
@@ -327,24 +327,15 @@ void Preview::Rebuild(bool full)
 {
     if (!m_hasImage)
         return;
-    {
-        wxMutexLocker lock(m_tileMutex);
-        grid_.Rebuild({.filterRect = m_filterRect,
-                       .visibleRect = m_visibleRect,
-                       .imageSize = m_imageSize,
-                       .zoomNum = m_zoomNum,
-                       .zoomDen = m_zoomDen,
-                       .printFactor = m_printFactor,
-                       .colourView = m_colourView},
-                      full);
-    }
+    grid_.Rebuild({.filterRect = m_filterRect,
+                   .visibleRect = m_visibleRect,
+                   .imageSize = m_imageSize,
+                   .zoomNum = m_zoomNum,
+                   .zoomDen = m_zoomDen,
+                   .printFactor = m_printFactor,
+                   .colourView = m_colourView},
+                  full);
     UpdateVisibleTiles();
-}
-
-void Preview::ReleaseAll()
-{
-    wxMutexLocker lock(m_tileMutex);
-    grid_.ReleaseAll();
 }
 
 void Preview::InvalidateBuffers(bool refresh)

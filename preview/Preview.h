@@ -17,7 +17,6 @@
 #include <wx/control.h>
 #include <wx/cursor.h>
 #include <wx/image.h>
-#include <wx/thread.h>
 
 class BitmapHelperWin;
 class ColourConverterSimple;
@@ -145,8 +144,6 @@ public:
 
     // Paints everything into a device context of the client's size; the paint handler's body.
     void Draw(wxDC& dc, const wxRegion& update);
-    // Held while painting; a paint that finds it held draws nothing.
-    wxMutex& GetPaintMutex() { return m_paintMutex; }
 
 protected:
     void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
@@ -165,7 +162,6 @@ protected:
 private:
     // Block grid.
     void Rebuild(bool full);
-    void ReleaseAll();
     void UpdateVisibleTiles();
 
     // Geometry.
@@ -263,8 +259,6 @@ private:
     bool m_separatorView = false;
     std::shared_ptr<PreviewChildObjectList> m_ownObjects;
     Navigator* m_loupe = nullptr;
-    wxMutex m_paintMutex{wxMUTEX_RECURSIVE};
-    wxMutex m_tileMutex{wxMUTEX_RECURSIVE};
     bool m_framed;
     int m_frameBorder = 3;
     bool m_showTitle = false, m_showSecondTitle = false;

@@ -40,9 +40,6 @@ void Preview::OnTilePiece(wxCommandEvent& event)
 
 void Preview::Draw(wxDC& dc, const wxRegion& update)
 {
-    // A paint that finds another one under way draws nothing rather than waiting for it.
-    if (m_paintMutex.TryLock() != wxMUTEX_NO_ERROR)
-        return;
     const wxRect client(GetClientSize());
     // While captured the pointer is not asked for: that is a round trip to the display server.
     const bool drawAll = m_captured || client.Contains(ScreenToClient(wxGetMousePosition()));
@@ -69,7 +66,6 @@ void Preview::Draw(wxDC& dc, const wxRegion& update)
     }
     if (m_hasImage && m_separatorView)
         DrawSeparatorDecoration(dc, true);
-    m_paintMutex.Unlock();
 }
 
 void Preview::DrawSide(wxDC& dc, const wxRect& area, bool first, const PreviewViewInfo& view, bool drawAll)
@@ -168,18 +164,15 @@ void Preview::DrawTileBitmap(wxDC& dc, PreviewTile* tile, bool effect)
 
 void Preview::DrawTiles(wxDC& dc, bool effect)
 {
-    if (m_tileMutex.TryLock() != wxMUTEX_NO_ERROR)
-        return;
     for (const auto& tile : grid_.GetTiles())
         if (tile->GetRect().Intersects(m_visibleRect))
             DrawTileBitmap(dc, tile.get(), effect);
-    m_tileMutex.Unlock();
 }
 
 void Preview::DrawSeparatedTiles(wxDC& dc)
 {
     PreviewSeparator* separator = GetSeparator();
-    if (!separator || m_tileMutex.TryLock() != wxMUTEX_NO_ERROR)
+    if (!separator)
         return;
     for (int side = 0; side < 2; ++side)
     {
@@ -193,7 +186,6 @@ void Preview::DrawSeparatedTiles(wxDC& dc)
                 DrawTileBitmap(dc, tile.get(), side == 0);
     }
     dc.DestroyClippingRegion();
-    m_tileMutex.Unlock();
 }
 
 void Preview::DrawGap(wxDC& dc, const wxRect& frameRect, const wxRect& update)

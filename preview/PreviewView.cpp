@@ -399,7 +399,7 @@ void Preview::ClearImage()
     m_separatorView = false;
     grid_.SetHasMask(false);
     DeleteSeparator();
-    ReleaseAll();
+    grid_.ReleaseAll();
     SetTitles(wxString(), wxString());
     Refresh(false);
 }
