@@ -136,11 +136,9 @@ public:
     wxPoint ToSideLocal(const wxPoint& windowPoint) const;
     // PreviewCursor::Object leaves the cursor to an object.
     void SetCursorId(PreviewCursor id);
-    PreviewCursor GetCursorId() const { return m_cursorId; }
     bool CanPan() const;
     void UpdateRubberBand(const wxPoint& windowPoint);
     bool IsCaptured() const { return m_captured; }
-    PreviewChildObject* GetHoverObject() const { return m_hoverObject; }
 
     // Paints everything into a device context of the client's size; the paint handler's body.
     void Draw(wxDC& dc, const wxRegion& update);
