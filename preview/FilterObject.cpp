@@ -46,11 +46,6 @@ int FilterObject::GetBufferLayout()
     return 0;
 }
 
-bool FilterObject::IsBufferLayout(int layout)
-{
-    return layout == GetBufferLayout();
-}
-
 bool FilterObject::QueryOption()
 {
     return false;

@@ -25,7 +25,6 @@ public:
     int GetBytesPerChannel() const { return bytesPerChannel_; }
     int GetChannels() const { return channels_; }
     int GetColourSpace() const { return colourSpace_; }
-    int GetContext() const { return context_; }
 
     // Never fails: a mode outside the table works as one 8-bit RGB channel.
     virtual int SetImageMode(int mode);
@@ -35,7 +34,6 @@ public:
     // The full-resolution source pixels that filtering blockRect at this scale needs.
     virtual wxRect* GetSourceRect(wxRect* out, const wxRect& blockRect, int scale);
     virtual int GetBufferLayout();
-    virtual bool IsBufferLayout(int layout);
     virtual bool QueryOption();
     virtual bool UsesFixedBlockSize();
     // False: each source block then gets a working copy in the filter's mode.

@@ -38,7 +38,6 @@ public:
     bool IsRunning() const { return !paused_; }
     bool IsBusy() const { return current_ != nullptr; }
     void SetBufferSet(FullImageBufferSet* set);
-    void SetPriorityBuffer(PreviewBuffer* buffer) { priorityBuffer_ = buffer; }
 
 private:
     void Dequeue(PreviewBuffer* buffer);

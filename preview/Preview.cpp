@@ -58,14 +58,20 @@ std::unique_ptr<wxBrush> Preview::MakeCheckerBrush()
 Preview::Preview(wxWindow* parent, const PreviewOptions& options)
     : wxControl(parent, options.id, options.position, options.size, wxBORDER_NONE, wxDefaultValidator,
                 "preview"),
-      m_filter(options.filter), m_maskFilter(options.maskFilter), m_record(options.record),
-      m_fullImageSet(options.fullImageSet), m_threadManager(options.threadManager),
+      m_maskFilter(options.maskFilter), m_record(options.record),
+      m_bitmapHelper(std::make_shared<BitmapHelperWin>()), grid_({.owner = this,
+                                                                  .record = options.record,
+                                                                  .filter = options.filter,
+                                                                  .maskFilter = options.maskFilter,
+                                                                  .converter = options.converter,
+                                                                  .threadManager = options.threadManager,
+                                                                  .fullImageSet = options.fullImageSet,
+                                                                  .bitmapHelper = m_bitmapHelper.get()}),
       m_filterRect(RecordFilterRect(options.record)), m_imageSize(RecordImageSize(options.record)),
-      m_effectOn(options.filter != nullptr), m_viewMode(options.viewMode),
-      m_split(IsSplitView(options.viewMode)), m_separatorHandle(options.separatorHandle),
+      m_viewMode(options.viewMode), m_split(IsSplitView(options.viewMode)),
+      m_separatorHandle(options.separatorHandle),
       m_ownObjects(std::make_shared<PreviewChildObjectList>(0, wxString())), m_framed(options.framed),
-      m_zoomMode(options.zoomMode), m_title(options.title), m_secondTitle(options.secondTitle),
-      m_converter(options.converter), m_bitmapHelper(std::make_shared<BitmapHelperWin>())
+      m_zoomMode(options.zoomMode), m_title(options.title), m_secondTitle(options.secondTitle)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_autoSplit = m_imageSize.x > m_imageSize.y ? PreviewViewMode::Stacked : PreviewViewMode::SideBySide;
@@ -78,16 +84,15 @@ Preview::Preview(wxWindow* parent, const PreviewOptions& options)
 
     UpdateViewSize();
     SnapZoom(options.zoom.num, options.zoom.den);
-    m_bufferScale = m_maskScale = m_zoomDen;
     const PreviewArt& art = GetPreviewArt();
     MakeAlphaBitmap(m_zoomLabelCap, art.zoomLabelCap, 1.0);
     MakeAlphaBitmap(m_zoomLabelFill, art.zoomLabelFill, 1.0);
 
     SetViewCentreAt(wxPoint(0, 0), 0);
-    m_hasMask = m_maskFilter || (m_record && (m_record->haveMask || m_record->imageCase == 4));
-    UpdateFilterData(true);
+    grid_.SetHasMask(m_maskFilter || (m_record && (m_record->haveMask || m_record->imageCase == 4)));
+    grid_.Start(m_zoomDen, m_hasImage);
     Rebuild(false);
-    if (m_hasMask)
+    if (grid_.HasMask())
         m_checkerBrush = MakeCheckerBrush();
 
     for (PreviewChildObjectList* list : options.lists)
@@ -116,13 +121,13 @@ Preview::Preview(wxWindow* parent, const PreviewOptions& options)
 Preview::~Preview()
 {
     if (GetParent() && GetParent()->IsBeingDeleted())
-        m_threadManager = nullptr; // every block can go at once
+        grid_.ForgetScheduler();
     else
         for (PreviewChildObjectList* list : m_objectLists)
             list->RemoveListener(this);
     DeleteSeparator();
     m_ownObjects->RemoveListener(this);
-    ReleaseAll();
+    grid_.ReleaseAll();
 }
 
 void Preview::CreateSeparator()
@@ -158,9 +163,7 @@ PreviewSeparator* Preview::GetSeparator() const
 
 void Preview::SetFilter(FilterObjectPreview* filter, FullImageBufferSet* fullImageSet)
 {
-    m_filter = filter;
-    m_effectOn = filter != nullptr;
-    m_fullImageSet = fullImageSet;
+    grid_.SetFilter(filter, fullImageSet);
     Rebuild(true);
     Refresh(false);
 }
@@ -213,9 +216,9 @@ void Preview::NotifyZoom()
 
 namespace
 {
-bool TilePixel(const std::list<PreviewTile*>& tiles, wxPoint point, uint16_t* values, bool effect)
+bool TilePixel(const PreviewBlockGrid::TileList& tiles, wxPoint point, uint16_t* values, bool effect)
 {
-    for (PreviewTile* tile : tiles)
+    for (const auto& tile : tiles)
         if (tile->GetRect().Contains(point))
         {
             short samples[4] = {0, 0, 0, 0};
@@ -231,12 +234,12 @@ bool TilePixel(const std::list<PreviewTile*>& tiles, wxPoint point, uint16_t* va
 
 bool Preview::GetOriginalPixel(wxPoint point, uint16_t* values)
 {
-    return m_visibleRect.Contains(point) && TilePixel(m_tiles, point, values, false);
+    return m_visibleRect.Contains(point) && TilePixel(grid_.GetTiles(), point, values, false);
 }
 
 bool Preview::GetFilteredPixel(wxPoint point, uint16_t* values)
 {
-    return m_visibleRect.Contains(point) && TilePixel(m_tiles, point, values, true);
+    return m_visibleRect.Contains(point) && TilePixel(grid_.GetTiles(), point, values, true);
 }
 
 wxColour Preview::GetInheritedBackground() const
@@ -319,4 +322,34 @@ bool Preview::AcceptsFocusFromKeyboard() const
 {
     return AcceptsFocus() &&
            (m_visibleRect.width < m_filterRect.width || m_visibleRect.height < m_filterRect.height);
+}
+
+void Preview::Rebuild(bool full)
+{
+    if (!m_hasImage)
+        return;
+    grid_.Rebuild({.filterRect = m_filterRect,
+                   .visibleRect = m_visibleRect,
+                   .imageSize = m_imageSize,
+                   .zoomNum = m_zoomNum,
+                   .zoomDen = m_zoomDen,
+                   .printFactor = m_printFactor,
+                   .colourView = m_colourView},
+                  full);
+    UpdateVisibleTiles();
+}
+
+void Preview::InvalidateBuffers(bool refresh)
+{
+    grid_.InvalidateFiltered();
+    UpdateVisibleTiles();
+    if (refresh)
+        RefreshImageArea();
+}
+
+void Preview::UpdateVisibleTiles()
+{
+    const bool known =
+        m_viewMode >= PreviewViewMode::Original && m_viewMode <= PreviewViewMode::SeparatorKept;
+    grid_.RenderVisible(m_visibleRect, known, known && m_viewMode != PreviewViewMode::Original);
 }

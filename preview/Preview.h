@@ -1,5 +1,6 @@
 #pragma once
 
+#include "preview/PreviewBlockGrid.h"
 #include "preview/PreviewCodes.h"
 #include "preview/PreviewGeometry.h"
 #include "preview/PreviewNotification.h"
@@ -16,7 +17,6 @@
 #include <wx/control.h>
 #include <wx/cursor.h>
 #include <wx/image.h>
-#include <wx/thread.h>
 
 class BitmapHelperWin;
 class ColourConverterSimple;
@@ -111,11 +111,11 @@ public:
     wxString GetTitle() const { return m_title; }
 
     // Block grid.
-    int RequestBuffer(PreviewBuffer* buffer) override;
-    bool HasScheduler() const override { return m_threadManager != nullptr; }
+    int RequestBuffer(PreviewBuffer* buffer) override { return grid_.RequestBuffer(buffer); }
+    bool HasScheduler() const override { return grid_.HasScheduler(); }
     wxEvtHandler* GetPieceHandler() override { return this; }
-    const std::list<PreviewTile*>& GetTiles() const { return m_tiles; }
-    size_t GetBlockCount() const { return m_sourceBuffers.size() + m_filteredBuffers.size(); }
+    const PreviewBlockGrid::TileList& GetTiles() const { return grid_.GetTiles(); }
+    size_t GetBlockCount() const { return grid_.GetBlockCount(); }
 
     void OnPreviewUpdate(PreviewChildObjectList* source, PreviewChildEvent* event, PreviewChildObject* child,
                          wxRect* rect) override;
@@ -136,16 +136,12 @@ public:
     wxPoint ToSideLocal(const wxPoint& windowPoint) const;
     // PreviewCursor::Object leaves the cursor to an object.
     void SetCursorId(PreviewCursor id);
-    PreviewCursor GetCursorId() const { return m_cursorId; }
     bool CanPan() const;
     void UpdateRubberBand(const wxPoint& windowPoint);
     bool IsCaptured() const { return m_captured; }
-    PreviewChildObject* GetHoverObject() const { return m_hoverObject; }
 
     // Paints everything into a device context of the client's size; the paint handler's body.
     void Draw(wxDC& dc, const wxRegion& update);
-    // Held while painting; a paint that finds it held draws nothing.
-    wxMutex& GetPaintMutex() { return m_paintMutex; }
 
 protected:
     void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
@@ -162,22 +158,8 @@ protected:
     PreviewCursor m_cursorId = PreviewCursor::Object;
 
 private:
-    using BufferList = std::list<PreviewBuffer*>;
-
     // Block grid.
     void Rebuild(bool full);
-    void UpdateFilterData(bool force);
-    void CreateImageBlocks(wxSize cell, bool aligned);
-    void CreateMaskBlocks(wxSize cell, bool aligned);
-    void CreateTiles(wxSize tile);
-    void ClearTiles();
-    void DropTilesOutside(const wxRect& keep);
-    bool ReleaseImageBuffers(bool all);
-    bool ReleaseMaskBuffers(bool all);
-    bool SweepBuffers(BufferList& list);
-    bool ReleaseList(BufferList& list);
-    bool DeleteBuffer(PreviewBuffer* buffer);
-    void ReleaseAll();
     void UpdateVisibleTiles();
 
     // Geometry.
@@ -249,14 +231,10 @@ private:
     wxRect GetFrameRect() const;
 
     double m_printFactor = 1.0;
-    FilterObjectPreview* m_filter;
     FilterObjectPreview* m_maskFilter;
     FilterRecord* m_record;
-    std::list<PreviewTile*> m_tiles;
-    BufferList m_sourceBuffers, m_maskSourceBuffers, m_filteredBuffers, m_maskBuffers;
-    FullImageBufferSet* m_fullImageSet;
-    FilterThreadManager* m_threadManager;
-    FilterData* m_filterData = nullptr;
+    std::shared_ptr<BitmapHelperWin> m_bitmapHelper;
+    PreviewBlockGrid grid_;
     wxRect m_filterRect;
     wxSize m_imageSize;
     wxSize m_viewSize;
@@ -267,12 +245,9 @@ private:
     int m_printUnit = 0;
     wxBitmap m_rulerLeft, m_rulerRight, m_rulerFill;
     int m_zoomNum = 1, m_zoomDen = 1;
-    int m_maskScale = 1, m_bufferScale = 1;
     PreviewTool m_tool = PreviewTool::Hand, m_activeTool = PreviewTool::Hand;
     wxCursor m_customCursor, m_customCursorOutside;
     wxString m_customToolName;
-    bool m_effectOn;
-    bool m_hasMask = false;
     PreviewViewMode m_viewMode;
     bool m_split;
     PreviewViewMode m_autoSplit = PreviewViewMode::SideBySide; // the orientation of SplitByShape
@@ -282,8 +257,6 @@ private:
     bool m_separatorView = false;
     std::shared_ptr<PreviewChildObjectList> m_ownObjects;
     Navigator* m_loupe = nullptr;
-    wxMutex m_paintMutex{wxMUTEX_RECURSIVE};
-    wxMutex m_tileMutex{wxMUTEX_RECURSIVE};
     bool m_framed;
     int m_frameBorder = 3;
     bool m_showTitle = false, m_showSecondTitle = false;
@@ -310,7 +283,6 @@ private:
     wxString m_title, m_secondTitle;
     wxPoint m_markPoint{0, 0};
     wxBitmap m_zoomLabelCap, m_zoomLabelFill;
-    ColourConverterSimple* m_converter;
     int m_wheelRemainder = 0;
     int m_keyState = 0; // the key filter's last mask: the space bar is read from it
     wxRealPoint m_pressCentre;
@@ -319,7 +291,6 @@ private:
     bool m_working = false;
     wxString m_workingText;
     double m_workingProgress = -1.0;
-    std::shared_ptr<BitmapHelperWin> m_bitmapHelper;
     bool m_hasImage = false;
 
     wxDECLARE_EVENT_TABLE();

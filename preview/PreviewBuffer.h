@@ -47,7 +47,6 @@ public:
     int GetGeneration() const { return generation_; }
     int GetCost() const { return cost_; }
     int32_t GetScale() const override { return scale_; }
-    int GetLayout() const { return layout_; }
     wxRect GetRect() const { return rect_; }
     wxRect GetScaledRect() const { return scaledRect_; }
     qorRect* GetRect(qorRect* out) const override;

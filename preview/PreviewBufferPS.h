@@ -21,8 +21,6 @@ public:
     void PrepareCompute() override {}
     void UpdateCost() override { cost_ = 1; }
 
-    bool IsMask() const { return isMask_; }
-
 private:
     struct Steps
     {

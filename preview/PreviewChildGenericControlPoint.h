@@ -87,7 +87,6 @@ public:
     bool IsGroupMember() const { return m_groupId != -1 && m_groupId != m_id; }
     bool IsUngrouped() const { return m_groupId == -1; }
     void SetGroupSelected(bool selected) { m_groupSelected = selected; }
-    int GetShortCount() const { return m_shortCount; }
     SliderDefinitionRegistry* GetDefinitions() const { return m_definitions; }
 
     // For sorting an object list by id; 0 unless both are control points.
@@ -101,7 +100,6 @@ public:
 
     int GetPart() const { return m_part; }
     int GetCursorKind() const { return m_cursorKind; }
-    int GetLabelKind() const { return m_labelKind; }
 
 private:
     void Setup(SliderDefinitionRegistry* registry);

@@ -42,7 +42,6 @@ public:
     void SetBounds(const wxRect& bounds);
     // The main preview's visible rectangle; reports an update when it changed.
     void SetViewRect(const wxRect& rect);
-    wxRect GetBounds() const { return m_bounds; }
     int GetPart() const { return m_part; }
 
 private:

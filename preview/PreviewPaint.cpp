@@ -35,19 +35,12 @@ void Preview::OnTilePiece(wxCommandEvent& event)
 {
     // The tile may have been deleted since it posted the event.
     const wxObject* object = event.GetEventObject();
-    for (PreviewTile* tile : m_tiles)
-        if (static_cast<wxObject*>(tile) == object)
-        {
-            tile->RenderNextPiece();
-            return;
-        }
+    if (PreviewTile* tile = grid_.FindTile(object))
+        tile->RenderNextPiece();
 }
 
 void Preview::Draw(wxDC& dc, const wxRegion& update)
 {
-    // A paint that finds another one under way draws nothing rather than waiting for it.
-    if (m_paintMutex.TryLock() != wxMUTEX_NO_ERROR)
-        return;
     const wxRect client(GetClientSize());
     // While captured the pointer is not asked for: that is a round trip to the display server.
     const bool drawAll = m_captured || client.Contains(ScreenToClient(wxGetMousePosition()));
@@ -74,7 +67,6 @@ void Preview::Draw(wxDC& dc, const wxRegion& update)
     }
     if (m_hasImage && m_separatorView)
         DrawSeparatorDecoration(dc, true);
-    m_paintMutex.Unlock();
 }
 
 void Preview::DrawSide(wxDC& dc, const wxRect& area, bool first, const PreviewViewInfo& view, bool drawAll)
@@ -84,7 +76,7 @@ void Preview::DrawSide(wxDC& dc, const wxRect& area, bool first, const PreviewVi
     wxBitmap bitmap(area.width, area.height);
     wxMemoryDC side(bitmap);
     side.SetPen(*wxTRANSPARENT_PEN);
-    side.SetBrush(m_hasMask && m_checkerBrush ? *m_checkerBrush : wxBrush(GetInheritedBackground()));
+    side.SetBrush(grid_.HasMask() && m_checkerBrush ? *m_checkerBrush : wxBrush(GetInheritedBackground()));
     side.DrawRectangle(0, 0, area.width, area.height);
     if (!first)
         DrawTiles(side, true);
@@ -173,18 +165,15 @@ void Preview::DrawTileBitmap(wxDC& dc, PreviewTile* tile, bool effect)
 
 void Preview::DrawTiles(wxDC& dc, bool effect)
 {
-    if (m_tileMutex.TryLock() != wxMUTEX_NO_ERROR)
-        return;
-    for (PreviewTile* tile : m_tiles)
+    for (const auto& tile : grid_.GetTiles())
         if (tile->GetRect().Intersects(m_visibleRect))
-            DrawTileBitmap(dc, tile, effect);
-    m_tileMutex.Unlock();
+            DrawTileBitmap(dc, tile.get(), effect);
 }
 
 void Preview::DrawSeparatedTiles(wxDC& dc)
 {
     PreviewSeparator* separator = GetSeparator();
-    if (!separator || m_tileMutex.TryLock() != wxMUTEX_NO_ERROR)
+    if (!separator)
         return;
     for (int side = 0; side < 2; ++side)
     {
@@ -193,12 +182,11 @@ void Preview::DrawSeparatedTiles(wxDC& dc)
         if (region.IsEmpty())
             continue;
         dc.SetDeviceClippingRegion(region);
-        for (PreviewTile* tile : m_tiles)
+        for (const auto& tile : grid_.GetTiles())
             if (tile->GetRect().Intersects(m_visibleRect))
-                DrawTileBitmap(dc, tile, side == 0);
+                DrawTileBitmap(dc, tile.get(), side == 0);
     }
     dc.DestroyClippingRegion();
-    m_tileMutex.Unlock();
 }
 
 void Preview::DrawGap(wxDC& dc, const wxRect& frameRect, const wxRect& update)

@@ -341,16 +341,6 @@ void PreviewTile::SetColourView(int colourView)
     m_right.image.reset();
 }
 
-unsigned char* PreviewTile::GetAlphaData(wxSize* size) const
-{
-    const wxImage* image = m_left.image ? m_left.image.get() : m_right.image.get();
-    if (!m_hasAlpha || !image)
-        return nullptr;
-    if (size)
-        *size = image->GetSize();
-    return image->GetAlpha();
-}
-
 wxColour PreviewTile::GetSourceColour(wxPoint point)
 {
     if (!m_left.block)

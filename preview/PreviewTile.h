@@ -52,7 +52,6 @@ public:
     const wxImage* GetLeftImage() const { return m_left.image.get(); }
     const wxImage* GetRightImage() const { return m_right.image.get(); }
     // The alpha plane of the images, or null.
-    unsigned char* GetAlphaData(wxSize* size) const;
     wxColour GetSourceColour(wxPoint point);
     bool GetSourcePixel(wxPoint point, short values[4]);
     bool GetEffectPixel(wxPoint point, short values[4]);

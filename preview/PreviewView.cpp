@@ -245,8 +245,7 @@ void Preview::SetColourView(int colourView)
     if (colourView == m_colourView)
         return;
     m_colourView = colourView;
-    for (PreviewTile* tile : m_tiles)
-        tile->SetColourView(colourView);
+    grid_.SetColourView(colourView);
     UpdateVisibleTiles();
     RefreshImageArea();
 }
@@ -373,8 +372,8 @@ void Preview::SetupImage()
     const qorRect filter = GetRecordFilterRect(m_record);
     m_filterRect = wxRect(filter.x, filter.y, filter.width, filter.height);
     m_imageSize = size;
-    m_hasMask = m_maskFilter || m_record->haveMask || m_record->imageCase == 4;
-    if (m_hasMask && !m_checkerBrush)
+    grid_.SetHasMask(m_maskFilter || m_record->haveMask || m_record->imageCase == 4);
+    if (grid_.HasMask() && !m_checkerBrush)
         m_checkerBrush = MakeCheckerBrush();
     m_autoSplit = size.x > size.y ? PreviewViewMode::Stacked : PreviewViewMode::SideBySide;
     if (m_zoomMode == PreviewZoomMode::Fit)
@@ -397,9 +396,10 @@ void Preview::ClearImage()
     m_imageSize = wxSize();
     SnapZoom(1, 1);
     SetViewCentreAt(wxPoint(0, 0), CentreBoth);
-    m_separatorView = m_hasMask = false;
+    m_separatorView = false;
+    grid_.SetHasMask(false);
     DeleteSeparator();
-    ReleaseAll();
+    grid_.ReleaseAll();
     SetTitles(wxString(), wxString());
     Refresh(false);
 }

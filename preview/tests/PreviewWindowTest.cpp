@@ -6,7 +6,7 @@
 #include "preview/tests/StubChildObject.h"
 #include "widgets/tests/support/GuiTest.h"
 
-#include <thread>
+#include <atomic>
 
 namespace
 {
@@ -341,31 +341,6 @@ TEST_F(PreviewWindowTest, ClearAndSetupAgain)
     const wxImage shot = Paint(preview);
     const wxRect area = preview->GetImageArea();
     EXPECT_EQ(PixelAt(shot, area.x + 3, area.y + 4), Expected(image, 3, 4, false));
-}
-
-TEST_F(PreviewWindowTest, PaintWhileAnotherHoldsThePaintLockDrawsNothing)
-{
-    FakeImage image(300, 200, 3, 1);
-    Preview* preview = Make(image, 1, 1, PreviewViewMode::Original);
-    RunPendingEvents();
-    std::atomic<bool> held{false}, release{false};
-    std::thread holder(
-        [&]
-        {
-            wxMutexLocker lock(preview->GetPaintMutex());
-            held = true;
-            while (!release)
-                wxMilliSleep(1);
-        });
-    while (!held)
-        wxMilliSleep(1);
-    const wxImage shot = PaintToImage(preview->GetClientSize(),
-                                      [&](wxDC& dc) { preview->Draw(dc, wxRegion(0, 0, 400, 300)); });
-    release = true;
-    holder.join();
-    for (int y = 0; y < shot.GetHeight(); y += 7)
-        for (int x = 0; x < shot.GetWidth(); x += 7)
-            ASSERT_EQ(PixelAt(shot, x, y), wxColour(255, 0, 255)) << x << "," << y;
 }
 
 TEST_F(PreviewWindowTest, WithoutASetTheFilterNeverRunsTwiceAtOnce)
