@@ -4,29 +4,29 @@ double ControlPoint::GetValue(int index) const
 {
     if (index < 0 || index >= GetCount())
         return 0.0;
-    return m_values[index];
+    return values_[index];
 }
 
 void ControlPoint::SetValue(int index, double value)
 {
     if (index >= 0 && index < GetCount())
-        m_values[index] = value;
+        values_[index] = value;
 }
 
 void ControlPoint::SetRelativeSize(double fraction)
 {
-    m_size = static_cast<double>(static_cast<long long>(fraction * m_scale));
+    size_ = static_cast<double>(static_cast<long long>(fraction * scale_));
 }
 
 void ControlPoint::SetColourInfo(const ColourValue& colour)
 {
-    m_colourInfo = colour;
-    m_colour.Set(colour.rgb[0] & 0xff, colour.rgb[1] & 0xff, colour.rgb[2] & 0xff, 255);
-    m_hasColour = true;
+    colourInfo_ = colour;
+    colour_.Set(colour.rgb[0] & 0xff, colour.rgb[1] & 0xff, colour.rgb[2] & 0xff, 255);
+    hasColour_ = true;
 }
 
 void ControlPoint::ResetValues(int count, double scale)
 {
-    m_values.assign(count > 0 ? count : 0, 0.0);
-    m_scale = scale;
+    values_.assign(count > 0 ? count : 0, 0.0);
+    scale_ = scale;
 }

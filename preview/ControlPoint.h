@@ -20,36 +20,36 @@ public:
     double GetValue(int index) const;
     // Ignored outside the values; stored as given, unlimited.
     void SetValue(int index, double value);
-    int GetCount() const { return static_cast<int>(m_values.size()); }
+    int GetCount() const { return static_cast<int>(values_.size()); }
 
-    double GetSize() const { return m_size; }
-    void SetSize(int size) { m_size = size; }
-    double GetScale() const { return m_scale; }
-    double GetRelativeSize() const { return m_size / m_scale; }
+    double GetSize() const { return size_; }
+    void SetSize(int size) { size_ = size; }
+    double GetScale() const { return scale_; }
+    double GetRelativeSize() const { return size_ / scale_; }
     // Whole image pixels: the stored size of a point is always a whole number after this.
     void SetRelativeSize(double fraction);
 
-    wxPoint GetPosition() const { return m_position; }
-    void SetPosition(const wxPoint& position) { m_position = position; }
-    int GetId() const { return m_id; }
-    void SetId(int id) { m_id = id; }
+    wxPoint GetPosition() const { return position_; }
+    void SetPosition(const wxPoint& position) { position_ = position; }
+    int GetId() const { return id_; }
+    void SetId(int id) { id_ = id; }
 
     // The colour sampled under the point; it stays valid until the point moves.
     void SetColourInfo(const ColourValue& colour);
-    bool HasColour() const { return m_hasColour; }
-    const wxColour& GetColour() const { return m_colour; }
-    const ColourValue& GetColourInfo() const { return m_colourInfo; }
+    bool HasColour() const { return hasColour_; }
+    const wxColour& GetColour() const { return colour_; }
+    const ColourValue& GetColourInfo() const { return colourInfo_; }
 
 protected:
     // Gives the point `count` zero values and the largest size `scale`.
     void ResetValues(int count, double scale);
 
-    wxPoint m_position;
-    double m_size = 0.0;
-    double m_scale = 200.0;
-    std::vector<double> m_values;
-    int m_id = -1;
-    bool m_hasColour = false;
-    wxColour m_colour;
-    ColourValue m_colourInfo{};
+    wxPoint position_;
+    double size_ = 0.0;
+    double scale_ = 200.0;
+    std::vector<double> values_;
+    int id_ = -1;
+    bool hasColour_ = false;
+    wxColour colour_;
+    ColourValue colourInfo_{};
 };

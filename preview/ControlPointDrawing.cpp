@@ -36,28 +36,28 @@ constexpr int seventeenTicks[] = {0, 6, 11, 17, 22, 28, 33, 39, 45, 50, 56, 61, 
 void PreviewChildGenericControlPoint::Draw(wxDC& dc, const wxRect&, const PreviewViewInfo& view, bool, bool,
                                            bool drawAll)
 {
-    dc.SetFont(m_sliderFont);
+    dc.SetFont(sliderFont_);
     dc.SetTextForeground(*wxBLACK);
-    if (m_drawOnlySelected && !drawAll && !m_selected)
+    if (drawOnlySelected_ && !drawAll && !selected_)
         return;
     const ControlPointLayout layout = Layout(view);
     int focus = -2;
-    if (m_pressed && (m_part == PartMarker || m_part == PartSizeKnob || m_part == PartSliderKnob))
+    if (pressed_ && (part_ == PartMarker || part_ == PartSizeKnob || part_ == PartSliderKnob))
     {
         DrawSizeRing(dc, view);
-        if (m_part == PartSizeKnob)
+        if (part_ == PartSizeKnob)
             focus = -1;
-        else if (m_part == PartSliderKnob)
-            focus = m_partIndex;
+        else if (part_ == PartSliderKnob)
+            focus = partIndex_;
     }
     if (focus == -2)
         DrawMarker(dc, layout, view);
     else
         DrawCrosshair(dc, layout.screen);
-    if (!m_selected)
+    if (!selected_)
         return;
-    const int num = std::max(view.m_zoomNum, 1), den = std::max(view.m_zoomDen, 1);
-    const wxSize clip(view.m_visibleRect.width * num / den, view.m_visibleRect.height * num / den);
+    const int num = std::max(view.zoomNum_, 1), den = std::max(view.zoomDen_, 1);
+    const wxSize clip(view.visibleRect_.width * num / den, view.visibleRect_.height * num / den);
     DrawConnector(dc, layout, focus);
     DrawRows(dc, layout, focus, clip);
     if (focus == -2)
@@ -66,23 +66,23 @@ void PreviewChildGenericControlPoint::Draw(wxDC& dc, const wxRect&, const Previe
 
 void PreviewChildGenericControlPoint::DrawSizeRing(wxDC& dc, const PreviewViewInfo& view)
 {
-    const SizeRingView ring{view.m_visibleRect, view.m_zoomNum, view.m_zoomDen, m_position, m_size};
-    if (m_ringStale || view.m_visibleRect != m_ringRect || view.m_zoomNum != m_ringZoomNum ||
-        view.m_zoomDen != m_ringZoomDen)
+    const SizeRingView ring{view.visibleRect_, view.zoomNum_, view.zoomDen_, position_, size_};
+    if (ringStale_ || view.visibleRect_ != ringRect_ || view.zoomNum_ != ringZoomNum_ ||
+        view.zoomDen_ != ringZoomDen_)
     {
-        m_ringStale = false;
-        m_ringRect = view.m_visibleRect;
-        m_ringZoomNum = view.m_zoomNum;
-        m_ringZoomDen = view.m_zoomDen;
+        ringStale_ = false;
+        ringRect_ = view.visibleRect_;
+        ringZoomNum_ = view.zoomNum_;
+        ringZoomDen_ = view.zoomDen_;
         const wxRect bounds = SizeRingBounds(ring);
-        m_ringOrigin = bounds.GetTopLeft();
-        m_ringPicture = bounds.IsEmpty() ? wxBitmap() : MakeRgbaBitmap(bounds.width, bounds.height);
-        if (m_ringPicture.IsOk())
-            AccessRgbaPixels(m_ringPicture, [&](const RgbaPixels& pixels)
-                             { FillSizeRing(pixels, m_ringOrigin, ring, m_ringTables); });
+        ringOrigin_ = bounds.GetTopLeft();
+        ringPicture_ = bounds.IsEmpty() ? wxBitmap() : MakeRgbaBitmap(bounds.width, bounds.height);
+        if (ringPicture_.IsOk())
+            AccessRgbaPixels(ringPicture_, [&](const RgbaPixels& pixels)
+                             { FillSizeRing(pixels, ringOrigin_, ring, ringTables_); });
     }
-    if (m_ringPicture.IsOk())
-        dc.DrawBitmap(m_ringPicture, m_ringOrigin, true);
+    if (ringPicture_.IsOk())
+        dc.DrawBitmap(ringPicture_, ringOrigin_, true);
 }
 
 void PreviewChildGenericControlPoint::DrawMarker(wxDC& dc, const ControlPointLayout& layout,
@@ -91,24 +91,24 @@ void PreviewChildGenericControlPoint::DrawMarker(wxDC& dc, const ControlPointLay
     const wxPoint& screen = layout.screen;
     if (!IsGroupMember())
     {
-        const wxBitmap& picture = m_active && m_focusRow == -2 ? m_activeMarkerPicture
-                                  : IsGroup() && !m_selected   ? m_groupMarkerPicture
-                                                               : m_markerPicture;
+        const wxBitmap& picture = active_ && focusRow_ == -2 ? activeMarkerPicture_
+                                  : IsGroup() && !selected_  ? groupMarkerPicture_
+                                                             : markerPicture_;
         DrawCentred(dc, picture, screen);
     }
-    else if (m_groupSelected)
-        DrawCentred(dc, m_memberMarkerPicture, screen);
+    else if (groupSelected_)
+        DrawCentred(dc, memberMarkerPicture_, screen);
 
-    if (m_labelKind != 3 || !m_definitions)
+    if (labelKind_ != 3 || !definitions_)
         return;
-    const int num = std::max(view.m_zoomNum, 1), den = std::max(view.m_zoomDen, 1);
-    const wxSize clip(view.m_visibleRect.width * num / den, view.m_visibleRect.height * num / den);
-    if (!m_selected)
+    const int num = std::max(view.zoomNum_, 1), den = std::max(view.zoomDen_, 1);
+    const wxSize clip(view.visibleRect_.width * num / den, view.visibleRect_.height * num / den);
+    if (!selected_)
         DrawLabel(dc, wxPoint(screen.x + layout.dir * (layout.half + 3), screen.y),
-                  (layout.dir > 0 ? 0 : AlignLeft) | AlignMiddle, clip, m_definitions->GetCaption());
+                  (layout.dir > 0 ? 0 : AlignLeft) | AlignMiddle, clip, definitions_->GetCaption());
     else
         DrawLabel(dc, wxPoint(screen.x, screen.y - layout.vdir * (layout.half + 3)),
-                  AlignCentre | (layout.vdir > 0 ? AlignAbove : 0), clip, m_definitions->GetCaption());
+                  AlignCentre | (layout.vdir > 0 ? AlignAbove : 0), clip, definitions_->GetCaption());
 }
 
 void PreviewChildGenericControlPoint::DrawCrosshair(wxDC& dc, const wxPoint& screen)
@@ -133,10 +133,10 @@ void PreviewChildGenericControlPoint::DrawHaloLine(wxDC& dc, const wxPoint& from
 {
     if (from.y == to.y)
         for (int x = std::min(from.x, to.x); x <= std::max(from.x, to.x); ++x)
-            dc.DrawBitmap(m_halo1x3, x, from.y - 1, true);
+            dc.DrawBitmap(halo1x3_, x, from.y - 1, true);
     else
         for (int y = std::min(from.y, to.y); y <= std::max(from.y, to.y); ++y)
-            dc.DrawBitmap(m_halo3x1, from.x - 1, y, true);
+            dc.DrawBitmap(halo3x1_, from.x - 1, y, true);
 }
 
 // Both ends included.
@@ -153,7 +153,7 @@ void PreviewChildGenericControlPoint::DrawConnector(wxDC& dc, const ControlPoint
     const wxPoint& screen = layout.screen;
     const int markerEdge = screen.x + layout.dir * layout.half;
     // The piece between marker and spine is as long as the gap less its two ends.
-    dc.DrawBitmap(m_halo9x3, std::min(markerEdge, layout.spineX) + 1, screen.y - 1, true);
+    dc.DrawBitmap(halo9x3_, std::min(markerEdge, layout.spineX) + 1, screen.y - 1, true);
     DrawDarkLine(dc, wxPoint(markerEdge, screen.y), wxPoint(layout.spineX, screen.y),
                  palette::ControlPointDarkLine);
     if (focus == -1 || IsGroupMember() || layout.rows == 0)
@@ -161,8 +161,8 @@ void PreviewChildGenericControlPoint::DrawConnector(wxDC& dc, const ControlPoint
     const int end = focus >= 0 ? layout.rowY[focus] : layout.SpineEndY();
     const int step = layout.vdir;
     for (int y = screen.y + step; y != end; y += step)
-        dc.DrawBitmap(m_halo3x1, layout.spineX - 1, y, true);
-    dc.DrawBitmap(layout.dir > 0 ? m_halo3x1Left : m_halo3x1Right, layout.spineX - 1, end, true);
+        dc.DrawBitmap(halo3x1_, layout.spineX - 1, y, true);
+    dc.DrawBitmap(layout.dir > 0 ? halo3x1Left_ : halo3x1Right_, layout.spineX - 1, end, true);
     DrawDarkLine(dc, wxPoint(layout.spineX, screen.y), wxPoint(layout.spineX, end),
                  palette::ControlPointDarkLine);
 }
@@ -192,13 +192,13 @@ void PreviewChildGenericControlPoint::DrawSizeRow(wxDC& dc, const ControlPointLa
         DrawHaloLine(dc, wxPoint(layout.spineX, y), wxPoint(knobX, y));
         DrawDarkLine(dc, wxPoint(layout.spineX, y), wxPoint(knobX, y), palette::ControlPointDarkLine);
     }
-    const wxBitmap& knob = m_active && m_focusRow == -1 ? m_sizeKnobHotPicture : m_sizeKnobPicture;
+    const wxBitmap& knob = active_ && focusRow_ == -1 ? sizeKnobHotPicture_ : sizeKnobPicture_;
     dc.DrawBitmap(knob, layout.SpanLeft(offset, KnobWidth), y - 3, true);
 
     const SliderDefinition& size = SizeDefinition();
     const wxPoint anchor(screen.x - layout.dir * (layout.half - 2), y);
     const int away = (layout.dir > 0 ? AlignLeft : 0) | AlignMiddle;
-    if (m_labelKind == 1)
+    if (labelKind_ == 1)
         DrawLabel(dc, anchor - wxPoint(layout.dir * 5, 0), away, clip, size.label);
     else
         DrawLabel(dc, anchor, away, clip, size.abbreviation);
@@ -242,14 +242,14 @@ void PreviewChildGenericControlPoint::DrawRows(wxDC& dc, const ControlPointLayou
     if (focus < 0)
         DrawSizeRow(dc, layout, focus, clip);
     // While a value is dragged only its own row shows; the size's is the size row.
-    if (focus == -1 || IsGroupMember() || !m_definitions)
+    if (focus == -1 || IsGroupMember() || !definitions_)
         return;
     const int away = (layout.dir > 0 ? AlignLeft : 0) | AlignMiddle;
     for (int i = 0; i < layout.shown; ++i)
     {
         if (!layout.rowShown[i] || (focus >= 0 && i != focus))
             continue;
-        const SliderDefinition& definition = *m_definitions->GetByIndex(i);
+        const SliderDefinition& definition = *definitions_->GetByIndex(i);
         const int y = layout.rowY[i];
         const int offset = static_cast<int>(layout.knobOffsets[i]);
         const int knobX = layout.trackX + layout.dir * offset;
@@ -267,18 +267,18 @@ void PreviewChildGenericControlPoint::DrawRows(wxDC& dc, const ControlPointLayou
             DrawHaloLine(dc, wxPoint(layout.spineX, y), wxPoint(knobX, y));
             DrawDarkLine(dc, wxPoint(layout.spineX, y), wxPoint(knobX, y), palette::ControlPointDarkLine);
         }
-        const bool hot = dragged || (m_active && m_focusRow == i);
-        dc.DrawBitmap(hot ? m_knobHotPicture : m_knobPicture, layout.SpanLeft(offset - 1, KnobWidth), y - 3,
+        const bool hot = dragged || (active_ && focusRow_ == i);
+        dc.DrawBitmap(hot ? knobHotPicture_ : knobPicture_, layout.SpanLeft(offset - 1, KnobWidth), y - 3,
                       true);
 
         const wxPoint anchor(layout.spineX - layout.dir * 4, y);
-        const bool hovered = m_labelKind == 2 && m_partIndex == i;
+        const bool hovered = labelKind_ == 2 && partIndex_ == i;
         if (!hovered || !DrawLabel(dc, anchor, away, clip, definition.label))
             DrawLabel(dc, anchor, away, clip, definition.abbreviation);
         if (dragged)
             DrawLabel(dc, wxPoint(layout.spineX + (layout.dir > 0 ? 112 : -111), y),
                       (layout.dir > 0 ? 0 : AlignLeft) | AlignMiddle, clip,
-                      FormatValueText(m_values[i], definition));
+                      FormatValueText(values_[i], definition));
     }
 }
 
@@ -286,10 +286,10 @@ void PreviewChildGenericControlPoint::DrawToggle(wxDC& dc, const ControlPointLay
 {
     if (IsGroupMember() || !layout.hasToggle)
         return;
-    const bool up = (layout.vdir < 0) != m_expanded;
-    const bool hot = m_part == PartToggle && (m_togglePressed || !m_pressed);
-    const wxBitmap& picture = up ? (hot ? m_expandUpHotPicture : m_expandUpPicture)
-                                 : (hot ? m_expandDownHotPicture : m_expandDownPicture);
+    const bool up = (layout.vdir < 0) != expanded_;
+    const bool hot = part_ == PartToggle && (togglePressed_ || !pressed_);
+    const wxBitmap& picture = up ? (hot ? expandUpHotPicture_ : expandUpPicture_)
+                                 : (hot ? expandDownHotPicture_ : expandDownPicture_);
     dc.DrawBitmap(picture, layout.toggle.GetTopLeft(), true);
 }
 
@@ -309,10 +309,10 @@ bool PreviewChildGenericControlPoint::DrawLabel(wxDC& dc, const wxPoint& anchor,
                                             : anchor.y;
     if (!wxRect(wxPoint(0, 0), clip).Contains(wxRect(x, y, width, height)))
         return false;
-    dc.DrawBitmap(m_barLeft, x - 2, y + 1, true);
+    dc.DrawBitmap(barLeft_, x - 2, y + 1, true);
     for (int column = x + 1; column <= x + width - 2; ++column)
-        dc.DrawBitmap(m_barMiddle, column, y + 1, true);
-    dc.DrawBitmap(m_barRight, x + width - 1, y + 1, true);
+        dc.DrawBitmap(barMiddle_, column, y + 1, true);
+    dc.DrawBitmap(barRight_, x + width - 1, y + 1, true);
     dc.DrawText(text, x, y + 1);
     return true;
 }

@@ -21,41 +21,41 @@ bool PreviewChildGenericControlPoint::HitTest(const wxPoint& point, const Previe
 
 void PreviewChildGenericControlPoint::StartValueDrag(int part)
 {
-    const int index = part == PartSizeKnob ? -1 : m_partIndex;
-    m_valueAtPress = part == PartSizeKnob ? m_size : m_values[m_partIndex];
+    const int index = part == PartSizeKnob ? -1 : partIndex_;
+    valueAtPress_ = part == PartSizeKnob ? size_ : values_[partIndex_];
     SendEvent(new PreviewChildEvent(PreviewChildEventType::ValueDragBegins, 0, index));
 }
 
 void PreviewChildGenericControlPoint::OnLeftDown(const wxPoint& point, const PreviewViewInfo& view,
                                                  wxWindow* preview, bool isCurrent)
 {
-    m_pressed = true;
-    m_pressPoint = point;
+    pressed_ = true;
+    pressPoint_ = point;
     // A point created under a press has never been hovered: it is taken by its marker.
-    m_part = m_part == -1 ? PartMarker : HitTestPart(point, view, isCurrent, &m_partIndex);
-    UpdateCursor(preview, m_part, true, view.m_flags);
-    switch (m_part)
+    part_ = part_ == -1 ? PartMarker : HitTestPart(point, view, isCurrent, &partIndex_);
+    UpdateCursor(preview, part_, true, view.flags_);
+    switch (part_)
     {
     case PartMarker:
-        if (!m_selected || IsGroupMember())
+        if (!selected_ || IsGroupMember())
             SelectWithRect(GetRect(), true);
         else
             SetActive(true);
-        m_positionAtPress = m_position;
+        positionAtPress_ = position_;
         break;
     case PartToggle:
-        m_togglePressed = true;
+        togglePressed_ = true;
         break;
     case PartSizeKnob:
     case PartSliderKnob:
-        StartValueDrag(m_part);
+        StartValueDrag(part_);
         break;
     case PartSizeTrack:
     case PartSliderTrack:
         // A press on the filled track takes the knob there at once.
-        m_part = m_part == PartSizeTrack ? PartSizeKnob : PartSliderKnob;
-        StartValueDrag(m_part);
-        m_pressPoint.x = KnobCentreX(m_part, ScreenPosition(view), view);
+        part_ = part_ == PartSizeTrack ? PartSizeKnob : PartSliderKnob;
+        StartValueDrag(part_);
+        pressPoint_.x = KnobCentreX(part_, ScreenPosition(view), view);
         OnDrag(point, view, preview);
         break;
     default:
@@ -66,49 +66,49 @@ void PreviewChildGenericControlPoint::OnLeftDown(const wxPoint& point, const Pre
 
 void PreviewChildGenericControlPoint::OnDrag(const wxPoint& point, const PreviewViewInfo& view, wxWindow*)
 {
-    const wxPoint delta = point - m_pressPoint;
-    const bool shift = HasModifier(view.m_flags, PreviewModifier::Shift);
-    const bool control = HasModifier(view.m_flags, PreviewModifier::Control);
-    const int num = std::max(view.m_zoomNum, 1), den = std::max(view.m_zoomDen, 1);
+    const wxPoint delta = point - pressPoint_;
+    const bool shift = HasModifier(view.flags_, PreviewModifier::Shift);
+    const bool control = HasModifier(view.flags_, PreviewModifier::Control);
+    const int num = std::max(view.zoomNum_, 1), den = std::max(view.zoomDen_, 1);
     const bool panelRight = (Placement(ScreenPosition(view), view) & PanelRight) != 0;
-    switch (m_part)
+    switch (part_)
     {
     case PartMarker:
     {
-        const wxRect& visible = view.m_visibleRect;
-        const wxPoint moved = m_positionAtPress + wxPoint(delta.x * den / num, delta.y * den / num);
-        m_position.x = std::clamp(moved.x, visible.x, visible.x + visible.width - 1);
-        m_position.y = std::clamp(moved.y, visible.y, visible.y + visible.height - 1);
-        m_ringStale = true;
-        m_hasColour = false; // the colour sampled under the point no longer applies
+        const wxRect& visible = view.visibleRect_;
+        const wxPoint moved = positionAtPress_ + wxPoint(delta.x * den / num, delta.y * den / num);
+        position_.x = std::clamp(moved.x, visible.x, visible.x + visible.width - 1);
+        position_.y = std::clamp(moved.y, visible.y, visible.y + visible.height - 1);
+        ringStale_ = true;
+        hasColour_ = false; // the colour sampled under the point no longer applies
         break;
     }
     case PartToggle:
-        m_togglePressed = HitTestPart(point, view, false, nullptr) == PartToggle;
+        togglePressed_ = HitTestPart(point, view, false, nullptr) == PartToggle;
         break;
     case PartSizeKnob:
     {
-        const double previous = m_size;
-        m_size = DragSize(m_valueAtPress, delta.x, panelRight, shift, m_scale, SizeDefinition().marks);
-        if (m_size != static_cast<double>(static_cast<long long>(previous)))
+        const double previous = size_;
+        size_ = DragSize(valueAtPress_, delta.x, panelRight, shift, scale_, SizeDefinition().marks);
+        if (size_ != static_cast<double>(static_cast<long long>(previous)))
         {
-            m_ringStale = true;
-            NotifyValue(SizeDefinition().name, m_size, 0);
-            m_controlDown = control;
-            NotifyGeometry(GetRect(), m_controlDown, false);
+            ringStale_ = true;
+            NotifyValue(SizeDefinition().name, size_, 0);
+            controlDown_ = control;
+            NotifyGeometry(GetRect(), controlDown_, false);
         }
         break;
     }
     case PartSliderKnob:
     {
-        const SliderDefinition& definition = *m_definitions->GetByIndex(m_partIndex);
-        const double value = DragSliderValue(m_valueAtPress, delta.x, panelRight, shift, definition);
-        if (value != m_values[m_partIndex])
+        const SliderDefinition& definition = *definitions_->GetByIndex(partIndex_);
+        const double value = DragSliderValue(valueAtPress_, delta.x, panelRight, shift, definition);
+        if (value != values_[partIndex_])
         {
-            m_values[m_partIndex] = value;
+            values_[partIndex_] = value;
             NotifyValue(definition.name, value, 0);
         }
-        m_controlDown = control;
+        controlDown_ = control;
         break;
     }
     default:
@@ -117,49 +117,49 @@ void PreviewChildGenericControlPoint::OnDrag(const wxPoint& point, const Preview
     NotifyUpdate(GetRect(), true, false, 0);
     // Both report the point being edited, so the loupe can follow it; Ctrl asks for the mask of
     // the value being dragged, and a move has no mask to show.
-    if (m_part == PartMarker)
+    if (part_ == PartMarker)
         NotifyGeometry(GetRect(), false, true);
-    else if (m_part == PartSliderKnob)
-        NotifyGeometry(GetRect(), m_controlDown, true);
+    else if (part_ == PartSliderKnob)
+        NotifyGeometry(GetRect(), controlDown_, true);
 }
 
 void PreviewChildGenericControlPoint::OnLeftUp(const wxPoint& point, const PreviewViewInfo& view,
                                                wxWindow* preview, bool isCurrent)
 {
-    const int part = m_part;
-    if (part == PartMarker && IsGroup() && m_position == m_positionAtPress)
-        SendEvent(new PreviewChildEvent(PreviewChildEventType::GroupMarkerClicked, 0, m_id));
+    const int part = part_;
+    if (part == PartMarker && IsGroup() && position_ == positionAtPress_)
+        SendEvent(new PreviewChildEvent(PreviewChildEventType::GroupMarkerClicked, 0, id_));
     // The end of the edit also ends a mask preview that Ctrl started.
-    if (m_pressed && (part == PartMarker || part == PartSizeKnob || part == PartSliderKnob))
+    if (pressed_ && (part == PartMarker || part == PartSizeKnob || part == PartSliderKnob))
     {
-        m_controlDown = false;
+        controlDown_ = false;
         NotifyGeometry(GetRect(), false, false);
     }
-    m_pressed = false;
-    m_togglePressed = false;
-    m_part = HitTestPart(point, view, isCurrent, &m_partIndex);
-    if (part == PartToggle && m_part == PartToggle)
+    pressed_ = false;
+    togglePressed_ = false;
+    part_ = HitTestPart(point, view, isCurrent, &partIndex_);
+    if (part == PartToggle && part_ == PartToggle)
     {
-        m_expanded = !m_expanded;
-        SendEvent(new PreviewChildEvent(PreviewChildEventType::ExpandToggled, 0, m_expanded ? 1 : 0));
+        expanded_ = !expanded_;
+        SendEvent(new PreviewChildEvent(PreviewChildEventType::ExpandToggled, 0, expanded_ ? 1 : 0));
     }
-    UpdateCursor(preview, m_part, false, view.m_flags);
+    UpdateCursor(preview, part_, false, view.flags_);
     NotifyUpdate(GetRect(), true, true, 0);
-    m_ringPicture = wxBitmap();
-    m_ringZoomNum = -1;
+    ringPicture_ = wxBitmap();
+    ringZoomNum_ = -1;
 }
 
 void PreviewChildGenericControlPoint::OnRightDown(const wxPoint&, const PreviewViewInfo& view,
                                                   wxWindow* preview, bool)
 {
-    UpdateCursor(preview, m_part, false, view.m_flags);
+    UpdateCursor(preview, part_, false, view.flags_);
 }
 
 void PreviewChildGenericControlPoint::OnEnter(const wxPoint& point, const PreviewViewInfo& view,
                                               wxWindow* preview, bool isCurrent)
 {
-    m_part = HitTestPart(point, view, isCurrent, &m_partIndex);
-    UpdateCursor(preview, m_part, true, view.m_flags);
+    part_ = HitTestPart(point, view, isCurrent, &partIndex_);
+    UpdateCursor(preview, part_, true, view.flags_);
 }
 
 void PreviewChildGenericControlPoint::OnHover(const wxPoint& point, const PreviewViewInfo& view,
@@ -170,8 +170,8 @@ void PreviewChildGenericControlPoint::OnHover(const wxPoint& point, const Previe
 
 void PreviewChildGenericControlPoint::OnLeave(const wxPoint&, const PreviewViewInfo& view, wxWindow* preview)
 {
-    m_part = PartNone;
-    UpdateCursor(preview, PartNone, false, view.m_flags);
+    part_ = PartNone;
+    UpdateCursor(preview, PartNone, false, view.flags_);
 }
 
 void PreviewChildGenericControlPoint::UpdateCursor(wxWindow* preview, int part, bool showCaption, int flags)
@@ -202,9 +202,9 @@ void PreviewChildGenericControlPoint::UpdateCursor(wxWindow* preview, int part, 
     }
     if (!showCaption)
         labelKind = 0;
-    if (cursorKind != m_cursorKind)
+    if (cursorKind != cursorKind_)
     {
-        m_cursorKind = cursorKind;
+        cursorKind_ = cursorKind;
         if (preview)
         {
             if (cursorKind == 1 || cursorKind == 2)
@@ -217,9 +217,9 @@ void PreviewChildGenericControlPoint::UpdateCursor(wxWindow* preview, int part, 
                 preview->SetCursor(*wxSTANDARD_CURSOR);
         }
     }
-    if (labelKind != m_labelKind)
+    if (labelKind != labelKind_)
     {
-        m_labelKind = labelKind;
+        labelKind_ = labelKind;
         NotifyUpdate(GetRect(), false, false, 0);
     }
 }

@@ -34,7 +34,7 @@ Navigator::Navigator(wxWindow* parent, wxWindowID id, wxWindowID previewId, cons
                      FilterObjectPreview* filter, FullImageBufferSet* fullImageSet,
                      FilterThreadManager* threadManager, const wxString& name, wxEvtHandler* sink,
                      wxObjectEventFunction clickHandler, ButtonNames* buttonNames, bool showEffect)
-    : m_showEffect(showEffect)
+    : showEffect_(showEffect)
 {
     Create(parent, id, previewId, position, size, record, converter, filter, fullImageSet, threadManager,
            name, sink, clickHandler, buttonNames);
@@ -48,37 +48,37 @@ bool Navigator::Create(wxWindow* parent, wxWindowID id, wxWindowID previewId, co
 {
     if (!wxPanel::Create(parent, id, position, size, wxBORDER_NONE, name))
         return false;
-    m_objects = new PreviewChildObjectList(0, wxString());
-    m_objects->AddListener(this);
-    m_preview = new Preview(this, {.id = previewId,
-                                   .viewMode = OriginalView,
-                                   .record = record,
-                                   .converter = converter,
-                                   .filter = filter,
-                                   .fullImageSet = fullImageSet,
-                                   .threadManager = threadManager,
-                                   .lists = {m_objects},
-                                   .zoomMode = PreviewZoomMode::Fit});
-    m_preview->SetTool(PreviewTool::None);
+    objects_ = new PreviewChildObjectList(0, wxString());
+    objects_->AddListener(this);
+    preview_ = new Preview(this, {.id = previewId,
+                                  .viewMode = OriginalView,
+                                  .record = record,
+                                  .converter = converter,
+                                  .filter = filter,
+                                  .fullImageSet = fullImageSet,
+                                  .threadManager = threadManager,
+                                  .lists = {objects_},
+                                  .zoomMode = PreviewZoomMode::Fit});
+    preview_->SetTool(PreviewTool::None);
     ResetLoupeCentre();
-    CentreLoupe(&m_loupeCentre);
+    CentreLoupe(&loupeCentre_);
 
     const wxWindowID pinId = wxWindow::NewControlId();
-    m_pinButton =
+    pinButton_ =
         new IconicButton(this, pinId, pin_12x12_xpm, pin_hover_12x12_xpm, pin_on_12x12_xpm, pin_on_12x12_xpm,
                          pin_disabled_12x12_xpm, Localize("@CommonCtrl.Loupe.LockLoupe"));
     if (buttonNames)
         (*buttonNames)[pinId] = name + "." + "Pin";
     if (sink && clickHandler)
         Connect(pinId, wxEVT_COMMAND_BUTTON_CLICKED, clickHandler, nullptr, sink);
-    m_pinButton->Show(m_loupe);
-    m_pinButton->SetClickableWhenToggled(true);
-    m_rectColour = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    pinButton_->Show(loupe_);
+    pinButton_->SetClickableWhenToggled(true);
+    rectColour_ = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(m_preview, 1, wxEXPAND);
+    column->Add(preview_, 1, wxEXPAND);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(m_pinButton, 0, wxALL, 2);
+    row->Add(pinButton_, 0, wxALL, 2);
     column->Add(row);
     SetSizer(column);
     if (size != wxDefaultSize)
@@ -88,193 +88,193 @@ bool Navigator::Create(wxWindow* parent, wxWindowID id, wxWindowID previewId, co
 
 Navigator::~Navigator()
 {
-    if (!m_objects)
+    if (!objects_)
         return;
-    m_objects->RemoveListener(this);
+    objects_->RemoveListener(this);
     // The preview listens to the list too: it goes first, while the list is still there.
     DestroyChildren();
-    m_preview = nullptr;
-    m_pinButton = nullptr;
+    preview_ = nullptr;
+    pinButton_ = nullptr;
     // The view rectangle goes with the list.
-    m_viewRect = nullptr;
-    delete m_objects;
-    m_objects = nullptr;
+    viewRect_ = nullptr;
+    delete objects_;
+    objects_ = nullptr;
 }
 
 void Navigator::ResetLoupeCentre()
 {
-    const wxRect filter = m_preview->GetFilterRect();
-    m_loupeCentre = wxPoint(filter.x + filter.width / 2, filter.y + filter.height / 2);
+    const wxRect filter = preview_->GetFilterRect();
+    loupeCentre_ = wxPoint(filter.x + filter.width / 2, filter.y + filter.height / 2);
 }
 
 void Navigator::CreateViewRect()
 {
     DeleteViewRect();
-    const wxRect visible = m_trackedPreview->GetVisibleRect();
-    m_viewRect = new PreviewChildNavigatorRect(m_objects, visible, GetFont(), visible,
-                                               m_preview->GetVisibleRect(), m_rectColour);
+    const wxRect visible = trackedPreview_->GetVisibleRect();
+    viewRect_ = new PreviewChildNavigatorRect(objects_, visible, GetFont(), visible,
+                                              preview_->GetVisibleRect(), rectColour_);
 }
 
 void Navigator::DeleteViewRect()
 {
-    delete m_viewRect;
-    m_viewRect = nullptr;
+    delete viewRect_;
+    viewRect_ = nullptr;
 }
 
 void Navigator::SetTrackedPreview(Preview* preview)
 {
     DeleteViewRect();
-    m_trackedPreview = preview;
-    if (preview && !m_loupe)
+    trackedPreview_ = preview;
+    if (preview && !loupe_)
         CreateViewRect();
 }
 
 void Navigator::SetLoupeMode(bool loupe, bool force)
 {
-    if (loupe == m_loupe && !force)
+    if (loupe == loupe_ && !force)
         return;
-    m_loupe = loupe;
-    m_pinButton->Show(loupe);
+    loupe_ = loupe;
+    pinButton_->Show(loupe);
     Layout();
     if (loupe)
     {
-        m_preview->SetZoom(1, 1, 1.0);
-        m_preview->SetViewMode(m_showEffect ? EffectView : LoupeView);
-        m_preview->SetZoomMode(PreviewZoomMode::Fraction);
+        preview_->SetZoom(1, 1, 1.0);
+        preview_->SetViewMode(showEffect_ ? EffectView : LoupeView);
+        preview_->SetZoomMode(PreviewZoomMode::Fraction);
         DeleteViewRect();
-        if (m_followPointer)
+        if (followPointer_)
             ResetLoupeCentre();
-        CentreLoupe(&m_loupeCentre);
-        SetLoupeFollowing(m_followPointer);
+        CentreLoupe(&loupeCentre_);
+        SetLoupeFollowing(followPointer_);
     }
     else
     {
-        m_preview->SetViewMode(m_showEffect ? EffectView : OriginalView);
-        m_preview->SetZoom(0, 0, 1.0);
-        m_preview->SetZoomMode(PreviewZoomMode::Fit);
-        if (m_trackedPreview)
+        preview_->SetViewMode(showEffect_ ? EffectView : OriginalView);
+        preview_->SetZoom(0, 0, 1.0);
+        preview_->SetZoomMode(PreviewZoomMode::Fit);
+        if (trackedPreview_)
             CreateViewRect();
     }
-    m_preview->SetActiveTool(0);
+    preview_->SetActiveTool(0);
 }
 
 void Navigator::OnTrackedViewChanged(Preview* sender, wxRect*)
 {
-    if (sender != m_trackedPreview || m_loupe || !m_viewRect)
+    if (sender != trackedPreview_ || loupe_ || !viewRect_)
         return;
     // The rectangle follows the preview; the update this reports must not scroll it back.
-    m_updatingRect = true;
-    m_viewRect->SetViewRect(m_trackedPreview->GetVisibleRect());
-    m_updatingRect = false;
+    updatingRect_ = true;
+    viewRect_->SetViewRect(trackedPreview_->GetVisibleRect());
+    updatingRect_ = false;
 }
 
 void Navigator::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event, PreviewChildObject* child,
                                 wxRect*)
 {
-    if (event->GetType() != PreviewChildEventType::Update || m_updatingRect || !m_viewRect ||
-        child != m_viewRect || !m_trackedPreview)
+    if (event->GetType() != PreviewChildEventType::Update || updatingRect_ || !viewRect_ ||
+        child != viewRect_ || !trackedPreview_)
         return;
     // The tracked preview reports its clamped area back, which snaps the rectangle to it.
-    m_trackedPreview->CentreOnRect(m_viewRect->GetRect());
+    trackedPreview_->CentreOnRect(viewRect_->GetRect());
 }
 
 void Navigator::OnPreviewPointer(Preview* sender, wxPoint* point)
 {
-    if (sender != m_trackedPreview || !m_loupe || !point)
+    if (sender != trackedPreview_ || !loupe_ || !point)
         return;
-    if (m_followPointer)
+    if (followPointer_)
     {
-        m_loupeCentre = *point;
-        CentreLoupe(&m_loupeCentre);
+        loupeCentre_ = *point;
+        CentreLoupe(&loupeCentre_);
     }
     else
-        m_preview->SetMarkPoint(*point, false);
+        preview_->SetMarkPoint(*point, false);
 }
 
 void Navigator::CentreLoupe(wxPoint* point)
 {
     if (point)
-        m_preview->SetMarkPoint(*point, true);
+        preview_->SetMarkPoint(*point, true);
 }
 
 void Navigator::BeginPickLockPoint()
 {
-    if (!m_loupe)
+    if (!loupe_)
         return;
-    m_followPointer = true;
-    m_pinButton->SetValue(true);
-    m_pinButton->SetToolTip(Localize("@CommonCtrl.Loupe.UnlockLoupe"));
-    m_pickingLockPoint = true;
+    followPointer_ = true;
+    pinButton_->SetValue(true);
+    pinButton_->SetToolTip(Localize("@CommonCtrl.Loupe.UnlockLoupe"));
+    pickingLockPoint_ = true;
 }
 
 void Navigator::SetLoupeFollowing(bool follow)
 {
-    if (!m_loupe)
+    if (!loupe_)
         return;
-    m_pinButton->SetValue(!follow);
-    m_pinButton->SetToolTip(
+    pinButton_->SetValue(!follow);
+    pinButton_->SetToolTip(
         Localize(follow ? "@CommonCtrl.Loupe.LockLoupe" : "@CommonCtrl.Loupe.UnlockLoupe"));
-    m_followPointer = follow;
-    m_pickingLockPoint = false;
+    followPointer_ = follow;
+    pickingLockPoint_ = false;
 }
 
 void Navigator::SetCustomTool(const wxString& name, const char* const* picture,
                               const char* const* pictureOutside, int hotX, int hotY, int hotXOutside,
                               int hotYOutside)
 {
-    if (!m_loupe)
+    if (!loupe_)
         return;
-    m_preview->SetViewMode(m_showEffect ? EffectView : OriginalView);
-    m_preview->SetCustomTool(name, picture, pictureOutside, hotX, hotY, hotXOutside, hotYOutside);
+    preview_->SetViewMode(showEffect_ ? EffectView : OriginalView);
+    preview_->SetCustomTool(name, picture, pictureOutside, hotX, hotY, hotXOutside, hotYOutside);
 }
 
 void Navigator::ClearCustomTool()
 {
-    m_preview->SetViewMode(m_showEffect ? EffectView : m_loupe ? LoupeView : OriginalView);
-    m_preview->SetTool(PreviewTool::None);
+    preview_->SetViewMode(showEffect_ ? EffectView : loupe_ ? LoupeView : OriginalView);
+    preview_->SetTool(PreviewTool::None);
 }
 
 void Navigator::SetActiveTool(int mask)
 {
-    m_preview->SetActiveTool(mask);
+    preview_->SetActiveTool(mask);
 }
 
 void Navigator::InvalidateBuffers()
 {
-    m_preview->InvalidateBuffers(true);
+    preview_->InvalidateBuffers(true);
 }
 
 void Navigator::SetFilter(FilterObjectPreview* filter, FullImageBufferSet* fullImageSet)
 {
-    m_preview->SetFilter(filter, fullImageSet);
+    preview_->SetFilter(filter, fullImageSet);
 }
 
 void Navigator::SetupImage()
 {
-    m_preview->SetupImage();
-    SetTrackedPreview(m_trackedPreview);
+    preview_->SetupImage();
+    SetTrackedPreview(trackedPreview_);
     Refresh();
 }
 
 void Navigator::ClearImage()
 {
-    m_preview->ClearImage();
-    SetTrackedPreview(m_trackedPreview);
+    preview_->ClearImage();
+    SetTrackedPreview(trackedPreview_);
     Refresh();
 }
 
 void Navigator::DoSetSize(int x, int y, int width, int height, int sizeFlags)
 {
     wxPanel::DoSetSize(x, y, width, height, sizeFlags);
-    if (!m_preview || m_loupe)
+    if (!preview_ || loupe_)
         return;
     Layout();
-    m_preview->SetZoom(0, 0, 1.0);
-    if (m_viewRect)
-        m_viewRect->SetBounds(m_preview->GetVisibleRect());
+    preview_->SetZoom(0, 0, 1.0);
+    if (viewRect_)
+        viewRect_->SetBounds(preview_->GetVisibleRect());
 }
 
 bool Navigator::AcceptsFocusFromKeyboard() const
 {
-    return m_preview && m_preview->AcceptsFocusFromKeyboard();
+    return preview_ && preview_->AcceptsFocusFromKeyboard();
 }

@@ -47,12 +47,12 @@ public:
     // From the tracked preview: the image point under its pointer, (-1, -1) off the image.
     void OnPreviewPointer(Preview* sender, wxPoint* point);
     void CentreLoupe(wxPoint* point);
-    void SetFollowPointer(bool follow) { m_followPointer = follow; }
+    void SetFollowPointer(bool follow) { followPointer_ = follow; }
     void BeginPickLockPoint();
     void SetLoupeFollowing(bool follow);
-    bool IsLoupe() const { return m_loupe; }
-    bool IsPickingLockPoint() const { return m_pickingLockPoint; }
-    bool IsLoupeLocked() const { return m_loupe && !m_followPointer; }
+    bool IsLoupe() const { return loupe_; }
+    bool IsPickingLockPoint() const { return pickingLockPoint_; }
+    bool IsLoupeLocked() const { return loupe_ && !followPointer_; }
     void SetCustomTool(const wxString& name, const char* const* picture, const char* const* pictureOutside,
                        int hotX, int hotY, int hotXOutside, int hotYOutside);
     void ClearCustomTool();
@@ -66,10 +66,10 @@ public:
     void OnPreviewUpdate(PreviewChildObjectList* source, PreviewChildEvent* event, PreviewChildObject* child,
                          wxRect* rect) override;
 
-    Preview* GetPreview() const { return m_preview; }
-    PreviewChildNavigatorRect* GetViewRect() const { return m_viewRect; }
-    IconicButton* GetPinButton() const { return m_pinButton; }
-    wxPoint GetLoupeCentre() const { return m_loupeCentre; }
+    Preview* GetPreview() const { return preview_; }
+    PreviewChildNavigatorRect* GetViewRect() const { return viewRect_; }
+    IconicButton* GetPinButton() const { return pinButton_; }
+    wxPoint GetLoupeCentre() const { return loupeCentre_; }
 
 protected:
     void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
@@ -81,18 +81,18 @@ private:
     // The wheel goes on to the enclosing windows.
     void OnMouseWheel(wxMouseEvent& event) { event.Skip(); }
 
-    Preview* m_preview = nullptr;
-    PreviewChildObjectList* m_objects = nullptr;
-    Preview* m_trackedPreview = nullptr;
-    PreviewChildNavigatorRect* m_viewRect = nullptr;
-    wxColour m_rectColour;
-    bool m_updatingRect = false;
-    IconicButton* m_pinButton = nullptr;
-    bool m_loupe = false;
-    bool m_followPointer = true;
-    bool m_pickingLockPoint = false;
-    wxPoint m_loupeCentre;
-    bool m_showEffect = false;
+    Preview* preview_ = nullptr;
+    PreviewChildObjectList* objects_ = nullptr;
+    Preview* trackedPreview_ = nullptr;
+    PreviewChildNavigatorRect* viewRect_ = nullptr;
+    wxColour rectColour_;
+    bool updatingRect_ = false;
+    IconicButton* pinButton_ = nullptr;
+    bool loupe_ = false;
+    bool followPointer_ = true;
+    bool pickingLockPoint_ = false;
+    wxPoint loupeCentre_;
+    bool showEffect_ = false;
 
     wxDECLARE_EVENT_TABLE();
 };

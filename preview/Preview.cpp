@@ -58,63 +58,63 @@ std::unique_ptr<wxBrush> Preview::MakeCheckerBrush()
 Preview::Preview(wxWindow* parent, const PreviewOptions& options)
     : wxControl(parent, options.id, options.position, options.size, wxBORDER_NONE, wxDefaultValidator,
                 "preview"),
-      m_maskFilter(options.maskFilter), m_record(options.record),
-      m_bitmapHelper(std::make_shared<BitmapHelperWin>()), grid_({.owner = this,
-                                                                  .record = options.record,
-                                                                  .filter = options.filter,
-                                                                  .maskFilter = options.maskFilter,
-                                                                  .converter = options.converter,
-                                                                  .threadManager = options.threadManager,
-                                                                  .fullImageSet = options.fullImageSet,
-                                                                  .bitmapHelper = m_bitmapHelper.get()}),
-      m_filterRect(RecordFilterRect(options.record)), m_imageSize(RecordImageSize(options.record)),
-      m_viewMode(options.viewMode), m_split(IsSplitView(options.viewMode)),
-      m_separatorHandle(options.separatorHandle),
-      m_ownObjects(std::make_shared<PreviewChildObjectList>(0, wxString())), m_framed(options.framed),
-      m_zoomMode(options.zoomMode), m_title(options.title), m_secondTitle(options.secondTitle)
+      maskFilter_(options.maskFilter), record_(options.record),
+      bitmapHelper_(std::make_shared<BitmapHelperWin>()), grid_({.owner = this,
+                                                                 .record = options.record,
+                                                                 .filter = options.filter,
+                                                                 .maskFilter = options.maskFilter,
+                                                                 .converter = options.converter,
+                                                                 .threadManager = options.threadManager,
+                                                                 .fullImageSet = options.fullImageSet,
+                                                                 .bitmapHelper = bitmapHelper_.get()}),
+      filterRect_(RecordFilterRect(options.record)), imageSize_(RecordImageSize(options.record)),
+      viewMode_(options.viewMode), split_(IsSplitView(options.viewMode)),
+      separatorHandle_(options.separatorHandle),
+      ownObjects_(std::make_shared<PreviewChildObjectList>(0, wxString())), framed_(options.framed),
+      zoomMode_(options.zoomMode), title_(options.title), secondTitle_(options.secondTitle)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    m_autoSplit = m_imageSize.x > m_imageSize.y ? PreviewViewMode::Stacked : PreviewViewMode::SideBySide;
-    m_hasImage = m_imageSize.x >= 1 && m_imageSize.y >= 1;
-    m_showTitle = m_framed && !m_title.empty();
-    m_showSecondTitle = m_showTitle && !m_secondTitle.empty();
-    m_title = ShortenTitle(m_title);
-    if (m_framed && options.skin >= 0 && options.skin <= 2)
+    autoSplit_ = imageSize_.x > imageSize_.y ? PreviewViewMode::Stacked : PreviewViewMode::SideBySide;
+    hasImage_ = imageSize_.x >= 1 && imageSize_.y >= 1;
+    showTitle_ = framed_ && !title_.empty();
+    showSecondTitle_ = showTitle_ && !secondTitle_.empty();
+    title_ = ShortenTitle(title_);
+    if (framed_ && options.skin >= 0 && options.skin <= 2)
         ApplySkin(options.skin, true);
 
     UpdateViewSize();
     SnapZoom(options.zoom.num, options.zoom.den);
     const PreviewArt& art = GetPreviewArt();
-    MakeAlphaBitmap(m_zoomLabelCap, art.zoomLabelCap, 1.0);
-    MakeAlphaBitmap(m_zoomLabelFill, art.zoomLabelFill, 1.0);
+    MakeAlphaBitmap(zoomLabelCap_, art.zoomLabelCap, 1.0);
+    MakeAlphaBitmap(zoomLabelFill_, art.zoomLabelFill, 1.0);
 
     SetViewCentreAt(wxPoint(0, 0), 0);
-    grid_.SetHasMask(m_maskFilter || (m_record && (m_record->haveMask || m_record->imageCase == 4)));
-    grid_.Start(m_zoomDen, m_hasImage);
+    grid_.SetHasMask(maskFilter_ || (record_ && (record_->haveMask || record_->imageCase == 4)));
+    grid_.Start(zoomDen_, hasImage_);
     Rebuild(false);
     if (grid_.HasMask())
-        m_checkerBrush = MakeCheckerBrush();
+        checkerBrush_ = MakeCheckerBrush();
 
     for (PreviewChildObjectList* list : options.lists)
         if (list)
         {
-            m_objectLists.push_back(list);
+            objectLists_.push_back(list);
             list->AddListener(this);
         }
-    m_ownObjects->AddListener(this);
-    if (m_hasImage)
+    ownObjects_->AddListener(this);
+    if (hasImage_)
     {
         CreateSeparator();
-        m_separatorView = IsSeparatorView(m_viewMode);
+        separatorView_ = IsSeparatorView(viewMode_);
     }
 
-    m_handleVertical = wxBitmap(art.handleVertical);
-    m_handleVerticalHot = wxBitmap(art.handleVerticalHot);
-    m_handleSlanted = wxBitmap(art.handleSlanted);
-    m_handleSlantedHot = wxBitmap(art.handleSlantedHot);
-    m_rulerLeft = wxBitmap(art.rulerLeft);
-    m_rulerRight = wxBitmap(art.rulerRight);
-    m_rulerFill = wxBitmap(art.rulerFill);
+    handleVertical_ = wxBitmap(art.handleVertical);
+    handleVerticalHot_ = wxBitmap(art.handleVerticalHot);
+    handleSlanted_ = wxBitmap(art.handleSlanted);
+    handleSlantedHot_ = wxBitmap(art.handleSlantedHot);
+    rulerLeft_ = wxBitmap(art.rulerLeft);
+    rulerRight_ = wxBitmap(art.rulerRight);
+    rulerFill_ = wxBitmap(art.rulerFill);
     LayoutWorkingIndicator();
 }
 
@@ -123,42 +123,42 @@ Preview::~Preview()
     if (GetParent() && GetParent()->IsBeingDeleted())
         grid_.ForgetScheduler();
     else
-        for (PreviewChildObjectList* list : m_objectLists)
+        for (PreviewChildObjectList* list : objectLists_)
             list->RemoveListener(this);
     DeleteSeparator();
-    m_ownObjects->RemoveListener(this);
+    ownObjects_->RemoveListener(this);
     grid_.ReleaseAll();
 }
 
 void Preview::CreateSeparator()
 {
-    const bool horizontal = m_viewMode == PreviewViewMode::SeparatorHorizontal;
+    const bool horizontal = viewMode_ == PreviewViewMode::SeparatorHorizontal;
     const wxPoint start =
-        horizontal ? wxPoint(m_imageArea.width, m_imageArea.height / 2) : wxPoint(m_imageArea.width / 2, 0);
+        horizontal ? wxPoint(imageArea_.width, imageArea_.height / 2) : wxPoint(imageArea_.width / 2, 0);
     const wxPoint end =
-        horizontal ? wxPoint(0, m_imageArea.height / 2) : wxPoint(m_imageArea.width / 2, m_imageArea.height);
-    const wxSize handle = m_separatorHandle ? m_edgeHandleTop.GetSize() : wxSize(-1, -1);
+        horizontal ? wxPoint(0, imageArea_.height / 2) : wxPoint(imageArea_.width / 2, imageArea_.height);
+    const wxSize handle = separatorHandle_ ? edgeHandleTop_.GetSize() : wxSize(-1, -1);
     const wxSize size = handle.IsFullySpecified() && handle.x > 0 ? handle : wxSize(-1, -1);
-    auto* separator = new PreviewSeparator(m_ownObjects.get(), m_filterRect, GetFont(), m_imageArea,
+    auto* separator = new PreviewSeparator(ownObjects_.get(), filterRect_, GetFont(), imageArea_,
                                            GetClientSize(), start, end, false, size.x, size.y);
-    separator->SetScale(m_printFactor);
+    separator->SetScale(printFactor_);
 }
 
 void Preview::DeleteSeparator()
 {
-    if (m_ownObjects->IsEmpty())
+    if (ownObjects_->IsEmpty())
         return;
-    PreviewChildObject* separator = *m_ownObjects->begin();
-    if (separator == m_hoverObject)
-        m_hoverObject = nullptr;
-    if (separator == m_currentObject)
-        m_currentObject = nullptr;
+    PreviewChildObject* separator = *ownObjects_->begin();
+    if (separator == hoverObject_)
+        hoverObject_ = nullptr;
+    if (separator == currentObject_)
+        currentObject_ = nullptr;
     delete separator;
 }
 
 PreviewSeparator* Preview::GetSeparator() const
 {
-    return m_ownObjects->IsEmpty() ? nullptr : dynamic_cast<PreviewSeparator*>(*m_ownObjects->begin());
+    return ownObjects_->IsEmpty() ? nullptr : dynamic_cast<PreviewSeparator*>(*ownObjects_->begin());
 }
 
 void Preview::SetFilter(FilterObjectPreview* filter, FullImageBufferSet* fullImageSet)
@@ -171,14 +171,14 @@ void Preview::SetFilter(FilterObjectPreview* filter, FullImageBufferSet* fullIma
 void Preview::GetZoom(int* num, int* den) const
 {
     if (num)
-        *num = m_zoomNum;
+        *num = zoomNum_;
     if (den)
-        *den = m_zoomDen;
+        *den = zoomDen_;
 }
 
 void Preview::SetTool(PreviewTool tool)
 {
-    m_tool = tool;
+    tool_ = tool;
     SetActiveTool(0);
 }
 
@@ -193,14 +193,14 @@ void Preview::SetCustomTool(const wxString& name, const char* const* picture,
         hotXOutside = hotX;
         hotYOutside = hotY;
     }
-    m_customCursor = PreviewChildObject::MakeCursor(picture, hotX, hotY);
-    m_customCursorOutside = pictureOutside
-                                ? PreviewChildObject::MakeCursor(pictureOutside, hotXOutside, hotYOutside)
-                                : *wxSTANDARD_CURSOR;
-    m_customToolName = name;
-    m_cursorId = PreviewCursor::Object;
-    SetTool(m_tool == PreviewTool::None || m_tool == PreviewTool::CustomOrArrow ? PreviewTool::CustomOrArrow
-                                                                                : PreviewTool::Custom);
+    customCursor_ = PreviewChildObject::MakeCursor(picture, hotX, hotY);
+    customCursorOutside_ = pictureOutside
+                               ? PreviewChildObject::MakeCursor(pictureOutside, hotXOutside, hotYOutside)
+                               : *wxSTANDARD_CURSOR;
+    customToolName_ = name;
+    cursorId_ = PreviewCursor::Object;
+    SetTool(tool_ == PreviewTool::None || tool_ == PreviewTool::CustomOrArrow ? PreviewTool::CustomOrArrow
+                                                                              : PreviewTool::Custom);
 }
 
 void Preview::NotifyPanelButton()
@@ -210,8 +210,8 @@ void Preview::NotifyPanelButton()
 
 void Preview::NotifyZoom()
 {
-    ZoomFraction fraction{m_zoomNum, m_zoomDen};
-    Notify(PreviewNotifyCode::ZoomChanged, static_cast<long>(m_zoomMode), &fraction);
+    ZoomFraction fraction{zoomNum_, zoomDen_};
+    Notify(PreviewNotifyCode::ZoomChanged, static_cast<long>(zoomMode_), &fraction);
 }
 
 namespace
@@ -234,12 +234,12 @@ bool TilePixel(const PreviewBlockGrid::TileList& tiles, wxPoint point, uint16_t*
 
 bool Preview::GetOriginalPixel(wxPoint point, uint16_t* values)
 {
-    return m_visibleRect.Contains(point) && TilePixel(grid_.GetTiles(), point, values, false);
+    return visibleRect_.Contains(point) && TilePixel(grid_.GetTiles(), point, values, false);
 }
 
 bool Preview::GetFilteredPixel(wxPoint point, uint16_t* values)
 {
-    return m_visibleRect.Contains(point) && TilePixel(grid_.GetTiles(), point, values, true);
+    return visibleRect_.Contains(point) && TilePixel(grid_.GetTiles(), point, values, true);
 }
 
 wxColour Preview::GetInheritedBackground() const
@@ -252,36 +252,36 @@ wxColour Preview::GetInheritedBackground() const
 
 void Preview::ShowWorkingIndicator(bool show)
 {
-    if (show == m_working)
+    if (show == working_)
         return;
-    m_working = show;
+    working_ = show;
     Refresh(false);
 }
 
 void Preview::SetWorkingIndicator(double progress, const wxString& text)
 {
-    m_workingProgress = progress;
-    m_workingText = text;
+    workingProgress_ = progress;
+    workingText_ = text;
     LayoutWorkingIndicator();
     Refresh(false);
 }
 
 void Preview::SetWorkingProgress(double progress)
 {
-    m_workingProgress = progress;
+    workingProgress_ = progress;
     Refresh(false);
 }
 
 PreviewViewInfo Preview::GetViewInfo(int flags) const
 {
     PreviewViewInfo info;
-    info.m_filterRect = m_filterRect;
-    info.m_visibleRect = m_visibleRect;
-    info.m_offset = m_offset;
-    info.m_zoomNum = m_zoomNum;
-    info.m_zoomDen = m_zoomDen;
-    info.m_printFactor = m_printFactor;
-    info.m_flags = flags;
+    info.filterRect_ = filterRect_;
+    info.visibleRect_ = visibleRect_;
+    info.offset_ = offset_;
+    info.zoomNum_ = zoomNum_;
+    info.zoomDen_ = zoomDen_;
+    info.printFactor_ = printFactor_;
+    info.flags_ = flags;
     return info;
 }
 
@@ -291,27 +291,27 @@ void Preview::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event,
     using enum PreviewChildEventType;
     const PreviewChildEventType type = event->GetType();
     // An object added while the button is held takes the press at once.
-    if (type == Added && m_captured && !m_hoverObject && child)
+    if (type == Added && captured_ && !hoverObject_ && child)
     {
-        m_hoverObject = child;
-        child->OnLeftDown(m_pressPoint - (m_pressOnFirstSide ? m_imageArea : m_secondArea).GetTopLeft(),
-                          GetViewInfo(event->GetFlags()), this, m_currentObject != nullptr);
+        hoverObject_ = child;
+        child->OnLeftDown(pressPoint_ - (pressOnFirstSide_ ? imageArea_ : secondArea_).GetTopLeft(),
+                          GetViewInfo(event->GetFlags()), this, currentObject_ != nullptr);
     }
-    if (type == Removed && child == m_hoverObject)
+    if (type == Removed && child == hoverObject_)
     {
-        if (m_leftDown)
+        if (leftDown_)
         {
-            m_captured = m_leftDown = false;
+            captured_ = leftDown_ = false;
             if (HasCapture())
                 ReleaseMouse();
         }
-        m_hoverObject = nullptr;
+        hoverObject_ = nullptr;
         UnsetToolTip();
     }
-    if (type == Removed && child == m_currentObject)
-        m_currentObject = nullptr;
+    if (type == Removed && child == currentObject_)
+        currentObject_ = nullptr;
     if (type == Selected)
-        m_currentObject = child == m_hoverObject ? child : nullptr;
+        currentObject_ = child == hoverObject_ ? child : nullptr;
     if (type != Removed && dynamic_cast<PreviewSeparator*>(child))
         Refresh(false);
     else
@@ -321,20 +321,20 @@ void Preview::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event,
 bool Preview::AcceptsFocusFromKeyboard() const
 {
     return AcceptsFocus() &&
-           (m_visibleRect.width < m_filterRect.width || m_visibleRect.height < m_filterRect.height);
+           (visibleRect_.width < filterRect_.width || visibleRect_.height < filterRect_.height);
 }
 
 void Preview::Rebuild(bool full)
 {
-    if (!m_hasImage)
+    if (!hasImage_)
         return;
-    grid_.Rebuild({.filterRect = m_filterRect,
-                   .visibleRect = m_visibleRect,
-                   .imageSize = m_imageSize,
-                   .zoomNum = m_zoomNum,
-                   .zoomDen = m_zoomDen,
-                   .printFactor = m_printFactor,
-                   .colourView = m_colourView},
+    grid_.Rebuild({.filterRect = filterRect_,
+                   .visibleRect = visibleRect_,
+                   .imageSize = imageSize_,
+                   .zoomNum = zoomNum_,
+                   .zoomDen = zoomDen_,
+                   .printFactor = printFactor_,
+                   .colourView = colourView_},
                   full);
     UpdateVisibleTiles();
 }
@@ -349,7 +349,6 @@ void Preview::InvalidateBuffers(bool refresh)
 
 void Preview::UpdateVisibleTiles()
 {
-    const bool known =
-        m_viewMode >= PreviewViewMode::Original && m_viewMode <= PreviewViewMode::SeparatorKept;
-    grid_.RenderVisible(m_visibleRect, known, known && m_viewMode != PreviewViewMode::Original);
+    const bool known = viewMode_ >= PreviewViewMode::Original && viewMode_ <= PreviewViewMode::SeparatorKept;
+    grid_.RenderVisible(visibleRect_, known, known && viewMode_ != PreviewViewMode::Original);
 }

@@ -48,17 +48,17 @@ public:
     // Filtered blocks become stale; tiles keep showing them until new ones arrive.
     void InvalidateBuffers(bool refresh);
 
-    wxRect GetFilterRect() const { return m_filterRect; }
-    wxRect GetVisibleRect() const { return m_visibleRect; }
-    bool HasImage() const { return m_hasImage; }
+    wxRect GetFilterRect() const { return filterRect_; }
+    wxRect GetVisibleRect() const { return visibleRect_; }
+    bool HasImage() const { return hasImage_; }
 
     // Zoom and view.
     void BuildZoomSteps();
     void SetZoom(int num, int den, double printScale);
     void GetZoom(int* num, int* den) const;
-    PreviewZoomMode GetZoomMode() const { return m_zoomMode; }
+    PreviewZoomMode GetZoomMode() const { return zoomMode_; }
     void SetZoomMode(PreviewZoomMode mode);
-    const std::vector<ZoomFraction>& GetZoomSteps() const { return m_zoomSteps; }
+    const std::vector<ZoomFraction>& GetZoomSteps() const { return zoomSteps_; }
     int FindZoomStep(int num, int den) const;
     void ZoomToFit();
     void ZoomTo100(double x, double y);
@@ -74,26 +74,26 @@ public:
     void SetMarkPoint(wxPoint point, bool centre);
     void UpdateViewSize();
     void SetViewMode(PreviewViewMode mode);
-    PreviewViewMode GetViewMode() const { return m_viewMode; }
+    PreviewViewMode GetViewMode() const { return viewMode_; }
     void ToggleSplitOrientation();
     void SetColourView(int colourView);
     void RefreshImageArea();
     void RefreshImageRect(const wxRect& r) override;
-    wxRect GetImageArea() const { return m_imageArea; }
-    wxRect GetSecondArea() const { return m_secondArea; }
+    wxRect GetImageArea() const { return imageArea_; }
+    wxRect GetSecondArea() const { return secondArea_; }
 
     // Tools; the mask holds PreviewModifier bits.
     void SetTool(PreviewTool tool);
-    PreviewTool GetTool() const { return m_tool; }
+    PreviewTool GetTool() const { return tool_; }
     void SetActiveTool(int mask);
-    PreviewTool GetActiveTool() const { return m_activeTool; }
+    PreviewTool GetActiveTool() const { return activeTool_; }
     void SetKeyState(int mask);
     void SetCustomTool(const wxString& name, const char* const* picture, const char* const* pictureOutside,
                        int hotX, int hotY, int hotXOutside, int hotYOutside);
-    bool IsCustomToolActive() const { return IsCustomTool(m_tool); }
-    bool IsZoomToolActive() const { return IsZoomTool(m_tool); }
-    void SetLoupe(Navigator* loupe) { m_loupe = loupe; }
-    void ClearLoupe() { m_loupe = nullptr; }
+    bool IsCustomToolActive() const { return IsCustomTool(tool_); }
+    bool IsZoomToolActive() const { return IsZoomTool(tool_); }
+    void SetLoupe(Navigator* loupe) { loupe_ = loupe; }
+    void ClearLoupe() { loupe_ = nullptr; }
     void NotifyPanelButton();
 
     bool GetOriginalPixel(wxPoint point, uint16_t* values);
@@ -106,9 +106,9 @@ public:
 
     // Frame skin 0, 1 or 2 and titles.
     void ApplySkin(int skin, bool force);
-    int GetSkin() const { return m_skin; }
+    int GetSkin() const { return skin_; }
     void SetTitles(const wxString& title, const wxString& secondTitle);
-    wxString GetTitle() const { return m_title; }
+    wxString GetTitle() const { return title_; }
 
     // Block grid.
     int RequestBuffer(PreviewBuffer* buffer) override { return grid_.RequestBuffer(buffer); }
@@ -138,7 +138,7 @@ public:
     void SetCursorId(PreviewCursor id);
     bool CanPan() const;
     void UpdateRubberBand(const wxPoint& windowPoint);
-    bool IsCaptured() const { return m_captured; }
+    bool IsCaptured() const { return captured_; }
 
     // Paints everything into a device context of the client's size; the paint handler's body.
     void Draw(wxDC& dc, const wxRegion& update);
@@ -147,15 +147,15 @@ protected:
     void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
 
     // Mouse state that painting reads; the mouse tools set it.
-    bool m_captured = false, m_leftDown = false;
-    PreviewChildObject* m_hoverObject = nullptr;
-    PreviewChildObject* m_currentObject = nullptr;
-    wxPoint m_pressPoint;
-    bool m_pressOnFirstSide = true;
-    bool m_rubberBand = false;
-    wxRect m_rubberRect;
-    bool m_swapButtonHover = false;
-    PreviewCursor m_cursorId = PreviewCursor::Object;
+    bool captured_ = false, leftDown_ = false;
+    PreviewChildObject* hoverObject_ = nullptr;
+    PreviewChildObject* currentObject_ = nullptr;
+    wxPoint pressPoint_;
+    bool pressOnFirstSide_ = true;
+    bool rubberBand_ = false;
+    wxRect rubberRect_;
+    bool swapButtonHover_ = false;
+    PreviewCursor cursorId_ = PreviewCursor::Object;
 
 private:
     // Block grid.
@@ -171,8 +171,8 @@ private:
     SplitLayout GetSplitLayout() const;
     wxSize GetFrameThickness() const;
     int GetTitleShift() const;
-    ViewPlacement GetPlacement() const { return {m_visibleRect, m_offset}; }
-    double PrintFactorOrZero() const { return m_zoomMode == PreviewZoomMode::PrintSize ? m_printFactor : 0; }
+    ViewPlacement GetPlacement() const { return {visibleRect_, offset_}; }
+    double PrintFactorOrZero() const { return zoomMode_ == PreviewZoomMode::PrintSize ? printFactor_ : 0; }
     void NotifyZoom();
     // White and light grey squares of 8 pixels under transparent parts.
     static std::unique_ptr<wxBrush> MakeCheckerBrush();
@@ -230,68 +230,68 @@ private:
     wxFont WorkingFont(wxString* text) const;
     wxRect GetFrameRect() const;
 
-    double m_printFactor = 1.0;
-    FilterObjectPreview* m_maskFilter;
-    FilterRecord* m_record;
-    std::shared_ptr<BitmapHelperWin> m_bitmapHelper;
+    double printFactor_ = 1.0;
+    FilterObjectPreview* maskFilter_;
+    FilterRecord* record_;
+    std::shared_ptr<BitmapHelperWin> bitmapHelper_;
     PreviewBlockGrid grid_;
-    wxRect m_filterRect;
-    wxSize m_imageSize;
-    wxSize m_viewSize;
-    wxRect m_imageArea, m_secondArea;
-    wxPoint m_offset;
-    wxRect m_visibleRect;
-    wxSize m_printResolution{300, 300};
-    int m_printUnit = 0;
-    wxBitmap m_rulerLeft, m_rulerRight, m_rulerFill;
-    int m_zoomNum = 1, m_zoomDen = 1;
-    PreviewTool m_tool = PreviewTool::Hand, m_activeTool = PreviewTool::Hand;
-    wxCursor m_customCursor, m_customCursorOutside;
-    wxString m_customToolName;
-    PreviewViewMode m_viewMode;
-    bool m_split;
-    PreviewViewMode m_autoSplit = PreviewViewMode::SideBySide; // the orientation of SplitByShape
-    bool m_separatorHandle;
-    std::unique_ptr<wxBrush> m_checkerBrush;
-    std::vector<PreviewChildObjectList*> m_objectLists;
-    bool m_separatorView = false;
-    std::shared_ptr<PreviewChildObjectList> m_ownObjects;
-    Navigator* m_loupe = nullptr;
-    bool m_framed;
-    int m_frameBorder = 3;
-    bool m_showTitle = false, m_showSecondTitle = false;
-    wxString m_printLabel;
-    int m_colourView = 0;
+    wxRect filterRect_;
+    wxSize imageSize_;
+    wxSize viewSize_;
+    wxRect imageArea_, secondArea_;
+    wxPoint offset_;
+    wxRect visibleRect_;
+    wxSize printResolution_{300, 300};
+    int printUnit_ = 0;
+    wxBitmap rulerLeft_, rulerRight_, rulerFill_;
+    int zoomNum_ = 1, zoomDen_ = 1;
+    PreviewTool tool_ = PreviewTool::Hand, activeTool_ = PreviewTool::Hand;
+    wxCursor customCursor_, customCursorOutside_;
+    wxString customToolName_;
+    PreviewViewMode viewMode_;
+    bool split_;
+    PreviewViewMode autoSplit_ = PreviewViewMode::SideBySide; // the orientation of SplitByShape
+    bool separatorHandle_;
+    std::unique_ptr<wxBrush> checkerBrush_;
+    std::vector<PreviewChildObjectList*> objectLists_;
+    bool separatorView_ = false;
+    std::shared_ptr<PreviewChildObjectList> ownObjects_;
+    Navigator* loupe_ = nullptr;
+    bool framed_;
+    int frameBorder_ = 3;
+    bool showTitle_ = false, showSecondTitle_ = false;
+    wxString printLabel_;
+    int colourView_ = 0;
 
     // Skin.
-    int m_skin = -1;
-    wxBitmap m_frameBitmaps[8];
-    wxPoint m_framePositions[8];
-    wxImage m_frameGradients[8];
-    wxRect m_frameStrips[8];
-    wxBitmap m_titleBitmap, m_titlePanel;
-    wxSize m_titlePanelSize;
-    wxRect m_swapButtonRect;
-    wxBitmap m_gapCaps[4];
-    wxImage m_gapGradientV, m_gapGradientH;
-    wxBitmap m_edgeHandleTop, m_edgeHandleTopHot, m_edgeHandleSide, m_edgeHandleSideHot;
-    wxBitmap m_swapButton, m_swapButtonHot;
-    wxBitmap m_handleVertical, m_handleVerticalHot, m_handleSlanted, m_handleSlantedHot;
+    int skin_ = -1;
+    wxBitmap frameBitmaps_[8];
+    wxPoint framePositions_[8];
+    wxImage frameGradients_[8];
+    wxRect frameStrips_[8];
+    wxBitmap titleBitmap_, titlePanel_;
+    wxSize titlePanelSize_;
+    wxRect swapButtonRect_;
+    wxBitmap gapCaps_[4];
+    wxImage gapGradientV_, gapGradientH_;
+    wxBitmap edgeHandleTop_, edgeHandleTopHot_, edgeHandleSide_, edgeHandleSideHot_;
+    wxBitmap swapButton_, swapButtonHot_;
+    wxBitmap handleVertical_, handleVerticalHot_, handleSlanted_, handleSlantedHot_;
 
-    PreviewZoomMode m_zoomMode;
-    std::vector<ZoomFraction> m_zoomSteps;
-    wxString m_title, m_secondTitle;
-    wxPoint m_markPoint{0, 0};
-    wxBitmap m_zoomLabelCap, m_zoomLabelFill;
-    int m_wheelRemainder = 0;
-    int m_keyState = 0; // the key filter's last mask: the space bar is read from it
-    wxRealPoint m_pressCentre;
-    bool m_altAtPress = false, m_shiftAtPress = false, m_dragCopyPending = false;
-    wxBitmap m_workingBackground;
-    bool m_working = false;
-    wxString m_workingText;
-    double m_workingProgress = -1.0;
-    bool m_hasImage = false;
+    PreviewZoomMode zoomMode_;
+    std::vector<ZoomFraction> zoomSteps_;
+    wxString title_, secondTitle_;
+    wxPoint markPoint_{0, 0};
+    wxBitmap zoomLabelCap_, zoomLabelFill_;
+    int wheelRemainder_ = 0;
+    int keyState_ = 0; // the key filter's last mask: the space bar is read from it
+    wxRealPoint pressCentre_;
+    bool altAtPress_ = false, shiftAtPress_ = false, dragCopyPending_ = false;
+    wxBitmap workingBackground_;
+    bool working_ = false;
+    wxString workingText_;
+    double workingProgress_ = -1.0;
+    bool hasImage_ = false;
 
     wxDECLARE_EVENT_TABLE();
 };

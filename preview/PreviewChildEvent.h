@@ -33,24 +33,24 @@ class PreviewChildEvent : public wxObject
 public:
     explicit PreviewChildEvent(PreviewChildEventType type = PreviewChildEventType::None, int flags = 0,
                                int value = 0)
-        : m_flags(flags), m_value(value), m_type(static_cast<int32_t>(type))
+        : flags_(flags), value_(value), type_(static_cast<int32_t>(type))
     {
     }
 
     // Listeners that keep an event take a copy: the list deletes its own after the last listener.
     virtual PreviewChildEvent* Clone() const { return new PreviewChildEvent(*this); }
 
-    PreviewChildEventType GetType() const { return static_cast<PreviewChildEventType>(m_type); }
+    PreviewChildEventType GetType() const { return static_cast<PreviewChildEventType>(type_); }
     // Modifier bits (PreviewModifier); only Control is ever set.
-    int GetFlags() const { return m_flags; }
-    bool HasModifier() const { return ::HasModifier(m_flags, PreviewModifier::Control); }
-    int GetValue() const { return m_value; }
-    void SetValue(int value) { m_value = value; }
+    int GetFlags() const { return flags_; }
+    bool HasModifier() const { return ::HasModifier(flags_, PreviewModifier::Control); }
+    int GetValue() const { return value_; }
+    void SetValue(int value) { value_ = value; }
 
 protected:
-    int32_t m_flags;
-    int32_t m_value;
-    int32_t m_type;
+    int32_t flags_;
+    int32_t value_;
+    int32_t type_;
 
 private:
     wxDECLARE_DYNAMIC_CLASS(PreviewChildEvent);
@@ -61,14 +61,14 @@ class PreviewChildEventUpdate : public PreviewChildEvent
 {
 public:
     explicit PreviewChildEventUpdate(bool modified = false, int flags = 0)
-        : PreviewChildEvent(PreviewChildEventType::Update, flags), m_modified(modified)
+        : PreviewChildEvent(PreviewChildEventType::Update, flags), modified_(modified)
     {
     }
     PreviewChildEvent* Clone() const override { return new PreviewChildEventUpdate(*this); }
-    bool IsModified() const { return m_modified; }
+    bool IsModified() const { return modified_; }
 
 private:
-    bool m_modified;
+    bool modified_;
 
     wxDECLARE_DYNAMIC_CLASS(PreviewChildEventUpdate);
 };
@@ -78,16 +78,16 @@ class PreviewChildEventUpdateVal : public PreviewChildEvent
 {
 public:
     explicit PreviewChildEventUpdateVal(const wxString& name = wxString(), double value = 0.0, int flags = 0)
-        : PreviewChildEvent(PreviewChildEventType::ValueChanged, flags), m_newValue(value), m_name(name)
+        : PreviewChildEvent(PreviewChildEventType::ValueChanged, flags), newValue_(value), name_(name)
     {
     }
     PreviewChildEvent* Clone() const override { return new PreviewChildEventUpdateVal(*this); }
-    wxString GetName() const { return m_name; }
-    double GetNewValue() const { return m_newValue; }
+    wxString GetName() const { return name_; }
+    double GetNewValue() const { return newValue_; }
 
 private:
-    double m_newValue;
-    wxString m_name;
+    double newValue_;
+    wxString name_;
 
     wxDECLARE_DYNAMIC_CLASS(PreviewChildEventUpdateVal);
 };

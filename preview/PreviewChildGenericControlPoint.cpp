@@ -81,10 +81,10 @@ PreviewChildGenericControlPoint::PreviewChildGenericControlPoint(PreviewChildObj
                                                                  const wxPoint& position,
                                                                  const SliderSetMap& setMap,
                                                                  const wxString& setName)
-    : PreviewChildObject(owner, bounds, font), m_setName(setName), m_setMap(setMap)
+    : PreviewChildObject(owner, bounds, font), setName_(setName), setMap_(setMap)
 {
-    m_position = position;
-    m_drawOnlySelected = true;
+    position_ = position;
+    drawOnlySelected_ = true;
     SliderDefinitionRegistry* registry = nullptr;
     if (!setName.empty())
     {
@@ -98,117 +98,115 @@ PreviewChildGenericControlPoint::PreviewChildGenericControlPoint(PreviewChildObj
 void PreviewChildGenericControlPoint::Setup(SliderDefinitionRegistry* registry)
 {
     ResetValues(0, 1.0);
-    m_definitions = registry;
+    definitions_ = registry;
     if (registry)
     {
         ResetValues(registry->GetCount(), registry->GetByIndex(-1)->maximum);
-        m_shortCount = registry->GetShortSetCount() < GetCount() ? registry->GetShortSetCount() : 0;
+        shortCount_ = registry->GetShortSetCount() < GetCount() ? registry->GetShortSetCount() : 0;
     }
-    m_hidden.assign(GetCount(), false);
-    m_part = -1;
-    m_pressed = false;
-    m_cursorKind = 0;
-    m_labelKind = 0;
+    hidden_.assign(GetCount(), false);
+    part_ = -1;
+    pressed_ = false;
+    cursorKind_ = 0;
+    labelKind_ = 0;
     SetupPictures();
     SetupLayout();
     SetupHalo();
-    m_hasColour = false;
-    m_focusRow = -2;
+    hasColour_ = false;
+    focusRow_ = -2;
     SetupRingTables();
     AttachToOwner();
 }
 
 void PreviewChildGenericControlPoint::SetupPictures()
 {
-    MakeMaskedBitmap(m_markerPicture, point_marker_11x11_xpm, point_marker_mask_11x11_xpm);
-    MakeMaskedBitmap(m_activeMarkerPicture, point_marker_active_19x19_xpm,
-                     point_marker_active_mask_19x19_xpm);
-    MakeMaskedBitmap(m_memberMarkerPicture, point_marker_member_7x7_xpm, point_marker_member_mask_7x7_xpm);
-    MakeMaskedBitmap(m_groupMarkerPicture, point_marker_group_15x15_xpm, point_marker_group_mask_15x15_xpm);
-    MakeMaskedBitmap(m_sizeKnobPicture, point_size_knob_11x7_xpm, point_knob_mask_11x7_xpm);
-    MakeMaskedBitmap(m_knobPicture, point_knob_11x7_xpm, point_knob_mask_11x7_xpm);
-    MakeMaskedBitmap(m_sizeKnobHotPicture, point_size_knob_hot_11x7_xpm, point_knob_mask_11x7_xpm);
-    MakeMaskedBitmap(m_knobHotPicture, point_knob_hot_11x7_xpm, point_knob_mask_11x7_xpm);
-    if (m_shortCount > 0)
+    MakeMaskedBitmap(markerPicture_, point_marker_11x11_xpm, point_marker_mask_11x11_xpm);
+    MakeMaskedBitmap(activeMarkerPicture_, point_marker_active_19x19_xpm, point_marker_active_mask_19x19_xpm);
+    MakeMaskedBitmap(memberMarkerPicture_, point_marker_member_7x7_xpm, point_marker_member_mask_7x7_xpm);
+    MakeMaskedBitmap(groupMarkerPicture_, point_marker_group_15x15_xpm, point_marker_group_mask_15x15_xpm);
+    MakeMaskedBitmap(sizeKnobPicture_, point_size_knob_11x7_xpm, point_knob_mask_11x7_xpm);
+    MakeMaskedBitmap(knobPicture_, point_knob_11x7_xpm, point_knob_mask_11x7_xpm);
+    MakeMaskedBitmap(sizeKnobHotPicture_, point_size_knob_hot_11x7_xpm, point_knob_mask_11x7_xpm);
+    MakeMaskedBitmap(knobHotPicture_, point_knob_hot_11x7_xpm, point_knob_mask_11x7_xpm);
+    if (shortCount_ > 0)
     {
-        MakeAlphaBitmap(m_expandUpPicture, point_expand_up_11x6_xpm, 1.0);
-        MakeAlphaBitmap(m_expandUpHotPicture, point_expand_up_hot_11x6_xpm, 1.0);
-        MakeAlphaBitmap(m_expandDownPicture, point_expand_down_11x6_xpm, 1.0);
-        MakeAlphaBitmap(m_expandDownHotPicture, point_expand_down_hot_11x6_xpm, 1.0);
+        MakeAlphaBitmap(expandUpPicture_, point_expand_up_11x6_xpm, 1.0);
+        MakeAlphaBitmap(expandUpHotPicture_, point_expand_up_hot_11x6_xpm, 1.0);
+        MakeAlphaBitmap(expandDownPicture_, point_expand_down_11x6_xpm, 1.0);
+        MakeAlphaBitmap(expandDownHotPicture_, point_expand_down_hot_11x6_xpm, 1.0);
     }
-    m_sliderFont = m_font.IsOk() ? m_font : *wxNORMAL_FONT;
-    m_sliderFont.SetFaceName("Liberation Sans");
-    m_sliderFont.SetWeight(wxFONTWEIGHT_NORMAL);
-    m_sliderFont.SetPixelSize(wxSize(0, 10));
+    sliderFont_ = font_.IsOk() ? font_ : *wxNORMAL_FONT;
+    sliderFont_.SetFaceName("Liberation Sans");
+    sliderFont_.SetWeight(wxFONTWEIGHT_NORMAL);
+    sliderFont_.SetPixelSize(wxSize(0, 10));
 }
 
 void PreviewChildGenericControlPoint::SetupLayout()
 {
-    m_maxValueText = 0;
-    if (!m_definitions)
+    maxValueText_ = 0;
+    if (!definitions_)
         return;
     wxBitmap scratch(1, 1, 24);
     wxMemoryDC dc(scratch);
-    dc.SetFont(m_sliderFont);
-    for (int i = 0; i < m_definitions->GetCount(); ++i)
+    dc.SetFont(sliderFont_);
+    for (int i = 0; i < definitions_->GetCount(); ++i)
     {
-        const SliderDefinition& definition = *m_definitions->GetByIndex(i);
+        const SliderDefinition& definition = *definitions_->GetByIndex(i);
         for (const double end : {definition.minimum, definition.maximum})
-            m_maxValueText = std::max(m_maxValueText, dc.GetTextExtent(FormatValueText(end, definition)).x);
+            maxValueText_ = std::max(maxValueText_, dc.GetTextExtent(FormatValueText(end, definition)).x);
     }
 }
 
 void PreviewChildGenericControlPoint::SetupHalo()
 {
-    m_halo9x3 = MakeHalo(ControlPointMetrics::SpineGap - 2, 3);
-    m_halo3x1 = MakeHalo(3, 1);
-    m_halo3x1Right = MakeHalo(3, 1, 2);
-    m_halo3x1Left = MakeHalo(3, 1, 0);
-    m_halo1x3 = MakeHalo(1, 3);
-    MakeAlphaBitmap(m_barLeft, point_caption_left_3x12_xpm, 1.0);
-    MakeAlphaBitmap(m_barMiddle, point_caption_middle_1x12_xpm, 1.0);
-    MakeAlphaBitmap(m_barRight, point_caption_right_3x12_xpm, 1.0);
+    halo9x3_ = MakeHalo(ControlPointMetrics::SpineGap - 2, 3);
+    halo3x1_ = MakeHalo(3, 1);
+    halo3x1Right_ = MakeHalo(3, 1, 2);
+    halo3x1Left_ = MakeHalo(3, 1, 0);
+    halo1x3_ = MakeHalo(1, 3);
+    MakeAlphaBitmap(barLeft_, point_caption_left_3x12_xpm, 1.0);
+    MakeAlphaBitmap(barMiddle_, point_caption_middle_1x12_xpm, 1.0);
+    MakeAlphaBitmap(barRight_, point_caption_right_3x12_xpm, 1.0);
 }
 
 void PreviewChildGenericControlPoint::SetupRingTables()
 {
-    m_ringTables = MakeSizeRingTables();
+    ringTables_ = MakeSizeRingTables();
 }
 
 const SliderDefinition& PreviewChildGenericControlPoint::SizeDefinition() const
 {
-    return m_definitions ? *m_definitions->GetByIndex(-1) : GetSizeSliderDefinition();
+    return definitions_ ? *definitions_->GetByIndex(-1) : GetSizeSliderDefinition();
 }
 
 int PreviewChildGenericControlPoint::IndexOf(const wxString& name) const
 {
-    for (int i = 0; m_definitions && i < GetCount(); ++i)
-        if (m_definitions->GetByIndex(i)->name == name)
+    for (int i = 0; definitions_ && i < GetCount(); ++i)
+        if (definitions_->GetByIndex(i)->name == name)
             return i;
     return -1;
 }
 
 bool PreviewChildGenericControlPoint::IsInView(const PreviewViewInfo& view)
 {
-    return view.m_visibleRect.Contains(m_position);
+    return view.visibleRect_.Contains(position_);
 }
 
 wxRect PreviewChildGenericControlPoint::GetRect()
 {
-    return wxRect(m_position.x - 1, m_position.y - 1, 3, 3);
+    return wxRect(position_.x - 1, position_.y - 1, 3, 3);
 }
 
 void PreviewChildGenericControlPoint::SetPosition(const wxPoint& position)
 {
-    m_position.x = std::clamp(position.x, m_rect.x, m_rect.x + m_rect.width - 1);
-    m_position.y = std::clamp(position.y, m_rect.y, m_rect.y + m_rect.height - 1);
+    position_.x = std::clamp(position.x, rect_.x, rect_.x + rect_.width - 1);
+    position_.y = std::clamp(position.y, rect_.y, rect_.y + rect_.height - 1);
 }
 
 PreviewChildObject* PreviewChildGenericControlPoint::Clone()
 {
-    auto* copy =
-        new PreviewChildGenericControlPoint(m_owner, m_rect, m_font, m_position, m_setMap, m_setName);
-    copy->SetSize(static_cast<int>(m_size));
+    auto* copy = new PreviewChildGenericControlPoint(owner_, rect_, font_, position_, setMap_, setName_);
+    copy->SetSize(static_cast<int>(size_));
     for (int i = 0; i < GetCount(); ++i)
         copy->ControlPoint::SetValue(i, GetValue(i));
     return copy;
@@ -218,21 +216,21 @@ int PreviewChildGenericControlPoint::SetValue(const wxString& name, double value
 {
     if (name == SizeDefinition().name)
     {
-        m_size = LimitSize(value, m_scale);
+        size_ = LimitSize(value, scale_);
         return 0;
     }
     const int index = IndexOf(name);
     if (index >= 0)
-        m_values[index] = LimitToDefinition(value, *m_definitions->GetByIndex(index));
+        values_[index] = LimitToDefinition(value, *definitions_->GetByIndex(index));
     return 0;
 }
 
 double PreviewChildGenericControlPoint::GetValue(const wxString& name) const
 {
     if (name == SizeDefinition().name)
-        return m_size;
+        return size_;
     const int index = IndexOf(name);
-    return index >= 0 ? m_values[index] : -1.0;
+    return index >= 0 ? values_[index] : -1.0;
 }
 
 double PreviewChildGenericControlPoint::GetValueByName(const wxString& name) const
@@ -252,9 +250,9 @@ void PreviewChildGenericControlPoint::SetValue(const wxString& key, std::int32_t
         const auto& handle = *static_cast<const PinxHandle*>(value);
         if (handle.type < 1 || handle.type > 4)
             return;
-        const wxPoint position(handle.x + m_rect.x, handle.y + m_rect.y);
-        if (position != m_position)
-            m_position = position;
+        const wxPoint position(handle.x + rect_.x, handle.y + rect_.y);
+        if (position != position_)
+            position_ = position;
         const double relative = handle.size / 100.0;
         if (relative != GetRelativeSize())
             SetRelativeSize(relative);
@@ -267,7 +265,7 @@ void PreviewChildGenericControlPoint::SetValue(const wxString& key, std::int32_t
     {
         const int number = *static_cast<const std::int32_t*>(value);
         if (tail == "ParentCP")
-            m_groupId = number;
+            groupId_ = number;
         else
             SetValue(tail, static_cast<double>(number));
         return;
@@ -299,26 +297,26 @@ bool PreviewChildGenericControlPoint::Enable(bool)
 
 void PreviewChildGenericControlPoint::SetParameterHidden(unsigned index, bool hidden)
 {
-    if (index < m_hidden.size())
-        m_hidden[index] = hidden;
+    if (index < hidden_.size())
+        hidden_[index] = hidden;
 }
 
 int PreviewChildGenericControlPoint::CountHidden() const
 {
-    return static_cast<int>(std::count(m_hidden.begin(), m_hidden.end(), true));
+    return static_cast<int>(std::count(hidden_.begin(), hidden_.end(), true));
 }
 
 void PreviewChildGenericControlPoint::SetActive(bool active)
 {
     SetActiveState(active);
-    if (m_owner)
-        m_owner->NotifyActivate(this, active);
+    if (owner_)
+        owner_->NotifyActivate(this, active);
 }
 
 void PreviewChildGenericControlPoint::SetActiveState(bool active)
 {
-    m_active = active;
-    m_focusRow = -2;
+    active_ = active;
+    focusRow_ = -2;
 }
 
 int PreviewChildGenericControlPoint::CompareById(PreviewChildObject* a, PreviewChildObject* b)
@@ -327,14 +325,14 @@ int PreviewChildGenericControlPoint::CompareById(PreviewChildObject* a, PreviewC
     const auto* second = wxDynamicCast(b, PreviewChildGenericControlPoint);
     if (!first || !second)
         return 0;
-    return first->m_id > second->m_id ? 1 : first->m_id < second->m_id ? -1 : 0;
+    return first->id_ > second->id_ ? 1 : first->id_ < second->id_ ? -1 : 0;
 }
 
 wxPoint PreviewChildGenericControlPoint::ScreenPosition(const PreviewViewInfo& view) const
 {
-    const int num = std::max(view.m_zoomNum, 1), den = std::max(view.m_zoomDen, 1);
-    return wxPoint((m_position.x - view.m_visibleRect.x) / den * num - view.m_offset.x,
-                   (m_position.y - view.m_visibleRect.y) / den * num - view.m_offset.y);
+    const int num = std::max(view.zoomNum_, 1), den = std::max(view.zoomDen_, 1);
+    return wxPoint((position_.x - view.visibleRect_.x) / den * num - view.offset_.x,
+                   (position_.y - view.visibleRect_.y) / den * num - view.offset_.y);
 }
 
 ControlPointShape PreviewChildGenericControlPoint::Shape(const wxPoint& screen,
@@ -343,23 +341,23 @@ ControlPointShape PreviewChildGenericControlPoint::Shape(const wxPoint& screen,
     ControlPointShape shape;
     shape.screen = screen;
     shape.member = IsGroupMember();
-    shape.groupMarker = IsGroup() && !m_selected;
-    shape.selected = m_selected;
-    shape.shortCount = m_shortCount;
-    shape.expanded = m_expanded;
-    shape.hidden = m_hidden;
-    shape.sizeFraction = m_scale > 0 ? m_size / m_scale : 0.0;
+    shape.groupMarker = IsGroup() && !selected_;
+    shape.selected = selected_;
+    shape.shortCount = shortCount_;
+    shape.expanded = expanded_;
+    shape.hidden = hidden_;
+    shape.sizeFraction = scale_ > 0 ? size_ / scale_ : 0.0;
     shape.valueFractions.resize(GetCount());
     for (int i = 0; i < GetCount(); ++i)
     {
-        const SliderDefinition& definition = *m_definitions->GetByIndex(i);
+        const SliderDefinition& definition = *definitions_->GetByIndex(i);
         const double range = definition.maximum - definition.minimum;
-        shape.valueFractions[i] = range != 0 ? (m_values[i] - definition.minimum) / range : 0.0;
+        shape.valueFractions[i] = range != 0 ? (values_[i] - definition.minimum) / range : 0.0;
     }
-    shape.maxValueText = m_maxValueText;
-    shape.visibleSize = view.m_visibleRect.GetSize();
-    shape.zoomNum = view.m_zoomNum;
-    shape.zoomDen = view.m_zoomDen;
+    shape.maxValueText = maxValueText_;
+    shape.visibleSize = view.visibleRect_.GetSize();
+    shape.zoomNum = view.zoomNum_;
+    shape.zoomDen = view.zoomDen_;
     return shape;
 }
 
@@ -383,5 +381,5 @@ int PreviewChildGenericControlPoint::HitTestPart(const wxPoint& point, const Pre
 int PreviewChildGenericControlPoint::KnobCentreX(int part, const wxPoint& screen,
                                                  const PreviewViewInfo& view) const
 {
-    return ::KnobCentreX(LayOutControlPoint(Shape(screen, view)), part, m_partIndex);
+    return ::KnobCentreX(LayOutControlPoint(Shape(screen, view)), part, partIndex_);
 }

@@ -50,7 +50,7 @@ public:
     void OnDrag(const wxPoint& point, const PreviewViewInfo& view, wxWindow* preview) override;
     bool IsInView(const PreviewViewInfo& view) override;
     wxRect GetRect() override;
-    wxPoint GetPosition() override { return m_position; }
+    wxPoint GetPosition() override { return position_; }
     // Kept inside the bounds; reports nothing.
     void SetPosition(const wxPoint& position) override;
     // The same point without id, group, colour or selection, added to the same owner.
@@ -72,22 +72,22 @@ public:
 
     void SetParameterHidden(unsigned index, bool hidden);
     int CountHidden() const;
-    void SetExpanded(bool expanded) { m_expanded = expanded; }
-    bool IsExpanded() const { return m_expanded; }
+    void SetExpanded(bool expanded) { expanded_ = expanded; }
+    bool IsExpanded() const { return expanded_; }
     // Marks the point active and tells the owner (event 6 when active).
     void SetActive(bool active);
     void SetActiveState(bool active);
-    bool IsActive() const { return m_active; }
+    bool IsActive() const { return active_; }
     // -2 the marker, -1 the size row, i slider i.
-    void SetFocusRow(int row) { m_focusRow = row; }
-    int GetFocusRow() const { return m_focusRow; }
-    void SetGroupId(int id) { m_groupId = id; }
-    int GetGroupId() const { return m_groupId; }
-    bool IsGroup() const { return m_groupId != -1 && m_groupId == m_id; }
-    bool IsGroupMember() const { return m_groupId != -1 && m_groupId != m_id; }
-    bool IsUngrouped() const { return m_groupId == -1; }
-    void SetGroupSelected(bool selected) { m_groupSelected = selected; }
-    SliderDefinitionRegistry* GetDefinitions() const { return m_definitions; }
+    void SetFocusRow(int row) { focusRow_ = row; }
+    int GetFocusRow() const { return focusRow_; }
+    void SetGroupId(int id) { groupId_ = id; }
+    int GetGroupId() const { return groupId_; }
+    bool IsGroup() const { return groupId_ != -1 && groupId_ == id_; }
+    bool IsGroupMember() const { return groupId_ != -1 && groupId_ != id_; }
+    bool IsUngrouped() const { return groupId_ == -1; }
+    void SetGroupSelected(bool selected) { groupSelected_ = selected; }
+    SliderDefinitionRegistry* GetDefinitions() const { return definitions_; }
 
     // For sorting an object list by id; 0 unless both are control points.
     static int CompareById(PreviewChildObject* a, PreviewChildObject* b);
@@ -98,8 +98,8 @@ public:
     int KnobCentreX(int part, const wxPoint& screen, const PreviewViewInfo& view) const;
     void UpdateCursor(wxWindow* preview, int part, bool showCaption, int flags);
 
-    int GetPart() const { return m_part; }
-    int GetCursorKind() const { return m_cursorKind; }
+    int GetPart() const { return part_; }
+    int GetCursorKind() const { return cursorKind_; }
 
 private:
     void Setup(SliderDefinitionRegistry* registry);
@@ -128,43 +128,43 @@ private:
     void DrawHaloLine(wxDC& dc, const wxPoint& from, const wxPoint& to);
     void DrawDarkLine(wxDC& dc, const wxPoint& from, const wxPoint& to, const wxColour& colour);
 
-    bool m_pressed = false;
-    wxPoint m_pressPoint;
-    wxPoint m_positionAtPress;
-    double m_valueAtPress = 0.0;
-    int m_part = -1;
-    int m_partIndex = 0;
-    int m_cursorKind = 0;
-    int m_labelKind = 0;
+    bool pressed_ = false;
+    wxPoint pressPoint_;
+    wxPoint positionAtPress_;
+    double valueAtPress_ = 0.0;
+    int part_ = -1;
+    int partIndex_ = 0;
+    int cursorKind_ = 0;
+    int labelKind_ = 0;
 
-    wxBitmap m_markerPicture, m_activeMarkerPicture, m_memberMarkerPicture, m_groupMarkerPicture;
-    wxBitmap m_sizeKnobPicture, m_knobPicture, m_sizeKnobHotPicture, m_knobHotPicture;
-    wxBitmap m_expandUpPicture, m_expandUpHotPicture, m_expandDownPicture, m_expandDownHotPicture;
-    wxBitmap m_halo9x3, m_halo3x1, m_halo3x1Right, m_halo3x1Left, m_halo1x3;
-    wxBitmap m_barLeft, m_barMiddle, m_barRight;
-    int m_maxValueText = 0;
-    wxFont m_sliderFont;
+    wxBitmap markerPicture_, activeMarkerPicture_, memberMarkerPicture_, groupMarkerPicture_;
+    wxBitmap sizeKnobPicture_, knobPicture_, sizeKnobHotPicture_, knobHotPicture_;
+    wxBitmap expandUpPicture_, expandUpHotPicture_, expandDownPicture_, expandDownHotPicture_;
+    wxBitmap halo9x3_, halo3x1_, halo3x1Right_, halo3x1Left_, halo1x3_;
+    wxBitmap barLeft_, barMiddle_, barRight_;
+    int maxValueText_ = 0;
+    wxFont sliderFont_;
 
-    wxString m_setName;
-    SliderSetMap m_setMap;
-    SliderDefinitionRegistry* m_definitions = nullptr;
-    bool m_togglePressed = false;
-    int m_shortCount = 0;
-    std::vector<bool> m_hidden;
-    bool m_expanded = false;
-    bool m_controlDown = false;
+    wxString setName_;
+    SliderSetMap setMap_;
+    SliderDefinitionRegistry* definitions_ = nullptr;
+    bool togglePressed_ = false;
+    int shortCount_ = 0;
+    std::vector<bool> hidden_;
+    bool expanded_ = false;
+    bool controlDown_ = false;
 
-    SizeRingTables m_ringTables{};
-    wxBitmap m_ringPicture;
-    wxPoint m_ringOrigin; // where the picture lies in the area
-    int m_ringZoomNum = -1, m_ringZoomDen = 0;
-    wxRect m_ringRect;
+    SizeRingTables ringTables_{};
+    wxBitmap ringPicture_;
+    wxPoint ringOrigin_; // where the picture lies in the area
+    int ringZoomNum_ = -1, ringZoomDen_ = 0;
+    wxRect ringRect_;
 
-    int m_focusRow = -2;
-    bool m_active = false;
-    int m_groupId = -1;
-    bool m_groupSelected = false;
-    bool m_ringStale = false;
+    int focusRow_ = -2;
+    bool active_ = false;
+    int groupId_ = -1;
+    bool groupSelected_ = false;
+    bool ringStale_ = false;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(PreviewChildGenericControlPoint);
 };

@@ -9,14 +9,14 @@ PreviewChildListListener::PreviewChildListListener(PreviewChildObjectList** list
     for (unsigned i = 0; lists && i < count; ++i)
         if (lists[i])
         {
-            m_lists.push_back(lists[i]);
+            lists_.push_back(lists[i]);
             lists[i]->AddListener(this);
         }
 }
 
 PreviewChildListListener::~PreviewChildListListener()
 {
-    for (PreviewChildObjectList* list : m_lists)
+    for (PreviewChildObjectList* list : lists_)
         list->RemoveListener(this);
 }
 
@@ -25,7 +25,7 @@ void PreviewChildSelectListener::OnPreviewUpdate(PreviewChildObjectList*, Previe
 {
     if (event->GetType() != PreviewChildEventType::Selected || !rect || rect->IsEmpty())
         return;
-    for (PreviewChildObjectList* list : m_lists)
+    for (PreviewChildObjectList* list : lists_)
         for (PreviewChildObject* other : *list)
             if (other != child)
                 other->Deselect();
@@ -37,7 +37,7 @@ void PreviewChildValueListener::OnPreviewUpdate(PreviewChildObjectList*, Preview
     if (event->GetType() != PreviewChildEventType::ValueChanged)
         return;
     const auto* value = static_cast<PreviewChildEventUpdateVal*>(event);
-    for (PreviewChildObjectList* list : m_lists)
+    for (PreviewChildObjectList* list : lists_)
         for (PreviewChildObject* other : *list)
             if (other != child && other->IsSelected())
                 other->SetValue(value->GetName(), value->GetNewValue());

@@ -13,15 +13,15 @@ class PreviewChildPosition
 {
 public:
     PreviewChildPosition(PreviewChildObject* child, const wxPoint& position)
-        : m_child(child), m_position(position)
+        : child_(child), position_(position)
     {
     }
-    PreviewChildObject* GetChild() const { return m_child; }
-    wxPoint GetPosition() const { return m_position; }
+    PreviewChildObject* GetChild() const { return child_; }
+    wxPoint GetPosition() const { return position_; }
 
 private:
-    PreviewChildObject* m_child;
-    wxPoint m_position;
+    PreviewChildObject* child_;
+    wxPoint position_;
 };
 
 // Listens to several lists (not owned; null entries are skipped) for as long as it lives.
@@ -34,7 +34,7 @@ public:
     PreviewChildListListener& operator=(const PreviewChildListListener&) = delete;
 
 protected:
-    std::vector<PreviewChildObjectList*> m_lists;
+    std::vector<PreviewChildObjectList*> lists_;
 };
 
 // A selection by click (a rectangle given) deselects every other object of the lists; selections

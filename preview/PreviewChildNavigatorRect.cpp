@@ -12,12 +12,12 @@ wxIMPLEMENT_DYNAMIC_CLASS(PreviewChildNavigatorRect, PreviewChildObject);
 
 wxRect NavigatorWindowRect(const wxRect& image, const PreviewViewInfo& view)
 {
-    const int num = std::max(view.m_zoomNum, 1), den = std::max(view.m_zoomDen, 1);
-    const wxRect& visible = view.m_visibleRect;
-    const wxPoint topLeft((image.x - visible.x) / den * num - view.m_offset.x,
-                          (image.y - visible.y) / den * num - view.m_offset.y);
-    const wxPoint bottomRight((image.GetRight() - visible.x) / den * num - view.m_offset.x + num - 1,
-                              (image.GetBottom() - visible.y) / den * num - view.m_offset.y + num - 1);
+    const int num = std::max(view.zoomNum_, 1), den = std::max(view.zoomDen_, 1);
+    const wxRect& visible = view.visibleRect_;
+    const wxPoint topLeft((image.x - visible.x) / den * num - view.offset_.x,
+                          (image.y - visible.y) / den * num - view.offset_.y);
+    const wxPoint bottomRight((image.GetRight() - visible.x) / den * num - view.offset_.x + num - 1,
+                              (image.GetBottom() - visible.y) / den * num - view.offset_.y + num - 1);
     return wxRect(topLeft, bottomRight);
 }
 
@@ -35,62 +35,62 @@ wxPoint ClampNavigatorRect(wxPoint topLeft, const wxSize& size, const wxRect& fi
 PreviewChildNavigatorRect::PreviewChildNavigatorRect(PreviewChildObjectList* owner, const wxRect& initial,
                                                      const wxFont& font, const wxRect& viewRect,
                                                      const wxRect& bounds, const wxColour& colour)
-    : PreviewChildObject(owner, initial, font), m_imageRect(viewRect), m_bounds(bounds), m_colour(colour)
+    : PreviewChildObject(owner, initial, font), imageRect_(viewRect), bounds_(bounds), colour_(colour)
 {
     AttachToOwner();
 }
 
 int PreviewChildNavigatorRect::PartAt(const wxPoint& point, const PreviewViewInfo& view) const
 {
-    return NavigatorWindowRect(m_imageRect, view).Inflate(1).Contains(point) ? 1 : 2;
+    return NavigatorWindowRect(imageRect_, view).Inflate(1).Contains(point) ? 1 : 2;
 }
 
 void PreviewChildNavigatorRect::MoveTo(const wxPoint& topLeft, const PreviewViewInfo& view, bool modified)
 {
-    const wxRect before = m_imageRect;
-    m_imageRect.SetPosition(ClampNavigatorRect(topLeft, m_imageRect.GetSize(), view.m_filterRect));
-    NotifyUpdate(before.Union(m_imageRect), modified, false, 0);
+    const wxRect before = imageRect_;
+    imageRect_.SetPosition(ClampNavigatorRect(topLeft, imageRect_.GetSize(), view.filterRect_));
+    NotifyUpdate(before.Union(imageRect_), modified, false, 0);
 }
 
 void PreviewChildNavigatorRect::OnLeftDown(const wxPoint& point, const PreviewViewInfo& view,
                                            wxWindow* preview, bool)
 {
-    const int num = std::max(view.m_zoomNum, 1), den = std::max(view.m_zoomDen, 1);
-    m_part = PartAt(point, view);
-    wxRect area = m_imageRect;
-    if (m_part == 2)
+    const int num = std::max(view.zoomNum_, 1), den = std::max(view.zoomDen_, 1);
+    part_ = PartAt(point, view);
+    wxRect area = imageRect_;
+    if (part_ == 2)
     {
         // A press beside the rectangle centres it there, and the same press drags it on.
-        const wxPoint centred(point.x * den / num - m_imageRect.width / 2 + view.m_filterRect.x,
-                              point.y * den / num - m_imageRect.height / 2 + view.m_filterRect.y);
+        const wxPoint centred(point.x * den / num - imageRect_.width / 2 + view.filterRect_.x,
+                              point.y * den / num - imageRect_.height / 2 + view.filterRect_.y);
         MoveTo(centred, view, false);
-        area = area.Union(m_imageRect);
-        m_part = 1;
+        area = area.Union(imageRect_);
+        part_ = 1;
     }
     SelectWithRect(area, true);
-    m_pressPoint = point;
-    m_rectAtPress = m_imageRect;
-    UpdateCursor(preview, m_part);
+    pressPoint_ = point;
+    rectAtPress_ = imageRect_;
+    UpdateCursor(preview, part_);
 }
 
 void PreviewChildNavigatorRect::OnDrag(const wxPoint& point, const PreviewViewInfo& view, wxWindow*)
 {
-    const int num = std::max(view.m_zoomNum, 1), den = std::max(view.m_zoomDen, 1);
-    if (m_part != 1)
+    const int num = std::max(view.zoomNum_, 1), den = std::max(view.zoomDen_, 1);
+    if (part_ != 1)
     {
-        NotifyUpdate(m_imageRect, true, false, 0);
+        NotifyUpdate(imageRect_, true, false, 0);
         return;
     }
     // Each step starts from the press, so the main preview's snapping between steps does not add up.
-    const wxPoint delta((point.x - m_pressPoint.x) * den / num, (point.y - m_pressPoint.y) * den / num);
-    MoveTo(m_rectAtPress.GetTopLeft() + delta, view, true);
+    const wxPoint delta((point.x - pressPoint_.x) * den / num, (point.y - pressPoint_.y) * den / num);
+    MoveTo(rectAtPress_.GetTopLeft() + delta, view, true);
 }
 
 void PreviewChildNavigatorRect::OnRightDown(const wxPoint& point, const PreviewViewInfo& view,
                                             wxWindow* preview, bool)
 {
-    m_part = PartAt(point, view);
-    UpdateCursor(preview, m_part);
+    part_ = PartAt(point, view);
+    UpdateCursor(preview, part_);
 }
 
 void PreviewChildNavigatorRect::OnLeftUp(const wxPoint& point, const PreviewViewInfo& view, wxWindow* preview,
@@ -113,15 +113,15 @@ void PreviewChildNavigatorRect::OnHover(const wxPoint& point, const PreviewViewI
 
 void PreviewChildNavigatorRect::OnLeave(const wxPoint&, const PreviewViewInfo&, wxWindow* preview)
 {
-    m_part = 0;
+    part_ = 0;
     UpdateCursor(preview, 0);
 }
 
 void PreviewChildNavigatorRect::UpdateCursor(wxWindow* preview, int part)
 {
-    if (part == m_cursorPart)
+    if (part == cursorPart_)
         return;
-    m_cursorPart = part;
+    cursorPart_ = part;
     if (!preview || part == 0)
         return;
     preview->SetCursor(part == 1 ? wxCursor(wxCURSOR_SIZING) : *wxSTANDARD_CURSOR);
@@ -129,28 +129,28 @@ void PreviewChildNavigatorRect::UpdateCursor(wxWindow* preview, int part)
 
 void PreviewChildNavigatorRect::SetBounds(const wxRect& bounds)
 {
-    if (bounds == m_bounds)
+    if (bounds == bounds_)
         return;
-    m_bounds = bounds;
-    NotifyUpdate(m_imageRect, true, false, 0);
+    bounds_ = bounds;
+    NotifyUpdate(imageRect_, true, false, 0);
 }
 
 void PreviewChildNavigatorRect::SetViewRect(const wxRect& rect)
 {
-    if (rect == m_imageRect)
+    if (rect == imageRect_)
         return;
-    const wxRect before = m_imageRect;
-    m_imageRect = rect;
-    NotifyUpdate(before.Union(m_imageRect), true, false, 0);
+    const wxRect before = imageRect_;
+    imageRect_ = rect;
+    NotifyUpdate(before.Union(imageRect_), true, false, 0);
 }
 
 void PreviewChildNavigatorRect::Draw(wxDC& dc, const wxRect&, const PreviewViewInfo& view, bool, bool, bool)
 {
-    const wxRect veil = NavigatorWindowRect(m_bounds, view);
+    const wxRect veil = NavigatorWindowRect(bounds_, view);
     if (veil.IsEmpty())
         return;
     // The rectangle in the veil picture's own pixels.
-    wxRect inner = NavigatorWindowRect(m_imageRect, view);
+    wxRect inner = NavigatorWindowRect(imageRect_, view);
     inner.Offset(-veil.x, -veil.y);
     wxBitmap picture = MakeRgbaBitmap(veil.width, veil.height);
     AccessRgbaPixels(picture,
@@ -167,8 +167,8 @@ void PreviewChildNavigatorRect::Draw(wxDC& dc, const wxRect&, const PreviewViewI
                                                   i == inner.GetTop() || i == inner.GetBottom());
                                  if (edge)
                                  {
-                                     pixel[0] = m_colour.Red(), pixel[1] = m_colour.Green(),
-                                     pixel[2] = m_colour.Blue(), pixel[3] = 255;
+                                     pixel[0] = colour_.Red(), pixel[1] = colour_.Green(),
+                                     pixel[2] = colour_.Blue(), pixel[3] = 255;
                                  }
                                  else
                                      pixel[3] = outside ? 64 : 0; // a dark veil outside, clear inside

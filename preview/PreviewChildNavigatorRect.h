@@ -32,17 +32,17 @@ public:
                  bool isCurrent) override;
     void OnDrag(const wxPoint& point, const PreviewViewInfo& view, wxWindow* preview) override;
     bool IsInView(const PreviewViewInfo&) override { return true; }
-    wxRect GetRect() override { return m_imageRect; }
-    wxPoint GetPosition() override { return m_imageRect.GetTopLeft(); }
+    wxRect GetRect() override { return imageRect_; }
+    wxPoint GetPosition() override { return imageRect_.GetTopLeft(); }
     // Moves the rectangle without a report.
-    void SetPosition(const wxPoint& position) override { m_imageRect.SetPosition(position); }
+    void SetPosition(const wxPoint& position) override { imageRect_.SetPosition(position); }
     PreviewChildObject* Clone() override { return nullptr; }
 
     // The image area under the veil; reports an update when it changed.
     void SetBounds(const wxRect& bounds);
     // The main preview's visible rectangle; reports an update when it changed.
     void SetViewRect(const wxRect& rect);
-    int GetPart() const { return m_part; }
+    int GetPart() const { return part_; }
 
 private:
     // 1 on or inside the rectangle (grown by a pixel), 2 beside it.
@@ -50,13 +50,13 @@ private:
     void MoveTo(const wxPoint& topLeft, const PreviewViewInfo& view, bool modified);
     void UpdateCursor(wxWindow* preview, int part);
 
-    wxRect m_imageRect;
-    wxRect m_bounds;
-    wxPoint m_pressPoint;
-    wxRect m_rectAtPress;
-    int m_part = -1;
-    int m_cursorPart = -1;
-    wxColour m_colour;
+    wxRect imageRect_;
+    wxRect bounds_;
+    wxPoint pressPoint_;
+    wxRect rectAtPress_;
+    int part_ = -1;
+    int cursorPart_ = -1;
+    wxColour colour_;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(PreviewChildNavigatorRect);
 };

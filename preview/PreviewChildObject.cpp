@@ -9,14 +9,14 @@ wxIMPLEMENT_ABSTRACT_CLASS(PreviewChildObject, wxObject);
 
 PreviewChildObject::PreviewChildObject(PreviewChildObjectList* owner, const wxRect& bounds,
                                        const wxFont& font)
-    : m_rect(bounds), m_owner(owner), m_font(font)
+    : rect_(bounds), owner_(owner), font_(font)
 {
 }
 
 PreviewChildObject::~PreviewChildObject()
 {
-    if (m_owner)
-        m_owner->Remove(this);
+    if (owner_)
+        owner_->Remove(this);
 }
 
 int PreviewChildObject::SetValue(const wxString&, double)
@@ -26,41 +26,41 @@ int PreviewChildObject::SetValue(const wxString&, double)
 
 void PreviewChildObject::AttachToOwner()
 {
-    if (m_owner)
-        m_owner->Add(this);
+    if (owner_)
+        owner_->Add(this);
 }
 
 void PreviewChildObject::NotifyUpdate(const wxRect& rect, bool modified, bool changed, int flags)
 {
-    if (m_owner)
-        m_owner->NotifyUpdate(this, &rect, modified, changed, flags);
+    if (owner_)
+        owner_->NotifyUpdate(this, &rect, modified, changed, flags);
 }
 
 void PreviewChildObject::NotifyValue(const wxString& name, double value, int flags)
 {
-    if (m_owner)
-        m_owner->NotifyValue(this, name, value, flags);
+    if (owner_)
+        owner_->NotifyValue(this, name, value, flags);
 }
 
 void PreviewChildObject::NotifyGeometry(const wxRect& rect, bool modifier, bool moved)
 {
-    if (m_owner)
-        m_owner->NotifyGeometry(this, &rect, modifier, moved);
+    if (owner_)
+        owner_->NotifyGeometry(this, &rect, modifier, moved);
 }
 
 void PreviewChildObject::SendEvent(PreviewChildEvent* event)
 {
-    if (m_owner)
-        m_owner->SendEvent(this, event);
+    if (owner_)
+        owner_->SendEvent(this, event);
     else
         delete event;
 }
 
 void PreviewChildObject::SelectWithRect(const wxRect& rect, bool select)
 {
-    m_selected = select;
-    if (m_owner)
-        m_owner->NotifySelect(this, &rect, select);
+    selected_ = select;
+    if (owner_)
+        owner_->NotifySelect(this, &rect, select);
 }
 
 wxCursor PreviewChildObject::MakeCursor(const char* const* xpm, int hotSpotX, int hotSpotY)

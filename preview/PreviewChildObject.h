@@ -49,8 +49,8 @@ public:
     // Sets a named value without reporting it, so that spreading a value does not echo.
     virtual int SetValue(const wxString& name, double value);
 
-    void SetOwner(PreviewChildObjectList* owner) { m_owner = owner; }
-    PreviewChildObjectList* GetOwner() const { return m_owner; }
+    void SetOwner(PreviewChildObjectList* owner) { owner_ = owner; }
+    PreviewChildObjectList* GetOwner() const { return owner_; }
 
     void NotifyUpdate(const wxRect& rect, bool modified, bool changed, int flags);
     void NotifyValue(const wxString& name, double value, int flags);
@@ -62,12 +62,12 @@ public:
     void SelectWithRect(const wxRect& rect, bool select);
     void Select(bool select) { SelectWithRect(wxRect(), select); }
     void Deselect() { Select(false); }
-    bool IsSelected() const { return m_selected; }
-    void SetVisible(bool visible) { m_visible = visible; }
+    bool IsSelected() const { return selected_; }
+    void SetVisible(bool visible) { visible_ = visible; }
     void Hide() { SetVisible(false); }
-    bool IsVisible() const { return m_visible; }
-    void SetDrawOnlySelected(bool only) { m_drawOnlySelected = only; }
-    bool IsDrawOnlySelected() const { return m_drawOnlySelected; }
+    bool IsVisible() const { return visible_; }
+    void SetDrawOnlySelected(bool only) { drawOnlySelected_ = only; }
+    bool IsDrawOnlySelected() const { return drawOnlySelected_; }
 
     static wxCursor MakeCursor(const char* const* xpm, int hotSpotX, int hotSpotY);
 
@@ -75,12 +75,12 @@ protected:
     // Called last by a derived constructor, so that the added event finds the object complete.
     void AttachToOwner();
 
-    wxRect m_rect;
-    PreviewChildObjectList* m_owner = nullptr;
-    wxFont m_font;
-    bool m_selected = false;
-    bool m_visible = true;
-    bool m_drawOnlySelected = false;
+    wxRect rect_;
+    PreviewChildObjectList* owner_ = nullptr;
+    wxFont font_;
+    bool selected_ = false;
+    bool visible_ = true;
+    bool drawOnlySelected_ = false;
 
 private:
     wxDECLARE_ABSTRACT_CLASS(PreviewChildObject);

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <memory>
 
-PreviewChildObjectList::PreviewChildObjectList(int id, const wxString& name) : m_id(id), m_name(name) {}
+PreviewChildObjectList::PreviewChildObjectList(int id, const wxString& name) : id_(id), name_(name) {}
 
 PreviewChildObjectList::~PreviewChildObjectList()
 {
@@ -19,8 +19,8 @@ void PreviewChildObjectList::Add(PreviewChildObject* child)
     if (!child)
         return;
     {
-        wxMutexLocker lock(m_mutex);
-        m_children.push_back(child);
+        wxMutexLocker lock(mutex_);
+        children_.push_back(child);
         if (!child->GetOwner())
             child->SetOwner(this);
     }
@@ -31,21 +31,21 @@ void PreviewChildObjectList::Remove(PreviewChildObject* child)
 {
     if (!child)
         return;
-    const auto node = std::find(m_children.begin(), m_children.end(), child);
-    if (node == m_children.end())
+    const auto node = std::find(children_.begin(), children_.end(), child);
+    if (node == children_.end())
         return;
     {
-        wxMutexLocker lock(m_mutex);
-        m_children.erase(node);
+        wxMutexLocker lock(mutex_);
+        children_.erase(node);
     }
     Broadcast(new PreviewChildEvent(PreviewChildEventType::Removed), child, nullptr);
 }
 
 void PreviewChildObjectList::Clear()
 {
-    wxMutexLocker lock(m_mutex);
+    wxMutexLocker lock(mutex_);
     Children children;
-    children.swap(m_children);
+    children.swap(children_);
     for (PreviewChildObject* child : children)
     {
         // Without its owner the object's destructor has nothing to remove and reports nothing.
@@ -58,25 +58,25 @@ void PreviewChildObjectList::Clear()
 void PreviewChildObjectList::AddListener(PreviewUpdateListener* listener)
 {
     if (listener)
-        m_listeners.push_back(listener);
+        listeners_.push_back(listener);
 }
 
 void PreviewChildObjectList::RemoveListener(PreviewUpdateListener* listener)
 {
-    const auto found = std::find(m_listeners.begin(), m_listeners.end(), listener);
-    if (listener && found != m_listeners.end())
-        m_listeners.erase(found);
+    const auto found = std::find(listeners_.begin(), listeners_.end(), listener);
+    if (listener && found != listeners_.end())
+        listeners_.erase(found);
 }
 
 bool PreviewChildObjectList::Contains(PreviewChildObject* child) const
 {
-    return std::find(m_children.begin(), m_children.end(), child) != m_children.end();
+    return std::find(children_.begin(), children_.end(), child) != children_.end();
 }
 
 void PreviewChildObjectList::Sort(int (*compare)(PreviewChildObject* a, PreviewChildObject* b))
 {
-    wxMutexLocker lock(m_mutex);
-    m_children.sort([compare](PreviewChildObject* a, PreviewChildObject* b) { return compare(a, b) < 0; });
+    wxMutexLocker lock(mutex_);
+    children_.sort([compare](PreviewChildObject* a, PreviewChildObject* b) { return compare(a, b) < 0; });
 }
 
 void PreviewChildObjectList::Broadcast(PreviewChildEvent* event, PreviewChildObject* child,
@@ -85,7 +85,7 @@ void PreviewChildObjectList::Broadcast(PreviewChildEvent* event, PreviewChildObj
     std::unique_ptr<PreviewChildEvent> owned(event);
     wxRect r = rect ? *rect : wxRect();
     // A listener may remove itself or others while it is called: walk a copy.
-    const std::list<PreviewUpdateListener*> listeners = m_listeners;
+    const std::list<PreviewUpdateListener*> listeners = listeners_;
     for (PreviewUpdateListener* listener : listeners)
         listener->OnPreviewUpdate(this, event, child, &r);
 }

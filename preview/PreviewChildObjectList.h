@@ -19,11 +19,11 @@ public:
     class iterator
     {
     public:
-        iterator(Children::const_iterator node, Children::const_iterator end) : m_node(node), m_end(end) {}
+        iterator(Children::const_iterator node, Children::const_iterator end) : node_(node), end_(end) {}
         iterator& operator++()
         {
-            if (m_node != m_end)
-                ++m_node;
+            if (node_ != end_)
+                ++node_;
             return *this;
         }
         iterator operator++(int)
@@ -32,13 +32,13 @@ public:
             ++*this;
             return before;
         }
-        bool operator!=(const iterator& other) const { return m_node != other.m_node; }
-        bool operator==(const iterator& other) const { return m_node == other.m_node; }
+        bool operator!=(const iterator& other) const { return node_ != other.node_; }
+        bool operator==(const iterator& other) const { return node_ == other.node_; }
         // Null at the end.
-        PreviewChildObject* operator*() const { return m_node == m_end ? nullptr : *m_node; }
+        PreviewChildObject* operator*() const { return node_ == end_ ? nullptr : *node_; }
 
     private:
-        Children::const_iterator m_node, m_end;
+        Children::const_iterator node_, end_;
     };
 
     PreviewChildObjectList(int id, const wxString& name);
@@ -56,18 +56,18 @@ public:
     void AddListener(PreviewUpdateListener* listener);
     void RemoveListener(PreviewUpdateListener* listener);
 
-    size_t GetCount() const { return m_children.size(); }
-    bool IsEmpty() const { return m_children.empty(); }
-    int GetId() const { return m_id; }
-    wxString GetName() const { return m_name; }
+    size_t GetCount() const { return children_.size(); }
+    bool IsEmpty() const { return children_.empty(); }
+    int GetId() const { return id_; }
+    wxString GetName() const { return name_; }
     bool Contains(PreviewChildObject* child) const;
 
     // Taken around a walk of the children while they might change; recursive.
-    bool Lock() { return m_mutex.Lock() == wxMUTEX_NO_ERROR; }
-    void Unlock() { m_mutex.Unlock(); }
+    bool Lock() { return mutex_.Lock() == wxMUTEX_NO_ERROR; }
+    void Unlock() { mutex_.Unlock(); }
 
-    iterator begin() const { return iterator(m_children.begin(), m_children.end()); }
-    iterator end() const { return iterator(m_children.end(), m_children.end()); }
+    iterator begin() const { return iterator(children_.begin(), children_.end()); }
+    iterator end() const { return iterator(children_.end(), children_.end()); }
 
     // compare is qsort-style: negative, 0 or positive.
     void Sort(int (*compare)(PreviewChildObject* a, PreviewChildObject* b));
@@ -85,9 +85,9 @@ private:
     // Deletes the event after the last listener.
     void Broadcast(PreviewChildEvent* event, PreviewChildObject* child, const wxRect* rect);
 
-    Children m_children;
-    std::list<PreviewUpdateListener*> m_listeners;
-    wxMutex m_mutex{wxMUTEX_RECURSIVE};
-    int m_id;
-    wxString m_name;
+    Children children_;
+    std::list<PreviewUpdateListener*> listeners_;
+    wxMutex mutex_{wxMUTEX_RECURSIVE};
+    int id_;
+    wxString name_;
 };

@@ -85,17 +85,17 @@ PreviewControlPanel::PreviewControlPanel(wxWindow* parent, wxWindowID id, const 
                                          const wxSize& size, const wxString&, int imageMode, int layoutKind,
                                          bool filterBrowser, int colourViewSet, bool colourViewChoice,
                                          bool previewCheck, bool filterBrowserImages, bool printImpression)
-    : TopPanel(parent, id, position, size, "toppanel"), m_hasFilterBrowser(filterBrowser),
-      m_hasColourViewChoice(colourViewChoice), m_hasPreviewCheck(previewCheck),
-      m_hasPrintImpression(printImpression), m_imageMode(imageMode), m_colourViewSet(colourViewSet),
-      m_layoutKind(layoutKind)
+    : TopPanel(parent, id, position, size, "toppanel"), hasFilterBrowser_(filterBrowser),
+      hasColourViewChoice_(colourViewChoice), hasPreviewCheck_(previewCheck),
+      hasPrintImpression_(printImpression), imageMode_(imageMode), colourViewSet_(colourViewSet),
+      layoutKind_(layoutKind)
 {
     const PreviewPanelSettings settings = ReadPreviewPanelSettings(wxConfigBase::Get(false), layoutKind);
-    m_zoomMode = settings.zoomMode;
-    m_scaleNum = settings.scaleNum;
-    m_scaleDen = settings.scaleDen;
-    m_viewMode = settings.viewMode;
-    m_appearance = settings.appearance;
+    zoomMode_ = settings.zoomMode;
+    scaleNum_ = settings.scaleNum;
+    scaleDen_ = settings.scaleDen;
+    viewMode_ = settings.viewMode;
+    appearance_ = settings.appearance;
 
     const bool normalBar = layoutKind == 1;
     const char* const* views[2][3] = {
@@ -105,51 +105,51 @@ PreviewControlPanel::PreviewControlPanel(wxWindow* parent, wxWindowID id, const 
          normalBar ? view_separator_on_14x10_xpm : view_split_horizontal_on_14x10_xpm}};
     for (int i = 0; i < 3; ++i)
     {
-        m_viewIcons[i] = Icon(views[0][i]);
-        m_viewSelectedIcons[i] = Icon(views[1][i]);
+        viewIcons_[i] = Icon(views[0][i]);
+        viewSelectedIcons_[i] = Icon(views[1][i]);
     }
     if (filterBrowser)
     {
-        m_filterBrowserIcons[0] = Icon(filter_hide_14x10_xpm);
-        m_filterBrowserSelectedIcons[0] = Icon(filter_hide_on_14x10_xpm);
-        m_filterBrowserIcons[1] = Icon(filterBrowserImages ? filter_images_14x10_xpm : filter_text_14x10_xpm);
-        m_filterBrowserSelectedIcons[1] =
+        filterBrowserIcons_[0] = Icon(filter_hide_14x10_xpm);
+        filterBrowserSelectedIcons_[0] = Icon(filter_hide_on_14x10_xpm);
+        filterBrowserIcons_[1] = Icon(filterBrowserImages ? filter_images_14x10_xpm : filter_text_14x10_xpm);
+        filterBrowserSelectedIcons_[1] =
             Icon(filterBrowserImages ? filter_images_on_14x10_xpm : filter_text_on_14x10_xpm);
     }
 
     BuildControls();
     SetSizer(BuildLayout());
-    if (m_filterBrowserBar)
-        m_filterBrowserBar->SelectAndNotify(settings.filterBrowser);
+    if (filterBrowserBar_)
+        filterBrowserBar_->SelectAndNotify(settings.filterBrowser);
     SelectTool(settings.tool);
 }
 
 void PreviewControlPanel::BuildControls()
 {
-    m_viewsLabel = Label(this, "@CommonCtrl.PreviewControlPanel.Views.Label");
-    if (m_hasColourViewChoice)
-        m_modesLabel = Label(this, "@CommonCtrl.PreviewControlPanel.Modes.Label");
+    viewsLabel_ = Label(this, "@CommonCtrl.PreviewControlPanel.Views.Label");
+    if (hasColourViewChoice_)
+        modesLabel_ = Label(this, "@CommonCtrl.PreviewControlPanel.Modes.Label");
     auto tool = [this](int id, const char* const* icon, const char* const* highlighted, const char* tooltip)
     { return new ToolBarButton(this, id, Icon(icon), Icon(highlighted), Localize(tooltip)); };
-    m_arrowButton = tool(ID_ARROW, tool_arrow_14x14_xpm, tool_arrow_on_14x14_xpm,
-                         "@CommonCtrl.PreviewControlPanel.Tools.Arrow.Tooltip");
-    m_loupePlusButton = tool(ID_ZOOM_IN, tool_zoom_in_14x14_xpm, tool_zoom_in_on_14x14_xpm,
-                             "@CommonCtrl.PreviewControlPanel.Tools.LoupePlus.Tooltip");
-    m_loupeMinusButton = tool(ID_ZOOM_OUT, tool_zoom_out_14x14_xpm, tool_zoom_out_on_14x14_xpm,
-                              "@CommonCtrl.PreviewControlPanel.Tools.LoupeMinus.Tooltip");
-    m_handButton = tool(ID_HAND, tool_hand_14x14_xpm, tool_hand_on_14x14_xpm,
-                        "@CommonCtrl.PreviewControlPanel.Tools.Hand.Tooltip");
-    m_lightButton = tool(ID_LIGHT, tool_light_14x14_xpm, tool_light_on_14x14_xpm,
-                         "@CommonCtrl.PreviewControlPanel.Tools.Light.Tooltip");
-    m_panelButtonAlt = tool(ID_PANEL_ALT, tool_panel_hidden_14x14_xpm, tool_panel_hidden_14x14_xpm,
-                            "@CommonCtrl.PreviewControlPanel.Tools.Panel.Tooltip");
-    m_panelButtonAlt->Hide();
-    m_panelButton = tool(ID_PANEL, tool_panel_14x14_xpm, tool_panel_14x14_xpm,
-                         "@CommonCtrl.PreviewControlPanel.Tools.Panel.Tooltip");
+    arrowButton_ = tool(ID_ARROW, tool_arrow_14x14_xpm, tool_arrow_on_14x14_xpm,
+                        "@CommonCtrl.PreviewControlPanel.Tools.Arrow.Tooltip");
+    loupePlusButton_ = tool(ID_ZOOM_IN, tool_zoom_in_14x14_xpm, tool_zoom_in_on_14x14_xpm,
+                            "@CommonCtrl.PreviewControlPanel.Tools.LoupePlus.Tooltip");
+    loupeMinusButton_ = tool(ID_ZOOM_OUT, tool_zoom_out_14x14_xpm, tool_zoom_out_on_14x14_xpm,
+                             "@CommonCtrl.PreviewControlPanel.Tools.LoupeMinus.Tooltip");
+    handButton_ = tool(ID_HAND, tool_hand_14x14_xpm, tool_hand_on_14x14_xpm,
+                       "@CommonCtrl.PreviewControlPanel.Tools.Hand.Tooltip");
+    lightButton_ = tool(ID_LIGHT, tool_light_14x14_xpm, tool_light_on_14x14_xpm,
+                        "@CommonCtrl.PreviewControlPanel.Tools.Light.Tooltip");
+    panelButtonAlt_ = tool(ID_PANEL_ALT, tool_panel_hidden_14x14_xpm, tool_panel_hidden_14x14_xpm,
+                           "@CommonCtrl.PreviewControlPanel.Tools.Panel.Tooltip");
+    panelButtonAlt_->Hide();
+    panelButton_ = tool(ID_PANEL, tool_panel_14x14_xpm, tool_panel_14x14_xpm,
+                        "@CommonCtrl.PreviewControlPanel.Tools.Panel.Tooltip");
 
     wxArrayString viewTips;
     viewTips.Add(Localize("@CommonCtrl.PreviewControlPanel.Views.Normal.Tooltip"));
-    if (m_layoutKind == 1)
+    if (layoutKind_ == 1)
     {
         viewTips.Add(Localize("@CommonCtrl.PreviewControlPanel.Views.SplitView.Tooltip"));
         viewTips.Add(Localize("@CommonCtrl.PreviewControlPanel.Views.SepView.Tooltip"));
@@ -159,42 +159,42 @@ void PreviewControlPanel::BuildControls()
         viewTips.Add(Localize("@CommonCtrl.PreviewControlPanel.Views.SplitVert.Tooltip"));
         viewTips.Add(Localize("@CommonCtrl.PreviewControlPanel.Views.SplitHoriz.Tooltip"));
     }
-    m_viewBar = new RadioButtonBar(this, ID_VIEWS, 3, m_viewIcons, m_viewSelectedIcons, viewTips);
-    m_viewBar->SetSelection(ViewSegmentOf(m_viewMode, m_layoutKind));
+    viewBar_ = new RadioButtonBar(this, ID_VIEWS, 3, viewIcons_, viewSelectedIcons_, viewTips);
+    viewBar_->SetSelection(ViewSegmentOf(viewMode_, layoutKind_));
 
-    if (m_hasFilterBrowser && m_layoutKind == 1)
+    if (hasFilterBrowser_ && layoutKind_ == 1)
     {
         wxArrayString tips;
         tips.Add(Localize("@RIRHost.PreviewControlPanel.Views.FilterbrowserHide.Tooltip"));
         tips.Add(Localize("@RIRHost.PreviewControlPanel.Views.FilterbrowserTextView.Tooltip"));
-        m_filterBrowserBar = new RadioButtonBar(this, ID_FILTER_BROWSER, 2, m_filterBrowserIcons,
-                                                m_filterBrowserSelectedIcons, tips);
+        filterBrowserBar_ = new RadioButtonBar(this, ID_FILTER_BROWSER, 2, filterBrowserIcons_,
+                                               filterBrowserSelectedIcons_, tips);
     }
-    if (m_hasColourViewChoice)
+    if (hasColourViewChoice_)
     {
         wxArrayString choices;
-        if (m_colourViewSet == 1)
+        if (colourViewSet_ == 1)
         {
             choices.Add(Localize("@CommonCtrl.Colour.Original"));
             choices.Add(wxString()); // a separator line
             choices.Add(Localize("@CommonCtrl.Colour.EffectOverlay"));
             choices.Add(Localize("@CommonCtrl.Colour.EffectMask"));
         }
-        m_colourViewChoice = new ComboBox(this, ID_COLOUR_VIEW, wxString(), choices, 0, false);
+        colourViewChoice_ = new ComboBox(this, ID_COLOUR_VIEW, wxString(), choices, 0, false);
         if (!choices.empty())
-            m_colourViewChoice->Select(m_firstColourIndex);
+            colourViewChoice_->Select(firstColourIndex_);
     }
-    if (m_hasPrintImpression)
-        m_printImpressionCheck =
+    if (hasPrintImpression_)
+        printImpressionCheck_ =
             new CheckBox(this, ID_PRINT_IMPRESSION,
                          Localize("@RIRHost.PreviewControlPanel.PrintImpressionCheckbox.Label"), true);
-    if (m_hasPreviewCheck)
+    if (hasPreviewCheck_)
     {
-        m_previewCheck = new CheckBox(this, ID_PREVIEW_CHECK,
-                                      Localize("@CommonCtrl.PreviewControlPanel.Preview.Label"), false);
-        m_previewCheck->SetValue(m_showPreview);
-        if (IsComparisonView(m_viewMode, m_layoutKind))
-            m_previewCheck->Disable();
+        previewCheck_ = new CheckBox(this, ID_PREVIEW_CHECK,
+                                     Localize("@CommonCtrl.PreviewControlPanel.Preview.Label"), false);
+        previewCheck_->SetValue(showPreview_);
+        if (IsComparisonView(viewMode_, layoutKind_))
+            previewCheck_->Disable();
     }
 }
 
@@ -206,21 +206,21 @@ wxBoxSizer* PreviewControlPanel::BuildLayout()
         if (window)
             row->Add(window, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, border);
     };
-    add(m_filterBrowserBar, 20);
-    add(m_viewsLabel, 12);
-    add(m_viewBar, 8);
-    add(m_previewCheck, 60);
-    add(m_modesLabel, 60);
-    add(m_colourViewChoice, 8);
-    add(m_printImpressionCheck, 68);
+    add(filterBrowserBar_, 20);
+    add(viewsLabel_, 12);
+    add(viewBar_, 8);
+    add(previewCheck_, 60);
+    add(modesLabel_, 60);
+    add(colourViewChoice_, 8);
+    add(printImpressionCheck_, 68);
     row->AddStretchSpacer(1);
-    add(m_arrowButton, 8);
-    add(m_handButton, 2);
-    add(m_loupePlusButton, 8);
-    add(m_loupeMinusButton, 2);
-    add(m_lightButton, 8);
-    add(m_panelButton, 2);
-    add(m_panelButtonAlt, 2);
+    add(arrowButton_, 8);
+    add(handButton_, 2);
+    add(loupePlusButton_, 8);
+    add(loupeMinusButton_, 2);
+    add(lightButton_, 8);
+    add(panelButton_, 2);
+    add(panelButtonAlt_, 2);
     row->AddSpacer(10);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
@@ -234,29 +234,29 @@ void PreviewControlPanel::SelectTool(PreviewPanelTool tool)
 {
     const bool released = tool == PreviewPanelTool::Released;
     if (!released)
-        m_tool = tool;
-    ToolBarButton* buttons[] = {m_arrowButton, m_loupeMinusButton, m_loupePlusButton, m_handButton};
+        tool_ = tool;
+    ToolBarButton* buttons[] = {arrowButton_, loupeMinusButton_, loupePlusButton_, handButton_};
     for (int i = 0; i < 4; ++i)
     {
         buttons[i]->SetValue(i == static_cast<int>(tool));
         buttons[i]->SetHighlighted(i == static_cast<int>(tool));
     }
-    if (m_preview && !released)
-        m_preview->SetTool(PreviewToolOf(tool));
+    if (preview_ && !released)
+        preview_->SetTool(PreviewToolOf(tool));
     Forward(wxEVT_COMMAND_ENTER, static_cast<int>(tool));
 }
 
 void PreviewControlPanel::TogglePanelButton()
 {
-    const bool altShown = m_panelButtonAlt->IsShown();
-    m_panelButtonAlt->Show(!altShown);
-    m_panelButton->Show(altShown);
+    const bool altShown = panelButtonAlt_->IsShown();
+    panelButtonAlt_->Show(!altShown);
+    panelButton_->Show(altShown);
 }
 
 void PreviewControlPanel::SetPreviewEnabled(bool enabled)
 {
-    if (m_previewCheck)
-        m_previewCheck->SetValue(enabled);
+    if (previewCheck_)
+        previewCheck_->SetValue(enabled);
     wxCommandEvent event(wxEVT_COMMAND_CHECKBOX_CLICKED, ID_PREVIEW_CHECK);
     event.SetInt(enabled);
     OnPreviewCheck(event);
@@ -264,38 +264,37 @@ void PreviewControlPanel::SetPreviewEnabled(bool enabled)
 
 void PreviewControlPanel::GetScale(int* num, int* den) const
 {
-    const bool fraction = m_zoomMode == PreviewZoomMode::Fraction;
+    const bool fraction = zoomMode_ == PreviewZoomMode::Fraction;
     if (num)
-        *num = fraction ? m_scaleNum : 0;
+        *num = fraction ? scaleNum_ : 0;
     if (den)
-        *den = fraction ? m_scaleDen : 0;
+        *den = fraction ? scaleDen_ : 0;
 }
 
 void PreviewControlPanel::SetScale(int num, int den)
 {
-    m_scaleNum = num;
-    m_scaleDen = den;
+    scaleNum_ = num;
+    scaleDen_ = den;
 }
 
 int PreviewControlPanel::GetAppearance() const
 {
-    return m_appearance == 1 || m_appearance == 2 ? m_appearance : 0;
+    return appearance_ == 1 || appearance_ == 2 ? appearance_ : 0;
 }
 
 void PreviewControlPanel::EnableSoftproofChoices(bool enable)
 {
-    if (!m_colourViewChoice)
+    if (!colourViewChoice_)
         return;
-    const int selection = m_colourViewChoice->GetSelection();
-    m_colourViewChoice->EnableItem(m_overlayIndex, enable);
-    if (m_imageMode != 2)
-        m_colourViewChoice->EnableItem(m_overlayIndex + 1, enable);
-    const bool onSwitched =
-        selection == m_overlayIndex || (m_imageMode != 2 && selection == m_overlayIndex + 1);
+    const int selection = colourViewChoice_->GetSelection();
+    colourViewChoice_->EnableItem(overlayIndex_, enable);
+    if (imageMode_ != 2)
+        colourViewChoice_->EnableItem(overlayIndex_ + 1, enable);
+    const bool onSwitched = selection == overlayIndex_ || (imageMode_ != 2 && selection == overlayIndex_ + 1);
     if (!enable && onSwitched)
     {
-        m_colourViewChoice->Select(m_firstColourIndex);
-        ApplyColourView(m_firstColourIndex);
+        colourViewChoice_->Select(firstColourIndex_);
+        ApplyColourView(firstColourIndex_);
         Layout();
     }
 }
@@ -303,21 +302,21 @@ void PreviewControlPanel::EnableSoftproofChoices(bool enable)
 void PreviewControlPanel::SaveSettings()
 {
     PreviewPanelSettings settings;
-    settings.zoomMode = m_zoomMode;
-    settings.scaleNum = m_scaleNum;
-    settings.scaleDen = m_scaleDen;
-    settings.viewMode = m_viewMode;
-    settings.appearance = m_appearance;
-    settings.tool = m_tool;
-    settings.filterBrowser = m_filterBrowserBar ? m_filterBrowserBar->GetSelection() : 1;
-    SavePreviewPanelSettings(wxConfigBase::Get(false), settings, m_filterBrowserBar != nullptr);
+    settings.zoomMode = zoomMode_;
+    settings.scaleNum = scaleNum_;
+    settings.scaleDen = scaleDen_;
+    settings.viewMode = viewMode_;
+    settings.appearance = appearance_;
+    settings.tool = tool_;
+    settings.filterBrowser = filterBrowserBar_ ? filterBrowserBar_->GetSelection() : 1;
+    SavePreviewPanelSettings(wxConfigBase::Get(false), settings, filterBrowserBar_ != nullptr);
 }
 
 wxSize PreviewControlPanel::GetMinSize() const
 {
     wxSize size = GetSizer() ? GetSizer()->GetMinSize() : TopPanel::GetMinSize();
-    if (m_colourViewChoice)
-        size.x += m_colourViewChoice->GetWidestItemWidth() - m_colourViewChoice->GetSize().x;
+    if (colourViewChoice_)
+        size.x += colourViewChoice_->GetWidestItemWidth() - colourViewChoice_->GetSize().x;
     return size;
 }
 
@@ -339,10 +338,10 @@ void PreviewControlPanel::OnToolButton(wxCommandEvent& event)
 
 void PreviewControlPanel::OnLight(wxCommandEvent&)
 {
-    if (!m_preview)
+    if (!preview_)
         return;
-    m_appearance = (m_appearance + 1) % 3;
-    m_preview->ApplySkin(m_appearance, false);
+    appearance_ = (appearance_ + 1) % 3;
+    preview_->ApplySkin(appearance_, false);
 }
 
 void PreviewControlPanel::OnPanelButton(wxCommandEvent&)
@@ -350,30 +349,30 @@ void PreviewControlPanel::OnPanelButton(wxCommandEvent&)
     TogglePanelButton();
     Layout();
     // The main window hears it from the preview and shows or hides its side panels.
-    if (m_preview)
-        m_preview->NotifyPanelButton();
+    if (preview_)
+        preview_->NotifyPanelButton();
 }
 
 void PreviewControlPanel::ApplyViewMode()
 {
-    if (m_preview)
-        m_preview->SetViewMode(m_viewMode);
+    if (preview_)
+        preview_->SetViewMode(viewMode_);
 }
 
 void PreviewControlPanel::ApplyColourView(int selection)
 {
-    if (!m_preview)
+    if (!preview_)
         return;
     // Entries of the first set: the overlay and the mask of the effect; all others the picture.
-    const int colourView = m_colourViewSet != 1 ? 0 : selection == 2 ? 18 : selection == 3 ? 15 : 0;
-    m_preview->SetColourView(colourView);
+    const int colourView = colourViewSet_ != 1 ? 0 : selection == 2 ? 18 : selection == 3 ? 15 : 0;
+    preview_->SetColourView(colourView);
 }
 
 void PreviewControlPanel::OnViewBar(wxCommandEvent& event)
 {
-    m_viewMode = ViewModeOfSegment(event.GetInt(), m_layoutKind, m_showPreview);
-    if (m_previewCheck)
-        m_previewCheck->Enable(!IsComparisonView(m_viewMode, m_layoutKind));
+    viewMode_ = ViewModeOfSegment(event.GetInt(), layoutKind_, showPreview_);
+    if (previewCheck_)
+        previewCheck_->Enable(!IsComparisonView(viewMode_, layoutKind_));
     ApplyViewMode();
 }
 
@@ -391,11 +390,11 @@ void PreviewControlPanel::OnColourView(wxCommandEvent& event)
 
 void PreviewControlPanel::OnPreviewCheck(wxCommandEvent& event)
 {
-    m_showPreview = event.GetInt() != 0;
-    if (m_viewMode == PreviewViewMode::Effect && !m_showPreview)
-        m_viewMode = PreviewViewMode::Original;
-    else if (m_viewMode == PreviewViewMode::Original && m_showPreview)
-        m_viewMode = PreviewViewMode::Effect;
+    showPreview_ = event.GetInt() != 0;
+    if (viewMode_ == PreviewViewMode::Effect && !showPreview_)
+        viewMode_ = PreviewViewMode::Original;
+    else if (viewMode_ == PreviewViewMode::Original && showPreview_)
+        viewMode_ = PreviewViewMode::Effect;
     ApplyViewMode();
 }
 

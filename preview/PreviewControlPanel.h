@@ -43,24 +43,24 @@ public:
                         bool printImpression);
 
     // The preview the panel drives; operations on it wait until it is attached.
-    void SetPreview(Preview* preview) { m_preview = preview; }
+    void SetPreview(Preview* preview) { preview_ = preview; }
     // The parent hears the tool as a notification.
     void SelectTool(PreviewPanelTool tool);
-    void RestoreTool() { SelectTool(m_tool); }
-    PreviewPanelTool GetTool() const { return m_tool; }
+    void RestoreTool() { SelectTool(tool_); }
+    PreviewPanelTool GetTool() const { return tool_; }
     void TogglePanelButton();
     // Shows the edited image or the original, as the Preview check box does; the check box
     // follows, so a key can switch it too.
     void SetPreviewEnabled(bool enabled);
-    void TogglePreview() { SetPreviewEnabled(!m_showPreview); }
-    PreviewViewMode GetViewMode() const { return m_viewMode; }
-    PreviewZoomMode GetZoomMode() const { return m_zoomMode; }
-    void SetZoomMode(PreviewZoomMode mode) { m_zoomMode = mode; }
+    void TogglePreview() { SetPreviewEnabled(!showPreview_); }
+    PreviewViewMode GetViewMode() const { return viewMode_; }
+    PreviewZoomMode GetZoomMode() const { return zoomMode_; }
+    void SetZoomMode(PreviewZoomMode mode) { zoomMode_ = mode; }
     // 0/0 unless a zoom fraction is in force; either pointer may be null.
     void GetScale(int* num, int* den) const;
     void SetScale(int num, int den);
     int GetAppearance() const;
-    void SetImageModeValue(int mode) { m_imageMode = mode; }
+    void SetImageModeValue(int mode) { imageMode_ = mode; }
     void EnableSoftproofChoices(bool enable);
     // Writes into the process-wide configuration without flushing it.
     void SaveSettings();
@@ -85,38 +85,38 @@ private:
     // travels up to the parent.
     void Forward(wxEventType type, int value);
 
-    Preview* m_preview = nullptr;
-    PreviewViewMode m_viewMode = PreviewViewMode::Effect;
-    PreviewZoomMode m_zoomMode = PreviewZoomMode::Fit;
-    int m_scaleNum = 1, m_scaleDen = 1;
-    int m_appearance = 1;
-    bool m_showPreview = true;
-    bool m_hasFilterBrowser;
-    wxBitmap m_viewIcons[3], m_viewSelectedIcons[3];
-    wxBitmap m_filterBrowserIcons[2], m_filterBrowserSelectedIcons[2];
-    wxStaticText* m_viewsLabel = nullptr;
-    wxStaticText* m_modesLabel = nullptr;
-    RadioButtonBar* m_viewBar = nullptr;
-    RadioButtonBar* m_filterBrowserBar = nullptr;
-    ToolBarButton* m_arrowButton = nullptr;
-    ToolBarButton* m_loupePlusButton = nullptr;
-    ToolBarButton* m_loupeMinusButton = nullptr;
-    ToolBarButton* m_handButton = nullptr;
-    ToolBarButton* m_lightButton = nullptr;
-    ToolBarButton* m_panelButtonAlt = nullptr;
-    ToolBarButton* m_panelButton = nullptr;
-    bool m_hasColourViewChoice;
-    bool m_hasPreviewCheck;
-    bool m_hasPrintImpression;
-    ComboBox* m_colourViewChoice = nullptr;
-    CheckBox* m_previewCheck = nullptr;
-    CheckBox* m_printImpressionCheck = nullptr;
-    int m_firstColourIndex = 0;
-    int m_overlayIndex = 2;
-    PreviewPanelTool m_tool = PreviewPanelTool::Arrow;
-    int m_imageMode;
-    int m_colourViewSet;
-    int m_layoutKind;
+    Preview* preview_ = nullptr;
+    PreviewViewMode viewMode_ = PreviewViewMode::Effect;
+    PreviewZoomMode zoomMode_ = PreviewZoomMode::Fit;
+    int scaleNum_ = 1, scaleDen_ = 1;
+    int appearance_ = 1;
+    bool showPreview_ = true;
+    bool hasFilterBrowser_;
+    wxBitmap viewIcons_[3], viewSelectedIcons_[3];
+    wxBitmap filterBrowserIcons_[2], filterBrowserSelectedIcons_[2];
+    wxStaticText* viewsLabel_ = nullptr;
+    wxStaticText* modesLabel_ = nullptr;
+    RadioButtonBar* viewBar_ = nullptr;
+    RadioButtonBar* filterBrowserBar_ = nullptr;
+    ToolBarButton* arrowButton_ = nullptr;
+    ToolBarButton* loupePlusButton_ = nullptr;
+    ToolBarButton* loupeMinusButton_ = nullptr;
+    ToolBarButton* handButton_ = nullptr;
+    ToolBarButton* lightButton_ = nullptr;
+    ToolBarButton* panelButtonAlt_ = nullptr;
+    ToolBarButton* panelButton_ = nullptr;
+    bool hasColourViewChoice_;
+    bool hasPreviewCheck_;
+    bool hasPrintImpression_;
+    ComboBox* colourViewChoice_ = nullptr;
+    CheckBox* previewCheck_ = nullptr;
+    CheckBox* printImpressionCheck_ = nullptr;
+    int firstColourIndex_ = 0;
+    int overlayIndex_ = 2;
+    PreviewPanelTool tool_ = PreviewPanelTool::Arrow;
+    int imageMode_;
+    int colourViewSet_;
+    int layoutKind_;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -50,81 +50,81 @@ int Preview::MouseMask(const wxMouseEvent& event) const
 {
     using enum PreviewModifier;
     return (event.AltDown() ? ModifierBit(Alt) : 0) | (event.ShiftDown() ? ModifierBit(Shift) : 0) |
-           (event.ControlDown() ? ModifierBit(Control) : 0) | (m_keyState & ModifierBit(Space));
+           (event.ControlDown() ? ModifierBit(Control) : 0) | (keyState_ & ModifierBit(Space));
 }
 
 bool Preview::OnFirstSide(const wxPoint& windowPoint) const
 {
-    if (!m_split)
+    if (!split_)
         return true;
-    const int half = m_framed ? m_frameBorder / 2 : 0;
+    const int half = framed_ ? frameBorder_ / 2 : 0;
     const bool sideBySide =
-        m_viewMode == PreviewViewMode::SideBySide ||
-        (m_viewMode == PreviewViewMode::SplitByShape && m_autoSplit == PreviewViewMode::SideBySide);
+        viewMode_ == PreviewViewMode::SideBySide ||
+        (viewMode_ == PreviewViewMode::SplitByShape && autoSplit_ == PreviewViewMode::SideBySide);
     const bool stacked =
-        m_viewMode == PreviewViewMode::Stacked ||
-        (m_viewMode == PreviewViewMode::SplitByShape && m_autoSplit == PreviewViewMode::Stacked);
+        viewMode_ == PreviewViewMode::Stacked ||
+        (viewMode_ == PreviewViewMode::SplitByShape && autoSplit_ == PreviewViewMode::Stacked);
     if (sideBySide)
-        return windowPoint.x < m_secondArea.x - half;
+        return windowPoint.x < secondArea_.x - half;
     if (stacked)
-        return windowPoint.y < m_secondArea.y - half;
+        return windowPoint.y < secondArea_.y - half;
     return true;
 }
 
 wxPoint Preview::ToSideLocal(const wxPoint& windowPoint) const
 {
-    const bool first = m_captured ? m_pressOnFirstSide : OnFirstSide(windowPoint);
-    return windowPoint - (first ? m_imageArea : m_secondArea).GetTopLeft();
+    const bool first = captured_ ? pressOnFirstSide_ : OnFirstSide(windowPoint);
+    return windowPoint - (first ? imageArea_ : secondArea_).GetTopLeft();
 }
 
 wxPoint Preview::PressPointLocal() const
 {
-    return m_pressPoint - (m_pressOnFirstSide ? m_imageArea : m_secondArea).GetTopLeft();
+    return pressPoint_ - (pressOnFirstSide_ ? imageArea_ : secondArea_).GetTopLeft();
 }
 
 wxPoint Preview::ImagePointAt(const wxPoint& windowPoint) const
 {
-    return ImagePointOf(ToSideLocal(windowPoint), m_offset, m_zoomNum, m_zoomDen, m_visibleRect.GetTopLeft());
+    return ImagePointOf(ToSideLocal(windowPoint), offset_, zoomNum_, zoomDen_, visibleRect_.GetTopLeft());
 }
 
 bool Preview::CanPan() const
 {
-    return m_visibleRect.width < m_filterRect.width || m_visibleRect.height < m_filterRect.height;
+    return visibleRect_.width < filterRect_.width || visibleRect_.height < filterRect_.height;
 }
 
 void Preview::SetActiveTool(int mask)
 {
-    const PreviewTool before = m_activeTool;
-    m_activeTool = PickActiveTool(m_tool, m_activeTool, m_zoomMode == PreviewZoomMode::Fit, mask, m_captured);
+    const PreviewTool before = activeTool_;
+    activeTool_ = PickActiveTool(tool_, activeTool_, zoomMode_ == PreviewZoomMode::Fit, mask, captured_);
     const wxPoint pointer = PointerPosition(*this);
-    if (m_activeTool != before && m_hoverObject)
+    if (activeTool_ != before && hoverObject_)
     {
-        m_hoverObject->OnLeave(ToSideLocal(pointer), GetViewInfo(mask), this);
-        m_hoverObject = nullptr;
+        hoverObject_->OnLeave(ToSideLocal(pointer), GetViewInfo(mask), this);
+        hoverObject_ = nullptr;
     }
     // Cursor and hover follow the new tool at once, unless an object keeps the pointer while a
     // modifier of its own is held.
-    if (!(m_hoverObject &&
+    if (!(hoverObject_ &&
           (HasModifier(mask, PreviewModifier::Shift) || HasModifier(mask, PreviewModifier::Control))))
         DispatchToTool(wxEVT_MOTION, pointer, mask);
 }
 
 void Preview::SetKeyState(int mask)
 {
-    m_keyState = mask;
-    m_wheelRemainder = 0;
+    keyState_ = mask;
+    wheelRemainder_ = 0;
     SetActiveTool(mask);
-    if (m_loupe)
-        m_loupe->SetActiveTool(mask);
+    if (loupe_)
+        loupe_->SetActiveTool(mask);
 }
 
 void Preview::RefreshPointer()
 {
     SetActiveTool(0);
     const wxPoint pointer = PointerPosition(*this);
-    const wxPoint loupe = m_loupe ? LoupePoint(pointer) : wxPoint(-1, -1);
+    const wxPoint loupe = loupe_ ? LoupePoint(pointer) : wxPoint(-1, -1);
     DispatchToTool(wxEVT_MOTION, pointer, 0);
-    if (m_loupe)
+    if (loupe_)
         TellLoupe(loupe);
 }
 
@@ -135,8 +135,8 @@ wxPoint Preview::LoupePoint(const wxPoint& windowPoint) const
 
 void Preview::TellLoupe(wxPoint point)
 {
-    if (m_loupe)
-        m_loupe->OnPreviewPointer(this, &point);
+    if (loupe_)
+        loupe_->OnPreviewPointer(this, &point);
 }
 
 void Preview::OnMouse(wxMouseEvent& event)
@@ -144,47 +144,47 @@ void Preview::OnMouse(wxMouseEvent& event)
     const int mask = MouseMask(event);
     const wxPoint position = event.GetPosition();
     const wxEventType type = event.GetEventType();
-    if (type == wxEVT_LEFT_DOWN && !m_captured)
+    if (type == wxEVT_LEFT_DOWN && !captured_)
     {
         SetActiveTool(mask);
-        m_pressPoint = position;
-        m_pressOnFirstSide = OnFirstSide(position);
-        m_pressCentre = GetViewCentre();
-        m_altAtPress = event.AltDown();
-        m_shiftAtPress = event.ShiftDown();
+        pressPoint_ = position;
+        pressOnFirstSide_ = OnFirstSide(position);
+        pressCentre_ = GetViewCentre();
+        altAtPress_ = event.AltDown();
+        shiftAtPress_ = event.ShiftDown();
         if (!HasCapture())
             CaptureMouse();
-        m_captured = m_leftDown = true;
+        captured_ = leftDown_ = true;
         DispatchToTool(type, position, mask);
     }
-    else if (type == wxEVT_LEFT_UP && m_captured)
+    else if (type == wxEVT_LEFT_UP && captured_)
     {
         DispatchToTool(type, position, mask);
         if (HasCapture())
             ReleaseMouse();
-        m_captured = m_leftDown = false;
+        captured_ = leftDown_ = false;
         SetActiveTool(mask);
         DispatchToTool(wxEVT_MOTION, position, mask);
-        if (m_loupe)
+        if (loupe_)
             TellLoupe(LoupePoint(position));
     }
 
-    if (type == wxEVT_RIGHT_DOWN && !m_captured)
+    if (type == wxEVT_RIGHT_DOWN && !captured_)
     {
         RightPress(position, mask);
         event.Skip();
     }
-    else if (type == wxEVT_RIGHT_UP && m_captured)
+    else if (type == wxEVT_RIGHT_UP && captured_)
     {
         if (HasCapture())
             ReleaseMouse();
-        m_captured = false;
+        captured_ = false;
     }
     else if (type == wxEVT_MOTION)
     {
-        if (!m_leftDown)
+        if (!leftDown_)
             SetActiveTool(mask);
-        const bool tellLoupe = m_loupe && (!m_captured || m_activeTool == Custom);
+        const bool tellLoupe = loupe_ && (!captured_ || activeTool_ == Custom);
         const wxPoint loupe = tellLoupe ? LoupePoint(position) : wxPoint(-1, -1);
         DispatchToTool(type, position, mask);
         if (tellLoupe)
@@ -192,18 +192,18 @@ void Preview::OnMouse(wxMouseEvent& event)
     }
     else if (type == wxEVT_ENTER_WINDOW)
     {
-        if (!m_leftDown)
+        if (!leftDown_)
             Refresh(false);
     }
     else if (type == wxEVT_LEAVE_WINDOW)
     {
-        if (!m_leftDown)
+        if (!leftDown_)
         {
             TellLoupe(wxPoint(-1, -1));
-            if (m_hoverObject)
+            if (hoverObject_)
             {
-                m_hoverObject->OnLeave(ToSideLocal(position), GetViewInfo(mask), this);
-                m_hoverObject = nullptr;
+                hoverObject_->OnLeave(ToSideLocal(position), GetViewInfo(mask), this);
+                hoverObject_ = nullptr;
             }
             Refresh(false);
         }
@@ -229,10 +229,10 @@ void Preview::Wheel(wxMouseEvent& event)
         event.Skip();
         return;
     }
-    const int steps = TakeWheelSteps(m_wheelRemainder, event.GetWheelRotation(), event.GetWheelDelta());
+    const int steps = TakeWheelSteps(wheelRemainder_, event.GetWheelRotation(), event.GetWheelDelta());
     if (steps == 0)
         return;
-    const double speed = WheelSpeed(m_zoomNum, m_zoomDen, event.ShiftDown());
+    const double speed = WheelSpeed(zoomNum_, zoomDen_, event.ShiftDown());
     wxRealPoint centre = GetViewCentre();
     if (event.ControlDown())
         centre.x -= steps * speed;
@@ -243,10 +243,10 @@ void Preview::Wheel(wxMouseEvent& event)
 
 void Preview::OnCaptureLost(wxMouseCaptureLostEvent&)
 {
-    if (m_hoverObject)
-        m_hoverObject->OnLeftUp(PressPointLocal(), GetViewInfo(0), this, m_hoverObject == m_currentObject);
-    m_cursorId = PreviewCursor::Object;
-    m_captured = m_leftDown = false;
+    if (hoverObject_)
+        hoverObject_->OnLeftUp(PressPointLocal(), GetViewInfo(0), this, hoverObject_ == currentObject_);
+    cursorId_ = PreviewCursor::Object;
+    captured_ = leftDown_ = false;
 }
 
 void Preview::RightPress(const wxPoint& position, int mask)
@@ -261,22 +261,22 @@ void Preview::RightPress(const wxPoint& position, int mask)
     wxPoint point = ImagePointAt(position);
     if (!HasCapture())
         CaptureMouse();
-    m_captured = true;
-    m_leftDown = false;
+    captured_ = true;
+    leftDown_ = false;
     Notify(PreviewNotifyCode::RightPress, onImage ? 1 : 0, &point);
 }
 
 int Preview::HitTestSeparator(const wxPoint& sideLocal, const PreviewViewInfo& info)
 {
-    if (!m_separatorView)
+    if (!separatorView_)
         return 0;
     PreviewSeparator* separator = GetSeparator();
-    if (separator && separator->HitTest(sideLocal, info, separator == m_currentObject))
+    if (separator && separator->HitTest(sideLocal, info, separator == currentObject_))
     {
-        m_hoverObject = separator;
+        hoverObject_ = separator;
         return PartSeparator;
     }
-    m_hoverObject = nullptr;
+    hoverObject_ = nullptr;
     return 0;
 }
 
@@ -284,19 +284,19 @@ int Preview::HitTestObjects(const wxPoint& sideLocal, const PreviewViewInfo& inf
 {
     // The last hit is the topmost drawn.
     PreviewChildObject* hit = nullptr;
-    for (PreviewChildObjectList* list : m_objectLists)
+    for (PreviewChildObjectList* list : objectLists_)
         for (PreviewChildObject* child : *list)
-            if (child->IsVisible() && child->HitTest(sideLocal, info, child == m_currentObject))
+            if (child->IsVisible() && child->HitTest(sideLocal, info, child == currentObject_))
                 hit = child;
-    m_hoverObject = hit;
+    hoverObject_ = hit;
     return hit ? PartObject : 0;
 }
 
 int Preview::HitTestArea(const wxPoint& windowPoint) const
 {
-    if (m_imageArea.Contains(windowPoint) || (m_split && m_secondArea.Contains(windowPoint)))
+    if (imageArea_.Contains(windowPoint) || (split_ && secondArea_.Contains(windowPoint)))
         return AreaImage;
-    if (m_split && m_swapButtonRect.Contains(windowPoint))
+    if (split_ && swapButtonRect_.Contains(windowPoint))
         return AreaSwapButton;
     return GetClientRect().Contains(windowPoint) ? AreaWindow : AreaOutside;
 }
@@ -313,9 +313,9 @@ int Preview::PartAt(const wxPoint& windowPoint, const PreviewViewInfo& info)
 
 void Preview::SetCursorId(PreviewCursor id)
 {
-    if (id == m_cursorId)
+    if (id == cursorId_)
         return;
-    m_cursorId = id;
+    cursorId_ = id;
     switch (id)
     {
     case PreviewCursor::Arrow:
@@ -340,10 +340,10 @@ void Preview::SetCursorId(PreviewCursor id)
         SetCursor(PreviewChildObject::MakeCursor(cursor_zoom_out_16_xpm, 5, 5));
         break;
     case PreviewCursor::Custom:
-        SetCursor(m_customCursor);
+        SetCursor(customCursor_);
         break;
     case PreviewCursor::CustomOutside:
-        SetCursor(m_customCursorOutside);
+        SetCursor(customCursorOutside_);
         break;
     default:
         break; // an object owns the cursor
@@ -352,12 +352,11 @@ void Preview::SetCursorId(PreviewCursor id)
 
 void Preview::UpdateRubberBand(const wxPoint& windowPoint)
 {
-    const RubberBand band =
-        MakeRubberBand(PressPointLocal(), ToSideLocal(windowPoint), m_imageArea.GetSize());
-    wxRect changed = m_rubberRect.Union(band.rect);
-    m_rubberRect = band.rect;
+    const RubberBand band = MakeRubberBand(PressPointLocal(), ToSideLocal(windowPoint), imageArea_.GetSize());
+    wxRect changed = rubberRect_.Union(band.rect);
+    rubberRect_ = band.rect;
     SetCursorId(band.sign > 0 ? PreviewCursor::BandFalling : PreviewCursor::BandRising);
-    changed.Offset((m_pressOnFirstSide ? m_imageArea : m_secondArea).GetTopLeft());
+    changed.Offset((pressOnFirstSide_ ? imageArea_ : secondArea_).GetTopLeft());
     RefreshRect(changed, false);
 }
 
@@ -374,7 +373,7 @@ void Preview::Notify(PreviewNotifyCode code, long extra, void* clientData, const
 
 void Preview::DispatchToTool(wxEventType type, const wxPoint& windowPoint, int mask)
 {
-    switch (m_activeTool)
+    switch (activeTool_)
     {
     case Hand:
     case Arrow:
@@ -394,41 +393,41 @@ void Preview::DispatchToTool(wxEventType type, const wxPoint& windowPoint, int m
 
 bool Preview::ObjectTakesPress() const
 {
-    return !m_shiftAtPress || m_altAtPress || dynamic_cast<PreviewSeparator*>(m_hoverObject);
+    return !shiftAtPress_ || altAtPress_ || dynamic_cast<PreviewSeparator*>(hoverObject_);
 }
 
 void Preview::UpdateSwapHover(int part)
 {
-    if (!m_split)
+    if (!split_)
         return;
     const bool hover = part == AreaSwapButton;
-    if (hover != m_swapButtonHover)
+    if (hover != swapButtonHover_)
     {
-        m_swapButtonHover = hover;
-        RefreshRect(m_swapButtonRect, false);
+        swapButtonHover_ = hover;
+        RefreshRect(swapButtonRect_, false);
     }
 }
 
 // Hover motion of the hand and the arrow: cursor by part, and the objects entered and left.
 void Preview::PointerHover(const wxPoint& local, const wxPoint& windowPoint, const PreviewViewInfo& info)
 {
-    PreviewChildObject* previous = m_hoverObject;
+    PreviewChildObject* previous = hoverObject_;
     const int part = PartAt(windowPoint, info);
     UpdateSwapHover(part);
-    if (m_hoverObject != previous && previous)
+    if (hoverObject_ != previous && previous)
         previous->OnLeave(local, info, this);
     switch (part)
     {
     case AreaImage:
-        SetCursorId(m_activeTool == Hand && CanPan() ? PreviewCursor::HandOpen : PreviewCursor::Arrow);
+        SetCursorId(activeTool_ == Hand && CanPan() ? PreviewCursor::HandOpen : PreviewCursor::Arrow);
         break;
     case PartObject:
     case PartSeparator:
         SetCursorId(PreviewCursor::Object);
-        if (m_hoverObject == previous)
-            m_hoverObject->OnHover(local, info, this, m_hoverObject == m_currentObject);
+        if (hoverObject_ == previous)
+            hoverObject_->OnHover(local, info, this, hoverObject_ == currentObject_);
         else
-            m_hoverObject->OnEnter(local, info, this, m_hoverObject == m_currentObject);
+            hoverObject_->OnEnter(local, info, this, hoverObject_ == currentObject_);
         break;
     case AreaWindow:
         SetCursorId(PreviewCursor::Arrow);
@@ -440,26 +439,26 @@ void Preview::PointerHover(const wxPoint& local, const wxPoint& windowPoint, con
 
 void Preview::DragObject(const wxPoint& local, const wxPoint& windowPoint, const PreviewViewInfo& info)
 {
-    if (m_dragCopyPending)
+    if (dragCopyPending_)
     {
         // The parent may put a copy into the slot; the copy is then dragged from the press.
-        PreviewChildObject* slot = m_hoverObject;
+        PreviewChildObject* slot = hoverObject_;
         Notify(PreviewNotifyCode::DragCopyWanted, 0, &slot);
-        if (slot && slot != m_hoverObject)
+        if (slot && slot != hoverObject_)
         {
-            m_hoverObject->OnLeave(local, info, this);
-            m_hoverObject = slot;
+            hoverObject_->OnLeave(local, info, this);
+            hoverObject_ = slot;
             const wxPoint press = PressPointLocal();
             slot->OnEnter(press, info, this, false);
             slot->OnLeftDown(press, info, this, false);
         }
-        m_dragCopyPending = false;
+        dragCopyPending_ = false;
     }
     if (ObjectTakesPress())
-        m_hoverObject->OnDrag(local, info, this);
+        hoverObject_->OnDrag(local, info, this);
     else
     {
-        wxPoint offset = ImageOffsetOf(windowPoint - m_pressPoint, m_zoomNum, m_zoomDen);
+        wxPoint offset = ImageOffsetOf(windowPoint - pressPoint_, zoomNum_, zoomDen_);
         Notify(PreviewNotifyCode::ShiftDragMoved, 0, &offset);
         Refresh(false);
     }
@@ -470,12 +469,12 @@ void Preview::PressOnObject(const wxPoint& local, const PreviewViewInfo& info)
     if (ObjectTakesPress())
     {
         SetCursorId(PreviewCursor::Object);
-        m_hoverObject->OnLeftDown(local, info, this, m_hoverObject == m_currentObject);
+        hoverObject_->OnLeftDown(local, info, this, hoverObject_ == currentObject_);
         return;
     }
     // Shift-click: the parent hears of a one-pixel rectangle at the object.
-    wxRect rect(m_hoverObject->GetPosition(), wxSize(1, 1));
-    m_currentObject = nullptr;
+    wxRect rect(hoverObject_->GetPosition(), wxSize(1, 1));
+    currentObject_ = nullptr;
     Notify(PreviewNotifyCode::RectSelected, ModifierBit(PreviewModifier::Shift), &rect);
     Refresh(false);
 }
@@ -485,7 +484,7 @@ void Preview::PointerTool(wxEventType type, const wxPoint& windowPoint, int mask
 {
     const wxPoint local = ToSideLocal(windowPoint);
     const PreviewViewInfo info = GetViewInfo(mask);
-    const bool hand = m_activeTool == Hand;
+    const bool hand = activeTool_ == Hand;
     if (type == wxEVT_LEFT_DOWN)
     {
         switch (PartAt(windowPoint, info))
@@ -493,7 +492,7 @@ void Preview::PointerTool(wxEventType type, const wxPoint& windowPoint, int mask
         case AreaImage:
             if (hand)
             {
-                if (m_viewMode == PreviewViewMode::Effect)
+                if (viewMode_ == PreviewViewMode::Effect)
                 {
                     UpdateVisibleTiles();
                     RefreshImageArea();
@@ -503,7 +502,7 @@ void Preview::PointerTool(wxEventType type, const wxPoint& windowPoint, int mask
             break;
         case PartSeparator:
             SetCursorId(PreviewCursor::Object);
-            m_hoverObject->OnLeftDown(local, info, this, m_hoverObject == m_currentObject);
+            hoverObject_->OnLeftDown(local, info, this, hoverObject_ == currentObject_);
             break;
         case PartObject:
             PressOnObject(local, info);
@@ -519,63 +518,62 @@ void Preview::PointerTool(wxEventType type, const wxPoint& windowPoint, int mask
             break;
         }
         if (!hand)
-            m_rubberBand = false;
-        m_dragCopyPending = m_altAtPress && m_hoverObject &&
-                            !dynamic_cast<PreviewSeparator*>(m_hoverObject) &&
-                            dynamic_cast<PreviewChildGenericControlPoint*>(m_hoverObject);
+            rubberBand_ = false;
+        dragCopyPending_ = altAtPress_ && hoverObject_ && !dynamic_cast<PreviewSeparator*>(hoverObject_) &&
+                           dynamic_cast<PreviewChildGenericControlPoint*>(hoverObject_);
     }
     else if (type == wxEVT_LEFT_UP)
     {
-        if (!m_hoverObject && !hand)
+        if (!hoverObject_ && !hand)
         {
-            m_currentObject = nullptr;
-            if (!m_rubberBand)
+            currentObject_ = nullptr;
+            if (!rubberBand_)
                 Notify(PreviewNotifyCode::EmptyClick);
             else
             {
-                const wxPoint a = ImagePointOf(PressPointLocal(), m_offset, m_zoomNum, m_zoomDen,
-                                               m_visibleRect.GetTopLeft());
+                const wxPoint a =
+                    ImagePointOf(PressPointLocal(), offset_, zoomNum_, zoomDen_, visibleRect_.GetTopLeft());
                 const wxPoint b = ImagePointAt(windowPoint);
                 wxRect rect(wxPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
                             wxPoint(std::max(a.x, b.x), std::max(a.y, b.y)));
                 Notify(PreviewNotifyCode::RectSelected,
-                       (m_altAtPress ? ModifierBit(PreviewModifier::Alt) : 0) |
-                           (m_shiftAtPress ? ModifierBit(PreviewModifier::Shift) : 0),
+                       (altAtPress_ ? ModifierBit(PreviewModifier::Alt) : 0) |
+                           (shiftAtPress_ ? ModifierBit(PreviewModifier::Shift) : 0),
                        &rect);
             }
             Refresh(false);
         }
-        else if (!m_hoverObject && m_viewMode == PreviewViewMode::Effect)
+        else if (!hoverObject_ && viewMode_ == PreviewViewMode::Effect)
             RefreshImageArea();
-        if (m_hoverObject && ObjectTakesPress())
-            m_hoverObject->OnLeftUp(local, info, this, m_hoverObject == m_currentObject);
+        if (hoverObject_ && ObjectTakesPress())
+            hoverObject_->OnLeftUp(local, info, this, hoverObject_ == currentObject_);
         if (hand)
             Notify(PreviewNotifyCode::HandReleased);
         else
-            m_rubberBand = false;
+            rubberBand_ = false;
     }
     else if (type == wxEVT_RIGHT_DOWN)
     {
         if (HitTestSeparator(local, info) == 0 && HitTestObjects(local, info) == PartObject &&
-            !m_shiftAtPress && !m_altAtPress)
+            !shiftAtPress_ && !altAtPress_)
         {
             SetCursorId(PreviewCursor::Object);
-            m_hoverObject->OnRightDown(local, info, this, m_hoverObject == m_currentObject);
+            hoverObject_->OnRightDown(local, info, this, hoverObject_ == currentObject_);
         }
     }
     else if (type == wxEVT_MOTION)
     {
-        if (!m_leftDown)
+        if (!leftDown_)
             PointerHover(local, windowPoint, info);
-        else if (!hand && m_rubberBand)
+        else if (!hand && rubberBand_)
             UpdateRubberBand(windowPoint);
-        else if (m_hoverObject)
+        else if (hoverObject_)
             DragObject(local, windowPoint, info);
-        else if (HitTestArea(m_pressPoint) == AreaImage)
+        else if (HitTestArea(pressPoint_) == AreaImage)
         {
             if (hand)
                 Pan(windowPoint);
-            else if (BandStarts(m_pressPoint, windowPoint))
+            else if (BandStarts(pressPoint_, windowPoint))
                 StartBand(local);
         }
     }
@@ -583,25 +581,25 @@ void Preview::PointerTool(wxEventType type, const wxPoint& windowPoint, int mask
 
 void Preview::StartBand(const wxPoint& local)
 {
-    m_rubberBand = true;
+    rubberBand_ = true;
     const wxPoint press = PressPointLocal();
-    m_rubberRect = wxRect(wxPoint(std::min(local.x, press.x), std::min(local.y, press.y)),
-                          wxPoint(std::max(local.x, press.x), std::max(local.y, press.y)));
+    rubberRect_ = wxRect(wxPoint(std::min(local.x, press.x), std::min(local.y, press.y)),
+                         wxPoint(std::max(local.x, press.x), std::max(local.y, press.y)));
 }
 
 void Preview::Pan(const wxPoint& windowPoint)
 {
-    const wxPoint d = windowPoint - m_pressPoint;
-    wxRealPoint centre = m_pressCentre;
-    if (m_zoomMode == PreviewZoomMode::PrintSize)
+    const wxPoint d = windowPoint - pressPoint_;
+    wxRealPoint centre = pressCentre_;
+    if (zoomMode_ == PreviewZoomMode::PrintSize)
     {
-        centre.x -= static_cast<int>(d.x * m_zoomDen / static_cast<double>(m_zoomNum) / m_printFactor + 0.5);
-        centre.y -= static_cast<int>(d.y * m_zoomDen / static_cast<double>(m_zoomNum) / m_printFactor + 0.5);
+        centre.x -= static_cast<int>(d.x * zoomDen_ / static_cast<double>(zoomNum_) / printFactor_ + 0.5);
+        centre.y -= static_cast<int>(d.y * zoomDen_ / static_cast<double>(zoomNum_) / printFactor_ + 0.5);
     }
     else
     {
-        centre.x -= d.x * static_cast<double>(m_zoomDen) / m_zoomNum;
-        centre.y -= d.y * static_cast<double>(m_zoomDen) / m_zoomNum;
+        centre.x -= d.x * static_cast<double>(zoomDen_) / zoomNum_;
+        centre.y -= d.y * static_cast<double>(zoomDen_) / zoomNum_;
     }
     CentreOn(centre, CentreFlags);
 }
@@ -613,17 +611,17 @@ void Preview::ZoomTool(wxEventType type, const wxPoint& windowPoint, int mask)
     const int area = HitTestArea(windowPoint);
     if (type == wxEVT_LEFT_DOWN)
     {
-        m_rubberBand = false;
+        rubberBand_ = false;
         if (area == AreaSwapButton)
             ToggleSplitOrientation();
     }
     else if (type == wxEVT_LEFT_UP)
     {
-        m_hoverObject = nullptr;
-        if (area == AreaImage || m_rubberBand)
+        hoverObject_ = nullptr;
+        if (area == AreaImage || rubberBand_)
         {
             const wxPoint press = PressPointLocal();
-            if (m_rubberBand && !m_altAtPress && m_activeTool == ZoomIn)
+            if (rubberBand_ && !altAtPress_ && activeTool_ == ZoomIn)
             {
                 const wxRealPoint a = WindowToImage(press), b = WindowToImage(local);
                 ZoomToRect(wxPoint(static_cast<int>(a.x), static_cast<int>(a.y)),
@@ -632,9 +630,9 @@ void Preview::ZoomTool(wxEventType type, const wxPoint& windowPoint, int mask)
             else
             {
                 const wxPoint centre =
-                    m_rubberBand ? wxPoint((local.x + press.x) / 2, (local.y + press.y) / 2) : local;
-                int direction = m_activeTool == ZoomIn ? 1 : -1;
-                if (m_altAtPress)
+                    rubberBand_ ? wxPoint((local.x + press.x) / 2, (local.y + press.y) / 2) : local;
+                int direction = activeTool_ == ZoomIn ? 1 : -1;
+                if (altAtPress_)
                     direction = -direction;
                 const wxRealPoint image = WindowToImage(centre);
                 ZoomStep(direction, image.x, image.y);
@@ -642,16 +640,15 @@ void Preview::ZoomTool(wxEventType type, const wxPoint& windowPoint, int mask)
         }
         else if (area == AreaWindow)
             SetCursorId(PreviewCursor::Arrow);
-        m_rubberBand = false;
+        rubberBand_ = false;
     }
     else if (type == wxEVT_MOTION)
     {
-        if (m_rubberBand)
+        if (rubberBand_)
             UpdateRubberBand(windowPoint);
-        else if (m_leftDown)
+        else if (leftDown_)
         {
-            if (!m_altAtPress && HitTestArea(m_pressPoint) == AreaImage &&
-                BandStarts(m_pressPoint, windowPoint))
+            if (!altAtPress_ && HitTestArea(pressPoint_) == AreaImage && BandStarts(pressPoint_, windowPoint))
                 StartBand(local);
         }
         else
@@ -660,7 +657,7 @@ void Preview::ZoomTool(wxEventType type, const wxPoint& windowPoint, int mask)
             UpdateSwapHover(area);
             const bool alt = HasModifier(mask, PreviewModifier::Alt);
             if (area == AreaImage)
-                SetCursorId((alt && m_activeTool == ZoomIn) || (!alt && m_activeTool == ZoomOut)
+                SetCursorId((alt && activeTool_ == ZoomIn) || (!alt && activeTool_ == ZoomOut)
                                 ? PreviewCursor::ZoomOut
                                 : PreviewCursor::ZoomIn);
             else if (area == AreaWindow)
@@ -671,10 +668,10 @@ void Preview::ZoomTool(wxEventType type, const wxPoint& windowPoint, int mask)
 
 void Preview::LeaveHover(const wxPoint& local, const PreviewViewInfo& info)
 {
-    if (!m_hoverObject)
+    if (!hoverObject_)
         return;
-    PreviewChildObject* previous = m_hoverObject;
-    m_hoverObject = nullptr;
+    PreviewChildObject* previous = hoverObject_;
+    hoverObject_ = nullptr;
     previous->OnLeave(local, info, this);
 }
 
@@ -684,29 +681,29 @@ void Preview::CustomTool(wxEventType type, const wxPoint& windowPoint, int mask)
     const PreviewViewInfo info = GetViewInfo(mask);
     const int area = HitTestArea(windowPoint);
     wxPoint point =
-        PrintImagePointOf(local, m_offset, m_zoomNum, m_zoomDen, m_printFactor, m_visibleRect.GetTopLeft());
+        PrintImagePointOf(local, offset_, zoomNum_, zoomDen_, printFactor_, visibleRect_.GetTopLeft());
     const long onImage = area == AreaImage ? 1 : 0;
     if (type == wxEVT_LEFT_DOWN)
     {
         LeaveHover(local, info);
         if (area == AreaSwapButton)
             ToggleSplitOrientation();
-        Notify(PreviewNotifyCode::ToolPressed, onImage, &point, m_customToolName);
-        m_rubberBand = false;
+        Notify(PreviewNotifyCode::ToolPressed, onImage, &point, customToolName_);
+        rubberBand_ = false;
     }
     else if (type == wxEVT_LEFT_UP)
     {
-        if (m_hoverObject)
-            m_hoverObject->OnLeftUp(local, info, this, true);
-        Notify(PreviewNotifyCode::ToolReleased, onImage, &point, m_customToolName);
-        m_rubberBand = false;
+        if (hoverObject_)
+            hoverObject_->OnLeftUp(local, info, this, true);
+        Notify(PreviewNotifyCode::ToolReleased, onImage, &point, customToolName_);
+        rubberBand_ = false;
     }
-    else if (type == wxEVT_MOTION && m_leftDown)
+    else if (type == wxEVT_MOTION && leftDown_)
     {
-        if (m_hoverObject)
-            m_hoverObject->OnDrag(local, info, this);
-        Notify(PreviewNotifyCode::ToolDragged, onImage, &point, m_customToolName);
-        m_rubberBand = false;
+        if (hoverObject_)
+            hoverObject_->OnDrag(local, info, this);
+        Notify(PreviewNotifyCode::ToolDragged, onImage, &point, customToolName_);
+        rubberBand_ = false;
     }
     else if (type == wxEVT_MOTION)
     {

@@ -43,29 +43,29 @@ void Preview::Draw(wxDC& dc, const wxRegion& update)
 {
     const wxRect client(GetClientSize());
     // While captured the pointer is not asked for: that is a round trip to the display server.
-    const bool drawAll = m_captured || client.Contains(ScreenToClient(wxGetMousePosition()));
+    const bool drawAll = captured_ || client.Contains(ScreenToClient(wxGetMousePosition()));
     const wxRect frameRect = GetFrameRect();
     const PreviewViewInfo view = GetViewInfo(0);
     for (wxRegionIterator it(update); it; ++it)
     {
         const wxRect r = it.GetRect();
         DrawFrame(dc, frameRect, r);
-        if (!m_hasImage)
+        if (!hasImage_)
         {
-            if (m_working)
+            if (working_)
                 DrawWorkingIndicator(dc, client.GetSize());
             continue;
         }
-        if (m_split)
+        if (split_)
         {
             DrawGap(dc, frameRect, r);
-            if (r.Intersects(m_secondArea))
-                DrawSide(dc, m_secondArea, false, view, drawAll);
+            if (r.Intersects(secondArea_))
+                DrawSide(dc, secondArea_, false, view, drawAll);
         }
-        if (r.Intersects(m_imageArea))
-            DrawSide(dc, m_imageArea, true, view, drawAll);
+        if (r.Intersects(imageArea_))
+            DrawSide(dc, imageArea_, true, view, drawAll);
     }
-    if (m_hasImage && m_separatorView)
+    if (hasImage_ && separatorView_)
         DrawSeparatorDecoration(dc, true);
 }
 
@@ -76,18 +76,18 @@ void Preview::DrawSide(wxDC& dc, const wxRect& area, bool first, const PreviewVi
     wxBitmap bitmap(area.width, area.height);
     wxMemoryDC side(bitmap);
     side.SetPen(*wxTRANSPARENT_PEN);
-    side.SetBrush(grid_.HasMask() && m_checkerBrush ? *m_checkerBrush : wxBrush(GetInheritedBackground()));
+    side.SetBrush(grid_.HasMask() && checkerBrush_ ? *checkerBrush_ : wxBrush(GetInheritedBackground()));
     side.DrawRectangle(0, 0, area.width, area.height);
     if (!first)
         DrawTiles(side, true);
-    else if (m_separatorView)
+    else if (separatorView_)
         DrawSeparatedTiles(side);
     else
     {
         // While the hand tool drags the image, the original stands in for the effect.
-        const bool original = m_viewMode == PreviewViewMode::Original || m_split ||
-                              (m_leftDown && !m_hoverObject && m_activeTool == PreviewTool::Hand);
-        if (original || m_viewMode == PreviewViewMode::Effect)
+        const bool original = viewMode_ == PreviewViewMode::Original || split_ ||
+                              (leftDown_ && !hoverObject_ && activeTool_ == PreviewTool::Hand);
+        if (original || viewMode_ == PreviewViewMode::Effect)
             DrawTiles(side, !original);
     }
     if (first)
@@ -96,25 +96,25 @@ void Preview::DrawSide(wxDC& dc, const wxRect& area, bool first, const PreviewVi
         DrawPrintRuler(side, area.width, area.height);
     }
     DrawObjects(side, wxRect(area.GetSize()), view, drawAll);
-    if (first && m_separatorView)
+    if (first && separatorView_)
         if (PreviewSeparator* separator = GetSeparator())
-            separator->Draw(side, wxRect(area.GetSize()), view, separator == m_currentObject,
-                            separator == m_hoverObject, drawAll);
-    if (m_rubberBand && m_pressOnFirstSide == first)
+            separator->Draw(side, wxRect(area.GetSize()), view, separator == currentObject_,
+                            separator == hoverObject_, drawAll);
+    if (rubberBand_ && pressOnFirstSide_ == first)
     {
         side.SetBrush(*wxTRANSPARENT_BRUSH);
         if (first)
         {
             side.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
-            side.DrawRectangle(m_rubberRect);
+            side.DrawRectangle(rubberRect_);
         }
         side.SetPen(wxPen(*wxWHITE, 1, wxPENSTYLE_DOT));
-        side.DrawRectangle(m_rubberRect);
+        side.DrawRectangle(rubberRect_);
     }
-    if (first && m_tool == PreviewTool::CustomOrArrow && m_zoomNum == 1 && m_zoomDen == 1 &&
-        m_markPoint != wxPoint(-1, -1))
+    if (first && tool_ == PreviewTool::CustomOrArrow && zoomNum_ == 1 && zoomDen_ == 1 &&
+        markPoint_ != wxPoint(-1, -1))
     {
-        const wxPoint p = m_markPoint - m_visibleRect.GetTopLeft();
+        const wxPoint p = markPoint_ - visibleRect_.GetTopLeft();
         side.SetPen(*wxWHITE_PEN);
         for (int s : {-1, 1})
         {
@@ -129,7 +129,7 @@ void Preview::DrawSide(wxDC& dc, const wxRect& area, bool first, const PreviewVi
         side.DrawLine(p.x, p.y - 5, p.x, p.y - 1);
         side.DrawLine(p.x, p.y + 5, p.x, p.y + 1);
     }
-    if (first && m_working)
+    if (first && working_)
         DrawWorkingIndicator(side, area.GetSize());
     side.SelectObject(wxNullBitmap);
     dc.DrawBitmap(bitmap, area.GetTopLeft(), false);
@@ -137,36 +137,35 @@ void Preview::DrawSide(wxDC& dc, const wxRect& area, bool first, const PreviewVi
 
 void Preview::DrawObjects(wxDC& dc, const wxRect& area, const PreviewViewInfo& view, bool drawAll)
 {
-    for (PreviewChildObjectList* list : m_objectLists)
+    for (PreviewChildObjectList* list : objectLists_)
     {
         if (!list->Lock())
             continue;
         for (PreviewChildObject* child : *list)
             if (child->IsInView(view) && child->IsVisible())
-                child->Draw(dc, area, view, child == m_currentObject, child == m_hoverObject, drawAll);
+                child->Draw(dc, area, view, child == currentObject_, child == hoverObject_, drawAll);
         list->Unlock();
     }
 }
 
 void Preview::DrawTileBitmap(wxDC& dc, PreviewTile* tile, bool effect)
 {
-    const bool print = m_zoomMode == PreviewZoomMode::PrintSize;
+    const bool print = zoomMode_ == PreviewZoomMode::PrintSize;
     const wxBitmap* bitmap = effect ? (print ? tile->GetRightScaledBitmap() : tile->GetRightBitmap())
                                     : (print ? tile->GetLeftScaledBitmap() : tile->GetLeftBitmap());
     if (!bitmap || !bitmap->IsOk())
         return;
-    const wxPoint d = tile->GetRect().GetTopLeft() - m_visibleRect.GetTopLeft();
-    wxPoint q(FloorDiv(d.x, m_zoomDen) * m_zoomNum - m_offset.x,
-              FloorDiv(d.y, m_zoomDen) * m_zoomNum - m_offset.y);
+    const wxPoint d = tile->GetRect().GetTopLeft() - visibleRect_.GetTopLeft();
+    wxPoint q(FloorDiv(d.x, zoomDen_) * zoomNum_ - offset_.x, FloorDiv(d.y, zoomDen_) * zoomNum_ - offset_.y);
     if (print)
-        q = wxPoint(int(q.x * m_printFactor), int(q.y * m_printFactor));
+        q = wxPoint(int(q.x * printFactor_), int(q.y * printFactor_));
     dc.DrawBitmap(*bitmap, q, true);
 }
 
 void Preview::DrawTiles(wxDC& dc, bool effect)
 {
     for (const auto& tile : grid_.GetTiles())
-        if (tile->GetRect().Intersects(m_visibleRect))
+        if (tile->GetRect().Intersects(visibleRect_))
             DrawTileBitmap(dc, tile.get(), effect);
 }
 
@@ -183,7 +182,7 @@ void Preview::DrawSeparatedTiles(wxDC& dc)
             continue;
         dc.SetDeviceClippingRegion(region);
         for (const auto& tile : grid_.GetTiles())
-            if (tile->GetRect().Intersects(m_visibleRect))
+            if (tile->GetRect().Intersects(visibleRect_))
                 DrawTileBitmap(dc, tile.get(), side == 0);
     }
     dc.DestroyClippingRegion();
@@ -193,24 +192,23 @@ void Preview::DrawGap(wxDC& dc, const wxRect& frameRect, const wxRect& update)
 {
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(GetBackgroundColour()));
-    if (m_viewMode == PreviewViewMode::SideBySide || m_viewMode == PreviewViewMode::Stacked)
+    if (viewMode_ == PreviewViewMode::SideBySide || viewMode_ == PreviewViewMode::Stacked)
     {
-        const wxRect gap =
-            m_viewMode == PreviewViewMode::SideBySide
-                ? wxRect(m_imageArea.GetRight() + 1, m_imageArea.y, SplitGap, m_imageArea.height)
-                : wxRect(m_imageArea.x, m_imageArea.GetBottom() + 1, m_imageArea.width, SplitGap);
+        const wxRect gap = viewMode_ == PreviewViewMode::SideBySide
+                               ? wxRect(imageArea_.GetRight() + 1, imageArea_.y, SplitGap, imageArea_.height)
+                               : wxRect(imageArea_.x, imageArea_.GetBottom() + 1, imageArea_.width, SplitGap);
         if (gap.Intersects(update))
             dc.DrawRectangle(gap);
         return;
     }
-    if (m_viewMode != PreviewViewMode::SplitByShape)
+    if (viewMode_ != PreviewViewMode::SplitByShape)
         return;
     const wxSize client = GetClientSize();
     const bool decorated = client.x - frameRect.width >= FullRoom &&
-                           client.y - frameRect.height >= FullRoom && frameRect.width != 0 && m_skin >= 0;
-    const bool vertical = m_autoSplit == PreviewViewMode::SideBySide;
-    wxRect bar = vertical ? wxRect(m_imageArea.GetRight() + 1, m_imageArea.y, SplitGap, m_imageArea.height)
-                          : wxRect(m_imageArea.x, m_imageArea.GetBottom() + 1, m_imageArea.width, SplitGap);
+                           client.y - frameRect.height >= FullRoom && frameRect.width != 0 && skin_ >= 0;
+    const bool vertical = autoSplit_ == PreviewViewMode::SideBySide;
+    wxRect bar = vertical ? wxRect(imageArea_.GetRight() + 1, imageArea_.y, SplitGap, imageArea_.height)
+                          : wxRect(imageArea_.x, imageArea_.GetBottom() + 1, imageArea_.width, SplitGap);
     if (!decorated)
     {
         dc.SetBrush(wxBrush(GetInheritedBackground()));
@@ -220,15 +218,15 @@ void Preview::DrawGap(wxDC& dc, const wxRect& frameRect, const wxRect& update)
     {
         if (bar.y > 0)
         {
-            dc.DrawBitmap(m_gapCaps[0], bar.x - FrameMargin, bar.y - FrameMargin, true);
-            dc.DrawBitmap(m_gapCaps[1], bar.x - FrameMargin, bar.GetBottom() - FrameMargin + 1, true);
+            dc.DrawBitmap(gapCaps_[0], bar.x - FrameMargin, bar.y - FrameMargin, true);
+            dc.DrawBitmap(gapCaps_[1], bar.x - FrameMargin, bar.GetBottom() - FrameMargin + 1, true);
             bar.Deflate(0, FrameMargin);
         }
         if (bar.Intersects(update))
-            for (int j = 0; j < bar.width && j < m_gapGradientV.GetWidth(); ++j)
+            for (int j = 0; j < bar.width && j < gapGradientV_.GetWidth(); ++j)
             {
-                dc.SetPen(wxPen(wxColour(m_gapGradientV.GetRed(j, 0), m_gapGradientV.GetGreen(j, 0),
-                                         m_gapGradientV.GetBlue(j, 0))));
+                dc.SetPen(wxPen(wxColour(gapGradientV_.GetRed(j, 0), gapGradientV_.GetGreen(j, 0),
+                                         gapGradientV_.GetBlue(j, 0))));
                 dc.DrawLine(bar.x + j, bar.y, bar.x + j, bar.y + bar.height);
             }
     }
@@ -236,29 +234,29 @@ void Preview::DrawGap(wxDC& dc, const wxRect& frameRect, const wxRect& update)
     {
         if (bar.x > 0)
         {
-            dc.DrawBitmap(m_gapCaps[2], bar.x - FrameMargin, bar.y - FrameMargin, true);
-            dc.DrawBitmap(m_gapCaps[3], bar.GetRight() - FrameMargin + 1, bar.y - FrameMargin, true);
+            dc.DrawBitmap(gapCaps_[2], bar.x - FrameMargin, bar.y - FrameMargin, true);
+            dc.DrawBitmap(gapCaps_[3], bar.GetRight() - FrameMargin + 1, bar.y - FrameMargin, true);
             bar.Deflate(FrameMargin, 0);
         }
         if (bar.Intersects(update))
-            for (int j = 0; j < bar.height && j < m_gapGradientH.GetHeight(); ++j)
+            for (int j = 0; j < bar.height && j < gapGradientH_.GetHeight(); ++j)
             {
-                dc.SetPen(wxPen(wxColour(m_gapGradientH.GetRed(0, j), m_gapGradientH.GetGreen(0, j),
-                                         m_gapGradientH.GetBlue(0, j))));
+                dc.SetPen(wxPen(wxColour(gapGradientH_.GetRed(0, j), gapGradientH_.GetGreen(0, j),
+                                         gapGradientH_.GetBlue(0, j))));
                 dc.DrawLine(bar.x, bar.y + j, bar.x + bar.width, bar.y + j);
             }
     }
-    const wxBitmap& swap = m_swapButtonHover ? m_swapButtonHot : m_swapButton;
+    const wxBitmap& swap = swapButtonHover_ ? swapButtonHot_ : swapButton_;
     if (swap.IsOk())
-        dc.DrawBitmap(swap, m_swapButtonRect.GetTopLeft(), false);
+        dc.DrawBitmap(swap, swapButtonRect_.GetTopLeft(), false);
 }
 
 void Preview::DrawFramePiece(wxDC& dc, int i, bool mask)
 {
-    if (m_frameBitmaps[i].IsOk())
-        dc.DrawBitmap(m_frameBitmaps[i], m_framePositions[i], mask);
-    const wxImage& edge = m_frameGradients[i];
-    const wxRect& strip = m_frameStrips[i];
+    if (frameBitmaps_[i].IsOk())
+        dc.DrawBitmap(frameBitmaps_[i], framePositions_[i], mask);
+    const wxImage& edge = frameGradients_[i];
+    const wxRect& strip = frameStrips_[i];
     if (!edge.IsOk())
         return;
     if (strip.width < 1)
@@ -281,7 +279,7 @@ void Preview::DrawFrame(wxDC& dc, const wxRect& frameRect, const wxRect& update)
     const wxBrush background(GetInheritedBackground());
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(background);
-    if (!m_framed || m_skin < 0)
+    if (!framed_ || skin_ < 0)
     {
         // Around the image only: the image areas are painted over anyway.
         wxRegion around(update);
@@ -295,13 +293,13 @@ void Preview::DrawFrame(wxDC& dc, const wxRect& frameRect, const wxRect& update)
     const bool full = roomX >= FullRoom && roomY >= FullRoom && frameRect.height != 0;
     wxRegion clip(update);
     wxRect panel;
-    if ((roomX > 0 || roomY > 0) && m_showTitle && m_zoomMode == PreviewZoomMode::Fit)
+    if ((roomX > 0 || roomY > 0) && showTitle_ && zoomMode_ == PreviewZoomMode::Fit)
     {
         BuildTitlePanel(frameRect.width, client.y - frameRect.GetBottom() - 1);
-        if (m_titlePanel.IsOk())
+        if (titlePanel_.IsOk())
         {
-            panel = wxRect(frameRect.GetRight() + 1 - m_titlePanelSize.x, frameRect.GetBottom() + 1,
-                           m_titlePanelSize.x, m_titlePanelSize.y);
+            panel = wxRect(frameRect.GetRight() + 1 - titlePanelSize_.x, frameRect.GetBottom() + 1,
+                           titlePanelSize_.x, titlePanelSize_.y);
             clip.Subtract(panel);
         }
     }
@@ -327,14 +325,14 @@ void Preview::DrawFrame(wxDC& dc, const wxRect& frameRect, const wxRect& update)
     }
     dc.DestroyClippingRegion();
     if (!panel.IsEmpty())
-        dc.DrawBitmap(m_titlePanel, panel.GetTopLeft(), false);
+        dc.DrawBitmap(titlePanel_, panel.GetTopLeft(), false);
     DrawSeparatorDecoration(dc, false);
 }
 
 void Preview::DrawSeparatorDecoration(wxDC& dc, bool dragHandle)
 {
     PreviewSeparator* separator = GetSeparator();
-    if (!m_separatorView || !separator)
+    if (!separatorView_ || !separator)
         return;
     wxPoint handle;
     separator->GetHandlePosition(&handle);
@@ -344,20 +342,20 @@ void Preview::DrawSeparatorDecoration(wxDC& dc, bool dragHandle)
         if (handle == wxPoint(-1, -1) || separator->GetHandleRect().width < 0)
             return;
         const bool vertical = separator->GetStart().x == separator->GetEnd().x;
-        const bool hot = separator == m_hoverObject;
-        const wxBitmap& picture = vertical ? (hot ? m_handleVerticalHot : m_handleVertical)
-                                           : (hot ? m_handleSlantedHot : m_handleSlanted);
+        const bool hot = separator == hoverObject_;
+        const wxBitmap& picture = vertical ? (hot ? handleVerticalHot_ : handleVertical_)
+                                           : (hot ? handleSlantedHot_ : handleSlanted_);
         dc.DrawBitmap(picture, handle, true);
         return;
     }
-    if (handle != wxPoint(-1, -1) && m_viewMode == PreviewViewMode::SeparatorKept)
+    if (handle != wxPoint(-1, -1) && viewMode_ == PreviewViewMode::SeparatorKept)
     {
-        const bool hot = separator == m_hoverObject;
-        if (handle.y == 0 && m_imageArea.y != 0)
-            dc.DrawBitmap(hot ? m_edgeHandleTopHot : m_edgeHandleTop, handle.x, 0, true);
-        else if (handle.y != m_imageArea.y &&
-                 m_imageArea.GetRight() + 1 != handle.x + m_edgeHandleSide.GetWidth())
-            dc.DrawBitmap(hot ? m_edgeHandleSideHot : m_edgeHandleSide, handle, true);
+        const bool hot = separator == hoverObject_;
+        if (handle.y == 0 && imageArea_.y != 0)
+            dc.DrawBitmap(hot ? edgeHandleTopHot_ : edgeHandleTop_, handle.x, 0, true);
+        else if (handle.y != imageArea_.y &&
+                 imageArea_.GetRight() + 1 != handle.x + edgeHandleSide_.GetWidth())
+            dc.DrawBitmap(hot ? edgeHandleSideHot_ : edgeHandleSide_, handle, true);
     }
     wxPoint a, b;
     separator->GetEndPoints(&a, &b);
@@ -370,88 +368,88 @@ void Preview::DrawSeparatorDecoration(wxDC& dc, bool dragHandle)
 
 void Preview::BuildTitlePanel(int width, int height)
 {
-    if (!m_titleBitmap.IsOk())
+    if (!titleBitmap_.IsOk())
     {
-        m_titlePanel = wxBitmap();
+        titlePanel_ = wxBitmap();
         return;
     }
-    const int w = std::max(width, m_titleBitmap.GetWidth());
-    const int h = std::min(m_titleBitmap.GetHeight(), height);
+    const int w = std::max(width, titleBitmap_.GetWidth());
+    const int h = std::min(titleBitmap_.GetHeight(), height);
     const wxSize size(std::min(w, width - FrameMargin), std::min(h, height - FrameMargin));
-    if (m_titlePanel.IsOk() && size == m_titlePanelSize)
+    if (titlePanel_.IsOk() && size == titlePanelSize_)
         return;
-    m_titlePanelSize = size;
+    titlePanelSize_ = size;
     if (size.x <= 0 || size.y <= 0 || h <= 0)
     {
-        m_titlePanel = wxBitmap();
+        titlePanel_ = wxBitmap();
         return;
     }
-    m_titlePanel = wxBitmap(w, h);
-    wxMemoryDC dc(m_titlePanel);
+    titlePanel_ = wxBitmap(w, h);
+    wxMemoryDC dc(titlePanel_);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(GetInheritedBackground()));
     dc.DrawRectangle(0, 0, w, h);
-    const wxImage& bottom = m_frameGradients[2];
+    const wxImage& bottom = frameGradients_[2];
     if (bottom.IsOk())
         for (int k = 0; k < FrameMargin && k < bottom.GetHeight() && k < h; ++k)
         {
             dc.SetPen(wxPen(wxColour(bottom.GetRed(0, k), bottom.GetGreen(0, k), bottom.GetBlue(0, k))));
             dc.DrawLine(std::max(0, w - width), k, w, k);
         }
-    dc.DrawBitmap(m_titleBitmap, std::max(0, w - m_titleBitmap.GetWidth()), 0, true);
+    dc.DrawBitmap(titleBitmap_, std::max(0, w - titleBitmap_.GetWidth()), 0, true);
 }
 
 void Preview::DrawZoomLabel(wxDC& dc, int sideWidth)
 {
-    if ((m_zoomMode != PreviewZoomMode::Fraction && m_zoomMode != PreviewZoomMode::PrintSize) ||
-        m_tool == PreviewTool::None || m_tool == PreviewTool::CustomOrArrow)
+    if ((zoomMode_ != PreviewZoomMode::Fraction && zoomMode_ != PreviewZoomMode::PrintSize) ||
+        tool_ == PreviewTool::None || tool_ == PreviewTool::CustomOrArrow)
         return;
-    const wxString text = m_zoomMode == PreviewZoomMode::PrintSize || m_zoomDen == 0
-                              ? m_printLabel
-                              : wxString::Format("%d%%", m_zoomNum * 100 / m_zoomDen);
+    const wxString text = zoomMode_ == PreviewZoomMode::PrintSize || zoomDen_ == 0
+                              ? printLabel_
+                              : wxString::Format("%d%%", zoomNum_ * 100 / zoomDen_);
     dc.SetFont(GetFont());
     const wxSize extent = dc.GetTextExtent(text);
-    const int cap = m_zoomLabelCap.IsOk() ? m_zoomLabelCap.GetWidth() : 0;
-    if (m_zoomLabelCap.IsOk())
-        dc.DrawBitmap(m_zoomLabelCap, sideWidth - (cap + extent.x + 4), 0, true);
-    if (m_zoomLabelFill.IsOk())
+    const int cap = zoomLabelCap_.IsOk() ? zoomLabelCap_.GetWidth() : 0;
+    if (zoomLabelCap_.IsOk())
+        dc.DrawBitmap(zoomLabelCap_, sideWidth - (cap + extent.x + 4), 0, true);
+    if (zoomLabelFill_.IsOk())
         for (int i = 0; i <= extent.x + 3; ++i)
-            dc.DrawBitmap(m_zoomLabelFill, sideWidth - 1 - i, 0, true);
+            dc.DrawBitmap(zoomLabelFill_, sideWidth - 1 - i, 0, true);
     dc.SetTextForeground(*wxWHITE);
-    dc.DrawText(text, sideWidth - extent.x - 4, (m_zoomLabelCap.GetHeight() - extent.y) / 2);
+    dc.DrawText(text, sideWidth - extent.x - 4, (zoomLabelCap_.GetHeight() - extent.y) / 2);
 }
 
 void Preview::DrawPrintRuler(wxDC& dc, int sideWidth, int sideHeight)
 {
-    if (m_zoomMode != PreviewZoomMode::PrintSize || m_tool == PreviewTool::None ||
-        m_tool == PreviewTool::CustomOrArrow || m_printResolution.x <= 0)
+    if (zoomMode_ != PreviewZoomMode::PrintSize || tool_ == PreviewTool::None ||
+        tool_ == PreviewTool::CustomOrArrow || printResolution_.x <= 0)
         return;
-    float s = float(m_visibleRect.width / 2) / float(m_printResolution.x);
-    if (m_printUnit == 1)
+    float s = float(visibleRect_.width / 2) / float(printResolution_.x);
+    if (printUnit_ == 1)
         s *= 2.54f;
     const float r = PrintRulerStep(s);
     if (r == 0)
         return;
-    const wxString label = wxString::Format("%.0f ", r) + (m_printUnit == 1 ? "cm" : "inch");
+    const wxString label = wxString::Format("%.0f ", r) + (printUnit_ == 1 ? "cm" : "inch");
     const wxSize extent = dc.GetTextExtent(label);
-    const int x0 = m_rulerLeft.GetWidth() + 10;
-    const int length = sideWidth / 2 + 10 - m_rulerRight.GetWidth() - x0;
+    const int x0 = rulerLeft_.GetWidth() + 10;
+    const int length = sideWidth / 2 + 10 - rulerRight_.GetWidth() - x0;
     const int bar = int(length * r / s);
     if (bar < extent.x)
         return;
     const int y = sideHeight - 50;
-    dc.DrawBitmap(m_rulerLeft, x0 - m_rulerLeft.GetWidth(), y, false);
-    dc.DrawBitmap(m_rulerRight, x0 + bar, y, false);
+    dc.DrawBitmap(rulerLeft_, x0 - rulerLeft_.GetWidth(), y, false);
+    dc.DrawBitmap(rulerRight_, x0 + bar, y, false);
     for (int x = x0; x < x0 + bar; ++x)
-        dc.DrawBitmap(m_rulerFill, x, y, false);
+        dc.DrawBitmap(rulerFill_, x, y, false);
     dc.SetTextForeground(*wxBLACK);
-    dc.DrawText(label, x0 + (bar - extent.x) / 2, y + (m_rulerFill.GetHeight() - extent.y) / 2);
+    dc.DrawText(label, x0 + (bar - extent.x) / 2, y + (rulerFill_.GetHeight() - extent.y) / 2);
 }
 
 wxFont Preview::WorkingFont(wxString* text) const
 {
-    *text = m_workingText.empty() ? Localize("@CommonCtrl.Preview.WorkingIndicator.Label") : m_workingText;
-    return wxFont(wxFontInfo(wxSize(0, m_workingText.empty() ? 18 : 14)).FaceName("Liberation Sans").Bold());
+    *text = workingText_.empty() ? Localize("@CommonCtrl.Preview.WorkingIndicator.Label") : workingText_;
+    return wxFont(wxFontInfo(wxSize(0, workingText_.empty() ? 18 : 14)).FaceName("Liberation Sans").Bold());
 }
 
 void Preview::LayoutWorkingIndicator()
@@ -462,27 +460,27 @@ void Preview::LayoutWorkingIndicator()
     wxMemoryDC dc(scratch);
     dc.SetFont(font);
     const PreviewArt& art = GetPreviewArt();
-    MakeStretchedBitmap(m_workingBackground, dc.GetTextExtent(text).x + 30, art.workingLeft, art.workingFill,
+    MakeStretchedBitmap(workingBackground_, dc.GetTextExtent(text).x + 30, art.workingLeft, art.workingFill,
                         art.workingRight);
 }
 
 void Preview::DrawWorkingIndicator(wxDC& dc, wxSize area)
 {
-    if (!m_workingBackground.IsOk())
+    if (!workingBackground_.IsOk())
         return;
     wxString text;
     dc.SetFont(WorkingFont(&text));
-    const wxSize plate = m_workingBackground.GetSize();
+    const wxSize plate = workingBackground_.GetSize();
     const int a = (area.x - plate.x) / 2, b = (area.y - plate.y) / 2;
-    dc.DrawBitmap(m_workingBackground, a, b, true);
+    dc.DrawBitmap(workingBackground_, a, b, true);
     const wxSize extent = dc.GetTextExtent(text);
     dc.SetTextForeground(palette::WorkingText);
     dc.DrawText(text, a + (plate.x - extent.x) / 2,
-                b + (plate.y - extent.y) / 2 - (m_workingProgress >= 0 ? 2 : 0));
-    if (m_workingProgress >= 0)
+                b + (plate.y - extent.y) / 2 - (workingProgress_ >= 0 ? 2 : 0));
+    if (workingProgress_ >= 0)
     {
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(wxBrush(palette::WorkingProgress));
-        dc.DrawRectangle(a + 10, b + plate.y - 6, int((plate.x - 20) * m_workingProgress), 1);
+        dc.DrawRectangle(a + 10, b + plate.y - 6, int((plate.x - 20) * workingProgress_), 1);
     }
 }

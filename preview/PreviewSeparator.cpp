@@ -62,11 +62,11 @@ PreviewSeparator::PreviewSeparator() = default;
 PreviewSeparator::PreviewSeparator(PreviewChildObjectList* owner, const wxRect& bounds, const wxFont& font,
                                    const wxRect& area, const wxSize& clientSize, wxPoint start, wxPoint end,
                                    bool freeMode, int handleWidth, int handleHeight)
-    : PreviewChildObject(owner, bounds, font), m_start(start), m_end(end),
-      m_handleSize(handleWidth, handleHeight), m_area(area), m_clientSize(clientSize), m_freeMode(freeMode)
+    : PreviewChildObject(owner, bounds, font), start_(start), end_(end),
+      handleSize_(handleWidth, handleHeight), area_(area), clientSize_(clientSize), freeMode_(freeMode)
 {
-    if (m_start == m_end)
-        ++m_end.y;
+    if (start_ == end_)
+        ++end_.y;
     ComputeRelative();
     ComputeCrossings();
     AttachToOwner();
@@ -98,40 +98,40 @@ int PreviewSeparator::Intersect(wxPoint p, wxPoint q, wxPoint a, wxPoint b, wxPo
 void PreviewSeparator::ComputeCrossings()
 {
     wxPoint corners[4];
-    Corners(m_area.width, m_area.height, corners);
-    Cross(corners, m_start, m_end, m_crossings, m_crossingDir, &m_inEdge, &m_outEdge);
+    Corners(area_.width, area_.height, corners);
+    Cross(corners, start_, end_, crossings_, crossingDir_, &inEdge_, &outEdge_);
 
-    const wxPoint origin = -m_area.GetTopLeft();
-    Corners(m_clientSize.x, m_clientSize.y, corners);
+    const wxPoint origin = -area_.GetTopLeft();
+    Corners(clientSize_.x, clientSize_.y, corners);
     for (wxPoint& corner : corners)
         corner += origin;
     int32_t dirs[4];
-    Cross(corners, m_start, m_end, m_windowCrossings, dirs, &m_windowInEdge, &m_windowOutEdge);
+    Cross(corners, start_, end_, windowCrossings_, dirs, &windowInEdge_, &windowOutEdge_);
 
-    if (m_handleSize != wxSize(-1, -1) && m_windowInEdge >= 0)
+    if (handleSize_ != wxSize(-1, -1) && windowInEdge_ >= 0)
     {
-        wxPoint at = m_windowCrossings[m_windowInEdge];
-        if (m_windowInEdge != 0)
+        wxPoint at = windowCrossings_[windowInEdge_];
+        if (windowInEdge_ != 0)
             at.x -= HandleWidth;
-        m_handleRect = wxRect(at.x, at.y, HandleWidth, HandleHeight);
+        handleRect_ = wxRect(at.x, at.y, HandleWidth, HandleHeight);
     }
 }
 
 void PreviewSeparator::ComputeRelative()
 {
     // An empty area keeps the last relative place rather than dividing by zero.
-    if (m_area.width <= 0 || m_area.height <= 0)
+    if (area_.width <= 0 || area_.height <= 0)
         return;
-    m_relStart[0] = double(m_start.x) / m_area.width;
-    m_relStart[1] = double(m_start.y) / m_area.height;
-    m_relEnd[0] = double(m_end.x) / m_area.width;
-    m_relEnd[1] = double(m_end.y) / m_area.height;
+    relStart_[0] = double(start_.x) / area_.width;
+    relStart_[1] = double(start_.y) / area_.height;
+    relEnd_[0] = double(end_.x) / area_.width;
+    relEnd_[1] = double(end_.y) / area_.height;
 }
 
 bool PreviewSeparator::AreaOnSide0() const
 {
-    const wxPoint a = m_start, b = m_end;
-    const int w = m_area.width, h = m_area.height;
+    const wxPoint a = start_, b = end_;
+    const int w = area_.width, h = area_.height;
     if (a == b)
         return false;
     if (a.x == b.x)
@@ -144,14 +144,14 @@ bool PreviewSeparator::AreaOnSide0() const
 
 wxRegion PreviewSeparator::GetRegion(int side) const
 {
-    const int w = m_area.width, h = m_area.height;
-    const int width = int(std::max<double>(w, w / m_scale));
-    const int height = int(std::max<double>(h, h / m_scale));
+    const int w = area_.width, h = area_.height;
+    const int width = int(std::max<double>(w, w / scale_));
+    const int height = int(std::max<double>(h, h / scale_));
     wxPoint corners[4];
     Corners(width, height, corners);
 
     int nonZero = 0, sum = 0;
-    for (int dir : m_crossingDir)
+    for (int dir : crossingDir_)
     {
         nonZero += dir != 0;
         sum += dir;
@@ -171,9 +171,9 @@ wxRegion PreviewSeparator::GetRegion(int side) const
         const int i = step % 4;
         if (walking)
             polygon[count++] = corners[i];
-        if (m_crossingDir[i] == wanted)
+        if (crossingDir_[i] == wanted)
         {
-            polygon[count++] = m_crossings[i];
+            polygon[count++] = crossings_[i];
             if (walking)
                 break;
             walking = true;
@@ -185,28 +185,28 @@ wxRegion PreviewSeparator::GetRegion(int side) const
 
 void PreviewSeparator::GetHandlePosition(wxPoint* out) const
 {
-    *out = m_windowInEdge < 0 ? wxPoint(-1, -1) : m_area.GetTopLeft() + m_handleRect.GetTopLeft();
+    *out = windowInEdge_ < 0 ? wxPoint(-1, -1) : area_.GetTopLeft() + handleRect_.GetTopLeft();
 }
 
 void PreviewSeparator::GetEndPoints(wxPoint* a, wxPoint* b) const
 {
     auto end = [this](int edge)
-    { return edge < 0 ? wxPoint(-1, -1) : m_windowCrossings[edge] + m_area.GetTopLeft(); };
+    { return edge < 0 ? wxPoint(-1, -1) : windowCrossings_[edge] + area_.GetTopLeft(); };
     if (a)
-        *a = end(m_windowInEdge);
+        *a = end(windowInEdge_);
     if (b)
-        *b = end(m_windowOutEdge);
+        *b = end(windowOutEdge_);
 }
 
 int PreviewSeparator::HitPart(wxPoint point) const
 {
-    if (m_handleRect.Contains(point))
+    if (handleRect_.Contains(point))
         return PartHandle;
-    if (LineDistance(point, m_start, m_end) >= HitDistance)
+    if (LineDistance(point, start_, end_) >= HitDistance)
         return PartNone;
-    if (!HasCrossings() || !m_freeMode)
+    if (!HasCrossings() || !freeMode_)
         return PartLine;
-    const wxPoint a = m_crossings[m_inEdge], b = m_crossings[m_outEdge];
+    const wxPoint a = crossings_[inEdge_], b = crossings_[outEdge_];
     if (Distance(a, b) < ShortLine)
         return PartLine;
     if (Distance(point, a) <= EndGrab)
@@ -218,71 +218,71 @@ int PreviewSeparator::HitPart(wxPoint point) const
 
 void PreviewSeparator::Normalise()
 {
-    const wxPoint d = m_end - m_start;
+    const wxPoint d = end_ - start_;
     const bool crossed = HasCrossings();
     if (crossed)
-        m_start = m_crossings[m_inEdge];
+        start_ = crossings_[inEdge_];
     else if (d == wxPoint(0, 0))
-        m_start = wxPoint(0, 0);
+        start_ = wxPoint(0, 0);
     else
     {
         // A line dragged out of the area comes back through its nearest corner, its direction kept.
-        const int w = m_area.width, h = m_area.height;
+        const int w = area_.width, h = area_.height;
         const bool falling = int64_t(d.x) * d.y < 1;
         const wxPoint first = falling ? wxPoint(0, 0) : wxPoint(w, 0);
         const wxPoint second = falling ? wxPoint(w - 1, h - 1) : wxPoint(0, h);
-        m_start = LineDistance(first, m_start, m_end) < LineDistance(second, m_start, m_end) ? first : second;
+        start_ = LineDistance(first, start_, end_) < LineDistance(second, start_, end_) ? first : second;
     }
-    m_end = m_start + d;
+    end_ = start_ + d;
     if (!crossed)
         ComputeCrossings();
 }
 
 void PreviewSeparator::SetArea(const wxRect& area, const wxSize& clientSize)
 {
-    if (area == m_area && clientSize == m_clientSize)
+    if (area == area_ && clientSize == clientSize_)
         return;
-    if (area.GetSize() != m_area.GetSize())
+    if (area.GetSize() != area_.GetSize())
     {
-        m_start = wxPoint(int(area.width * m_relStart[0]), int(area.height * m_relStart[1]));
-        m_end = wxPoint(int(area.width * m_relEnd[0]), int(area.height * m_relEnd[1]));
+        start_ = wxPoint(int(area.width * relStart_[0]), int(area.height * relStart_[1]));
+        end_ = wxPoint(int(area.width * relEnd_[0]), int(area.height * relEnd_[1]));
     }
-    m_area = area;
-    m_clientSize = clientSize;
+    area_ = area;
+    clientSize_ = clientSize;
     ComputeCrossings();
     Normalise();
-    NotifyUpdate(m_area, true, false, 0);
+    NotifyUpdate(area_, true, false, 0);
 }
 
 void PreviewSeparator::SetLine(wxPoint start, wxPoint end)
 {
-    m_start = start;
-    m_end = end;
+    start_ = start;
+    end_ = end;
     ComputeRelative();
     ComputeCrossings();
     Normalise();
-    NotifyUpdate(m_area, true, false, 0);
+    NotifyUpdate(area_, true, false, 0);
 }
 
 void PreviewSeparator::SetScale(double scale)
 {
     if (scale > 0)
-        m_scale = scale;
+        scale_ = scale;
 }
 
 wxPoint PreviewSeparator::GetPosition()
 {
-    const wxPoint a = HasCrossings() ? m_crossings[m_inEdge] : m_start;
-    const wxPoint b = HasCrossings() ? m_crossings[m_outEdge] : m_end;
+    const wxPoint a = HasCrossings() ? crossings_[inEdge_] : start_;
+    const wxPoint b = HasCrossings() ? crossings_[outEdge_] : end_;
     return wxPoint((a.x + b.x) / 2, (a.y + b.y) / 2);
 }
 
 void PreviewSeparator::Draw(wxDC& dc, const wxRect&, const PreviewViewInfo&, bool, bool, bool)
 {
-    if (!HasCrossings() || m_windowInEdge < 0 || m_windowOutEdge < 0)
+    if (!HasCrossings() || windowInEdge_ < 0 || windowOutEdge_ < 0)
         return;
     dc.SetPen(*wxRED_PEN);
-    dc.DrawLine(m_windowCrossings[m_windowInEdge], m_windowCrossings[m_windowOutEdge]);
+    dc.DrawLine(windowCrossings_[windowInEdge_], windowCrossings_[windowOutEdge_]);
 }
 
 bool PreviewSeparator::HitTest(const wxPoint& point, const PreviewViewInfo&, bool)
@@ -292,34 +292,34 @@ bool PreviewSeparator::HitTest(const wxPoint& point, const PreviewViewInfo&, boo
 
 void PreviewSeparator::Highlight(bool on)
 {
-    if (m_highlighted == on)
+    if (highlighted_ == on)
         return;
-    m_highlighted = on;
-    NotifyUpdate(m_handleRect, false, false, 0);
+    highlighted_ = on;
+    NotifyUpdate(handleRect_, false, false, 0);
 }
 
 void PreviewSeparator::OnEnter(const wxPoint& point, const PreviewViewInfo&, wxWindow* preview, bool)
 {
-    m_part = HitPart(point);
-    SetPartCursor(preview, m_part);
-    if (m_part == PartHandle)
+    part_ = HitPart(point);
+    SetPartCursor(preview, part_);
+    if (part_ == PartHandle)
         Highlight(true);
 }
 
 void PreviewSeparator::OnLeave(const wxPoint&, const PreviewViewInfo&, wxWindow* preview)
 {
-    m_part = PartNone;
+    part_ = PartNone;
     SetPartCursor(preview, PartNone);
-    if (m_handleSize != wxSize(-1, -1))
+    if (handleSize_ != wxSize(-1, -1))
         Highlight(false);
 }
 
 void PreviewSeparator::OnHover(const wxPoint& point, const PreviewViewInfo&, wxWindow* preview, bool)
 {
     const int part = HitPart(point);
-    if (part == m_part)
+    if (part == part_)
         return;
-    m_part = part;
+    part_ = part;
     SetPartCursor(preview, part);
     // Moving from the handle onto the line keeps the highlight.
     if (part == PartHandle)
@@ -328,68 +328,68 @@ void PreviewSeparator::OnHover(const wxPoint& point, const PreviewViewInfo&, wxW
 
 void PreviewSeparator::OnLeftDown(const wxPoint& point, const PreviewViewInfo&, wxWindow* preview, bool)
 {
-    m_part = HitPart(point);
-    m_pressPoint = point;
-    if ((m_part == PartStart || m_part == PartEnd) && HasCrossings())
+    part_ = HitPart(point);
+    pressPoint_ = point;
+    if ((part_ == PartStart || part_ == PartEnd) && HasCrossings())
     {
-        m_start = m_crossings[m_inEdge];
-        m_end = m_crossings[m_outEdge];
+        start_ = crossings_[inEdge_];
+        end_ = crossings_[outEdge_];
     }
-    else if (m_part == PartHandle && HasCrossings() && m_handleSize != wxSize(-1, -1))
+    else if (part_ == PartHandle && HasCrossings() && handleSize_ != wxSize(-1, -1))
     {
         // A quarter turn about the area's middle.
-        const wxPoint start = m_start, end = m_end;
+        const wxPoint start = start_, end = end_;
         if (start.x == end.x)
         {
-            m_start = wxPoint(end.y, m_area.height / 2);
-            m_end = wxPoint(start.y, m_area.height / 2);
+            start_ = wxPoint(end.y, area_.height / 2);
+            end_ = wxPoint(start.y, area_.height / 2);
         }
         else
         {
-            m_start = wxPoint(m_area.width / 2, end.x);
-            m_end = wxPoint(m_area.width / 2, start.x);
+            start_ = wxPoint(area_.width / 2, end.x);
+            end_ = wxPoint(area_.width / 2, start.x);
         }
         ComputeCrossings();
     }
-    m_pressStart = m_start;
-    m_pressEnd = m_end;
-    SetPartCursor(preview, m_part);
+    pressStart_ = start_;
+    pressEnd_ = end_;
+    SetPartCursor(preview, part_);
 }
 
 void PreviewSeparator::OnLeftUp(const wxPoint& point, const PreviewViewInfo& view, wxWindow* preview, bool)
 {
-    m_part = HitPart(point);
-    SetPartCursor(preview, m_part);
+    part_ = HitPart(point);
+    SetPartCursor(preview, part_);
     Normalise();
     ComputeRelative();
-    NotifyUpdate(view.m_visibleRect, true, false, 0);
+    NotifyUpdate(view.visibleRect_, true, false, 0);
 }
 
 void PreviewSeparator::OnDrag(const wxPoint& point, const PreviewViewInfo& view, wxWindow*)
 {
     // The line may leave the area while it is dragged; the release brings it back.
-    const wxPoint d = point - m_pressPoint;
-    if (m_part == PartLine || m_part == PartStart)
-        m_start = m_pressStart + d;
-    if (m_part == PartLine || m_part == PartEnd)
-        m_end = m_pressEnd + d;
+    const wxPoint d = point - pressPoint_;
+    if (part_ == PartLine || part_ == PartStart)
+        start_ = pressStart_ + d;
+    if (part_ == PartLine || part_ == PartEnd)
+        end_ = pressEnd_ + d;
     ComputeCrossings();
-    NotifyUpdate(view.m_visibleRect, true, false, 0);
+    NotifyUpdate(view.visibleRect_, true, false, 0);
 }
 
 void PreviewSeparator::SetPartCursor(wxWindow* preview, int part)
 {
-    if (part == m_cursorPart)
+    if (part == cursorPart_)
         return;
-    m_cursorPart = part;
+    cursorPart_ = part;
     if (!preview)
         return;
     switch (part)
     {
     case PartLine:
-        if (m_freeMode)
+        if (freeMode_)
             preview->SetCursor(wxCursor(wxCURSOR_SIZING));
-        else if (m_start.x == m_end.x)
+        else if (start_.x == end_.x)
             preview->SetCursor(MakeCursor(cursor_split_vertical_16_xpm, 7, 6));
         else
             preview->SetCursor(MakeCursor(cursor_split_horizontal_16_xpm, 6, 7));

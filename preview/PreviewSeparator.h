@@ -50,9 +50,9 @@ public:
     // area in window coordinates.
     void SetArea(const wxRect& area, const wxSize& clientSize);
     void SetLine(wxPoint start, wxPoint end);
-    void SetFreeMode(bool freeMode) { m_freeMode = freeMode; }
+    void SetFreeMode(bool freeMode) { freeMode_ = freeMode; }
     void SetScale(double scale);
-    bool HasCrossings() const { return m_inEdge >= 0 && m_outEdge >= 0; }
+    bool HasCrossings() const { return inEdge_ >= 0 && outEdge_ >= 0; }
     // Side 0 shows the effect, side 1 the original.
     wxRegion GetRegion(int side) const;
     void GetHandlePosition(wxPoint* out) const;
@@ -60,9 +60,9 @@ public:
     int HitPart(wxPoint point) const;
     void Normalise();
 
-    wxPoint GetStart() const { return m_start; }
-    wxPoint GetEnd() const { return m_end; }
-    wxRect GetHandleRect() const { return m_handleRect; }
+    wxPoint GetStart() const { return start_; }
+    wxPoint GetEnd() const { return end_; }
+    wxRect GetHandleRect() const { return handleRect_; }
 
     // Where the line from a to b meets the edge from p to q: -1 it enters the area there, +1 it
     // leaves, 0 no crossing.
@@ -76,23 +76,23 @@ private:
     void SetPartCursor(wxWindow* preview, int part);
     void Highlight(bool on);
 
-    bool m_highlighted = false;
-    double m_scale = 1.0;
-    wxPoint m_start, m_end;
-    double m_relStart[2] = {0, 0}, m_relEnd[2] = {0, 0};
-    wxPoint m_crossings[4];
-    int32_t m_crossingDir[4] = {0, 0, 0, 0};
-    int32_t m_inEdge = -1, m_outEdge = -1;
-    wxPoint m_windowCrossings[4];
-    int32_t m_windowInEdge = -1, m_windowOutEdge = -1;
-    wxRect m_handleRect{-1, -1, -1, -1};
-    wxSize m_handleSize{-1, -1};
-    wxRect m_area;
-    wxSize m_clientSize;
-    wxPoint m_pressPoint, m_pressStart, m_pressEnd;
-    int32_t m_part = -1;
-    int32_t m_cursorPart = -1;
-    bool m_freeMode = false;
+    bool highlighted_ = false;
+    double scale_ = 1.0;
+    wxPoint start_, end_;
+    double relStart_[2] = {0, 0}, relEnd_[2] = {0, 0};
+    wxPoint crossings_[4];
+    int32_t crossingDir_[4] = {0, 0, 0, 0};
+    int32_t inEdge_ = -1, outEdge_ = -1;
+    wxPoint windowCrossings_[4];
+    int32_t windowInEdge_ = -1, windowOutEdge_ = -1;
+    wxRect handleRect_{-1, -1, -1, -1};
+    wxSize handleSize_{-1, -1};
+    wxRect area_;
+    wxSize clientSize_;
+    wxPoint pressPoint_, pressStart_, pressEnd_;
+    int32_t part_ = -1;
+    int32_t cursorPart_ = -1;
+    bool freeMode_ = false;
 
     wxDECLARE_DYNAMIC_CLASS(PreviewSeparator);
 };

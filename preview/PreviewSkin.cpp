@@ -9,52 +9,52 @@
 
 void Preview::ApplySkin(int skin, bool force)
 {
-    if (skin == m_skin && !force)
+    if (skin == skin_ && !force)
         return;
-    m_skin = skin;
+    skin_ = skin;
     const SkinColours colours = GetSkinColours(skin);
     SetBackgroundColour(colours.background);
     const SkinArt& art = GetSkinArt(skin);
     for (int i = 0; i < 8; ++i)
     {
-        m_frameBitmaps[i] = wxBitmap(art.corners[i]);
-        m_frameGradients[i] = wxImage(art.edges[i]);
+        frameBitmaps_[i] = wxBitmap(art.corners[i]);
+        frameGradients_[i] = wxImage(art.edges[i]);
     }
     for (int i = 0; i < 4; ++i)
-        m_gapCaps[i] = wxBitmap(art.gapCaps[i]);
-    m_gapGradientV = wxImage(art.gapVertical);
-    m_gapGradientH = wxImage(art.gapHorizontal);
-    MakeAlphaBitmap(m_edgeHandleTop, art.edgeHandleTop, 1.0);
-    MakeAlphaBitmap(m_edgeHandleTopHot, art.edgeHandleTopHot, 1.0);
-    MakeAlphaBitmap(m_edgeHandleSide, art.edgeHandleSide, 1.0);
-    MakeAlphaBitmap(m_edgeHandleSideHot, art.edgeHandleSideHot, 1.0);
-    MakeAlphaBitmap(m_swapButton, art.swapButton, 1.0);
-    MakeAlphaBitmap(m_swapButtonHot, art.swapButtonHot, 1.0);
+        gapCaps_[i] = wxBitmap(art.gapCaps[i]);
+    gapGradientV_ = wxImage(art.gapVertical);
+    gapGradientH_ = wxImage(art.gapHorizontal);
+    MakeAlphaBitmap(edgeHandleTop_, art.edgeHandleTop, 1.0);
+    MakeAlphaBitmap(edgeHandleTopHot_, art.edgeHandleTopHot, 1.0);
+    MakeAlphaBitmap(edgeHandleSide_, art.edgeHandleSide, 1.0);
+    MakeAlphaBitmap(edgeHandleSideHot_, art.edgeHandleSideHot, 1.0);
+    MakeAlphaBitmap(swapButton_, art.swapButton, 1.0);
+    MakeAlphaBitmap(swapButtonHot_, art.swapButtonHot, 1.0);
     RenderTitles(colours.titleText, colours.titleShade);
     Refresh(false);
 }
 
 void Preview::SetTitles(const wxString& title, const wxString& secondTitle)
 {
-    m_title = ShortenTitle(title);
-    m_secondTitle = secondTitle;
-    m_showTitle = m_framed && !m_title.empty();
-    m_showSecondTitle = m_showTitle && !m_secondTitle.empty();
+    title_ = ShortenTitle(title);
+    secondTitle_ = secondTitle;
+    showTitle_ = framed_ && !title_.empty();
+    showSecondTitle_ = showTitle_ && !secondTitle_.empty();
     ApplyTitleColours();
 }
 
 void Preview::ApplyTitleColours()
 {
-    const SkinColours colours = GetSkinColours(m_skin);
+    const SkinColours colours = GetSkinColours(skin_);
     RenderTitles(colours.titleText, colours.titleShade);
 }
 
 void Preview::RenderTitles(const wxColour& text, const wxColour& shadow)
 {
-    m_titlePanel = wxBitmap();
-    if (!m_showTitle)
+    titlePanel_ = wxBitmap();
+    if (!showTitle_)
     {
-        m_titleBitmap = wxBitmap();
+        titleBitmap_ = wxBitmap();
         return;
     }
     const wxFont first(wxFontInfo(wxSize(0, 11)).FaceName("Liberation Sans").Bold());
@@ -64,12 +64,12 @@ void Preview::RenderTitles(const wxColour& text, const wxColour& shadow)
         wxBitmap scratch(1, 1, 24);
         wxMemoryDC dc(scratch);
         dc.SetFont(first);
-        extent1 = dc.GetTextExtent(m_title);
+        extent1 = dc.GetTextExtent(title_);
         dc.SetFont(second);
-        extent2 = dc.GetTextExtent(m_secondTitle);
+        extent2 = dc.GetTextExtent(secondTitle_);
     }
     int width = extent1.x, height = extent1.y + 8;
-    if (m_showSecondTitle)
+    if (showSecondTitle_)
     {
         width = std::max(width, extent2.x);
         height += extent2.y + 1;
@@ -82,16 +82,16 @@ void Preview::RenderTitles(const wxColour& text, const wxColour& shadow)
         dc.Clear();
         dc.SetTextForeground(*wxWHITE);
         dc.SetFont(first);
-        dc.DrawText(m_title, width - extent1.x, 5);
-        if (m_showSecondTitle)
+        dc.DrawText(title_, width - extent1.x, 5);
+        if (showSecondTitle_)
         {
             dc.SetFont(second);
-            dc.DrawText(m_secondTitle, width - extent2.x, extent1.y + 6);
+            dc.DrawText(secondTitle_, width - extent2.x, extent1.y + 6);
         }
     }
     const wxImage cover = coverage.ConvertToImage();
-    m_titleBitmap = MakeRgbaBitmap(width, height);
-    wxAlphaPixelData data(m_titleBitmap);
+    titleBitmap_ = MakeRgbaBitmap(width, height);
+    wxAlphaPixelData data(titleBitmap_);
     if (!data)
         return;
     wxAlphaPixelData::Iterator rowStart(data);

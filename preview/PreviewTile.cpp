@@ -33,16 +33,16 @@ PreviewTile::PreviewTile(PreviewTileOwner* owner, const wxRect& rect, int zoomNu
                          double printScale, PreviewBuffer* leftBlock, PreviewBuffer* rightBlock,
                          PreviewBuffer* alphaBlock, FullImageBufferSet* set, BitmapHelper* displayHelper,
                          int colourView)
-    : m_zoomNum(zoomNum), m_zoomDen(zoomDen), m_printScale(printScale), m_alphaBlock(alphaBlock),
-      m_hasAlpha(alphaBlock != nullptr), m_rect(rect),
-      m_displaySize((rect.width + zoomDen - 1) / zoomDen * zoomNum,
-                    (rect.height + zoomDen - 1) / zoomDen * zoomNum),
-      m_colourView(colourView), m_owner(owner), m_displayHelper(displayHelper),
-      m_pieceColumns((m_displaySize.x + PieceSize - 1) / PieceSize),
-      m_pieceRows((m_displaySize.y + PieceSize - 1) / PieceSize)
+    : zoomNum_(zoomNum), zoomDen_(zoomDen), printScale_(printScale), alphaBlock_(alphaBlock),
+      hasAlpha_(alphaBlock != nullptr), rect_(rect),
+      displaySize_((rect.width + zoomDen - 1) / zoomDen * zoomNum,
+                   (rect.height + zoomDen - 1) / zoomDen * zoomNum),
+      colourView_(colourView), owner_(owner), displayHelper_(displayHelper),
+      pieceColumns_((displaySize_.x + PieceSize - 1) / PieceSize),
+      pieceRows_((displaySize_.y + PieceSize - 1) / PieceSize)
 {
-    m_left.block = leftBlock;
-    m_right.block = rightBlock;
+    left_.block = leftBlock;
+    right_.block = rightBlock;
     for (PreviewBuffer* block : {leftBlock, rightBlock, alphaBlock})
         if (block)
             block->AddRef(this);
@@ -50,26 +50,26 @@ PreviewTile::PreviewTile(PreviewTileOwner* owner, const wxRect& rect, int zoomNu
     {
         if (leftBlock && set->GetSourceBuffer())
         {
-            m_left.fallback = set->GetSourceBuffer();
-            m_left.fallback->AddRef(this);
+            left_.fallback = set->GetSourceBuffer();
+            left_.fallback->AddRef(this);
         }
         if (rightBlock && set->GetFilteredBuffer())
         {
-            m_right.fallback = set->GetFilteredBuffer();
-            m_right.fallback->AddRef(this);
-            m_rightFallbackGeneration = m_right.fallback->GetGeneration();
+            right_.fallback = set->GetFilteredBuffer();
+            right_.fallback->AddRef(this);
+            rightFallbackGeneration_ = right_.fallback->GetGeneration();
             // Held without a link: it only stands in once, when the side is first drawn.
             if (set->GetSourceBuffer())
             {
-                m_originalFallback = set->GetSourceBuffer();
-                m_originalFallback->AddRef(nullptr);
+                originalFallback_ = set->GetSourceBuffer();
+                originalFallback_->AddRef(nullptr);
             }
         }
         // Held without a link: the tile does not redraw when the coarse mask changes.
         if (alphaBlock && set->GetMaskBuffer())
         {
-            m_alphaFallback = set->GetMaskBuffer();
-            m_alphaFallback->AddRef(nullptr);
+            alphaFallback_ = set->GetMaskBuffer();
+            alphaFallback_->AddRef(nullptr);
         }
     }
     RenderLeft();
@@ -78,7 +78,7 @@ PreviewTile::PreviewTile(PreviewTileOwner* owner, const wxRect& rect, int zoomNu
 
 PreviewTile::~PreviewTile()
 {
-    for (PreviewBuffer* block : {m_left.block, m_right.block, m_alphaBlock})
+    for (PreviewBuffer* block : {left_.block, right_.block, alphaBlock_})
         if (block)
             block->Release(this);
     ReleaseFallbacks();
@@ -86,15 +86,15 @@ PreviewTile::~PreviewTile()
 
 void PreviewTile::ReleaseFallbacks()
 {
-    if (m_left.fallback)
-        m_left.fallback->Release(this);
-    if (m_right.fallback)
-        m_right.fallback->Release(this);
-    if (m_alphaFallback)
-        m_alphaFallback->Release(nullptr);
-    if (m_originalFallback)
-        m_originalFallback->Release(nullptr);
-    m_left.fallback = m_right.fallback = m_alphaFallback = m_originalFallback = nullptr;
+    if (left_.fallback)
+        left_.fallback->Release(this);
+    if (right_.fallback)
+        right_.fallback->Release(this);
+    if (alphaFallback_)
+        alphaFallback_->Release(nullptr);
+    if (originalFallback_)
+        originalFallback_->Release(nullptr);
+    left_.fallback = right_.fallback = alphaFallback_ = originalFallback_ = nullptr;
 }
 
 void PreviewTile::OnBufferChanged(PreviewBuffer* buffer, int code)
@@ -103,27 +103,27 @@ void PreviewTile::OnBufferChanged(PreviewBuffer* buffer, int code)
         return;
     if (code == 1)
     {
-        if (buffer == m_left.fallback || buffer == m_right.fallback)
+        if (buffer == left_.fallback || buffer == right_.fallback)
             ReleaseFallbacks();
         return;
     }
     if (code != 0)
         return;
-    const bool alpha = buffer == m_alphaFallback || buffer == m_alphaBlock;
-    if (alpha || buffer == m_right.fallback || buffer == m_right.block)
+    const bool alpha = buffer == alphaFallback_ || buffer == alphaBlock_;
+    if (alpha || buffer == right_.fallback || buffer == right_.block)
         RenderRight();
-    if (alpha || buffer == m_left.fallback || buffer == m_left.block)
+    if (alpha || buffer == left_.fallback || buffer == left_.block)
         RenderLeft();
 }
 
 bool PreviewTile::RenderLeft()
 {
-    return RenderSide(m_left, false);
+    return RenderSide(left_, false);
 }
 
 bool PreviewTile::RenderRight()
 {
-    return RenderSide(m_right, true);
+    return RenderSide(right_, true);
 }
 
 bool PreviewTile::RenderSide(Side& side, bool right)
@@ -133,26 +133,26 @@ bool PreviewTile::RenderSide(Side& side, bool right)
     bool fresh = false;
     if (!side.image)
     {
-        side.image = std::make_unique<wxImage>(m_displaySize, false);
-        if (m_hasAlpha)
+        side.image = std::make_unique<wxImage>(displaySize_, false);
+        if (hasAlpha_)
             side.image->InitAlpha();
         fresh = true;
     }
     bool changed = fresh;
     changed |= RenderColour(side, right, fresh);
-    if (m_hasAlpha)
+    if (hasAlpha_)
         changed |= RenderAlphaLayer(side, fresh);
     if (!changed)
         return false;
     if (!side.bitmap)
     {
-        side.bitmap = std::make_unique<wxBitmap>(MakeRgbaBitmap(m_displaySize.x, m_displaySize.y));
+        side.bitmap = std::make_unique<wxBitmap>(MakeRgbaBitmap(displaySize_.x, displaySize_.y));
         ClearAlphaBitmap(*side.bitmap);
         if (!side.scaled)
         {
-            const wxSize size = Scaled(m_displaySize, m_printScale);
-            side.scaled = size == m_displaySize ? std::make_unique<wxBitmap>(*side.bitmap)
-                                                : std::make_unique<wxBitmap>(size.x, size.y);
+            const wxSize size = Scaled(displaySize_, printScale_);
+            side.scaled = size == displaySize_ ? std::make_unique<wxBitmap>(*side.bitmap)
+                                               : std::make_unique<wxBitmap>(size.x, size.y);
         }
     }
     // A full cycle of pieces, starting after the one last converted.
@@ -188,26 +188,26 @@ bool PreviewTile::RenderColour(Side& side, bool right, bool fresh)
         if (block->IsUpToDate() && block->IsReady())
             return drawn;
         const int wait = Request(block);
-        const bool standIn = fresh || (wait > ChannelViewWait && m_colourView != 0) || wait > ColourViewWait;
+        const bool standIn = fresh || (wait > ChannelViewWait && colourView_ != 0) || wait > ColourViewWait;
         PreviewBuffer* fallback = side.fallback;
-        if ((fallback->GetGeneration() != m_rightFallbackGeneration || fresh) && fallback->IsReady() &&
+        if ((fallback->GetGeneration() != rightFallbackGeneration_ || fresh) && fallback->IsReady() &&
             standIn)
         {
             Draw(side, fallback);
-            m_rightFallbackGeneration = fallback->GetGeneration();
+            rightFallbackGeneration_ = fallback->GetGeneration();
             drawn = true;
         }
-        else if (fresh && !drawn && m_originalFallback && m_originalFallback->IsReady())
+        else if (fresh && !drawn && originalFallback_ && originalFallback_->IsReady())
         {
             // No filtered pixels at all yet: the picture as it is, never an empty side.
-            Draw(side, m_originalFallback);
+            Draw(side, originalFallback_);
             drawn = true;
         }
         return drawn;
     }
     // Without a stand-in a filtered block is still left to the scheduler's worker: computing it
     // here would run the filter a second time beside the worker.
-    if (right && m_owner && m_owner->HasScheduler())
+    if (right && owner_ && owner_->HasScheduler())
     {
         if (changedBlock && block->IsReady())
         {
@@ -229,9 +229,9 @@ bool PreviewTile::RenderColour(Side& side, bool right, bool fresh)
 
 bool PreviewTile::RenderAlphaLayer(Side& side, bool fresh)
 {
-    PreviewBuffer* block = m_alphaBlock;
+    PreviewBuffer* block = alphaBlock_;
     const bool changedBlock = block->GetGeneration() != side.alphaGeneration || fresh;
-    if (m_alphaFallback)
+    if (alphaFallback_)
     {
         bool drawn = false;
         if (changedBlock && block->IsReady())
@@ -242,9 +242,9 @@ bool PreviewTile::RenderAlphaLayer(Side& side, bool fresh)
         if (!block->IsUpToDate())
         {
             Request(block);
-            if (fresh && m_alphaFallback->IsReady())
+            if (fresh && alphaFallback_->IsReady())
             {
-                DrawAlpha(side, m_alphaFallback);
+                DrawAlpha(side, alphaFallback_);
                 drawn = true;
             }
         }
@@ -260,38 +260,38 @@ bool PreviewTile::RenderAlphaLayer(Side& side, bool fresh)
 
 int PreviewTile::Request(PreviewBuffer* block)
 {
-    return m_owner ? m_owner->RequestBuffer(block) : 0;
+    return owner_ ? owner_->RequestBuffer(block) : 0;
 }
 
 void PreviewTile::Draw(Side& side, PreviewBuffer* from)
 {
-    from->Render(side.image.get(), &m_rect, m_zoomNum, m_zoomDen, m_colourView);
+    from->Render(side.image.get(), &rect_, zoomNum_, zoomDen_, colourView_);
     if (from == side.block)
         side.generation = from->GetGeneration();
 }
 
 void PreviewTile::DrawAlpha(Side& side, PreviewBuffer* from)
 {
-    from->RenderAlpha(side.image->GetAlpha(), 1, side.image->GetWidth(), m_rect, 0, m_zoomNum, m_zoomDen);
-    if (from == m_alphaBlock)
+    from->RenderAlpha(side.image->GetAlpha(), 1, side.image->GetWidth(), rect_, 0, zoomNum_, zoomDen_);
+    if (from == alphaBlock_)
         side.alphaGeneration = from->GetGeneration();
 }
 
 void PreviewTile::PostPiece()
 {
-    if (!m_owner)
+    if (!owner_)
         return;
     auto* event = new wxCommandEvent(wxEVT_COMMAND_ENTER, TilePieceEventId);
     event->SetEventObject(this);
-    wxQueueEvent(m_owner->GetPieceHandler(), event);
+    wxQueueEvent(owner_->GetPieceHandler(), event);
 }
 
 bool PreviewTile::RenderNextPiece()
 {
-    const int total = m_pieceColumns * m_pieceRows;
+    const int total = pieceColumns_ * pieceRows_;
     if (total <= 0)
         return false;
-    Side* side = m_left.stop >= 0 ? &m_left : m_right.stop >= 0 ? &m_right : nullptr;
+    Side* side = left_.stop >= 0 ? &left_ : right_.stop >= 0 ? &right_ : nullptr;
     if (!side)
         return false;
     ConvertPiece(*side);
@@ -299,9 +299,9 @@ bool PreviewTile::RenderNextPiece()
     if (side->cursor == side->stop)
     {
         side->stop = -1;
-        if (m_owner)
-            m_owner->RefreshImageRect(m_rect);
-        more = side == &m_left && m_right.stop >= 0;
+        if (owner_)
+            owner_->RefreshImageRect(rect_);
+        more = side == &left_ && right_.stop >= 0;
     }
     if (more)
         PostPiece();
@@ -310,18 +310,18 @@ bool PreviewTile::RenderNextPiece()
 
 void PreviewTile::ConvertPiece(Side& side)
 {
-    const int total = m_pieceColumns * m_pieceRows;
+    const int total = pieceColumns_ * pieceRows_;
     side.cursor = (side.cursor + 1) % total;
-    const int column = side.cursor % m_pieceColumns, row = side.cursor / m_pieceColumns;
-    const int pw = (m_displaySize.x + m_pieceColumns - 1) / m_pieceColumns;
-    const int ph = (m_displaySize.y + m_pieceRows - 1) / m_pieceRows;
-    const wxRect piece = wxRect(column * pw, row * ph, pw, ph).Intersect(wxRect(m_displaySize));
+    const int column = side.cursor % pieceColumns_, row = side.cursor / pieceColumns_;
+    const int pw = (displaySize_.x + pieceColumns_ - 1) / pieceColumns_;
+    const int ph = (displaySize_.y + pieceRows_ - 1) / pieceRows_;
+    const wxRect piece = wxRect(column * pw, row * ph, pw, ph).Intersect(wxRect(displaySize_));
     if (!side.image || !side.bitmap)
         return;
-    if (m_displayHelper)
-        m_displayHelper->Draw(*side.bitmap, *side.image, piece);
-    const wxSize scaled = Scaled(m_displaySize, m_printScale);
-    if (scaled == m_displaySize)
+    if (displayHelper_)
+        displayHelper_->Draw(*side.bitmap, *side.image, piece);
+    const wxSize scaled = Scaled(displaySize_, printScale_);
+    if (scaled == displaySize_)
     {
         // At print scale 1 the scaled bitmap is the bitmap itself.
         *side.scaled = *side.bitmap;
@@ -334,30 +334,30 @@ void PreviewTile::ConvertPiece(Side& side)
 
 void PreviewTile::SetColourView(int colourView)
 {
-    if (colourView == m_colourView)
+    if (colourView == colourView_)
         return;
-    m_colourView = colourView;
-    m_left.image.reset();
-    m_right.image.reset();
+    colourView_ = colourView;
+    left_.image.reset();
+    right_.image.reset();
 }
 
 wxColour PreviewTile::GetSourceColour(wxPoint point)
 {
-    if (!m_left.block)
+    if (!left_.block)
         return wxColour();
-    wxImage scratch(m_zoomNum, m_zoomNum, true);
+    wxImage scratch(zoomNum_, zoomNum_, true);
     const wxRect pixel(point, wxSize(1, 1));
-    m_left.block->Render(&scratch, &pixel, m_zoomNum, m_zoomDen, 0);
+    left_.block->Render(&scratch, &pixel, zoomNum_, zoomDen_, 0);
     return wxColour(scratch.GetRed(0, 0), scratch.GetGreen(0, 0), scratch.GetBlue(0, 0), 255);
 }
 
 bool PreviewTile::GetSourcePixel(wxPoint point, short values[4])
 {
-    return m_left.block && m_left.block->GetPixel(point, values, false);
+    return left_.block && left_.block->GetPixel(point, values, false);
 }
 
 bool PreviewTile::GetEffectPixel(wxPoint point, short values[4])
 {
     // The worker writes the block's pixels while it is in progress.
-    return m_right.block && !m_right.block->IsInProgress() && m_right.block->GetPixel(point, values, false);
+    return right_.block && !right_.block->IsInProgress() && right_.block->GetPixel(point, values, false);
 }

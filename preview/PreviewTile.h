@@ -41,16 +41,16 @@ public:
     // The images are dropped and drawn afresh at their next render.
     void SetColourView(int colourView);
 
-    wxRect GetRect() const { return m_rect; }
-    wxSize GetDisplaySize() const { return m_displaySize; }
-    wxSize GetPieceCount() const { return wxSize(m_pieceColumns, m_pieceRows); }
+    wxRect GetRect() const { return rect_; }
+    wxSize GetDisplaySize() const { return displaySize_; }
+    wxSize GetPieceCount() const { return wxSize(pieceColumns_, pieceRows_); }
     // Null before the side's first conversion.
-    const wxBitmap* GetLeftBitmap() const { return m_left.bitmap.get(); }
-    const wxBitmap* GetRightBitmap() const { return m_right.bitmap.get(); }
-    const wxBitmap* GetLeftScaledBitmap() const { return m_left.scaled.get(); }
-    const wxBitmap* GetRightScaledBitmap() const { return m_right.scaled.get(); }
-    const wxImage* GetLeftImage() const { return m_left.image.get(); }
-    const wxImage* GetRightImage() const { return m_right.image.get(); }
+    const wxBitmap* GetLeftBitmap() const { return left_.bitmap.get(); }
+    const wxBitmap* GetRightBitmap() const { return right_.bitmap.get(); }
+    const wxBitmap* GetLeftScaledBitmap() const { return left_.scaled.get(); }
+    const wxBitmap* GetRightScaledBitmap() const { return right_.scaled.get(); }
+    const wxImage* GetLeftImage() const { return left_.image.get(); }
+    const wxImage* GetRightImage() const { return right_.image.get(); }
     // The alpha plane of the images, or null.
     wxColour GetSourceColour(wxPoint point);
     bool GetSourcePixel(wxPoint point, short values[4]);
@@ -82,21 +82,21 @@ private:
     void PostPiece();
     void ReleaseFallbacks();
 
-    int m_zoomNum = 1, m_zoomDen = 1;
-    double m_printScale = 1.0;
-    PreviewBuffer* m_alphaBlock = nullptr;
-    PreviewBuffer* m_alphaFallback = nullptr;
+    int zoomNum_ = 1, zoomDen_ = 1;
+    double printScale_ = 1.0;
+    PreviewBuffer* alphaBlock_ = nullptr;
+    PreviewBuffer* alphaFallback_ = nullptr;
     // The coarse source: the edited side shows it until the filter gave a first result.
-    PreviewBuffer* m_originalFallback = nullptr;
-    int m_rightFallbackGeneration = 0;
-    bool m_hasAlpha = false;
-    wxRect m_rect;
-    wxSize m_displaySize;
-    Side m_left, m_right;
-    int m_colourView = 0;
-    PreviewTileOwner* m_owner = nullptr;
-    BitmapHelper* m_displayHelper = nullptr;
-    int m_pieceColumns = 0, m_pieceRows = 0;
+    PreviewBuffer* originalFallback_ = nullptr;
+    int rightFallbackGeneration_ = 0;
+    bool hasAlpha_ = false;
+    wxRect rect_;
+    wxSize displaySize_;
+    Side left_, right_;
+    int colourView_ = 0;
+    PreviewTileOwner* owner_ = nullptr;
+    BitmapHelper* displayHelper_ = nullptr;
+    int pieceColumns_ = 0, pieceRows_ = 0;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(PreviewTile);
 };

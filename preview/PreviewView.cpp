@@ -12,23 +12,22 @@
 
 int Preview::GetFitFactor() const
 {
-    return m_hasImage ? FitFactor(m_filterRect.GetSize(), m_viewSize) : 1;
+    return hasImage_ ? FitFactor(filterRect_.GetSize(), viewSize_) : 1;
 }
 
 wxSize Preview::GetFrameThickness() const
 {
-    if (m_skin < 0)
+    if (skin_ < 0)
         return wxSize(0, 0);
     wxSize frame(0, 0);
     for (int i = 0; i < 8; ++i)
-        (i % 2 ? frame.x : frame.y) +=
-            i % 2 ? m_frameGradients[i].GetWidth() : m_frameGradients[i].GetHeight();
+        (i % 2 ? frame.x : frame.y) += i % 2 ? frameGradients_[i].GetWidth() : frameGradients_[i].GetHeight();
     return frame;
 }
 
 SplitLayout Preview::GetSplitLayout() const
 {
-    const PreviewViewMode mode = m_viewMode == PreviewViewMode::SplitByShape ? m_autoSplit : m_viewMode;
+    const PreviewViewMode mode = viewMode_ == PreviewViewMode::SplitByShape ? autoSplit_ : viewMode_;
     return mode == PreviewViewMode::SideBySide ? SplitLayout::SideBySide
            : mode == PreviewViewMode::Stacked  ? SplitLayout::Stacked
                                                : SplitLayout::None;
@@ -36,48 +35,48 @@ SplitLayout Preview::GetSplitLayout() const
 
 int Preview::GetMaxZoomOutFactor() const
 {
-    if (!m_hasImage)
+    if (!hasImage_)
         return 1;
-    return MaxZoomOutFactor(m_filterRect.GetSize(), GetClientSize(), GetFrameThickness(), m_framed,
+    return MaxZoomOutFactor(filterRect_.GetSize(), GetClientSize(), GetFrameThickness(), framed_,
                             GetSplitLayout());
 }
 
 int Preview::GetTitleShift() const
 {
-    if (!m_framed || m_zoomMode != PreviewZoomMode::Fit)
+    if (!framed_ || zoomMode_ != PreviewZoomMode::Fit)
         return 0;
-    return (m_showTitle ? -4 : 0) + (m_showSecondTitle ? -3 : 0);
+    return (showTitle_ ? -4 : 0) + (showSecondTitle_ ? -3 : 0);
 }
 
 void Preview::UpdateViewSize()
 {
-    m_viewSize = ViewSize(GetClientSize(), m_framed, m_zoomMode == PreviewZoomMode::Fit, GetFrameThickness(),
-                          m_showTitle, m_showSecondTitle, GetSplitLayout());
+    viewSize_ = ViewSize(GetClientSize(), framed_, zoomMode_ == PreviewZoomMode::Fit, GetFrameThickness(),
+                         showTitle_, showSecondTitle_, GetSplitLayout());
 }
 
 int Preview::FindZoomStep(int num, int den) const
 {
-    return m_hasImage ? ::FindZoomStep(m_zoomSteps, num, den) : -1;
+    return hasImage_ ? ::FindZoomStep(zoomSteps_, num, den) : -1;
 }
 
 void Preview::SnapZoom(int num, int den)
 {
-    if (!m_hasImage)
+    if (!hasImage_)
     {
-        m_zoomNum = m_zoomDen = 1;
+        zoomNum_ = zoomDen_ = 1;
         return;
     }
-    const ZoomFraction zoom = ::SnapZoom(m_zoomSteps, num, den, GetFitFactor());
-    m_zoomNum = zoom.num;
-    m_zoomDen = zoom.den;
+    const ZoomFraction zoom = ::SnapZoom(zoomSteps_, num, den, GetFitFactor());
+    zoomNum_ = zoom.num;
+    zoomDen_ = zoom.den;
 }
 
 void Preview::BuildZoomSteps()
 {
-    m_zoomSteps = ::BuildZoomSteps(GetMaxZoomOutFactor());
-    const int num = m_zoomNum, den = m_zoomDen;
-    SnapZoom(m_zoomNum, m_zoomDen);
-    if (num == m_zoomNum && den == m_zoomDen)
+    zoomSteps_ = ::BuildZoomSteps(GetMaxZoomOutFactor());
+    const int num = zoomNum_, den = zoomDen_;
+    SnapZoom(zoomNum_, zoomDen_);
+    if (num == zoomNum_ && den == zoomDen_)
         return;
     SetViewCentre(GetViewCentre(), CentreBoth);
     Rebuild(true);
@@ -86,26 +85,26 @@ void Preview::BuildZoomSteps()
 
 void Preview::SetPrintFactor(int num, int den, double factor)
 {
-    if (m_zoomMode == PreviewZoomMode::PrintSize && factor > 0)
+    if (zoomMode_ == PreviewZoomMode::PrintSize && factor > 0)
     {
-        m_zoomNum = num;
-        m_zoomDen = den;
-        m_printFactor = QuantisePrintFactor(m_zoomDen, factor);
+        zoomNum_ = num;
+        zoomDen_ = den;
+        printFactor_ = QuantisePrintFactor(zoomDen_, factor);
     }
     else
-        m_printFactor = 1.0;
+        printFactor_ = 1.0;
     if (PreviewSeparator* separator = GetSeparator())
-        separator->SetScale(m_printFactor);
+        separator->SetScale(printFactor_);
 }
 
 void Preview::SetZoom(int num, int den, double printScale)
 {
-    const int oldNum = m_zoomNum, oldDen = m_zoomDen;
-    const double oldFactor = m_printFactor;
+    const int oldNum = zoomNum_, oldDen = zoomDen_;
+    const double oldFactor = printFactor_;
     const wxRealPoint centre = GetViewCentre();
     SnapZoom(num, den);
     SetPrintFactor(num, den, printScale);
-    if (oldNum == m_zoomNum && oldDen == m_zoomDen && oldFactor == m_printFactor)
+    if (oldNum == zoomNum_ && oldDen == zoomDen_ && oldFactor == printFactor_)
         return;
     SetViewCentre(centre, CentreBoth);
     Rebuild(true);
@@ -114,22 +113,22 @@ void Preview::SetZoom(int num, int den, double printScale)
 
 void Preview::SetZoomMode(PreviewZoomMode mode)
 {
-    if (mode == m_zoomMode)
+    if (mode == zoomMode_)
         return;
-    m_zoomMode = mode;
+    zoomMode_ = mode;
     UpdateViewSize();
 }
 
 void Preview::SetViewCentre(wxRealPoint centre, int flags)
 {
-    if (!m_hasImage)
-        m_visibleRect = wxRect();
+    if (!hasImage_)
+        visibleRect_ = wxRect();
     else
     {
         const ViewPlacement place =
-            PlaceView(m_filterRect, m_viewSize, m_zoomNum, m_zoomDen, PrintFactorOrZero(), centre, flags);
-        m_visibleRect = place.visible;
-        m_offset = place.offset;
+            PlaceView(filterRect_, viewSize_, zoomNum_, zoomDen_, PrintFactorOrZero(), centre, flags);
+        visibleRect_ = place.visible;
+        offset_ = place.offset;
     }
     LayoutAreas();
 }
@@ -143,38 +142,38 @@ void Preview::SetViewCentreAt(wxPoint point, int flags)
 
 wxRealPoint Preview::GetViewCentre() const
 {
-    return ViewCentre(GetPlacement(), m_imageArea.GetSize(), m_zoomNum, m_zoomDen, PrintFactorOrZero());
+    return ViewCentre(GetPlacement(), imageArea_.GetSize(), zoomNum_, zoomDen_, PrintFactorOrZero());
 }
 
 void Preview::LayoutAreas()
 {
-    const wxSize swap = m_swapButton.IsOk() ? m_swapButton.GetSize() : wxSize(19, 16);
+    const wxSize swap = swapButton_.IsOk() ? swapButton_.GetSize() : wxSize(19, 16);
     const AreaLayout layout =
-        ::LayoutAreas(GetClientSize(), m_visibleRect.GetSize(), m_viewSize, m_zoomNum, m_zoomDen,
+        ::LayoutAreas(GetClientSize(), visibleRect_.GetSize(), viewSize_, zoomNum_, zoomDen_,
                       PrintFactorOrZero(), GetSplitLayout(), GetTitleShift(), swap);
-    m_imageArea = layout.first;
-    m_secondArea = layout.second;
-    m_swapButtonRect = layout.swapButton;
-    if (GetSplitLayout() == SplitLayout::None && m_separatorView)
+    imageArea_ = layout.first;
+    secondArea_ = layout.second;
+    swapButtonRect_ = layout.swapButton;
+    if (GetSplitLayout() == SplitLayout::None && separatorView_)
         if (PreviewSeparator* separator = GetSeparator())
-            separator->SetArea(m_imageArea, GetClientSize());
-    if (m_loupe)
-        m_loupe->OnTrackedViewChanged(this, &m_visibleRect);
-    if (m_framed)
+            separator->SetArea(imageArea_, GetClientSize());
+    if (loupe_)
+        loupe_->OnTrackedViewChanged(this, &visibleRect_);
+    if (framed_)
     {
         const FramePieces pieces = LayoutFramePieces(GetFrameRect(), GetClientSize());
-        std::copy(std::begin(pieces.corners), std::end(pieces.corners), m_framePositions);
-        std::copy(std::begin(pieces.strips), std::end(pieces.strips), m_frameStrips);
+        std::copy(std::begin(pieces.corners), std::end(pieces.corners), framePositions_);
+        std::copy(std::begin(pieces.strips), std::end(pieces.strips), frameStrips_);
     }
 }
 
 wxRect Preview::GetFrameRect() const
 {
-    wxRect frame = m_imageArea;
+    wxRect frame = imageArea_;
     if (GetSplitLayout() == SplitLayout::SideBySide)
-        frame.width += m_secondArea.width + SplitGap;
+        frame.width += secondArea_.width + SplitGap;
     else if (GetSplitLayout() == SplitLayout::Stacked)
-        frame.height += m_secondArea.height + SplitGap;
+        frame.height += secondArea_.height + SplitGap;
     return frame;
 }
 
@@ -186,39 +185,39 @@ void Preview::DoSetSize(int x, int y, int width, int height, int sizeFlags)
     if (GetClientSize() == before)
         return;
     UpdateViewSize();
-    const int den = m_zoomDen;
-    if (m_zoomMode == PreviewZoomMode::Fit)
+    const int den = zoomDen_;
+    if (zoomMode_ == PreviewZoomMode::Fit)
         SetZoom(0, 0, 1.0);
     SetViewCentre(centre, CentreBoth);
-    Rebuild(m_zoomDen != den);
+    Rebuild(zoomDen_ != den);
     Refresh(false);
 }
 
 void Preview::SetViewMode(PreviewViewMode mode)
 {
-    if (mode == m_viewMode)
+    if (mode == viewMode_)
         return;
-    const bool wasSeparator = IsSeparatorView(m_viewMode);
-    const bool wasSplit = m_split;
-    m_viewMode = mode;
-    m_split = IsSplitView(mode);
-    if (wasSplit || m_split)
+    const bool wasSeparator = IsSeparatorView(viewMode_);
+    const bool wasSplit = split_;
+    viewMode_ = mode;
+    split_ = IsSplitView(mode);
+    if (wasSplit || split_)
     {
         const wxRealPoint centre = GetViewCentre();
-        const int den = m_zoomDen;
+        const int den = zoomDen_;
         UpdateViewSize();
-        if (m_zoomMode == PreviewZoomMode::Fit)
+        if (zoomMode_ == PreviewZoomMode::Fit)
             SetZoom(0, 0, 1.0);
         SetViewCentre(centre, CentreBoth);
-        Rebuild(m_zoomDen != den);
+        Rebuild(zoomDen_ != den);
     }
-    if (m_hasImage)
-        m_separatorView = IsSeparatorView(mode);
+    if (hasImage_)
+        separatorView_ = IsSeparatorView(mode);
     PreviewSeparator* separator = GetSeparator();
-    if (m_separatorView && separator)
+    if (separatorView_ && separator)
     {
-        separator->SetArea(m_imageArea, GetClientSize());
-        const int w = m_imageArea.width, h = m_imageArea.height;
+        separator->SetArea(imageArea_, GetClientSize());
+        const int w = imageArea_.width, h = imageArea_.height;
         if (mode == PreviewViewMode::SeparatorVertical)
             separator->SetLine(wxPoint(w / 2, 0), wxPoint(w / 2, h));
         else if (mode == PreviewViewMode::SeparatorHorizontal)
@@ -226,7 +225,7 @@ void Preview::SetViewMode(PreviewViewMode mode)
         separator->SetFreeMode(mode == PreviewViewMode::SeparatorFree);
     }
     UpdateVisibleTiles();
-    if (wasSplit || m_split || wasSeparator)
+    if (wasSplit || split_ || wasSeparator)
         Refresh(false);
     else
         RefreshImageArea();
@@ -234,17 +233,17 @@ void Preview::SetViewMode(PreviewViewMode mode)
 
 void Preview::ToggleSplitOrientation()
 {
-    m_autoSplit =
-        m_autoSplit == PreviewViewMode::SideBySide ? PreviewViewMode::Stacked : PreviewViewMode::SideBySide;
-    SetViewMode(m_autoSplit);
-    m_viewMode = PreviewViewMode::SplitByShape;
+    autoSplit_ =
+        autoSplit_ == PreviewViewMode::SideBySide ? PreviewViewMode::Stacked : PreviewViewMode::SideBySide;
+    SetViewMode(autoSplit_);
+    viewMode_ = PreviewViewMode::SplitByShape;
 }
 
 void Preview::SetColourView(int colourView)
 {
-    if (colourView == m_colourView)
+    if (colourView == colourView_)
         return;
-    m_colourView = colourView;
+    colourView_ = colourView;
     grid_.SetColourView(colourView);
     UpdateVisibleTiles();
     RefreshImageArea();
@@ -260,14 +259,14 @@ void Preview::CentreOn(wxRealPoint centre, int flags)
 wxRect Preview::CentreOnRect(const wxRect& r)
 {
     CentreOn(wxRealPoint(r.x + r.width / 2.0, r.y + r.height / 2.0), CentreBoth);
-    return m_visibleRect;
+    return visibleRect_;
 }
 
 void Preview::SetMarkPoint(wxPoint point, bool centre)
 {
-    if (point == m_markPoint)
+    if (point == markPoint_)
         return;
-    m_markPoint = point;
+    markPoint_ = point;
     if (point != wxPoint(-1, -1) && centre)
         CentreOn(wxRealPoint(point.x, point.y), CentreBoth);
     else
@@ -277,7 +276,7 @@ void Preview::SetMarkPoint(wxPoint point, bool centre)
 void Preview::RefreshImageArea()
 {
     wxRect area = GetFrameRect();
-    if (m_zoomMode == PreviewZoomMode::PrintSize)
+    if (zoomMode_ == PreviewZoomMode::PrintSize)
         area.Inflate(1);
     RefreshRect(area, false);
 }
@@ -285,16 +284,15 @@ void Preview::RefreshImageArea()
 void Preview::RefreshImageRect(const wxRect& r)
 {
     const double factor = PrintFactorOrZero();
-    wxRect window =
-        ImageRectToWindow(r, GetPlacement(), m_zoomNum, m_zoomDen, factor, m_imageArea.GetTopLeft());
+    wxRect window = ImageRectToWindow(r, GetPlacement(), zoomNum_, zoomDen_, factor, imageArea_.GetTopLeft());
     if (window.IsEmpty())
         return;
     RefreshRect(window, true);
-    if (m_split)
+    if (split_)
     {
         if (factor > 0)
             window.Deflate(1);
-        window.Offset(m_secondArea.GetTopLeft() - m_imageArea.GetTopLeft());
+        window.Offset(secondArea_.GetTopLeft() - imageArea_.GetTopLeft());
         RefreshRect(window, true);
     }
 }
@@ -319,9 +317,9 @@ void Preview::ZoomTo100(double x, double y)
 
 void Preview::ToggleFitAt(wxPoint imagePoint)
 {
-    if (m_tool != PreviewTool::Hand && m_tool != PreviewTool::Arrow)
+    if (tool_ != PreviewTool::Hand && tool_ != PreviewTool::Arrow)
         return;
-    if (m_zoomMode != PreviewZoomMode::Fit)
+    if (zoomMode_ != PreviewZoomMode::Fit)
         ZoomToFit();
     else
         ZoomTo100(imagePoint.x, imagePoint.y);
@@ -329,16 +327,16 @@ void Preview::ToggleFitAt(wxPoint imagePoint)
 
 void Preview::ZoomStep(int steps, double x, double y)
 {
-    int i = FindZoomStep(m_zoomNum, m_zoomDen);
+    int i = FindZoomStep(zoomNum_, zoomDen_);
     if (i < 0)
         return;
-    i = std::clamp(i + steps, 0, int(m_zoomSteps.size()) - 1);
-    const ZoomFraction step = m_zoomSteps[i];
-    const PreviewZoomMode mode = m_zoomMode;
-    const int num = m_zoomNum, den = m_zoomDen;
+    i = std::clamp(i + steps, 0, int(zoomSteps_.size()) - 1);
+    const ZoomFraction step = zoomSteps_[i];
+    const PreviewZoomMode mode = zoomMode_;
+    const int num = zoomNum_, den = zoomDen_;
     SetZoomMode(step.num == 0 ? PreviewZoomMode::Fit : PreviewZoomMode::Fraction);
     SetZoom(step.num, step.den, 1.0);
-    if (num == m_zoomNum && den == m_zoomDen && mode != m_zoomMode)
+    if (num == zoomNum_ && den == zoomDen_ && mode != zoomMode_)
         Refresh(false);
     CentreOn(wxRealPoint(x, y), CentreBoth);
     NotifyZoom();
@@ -346,12 +344,12 @@ void Preview::ZoomStep(int steps, double x, double y)
 
 void Preview::ZoomToRect(wxPoint a, wxPoint b)
 {
-    const ZoomFraction zoom = ::ZoomForRect(a, b, m_imageArea.GetSize());
-    const PreviewZoomMode mode = m_zoomMode;
-    const int num = m_zoomNum, den = m_zoomDen;
+    const ZoomFraction zoom = ::ZoomForRect(a, b, imageArea_.GetSize());
+    const PreviewZoomMode mode = zoomMode_;
+    const int num = zoomNum_, den = zoomDen_;
     SetZoomMode(PreviewZoomMode::Fraction);
     SetZoom(zoom.num, zoom.den, 1.0);
-    if (num == m_zoomNum && den == m_zoomDen && mode != m_zoomMode)
+    if (num == zoomNum_ && den == zoomDen_ && mode != zoomMode_)
         Refresh(false);
     CentreOn(wxRealPoint((a.x + b.x) / 2.0, (a.y + b.y) / 2.0), CentreBoth);
     NotifyZoom();
@@ -359,44 +357,43 @@ void Preview::ZoomToRect(wxPoint a, wxPoint b)
 
 wxRealPoint Preview::WindowToImage(wxPoint sideLocal) const
 {
-    return ::WindowToImage(sideLocal, GetPlacement(), m_zoomNum, m_zoomDen, m_printFactor);
+    return ::WindowToImage(sideLocal, GetPlacement(), zoomNum_, zoomDen_, printFactor_);
 }
 
 void Preview::SetupImage()
 {
     const wxSize size =
-        m_record ? wxSize(GetRecordImageSize(m_record).width, GetRecordImageSize(m_record).height) : wxSize();
-    if (m_hasImage || size.x < 1 || size.y < 1)
+        record_ ? wxSize(GetRecordImageSize(record_).width, GetRecordImageSize(record_).height) : wxSize();
+    if (hasImage_ || size.x < 1 || size.y < 1)
         return;
-    m_hasImage = true;
-    const qorRect filter = GetRecordFilterRect(m_record);
-    m_filterRect = wxRect(filter.x, filter.y, filter.width, filter.height);
-    m_imageSize = size;
-    grid_.SetHasMask(m_maskFilter || m_record->haveMask || m_record->imageCase == 4);
-    if (grid_.HasMask() && !m_checkerBrush)
-        m_checkerBrush = MakeCheckerBrush();
-    m_autoSplit = size.x > size.y ? PreviewViewMode::Stacked : PreviewViewMode::SideBySide;
-    if (m_zoomMode == PreviewZoomMode::Fit)
+    hasImage_ = true;
+    const qorRect filter = GetRecordFilterRect(record_);
+    filterRect_ = wxRect(filter.x, filter.y, filter.width, filter.height);
+    imageSize_ = size;
+    grid_.SetHasMask(maskFilter_ || record_->haveMask || record_->imageCase == 4);
+    if (grid_.HasMask() && !checkerBrush_)
+        checkerBrush_ = MakeCheckerBrush();
+    autoSplit_ = size.x > size.y ? PreviewViewMode::Stacked : PreviewViewMode::SideBySide;
+    if (zoomMode_ == PreviewZoomMode::Fit)
         SetZoom(0, 0, 1.0);
     BuildZoomSteps();
     UpdateViewSize();
-    SetViewCentreAt(
-        wxPoint(m_filterRect.x + m_filterRect.width / 2, m_filterRect.y + m_filterRect.height / 2),
-        CentreBoth);
+    SetViewCentreAt(wxPoint(filterRect_.x + filterRect_.width / 2, filterRect_.y + filterRect_.height / 2),
+                    CentreBoth);
     Rebuild(true);
     CreateSeparator();
-    m_separatorView = IsSeparatorView(m_viewMode);
+    separatorView_ = IsSeparatorView(viewMode_);
     Refresh(false);
 }
 
 void Preview::ClearImage()
 {
-    m_hasImage = false;
-    m_filterRect = wxRect();
-    m_imageSize = wxSize();
+    hasImage_ = false;
+    filterRect_ = wxRect();
+    imageSize_ = wxSize();
     SnapZoom(1, 1);
     SetViewCentreAt(wxPoint(0, 0), CentreBoth);
-    m_separatorView = false;
+    separatorView_ = false;
     grid_.SetHasMask(false);
     DeleteSeparator();
     grid_.ReleaseAll();

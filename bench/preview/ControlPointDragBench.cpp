@@ -263,8 +263,8 @@ void BM_PointStepAndDraw(benchmark::State& state)
     point->SetRelativeSize(state.range(0) / 100.0);
     point->Select(true);
     PreviewViewInfo view;
-    view.m_filterRect = view.m_visibleRect = wxRect(0, 0, kWidth, kHeight);
-    view.m_zoomDen = 6;
+    view.filterRect_ = view.visibleRect_ = wxRect(0, 0, kWidth, kHeight);
+    view.zoomDen_ = 6;
     wxBitmap target(1000, 700, 24);
     wxMemoryDC dc(target);
     const wxPoint start = point->ScreenPosition(view);

@@ -72,7 +72,7 @@ protected:
         setMap["bv.orrery"] = GetSliderDefinitions();
         window = new wxWindow(frame, wxID_ANY, wxPoint(0, 0), wxSize(200, 200));
         list.AddListener(&recorder);
-        view.m_filterRect = view.m_visibleRect = wxRect(0, 0, 1000, 700);
+        view.filterRect_ = view.visibleRect_ = wxRect(0, 0, 1000, 700);
     }
     void TearDown() override
     {
@@ -82,8 +82,8 @@ protected:
 
     PreviewChildGenericControlPoint* MakePoint(wxPoint position, bool selected = true)
     {
-        auto* point = new PreviewChildGenericControlPoint(&list, view.m_filterRect, wxFont(), position,
-                                                          setMap, "bv.orrery");
+        auto* point = new PreviewChildGenericControlPoint(&list, view.filterRect_, wxFont(), position, setMap,
+                                                          "bv.orrery");
         point->SetSize(440); // its knob half way along the size track
         if (selected)
             point->Select(true);
@@ -93,7 +93,7 @@ protected:
     PreviewViewInfo View(int flags) const
     {
         PreviewViewInfo with = view;
-        with.m_flags = flags;
+        with.flags_ = flags;
         return with;
     }
     void Press(PreviewChildGenericControlPoint* point, wxPoint at, int flags = 0)
@@ -150,7 +150,7 @@ TEST_F(ControlPointTest, ValuesKeepTheirLimitsAndUnknownNamesChangeNothing)
 
 TEST_F(ControlPointTest, StoredValuesArriveByTheTailOfTheirName)
 {
-    view.m_filterRect = wxRect(10, 20, 990, 680);
+    view.filterRect_ = wxRect(10, 20, 990, 680);
     PreviewChildGenericControlPoint* point = MakePoint({100, 100});
     DynamicControlInterface& typed = *point;
     PinxHandle handle{};
@@ -289,8 +289,8 @@ TEST_F(ControlPointTest, ActionsReportTheirEventsInOrder)
 
 TEST_F(ControlPointTest, AMovedPointLosesItsColourAndStaysInTheVisibleRectangle)
 {
-    view.m_visibleRect = wxRect(200, 100, 400, 300);
-    view.m_zoomNum = 2;
+    view.visibleRect_ = wxRect(200, 100, 400, 300);
+    view.zoomNum_ = 2;
     PreviewChildGenericControlPoint* point = MakePoint({300, 200});
     point->SetColourInfo(ColourValue{{9, 9, 9, 0}, {}, 0});
     const wxPoint screen = point->ScreenPosition(View(0));

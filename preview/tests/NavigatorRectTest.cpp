@@ -37,10 +37,10 @@ protected:
         GuiTest::SetUp();
         window = new wxWindow(frame, wxID_ANY, wxPoint(0, 0), wxSize(300, 200));
         list.AddListener(&recorder);
-        view.m_filterRect = view.m_visibleRect = wxRect(0, 0, 1200, 800);
-        view.m_zoomDen = 4;
+        view.filterRect_ = view.visibleRect_ = wxRect(0, 0, 1200, 800);
+        view.zoomDen_ = 4;
         rect = new PreviewChildNavigatorRect(&list, wxRect(400, 200, 400, 300), wxFont(),
-                                             wxRect(400, 200, 400, 300), view.m_visibleRect,
+                                             wxRect(400, 200, 400, 300), view.visibleRect_,
                                              wxColour(200, 200, 200));
         recorder = Recorder();
     }
@@ -62,12 +62,12 @@ protected:
 TEST(NavigatorGeometry, WindowRectanglesAndClamping)
 {
     PreviewViewInfo view;
-    view.m_visibleRect = wxRect(0, 0, 1200, 800);
-    view.m_zoomDen = 4;
+    view.visibleRect_ = wxRect(0, 0, 1200, 800);
+    view.zoomDen_ = 4;
     EXPECT_EQ(NavigatorWindowRect(wxRect(400, 200, 400, 300), view), wxRect(100, 50, 100, 75));
-    view.m_zoomNum = 3;
-    view.m_zoomDen = 1;
-    view.m_offset = wxPoint(1, 2);
+    view.zoomNum_ = 3;
+    view.zoomDen_ = 1;
+    view.offset_ = wxPoint(1, 2);
     // A partly shown image pixel counts whole.
     EXPECT_EQ(NavigatorWindowRect(wxRect(2, 2, 2, 1), view), wxRect(5, 4, 6, 3));
 
@@ -115,7 +115,7 @@ TEST_F(NavigatorRectTest, APressBesideCentresTheRectangleAndTheDragGoesOn)
 TEST_F(NavigatorRectTest, FollowingTheMainPreviewReportsOnlyChanges)
 {
     rect->SetViewRect(wxRect(400, 200, 400, 300));
-    rect->SetBounds(view.m_visibleRect);
+    rect->SetBounds(view.visibleRect_);
     EXPECT_TRUE(recorder.types.empty());
     rect->SetViewRect(wxRect(500, 200, 400, 300));
     EXPECT_EQ(recorder.types, (std::vector<int>{1}));
