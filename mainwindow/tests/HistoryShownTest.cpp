@@ -15,10 +15,16 @@ protected:
     Slider* Contrast() { return Details()->GetSlider(1, false); }
     int ListRows() { return window->GetControlPointArea()->GetControlPointList()->GetRowCount(); }
 
-    // The preview as it paints itself, once the worker has filtered what it shows.
+    // The preview as it paints itself, once the worker has filtered what it shows and its posted
+    // results have reached the tiles.
     wxImage Drawn()
     {
-        EXPECT_TRUE(WaitUntil([this] { return !window->IsWorkerBusy(); }));
+        EXPECT_TRUE(WaitUntil(
+            [this]
+            {
+                RunPendingEvents();
+                return !window->IsWorkerBusy() && !wxTheApp->HasPendingEvents();
+            }));
         Preview* preview = window->GetPreview();
         const wxSize size = preview->GetClientSize();
         return PaintToImage(size, [&](wxDC& dc) { preview->Draw(dc, wxRegion(wxRect(size))); });
@@ -49,8 +55,10 @@ TEST_F(HistoryShownTest, AfterRedoTheListTheDetailsAndThePreviewShowTheRedoneSta
     ASSERT_EQ(ListRows(), 1);
     ASSERT_EQ(Contrast()->GetValue(), 0);
     const wxImage undone = Drawn();
-    ASSERT_NE(std::vector<uint8_t>(undone.GetData(), undone.GetData() + undone.GetWidth() * undone.GetHeight() * 3),
-              std::vector<uint8_t>(edited.GetData(), edited.GetData() + edited.GetWidth() * edited.GetHeight() * 3));
+    ASSERT_NE(
+        std::vector<uint8_t>(undone.GetData(), undone.GetData() + undone.GetWidth() * undone.GetHeight() * 3),
+        std::vector<uint8_t>(edited.GetData(),
+                             edited.GetData() + edited.GetWidth() * edited.GetHeight() * 3));
 
     Run(RIRHostDialogId::Redo);
     Run(RIRHostDialogId::Redo);
