@@ -52,6 +52,11 @@ std::size_t Occurrences(const std::string& text, const std::string& what)
     return count;
 }
 
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 wxPoint CentreOf(const wxWindow* window)
 {
     const wxSize size = window->GetClientSize();
@@ -141,12 +146,26 @@ protected:
     }
     // The log written since the program started.
     std::string Log() const { return ReadText(PerformanceLogPath()).substr(logStart); }
-    // Runs the action and waits until the window is idle again after it.
+    // Runs the action and waits until the window has settled after it: a new "Start Idle" line, then
+    // nothing more logged for a while. Under a sanitizer the program may still be working through
+    // events sent before the action, whose work ends in a "Start Idle" of its own.
     bool AndIdle(const std::function<void()>& action)
     {
+        constexpr int QuietLooks = 20;
         const std::size_t before = Occurrences(Log(), "Start Idle");
         action();
-        return WaitUntil([&] { return Occurrences(Log(), "Start Idle") > before; }, kPatience, BetweenLooks);
+        std::string seen;
+        int quiet = 0;
+        return WaitUntil(
+            [&]
+            {
+                const std::string log = Log();
+                quiet = log == seen ? quiet + 1 : 0;
+                seen = log;
+                return quiet >= QuietLooks && Occurrences(log, "Start Idle") > before &&
+                       EndsWith(log, "Start Idle\n");
+            },
+            kPatience, BetweenLooks);
     }
     void Click(wxPoint at)
     {
@@ -229,7 +248,9 @@ TEST_F(MainRoadTest, EditsTheFirstPhotographOnlyAndKeepsItsMetadata)
             Click(layout.addButton);
             Click(layout.secondPoint);
         }));
-    EXPECT_EQ(Occurrences(Log(), "Add control point at"), 2u) << Log();
+    EXPECT_TRUE(WaitUntil([&] { return Occurrences(Log(), "Add control point at") == 2; }, kPatience,
+                          BetweenLooks))
+        << Log();
     ASSERT_TRUE(AndIdle([&] { Click(layout.deleteButton); }));
     // The Delete button disabled itself with the focus on it; a click beside the image takes the
     // focus back to the preview, and the window's keys with it.
