@@ -15,16 +15,10 @@ protected:
     Slider* Contrast() { return Details()->GetSlider(1, false); }
     int ListRows() { return window->GetControlPointArea()->GetControlPointList()->GetRowCount(); }
 
-    // The preview as it paints itself, once the worker has filtered what it shows and its posted
-    // results have reached the tiles.
+    // The preview as it paints itself once the window has settled.
     wxImage Drawn()
     {
-        EXPECT_TRUE(WaitUntil(
-            [this]
-            {
-                RunPendingEvents();
-                return !window->IsWorkerBusy() && !wxTheApp->HasPendingEvents();
-            }));
+        EXPECT_TRUE(WaitUntilSettled());
         Preview* preview = window->GetPreview();
         const wxSize size = preview->GetClientSize();
         return PaintToImage(size, [&](wxDC& dc) { preview->Draw(dc, wxRegion(wxRect(size))); });

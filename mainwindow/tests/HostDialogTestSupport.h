@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/timer.h>
@@ -95,7 +96,7 @@ protected:
         std::vector<std::string> paths = OpenImages(imageCount);
         Build(imageCount, registry.get());
         Activate();
-        EXPECT_TRUE(WaitUntil([this] { return !window->IsWorkerBusy(); }));
+        EXPECT_TRUE(WaitUntilSettled());
         return paths;
     }
 
@@ -138,6 +139,12 @@ protected:
     }
     // The window's tests wait handling its events.
     static bool WaitUntil(const std::function<bool()>& done) { return RunPendingEventsUntil(done); }
+    // Until the worker is idle and the results it posted have reached the window, so that the
+    // previews show them.
+    bool WaitUntilSettled()
+    {
+        return WaitUntil([this] { return !window->IsWorkerBusy() && !wxTheApp->HasPendingEvents(); });
+    }
 
     // A press on the curves at from, a drag to to and the release, each handled before the next.
     void DragOnCurve(LevelsAndCurvesModel::Pair from, LevelsAndCurvesModel::Pair to)

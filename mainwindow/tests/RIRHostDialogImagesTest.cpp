@@ -217,7 +217,7 @@ TEST_F(RIRHostDialogImagesTest, ImagesAddedDuringALoadLeaveTheLoadingImagesSetti
     AddPoint(120, -40.0f, 0.0);
     store.SetDouble("qor::Pinx.GlobalContrast", -10.0);
     Step(RIRHostDialogId::Previous);
-    ASSERT_TRUE(WaitUntil([this] { return !window->IsWorkerBusy(); }));
+    ASSERT_TRUE(WaitUntilSettled());
 
     Command(wxEVT_BUTTON, RIRHostDialogId::Next);
     ASSERT_TRUE(window->IsImageLoading());

@@ -109,7 +109,7 @@ TEST_F(LoadFailureTest, EscapeDuringALoadStopsItAndTheWindowCloses)
     Open(paths);
     Build(2, registry.get());
     Activate();
-    ASSERT_TRUE(WaitUntil([this] { return !window->IsWorkerBusy(); }));
+    ASSERT_TRUE(WaitUntilSettled());
 
     LoadHold hold;
     hold.Install(host);

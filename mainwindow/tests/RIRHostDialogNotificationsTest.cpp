@@ -248,7 +248,7 @@ TEST_F(RIRHostDialogNotificationsTest, TheSelectionDecidesGroupingTheActivePoint
     store.SetInt(HandlePartName(F, 3, "ParentCP"), 2);
     Build(1, registry.get());
     // The worker measures each point's colour on its band.
-    ASSERT_TRUE(WaitUntil([this] { return !window->IsWorkerBusy(); }));
+    ASSERT_TRUE(WaitUntilSettled());
     RIRHostFilterControlPointArea* area = window->GetControlPointArea();
     struct Case
     {

@@ -263,7 +263,7 @@ TEST_F(RIRHostDialogPointAccessTest, AWindowBuiltOverAnImageAlreadyInMeasuresThe
     StorePoints(1);
     Build(1, registry.get());
     Activate();
-    ASSERT_TRUE(WaitUntil([this] { return !window->IsWorkerBusy(); }));
+    ASSERT_TRUE(WaitUntilSettled());
     RunPendingEvents();
 
     EXPECT_EQ(registry->GetFilterObject(F)->GetImageSize(), wxSize(600, 400));

@@ -52,7 +52,7 @@ protected:
     void Settle()
     {
         Activate();
-        ASSERT_TRUE(WaitUntil([this] { return !window->IsWorkerBusy(); }));
+        ASSERT_TRUE(WaitUntilSettled());
         RunPendingEvents();
     }
 
