@@ -5,12 +5,13 @@ include(GoogleTest)
 # through the real program, up to about a minute, ask for more).
 set(LUMORA_TEST_TIMEOUT 300)
 
-# lumora_add_test(<name> LABEL <subsystem> SOURCES ... [LIBRARIES ...] [DISPLAY] [THREADED] [TIMEOUT <s>])
+# lumora_add_test(<name> LABEL <subsystem> SOURCES ... [LIBRARIES ...] [DISPLAY] [OWN_DISPLAY] [THREADED] [TIMEOUT <s>])
 #   DISPLAY:  needs an X display (run under Xvfb, also with the sanitizers)
+#   OWN_DISPLAY: needs an X display no other test uses, for input pressed through the server
 #   THREADED: also run under ThreadSanitizer
 #   TIMEOUT:  seconds each test may run, when LUMORA_TEST_TIMEOUT is not enough
 function(lumora_add_test name)
-  cmake_parse_arguments(ARG "DISPLAY;THREADED" "LABEL;TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY;OWN_DISPLAY;THREADED" "LABEL;TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT ${LUMORA_TEST_TIMEOUT})
   endif()
@@ -18,6 +19,11 @@ function(lumora_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
   set(labels ${ARG_LABEL})
   set(environment "")
+  if(ARG_OWN_DISPLAY)
+    set(ARG_DISPLAY ON)
+    # The emulator prefixes the test's command, discovery included.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/own-display)
+  endif()
   if(ARG_DISPLAY)
     list(APPEND labels display)
     # Xvfb has no accessibility bus; GTK's bridge to it would only wait and leak.
