@@ -328,6 +328,11 @@ TEST_F(EndToEndTest, ASecondStartHandsOverAndEscapeLeavesTheFilesAsTheyWere)
     ASSERT_TRUE(
         WaitUntil([&] { return (windows = MainWindows(running)).size() == 1; }, kStartUp, BetweenLooks))
         << "the window opens";
+    // The hand-over waits a second at most for each answer: under a sanitizer the first image's
+    // filtering can keep the running window from answering for longer than that.
+    ASSERT_TRUE(WaitUntil([] { return ReadText(PerformanceLogPath()).find("Start Idle") != std::string::npos; },
+                          kPatience, BetweenLooks))
+        << "a.jpg is shown";
 
     ChildProcess again({LUMORA_EXECUTABLE, second}, home.Root() / "second.out");
     EXPECT_EQ(again.Wait(kStartUp), 0) << ReadText(home.Root() / "second.out");
