@@ -6,11 +6,18 @@
 namespace instance
 {
 
+// A build under a sanitizer runs several times slower, and the running instance answers later.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr int kAnswerSlowdown = 10;
+#else
+inline constexpr int kAnswerSlowdown = 1;
+#endif
+
 struct HandOverTiming
 {
     int attempts = 6;
-    int pauseMs = 400;   // after every connection attempt
-    int answerMs = 1000; // longest wait for any one answer of the running instance
+    int pauseMs = 400;                     // after every connection attempt
+    int answerMs = 1000 * kAnswerSlowdown; // longest wait for any one answer of the running instance
 };
 
 // Hands each path, made absolute, to the instance serving the socket, one execute per path, and
