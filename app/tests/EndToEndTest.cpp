@@ -78,6 +78,19 @@ protected:
         return windows;
     }
 
+    // Waits until the process shows its one main window; says why not when it does not.
+    ::testing::AssertionResult WindowOpens(ChildProcess& process, const fs::path& output,
+                                           std::vector<std::string>& windows)
+    {
+        if (WaitUntil([&] { return (windows = MainWindows(process)).size() == 1; }, kStartUp, BetweenLooks))
+            return ::testing::AssertionSuccess();
+        const std::optional<int> ended = process.Wait(std::chrono::milliseconds(0));
+        return ::testing::AssertionFailure()
+               << "no window, " << (ended ? "ended with " + std::to_string(*ended) : std::string("still running"))
+               << "; its output:\n"
+               << ReadText(output);
+    }
+
     // Escape in the window until the program ends; its exit code, if it did.
     std::optional<int> CloseWithEscape(ChildProcess& process, const std::string& window)
     {
@@ -109,8 +122,8 @@ protected:
         std::vector<std::string> arguments{LUMORA_EXECUTABLE};
         arguments.insert(arguments.end(), paths.begin(), paths.end());
         auto running = std::make_unique<ChildProcess>(arguments, output);
-        EXPECT_TRUE(WaitUntil([&] { return MainWindows(*running).size() == 1; }, kStartUp, BetweenLooks))
-            << "the window opens";
+        std::vector<std::string> windows;
+        EXPECT_TRUE(WindowOpens(*running, output, windows));
         EXPECT_TRUE(WaitUntil([&] { return !WorkingCopyFolders().empty(); }, kPatience, BetweenLooks))
             << "the working copy is made";
         return running;
@@ -300,8 +313,8 @@ TEST_F(EndToEndTest, AStartRemovesTheWorkingCopiesOfAKilledRun)
     ASSERT_EQ(WorkingCopyFolders(), left);
 
     ChildProcess next({LUMORA_EXECUTABLE}, home.Root() / "next.out");
-    EXPECT_TRUE(WaitUntil([&] { return MainWindows(next).size() == 1; }, kStartUp, BetweenLooks))
-        << "the window opens";
+    std::vector<std::string> windows;
+    EXPECT_TRUE(WindowOpens(next, home.Root() / "next.out", windows));
     for (const fs::path& folder : left)
         EXPECT_FALSE(fs::exists(folder)) << folder;
     // On a loaded machine a first stop signal can come while the window is still starting and go
@@ -325,9 +338,7 @@ TEST_F(EndToEndTest, ASecondStartHandsOverAndEscapeLeavesTheFilesAsTheyWere)
     ChildProcess running({LUMORA_EXECUTABLE, first}, home.Root() / "first.out");
     ASSERT_TRUE(running.Started());
     std::vector<std::string> windows;
-    ASSERT_TRUE(
-        WaitUntil([&] { return (windows = MainWindows(running)).size() == 1; }, kStartUp, BetweenLooks))
-        << "the window opens";
+    ASSERT_TRUE(WindowOpens(running, home.Root() / "first.out", windows));
     // The hand-over waits a second at most for each answer: under a sanitizer the first image's
     // filtering can keep the running window from answering for longer than that.
     ASSERT_TRUE(WaitUntil([] { return ReadText(PerformanceLogPath()).find("Start Idle") != std::string::npos; },
@@ -361,9 +372,7 @@ TEST_F(EndToEndTest, APortraitStoredOnItsSideIsShownUpright)
     ChildProcess running({LUMORA_EXECUTABLE, photo}, home.Root() / "lumora.out");
     ASSERT_TRUE(running.Started());
     std::vector<std::string> windows;
-    ASSERT_TRUE(
-        WaitUntil([&] { return (windows = MainWindows(running)).size() == 1; }, kStartUp, BetweenLooks))
-        << "the window opens";
+    ASSERT_TRUE(WindowOpens(running, home.Root() / "lumora.out", windows));
 
     // The screen as X holds it, until the photo is painted.
     ColourPlaces places;
@@ -388,9 +397,7 @@ TEST_F(EndToEndTest, TheViewBarsSplitSegmentShowsThePhotographTwice)
     ChildProcess running({LUMORA_EXECUTABLE, FlatPhoto(home, "flat.jpg")}, home.Root() / "run.out");
     ASSERT_TRUE(running.Started());
     std::vector<std::string> windows;
-    ASSERT_TRUE(
-        WaitUntil([&] { return (windows = MainWindows(running)).size() == 1; }, kStartUp, BetweenLooks))
-        << "the window opens";
+    ASSERT_TRUE(WindowOpens(running, home.Root() / "run.out", windows));
     const Geometry window = GeometryOf(windows[0]);
     ASSERT_GT(window.width, 400);
     auto shown = [&]
