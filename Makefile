@@ -1,7 +1,8 @@
 # Entry points for people and CI. Each target installs what is missing first.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
-XVFB := xvfb-run -a -s "-screen 0 1600x1200x24"
+# No reset of the shared server between tests: one starting while it resets would find no display.
+XVFB := xvfb-run -a -s "-screen 0 1600x1200x24 -noreset"
 # Subsystems built for ThreadSanitizer (a CMake list): add a folder when it gets threaded tests.
 TSAN_SUBSYSTEMS := qor;image;platform;engine;params;widgets;adjustments;preview;host;cppanels;mainwindow
 FUZZ_SECONDS ?= 180
