@@ -277,7 +277,7 @@ TEST_F(MainRoadTest, EditsTheFirstPhotographOnlyAndKeepsItsMetadata)
     const double nearPoint = Compare(firstPixels, after, PhotoWidth, pointX, pointY).nearPoint;
     const double farCorner =
         Compare(firstPixels, after, PhotoWidth, PhotoWidth - 5, PhotoHeight - 5).nearPoint;
-    EXPECT_GT(nearPoint, 20.0);
+    EXPECT_GT(nearPoint, 20.0) << Log();
     EXPECT_LT(std::abs(farCorner), nearPoint / 4);
     EXPECT_EQ(imaging::testing::ReadBytes(second), secondBytes);
     EXPECT_EQ(imaging::testing::ReadMetadataItems(first).exif, metadata.exif);
