@@ -1,9 +1,7 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -18,10 +16,7 @@
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/WindowFinish.h"
 #include "preview/PreviewChildListeners.h"
-#include "preview/PreviewCodes.h"
-#include "preview/PreviewGeometry.h"
 #include "preview/PreviewUpdateListener.h"
-#include "widgets/DynamicControlInterface.h"
 #include "widgets/windows/FrameBase.h"
 
 class ColourConverterSimple;
