@@ -22,6 +22,19 @@ protected:
             groups.push_back(StoredGroup(id));
         return groups;
     }
+    // A 200 x 150 JPEG; an empty colour makes it grey, one channel, in the fixture's pattern.
+    std::string Image(const std::string& name, std::vector<std::uint8_t> colour = {})
+    {
+        fixtures::JpegFixture jpeg;
+        jpeg.width = 200;
+        jpeg.height = 150;
+        jpeg.components = colour.empty() ? 1 : static_cast<int>(colour.size());
+        for (std::uint32_t i = 0; !colour.empty() && i < jpeg.width * jpeg.height; ++i)
+            jpeg.pixels.insert(jpeg.pixels.end(), colour.begin(), colour.end());
+        const std::string path = scratch_.File(name);
+        fixtures::WriteJpeg(path, jpeg);
+        return path;
+    }
 };
 
 TEST_F(RIRHostDialogPointsTest, TheAddToolPlacesOnePointPerArmingAndOnlyOnTheImage)
@@ -395,13 +408,7 @@ TEST_F(RIRHostDialogPointsTest, APointCopiedOnOneImageIsPastedOnTheNext)
 // brightness, warmth, red, green and blue, but keep their own contrast.
 TEST_F(RIRHostDialogPointsTest, TheEyedropperOnAGreyImageStoresAGreyAndMembersKeepTheirContrast)
 {
-    fixtures::JpegFixture grey;
-    grey.width = 200;
-    grey.height = 150;
-    grey.components = 1;
-    const std::string path = scratch_.File("grey.jpg");
-    fixtures::WriteJpeg(path, grey);
-    BuildWith({{50, 50, 0, 10.0f, 10.0f, 30.0f}, {80, 80, 0, 0.0f, 40.0f, 0.0f}}, path);
+    BuildWith({{50, 50, 0, 10.0f, 10.0f, 30.0f}, {80, 80, 0, 0.0f, 40.0f, 0.0f}}, Image("grey.jpg"));
     Activate();
     ASSERT_TRUE(WaitUntil(
         [this]
@@ -433,20 +440,7 @@ TEST_F(RIRHostDialogPointsTest, TheEyedropperOnAGreyImageStoresAGreyAndMembersKe
 // built with: after a grey image, an orange one samples orange.
 TEST_F(RIRHostDialogPointsTest, SamplesAfterAGreyImageTakeTheNextImagesColours)
 {
-    fixtures::JpegFixture grey;
-    grey.width = 200;
-    grey.height = 150;
-    grey.components = 1;
-    const std::string greyPath = scratch_.File("grey.jpg");
-    fixtures::WriteJpeg(greyPath, grey);
-    fixtures::JpegFixture orange;
-    orange.width = 200;
-    orange.height = 150;
-    for (std::uint32_t i = 0; i < orange.width * orange.height; ++i)
-        orange.pixels.insert(orange.pixels.end(), {220, 120, 20});
-    const std::string orangePath = scratch_.File("orange.jpg");
-    fixtures::WriteJpeg(orangePath, orange);
-    Open({greyPath, orangePath});
+    Open({Image("grey.jpg"), Image("orange.jpg", {220, 120, 20})});
     Build(2, registry.get());
     Activate();
     ASSERT_TRUE(WaitUntil([this] { return !window->IsWorkerBusy(); }));
