@@ -13,7 +13,7 @@ class RIRFilterObject;
 
 // The details display's edits: its sliders set the global values, or in selective mode the
 // selected points' values with their groups; the switches, the arrow keys on the active point,
-// the curves and the colour swatch.
+// the curves, the user colour and the colour swatch.
 class ControlPointEdits
 {
 public:
@@ -34,7 +34,13 @@ public:
     void OnCommandEnter(wxCommandEvent& event, const wxString& name);
     void OnArrowOnPoint(PreviewChildGenericControlPoint* point, int keyCode, bool largeStep);
 
+    // The colour picker's own dialog, and the colour the image shows under a click of its tool.
+    void ChooseColourInDialog(const wxString& pickerName, const wxString& filterEntry);
+    void PickColourFromImage(const wxString& toolName, const wxString& filterEntry, const wxPoint& position);
+
 private:
+    void ApplyUserColour(const wxString& pickerName, const wxColour& oldColour, const wxColour& colour,
+                         const wxString& filterEntry);
     // The details display edits the selected points rather than the global values.
     bool IsSelectiveMode() const;
     void ApplyDetailsValues();

@@ -47,7 +47,8 @@ struct ControlPointWindowParts
     RIRHostFilterControlPointArea* area = nullptr;
     FoldPanel* column = nullptr;
     wxFont font;
-    std::int32_t imageColourModel = 0;
+    // The window's, which changes when an image of another mode is shown.
+    const std::int32_t& imageColourModel;
     std::function<void(bool refresh)> invalidatePreviews;
 };
 

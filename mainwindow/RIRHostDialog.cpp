@@ -12,6 +12,7 @@
 #include "host/FilterRegistry.h"
 #include "host/HostCallbacks.h"
 #include "host/RIRFilterObject.h"
+#include "mainwindow/ControlEventRouter.h"
 #include "mainwindow/ControlPointEdits.h"
 #include "mainwindow/ControlPointParameterSet.h"
 #include "mainwindow/ImageInfoText.h"
@@ -19,9 +20,14 @@
 #include "mainwindow/MainWindowAccelerators.h"
 #include "mainwindow/MainWindowButtons.h"
 #include "mainwindow/MainWindowIcon.h"
+#include "mainwindow/MainWindowKeys.h"
 #include "mainwindow/MainWindowTitleMark.h"
 #include "mainwindow/MessageBoxes.h"
+#include "mainwindow/PreviewNotificationRouter.h"
 #include "mainwindow/RIRHostDialogIds.h"
+#include "mainwindow/SettingsCommands.h"
+#include "mainwindow/UndoCommands.h"
+#include "mainwindow/ViewCommands.h"
 #include "mainwindow/WindowMinimumSize.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "preview/FilterThreadManager.h"
@@ -80,6 +86,12 @@ RIRHostDialog::~RIRHostDialog()
             list->RemoveListener(this);
     objectListPointers.clear();
     objectLists.clear();
+    notifications_.reset();
+    keys_.reset();
+    routing_.reset();
+    settings_.reset();
+    undo_.reset();
+    view_.reset();
     edits_.reset();
     points_.reset();
     tools_.reset();
@@ -154,21 +166,18 @@ void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* r
 
     filterNamePanel->SelectFilter(filterEntry);
     controlPointColumn->Refit();
-    BuildPointCollaborators();
+    BuildCollaborators();
     PreviewBufferFiltered* second = fullImageSet->GetSecondFilteredBuffer();
-    UpdateUserColours(second != nullptr ? second : fullImageSet->GetFilteredBuffer());
+    edits_->UpdateUserColours(second != nullptr ? second : fullImageSet->GetFilteredBuffer());
     (*registry->GetAttachedObjects(filterEntry))[ControlPointSliderSet] = GetSliderDefinitions();
     points_->RecreateControlPoints();
 
     const std::vector<wxAcceleratorEntry> entries = MainWindowAccelerators();
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
     SetIcon(MainWindowIcon());
-    BindRoutingEvents();
-    BindNotificationEvents();
-    UpdateControlPointControls();
-    BindPointEvents();
+    BindCommandEvents();
+    points_->UpdateControlPointControls();
     BindImageEvents();
-    BindSettingsEvents();
 }
 
 // Start-up passes no registry only when the built-in filters failed to load: there is nothing to

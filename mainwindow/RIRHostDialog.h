@@ -1,9 +1,7 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -18,13 +16,11 @@
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/WindowFinish.h"
 #include "preview/PreviewChildListeners.h"
-#include "preview/PreviewCodes.h"
-#include "preview/PreviewGeometry.h"
 #include "preview/PreviewUpdateListener.h"
-#include "widgets/DynamicControlInterface.h"
 #include "widgets/windows/FrameBase.h"
 
 class ColourConverterSimple;
+class ControlEventRouter;
 class ControlPointEdits;
 class DialogButtonPanel;
 class DynamicParametersHostRIR;
@@ -32,16 +28,21 @@ class FilterRegistry;
 class FilterThreadManager;
 class FoldPanel;
 class FullImageBufferSet;
+class MainWindowKeys;
 class Navigator;
 class Preview;
 class PreviewChildGenericControlPoint;
 class PreviewChildObjectList;
 class PreviewControlPanel;
+class PreviewNotificationRouter;
 class RIRFilterObject;
 class RIRHostFilterControlPointArea;
 class RIRHostFilterNamePanel;
 class Separator;
+class SettingsCommands;
 class SliderDefinitionRegistry;
+class UndoCommands;
+class ViewCommands;
 struct FilterRecord;
 struct HostCallbacks;
 class wxProcessEvent;
@@ -121,101 +122,32 @@ private:
     HostCallbacks* callbacks = nullptr;
     const ImageParametersList* images = nullptr; // owned by the application
 
-    // Routing, points, armed tools and edits (RIRHostDialogRouting.cpp and its neighbours): the
-    // points and the armed tools keep their own state; these entry points hand work to them.
+    // Points, armed tools, edits and the window's commands (RIRHostDialogCollaborators.cpp): each
+    // keeps its own state; the window builds them and binds its commands to them.
 public:
-    using ControlPointList = ControlPointOperations::ControlPointList;
-    // The control points of a filter's list, in list order.
-    ControlPointList GetControlPoints(const wxString& filterEntry) const;
-    ControlPointList GetSelectedControlPoints(const wxString& filterEntry) const;
-    // In the current filter's list; null when there is none with that id.
-    PreviewChildGenericControlPoint* FindControlPointById(int id) const;
-    PreviewChildGenericControlPoint* FindControlPointObject(int id) const;
-    // Empty unless head is a group head.
-    ControlPointList GetGroupMembers(const wxString& filterEntry,
-                                     const PreviewChildGenericControlPoint* head) const;
-    SliderDefinitionRegistry* GetAttachedObject(const wxString& filterEntry, const wxString& key) const;
-    void DeselectAllControlPoints();
-    bool SampleImageColour(const wxPoint& position, ColourValue* colour, bool filtered);
-    // index -1 appends; null, with nothing written, for an index beyond the points.
-    PreviewChildGenericControlPoint* CreateControlPoint(const wxString& filterEntry, const PinxHandle& handle,
-                                                        double structure, double shadow, std::int32_t groupId,
-                                                        const wxPoint& position, const wxPoint& imageSize,
-                                                        int index, bool record, const ControlHandle& control);
-    void StoreControlPoint(const wxString& filterEntry, PreviewChildGenericControlPoint* point);
-    void RemoveControlPointParameters(const wxString& filterEntry, int id, bool record);
-    void AddControlPointAt(const wxString& filterEntry, const wxPoint& position);
-    // Nothing while the clipboard holds nothing.
-    void PasteControlPointAt(const wxString& filterEntry, const wxPoint& position);
-    void OnFilterParameterChanged(const ParamObjectPtr& oldValue, const ParamObjectPtr& newValue,
-                                  const wxString& name, const wxString& filterEntry);
+    // Null in a window without a filter: it has no points and no tools.
+    ControlPointOperations* Points() const { return points_.get(); }
+    ControlPointEdits* Edits() const { return edits_.get(); }
+    ControlEventRouter* Routing() const { return routing_.get(); }
+    // Every image opens with its points' effects on, no mask shown, nothing selected and the
+    // details display on the global values.
     void ApplyImageSettings(std::int32_t imageIndex);
-    void UpdateControlPointControls();
-    void RefreshControlPointPanels();
-    // Decides by the registered name, the event's id and its type which operation runs.
-    void RouteControlEvent(wxCommandEvent& event, const wxString& name);
-    void ToggleSidePanels();
-
-    // Slider, toggle and curve edits (RIRHostDialogEdits.cpp).
-    void SetSelectedControlPointValues(const std::array<double, 10>& values, std::int32_t type,
-                                       std::int32_t effectActive, float size, std::int32_t spare,
-                                       std::int32_t mask);
-    // The details display's reset button: zero values, and in selective mode the new-point size,
-    // the shown form and the effect on.
-    void ResetDetailsValues();
-    void UpdateColourPickerSwatch();
-    // After a filtered buffer is ready: each point's mean colour as the display shows it.
-    void UpdateUserColours(wxObject* buffer);
     const ParameterHistory& GetHistory() const { return history; }
 
 private:
-    void BuildPointCollaborators();
-    void BindRoutingEvents();
-    void BindNotificationEvents();
-    void BindPointEvents();
-    // A button of the column or the details display whose name is a filter parameter; the event's
-    // string says which.
-    void OnControlPointButton(wxCommandEvent& event, const wxString& parameter, const wxString& name,
-                              const wxString& filterEntry);
-    // The custom tool of the main preview or the navigator: press 4, drag 5, release 6.
-    void OnPreviewToolEvent(wxCommandEvent& event, const wxString& parameter, const wxString& name,
-                            const wxString& filterEntry);
-    void OnViewControl(wxCommandEvent& event, const wxString& prefix, const wxString& rest);
-    void OnTwirlerEvent(wxCommandEvent& event, const wxString& name);
-    void OnListSelection(wxCommandEvent& event, const wxString& name);
-    void OnNavigatorNotify(wxCommandEvent& event);
-    void OnControlPanelNotify(wxCommandEvent& event);
-    void OnControlPointEvent(wxCommandEvent& event);
-    void OnPreviewNotify(wxCommandEvent& event);
-    void OnPreviewZoomChanged(PreviewZoomMode mode, const ZoomFraction& zoom);
-    void OnCharHook(wxKeyEvent& event);
-    // A control that is disabled or hidden while it has the focus leaves the window without one,
-    // and then no key reaches the hook: the preview takes the focus back.
-    void KeepKeyboardFocus(wxIdleEvent& event);
-    // Up or Down among the details sliders, or on the active point; false when neither applies.
-    bool OnArrowKey(const wxKeyEvent& event);
-    void OnZoom(wxCommandEvent& event);
-    void OnPreviewMode(wxCommandEvent& event);
-    void OnToggleFullScreen(wxCommandEvent& event);
-    void OnToggleSliderSet(wxCommandEvent& event);
-    void OnTogglePreview(wxCommandEvent& event);
-    void OnLogFileName(wxCommandEvent& event);
-    void OnUndo(wxCommandEvent& event);
-    void OnRedo(wxCommandEvent& event);
-    void RefreshAfterHistoryStep();
-    void ChooseColourInDialog(const wxString& pickerName, const wxString& filterEntry);
-    void PickColourFromImage(const wxString& toolName, const wxString& filterEntry, const wxPoint& position);
-    void ApplyUserColour(const wxString& pickerName, const wxColour& oldColour, const wxColour& colour,
-                         const wxString& filterEntry);
+    void BuildCollaborators();
+    void BindCommandEvents();
 
-    // Every muted adjustment on again with its global value 0; the caller closes the step.
-    void ReenableMutedAdjustments();
-
-    // Present only over a filter: a window without one has no points and no tools.
     std::unique_ptr<ArmedTools> tools_;
     std::unique_ptr<ControlPointOperations> points_;
     std::unique_ptr<ControlPointEdits> edits_;
-    // end of routing, points and edits
+    std::unique_ptr<ViewCommands> view_;
+    std::unique_ptr<UndoCommands> undo_;
+    std::unique_ptr<SettingsCommands> settings_;
+    std::unique_ptr<ControlEventRouter> routing_;
+    std::unique_ptr<MainWindowKeys> keys_;
+    std::unique_ptr<PreviewNotificationRouter> notifications_;
+    // end of points, tools, edits and commands
 
     // Images, stepping and the finish (RIRHostDialogImages.cpp and its neighbours).
     void BindImageEvents();
@@ -285,19 +217,7 @@ private:
     std::int32_t settingsHeldFor = -1;
     // end of images and finish
 
-    // Settings, update check and help (RIRHostDialogSettings.cpp).
 public:
     // OK or Cancel has begun closing the window; the update notice's code does not count.
     bool IsFinishing() const { return finish_.Sequence().IsClosing(); }
-    void SetControlPointsDrawOnlySelected(bool only);
-    // Once per run, at the first activation.
-    void ScheduleUpdateCheck();
-
-private:
-    void BindSettingsEvents();
-    void OnSettings(wxCommandEvent& event);
-    void OnHelp(wxCommandEvent& event);
-    void OnUpdateCheckerEnded(wxProcessEvent& event);
-    void OnShowUpdateNotification(wxCommandEvent& event);
-    // end of settings
 };

@@ -7,6 +7,7 @@
 #include "engine/interface/FilterRecord.h"
 #include "host/HostCallbacks.h"
 #include "host/RIRFilterObject.h"
+#include "mainwindow/ControlPointEdits.h"
 #include "mainwindow/FinishedJob.h"
 #include "mainwindow/ImagesToWrite.h"
 #include "mainwindow/MessageBoxes.h"
@@ -151,8 +152,8 @@ void RIRHostDialog::CompleteWorkerJob(const wxCommandEvent& event, bool closing)
     threadManager->OnJobDone(buffer, !(closing || done), CompletedJobSerial(event));
     if (done)
     {
-        UpdateUserColours(buffer);
-        RefreshControlPointPanels();
+        edits_->UpdateUserColours(buffer);
+        points_->RefreshControlPointPanels();
         if (resume)
             threadManager->SetRunning(true);
     }

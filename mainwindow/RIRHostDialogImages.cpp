@@ -15,6 +15,7 @@
 #include "mainwindow/MainWindowButtons.h"
 #include "mainwindow/MessageBoxes.h"
 #include "mainwindow/RIRHostDialogIds.h"
+#include "mainwindow/UpdateChecker.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "preview/FilterThreadManager.h"
 #include "preview/FullImageBufferSet.h"
@@ -72,7 +73,7 @@ void RIRHostDialog::OnActivate(wxActivateEvent& event)
     }
     stepping_.SetLoadingShown(withImages);
     ShowLoadProgress();
-    ScheduleUpdateCheck();
+    ::ScheduleUpdateCheck(this);
 
     firstActivation = false;
 }
@@ -496,11 +497,11 @@ void RIRHostDialog::RemoveAllControlPoints(const wxString& filterEntry)
         PreviewChildObject* object = *list->begin();
         list->Remove(object);
         if (auto* point = dynamic_cast<PreviewChildGenericControlPoint*>(object))
-            RemoveControlPointParameters(filterEntry, point->GetId(), true);
+            points_->RemoveControlPointParameters(filterEntry, point->GetId(), true);
         delete object;
     }
     // The settings were stored before: a count left behind would make points of nothing.
     store->SetInt(filterEntry + ".HandleCount", 0);
     controlPointColumn->Refit();
-    UpdateControlPointControls();
+    points_->UpdateControlPointControls();
 }

@@ -109,8 +109,8 @@ protected:
                            preview->ClientToScreen(wxPoint(area.x * 2 / 3, area.y * 2 / 3)) - origin;
                        layout.margin = preview->ClientToScreen(wxPoint(10, area.y / 2)) - origin;
                        // Two points, as when the second is deleted: the list holds both.
-                       window->AddControlPointAt(window->GetFilterEntry(), wxPoint(100, 100));
-                       window->AddControlPointAt(window->GetFilterEntry(), wxPoint(300, 300));
+                       window->Points()->AddControlPointAt(window->GetFilterEntry(), wxPoint(100, 100));
+                       window->Points()->AddControlPointAt(window->GetFilterEntry(), wxPoint(300, 300));
                        HandleEventsFor(std::chrono::milliseconds(500));
                        layout.addButton = CentreOf(Named(window, "BtnAddOrreryCP")) - origin;
                        wxWindow* deleteButton = Named(window, "BtnDeleteControlPoint");

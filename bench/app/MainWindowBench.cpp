@@ -230,7 +230,7 @@ void StartAtZoom(bool oneToOne)
 
 void AddPoint()
 {
-    session->window->AddControlPointAt(session->window->GetFilterEntry(), {3000, 2000});
+    session->window->Points()->AddControlPointAt(session->window->GetFilterEntry(), {3000, 2000});
 }
 
 void BM_AddPoint(benchmark::State& state)
@@ -289,7 +289,7 @@ wxPoint TrackPoint(const Slider& slider, double fraction)
 void SliderDrag(benchmark::State& state, bool oneToOne)
 {
     StartAtZoom(oneToOne);
-    if (session->window->GetSelectedControlPoints(session->window->GetFilterEntry()).empty())
+    if (session->window->Points()->GetSelectedControlPoints(session->window->GetFilterEntry()).empty())
     {
         AddPoint();
         session->Settle(Clock::now());

@@ -75,7 +75,7 @@ public:
     // Exactly these points selected, as a click on the image leaves the selection.
     void Select(const std::vector<int>& ids)
     {
-        window->DeselectAllControlPoints();
+        window->Points()->DeselectAllControlPoints();
         for (const int id : ids)
             Point(id)->Select(true);
         RunPendingEvents();
@@ -141,7 +141,7 @@ public:
                 lines.push_back((it.GetName() + " " + Describe(it.GetName())).ToStdString());
         }
         std::sort(lines.begin(), lines.end()); // the store keeps no order
-        for (PreviewChildGenericControlPoint* point : window->GetControlPoints("qor::Pinx"))
+        for (PreviewChildGenericControlPoint* point : window->Points()->GetControlPoints("qor::Pinx"))
         {
             shown[point->GetGroupId()] += std::to_string(point->GetId()) + " ";
             wxString line = wxString::Format("point %d group %d at %d,%d size %.4f", point->GetId(),

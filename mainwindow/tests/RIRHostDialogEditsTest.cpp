@@ -4,6 +4,7 @@
 #include "cppanels/CPDetailsdisplay.h"
 #include "cppanels/CPListbox.h"
 #include "cppanels/RIRHostFilterControlPointArea.h"
+#include "mainwindow/ControlPointEdits.h"
 #include "mainwindow/tests/HostDialogPoints.h"
 #include "params/DoubleParam.h"
 #include "widgets/controls/Slider.h"
@@ -186,7 +187,7 @@ TEST_F(RIRHostDialogEditsTest, ValuesAreClampedAlsoForAPointOfAnUnknownType)
     std::array<double, 10> values{};
     values[0] = 150.0;  // brightness
     values[9] = -400.0; // hue
-    window->SetSelectedControlPointValues(values, 0, 0, 0.0f, 0, 0x1 | 0x80);
+    window->Edits()->SetSelectedControlPointValues(values, 0, 0, 0.0f, 0, 0x1 | 0x80);
     EXPECT_EQ(Handle(0).brightness, 100.0f);
     EXPECT_EQ(Handle(0).hue, -180.0f);
 }
@@ -206,7 +207,7 @@ TEST_F(RIRHostDialogEditsTest, ResetInSelectiveModeGivesTheSelectedPointsAndThei
     window->GetControlPointArea()->ShowSliderSet(true);
     Point(0)->Select(true);
 
-    window->ResetDetailsValues();
+    window->Edits()->ResetDetailsValues();
     for (int k = 0; k < 2; ++k)
     {
         SCOPED_TRACE(k);
@@ -240,7 +241,7 @@ TEST_F(RIRHostDialogEditsTest, TheSwatchShowsTheSelectedPointsColourOnlyWhenThey
         int id = 0;
         for (PreviewChildObject* point : *window->GetObjectList(0))
             point->Select(std::find(c.selected.begin(), c.selected.end(), id++) != c.selected.end());
-        window->UpdateColourPickerSwatch();
+        window->Edits()->UpdateColourPickerSwatch();
         wxColour swatch;
         store.GetColor("qor::Pinx.Detailsdisplay.colorpicker", &swatch);
         EXPECT_EQ(swatch.IsOk(), c.shown) << c.selected.size();

@@ -31,7 +31,7 @@ TEST_F(RIRHostDialogFinishTest, OkWritesEachImageWithItsOwnSettingsAndCloses)
     const std::vector<uint8_t> first = Rgb8(paths[0]);
     const std::vector<uint8_t> second = Rgb8(paths[1]);
     // A bright point on the first image only: the second keeps the settings it was opened with.
-    ASSERT_NE(window->CreateControlPoint(
+    ASSERT_NE(window->Points()->CreateControlPoint(
                   "qor::Pinx", PinxHandle{3, 1, 50, 40, 8.0f, 0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0}, 0.0, 0.0, -1,
                   wxPoint(50, 40), wxPoint(200, 150), -1, true, ControlHandle()),
               nullptr);
@@ -94,7 +94,7 @@ TEST_F(RIRHostDialogFinishTest, AnImageLeftAsItWasIsNotWritten)
     const std::vector<std::string> paths = Start(2);
     const std::vector<uint8_t> first = Rgb8(paths[0]);
     const std::vector<uint8_t> second = fixtures::ReadBytes(paths[1]);
-    ASSERT_NE(window->CreateControlPoint(
+    ASSERT_NE(window->Points()->CreateControlPoint(
                   "qor::Pinx", PinxHandle{3, 1, 50, 40, 8.0f, 0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0}, 0.0, 0.0, -1,
                   wxPoint(50, 40), wxPoint(200, 150), -1, true, ControlHandle()),
               nullptr);
@@ -117,7 +117,7 @@ TEST_F(RIRHostDialogFinishTest, AnImageTheWriterGaveUpOnKeepsItsEditsInTheOpenWi
     MessageBoxWatch watch(window);
     const std::vector<uint8_t> first = fixtures::ReadBytes(paths[0]);
     const std::vector<uint8_t> firstPixels = Rgb8(paths[0]);
-    ASSERT_NE(window->CreateControlPoint(
+    ASSERT_NE(window->Points()->CreateControlPoint(
                   "qor::Pinx", PinxHandle{3, 1, 50, 40, 8.0f, 0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0}, 0.0, 0.0, -1,
                   wxPoint(50, 40), wxPoint(200, 150), -1, true, ControlHandle()),
               nullptr);
@@ -148,8 +148,8 @@ TEST_F(RIRHostDialogFinishTest, AnImageTheWriterGaveUpOnKeepsItsEditsInTheOpenWi
     EXPECT_EQ(window->GetFinish().GetState(), FinishSequence::Editing);
     ASSERT_EQ(watch.boxes.size(), 1u);
     EXPECT_EQ(watch.boxes[0].first, "Not saved: image1.jpg");
-    ASSERT_EQ(window->GetControlPoints("qor::Pinx").size(), 1u);
-    EXPECT_EQ(window->GetControlPoints("qor::Pinx")[0]->GetValue(0), 90.0);
+    ASSERT_EQ(window->Points()->GetControlPoints("qor::Pinx").size(), 1u);
+    EXPECT_EQ(window->Points()->GetControlPoints("qor::Pinx")[0]->GetValue(0), 90.0);
     EXPECT_EQ(Steps().size(), steps);
     EXPECT_EQ(fixtures::ReadBytes(paths[0]), first);
 

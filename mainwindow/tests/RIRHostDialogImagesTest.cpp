@@ -44,8 +44,9 @@ public:
     void AddPoint(int x, float brightness, double structure)
     {
         const PinxHandle handle{4, 1, x, 40, 25.0f, 0, 0, brightness, 0, 0, 0, 0, 0, 0, 0};
-        ASSERT_NE(window->CreateControlPoint("qor::Pinx", handle, structure, 0.0, -1, wxPoint(x, 40),
-                                             wxPoint(200, 150), -1, true, ControlHandle()),
+        ASSERT_NE(window->Points()->CreateControlPoint("qor::Pinx", handle, structure, 0.0, -1,
+                                                       wxPoint(x, 40), wxPoint(200, 150), -1, true,
+                                                       ControlHandle()),
                   nullptr);
     }
     struct Point
@@ -59,7 +60,7 @@ public:
     std::vector<Point> Points()
     {
         std::vector<Point> points;
-        for (PreviewChildGenericControlPoint* point : window->GetControlPoints("qor::Pinx"))
+        for (PreviewChildGenericControlPoint* point : window->Points()->GetControlPoints("qor::Pinx"))
             points.push_back({point->GetPosition().x, point->GetValue(0), point->GetValue(3)});
         EXPECT_EQ(store.GetIntValue("qor::Pinx.HandleCount"), static_cast<int>(points.size()));
         return points;

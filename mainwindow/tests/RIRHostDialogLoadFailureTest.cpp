@@ -60,14 +60,14 @@ TEST_P(DamagedImageTest, ALoadThatFailsIsReportedAndTheWindowGoesOn)
 
     Step(RIRHostDialogId::Next);
     ASSERT_TRUE(WaitUntil([this] { return window->GetPreview()->GetTitle() == "good.jpg"; }));
-    ASSERT_NE(window->CreateControlPoint(
+    ASSERT_NE(window->Points()->CreateControlPoint(
                   "qor::Pinx", PinxHandle{3, 1, 50, 40, 8.0f, 0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0}, 0.0, 0.0, -1,
                   wxPoint(50, 40), wxPoint(200, 150), -1, true, ControlHandle()),
               nullptr);
     Step(RIRHostDialogId::Previous);
     ASSERT_TRUE(WaitUntil([&] { return Count(watch, "Cannot open " + name) == 2; }));
     Step(RIRHostDialogId::Next);
-    EXPECT_EQ(window->GetControlPoints("qor::Pinx").size(), 1u);
+    EXPECT_EQ(window->Points()->GetControlPoints("qor::Pinx").size(), 1u);
 
     Command(wxEVT_BUTTON, wxID_OK);
     ASSERT_TRUE(Closes());

@@ -289,7 +289,7 @@ TEST_F(RIRHostDialogNotificationsTest, TheSelectionDecidesGroupingTheActivePoint
     // A click beside every object deselects all: no point is active, the details show globals.
     Press(Preview()->GetImageArea().GetTopLeft() + wxPoint(300, 300));
     Release(Preview()->GetImageArea().GetTopLeft() + wxPoint(300, 300));
-    EXPECT_TRUE(window->GetSelectedControlPoints(F).empty());
+    EXPECT_TRUE(window->Points()->GetSelectedControlPoints(F).empty());
     EXPECT_FALSE(area->GetGroupButton()->IsEnabled());
     for (int k = 0; k < 4; ++k)
         EXPECT_FALSE(Point(k)->IsActive()) << k;

@@ -17,8 +17,8 @@ class RIRHostDialogPointAccessTest : public HostDialogPointsTest
 protected:
     PreviewChildGenericControlPoint* Create(int index, const PinxHandle& handle)
     {
-        return window->CreateControlPoint(F, handle, 0.5, 0.25, -1, wxPoint(handle.x, handle.y),
-                                          wxPoint(600, 400), index, true, {});
+        return window->Points()->CreateControlPoint(F, handle, 0.5, 0.25, -1, wxPoint(handle.x, handle.y),
+                                                    wxPoint(600, 400), index, true, {});
     }
     static PinxHandle NewHandle()
     {
@@ -67,7 +67,7 @@ TEST_F(RIRHostDialogPointAccessTest, PointsAreAppendedOrInsertedWithTheirParamet
     // Appending gives the next id; every parameter of the new point is written and attached, also
     // through a holder that undo entries kept of a point that is gone.
     const ControlHandle kept = boost::make_shared<ControlHandleRecord>();
-    PreviewChildGenericControlPoint* appended = window->CreateControlPoint(
+    PreviewChildGenericControlPoint* appended = window->Points()->CreateControlPoint(
         F, NewHandle(), 0.5, 0.25, -1, wxPoint(100, 50), wxPoint(600, 400), -1, true, kept);
     ASSERT_NE(appended, nullptr);
     EXPECT_EQ(appended->GetId(), 4);
@@ -104,7 +104,7 @@ TEST_F(RIRHostDialogPointAccessTest, AStoredHandleIsPlacedInTheFilterRectangle)
     // Moved on the image, it is stored relative to the rectangle again.
     point->Select(true);
     point->SetPosition(wxPoint(150, 70));
-    window->StoreControlPoint(F, point);
+    window->Points()->StoreControlPoint(F, point);
     EXPECT_EQ(Handle(0).x, 130);
     EXPECT_EQ(Handle(0).y, 60);
     EXPECT_EQ(Handle(0).size, 25.0f);
@@ -158,7 +158,7 @@ TEST_F(RIRHostDialogPointAccessTest, AppliedSettingsShowPointsWithEffectsOnUnsel
     window->ApplyImageSettings(0);
     RunPendingEvents();
     EXPECT_EQ(Ids(), (std::vector<int>{0, 1}));
-    EXPECT_TRUE(window->GetSelectedControlPoints(F).empty());
+    EXPECT_TRUE(window->Points()->GetSelectedControlPoints(F).empty());
     EXPECT_TRUE(window->GetControlPointArea()->GetDetailsDisplay()->IsGlobalMode());
 }
 
@@ -205,7 +205,7 @@ TEST_F(RIRHostDialogPointAccessTest, APickedColourReachesTheHeadAndItsMembers)
     store.SetHandle(HandleName(F, 0), solved);
     store.SetColor(F + ".Detailsdisplay.colorpicker", wxColour(200, 40, 10));
     const ParamObjectPtr colour = store.CloneParameter(F + ".Detailsdisplay.colorpicker");
-    window->OnFilterParameterChanged(colour, colour, "UserColor", F);
+    window->Points()->OnFilterParameterChanged(colour, colour, "UserColor", F);
 
     const PinxHandle head = Handle(0);
     EXPECT_NE(head.hue, 0.0f);
@@ -226,14 +226,15 @@ TEST_F(RIRHostDialogPointAccessTest, LookupsByIdAndGroup)
     store.SetInt(HandlePartName(F, 1, "ParentCP"), 1);
     store.SetInt(HandlePartName(F, 2, "ParentCP"), 1);
     Build(1, registry.get());
-    EXPECT_EQ(window->FindControlPointById(2), Point(2));
-    EXPECT_EQ(window->FindControlPointObject(2), Point(2));
-    EXPECT_EQ(window->FindControlPointObject(3), nullptr);
-    EXPECT_EQ(window->FindControlPointObject(-1), nullptr);
-    EXPECT_EQ(window->GetGroupMembers(F, Point(1)), (RIRHostDialog::ControlPointList{Point(2)}));
-    EXPECT_TRUE(window->GetGroupMembers(F, Point(2)).empty()); // a member heads nothing
-    EXPECT_EQ(window->GetAttachedObject(F, "bv.orrery"), Point(0)->GetDefinitions());
-    EXPECT_EQ(window->GetAttachedObject(F, "none"), nullptr);
+    EXPECT_EQ(window->Points()->FindControlPointById(2), Point(2));
+    EXPECT_EQ(window->Points()->FindControlPointObject(2), Point(2));
+    EXPECT_EQ(window->Points()->FindControlPointObject(3), nullptr);
+    EXPECT_EQ(window->Points()->FindControlPointObject(-1), nullptr);
+    EXPECT_EQ(window->Points()->GetGroupMembers(F, Point(1)),
+              (ControlPointOperations::ControlPointList{Point(2)}));
+    EXPECT_TRUE(window->Points()->GetGroupMembers(F, Point(2)).empty()); // a member heads nothing
+    EXPECT_EQ(window->Points()->GetAttachedObject(F, "bv.orrery"), Point(0)->GetDefinitions());
+    EXPECT_EQ(window->Points()->GetAttachedObject(F, "none"), nullptr);
 
     // Selecting the member alone makes it the head, without an undo entry.
     Point(2)->Select(true);
@@ -244,9 +245,10 @@ TEST_F(RIRHostDialogPointAccessTest, LookupsByIdAndGroup)
         EXPECT_EQ(store.GetIntValue(HandlePartName(F, k, "ParentCP")), 2) << k;
     }
     EXPECT_TRUE(window->GetHistory().GetOpenStep().empty());
-    EXPECT_EQ(window->GetSelectedControlPoints(F), (RIRHostDialog::ControlPointList{Point(2)}));
-    window->DeselectAllControlPoints();
-    EXPECT_TRUE(window->GetSelectedControlPoints(F).empty());
+    EXPECT_EQ(window->Points()->GetSelectedControlPoints(F),
+              (ControlPointOperations::ControlPointList{Point(2)}));
+    window->Points()->DeselectAllControlPoints();
+    EXPECT_TRUE(window->Points()->GetSelectedControlPoints(F).empty());
 }
 
 // A window built over an image already in works on that image at once: the filter object knows its

@@ -22,6 +22,19 @@ protected:
             groups.push_back(StoredGroup(id));
         return groups;
     }
+    // A 200 x 150 JPEG; an empty colour makes it grey, one channel, in the fixture's pattern.
+    std::string Image(const std::string& name, std::vector<std::uint8_t> colour = {})
+    {
+        fixtures::JpegFixture jpeg;
+        jpeg.width = 200;
+        jpeg.height = 150;
+        jpeg.components = colour.empty() ? 1 : static_cast<int>(colour.size());
+        for (std::uint32_t i = 0; !colour.empty() && i < jpeg.width * jpeg.height; ++i)
+            jpeg.pixels.insert(jpeg.pixels.end(), colour.begin(), colour.end());
+        const std::string path = scratch_.File(name);
+        fixtures::WriteJpeg(path, jpeg);
+        return path;
+    }
 };
 
 TEST_F(RIRHostDialogPointsTest, TheAddToolPlacesOnePointPerArmingAndOnlyOnTheImage)
@@ -83,7 +96,7 @@ TEST_F(RIRHostDialogPointsTest, NewPointsTakeTheDefaultSizeAndPastesTheCopiedOne
     for (const Case& c : {Case{0, 25.0f}, Case{1, 50.0f}, Case{2, 75.0f}, Case{7, 25.0f}})
     {
         wxConfigBase::Get()->Write("CPSizeDefault", c.choice);
-        window->AddControlPointAt("qor::Pinx", wxPoint(50, 60));
+        window->Points()->AddControlPointAt("qor::Pinx", wxPoint(50, 60));
         const PinxHandle added = Handle(HandleCount() - 1);
         EXPECT_EQ(added.size, c.size) << c.choice;
         EXPECT_EQ(wxPoint(added.x, added.y), wxPoint(50, 60));
@@ -93,7 +106,7 @@ TEST_F(RIRHostDialogPointsTest, NewPointsTakeTheDefaultSizeAndPastesTheCopiedOne
     // The copy keeps the size and the values, never the place or the group.
     Select({0});
     Run(RIRHostDialogId::CopyPoint);
-    window->PasteControlPointAt("qor::Pinx", wxPoint(70, 80));
+    window->Points()->PasteControlPointAt("qor::Pinx", wxPoint(70, 80));
     const PinxHandle pasted = Handle(HandleCount() - 1);
     EXPECT_EQ(pasted.size, 60.0f);
     EXPECT_EQ(pasted.brightness, 10.0f);
@@ -144,7 +157,7 @@ TEST_F(RIRHostDialogPointsTest, DeletingRenumbersTheLaterPointsAndTheirGroups)
     BuildWith({{10, 10}, {20, 20}, {30, 30, 2}, {40, 40, 2}});
     Select({1});
     Run(RIRHostDialogId::SelectAll); // ends nothing armed, selects all
-    EXPECT_EQ(window->GetSelectedControlPoints("qor::Pinx").size(), 4u);
+    EXPECT_EQ(window->Points()->GetSelectedControlPoints("qor::Pinx").size(), 4u);
     Select({1});
     ClickDelete(); // one point: no question
     EXPECT_EQ(HandleCount(), 3);
@@ -314,12 +327,12 @@ TEST_F(RIRHostDialogPointsTest, GroupingNeedsALonePointAndTouchesAtMostOneGroup)
         SCOPED_TRACE(c.name);
         BuildWith(c.points);
         Select(c.selected);
-        for (PreviewChildGenericControlPoint* point : window->GetControlPoints("qor::Pinx"))
+        for (PreviewChildGenericControlPoint* point : window->Points()->GetControlPoints("qor::Pinx"))
             point->SetActiveState(point->GetId() == c.active);
         Run(RIRHostDialogId::Group);
         EXPECT_EQ(Groups(), c.groups);
         Id selected;
-        for (PreviewChildGenericControlPoint* point : window->GetSelectedControlPoints("qor::Pinx"))
+        for (PreviewChildGenericControlPoint* point : window->Points()->GetSelectedControlPoints("qor::Pinx"))
             selected.push_back(point->GetId());
         EXPECT_EQ(selected, c.stillSelected);
         if (c.groups[0] == 0 && c.name[0] == 'a')
@@ -374,8 +387,8 @@ TEST_F(RIRHostDialogPointsTest, APointCopiedOnOneImageIsPastedOnTheNext)
 {
     Start(2);
     const PinxHandle copied{3, 1, 50, 40, 60.0f, 30.0f, 0, 12.0f, 0, 34.0f, 0, 0, 0, 0, 0};
-    ASSERT_NE(window->CreateControlPoint("qor::Pinx", copied, 0.0, 0.0, -1, wxPoint(50, 40),
-                                         wxPoint(200, 150), -1, true, ControlHandle()),
+    ASSERT_NE(window->Points()->CreateControlPoint("qor::Pinx", copied, 0.0, 0.0, -1, wxPoint(50, 40),
+                                                   wxPoint(200, 150), -1, true, ControlHandle()),
               nullptr);
     Select({0});
     Run(RIRHostDialogId::CopyPoint);
@@ -395,19 +408,14 @@ TEST_F(RIRHostDialogPointsTest, APointCopiedOnOneImageIsPastedOnTheNext)
 // brightness, warmth, red, green and blue, but keep their own contrast.
 TEST_F(RIRHostDialogPointsTest, TheEyedropperOnAGreyImageStoresAGreyAndMembersKeepTheirContrast)
 {
-    fixtures::JpegFixture grey;
-    grey.width = 200;
-    grey.height = 150;
-    grey.components = 1;
-    const std::string path = scratch_.File("grey.jpg");
-    fixtures::WriteJpeg(path, grey);
-    BuildWith({{50, 50, 0, 10.0f, 10.0f, 30.0f}, {80, 80, 0, 0.0f, 40.0f, 0.0f}}, path);
+    BuildWith({{50, 50, 0, 10.0f, 10.0f, 30.0f}, {80, 80, 0, 0.0f, 40.0f, 0.0f}}, Image("grey.jpg"));
     Activate();
     ASSERT_TRUE(WaitUntil(
         [this]
         {
             ColourValue sample{};
-            return !window->IsWorkerBusy() && window->SampleImageColour(wxPoint(20, 15), &sample, true);
+            return !window->IsWorkerBusy() &&
+                   window->Points()->SampleImageColour(wxPoint(20, 15), &sample, true);
         }));
     Select({0});
     Click(window->GetControlPointArea()->GetDetailsDisplay()->GetEyedropperButton());
@@ -426,6 +434,27 @@ TEST_F(RIRHostDialogPointsTest, TheEyedropperOnAGreyImageStoresAGreyAndMembersKe
     EXPECT_EQ(member.contrast, 40.0f);
     EXPECT_EQ(Point(1)->GetValueByName("contrast"), 40.0);
     SendMouse(window->GetPreview(), wxEVT_LEFT_UP, OnImage());
+}
+
+// The points sample in the colour model of the image on display, not in the one the window was
+// built with: after a grey image, an orange one samples orange.
+TEST_F(RIRHostDialogPointsTest, SamplesAfterAGreyImageTakeTheNextImagesColours)
+{
+    Open({Image("grey.jpg"), Image("orange.jpg", {220, 120, 20})});
+    Build(2, registry.get());
+    Activate();
+    ASSERT_TRUE(WaitUntil([this] { return !window->IsWorkerBusy(); }));
+    Step(RIRHostDialogId::Next);
+
+    ColourValue sample{};
+    ASSERT_TRUE(WaitUntil(
+        [this, &sample] {
+            return !window->IsWorkerBusy() &&
+                   window->Points()->SampleImageColour(wxPoint(20, 15), &sample, false);
+        }));
+    EXPECT_NEAR(sample.rgb[0], 220, 8);
+    EXPECT_NEAR(sample.rgb[1], 120, 8);
+    EXPECT_NEAR(sample.rgb[2], 20, 8);
 }
 
 // The eyedropper stays armed, on the loupe too, until its tool is released.

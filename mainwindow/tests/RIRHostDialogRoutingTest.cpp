@@ -2,6 +2,7 @@
 // filter in a real registry.
 #include "cppanels/CPDetailsdisplay.h"
 #include "cppanels/RIRHostFilterControlPointArea.h"
+#include "mainwindow/ControlEventRouter.h"
 #include "mainwindow/tests/HostDialogPoints.h"
 #include "preview/Navigator.h"
 #include "preview/Preview.h"
@@ -294,7 +295,7 @@ TEST_F(RIRHostDialogRoutingTest, AnUnhandledControlWritesItsIntegerAndUnknownNam
     {
         wxCommandEvent choice(wxEVT_CHOICE, 4321);
         choice.SetInt(3);
-        window->RouteControlEvent(choice, c.name);
+        window->Routing()->RouteControlEvent(choice, c.name);
         EXPECT_EQ(store.GetIntValue(c.name), c.written ? 3 : 0) << c.name;
     }
     EXPECT_TRUE(Steps().empty());

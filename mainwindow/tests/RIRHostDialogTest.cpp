@@ -156,13 +156,10 @@ TEST_F(RIRHostDialogTest, WithoutFiltersTheErrorIsShownAndOnlyCancelOffered)
     EXPECT_NE(Button(wxID_CANCEL), nullptr);
     window->InvalidatePreviews(true);
     window->SaveWindowState();
-    // Nothing to show or store, and nothing fails.
+    // Nothing to show or store, and nothing fails; there are no points to reach.
     window->ApplyImageSettings(0);
-    window->UpdateControlPointControls();
-    window->DeselectAllControlPoints();
-    EXPECT_EQ(window->CreateControlPoint("qor::Pinx", PinxHandle{}, 0.0, 0.0, -1, wxPoint(), wxPoint(), -1,
-                                         true, {}),
-              nullptr);
-    EXPECT_TRUE(window->GetControlPoints("qor::Pinx").empty());
+    EXPECT_EQ(window->Points(), nullptr);
+    EXPECT_EQ(window->Edits(), nullptr);
+    EXPECT_EQ(window->Routing(), nullptr);
 }
 } // namespace

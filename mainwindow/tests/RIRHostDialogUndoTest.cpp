@@ -61,7 +61,7 @@ public:
 
     void ActivateOnly(int id)
     {
-        for (PreviewChildGenericControlPoint* point : window->GetControlPoints("qor::Pinx"))
+        for (PreviewChildGenericControlPoint* point : window->Points()->GetControlPoints("qor::Pinx"))
             point->SetActiveState(point->GetId() == id);
     }
 
@@ -362,7 +362,7 @@ TEST_F(PointCommandsTest, APointBroughtBackFollowsTheStepsRedoneAfterIt)
     ClickAdd();
     PressAndRelease(window->GetPreview(), OnImage());
     Select({0, 1});
-    for (PreviewChildGenericControlPoint* point : window->GetControlPoints("qor::Pinx"))
+    for (PreviewChildGenericControlPoint* point : window->Points()->GetControlPoints("qor::Pinx"))
         point->SetActiveState(point->GetId() == 0);
     Run(RIRHostDialogId::Group);
     const std::vector<std::string> grouped = Snapshot();

@@ -55,7 +55,7 @@ TEST_F(RIRHostDialogWriterThreadTest, TheWindowHandlesEventsWhileItSavesSeveralI
     const std::vector<uint8_t> second = Rgb8(paths[1]);
     const auto place = [this](int x, int y)
     {
-        return window->CreateControlPoint(
+        return window->Points()->CreateControlPoint(
             "qor::Pinx", PinxHandle{3, 1, x, y, 8.0f, 0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0}, 0.0, 0.0, -1,
             wxPoint(x, y), wxPoint(200, 150), -1, true, ControlHandle());
     };

@@ -1,9 +1,10 @@
-#include "mainwindow/RIRHostDialog.h"
+#include "mainwindow/ControlPointEdits.h"
 
 #include <wx/colordlg.h>
 
 #include "mainwindow/ColourTriple.h"
 #include "mainwindow/ImageInfoText.h"
+#include "mainwindow/ParameterHistory.h"
 #include "mainwindow/PlacementTool.h"
 #include "params/ColorParam.h"
 #include "params/DynamicParametersHostRIR.h"
@@ -26,43 +27,43 @@ ParamObjectPtr ColourValueOf(const wxColour& colour)
 }
 } // namespace
 
-void RIRHostDialog::ChooseColourInDialog(const wxString& pickerName, const wxString& filter)
+void ControlPointEdits::ChooseColourInDialog(const wxString& pickerName, const wxString& filter)
 {
-    const wxColour oldColour = StoredColour(*store, pickerName);
+    const wxColour oldColour = StoredColour(parts_.store, pickerName);
     wxColourData data;
     data.SetChooseFull(true);
     data.SetColour(oldColour);
     data.SetCustomColour(0, oldColour);
-    wxColourDialog dialog(this, &data);
+    wxColourDialog dialog(parts_.window, &data);
     wxColour colour = dialog.ShowModal() == wxID_OK ? dialog.GetColourData().GetColour() : wxColour();
     if (!colour.IsOk())
         return;
-    if (imageColourModel == ColourSpace::Gray)
+    if (parts_.imageColourModel == ColourSpace::Gray)
         colour = GreyOf(colour);
     ApplyUserColour(pickerName, oldColour, colour, filter);
 }
 
-void RIRHostDialog::PickColourFromImage(const wxString& toolName, const wxString& filter,
-                                        const wxPoint& position)
+void ControlPointEdits::PickColourFromImage(const wxString& toolName, const wxString& filter,
+                                            const wxPoint& position)
 {
     ColourValue sample{};
-    if (!SampleImageColour(position, &sample, true))
+    if (!points_.SampleImageColour(position, &sample, true))
         return;
     const wxString pickerName = WithLastPart(toolName, "colorpicker");
     const wxColour colour(static_cast<unsigned char>(sample.rgb[0] & 0xFF),
                           static_cast<unsigned char>(sample.rgb[1] & 0xFF),
                           static_cast<unsigned char>(sample.rgb[2] & 0xFF));
-    ApplyUserColour(pickerName, StoredColour(*store, pickerName), colour, filter);
+    ApplyUserColour(pickerName, StoredColour(parts_.store, pickerName), colour, filter);
 }
 
 // Switching muted adjustments back on is the only part of a colour change that can be undone,
 // and it is a step of its own; the colour itself reaches the selected points through the filter.
-void RIRHostDialog::ApplyUserColour(const wxString& pickerName, const wxColour& oldColour,
-                                    const wxColour& colour, const wxString& filter)
+void ControlPointEdits::ApplyUserColour(const wxString& pickerName, const wxColour& oldColour,
+                                        const wxColour& colour, const wxString& filter)
 {
-    history.Commit();
+    parts_.history.Commit();
     ReenableMutedAdjustments();
-    history.Commit();
-    store->SetColor(pickerName, colour, true);
-    OnFilterParameterChanged(ColourValueOf(oldColour), ColourValueOf(colour), "UserColor", filter);
+    parts_.history.Commit();
+    parts_.store.SetColor(pickerName, colour, true);
+    points_.OnFilterParameterChanged(ColourValueOf(oldColour), ColourValueOf(colour), "UserColor", filter);
 }

@@ -1,0 +1,126 @@
+#include "mainwindow/MainWindowKeys.h"
+
+#include <wx/toplevel.h>
+
+#include "cppanels/RIRHostFilterControlPointArea.h"
+#include "mainwindow/ControlPointEdits.h"
+#include "mainwindow/ControlRouting.h"
+#include "mainwindow/ParameterHistory.h"
+#include "mainwindow/ViewCommands.h"
+#include "preview/Preview.h"
+#include "preview/PreviewChildGenericControlPoint.h"
+#include "preview/PreviewControlPanel.h"
+#include "widgets/containers/ComboBox.h"
+
+namespace
+{
+// The toolkit gives the hook the key of the window that has the keyboard focus.
+wxWindow* KeyOwner(const wxKeyEvent& event)
+{
+    return dynamic_cast<wxWindow*>(event.GetEventObject());
+}
+
+// Hands the key to the focused control first; whether it took it.
+bool ForwardToFocus(const wxKeyEvent& event, const wxWindow* window)
+{
+    wxWindow* focus = KeyOwner(event);
+    if (focus == nullptr || focus == window)
+        return false;
+    wxKeyEvent copy(event);
+    copy.SetEventType(wxEVT_CHAR);
+    copy.SetEventObject(focus);
+    copy.SetId(focus->GetId());
+    return focus->GetEventHandler()->ProcessEvent(copy);
+}
+
+} // namespace
+
+MainWindowKeys::MainWindowKeys(MainWindowParts parts, ViewCommands& view, std::function<void()> ok,
+                               std::function<void()> cancel)
+    : parts_(std::move(parts)), view_(view), ok_(std::move(ok)), cancel_(std::move(cancel))
+{
+}
+
+void MainWindowKeys::OnCharHook(wxKeyEvent& event)
+{
+    const wxWindow* window = &parts_.frame;
+    Preview* preview = parts_.preview;
+    const HookKey key = ClassifyHookKey(event.GetKeyCode(), event.GetModifiers());
+    switch (key)
+    {
+    case HookKey::Escape:
+        if (dynamic_cast<ComboBox*>(KeyOwner(event)) != nullptr && ForwardToFocus(event, window))
+            return;
+        if (preview->IsCustomToolActive())
+            parts_.controlPanel->RestoreTool();
+        else
+            cancel_();
+        return;
+    case HookKey::Enter:
+        if (!ForwardToFocus(event, window))
+            ok_();
+        return;
+    case HookKey::Delete:
+        if (ForwardToFocus(event, window))
+            return;
+        parts_.history.Commit();
+        parts_.points.ConfirmDeleteControlPoints(parts_.filterEntry);
+        parts_.history.Commit();
+        return;
+    case HookKey::ZoomIn:
+    case HookKey::ZoomOut:
+    {
+        const wxRealPoint centre = preview->GetViewCentre();
+        preview->ZoomStep(key == HookKey::ZoomIn ? 1 : -1, centre.x, centre.y);
+        return;
+    }
+    case HookKey::Up:
+    case HookKey::Down:
+    case HookKey::Right:
+    case HookKey::Left:
+        if (!OnArrowKey(event))
+            event.Skip();
+        return;
+    case HookKey::Tab:
+        parts_.controlPanel->TogglePanelButton();
+        view_.ToggleSidePanels();
+        return;
+    case HookKey::Other:
+        event.Skip();
+        return;
+    }
+}
+
+void MainWindowKeys::KeepKeyboardFocus(wxIdleEvent& event)
+{
+    event.Skip();
+    wxTopLevelWindow& window = parts_.frame;
+    if (!window.IsActive() || !parts_.preview->IsShownOnScreen())
+        return;
+    wxWindow* focus = wxWindow::FindFocus();
+    const bool lost = focus == nullptr || (wxGetTopLevelParent(focus) == &window &&
+                                           (!focus->IsEnabled() || !focus->IsShownOnScreen()));
+    if (lost)
+        parts_.preview->SetFocus();
+}
+
+bool MainWindowKeys::OnArrowKey(const wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    wxWindow* focus = KeyOwner(event);
+    if (focus == parts_.preview)
+    {
+        if (PreviewChildGenericControlPoint* point = parts_.points.GetActiveControlPoint())
+            parts_.edits.OnArrowOnPoint(point, key, event.ShiftDown());
+        return true;
+    }
+    RIRHostFilterControlPointArea* area = parts_.area;
+    const bool vertical = key == WXK_UP || key == WXK_DOWN;
+    if (!vertical || focus == nullptr || !area->HasSlider(focus))
+        return false;
+    if (key == WXK_UP)
+        area->FocusPreviousSlider(focus);
+    else
+        area->FocusNextSlider(focus);
+    return true;
+}

@@ -1,0 +1,152 @@
+#include "mainwindow/RIRHostDialog.h"
+
+#include <wx/process.h>
+
+#include "cppanels/RIRHostFilterNamePanel.h"
+#include "host/FilterRegistry.h"
+#include "mainwindow/ControlEventRouter.h"
+#include "mainwindow/ControlPointEdits.h"
+#include "mainwindow/MainWindowKeys.h"
+#include "mainwindow/PreviewNotificationRouter.h"
+#include "mainwindow/RIRHostDialogIds.h"
+#include "mainwindow/SettingsCommands.h"
+#include "mainwindow/UndoCommands.h"
+#include "mainwindow/ViewCommands.h"
+#include "params/DynamicParametersHostRIR.h"
+#include "widgets/containers/FoldPanel.h"
+#include "widgets/controls/DialogButtonPanel.h"
+#include "widgets/controls/Separator.h"
+
+void RIRHostDialog::BuildCollaborators()
+{
+    const ControlPointWindowParts parts{this,
+                                        *store,
+                                        history,
+                                        *registry,
+                                        record,
+                                        filterEntry,
+                                        objectListPointers,
+                                        preview,
+                                        controlPointArea,
+                                        controlPointColumn,
+                                        GetFont(),
+                                        imageColourModel,
+                                        [this](bool refresh) { InvalidatePreviews(refresh); }};
+    tools_ = std::make_unique<ArmedTools>(*store, preview, navigator, controlPanel);
+    points_ = std::make_unique<ControlPointOperations>(parts, *tools_);
+    edits_ = std::make_unique<ControlPointEdits>(parts, *points_, filterObject, *colourConverter);
+
+    const MainWindowParts window{*this,
+                                 *store,
+                                 history,
+                                 *registry,
+                                 filterEntry,
+                                 preview,
+                                 controlPanel,
+                                 controlPointArea,
+                                 controlPointColumn,
+                                 *tools_,
+                                 *points_,
+                                 *edits_,
+                                 [this](bool refresh) { InvalidatePreviews(refresh); }};
+    view_ = std::make_unique<ViewCommands>(
+        window,
+        std::vector<wxWindow*>{filterNamePanel, controlPointColumn, navigatorPanel, columnSeparator,
+                               buttonPanel},
+        [this](bool loupe) { ShowNavigatorAsLoupe(loupe); }, [this] { return record != nullptr && hasImage; },
+        callbacks);
+    undo_ = std::make_unique<UndoCommands>(window);
+    settings_ = std::make_unique<SettingsCommands>(
+        *this, GetObjectList(registry->GetFilterIndex(filterEntry)), finish_.Sequence());
+    routing_ = std::make_unique<ControlEventRouter>(window);
+    keys_ = std::make_unique<MainWindowKeys>(
+        window, *view_, [this] { OnOK(); }, [this] { Cancel(); });
+    notifications_ = std::make_unique<PreviewNotificationRouter>(window, *routing_, *view_);
+}
+
+// The window's commands and notifications go straight to the collaborator that handles them.
+void RIRHostDialog::BindCommandEvents()
+{
+    PreviewNotificationRouter* notifications = notifications_.get();
+    Bind(wxEVT_COMMAND_ENTER, &PreviewNotificationRouter::OnNavigatorNotify, notifications,
+         RIRHostDialogId::NavigatorNotify);
+    Bind(wxEVT_COMMAND_ENTER, &PreviewNotificationRouter::OnControlPanelNotify, notifications,
+         RIRHostDialogId::ControlPanel);
+    Bind(wxEVT_COMMAND_ENTER, &PreviewNotificationRouter::OnControlPointEvent, notifications,
+         RIRHostDialogId::ControlPointEvent);
+    Bind(wxEVT_COMMAND_ENTER, &PreviewNotificationRouter::OnPreviewNotify, notifications,
+         RIRHostDialogId::MainPreview);
+    Bind(wxEVT_CHAR_HOOK, &MainWindowKeys::OnCharHook, keys_.get());
+    Bind(wxEVT_IDLE, &MainWindowKeys::KeepKeyboardFocus, keys_.get());
+
+    ViewCommands* view = view_.get();
+    Bind(wxEVT_MENU, &ViewCommands::OnZoom, view, RIRHostDialogId::ZoomFit, RIRHostDialogId::Zoom100);
+    Bind(wxEVT_MENU, &ViewCommands::OnPreviewMode, view, RIRHostDialogId::PreviewModeA,
+         RIRHostDialogId::PreviewModeZ);
+    Bind(wxEVT_MENU, &ViewCommands::OnLogFileName, view, RIRHostDialogId::LogFileName);
+    Bind(wxEVT_MENU, &ViewCommands::OnTogglePreview, view, RIRHostDialogId::TogglePreview);
+    Bind(wxEVT_MENU, &ViewCommands::OnToggleFullScreen, view, RIRHostDialogId::FullScreen);
+    Bind(wxEVT_MENU, &ViewCommands::OnToggleSliderSet, view, RIRHostDialogId::SliderSet);
+
+    // The point commands take no event.
+    const auto command = [this](int id, void (ControlPointOperations::*operation)())
+    {
+        Bind(
+            wxEVT_MENU, [points = points_.get(), operation](wxCommandEvent&) { (points->*operation)(); }, id);
+    };
+    command(RIRHostDialogId::SelectAll, &ControlPointOperations::SelectAllControlPoints);
+    command(RIRHostDialogId::Duplicate, &ControlPointOperations::DuplicateSelectedControlPoints);
+    command(RIRHostDialogId::Group, &ControlPointOperations::GroupSelectedControlPoints);
+    command(RIRHostDialogId::Ungroup, &ControlPointOperations::UngroupSelectedControlPoints);
+    command(RIRHostDialogId::CopyPoint, &ControlPointOperations::CopyActiveControlPoint);
+    command(RIRHostDialogId::PastePoint, &ControlPointOperations::ArmPasteTool);
+    command(RIRHostDialogId::ToggleAllEffects, &ControlPointOperations::ToggleAllEffects);
+    Bind(wxEVT_MENU, &UndoCommands::OnUndo, undo_.get(), RIRHostDialogId::Undo);
+    Bind(wxEVT_MENU, &UndoCommands::OnRedo, undo_.get(), RIRHostDialogId::Redo);
+    // Arms the add tool as its button does; its loupe takes a nameless tool, whose presses reach
+    // no handler.
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) { tools_->ArmPlacement(filterEntry + ".BtnAddOrreryCP", wxString()); },
+        RIRHostDialogId::AddPointTool);
+
+    // The button row sends button clicks; the same commands also arrive as menu commands.
+    SettingsCommands* settings = settings_.get();
+    for (const int id : {RIRHostDialogId::Settings, RIRHostDialogId::Preferences})
+    {
+        Bind(wxEVT_BUTTON, &SettingsCommands::OnSettings, settings, id);
+        Bind(wxEVT_MENU, &SettingsCommands::OnSettings, settings, id);
+    }
+    Bind(wxEVT_BUTTON, &SettingsCommands::OnHelp, settings, RIRHostDialogId::Help);
+    Bind(wxEVT_MENU, &SettingsCommands::OnHelp, settings, RIRHostDialogId::Help);
+    Bind(wxEVT_COMMAND_ENTER, &SettingsCommands::OnShowUpdateNotification, settings,
+         RIRHostDialogId::UpdateAvailable);
+    Bind(wxEVT_END_PROCESS, &SettingsCommands::OnUpdateCheckerEnded, settings);
+}
+
+void RIRHostDialog::OnControlEvent(wxCommandEvent& event)
+{
+    const auto found = controlIdNames.find(event.GetId());
+    if (found != controlIdNames.end())
+        routing_->RouteControlEvent(event, found->second);
+}
+
+// The lists exist, and have this window as their listener, before the points do.
+void RIRHostDialog::OnPreviewUpdate(PreviewChildObjectList* source, PreviewChildEvent* event,
+                                    PreviewChildObject* child, wxRect* rect)
+{
+    if (notifications_)
+        notifications_->OnPreviewUpdate(source, event, child, rect);
+}
+
+void RIRHostDialog::ApplyImageSettings(std::int32_t imageIndex)
+{
+    if (!HasFilter() || imageIndex < 0 || imageIndex >= GetImageCount() || images == nullptr ||
+        static_cast<std::size_t>(imageIndex) >= images->size())
+        return;
+    if (const ParameterBlock* block = (*images)[static_cast<std::size_t>(imageIndex)]->settingsBlock)
+        // The block was made by this run's store; a refused one leaves the store as it was.
+        static_cast<void>(store->ApplyBlock(block, true));
+    points_->ShowImageControlPoints();
+    settingsHeldFor = imageIndex;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <wx/event.h>
+
+#include "mainwindow/MainWindowParts.h"
+#include "preview/PreviewCodes.h"
+#include "preview/PreviewGeometry.h"
+
+struct HostCallbacks;
+class wxWindow;
+
+// The view's commands, from accelerators and the preview's notices: the zoom, the panel's tool,
+// full screen, the slider set, the side panels and the preview switch.
+class ViewCommands
+{
+public:
+    // sidePanels: what Tab hides so that the preview takes the whole window; the first one's
+    // visibility decides. imageShown: whether an image is on display for the log.
+    ViewCommands(MainWindowParts parts, std::vector<wxWindow*> sidePanels,
+                 std::function<void(bool loupe)> showNavigatorAsLoupe, std::function<bool()> imageShown,
+                 const HostCallbacks* callbacks);
+
+    void OnZoom(wxCommandEvent& event);
+    // A, H and Z: the arrow, the hand, and the zoom tool, whose direction flips on each press.
+    void OnPreviewMode(wxCommandEvent& event);
+    // Leaving full screen, the size is set once to the smallest so that the layout is computed anew.
+    void OnToggleFullScreen(wxCommandEvent& event);
+    void OnToggleSliderSet(wxCommandEvent& event);
+    void OnTogglePreview(wxCommandEvent& event);
+    void OnLogFileName(wxCommandEvent& event);
+    // Tab: the preview takes the whole window, or gives the side elements back.
+    void ToggleSidePanels();
+    // The panel shows the preview's new zoom; below 100 % the navigator is a loupe.
+    void OnPreviewZoomChanged(PreviewZoomMode mode, const ZoomFraction& zoom);
+
+private:
+    MainWindowParts parts_;
+    std::vector<wxWindow*> sidePanels_;
+    std::function<void(bool loupe)> showNavigatorAsLoupe_;
+    std::function<bool()> imageShown_;
+    const HostCallbacks* callbacks_;
+};
