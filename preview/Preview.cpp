@@ -67,30 +67,28 @@ Preview::Preview(wxWindow* parent, const PreviewOptions& options)
                                                                  .threadManager = options.threadManager,
                                                                  .fullImageSet = options.fullImageSet,
                                                                  .bitmapHelper = bitmapHelper_.get()}),
-      filterRect_(RecordFilterRect(options.record)), imageSize_(RecordImageSize(options.record)),
-      viewMode_(options.viewMode), split_(IsSplitView(options.viewMode)),
-      separatorHandle_(options.separatorHandle),
-      ownObjects_(std::make_shared<PreviewChildObjectList>(0, wxString())), framed_(options.framed),
-      zoomMode_(options.zoomMode), title_(options.title), secondTitle_(options.secondTitle)
+      viewport_(options.viewMode, options.zoomMode, options.framed), separatorHandle_(options.separatorHandle),
+      ownObjects_(std::make_shared<PreviewChildObjectList>(0, wxString())), title_(options.title),
+      secondTitle_(options.secondTitle)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    autoSplit_ = imageSize_.x > imageSize_.y ? PreviewViewMode::Stacked : PreviewViewMode::SideBySide;
-    hasImage_ = imageSize_.x >= 1 && imageSize_.y >= 1;
-    showTitle_ = framed_ && !title_.empty();
-    showSecondTitle_ = showTitle_ && !secondTitle_.empty();
+    viewport_.SetImage(RecordFilterRect(options.record), RecordImageSize(options.record));
+    const bool titleShown = options.framed && !title_.empty();
+    viewport_.SetTitlesShown(titleShown, titleShown && !secondTitle_.empty());
     title_ = ShortenTitle(title_);
-    if (framed_ && options.skin >= 0 && options.skin <= 2)
+    if (options.framed && options.skin >= 0 && options.skin <= 2)
         ApplySkin(options.skin, true);
 
     UpdateViewSize();
-    SnapZoom(options.zoom.num, options.zoom.den);
+    viewport_.SnapZoom(options.zoom.num, options.zoom.den);
     const PreviewArt& art = GetPreviewArt();
     MakeAlphaBitmap(zoomLabelCap_, art.zoomLabelCap, 1.0);
     MakeAlphaBitmap(zoomLabelFill_, art.zoomLabelFill, 1.0);
 
-    SetViewCentreAt(wxPoint(0, 0), 0);
+    viewport_.SetViewCentreAt(wxPoint(0, 0), 0, GetClientSize());
+    FollowLayout();
     grid_.SetHasMask(maskFilter_ || (record_ && (record_->haveMask || record_->imageCase == 4)));
-    grid_.Start(zoomDen_, hasImage_);
+    grid_.Start(viewport_.GetZoomDen(), viewport_.HasImage());
     Rebuild(false);
     if (grid_.HasMask())
         checkerBrush_ = MakeCheckerBrush();
@@ -102,10 +100,10 @@ Preview::Preview(wxWindow* parent, const PreviewOptions& options)
             list->AddListener(this);
         }
     ownObjects_->AddListener(this);
-    if (hasImage_)
+    if (viewport_.HasImage())
     {
         CreateSeparator();
-        separatorView_ = IsSeparatorView(viewMode_);
+        viewport_.FollowSeparatorView();
     }
 
     handleVertical_ = wxBitmap(art.handleVertical);
@@ -132,16 +130,15 @@ Preview::~Preview()
 
 void Preview::CreateSeparator()
 {
-    const bool horizontal = viewMode_ == PreviewViewMode::SeparatorHorizontal;
-    const wxPoint start =
-        horizontal ? wxPoint(imageArea_.width, imageArea_.height / 2) : wxPoint(imageArea_.width / 2, 0);
-    const wxPoint end =
-        horizontal ? wxPoint(0, imageArea_.height / 2) : wxPoint(imageArea_.width / 2, imageArea_.height);
+    const bool horizontal = viewport_.GetViewMode() == PreviewViewMode::SeparatorHorizontal;
+    const wxRect area = viewport_.GetImageArea();
+    const wxPoint start = horizontal ? wxPoint(area.width, area.height / 2) : wxPoint(area.width / 2, 0);
+    const wxPoint end = horizontal ? wxPoint(0, area.height / 2) : wxPoint(area.width / 2, area.height);
     const wxSize handle = separatorHandle_ ? edgeHandleTop_.GetSize() : wxSize(-1, -1);
     const wxSize size = handle.IsFullySpecified() && handle.x > 0 ? handle : wxSize(-1, -1);
-    auto* separator = new PreviewSeparator(ownObjects_.get(), filterRect_, GetFont(), imageArea_,
+    auto* separator = new PreviewSeparator(ownObjects_.get(), viewport_.GetFilterRect(), GetFont(), area,
                                            GetClientSize(), start, end, false, size.x, size.y);
-    separator->SetScale(printFactor_);
+    separator->SetScale(viewport_.GetPrintFactor());
 }
 
 void Preview::DeleteSeparator()
@@ -171,9 +168,9 @@ void Preview::SetFilter(FilterObjectPreview* filter, FullImageBufferSet* fullIma
 void Preview::GetZoom(int* num, int* den) const
 {
     if (num)
-        *num = zoomNum_;
+        *num = viewport_.GetZoomNum();
     if (den)
-        *den = zoomDen_;
+        *den = viewport_.GetZoomDen();
 }
 
 void Preview::SetTool(PreviewTool tool)
@@ -210,8 +207,8 @@ void Preview::NotifyPanelButton()
 
 void Preview::NotifyZoom()
 {
-    ZoomFraction fraction{zoomNum_, zoomDen_};
-    Notify(PreviewNotifyCode::ZoomChanged, static_cast<long>(zoomMode_), &fraction);
+    ZoomFraction fraction{viewport_.GetZoomNum(), viewport_.GetZoomDen()};
+    Notify(PreviewNotifyCode::ZoomChanged, static_cast<long>(viewport_.GetZoomMode()), &fraction);
 }
 
 namespace
@@ -234,12 +231,12 @@ bool TilePixel(const PreviewBlockGrid::TileList& tiles, wxPoint point, uint16_t*
 
 bool Preview::GetOriginalPixel(wxPoint point, uint16_t* values)
 {
-    return visibleRect_.Contains(point) && TilePixel(grid_.GetTiles(), point, values, false);
+    return viewport_.GetVisibleRect().Contains(point) && TilePixel(grid_.GetTiles(), point, values, false);
 }
 
 bool Preview::GetFilteredPixel(wxPoint point, uint16_t* values)
 {
-    return visibleRect_.Contains(point) && TilePixel(grid_.GetTiles(), point, values, true);
+    return viewport_.GetVisibleRect().Contains(point) && TilePixel(grid_.GetTiles(), point, values, true);
 }
 
 wxColour Preview::GetInheritedBackground() const
@@ -272,19 +269,6 @@ void Preview::SetWorkingProgress(double progress)
     Refresh(false);
 }
 
-PreviewViewInfo Preview::GetViewInfo(int flags) const
-{
-    PreviewViewInfo info;
-    info.filterRect_ = filterRect_;
-    info.visibleRect_ = visibleRect_;
-    info.offset_ = offset_;
-    info.zoomNum_ = zoomNum_;
-    info.zoomDen_ = zoomDen_;
-    info.printFactor_ = printFactor_;
-    info.flags_ = flags;
-    return info;
-}
-
 void Preview::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event, PreviewChildObject* child,
                               wxRect*)
 {
@@ -294,7 +278,7 @@ void Preview::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event,
     if (type == Added && captured_ && !hoverObject_ && child)
     {
         hoverObject_ = child;
-        child->OnLeftDown(pressPoint_ - (pressOnFirstSide_ ? imageArea_ : secondArea_).GetTopLeft(),
+        child->OnLeftDown(pressPoint_ - viewport_.SideOrigin(pressOnFirstSide_),
                           GetViewInfo(event->GetFlags()), this, currentObject_ != nullptr);
     }
     if (type == Removed && child == hoverObject_)
@@ -320,20 +304,19 @@ void Preview::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event,
 
 bool Preview::AcceptsFocusFromKeyboard() const
 {
-    return AcceptsFocus() &&
-           (visibleRect_.width < filterRect_.width || visibleRect_.height < filterRect_.height);
+    return AcceptsFocus() && viewport_.CanPan();
 }
 
 void Preview::Rebuild(bool full)
 {
-    if (!hasImage_)
+    if (!viewport_.HasImage())
         return;
-    grid_.Rebuild({.filterRect = filterRect_,
-                   .visibleRect = visibleRect_,
-                   .imageSize = imageSize_,
-                   .zoomNum = zoomNum_,
-                   .zoomDen = zoomDen_,
-                   .printFactor = printFactor_,
+    grid_.Rebuild({.filterRect = viewport_.GetFilterRect(),
+                   .visibleRect = viewport_.GetVisibleRect(),
+                   .imageSize = viewport_.GetImageSize(),
+                   .zoomNum = viewport_.GetZoomNum(),
+                   .zoomDen = viewport_.GetZoomDen(),
+                   .printFactor = viewport_.GetPrintFactor(),
                    .colourView = colourView_},
                   full);
     UpdateVisibleTiles();
@@ -349,6 +332,7 @@ void Preview::InvalidateBuffers(bool refresh)
 
 void Preview::UpdateVisibleTiles()
 {
-    const bool known = viewMode_ >= PreviewViewMode::Original && viewMode_ <= PreviewViewMode::SeparatorKept;
-    grid_.RenderVisible(visibleRect_, known, known && viewMode_ != PreviewViewMode::Original);
+    const PreviewViewMode mode = viewport_.GetViewMode();
+    const bool known = mode >= PreviewViewMode::Original && mode <= PreviewViewMode::SeparatorKept;
+    grid_.RenderVisible(viewport_.GetVisibleRect(), known, known && mode != PreviewViewMode::Original);
 }

@@ -8,6 +8,7 @@
 #include "preview/PreviewTileOwner.h"
 #include "preview/PreviewUpdateListener.h"
 #include "preview/PreviewViewInfo.h"
+#include "preview/PreviewViewport.h"
 
 #include <list>
 #include <memory>
@@ -48,39 +49,36 @@ public:
     // Filtered blocks become stale; tiles keep showing them until new ones arrive.
     void InvalidateBuffers(bool refresh);
 
-    wxRect GetFilterRect() const { return filterRect_; }
-    wxRect GetVisibleRect() const { return visibleRect_; }
-    bool HasImage() const { return hasImage_; }
+    // The zoom, the visible rectangle and the image areas.
+    const PreviewViewport& Viewport() const { return viewport_; }
+    wxRect GetFilterRect() const { return viewport_.GetFilterRect(); }
+    wxRect GetVisibleRect() const { return viewport_.GetVisibleRect(); }
+    wxRect GetImageArea() const { return viewport_.GetImageArea(); }
+    PreviewViewInfo GetViewInfo(int flags) const { return viewport_.GetViewInfo(flags); }
 
     // Zoom and view.
     void BuildZoomSteps();
     void SetZoom(int num, int den, double printScale);
     void GetZoom(int* num, int* den) const;
-    PreviewZoomMode GetZoomMode() const { return zoomMode_; }
+    PreviewZoomMode GetZoomMode() const { return viewport_.GetZoomMode(); }
     void SetZoomMode(PreviewZoomMode mode);
-    const std::vector<ZoomFraction>& GetZoomSteps() const { return zoomSteps_; }
-    int FindZoomStep(int num, int den) const;
     void ZoomToFit();
     void ZoomTo100(double x, double y);
     void ToggleFitAt(wxPoint imagePoint);
     void ZoomStep(int steps, double x, double y);
     void ZoomToRect(wxPoint a, wxPoint b);
-    wxRealPoint WindowToImage(wxPoint sideLocal) const;
     void SetViewCentre(wxRealPoint centre, int flags);
-    void SetViewCentreAt(wxPoint point, int flags);
-    wxRealPoint GetViewCentre() const;
+    wxRealPoint GetViewCentre() const { return viewport_.GetViewCentre(); }
     void CentreOn(wxRealPoint centre, int flags);
     wxRect CentreOnRect(const wxRect& r);
     void SetMarkPoint(wxPoint point, bool centre);
     void UpdateViewSize();
     void SetViewMode(PreviewViewMode mode);
-    PreviewViewMode GetViewMode() const { return viewMode_; }
+    PreviewViewMode GetViewMode() const { return viewport_.GetViewMode(); }
     void ToggleSplitOrientation();
     void SetColourView(int colourView);
     void RefreshImageArea();
     void RefreshImageRect(const wxRect& r) override;
-    wxRect GetImageArea() const { return imageArea_; }
-    wxRect GetSecondArea() const { return secondArea_; }
 
     // Tools; the mask holds PreviewModifier bits.
     void SetTool(PreviewTool tool);
@@ -120,23 +118,20 @@ public:
     void OnPreviewUpdate(PreviewChildObjectList* source, PreviewChildEvent* event, PreviewChildObject* child,
                          wxRect* rect) override;
     bool AcceptsFocusFromKeyboard() const override;
-    PreviewViewInfo GetViewInfo(int flags) const;
     PreviewSeparator* GetSeparator() const;
 
     // Mouse tools.
     void DispatchToTool(wxEventType type, const wxPoint& windowPoint, int mask);
     // After changes made elsewhere: the tool, the cursor and the hovered object follow the pointer.
     void RefreshPointer();
-    // 4 on the separator (it becomes the hovered object), else 0.
-    int HitTestSeparator(const wxPoint& sideLocal, const PreviewViewInfo& info);
-    // 3 on a visible object (the topmost hit becomes the hovered object), else 0.
-    int HitTestObjects(const wxPoint& sideLocal, const PreviewViewInfo& info);
-    // 2 on an image area, 6 on the swap button, 1 elsewhere in the window, 0 outside.
-    int HitTestArea(const wxPoint& windowPoint) const;
+    // Separator when on the separator (it becomes the hovered object), else Outside.
+    PreviewPart HitTestSeparator(const wxPoint& sideLocal, const PreviewViewInfo& info);
+    // Object when on a visible object (the topmost hit becomes the hovered object), else Outside.
+    PreviewPart HitTestObjects(const wxPoint& sideLocal, const PreviewViewInfo& info);
+    PreviewPart HitTestArea(const wxPoint& windowPoint) const;
     wxPoint ToSideLocal(const wxPoint& windowPoint) const;
     // PreviewCursor::Object leaves the cursor to an object.
     void SetCursorId(PreviewCursor id);
-    bool CanPan() const;
     void UpdateRubberBand(const wxPoint& windowPoint);
     bool IsCaptured() const { return captured_; }
 
@@ -162,17 +157,8 @@ private:
     void Rebuild(bool full);
     void UpdateVisibleTiles();
 
-    // Geometry.
-    void SnapZoom(int num, int den);
-    void SetPrintFactor(int num, int den, double factor);
-    int GetFitFactor() const;
-    int GetMaxZoomOutFactor() const;
-    void LayoutAreas();
-    SplitLayout GetSplitLayout() const;
-    wxSize GetFrameThickness() const;
-    int GetTitleShift() const;
-    ViewPlacement GetPlacement() const { return {visibleRect_, offset_}; }
-    double PrintFactorOrZero() const { return zoomMode_ == PreviewZoomMode::PrintSize ? printFactor_ : 0; }
+    // What follows a new layout of the areas: the separator, the loupe and the frame pieces.
+    void FollowLayout();
     void NotifyZoom();
     // White and light grey squares of 8 pixels under transparent parts.
     static std::unique_ptr<wxBrush> MakeCheckerBrush();
@@ -183,19 +169,18 @@ private:
     void OnMouse(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     int MouseMask(const wxMouseEvent& event) const;
-    bool OnFirstSide(const wxPoint& windowPoint) const;
     wxPoint PressPointLocal() const;
     wxPoint ImagePointAt(const wxPoint& windowPoint) const;
     wxPoint LoupePoint(const wxPoint& windowPoint) const;
     void TellLoupe(wxPoint point);
     void Wheel(wxMouseEvent& event);
     void RightPress(const wxPoint& position, int mask);
-    int PartAt(const wxPoint& windowPoint, const PreviewViewInfo& info);
+    PreviewPart PartAt(const wxPoint& windowPoint, const PreviewViewInfo& info);
     // A notification to the parent, handled before this returns; clientData lives only that long.
     void Notify(PreviewNotifyCode code, long extra = 0, void* clientData = nullptr,
                 const wxString& text = wxString());
     bool ObjectTakesPress() const;
-    void UpdateSwapHover(int part);
+    void UpdateSwapHover(PreviewPart part);
     void PointerTool(wxEventType type, const wxPoint& windowPoint, int mask);
     void PointerHover(const wxPoint& local, const wxPoint& windowPoint, const PreviewViewInfo& info);
     void PressOnObject(const wxPoint& local, const PreviewViewInfo& info);
@@ -228,38 +213,24 @@ private:
     void LayoutWorkingIndicator();
     void DrawWorkingIndicator(wxDC& dc, wxSize area);
     wxFont WorkingFont(wxString* text) const;
-    wxRect GetFrameRect() const;
+    wxSize FrameThickness() const;
 
-    double printFactor_ = 1.0;
     FilterObjectPreview* maskFilter_;
     FilterRecord* record_;
     std::shared_ptr<BitmapHelperWin> bitmapHelper_;
     PreviewBlockGrid grid_;
-    wxRect filterRect_;
-    wxSize imageSize_;
-    wxSize viewSize_;
-    wxRect imageArea_, secondArea_;
-    wxPoint offset_;
-    wxRect visibleRect_;
+    PreviewViewport viewport_;
     wxSize printResolution_{300, 300};
     int printUnit_ = 0;
     wxBitmap rulerLeft_, rulerRight_, rulerFill_;
-    int zoomNum_ = 1, zoomDen_ = 1;
     PreviewTool tool_ = PreviewTool::Hand, activeTool_ = PreviewTool::Hand;
     wxCursor customCursor_, customCursorOutside_;
     wxString customToolName_;
-    PreviewViewMode viewMode_;
-    bool split_;
-    PreviewViewMode autoSplit_ = PreviewViewMode::SideBySide; // the orientation of SplitByShape
     bool separatorHandle_;
     std::unique_ptr<wxBrush> checkerBrush_;
     std::vector<PreviewChildObjectList*> objectLists_;
-    bool separatorView_ = false;
     std::shared_ptr<PreviewChildObjectList> ownObjects_;
     Navigator* loupe_ = nullptr;
-    bool framed_;
-    int frameBorder_ = 3;
-    bool showTitle_ = false, showSecondTitle_ = false;
     wxString printLabel_;
     int colourView_ = 0;
 
@@ -271,15 +242,12 @@ private:
     wxRect frameStrips_[8];
     wxBitmap titleBitmap_, titlePanel_;
     wxSize titlePanelSize_;
-    wxRect swapButtonRect_;
     wxBitmap gapCaps_[4];
     wxImage gapGradientV_, gapGradientH_;
     wxBitmap edgeHandleTop_, edgeHandleTopHot_, edgeHandleSide_, edgeHandleSideHot_;
     wxBitmap swapButton_, swapButtonHot_;
     wxBitmap handleVertical_, handleVerticalHot_, handleSlanted_, handleSlantedHot_;
 
-    PreviewZoomMode zoomMode_;
-    std::vector<ZoomFraction> zoomSteps_;
     wxString title_, secondTitle_;
     wxPoint markPoint_{0, 0};
     wxBitmap zoomLabelCap_, zoomLabelFill_;
@@ -291,7 +259,6 @@ private:
     bool working_ = false;
     wxString workingText_;
     double workingProgress_ = -1.0;
-    bool hasImage_ = false;
 
     wxDECLARE_EVENT_TABLE();
 };

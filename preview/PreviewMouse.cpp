@@ -24,14 +24,6 @@ using enum PreviewTool;
 namespace
 {
 
-// Parts under the pointer.
-constexpr int AreaOutside = 0;
-constexpr int AreaWindow = 1;
-constexpr int AreaImage = 2;
-constexpr int PartObject = 3;
-constexpr int PartSeparator = 4;
-constexpr int AreaSwapButton = 6;
-
 // Flags of CentreOn: keep the view inside the image and follow with the navigator.
 constexpr int CentreFlags = 0x900;
 
@@ -53,49 +45,26 @@ int Preview::MouseMask(const wxMouseEvent& event) const
            (event.ControlDown() ? ModifierBit(Control) : 0) | (keyState_ & ModifierBit(Space));
 }
 
-bool Preview::OnFirstSide(const wxPoint& windowPoint) const
-{
-    if (!split_)
-        return true;
-    const int half = framed_ ? frameBorder_ / 2 : 0;
-    const bool sideBySide =
-        viewMode_ == PreviewViewMode::SideBySide ||
-        (viewMode_ == PreviewViewMode::SplitByShape && autoSplit_ == PreviewViewMode::SideBySide);
-    const bool stacked =
-        viewMode_ == PreviewViewMode::Stacked ||
-        (viewMode_ == PreviewViewMode::SplitByShape && autoSplit_ == PreviewViewMode::Stacked);
-    if (sideBySide)
-        return windowPoint.x < secondArea_.x - half;
-    if (stacked)
-        return windowPoint.y < secondArea_.y - half;
-    return true;
-}
-
 wxPoint Preview::ToSideLocal(const wxPoint& windowPoint) const
 {
-    const bool first = captured_ ? pressOnFirstSide_ : OnFirstSide(windowPoint);
-    return windowPoint - (first ? imageArea_ : secondArea_).GetTopLeft();
+    const bool first = captured_ ? pressOnFirstSide_ : viewport_.OnFirstSide(windowPoint);
+    return windowPoint - viewport_.SideOrigin(first);
 }
 
 wxPoint Preview::PressPointLocal() const
 {
-    return pressPoint_ - (pressOnFirstSide_ ? imageArea_ : secondArea_).GetTopLeft();
+    return pressPoint_ - viewport_.SideOrigin(pressOnFirstSide_);
 }
 
 wxPoint Preview::ImagePointAt(const wxPoint& windowPoint) const
 {
-    return ImagePointOf(ToSideLocal(windowPoint), offset_, zoomNum_, zoomDen_, visibleRect_.GetTopLeft());
-}
-
-bool Preview::CanPan() const
-{
-    return visibleRect_.width < filterRect_.width || visibleRect_.height < filterRect_.height;
+    return viewport_.ImagePointOf(ToSideLocal(windowPoint));
 }
 
 void Preview::SetActiveTool(int mask)
 {
     const PreviewTool before = activeTool_;
-    activeTool_ = PickActiveTool(tool_, activeTool_, zoomMode_ == PreviewZoomMode::Fit, mask, captured_);
+    activeTool_ = PickActiveTool(tool_, activeTool_, viewport_.GetZoomMode() == PreviewZoomMode::Fit, mask, captured_);
     const wxPoint pointer = PointerPosition(*this);
     if (activeTool_ != before && hoverObject_)
     {
@@ -130,7 +99,7 @@ void Preview::RefreshPointer()
 
 wxPoint Preview::LoupePoint(const wxPoint& windowPoint) const
 {
-    return HitTestArea(windowPoint) == AreaImage ? ImagePointAt(windowPoint) : wxPoint(-1, -1);
+    return HitTestArea(windowPoint) == PreviewPart::Image ? ImagePointAt(windowPoint) : wxPoint(-1, -1);
 }
 
 void Preview::TellLoupe(wxPoint point)
@@ -148,7 +117,7 @@ void Preview::OnMouse(wxMouseEvent& event)
     {
         SetActiveTool(mask);
         pressPoint_ = position;
-        pressOnFirstSide_ = OnFirstSide(position);
+        pressOnFirstSide_ = viewport_.OnFirstSide(position);
         pressCentre_ = GetViewCentre();
         altAtPress_ = event.AltDown();
         shiftAtPress_ = event.ShiftDown();
@@ -211,7 +180,7 @@ void Preview::OnMouse(wxMouseEvent& event)
     else if (type == wxEVT_LEFT_DCLICK)
     {
         // The margin around the picture is no place to zoom at.
-        if (HitTestArea(position) == AreaImage)
+        if (HitTestArea(position) == PreviewPart::Image)
             ToggleFitAt(ImagePointAt(position));
     }
     else if (type == wxEVT_MOUSEWHEEL)
@@ -222,7 +191,7 @@ void Preview::OnMouse(wxMouseEvent& event)
 
 void Preview::Wheel(wxMouseEvent& event)
 {
-    if (!CanPan())
+    if (!viewport_.CanPan())
     {
         // An image that fits leaves the wheel to the windows around it.
         event.ResumePropagation(65);
@@ -232,7 +201,7 @@ void Preview::Wheel(wxMouseEvent& event)
     const int steps = TakeWheelSteps(wheelRemainder_, event.GetWheelRotation(), event.GetWheelDelta());
     if (steps == 0)
         return;
-    const double speed = WheelSpeed(zoomNum_, zoomDen_, event.ShiftDown());
+    const double speed = WheelSpeed(viewport_.GetZoomNum(), viewport_.GetZoomDen(), event.ShiftDown());
     wxRealPoint centre = GetViewCentre();
     if (event.ControlDown())
         centre.x -= steps * speed;
@@ -252,12 +221,12 @@ void Preview::OnCaptureLost(wxMouseCaptureLostEvent&)
 void Preview::RightPress(const wxPoint& position, int mask)
 {
     const PreviewViewInfo info = GetViewInfo(mask);
-    if (HitTestObjects(ToSideLocal(position), info) == PartObject)
+    if (HitTestObjects(ToSideLocal(position), info) == PreviewPart::Object)
     {
         DispatchToTool(wxEVT_RIGHT_DOWN, position, mask);
         return;
     }
-    const bool onImage = HitTestArea(position) == AreaImage;
+    const bool onImage = HitTestArea(position) == PreviewPart::Image;
     wxPoint point = ImagePointAt(position);
     if (!HasCapture())
         CaptureMouse();
@@ -266,21 +235,21 @@ void Preview::RightPress(const wxPoint& position, int mask)
     Notify(PreviewNotifyCode::RightPress, onImage ? 1 : 0, &point);
 }
 
-int Preview::HitTestSeparator(const wxPoint& sideLocal, const PreviewViewInfo& info)
+PreviewPart Preview::HitTestSeparator(const wxPoint& sideLocal, const PreviewViewInfo& info)
 {
-    if (!separatorView_)
-        return 0;
+    if (!viewport_.IsSeparatorView())
+        return PreviewPart::Outside;
     PreviewSeparator* separator = GetSeparator();
     if (separator && separator->HitTest(sideLocal, info, separator == currentObject_))
     {
         hoverObject_ = separator;
-        return PartSeparator;
+        return PreviewPart::Separator;
     }
     hoverObject_ = nullptr;
-    return 0;
+    return PreviewPart::Outside;
 }
 
-int Preview::HitTestObjects(const wxPoint& sideLocal, const PreviewViewInfo& info)
+PreviewPart Preview::HitTestObjects(const wxPoint& sideLocal, const PreviewViewInfo& info)
 {
     // The last hit is the topmost drawn.
     PreviewChildObject* hit = nullptr;
@@ -289,24 +258,20 @@ int Preview::HitTestObjects(const wxPoint& sideLocal, const PreviewViewInfo& inf
             if (child->IsVisible() && child->HitTest(sideLocal, info, child == currentObject_))
                 hit = child;
     hoverObject_ = hit;
-    return hit ? PartObject : 0;
+    return hit ? PreviewPart::Object : PreviewPart::Outside;
 }
 
-int Preview::HitTestArea(const wxPoint& windowPoint) const
+PreviewPart Preview::HitTestArea(const wxPoint& windowPoint) const
 {
-    if (imageArea_.Contains(windowPoint) || (split_ && secondArea_.Contains(windowPoint)))
-        return AreaImage;
-    if (split_ && swapButtonRect_.Contains(windowPoint))
-        return AreaSwapButton;
-    return GetClientRect().Contains(windowPoint) ? AreaWindow : AreaOutside;
+    return viewport_.HitTestArea(windowPoint, GetClientRect());
 }
 
-int Preview::PartAt(const wxPoint& windowPoint, const PreviewViewInfo& info)
+PreviewPart Preview::PartAt(const wxPoint& windowPoint, const PreviewViewInfo& info)
 {
     const wxPoint local = ToSideLocal(windowPoint);
-    if (const int part = HitTestSeparator(local, info))
+    if (const PreviewPart part = HitTestSeparator(local, info); part != PreviewPart::Outside)
         return part;
-    if (const int part = HitTestObjects(local, info))
+    if (const PreviewPart part = HitTestObjects(local, info); part != PreviewPart::Outside)
         return part;
     return HitTestArea(windowPoint);
 }
@@ -352,11 +317,11 @@ void Preview::SetCursorId(PreviewCursor id)
 
 void Preview::UpdateRubberBand(const wxPoint& windowPoint)
 {
-    const RubberBand band = MakeRubberBand(PressPointLocal(), ToSideLocal(windowPoint), imageArea_.GetSize());
+    const RubberBand band = MakeRubberBand(PressPointLocal(), ToSideLocal(windowPoint), viewport_.GetImageArea().GetSize());
     wxRect changed = rubberRect_.Union(band.rect);
     rubberRect_ = band.rect;
     SetCursorId(band.sign > 0 ? PreviewCursor::BandFalling : PreviewCursor::BandRising);
-    changed.Offset((pressOnFirstSide_ ? imageArea_ : secondArea_).GetTopLeft());
+    changed.Offset((pressOnFirstSide_ ? viewport_.GetImageArea() : viewport_.GetSecondArea()).GetTopLeft());
     RefreshRect(changed, false);
 }
 
@@ -396,15 +361,15 @@ bool Preview::ObjectTakesPress() const
     return !shiftAtPress_ || altAtPress_ || dynamic_cast<PreviewSeparator*>(hoverObject_);
 }
 
-void Preview::UpdateSwapHover(int part)
+void Preview::UpdateSwapHover(PreviewPart part)
 {
-    if (!split_)
+    if (!viewport_.IsSplit())
         return;
-    const bool hover = part == AreaSwapButton;
+    const bool hover = part == PreviewPart::SwapButton;
     if (hover != swapButtonHover_)
     {
         swapButtonHover_ = hover;
-        RefreshRect(swapButtonRect_, false);
+        RefreshRect(viewport_.GetSwapButtonRect(), false);
     }
 }
 
@@ -412,24 +377,24 @@ void Preview::UpdateSwapHover(int part)
 void Preview::PointerHover(const wxPoint& local, const wxPoint& windowPoint, const PreviewViewInfo& info)
 {
     PreviewChildObject* previous = hoverObject_;
-    const int part = PartAt(windowPoint, info);
+    const PreviewPart part = PartAt(windowPoint, info);
     UpdateSwapHover(part);
     if (hoverObject_ != previous && previous)
         previous->OnLeave(local, info, this);
     switch (part)
     {
-    case AreaImage:
-        SetCursorId(activeTool_ == Hand && CanPan() ? PreviewCursor::HandOpen : PreviewCursor::Arrow);
+    case PreviewPart::Image:
+        SetCursorId(activeTool_ == Hand && viewport_.CanPan() ? PreviewCursor::HandOpen : PreviewCursor::Arrow);
         break;
-    case PartObject:
-    case PartSeparator:
+    case PreviewPart::Object:
+    case PreviewPart::Separator:
         SetCursorId(PreviewCursor::Object);
         if (hoverObject_ == previous)
             hoverObject_->OnHover(local, info, this, hoverObject_ == currentObject_);
         else
             hoverObject_->OnEnter(local, info, this, hoverObject_ == currentObject_);
         break;
-    case AreaWindow:
+    case PreviewPart::Window:
         SetCursorId(PreviewCursor::Arrow);
         break;
     default:
@@ -458,7 +423,7 @@ void Preview::DragObject(const wxPoint& local, const wxPoint& windowPoint, const
         hoverObject_->OnDrag(local, info, this);
     else
     {
-        wxPoint offset = ImageOffsetOf(windowPoint - pressPoint_, zoomNum_, zoomDen_);
+        wxPoint offset = ImageOffsetOf(windowPoint - pressPoint_, viewport_.GetZoomNum(), viewport_.GetZoomDen());
         Notify(PreviewNotifyCode::ShiftDragMoved, 0, &offset);
         Refresh(false);
     }
@@ -489,29 +454,29 @@ void Preview::PointerTool(wxEventType type, const wxPoint& windowPoint, int mask
     {
         switch (PartAt(windowPoint, info))
         {
-        case AreaImage:
+        case PreviewPart::Image:
             if (hand)
             {
-                if (viewMode_ == PreviewViewMode::Effect)
+                if (viewport_.GetViewMode() == PreviewViewMode::Effect)
                 {
                     UpdateVisibleTiles();
                     RefreshImageArea();
                 }
-                SetCursorId(CanPan() ? PreviewCursor::HandClosed : PreviewCursor::Arrow);
+                SetCursorId(viewport_.CanPan() ? PreviewCursor::HandClosed : PreviewCursor::Arrow);
             }
             break;
-        case PartSeparator:
+        case PreviewPart::Separator:
             SetCursorId(PreviewCursor::Object);
             hoverObject_->OnLeftDown(local, info, this, hoverObject_ == currentObject_);
             break;
-        case PartObject:
+        case PreviewPart::Object:
             PressOnObject(local, info);
             break;
-        case AreaWindow:
+        case PreviewPart::Window:
             if (hand)
                 SetCursorId(PreviewCursor::Arrow);
             break;
-        case AreaSwapButton:
+        case PreviewPart::SwapButton:
             ToggleSplitOrientation();
             break;
         default:
@@ -532,7 +497,7 @@ void Preview::PointerTool(wxEventType type, const wxPoint& windowPoint, int mask
             else
             {
                 const wxPoint a =
-                    ImagePointOf(PressPointLocal(), offset_, zoomNum_, zoomDen_, visibleRect_.GetTopLeft());
+                    ImagePointOf(PressPointLocal(), viewport_.GetOffset(), viewport_.GetZoomNum(), viewport_.GetZoomDen(), viewport_.GetVisibleRect().GetTopLeft());
                 const wxPoint b = ImagePointAt(windowPoint);
                 wxRect rect(wxPoint(std::min(a.x, b.x), std::min(a.y, b.y)),
                             wxPoint(std::max(a.x, b.x), std::max(a.y, b.y)));
@@ -543,7 +508,7 @@ void Preview::PointerTool(wxEventType type, const wxPoint& windowPoint, int mask
             }
             Refresh(false);
         }
-        else if (!hoverObject_ && viewMode_ == PreviewViewMode::Effect)
+        else if (!hoverObject_ && viewport_.GetViewMode() == PreviewViewMode::Effect)
             RefreshImageArea();
         if (hoverObject_ && ObjectTakesPress())
             hoverObject_->OnLeftUp(local, info, this, hoverObject_ == currentObject_);
@@ -554,7 +519,7 @@ void Preview::PointerTool(wxEventType type, const wxPoint& windowPoint, int mask
     }
     else if (type == wxEVT_RIGHT_DOWN)
     {
-        if (HitTestSeparator(local, info) == 0 && HitTestObjects(local, info) == PartObject &&
+        if (HitTestSeparator(local, info) == PreviewPart::Outside && HitTestObjects(local, info) == PreviewPart::Object &&
             !shiftAtPress_ && !altAtPress_)
         {
             SetCursorId(PreviewCursor::Object);
@@ -569,7 +534,7 @@ void Preview::PointerTool(wxEventType type, const wxPoint& windowPoint, int mask
             UpdateRubberBand(windowPoint);
         else if (hoverObject_)
             DragObject(local, windowPoint, info);
-        else if (HitTestArea(pressPoint_) == AreaImage)
+        else if (HitTestArea(pressPoint_) == PreviewPart::Image)
         {
             if (hand)
                 Pan(windowPoint);
@@ -589,41 +554,29 @@ void Preview::StartBand(const wxPoint& local)
 
 void Preview::Pan(const wxPoint& windowPoint)
 {
-    const wxPoint d = windowPoint - pressPoint_;
-    wxRealPoint centre = pressCentre_;
-    if (zoomMode_ == PreviewZoomMode::PrintSize)
-    {
-        centre.x -= static_cast<int>(d.x * zoomDen_ / static_cast<double>(zoomNum_) / printFactor_ + 0.5);
-        centre.y -= static_cast<int>(d.y * zoomDen_ / static_cast<double>(zoomNum_) / printFactor_ + 0.5);
-    }
-    else
-    {
-        centre.x -= d.x * static_cast<double>(zoomDen_) / zoomNum_;
-        centre.y -= d.y * static_cast<double>(zoomDen_) / zoomNum_;
-    }
-    CentreOn(centre, CentreFlags);
+    CentreOn(viewport_.PanCentre(pressCentre_, windowPoint - pressPoint_), CentreFlags);
 }
 
 void Preview::ZoomTool(wxEventType type, const wxPoint& windowPoint, int mask)
 {
     const wxPoint local = ToSideLocal(windowPoint);
     const PreviewViewInfo info = GetViewInfo(mask);
-    const int area = HitTestArea(windowPoint);
+    const PreviewPart area = HitTestArea(windowPoint);
     if (type == wxEVT_LEFT_DOWN)
     {
         rubberBand_ = false;
-        if (area == AreaSwapButton)
+        if (area == PreviewPart::SwapButton)
             ToggleSplitOrientation();
     }
     else if (type == wxEVT_LEFT_UP)
     {
         hoverObject_ = nullptr;
-        if (area == AreaImage || rubberBand_)
+        if (area == PreviewPart::Image || rubberBand_)
         {
             const wxPoint press = PressPointLocal();
             if (rubberBand_ && !altAtPress_ && activeTool_ == ZoomIn)
             {
-                const wxRealPoint a = WindowToImage(press), b = WindowToImage(local);
+                const wxRealPoint a = viewport_.WindowToImage(press), b = viewport_.WindowToImage(local);
                 ZoomToRect(wxPoint(static_cast<int>(a.x), static_cast<int>(a.y)),
                            wxPoint(static_cast<int>(b.x), static_cast<int>(b.y)));
             }
@@ -634,11 +587,11 @@ void Preview::ZoomTool(wxEventType type, const wxPoint& windowPoint, int mask)
                 int direction = activeTool_ == ZoomIn ? 1 : -1;
                 if (altAtPress_)
                     direction = -direction;
-                const wxRealPoint image = WindowToImage(centre);
+                const wxRealPoint image = viewport_.WindowToImage(centre);
                 ZoomStep(direction, image.x, image.y);
             }
         }
-        else if (area == AreaWindow)
+        else if (area == PreviewPart::Window)
             SetCursorId(PreviewCursor::Arrow);
         rubberBand_ = false;
     }
@@ -648,7 +601,7 @@ void Preview::ZoomTool(wxEventType type, const wxPoint& windowPoint, int mask)
             UpdateRubberBand(windowPoint);
         else if (leftDown_)
         {
-            if (!altAtPress_ && HitTestArea(pressPoint_) == AreaImage && BandStarts(pressPoint_, windowPoint))
+            if (!altAtPress_ && HitTestArea(pressPoint_) == PreviewPart::Image && BandStarts(pressPoint_, windowPoint))
                 StartBand(local);
         }
         else
@@ -656,11 +609,11 @@ void Preview::ZoomTool(wxEventType type, const wxPoint& windowPoint, int mask)
             LeaveHover(local, info);
             UpdateSwapHover(area);
             const bool alt = HasModifier(mask, PreviewModifier::Alt);
-            if (area == AreaImage)
+            if (area == PreviewPart::Image)
                 SetCursorId((alt && activeTool_ == ZoomIn) || (!alt && activeTool_ == ZoomOut)
                                 ? PreviewCursor::ZoomOut
                                 : PreviewCursor::ZoomIn);
-            else if (area == AreaWindow)
+            else if (area == PreviewPart::Window)
                 SetCursorId(PreviewCursor::Arrow);
         }
     }
@@ -679,14 +632,14 @@ void Preview::CustomTool(wxEventType type, const wxPoint& windowPoint, int mask)
 {
     const wxPoint local = ToSideLocal(windowPoint);
     const PreviewViewInfo info = GetViewInfo(mask);
-    const int area = HitTestArea(windowPoint);
+    const PreviewPart area = HitTestArea(windowPoint);
     wxPoint point =
-        PrintImagePointOf(local, offset_, zoomNum_, zoomDen_, printFactor_, visibleRect_.GetTopLeft());
-    const long onImage = area == AreaImage ? 1 : 0;
+        PrintImagePointOf(local, viewport_.GetOffset(), viewport_.GetZoomNum(), viewport_.GetZoomDen(), viewport_.GetPrintFactor(), viewport_.GetVisibleRect().GetTopLeft());
+    const long onImage = area == PreviewPart::Image ? 1 : 0;
     if (type == wxEVT_LEFT_DOWN)
     {
         LeaveHover(local, info);
-        if (area == AreaSwapButton)
+        if (area == PreviewPart::SwapButton)
             ToggleSplitOrientation();
         Notify(PreviewNotifyCode::ToolPressed, onImage, &point, customToolName_);
         rubberBand_ = false;
@@ -709,6 +662,6 @@ void Preview::CustomTool(wxEventType type, const wxPoint& windowPoint, int mask)
     {
         LeaveHover(local, info);
         UpdateSwapHover(area);
-        SetCursorId(area == AreaImage ? PreviewCursor::Custom : PreviewCursor::CustomOutside);
+        SetCursorId(area == PreviewPart::Image ? PreviewCursor::Custom : PreviewCursor::CustomOutside);
     }
 }

@@ -44,28 +44,28 @@ void Preview::Draw(wxDC& dc, const wxRegion& update)
     const wxRect client(GetClientSize());
     // While captured the pointer is not asked for: that is a round trip to the display server.
     const bool drawAll = captured_ || client.Contains(ScreenToClient(wxGetMousePosition()));
-    const wxRect frameRect = GetFrameRect();
+    const wxRect frameRect = viewport_.GetFrameRect();
     const PreviewViewInfo view = GetViewInfo(0);
     for (wxRegionIterator it(update); it; ++it)
     {
         const wxRect r = it.GetRect();
         DrawFrame(dc, frameRect, r);
-        if (!hasImage_)
+        if (!viewport_.HasImage())
         {
             if (working_)
                 DrawWorkingIndicator(dc, client.GetSize());
             continue;
         }
-        if (split_)
+        if (viewport_.IsSplit())
         {
             DrawGap(dc, frameRect, r);
-            if (r.Intersects(secondArea_))
-                DrawSide(dc, secondArea_, false, view, drawAll);
+            if (r.Intersects(viewport_.GetSecondArea()))
+                DrawSide(dc, viewport_.GetSecondArea(), false, view, drawAll);
         }
-        if (r.Intersects(imageArea_))
-            DrawSide(dc, imageArea_, true, view, drawAll);
+        if (r.Intersects(viewport_.GetImageArea()))
+            DrawSide(dc, viewport_.GetImageArea(), true, view, drawAll);
     }
-    if (hasImage_ && separatorView_)
+    if (viewport_.HasImage() && viewport_.IsSeparatorView())
         DrawSeparatorDecoration(dc, true);
 }
 
@@ -80,14 +80,14 @@ void Preview::DrawSide(wxDC& dc, const wxRect& area, bool first, const PreviewVi
     side.DrawRectangle(0, 0, area.width, area.height);
     if (!first)
         DrawTiles(side, true);
-    else if (separatorView_)
+    else if (viewport_.IsSeparatorView())
         DrawSeparatedTiles(side);
     else
     {
         // While the hand tool drags the image, the original stands in for the effect.
-        const bool original = viewMode_ == PreviewViewMode::Original || split_ ||
+        const bool original = viewport_.GetViewMode() == PreviewViewMode::Original || viewport_.IsSplit() ||
                               (leftDown_ && !hoverObject_ && activeTool_ == PreviewTool::Hand);
-        if (original || viewMode_ == PreviewViewMode::Effect)
+        if (original || viewport_.GetViewMode() == PreviewViewMode::Effect)
             DrawTiles(side, !original);
     }
     if (first)
@@ -96,7 +96,7 @@ void Preview::DrawSide(wxDC& dc, const wxRect& area, bool first, const PreviewVi
         DrawPrintRuler(side, area.width, area.height);
     }
     DrawObjects(side, wxRect(area.GetSize()), view, drawAll);
-    if (first && separatorView_)
+    if (first && viewport_.IsSeparatorView())
         if (PreviewSeparator* separator = GetSeparator())
             separator->Draw(side, wxRect(area.GetSize()), view, separator == currentObject_,
                             separator == hoverObject_, drawAll);
@@ -111,10 +111,10 @@ void Preview::DrawSide(wxDC& dc, const wxRect& area, bool first, const PreviewVi
         side.SetPen(wxPen(*wxWHITE, 1, wxPENSTYLE_DOT));
         side.DrawRectangle(rubberRect_);
     }
-    if (first && tool_ == PreviewTool::CustomOrArrow && zoomNum_ == 1 && zoomDen_ == 1 &&
+    if (first && tool_ == PreviewTool::CustomOrArrow && viewport_.GetZoomNum() == 1 && viewport_.GetZoomDen() == 1 &&
         markPoint_ != wxPoint(-1, -1))
     {
-        const wxPoint p = markPoint_ - visibleRect_.GetTopLeft();
+        const wxPoint p = markPoint_ - viewport_.GetVisibleRect().GetTopLeft();
         side.SetPen(*wxWHITE_PEN);
         for (int s : {-1, 1})
         {
@@ -150,22 +150,22 @@ void Preview::DrawObjects(wxDC& dc, const wxRect& area, const PreviewViewInfo& v
 
 void Preview::DrawTileBitmap(wxDC& dc, PreviewTile* tile, bool effect)
 {
-    const bool print = zoomMode_ == PreviewZoomMode::PrintSize;
+    const bool print = viewport_.GetZoomMode() == PreviewZoomMode::PrintSize;
     const wxBitmap* bitmap = effect ? (print ? tile->GetRightScaledBitmap() : tile->GetRightBitmap())
                                     : (print ? tile->GetLeftScaledBitmap() : tile->GetLeftBitmap());
     if (!bitmap || !bitmap->IsOk())
         return;
-    const wxPoint d = tile->GetRect().GetTopLeft() - visibleRect_.GetTopLeft();
-    wxPoint q(FloorDiv(d.x, zoomDen_) * zoomNum_ - offset_.x, FloorDiv(d.y, zoomDen_) * zoomNum_ - offset_.y);
+    const wxPoint d = tile->GetRect().GetTopLeft() - viewport_.GetVisibleRect().GetTopLeft();
+    wxPoint q(FloorDiv(d.x, viewport_.GetZoomDen()) * viewport_.GetZoomNum() - viewport_.GetOffset().x, FloorDiv(d.y, viewport_.GetZoomDen()) * viewport_.GetZoomNum() - viewport_.GetOffset().y);
     if (print)
-        q = wxPoint(int(q.x * printFactor_), int(q.y * printFactor_));
+        q = wxPoint(int(q.x * viewport_.GetPrintFactor()), int(q.y * viewport_.GetPrintFactor()));
     dc.DrawBitmap(*bitmap, q, true);
 }
 
 void Preview::DrawTiles(wxDC& dc, bool effect)
 {
     for (const auto& tile : grid_.GetTiles())
-        if (tile->GetRect().Intersects(visibleRect_))
+        if (tile->GetRect().Intersects(viewport_.GetVisibleRect()))
             DrawTileBitmap(dc, tile.get(), effect);
 }
 
@@ -182,7 +182,7 @@ void Preview::DrawSeparatedTiles(wxDC& dc)
             continue;
         dc.SetDeviceClippingRegion(region);
         for (const auto& tile : grid_.GetTiles())
-            if (tile->GetRect().Intersects(visibleRect_))
+            if (tile->GetRect().Intersects(viewport_.GetVisibleRect()))
                 DrawTileBitmap(dc, tile.get(), side == 0);
     }
     dc.DestroyClippingRegion();
@@ -192,23 +192,23 @@ void Preview::DrawGap(wxDC& dc, const wxRect& frameRect, const wxRect& update)
 {
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(GetBackgroundColour()));
-    if (viewMode_ == PreviewViewMode::SideBySide || viewMode_ == PreviewViewMode::Stacked)
+    if (viewport_.GetViewMode() == PreviewViewMode::SideBySide || viewport_.GetViewMode() == PreviewViewMode::Stacked)
     {
-        const wxRect gap = viewMode_ == PreviewViewMode::SideBySide
-                               ? wxRect(imageArea_.GetRight() + 1, imageArea_.y, SplitGap, imageArea_.height)
-                               : wxRect(imageArea_.x, imageArea_.GetBottom() + 1, imageArea_.width, SplitGap);
+        const wxRect gap = viewport_.GetViewMode() == PreviewViewMode::SideBySide
+                               ? wxRect(viewport_.GetImageArea().GetRight() + 1, viewport_.GetImageArea().y, SplitGap, viewport_.GetImageArea().height)
+                               : wxRect(viewport_.GetImageArea().x, viewport_.GetImageArea().GetBottom() + 1, viewport_.GetImageArea().width, SplitGap);
         if (gap.Intersects(update))
             dc.DrawRectangle(gap);
         return;
     }
-    if (viewMode_ != PreviewViewMode::SplitByShape)
+    if (viewport_.GetViewMode() != PreviewViewMode::SplitByShape)
         return;
     const wxSize client = GetClientSize();
     const bool decorated = client.x - frameRect.width >= FullRoom &&
                            client.y - frameRect.height >= FullRoom && frameRect.width != 0 && skin_ >= 0;
-    const bool vertical = autoSplit_ == PreviewViewMode::SideBySide;
-    wxRect bar = vertical ? wxRect(imageArea_.GetRight() + 1, imageArea_.y, SplitGap, imageArea_.height)
-                          : wxRect(imageArea_.x, imageArea_.GetBottom() + 1, imageArea_.width, SplitGap);
+    const bool vertical = viewport_.GetAutoSplit() == PreviewViewMode::SideBySide;
+    wxRect bar = vertical ? wxRect(viewport_.GetImageArea().GetRight() + 1, viewport_.GetImageArea().y, SplitGap, viewport_.GetImageArea().height)
+                          : wxRect(viewport_.GetImageArea().x, viewport_.GetImageArea().GetBottom() + 1, viewport_.GetImageArea().width, SplitGap);
     if (!decorated)
     {
         dc.SetBrush(wxBrush(GetInheritedBackground()));
@@ -248,7 +248,7 @@ void Preview::DrawGap(wxDC& dc, const wxRect& frameRect, const wxRect& update)
     }
     const wxBitmap& swap = swapButtonHover_ ? swapButtonHot_ : swapButton_;
     if (swap.IsOk())
-        dc.DrawBitmap(swap, swapButtonRect_.GetTopLeft(), false);
+        dc.DrawBitmap(swap, viewport_.GetSwapButtonRect().GetTopLeft(), false);
 }
 
 void Preview::DrawFramePiece(wxDC& dc, int i, bool mask)
@@ -279,7 +279,7 @@ void Preview::DrawFrame(wxDC& dc, const wxRect& frameRect, const wxRect& update)
     const wxBrush background(GetInheritedBackground());
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(background);
-    if (!framed_ || skin_ < 0)
+    if (!viewport_.IsFramed() || skin_ < 0)
     {
         // Around the image only: the image areas are painted over anyway.
         wxRegion around(update);
@@ -293,7 +293,7 @@ void Preview::DrawFrame(wxDC& dc, const wxRect& frameRect, const wxRect& update)
     const bool full = roomX >= FullRoom && roomY >= FullRoom && frameRect.height != 0;
     wxRegion clip(update);
     wxRect panel;
-    if ((roomX > 0 || roomY > 0) && showTitle_ && zoomMode_ == PreviewZoomMode::Fit)
+    if ((roomX > 0 || roomY > 0) && viewport_.ShowsTitle() && viewport_.GetZoomMode() == PreviewZoomMode::Fit)
     {
         BuildTitlePanel(frameRect.width, client.y - frameRect.GetBottom() - 1);
         if (titlePanel_.IsOk())
@@ -332,7 +332,7 @@ void Preview::DrawFrame(wxDC& dc, const wxRect& frameRect, const wxRect& update)
 void Preview::DrawSeparatorDecoration(wxDC& dc, bool dragHandle)
 {
     PreviewSeparator* separator = GetSeparator();
-    if (!separatorView_ || !separator)
+    if (!viewport_.IsSeparatorView() || !separator)
         return;
     wxPoint handle;
     separator->GetHandlePosition(&handle);
@@ -348,13 +348,13 @@ void Preview::DrawSeparatorDecoration(wxDC& dc, bool dragHandle)
         dc.DrawBitmap(picture, handle, true);
         return;
     }
-    if (handle != wxPoint(-1, -1) && viewMode_ == PreviewViewMode::SeparatorKept)
+    if (handle != wxPoint(-1, -1) && viewport_.GetViewMode() == PreviewViewMode::SeparatorKept)
     {
         const bool hot = separator == hoverObject_;
-        if (handle.y == 0 && imageArea_.y != 0)
+        if (handle.y == 0 && viewport_.GetImageArea().y != 0)
             dc.DrawBitmap(hot ? edgeHandleTopHot_ : edgeHandleTop_, handle.x, 0, true);
-        else if (handle.y != imageArea_.y &&
-                 imageArea_.GetRight() + 1 != handle.x + edgeHandleSide_.GetWidth())
+        else if (handle.y != viewport_.GetImageArea().y &&
+                 viewport_.GetImageArea().GetRight() + 1 != handle.x + edgeHandleSide_.GetWidth())
             dc.DrawBitmap(hot ? edgeHandleSideHot_ : edgeHandleSide_, handle, true);
     }
     wxPoint a, b;
@@ -401,12 +401,12 @@ void Preview::BuildTitlePanel(int width, int height)
 
 void Preview::DrawZoomLabel(wxDC& dc, int sideWidth)
 {
-    if ((zoomMode_ != PreviewZoomMode::Fraction && zoomMode_ != PreviewZoomMode::PrintSize) ||
+    if ((viewport_.GetZoomMode() != PreviewZoomMode::Fraction && viewport_.GetZoomMode() != PreviewZoomMode::PrintSize) ||
         tool_ == PreviewTool::None || tool_ == PreviewTool::CustomOrArrow)
         return;
-    const wxString text = zoomMode_ == PreviewZoomMode::PrintSize || zoomDen_ == 0
+    const wxString text = viewport_.GetZoomMode() == PreviewZoomMode::PrintSize || viewport_.GetZoomDen() == 0
                               ? printLabel_
-                              : wxString::Format("%d%%", zoomNum_ * 100 / zoomDen_);
+                              : wxString::Format("%d%%", viewport_.GetZoomNum() * 100 / viewport_.GetZoomDen());
     dc.SetFont(GetFont());
     const wxSize extent = dc.GetTextExtent(text);
     const int cap = zoomLabelCap_.IsOk() ? zoomLabelCap_.GetWidth() : 0;
@@ -421,10 +421,10 @@ void Preview::DrawZoomLabel(wxDC& dc, int sideWidth)
 
 void Preview::DrawPrintRuler(wxDC& dc, int sideWidth, int sideHeight)
 {
-    if (zoomMode_ != PreviewZoomMode::PrintSize || tool_ == PreviewTool::None ||
+    if (viewport_.GetZoomMode() != PreviewZoomMode::PrintSize || tool_ == PreviewTool::None ||
         tool_ == PreviewTool::CustomOrArrow || printResolution_.x <= 0)
         return;
-    float s = float(visibleRect_.width / 2) / float(printResolution_.x);
+    float s = float(viewport_.GetVisibleRect().width / 2) / float(printResolution_.x);
     if (printUnit_ == 1)
         s *= 2.54f;
     const float r = PrintRulerStep(s);

@@ -31,6 +31,7 @@ void Preview::ApplySkin(int skin, bool force)
     MakeAlphaBitmap(swapButton_, art.swapButton, 1.0);
     MakeAlphaBitmap(swapButtonHot_, art.swapButtonHot, 1.0);
     RenderTitles(colours.titleText, colours.titleShade);
+    viewport_.SetSkinSizes(FrameThickness(), swapButton_.IsOk() ? swapButton_.GetSize() : wxSize(19, 16));
     Refresh(false);
 }
 
@@ -38,8 +39,8 @@ void Preview::SetTitles(const wxString& title, const wxString& secondTitle)
 {
     title_ = ShortenTitle(title);
     secondTitle_ = secondTitle;
-    showTitle_ = framed_ && !title_.empty();
-    showSecondTitle_ = showTitle_ && !secondTitle_.empty();
+    const bool shown = viewport_.IsFramed() && !title_.empty();
+    viewport_.SetTitlesShown(shown, shown && !secondTitle_.empty());
     ApplyTitleColours();
 }
 
@@ -52,7 +53,8 @@ void Preview::ApplyTitleColours()
 void Preview::RenderTitles(const wxColour& text, const wxColour& shadow)
 {
     titlePanel_ = wxBitmap();
-    if (!showTitle_)
+    const bool secondShown = viewport_.ShowsTitle() && !secondTitle_.empty();
+    if (!viewport_.ShowsTitle())
     {
         titleBitmap_ = wxBitmap();
         return;
@@ -69,7 +71,7 @@ void Preview::RenderTitles(const wxColour& text, const wxColour& shadow)
         extent2 = dc.GetTextExtent(secondTitle_);
     }
     int width = extent1.x, height = extent1.y + 8;
-    if (showSecondTitle_)
+    if (secondShown)
     {
         width = std::max(width, extent2.x);
         height += extent2.y + 1;
@@ -83,7 +85,7 @@ void Preview::RenderTitles(const wxColour& text, const wxColour& shadow)
         dc.SetTextForeground(*wxWHITE);
         dc.SetFont(first);
         dc.DrawText(title_, width - extent1.x, 5);
-        if (showSecondTitle_)
+        if (secondShown)
         {
             dc.SetFont(second);
             dc.DrawText(secondTitle_, width - extent2.x, extent1.y + 6);
@@ -110,4 +112,14 @@ void Preview::RenderTitles(const wxColour& text, const wxColour& shadow)
         }
         rowStart.OffsetY(data, 1);
     }
+}
+
+wxSize Preview::FrameThickness() const
+{
+    wxSize frame(0, 0);
+    if (skin_ < 0)
+        return frame;
+    for (int i = 0; i < 8; ++i)
+        (i % 2 ? frame.x : frame.y) += i % 2 ? frameGradients_[i].GetWidth() : frameGradients_[i].GetHeight();
+    return frame;
 }

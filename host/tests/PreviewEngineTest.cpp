@@ -153,7 +153,7 @@ protected:
 TEST_F(PreviewEngineTest, OriginalShowsTheFileAndTheEffectChangesAroundThePoint)
 {
     Show(TaggedJpeg(), wxPoint(150, 50), PreviewViewMode::SeparatorVertical);
-    ASSERT_TRUE(preview->HasImage());
+    ASSERT_TRUE(preview->Viewport().HasImage());
     ASSERT_EQ(preview->GetImageArea().GetSize(), wxSize(kWidth, kHeight));
     const wxImage shot = Shot();
     // Left of the line the original, as decoded; right of it the effect, brighter at the point

@@ -91,7 +91,7 @@ TEST_F(PreviewWindowTest, ShowsTheImageAtOneToOne)
 {
     FakeImage image(300, 200, 3, 1);
     Preview* preview = Make(image, 1, 1, PreviewViewMode::Original);
-    ASSERT_TRUE(preview->HasImage());
+    ASSERT_TRUE(preview->Viewport().HasImage());
     EXPECT_EQ(preview->GetVisibleRect(), wxRect(0, 0, 300, 200));
     const wxRect area = preview->GetImageArea();
     EXPECT_EQ(area, wxRect(50, 50, 300, 200));
@@ -156,18 +156,18 @@ TEST_F(PreviewWindowTest, SplitViewsFollowTheImageShape)
 {
     FakeImage landscape(300, 200, 3, 1);
     Preview* preview = Make(landscape, 1, 1, PreviewViewMode::SplitByShape, nullptr, wxSize(700, 500));
-    EXPECT_EQ(preview->GetSecondArea().x, preview->GetImageArea().x); // stacked
-    EXPECT_GT(preview->GetSecondArea().y, preview->GetImageArea().GetBottom());
+    EXPECT_EQ(preview->Viewport().GetSecondArea().x, preview->GetImageArea().x); // stacked
+    EXPECT_GT(preview->Viewport().GetSecondArea().y, preview->GetImageArea().GetBottom());
     preview->ToggleSplitOrientation();
     EXPECT_EQ(preview->GetViewMode(), PreviewViewMode::SplitByShape);
-    EXPECT_EQ(preview->GetSecondArea().y, preview->GetImageArea().y); // side by side
+    EXPECT_EQ(preview->Viewport().GetSecondArea().y, preview->GetImageArea().y); // side by side
 }
 
 TEST_F(PreviewWindowTest, ZoomCommandsStepAndNotify)
 {
     FakeImage image(1200, 900, 3, 1);
     Preview* preview = Make(image, 1, 1, PreviewViewMode::Original);
-    EXPECT_EQ(preview->GetZoomSteps(), (std::vector<ZoomFraction>{{0, 0}, {1, 3}, {1, 2}, {1, 1}, {3, 1}}));
+    EXPECT_EQ(preview->Viewport().GetZoomSteps(), (std::vector<ZoomFraction>{{0, 0}, {1, 3}, {1, 2}, {1, 1}, {3, 1}}));
     int num = 0, den = 0;
     using enum PreviewZoomMode;
     const struct
@@ -315,9 +315,9 @@ TEST_F(PreviewWindowTest, ImageAttachNeedsARealImage)
 {
     FakeImage empty(0, 10, 3, 1);
     Preview* preview = Make(empty, 1, 1, PreviewViewMode::Original);
-    EXPECT_FALSE(preview->HasImage());
+    EXPECT_FALSE(preview->Viewport().HasImage());
     preview->SetupImage();
-    EXPECT_FALSE(preview->HasImage());
+    EXPECT_FALSE(preview->Viewport().HasImage());
     EXPECT_TRUE(preview->GetTiles().empty());
     Paint(preview); // the frame alone
 }
@@ -329,11 +329,11 @@ TEST_F(PreviewWindowTest, ClearAndSetupAgain)
     // Piece events are still queued for tiles that the clear deletes: they find nothing.
     preview->ClearImage();
     RunPendingEvents();
-    EXPECT_FALSE(preview->HasImage());
+    EXPECT_FALSE(preview->Viewport().HasImage());
     EXPECT_EQ(preview->GetSeparator(), nullptr);
     EXPECT_EQ(preview->GetBlockCount(), 0u);
     preview->SetupImage();
-    EXPECT_TRUE(preview->HasImage());
+    EXPECT_TRUE(preview->Viewport().HasImage());
     EXPECT_NE(preview->GetSeparator(), nullptr);
     const size_t tiles = preview->GetTiles().size();
     preview->SetupImage(); // changes nothing without a clear
