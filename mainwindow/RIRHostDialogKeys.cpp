@@ -40,7 +40,7 @@ void RIRHostDialog::OnCharHook(wxKeyEvent& event)
     case HookKey::Escape:
         if (dynamic_cast<ComboBox*>(KeyOwner(event)) != nullptr && ForwardToFocus(event, this))
             return;
-        if (preview != nullptr && preview->IsCustomToolActive())
+        if (preview != nullptr && preview->Tools().IsCustomToolActive())
             controlPanel->RestoreTool();
         else
             Cancel();

@@ -1,7 +1,6 @@
 #include "preview/Preview.h"
 
 #include "engine/interface/FilterRecord.h"
-#include "preview/PreviewArt.h"
 #include "preview/PreviewChildEvent.h"
 #include "preview/PreviewChildObject.h"
 #include "preview/PreviewChildObjectList.h"
@@ -9,10 +8,8 @@
 #include "preview/PreviewSeparator.h"
 #include "preview/PreviewTile.h"
 #include "widgets/draw/BitmapHelper.h"
-#include "widgets/draw/SkinBitmaps.h"
-#include "widgets/draw/SkinPalette.h"
 
-#include <wx/dcmemory.h>
+#include <wx/dcclient.h>
 
 wxBEGIN_EVENT_TABLE(Preview, wxControl) EVT_PAINT(Preview::OnPaint)
     EVT_ERASE_BACKGROUND(Preview::OnEraseBackground)
@@ -40,21 +37,6 @@ wxBEGIN_EVENT_TABLE(Preview, wxControl) EVT_PAINT(Preview::OnPaint)
 
 } // namespace
 
-std::unique_ptr<wxBrush> Preview::MakeCheckerBrush()
-{
-    wxBitmap stipple(16, 16);
-    {
-        wxMemoryDC dc(stipple);
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(*wxWHITE_BRUSH);
-        dc.DrawRectangle(0, 0, 16, 16);
-        dc.SetBrush(wxBrush(palette::TransparencyCheck));
-        dc.DrawRectangle(8, 0, 8, 8);
-        dc.DrawRectangle(0, 8, 8, 8);
-    }
-    return std::make_unique<wxBrush>(stipple);
-}
-
 Preview::Preview(wxWindow* parent, const PreviewOptions& options)
     : wxControl(parent, options.id, options.position, options.size, wxBORDER_NONE, wxDefaultValidator,
                 "preview"),
@@ -67,31 +49,27 @@ Preview::Preview(wxWindow* parent, const PreviewOptions& options)
                                                                  .threadManager = options.threadManager,
                                                                  .fullImageSet = options.fullImageSet,
                                                                  .bitmapHelper = bitmapHelper_.get()}),
-      viewport_(options.viewMode, options.zoomMode, options.framed), separatorHandle_(options.separatorHandle),
-      ownObjects_(std::make_shared<PreviewChildObjectList>(0, wxString())), title_(options.title),
-      secondTitle_(options.secondTitle)
+      viewport_(options.viewMode, options.zoomMode, options.framed),
+      separatorHandle_(options.separatorHandle),
+      ownObjects_(std::make_shared<PreviewChildObjectList>(0, wxString())),
+      tools_(std::make_unique<PreviewMouseTools>(*this)),
+      painter_(std::make_unique<PreviewPainter>(*this, options.title, options.secondTitle))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     viewport_.SetImage(RecordFilterRect(options.record), RecordImageSize(options.record));
-    const bool titleShown = options.framed && !title_.empty();
-    viewport_.SetTitlesShown(titleShown, titleShown && !secondTitle_.empty());
-    title_ = ShortenTitle(title_);
+    const bool titleShown = options.framed && !options.title.empty();
+    viewport_.SetTitlesShown(titleShown, titleShown && !options.secondTitle.empty());
     if (options.framed && options.skin >= 0 && options.skin <= 2)
         ApplySkin(options.skin, true);
 
     UpdateViewSize();
     viewport_.SnapZoom(options.zoom.num, options.zoom.den);
-    const PreviewArt& art = GetPreviewArt();
-    MakeAlphaBitmap(zoomLabelCap_, art.zoomLabelCap, 1.0);
-    MakeAlphaBitmap(zoomLabelFill_, art.zoomLabelFill, 1.0);
 
     viewport_.SetViewCentreAt(wxPoint(0, 0), 0, GetClientSize());
     FollowLayout();
     grid_.SetHasMask(maskFilter_ || (record_ && (record_->haveMask || record_->imageCase == 4)));
     grid_.Start(viewport_.GetZoomDen(), viewport_.HasImage());
     Rebuild(false);
-    if (grid_.HasMask())
-        checkerBrush_ = MakeCheckerBrush();
 
     for (PreviewChildObjectList* list : options.lists)
         if (list)
@@ -105,15 +83,6 @@ Preview::Preview(wxWindow* parent, const PreviewOptions& options)
         CreateSeparator();
         viewport_.FollowSeparatorView();
     }
-
-    handleVertical_ = wxBitmap(art.handleVertical);
-    handleVerticalHot_ = wxBitmap(art.handleVerticalHot);
-    handleSlanted_ = wxBitmap(art.handleSlanted);
-    handleSlantedHot_ = wxBitmap(art.handleSlantedHot);
-    rulerLeft_ = wxBitmap(art.rulerLeft);
-    rulerRight_ = wxBitmap(art.rulerRight);
-    rulerFill_ = wxBitmap(art.rulerFill);
-    LayoutWorkingIndicator();
 }
 
 Preview::~Preview()
@@ -134,7 +103,7 @@ void Preview::CreateSeparator()
     const wxRect area = viewport_.GetImageArea();
     const wxPoint start = horizontal ? wxPoint(area.width, area.height / 2) : wxPoint(area.width / 2, 0);
     const wxPoint end = horizontal ? wxPoint(0, area.height / 2) : wxPoint(area.width / 2, area.height);
-    const wxSize handle = separatorHandle_ ? edgeHandleTop_.GetSize() : wxSize(-1, -1);
+    const wxSize handle = separatorHandle_ ? painter_->EdgeHandleSize() : wxSize(-1, -1);
     const wxSize size = handle.IsFullySpecified() && handle.x > 0 ? handle : wxSize(-1, -1);
     auto* separator = new PreviewSeparator(ownObjects_.get(), viewport_.GetFilterRect(), GetFont(), area,
                                            GetClientSize(), start, end, false, size.x, size.y);
@@ -146,10 +115,7 @@ void Preview::DeleteSeparator()
     if (ownObjects_->IsEmpty())
         return;
     PreviewChildObject* separator = *ownObjects_->begin();
-    if (separator == hoverObject_)
-        hoverObject_ = nullptr;
-    if (separator == currentObject_)
-        currentObject_ = nullptr;
+    tools_->ForgetObject(separator);
     delete separator;
 }
 
@@ -173,36 +139,20 @@ void Preview::GetZoom(int* num, int* den) const
         *den = viewport_.GetZoomDen();
 }
 
-void Preview::SetTool(PreviewTool tool)
-{
-    tool_ = tool;
-    SetActiveTool(0);
-}
-
-void Preview::SetCustomTool(const wxString& name, const char* const* picture,
-                            const char* const* pictureOutside, int hotX, int hotY, int hotXOutside,
-                            int hotYOutside)
-{
-    if (hotX < 0 || hotY < 0)
-        hotX = hotY = 6;
-    if (hotXOutside < 0 || hotYOutside < 0)
-    {
-        hotXOutside = hotX;
-        hotYOutside = hotY;
-    }
-    customCursor_ = PreviewChildObject::MakeCursor(picture, hotX, hotY);
-    customCursorOutside_ = pictureOutside
-                               ? PreviewChildObject::MakeCursor(pictureOutside, hotXOutside, hotYOutside)
-                               : *wxSTANDARD_CURSOR;
-    customToolName_ = name;
-    cursorId_ = PreviewCursor::Object;
-    SetTool(tool_ == PreviewTool::None || tool_ == PreviewTool::CustomOrArrow ? PreviewTool::CustomOrArrow
-                                                                              : PreviewTool::Custom);
-}
-
 void Preview::NotifyPanelButton()
 {
     Notify(PreviewNotifyCode::PanelButton);
+}
+
+void Preview::Notify(PreviewNotifyCode code, long extra, void* clientData, const wxString& text)
+{
+    wxCommandEvent event(wxEVT_COMMAND_ENTER, GetId());
+    event.SetEventObject(this);
+    event.SetInt(static_cast<int>(code));
+    event.SetExtraLong(extra);
+    event.SetClientData(clientData); // valid only during this call
+    event.SetString(text);
+    GetEventHandler()->ProcessEvent(event);
 }
 
 void Preview::NotifyZoom()
@@ -239,63 +189,12 @@ bool Preview::GetFilteredPixel(wxPoint point, uint16_t* values)
     return viewport_.GetVisibleRect().Contains(point) && TilePixel(grid_.GetTiles(), point, values, true);
 }
 
-wxColour Preview::GetInheritedBackground() const
-{
-    for (const wxWindow* window = this; window; window = window->GetParent())
-        if (window->InheritsBackgroundColour() || window->UseBgCol())
-            return window->GetBackgroundColour();
-    return GetBackgroundColour();
-}
-
-void Preview::ShowWorkingIndicator(bool show)
-{
-    if (show == working_)
-        return;
-    working_ = show;
-    Refresh(false);
-}
-
-void Preview::SetWorkingIndicator(double progress, const wxString& text)
-{
-    workingProgress_ = progress;
-    workingText_ = text;
-    LayoutWorkingIndicator();
-    Refresh(false);
-}
-
-void Preview::SetWorkingProgress(double progress)
-{
-    workingProgress_ = progress;
-    Refresh(false);
-}
-
 void Preview::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event, PreviewChildObject* child,
                               wxRect*)
 {
     using enum PreviewChildEventType;
     const PreviewChildEventType type = event->GetType();
-    // An object added while the button is held takes the press at once.
-    if (type == Added && captured_ && !hoverObject_ && child)
-    {
-        hoverObject_ = child;
-        child->OnLeftDown(pressPoint_ - viewport_.SideOrigin(pressOnFirstSide_),
-                          GetViewInfo(event->GetFlags()), this, currentObject_ != nullptr);
-    }
-    if (type == Removed && child == hoverObject_)
-    {
-        if (leftDown_)
-        {
-            captured_ = leftDown_ = false;
-            if (HasCapture())
-                ReleaseMouse();
-        }
-        hoverObject_ = nullptr;
-        UnsetToolTip();
-    }
-    if (type == Removed && child == currentObject_)
-        currentObject_ = nullptr;
-    if (type == Selected)
-        currentObject_ = child == hoverObject_ ? child : nullptr;
+    tools_->OnObjectChanged(type, child, event->GetFlags());
     if (type != Removed && dynamic_cast<PreviewSeparator*>(child))
         Refresh(false);
     else
@@ -335,4 +234,44 @@ void Preview::UpdateVisibleTiles()
     const PreviewViewMode mode = viewport_.GetViewMode();
     const bool known = mode >= PreviewViewMode::Original && mode <= PreviewViewMode::SeparatorKept;
     grid_.RenderVisible(viewport_.GetVisibleRect(), known, known && mode != PreviewViewMode::Original);
+}
+
+void Preview::ApplySkin(int skin, bool force)
+{
+    if (skin == painter_->GetSkin() && !force)
+        return;
+    painter_->ApplySkin(skin);
+    viewport_.SetSkinSizes(painter_->FrameThickness(), painter_->SwapButtonSize());
+    Refresh(false);
+}
+
+void Preview::SetTitles(const wxString& title, const wxString& secondTitle)
+{
+    const wxString shortTitle = ShortenTitle(title);
+    const bool shown = viewport_.IsFramed() && !shortTitle.empty();
+    viewport_.SetTitlesShown(shown, shown && !secondTitle.empty());
+    painter_->SetTitles(shortTitle, secondTitle);
+}
+
+void Preview::OnMouse(wxMouseEvent& event)
+{
+    tools_->OnMouse(event);
+}
+
+void Preview::OnCaptureLost(wxMouseCaptureLostEvent& event)
+{
+    tools_->OnCaptureLost(event);
+}
+
+void Preview::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    painter_->Draw(dc, GetUpdateRegion());
+}
+
+void Preview::OnTilePiece(wxCommandEvent& event)
+{
+    // The tile may have been deleted since it posted the event.
+    if (PreviewTile* tile = grid_.FindTile(event.GetEventObject()))
+        tile->RenderNextPiece();
 }

@@ -1,4 +1,6 @@
-// The preview's frame skins and titles.
+// The painter's frame skins and titles.
+#include "preview/PreviewPainter.h"
+
 #include "preview/Preview.h"
 #include "preview/PreviewArt.h"
 #include "preview/PreviewFrame.h"
@@ -7,13 +9,11 @@
 #include <wx/dcmemory.h>
 #include <wx/rawbmp.h>
 
-void Preview::ApplySkin(int skin, bool force)
+void PreviewPainter::ApplySkin(int skin)
 {
-    if (skin == skin_ && !force)
-        return;
     skin_ = skin;
     const SkinColours colours = GetSkinColours(skin);
-    SetBackgroundColour(colours.background);
+    preview_.SetBackgroundColour(colours.background);
     const SkinArt& art = GetSkinArt(skin);
     for (int i = 0; i < 8; ++i)
     {
@@ -31,26 +31,27 @@ void Preview::ApplySkin(int skin, bool force)
     MakeAlphaBitmap(swapButton_, art.swapButton, 1.0);
     MakeAlphaBitmap(swapButtonHot_, art.swapButtonHot, 1.0);
     RenderTitles(colours.titleText, colours.titleShade);
-    viewport_.SetSkinSizes(FrameThickness(), swapButton_.IsOk() ? swapButton_.GetSize() : wxSize(19, 16));
-    Refresh(false);
 }
 
-void Preview::SetTitles(const wxString& title, const wxString& secondTitle)
+wxSize PreviewPainter::SwapButtonSize() const
 {
-    title_ = ShortenTitle(title);
+    return swapButton_.IsOk() ? swapButton_.GetSize() : wxSize(19, 16);
+}
+
+void PreviewPainter::SetTitles(const wxString& title, const wxString& secondTitle)
+{
+    title_ = title;
     secondTitle_ = secondTitle;
-    const bool shown = viewport_.IsFramed() && !title_.empty();
-    viewport_.SetTitlesShown(shown, shown && !secondTitle_.empty());
     ApplyTitleColours();
 }
 
-void Preview::ApplyTitleColours()
+void PreviewPainter::ApplyTitleColours()
 {
     const SkinColours colours = GetSkinColours(skin_);
     RenderTitles(colours.titleText, colours.titleShade);
 }
 
-void Preview::RenderTitles(const wxColour& text, const wxColour& shadow)
+void PreviewPainter::RenderTitles(const wxColour& text, const wxColour& shadow)
 {
     titlePanel_ = wxBitmap();
     const bool secondShown = viewport_.ShowsTitle() && !secondTitle_.empty();
@@ -114,7 +115,7 @@ void Preview::RenderTitles(const wxColour& text, const wxColour& shadow)
     }
 }
 
-wxSize Preview::FrameThickness() const
+wxSize PreviewPainter::FrameThickness() const
 {
     wxSize frame(0, 0);
     if (skin_ < 0)

@@ -4,12 +4,7 @@
 #include "preview/Navigator.h"
 #include "preview/Preview.h"
 #include "preview/PreviewChildObjectList.h"
-#include "preview/PreviewFrame.h"
 #include "preview/PreviewSeparator.h"
-#include "preview/PreviewTile.h"
-
-#include <algorithm>
-#include <cmath>
 
 void Preview::UpdateViewSize()
 {
@@ -54,17 +49,13 @@ void Preview::FollowLayout()
     if (viewport_.GetSplitLayout() == SplitLayout::None && viewport_.IsSeparatorView())
         if (PreviewSeparator* separator = GetSeparator())
             separator->SetArea(viewport_.GetImageArea(), GetClientSize());
-    if (loupe_)
+    if (Navigator* loupe = tools_->GetLoupe())
     {
         wxRect visible = viewport_.GetVisibleRect();
-        loupe_->OnTrackedViewChanged(this, &visible);
+        loupe->OnTrackedViewChanged(this, &visible);
     }
     if (viewport_.IsFramed())
-    {
-        const FramePieces pieces = LayoutFramePieces(viewport_.GetFrameRect(), GetClientSize());
-        std::copy(std::begin(pieces.corners), std::end(pieces.corners), framePositions_);
-        std::copy(std::begin(pieces.strips), std::end(pieces.strips), frameStrips_);
-    }
+        painter_->LayoutFrame(viewport_.GetFrameRect(), GetClientSize());
 }
 
 void Preview::DoSetSize(int x, int y, int width, int height, int sizeFlags)
@@ -151,9 +142,8 @@ wxRect Preview::CentreOnRect(const wxRect& r)
 
 void Preview::SetMarkPoint(wxPoint point, bool centre)
 {
-    if (point == markPoint_)
+    if (!painter_->SetMarkPoint(point))
         return;
-    markPoint_ = point;
     if (point != wxPoint(-1, -1) && centre)
         CentreOn(wxRealPoint(point.x, point.y), CentreBoth);
     else
@@ -204,7 +194,8 @@ void Preview::ZoomTo100(double x, double y)
 
 void Preview::ToggleFitAt(wxPoint imagePoint)
 {
-    if (tool_ != PreviewTool::Hand && tool_ != PreviewTool::Arrow)
+    const PreviewTool tool = tools_->GetTool();
+    if (tool != PreviewTool::Hand && tool != PreviewTool::Arrow)
         return;
     if (viewport_.GetZoomMode() != PreviewZoomMode::Fit)
         ZoomToFit();
@@ -249,8 +240,6 @@ void Preview::SetupImage()
     const qorRect filter = GetRecordFilterRect(record_);
     viewport_.SetImage(wxRect(filter.x, filter.y, filter.width, filter.height), size);
     grid_.SetHasMask(maskFilter_ || record_->haveMask || record_->imageCase == 4);
-    if (grid_.HasMask() && !checkerBrush_)
-        checkerBrush_ = MakeCheckerBrush();
     if (viewport_.GetZoomMode() == PreviewZoomMode::Fit)
         SetZoom(0, 0, 1.0);
     BuildZoomSteps();

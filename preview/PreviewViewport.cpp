@@ -175,9 +175,9 @@ wxRealPoint PreviewViewport::PanCentre(wxRealPoint pressCentre, wxPoint delta) c
 
 void PreviewViewport::LayoutAreas(wxSize client)
 {
-    const AreaLayout layout = ::LayoutAreas(client, visibleRect_.GetSize(), viewSize_, zoomNum_, zoomDen_,
-                                            PrintFactorOrZero(), GetSplitLayout(), GetTitleShift(),
-                                            swapButtonSize_);
+    const AreaLayout layout =
+        ::LayoutAreas(client, visibleRect_.GetSize(), viewSize_, zoomNum_, zoomDen_, PrintFactorOrZero(),
+                      GetSplitLayout(), GetTitleShift(), swapButtonSize_);
     imageArea_ = layout.first;
     secondArea_ = layout.second;
     swapButtonRect_ = layout.swapButton;

@@ -88,7 +88,8 @@ protected:
     {
         RunPendingEvents();
         const wxSize size = preview->GetClientSize();
-        return PaintToImage(size, [&](wxDC& dc) { preview->Draw(dc, wxRegion(0, 0, size.x, size.y)); });
+        return PaintToImage(size,
+                            [&](wxDC& dc) { preview->Painter().Draw(dc, wxRegion(0, 0, size.x, size.y)); });
     }
 
     // The shot's pixel over image point p, as the difference to the decoded pixel, summed over

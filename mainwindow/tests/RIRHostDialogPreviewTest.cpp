@@ -59,7 +59,8 @@ protected:
     static wxImage Shot(Preview* preview)
     {
         const wxSize size = preview->GetClientSize();
-        return PaintToImage(size, [&](wxDC& dc) { preview->Draw(dc, wxRegion(0, 0, size.x, size.y)); });
+        return PaintToImage(size,
+                            [&](wxDC& dc) { preview->Painter().Draw(dc, wxRegion(0, 0, size.x, size.y)); });
     }
     static int Level(const wxImage& shot, wxPoint p)
     {

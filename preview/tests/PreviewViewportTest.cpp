@@ -57,7 +57,8 @@ TEST(PreviewViewport, WindowAndImagePointsMapBothWays)
     PreviewViewport viewport = MakeViewport();
     viewport.SetViewCentre(wxRealPoint(5000, 5000), CentreBoth, Client);
     const wxPoint origin = viewport.GetImageArea().GetTopLeft();
-    EXPECT_EQ(viewport.ImageRectToWindow(wxRect(610, 310, 10, 10)), wxRect(origin + wxPoint(10, 10), wxSize(10, 10)));
+    EXPECT_EQ(viewport.ImageRectToWindow(wxRect(610, 310, 10, 10)),
+              wxRect(origin + wxPoint(10, 10), wxSize(10, 10)));
     EXPECT_EQ(viewport.WindowToImage(wxPoint(10, 10)), wxRealPoint(610, 310));
     EXPECT_EQ(viewport.ImagePointOf(wxPoint(10, 10)), wxPoint(610, 310));
     EXPECT_TRUE(viewport.ImageRectToWindow(wxRect(0, 0, 10, 10)).IsEmpty()); // scrolled away
@@ -97,7 +98,7 @@ TEST(PreviewViewport, SplitSidesAndTheirHitTests)
     EXPECT_EQ(viewport.HitTestArea(wxPoint(500, 10), client), PreviewPart::Outside);
 
     viewport.SetViewMode(PreviewViewMode::Original);
-    EXPECT_TRUE(viewport.OnFirstSide(second.GetTopLeft())); // one side only
+    EXPECT_TRUE(viewport.OnFirstSide(second.GetTopLeft()));             // one side only
     EXPECT_EQ(viewport.ToggleAutoSplit(), PreviewViewMode::SideBySide); // 1000 x 700 stacks by shape
 }
 
