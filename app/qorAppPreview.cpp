@@ -23,6 +23,6 @@ int qorAppPreview::FilterEvent(wxEvent& event)
     const auto& key = static_cast<const wxKeyEvent&>(event);
     if (TrackKey(keys_, {type == wxEVT_KEY_DOWN, key.GetKeyCode(), key.AltDown(), key.ShiftDown(),
                          key.ControlDown()}))
-        keyTarget_->SetKeyState(keys_.flags);
+        keyTarget_->Tools().SetKeyState(keys_.flags);
     return Event_Skip;
 }

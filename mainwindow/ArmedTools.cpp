@@ -20,8 +20,8 @@ void ArmedTools::ArmPlacement(const wxString& parameter, const wxString& navigat
     placement_.Arm(parameter);
     if (preview_ != nullptr)
     {
-        preview_->SetCustomTool(WithLastPart(parameter, "controlpoint"), ControlPointCursorImage(), nullptr,
-                                ControlPointHotSpotX, ControlPointHotSpotY, -1, -1);
+        preview_->Tools().SetCustomTool(WithLastPart(parameter, "controlpoint"), ControlPointCursorImage(),
+                                        nullptr, ControlPointHotSpotX, ControlPointHotSpotY, -1, -1);
         controlPanel_->SelectTool(PreviewPanelTool::Released);
         EndPending(true, false, false, false);
     }
@@ -46,8 +46,8 @@ void ArmedTools::ArmEyedropper(const wxString& buttonName)
     const wxString tool = WithLastPart(buttonName, "viewColor");
     if (preview_ != nullptr)
     {
-        preview_->SetCustomTool(tool, EyedropperCursorImage(), nullptr, EyedropperHotSpotX,
-                                EyedropperHotSpotY, -1, -1);
+        preview_->Tools().SetCustomTool(tool, EyedropperCursorImage(), nullptr, EyedropperHotSpotX,
+                                        EyedropperHotSpotY, -1, -1);
         controlPanel_->SelectTool(PreviewPanelTool::Released);
     }
     EndPending(false, false, true, false);
@@ -71,7 +71,7 @@ void ArmedTools::PressPin(const wxString& toolName)
     {
         navigator_->ClearCustomTool();
         navigator_->BeginPickLockPoint();
-        preview_->SetCustomTool(toolName, PinCursorImage(), nullptr, PinHotSpotX, PinHotSpotY, 0, 0);
+        preview_->Tools().SetCustomTool(toolName, PinCursorImage(), nullptr, PinHotSpotX, PinHotSpotY, 0, 0);
         controlPanel_->SelectTool(PreviewPanelTool::Released);
         EndPending(false, true, false, false);
     }

@@ -152,7 +152,7 @@ bool ControlPointOperations::OnPostedEvent(const PostedPreviewEvent& posted)
     if (type == PreviewChildEventType::GeometryWithControl ||
         (type == PreviewChildEventType::Moved && childEvent.HasModifier()))
     {
-        if (parts_.preview != nullptr && parts_.preview->IsZoomToolActive())
+        if (parts_.preview != nullptr && parts_.preview->Tools().IsZoomToolActive())
             return false;
         if (type == PreviewChildEventType::Moved)
             tools_.ShowPointOnLoupe(child);

@@ -51,7 +51,7 @@ void MainWindowKeys::OnCharHook(wxKeyEvent& event)
     case HookKey::Escape:
         if (dynamic_cast<ComboBox*>(KeyOwner(event)) != nullptr && ForwardToFocus(event, window))
             return;
-        if (preview->IsCustomToolActive())
+        if (preview->Tools().IsCustomToolActive())
             parts_.controlPanel->RestoreTool();
         else
             cancel_();

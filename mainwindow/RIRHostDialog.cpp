@@ -74,7 +74,7 @@ RIRHostDialog::~RIRHostDialog()
         fullImageSet->SetThreadManager(nullptr);
     threadManager.reset();
     if (preview != nullptr)
-        preview->ClearLoupe();
+        preview->Tools().ClearLoupe();
     // The child windows listen to the object lists: they go while the lists still exist.
     DestroyChildren();
     preview = nullptr;
@@ -151,7 +151,7 @@ void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* r
     wxSizer* previewArea = BuildPreviewArea("WUX_3_0");
     if (preview != nullptr && navigator != nullptr)
     {
-        preview->SetLoupe(navigator);
+        preview->Tools().SetLoupe(navigator);
         navigator->SetTrackedPreview(preview);
     }
     auto* content = new wxBoxSizer(wxVERTICAL);

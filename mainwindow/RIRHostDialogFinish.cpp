@@ -243,7 +243,7 @@ void RIRHostDialog::EndWriting(const std::vector<std::int32_t>& unwritten)
     finish_.Sequence().Finish();
     PostFinishStep(0);
     preview->Enable();
-    preview->RefreshPointer();
+    preview->Tools().RefreshPointer();
 }
 
 // Images the writer gave up on keep their edits: the window stays open for another Save or a
@@ -277,5 +277,5 @@ bool RIRHostDialog::IsWorkerBusy() const
 void RIRHostDialog::HideWorkingIndicator()
 {
     if (preview != nullptr)
-        preview->ShowWorkingIndicator(false);
+        preview->Painter().ShowWorkingIndicator(false);
 }

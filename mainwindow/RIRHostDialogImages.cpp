@@ -95,18 +95,18 @@ void RIRHostDialog::OnLoadProgressTimer(wxTimerEvent&)
         return;
     if (loading)
     {
-        preview->SetWorkingProgress(progress);
+        preview->Painter().SetWorkingProgress(progress);
         stepping_.StartTimer(ImageStepping::Timer::LoadProgress, LoadProgressPollMs);
         return;
     }
-    preview->SetWorkingProgress(1.0);
+    preview->Painter().SetWorkingProgress(1.0);
     stepping_.DropTimer(ImageStepping::Timer::LoadProgress);
 }
 
 void RIRHostDialog::ShowLoadProgress()
 {
-    preview->SetWorkingIndicator(0.0, Localize("@RIRHost.ImageLoading.Message"));
-    preview->ShowWorkingIndicator(stepping_.IsLoadingShown());
+    preview->Painter().SetWorkingIndicator(0.0, Localize("@RIRHost.ImageLoading.Message"));
+    preview->Painter().ShowWorkingIndicator(stepping_.IsLoadingShown());
     if (stepping_.IsLoadingShown())
         stepping_.StartTimer(ImageStepping::Timer::LoadProgress, LoadProgressPollMs);
 }
@@ -131,7 +131,7 @@ void RIRHostDialog::ApplyZoomDefault()
         stepping_.DropTimer(ImageStepping::Timer::FirstDisplay);
         buttonPanel->EnableButton(RIRHostDialogId::OK, true);
         stepping_.SetLoadingShown(false);
-        preview->ShowWorkingIndicator(false);
+        preview->Painter().ShowWorkingIndicator(false);
     }
     if (threadManager->IsBusy())
     {
@@ -222,7 +222,7 @@ void RIRHostDialog::EndFailedLoad()
     stepping_.MarkUnloadable(CurrentImageEntry());
     stepping_.DropTimers();
     stepping_.SetLoadingShown(false);
-    preview->ShowWorkingIndicator(false);
+    preview->Painter().ShowWorkingIndicator(false);
     buttonPanel->EnableButton(RIRHostDialogId::OK, true);
     stepping_.Run().ImageShown();
     stepping_.Run().StepDone();
@@ -391,7 +391,7 @@ void RIRHostDialog::OnImageLoaded(wxCommandEvent&)
         buttonPanel->EnableButton(RIRHostDialogId::OK, true);
     }
     stepping_.SetLoadingShown(false);
-    preview->ShowWorkingIndicator(false);
+    preview->Painter().ShowWorkingIndicator(false);
     stepping_.Run().StepDone();
     if (const std::optional<wxString> report = stepping_.Failures().TakeAfterLoad())
         ShowError(this, *report);

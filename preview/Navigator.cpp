@@ -59,7 +59,7 @@ bool Navigator::Create(wxWindow* parent, wxWindowID id, wxWindowID previewId, co
                                   .threadManager = threadManager,
                                   .lists = {objects_},
                                   .zoomMode = PreviewZoomMode::Fit});
-    preview_->SetTool(PreviewTool::None);
+    preview_->Tools().SetTool(PreviewTool::None);
     ResetLoupeCentre();
     CentreLoupe(&loupeCentre_);
 
@@ -155,7 +155,7 @@ void Navigator::SetLoupeMode(bool loupe, bool force)
         if (trackedPreview_)
             CreateViewRect();
     }
-    preview_->SetActiveTool(0);
+    preview_->Tools().SetActiveTool(0);
 }
 
 void Navigator::OnTrackedViewChanged(Preview* sender, wxRect*)
@@ -225,18 +225,18 @@ void Navigator::SetCustomTool(const wxString& name, const char* const* picture,
     if (!loupe_)
         return;
     preview_->SetViewMode(showEffect_ ? EffectView : OriginalView);
-    preview_->SetCustomTool(name, picture, pictureOutside, hotX, hotY, hotXOutside, hotYOutside);
+    preview_->Tools().SetCustomTool(name, picture, pictureOutside, hotX, hotY, hotXOutside, hotYOutside);
 }
 
 void Navigator::ClearCustomTool()
 {
     preview_->SetViewMode(showEffect_ ? EffectView : loupe_ ? LoupeView : OriginalView);
-    preview_->SetTool(PreviewTool::None);
+    preview_->Tools().SetTool(PreviewTool::None);
 }
 
 void Navigator::SetActiveTool(int mask)
 {
-    preview_->SetActiveTool(mask);
+    preview_->Tools().SetActiveTool(mask);
 }
 
 void Navigator::InvalidateBuffers()

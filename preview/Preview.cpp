@@ -1,7 +1,6 @@
 #include "preview/Preview.h"
 
 #include "engine/interface/FilterRecord.h"
-#include "preview/PreviewArt.h"
 #include "preview/PreviewChildEvent.h"
 #include "preview/PreviewChildObject.h"
 #include "preview/PreviewChildObjectList.h"
@@ -9,10 +8,8 @@
 #include "preview/PreviewSeparator.h"
 #include "preview/PreviewTile.h"
 #include "widgets/draw/BitmapHelper.h"
-#include "widgets/draw/SkinBitmaps.h"
-#include "widgets/draw/SkinPalette.h"
 
-#include <wx/dcmemory.h>
+#include <wx/dcclient.h>
 
 wxBEGIN_EVENT_TABLE(Preview, wxControl) EVT_PAINT(Preview::OnPaint)
     EVT_ERASE_BACKGROUND(Preview::OnEraseBackground)
@@ -40,21 +37,6 @@ wxBEGIN_EVENT_TABLE(Preview, wxControl) EVT_PAINT(Preview::OnPaint)
 
 } // namespace
 
-std::unique_ptr<wxBrush> Preview::MakeCheckerBrush()
-{
-    wxBitmap stipple(16, 16);
-    {
-        wxMemoryDC dc(stipple);
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(*wxWHITE_BRUSH);
-        dc.DrawRectangle(0, 0, 16, 16);
-        dc.SetBrush(wxBrush(palette::TransparencyCheck));
-        dc.DrawRectangle(8, 0, 8, 8);
-        dc.DrawRectangle(0, 8, 8, 8);
-    }
-    return std::make_unique<wxBrush>(stipple);
-}
-
 Preview::Preview(wxWindow* parent, const PreviewOptions& options)
     : wxControl(parent, options.id, options.position, options.size, wxBORDER_NONE, wxDefaultValidator,
                 "preview"),
@@ -67,33 +49,27 @@ Preview::Preview(wxWindow* parent, const PreviewOptions& options)
                                                                  .threadManager = options.threadManager,
                                                                  .fullImageSet = options.fullImageSet,
                                                                  .bitmapHelper = bitmapHelper_.get()}),
-      filterRect_(RecordFilterRect(options.record)), imageSize_(RecordImageSize(options.record)),
-      viewMode_(options.viewMode), split_(IsSplitView(options.viewMode)),
+      viewport_(options.viewMode, options.zoomMode, options.framed),
       separatorHandle_(options.separatorHandle),
-      ownObjects_(std::make_shared<PreviewChildObjectList>(0, wxString())), framed_(options.framed),
-      zoomMode_(options.zoomMode), title_(options.title), secondTitle_(options.secondTitle)
+      ownObjects_(std::make_shared<PreviewChildObjectList>(0, wxString())),
+      tools_(std::make_unique<PreviewMouseTools>(*this)),
+      painter_(std::make_unique<PreviewPainter>(*this, options.title, options.secondTitle))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    autoSplit_ = imageSize_.x > imageSize_.y ? PreviewViewMode::Stacked : PreviewViewMode::SideBySide;
-    hasImage_ = imageSize_.x >= 1 && imageSize_.y >= 1;
-    showTitle_ = framed_ && !title_.empty();
-    showSecondTitle_ = showTitle_ && !secondTitle_.empty();
-    title_ = ShortenTitle(title_);
-    if (framed_ && options.skin >= 0 && options.skin <= 2)
+    viewport_.SetImage(RecordFilterRect(options.record), RecordImageSize(options.record));
+    const bool titleShown = options.framed && !options.title.empty();
+    viewport_.SetTitlesShown(titleShown, titleShown && !options.secondTitle.empty());
+    if (options.framed && options.skin >= 0 && options.skin <= 2)
         ApplySkin(options.skin, true);
 
     UpdateViewSize();
-    SnapZoom(options.zoom.num, options.zoom.den);
-    const PreviewArt& art = GetPreviewArt();
-    MakeAlphaBitmap(zoomLabelCap_, art.zoomLabelCap, 1.0);
-    MakeAlphaBitmap(zoomLabelFill_, art.zoomLabelFill, 1.0);
+    viewport_.SnapZoom(options.zoom.num, options.zoom.den);
 
-    SetViewCentreAt(wxPoint(0, 0), 0);
+    viewport_.SetViewCentreAt(wxPoint(0, 0), 0, GetClientSize());
+    FollowLayout();
     grid_.SetHasMask(maskFilter_ || (record_ && (record_->haveMask || record_->imageCase == 4)));
-    grid_.Start(zoomDen_, hasImage_);
+    grid_.Start(viewport_.GetZoomDen(), viewport_.HasImage());
     Rebuild(false);
-    if (grid_.HasMask())
-        checkerBrush_ = MakeCheckerBrush();
 
     for (PreviewChildObjectList* list : options.lists)
         if (list)
@@ -102,20 +78,11 @@ Preview::Preview(wxWindow* parent, const PreviewOptions& options)
             list->AddListener(this);
         }
     ownObjects_->AddListener(this);
-    if (hasImage_)
+    if (viewport_.HasImage())
     {
         CreateSeparator();
-        separatorView_ = IsSeparatorView(viewMode_);
+        viewport_.FollowSeparatorView();
     }
-
-    handleVertical_ = wxBitmap(art.handleVertical);
-    handleVerticalHot_ = wxBitmap(art.handleVerticalHot);
-    handleSlanted_ = wxBitmap(art.handleSlanted);
-    handleSlantedHot_ = wxBitmap(art.handleSlantedHot);
-    rulerLeft_ = wxBitmap(art.rulerLeft);
-    rulerRight_ = wxBitmap(art.rulerRight);
-    rulerFill_ = wxBitmap(art.rulerFill);
-    LayoutWorkingIndicator();
 }
 
 Preview::~Preview()
@@ -132,16 +99,15 @@ Preview::~Preview()
 
 void Preview::CreateSeparator()
 {
-    const bool horizontal = viewMode_ == PreviewViewMode::SeparatorHorizontal;
-    const wxPoint start =
-        horizontal ? wxPoint(imageArea_.width, imageArea_.height / 2) : wxPoint(imageArea_.width / 2, 0);
-    const wxPoint end =
-        horizontal ? wxPoint(0, imageArea_.height / 2) : wxPoint(imageArea_.width / 2, imageArea_.height);
-    const wxSize handle = separatorHandle_ ? edgeHandleTop_.GetSize() : wxSize(-1, -1);
+    const bool horizontal = viewport_.GetViewMode() == PreviewViewMode::SeparatorHorizontal;
+    const wxRect area = viewport_.GetImageArea();
+    const wxPoint start = horizontal ? wxPoint(area.width, area.height / 2) : wxPoint(area.width / 2, 0);
+    const wxPoint end = horizontal ? wxPoint(0, area.height / 2) : wxPoint(area.width / 2, area.height);
+    const wxSize handle = separatorHandle_ ? painter_->EdgeHandleSize() : wxSize(-1, -1);
     const wxSize size = handle.IsFullySpecified() && handle.x > 0 ? handle : wxSize(-1, -1);
-    auto* separator = new PreviewSeparator(ownObjects_.get(), filterRect_, GetFont(), imageArea_,
+    auto* separator = new PreviewSeparator(ownObjects_.get(), viewport_.GetFilterRect(), GetFont(), area,
                                            GetClientSize(), start, end, false, size.x, size.y);
-    separator->SetScale(printFactor_);
+    separator->SetScale(viewport_.GetPrintFactor());
 }
 
 void Preview::DeleteSeparator()
@@ -149,10 +115,7 @@ void Preview::DeleteSeparator()
     if (ownObjects_->IsEmpty())
         return;
     PreviewChildObject* separator = *ownObjects_->begin();
-    if (separator == hoverObject_)
-        hoverObject_ = nullptr;
-    if (separator == currentObject_)
-        currentObject_ = nullptr;
+    tools_->ForgetObject(separator);
     delete separator;
 }
 
@@ -171,36 +134,9 @@ void Preview::SetFilter(FilterObjectPreview* filter, FullImageBufferSet* fullIma
 void Preview::GetZoom(int* num, int* den) const
 {
     if (num)
-        *num = zoomNum_;
+        *num = viewport_.GetZoomNum();
     if (den)
-        *den = zoomDen_;
-}
-
-void Preview::SetTool(PreviewTool tool)
-{
-    tool_ = tool;
-    SetActiveTool(0);
-}
-
-void Preview::SetCustomTool(const wxString& name, const char* const* picture,
-                            const char* const* pictureOutside, int hotX, int hotY, int hotXOutside,
-                            int hotYOutside)
-{
-    if (hotX < 0 || hotY < 0)
-        hotX = hotY = 6;
-    if (hotXOutside < 0 || hotYOutside < 0)
-    {
-        hotXOutside = hotX;
-        hotYOutside = hotY;
-    }
-    customCursor_ = PreviewChildObject::MakeCursor(picture, hotX, hotY);
-    customCursorOutside_ = pictureOutside
-                               ? PreviewChildObject::MakeCursor(pictureOutside, hotXOutside, hotYOutside)
-                               : *wxSTANDARD_CURSOR;
-    customToolName_ = name;
-    cursorId_ = PreviewCursor::Object;
-    SetTool(tool_ == PreviewTool::None || tool_ == PreviewTool::CustomOrArrow ? PreviewTool::CustomOrArrow
-                                                                              : PreviewTool::Custom);
+        *den = viewport_.GetZoomDen();
 }
 
 void Preview::NotifyPanelButton()
@@ -208,10 +144,21 @@ void Preview::NotifyPanelButton()
     Notify(PreviewNotifyCode::PanelButton);
 }
 
+void Preview::Notify(PreviewNotifyCode code, long extra, void* clientData, const wxString& text)
+{
+    wxCommandEvent event(wxEVT_COMMAND_ENTER, GetId());
+    event.SetEventObject(this);
+    event.SetInt(static_cast<int>(code));
+    event.SetExtraLong(extra);
+    event.SetClientData(clientData); // valid only during this call
+    event.SetString(text);
+    GetEventHandler()->ProcessEvent(event);
+}
+
 void Preview::NotifyZoom()
 {
-    ZoomFraction fraction{zoomNum_, zoomDen_};
-    Notify(PreviewNotifyCode::ZoomChanged, static_cast<long>(zoomMode_), &fraction);
+    ZoomFraction fraction{viewport_.GetZoomNum(), viewport_.GetZoomDen()};
+    Notify(PreviewNotifyCode::ZoomChanged, static_cast<long>(viewport_.GetZoomMode()), &fraction);
 }
 
 namespace
@@ -234,55 +181,12 @@ bool TilePixel(const PreviewBlockGrid::TileList& tiles, wxPoint point, uint16_t*
 
 bool Preview::GetOriginalPixel(wxPoint point, uint16_t* values)
 {
-    return visibleRect_.Contains(point) && TilePixel(grid_.GetTiles(), point, values, false);
+    return viewport_.GetVisibleRect().Contains(point) && TilePixel(grid_.GetTiles(), point, values, false);
 }
 
 bool Preview::GetFilteredPixel(wxPoint point, uint16_t* values)
 {
-    return visibleRect_.Contains(point) && TilePixel(grid_.GetTiles(), point, values, true);
-}
-
-wxColour Preview::GetInheritedBackground() const
-{
-    for (const wxWindow* window = this; window; window = window->GetParent())
-        if (window->InheritsBackgroundColour() || window->UseBgCol())
-            return window->GetBackgroundColour();
-    return GetBackgroundColour();
-}
-
-void Preview::ShowWorkingIndicator(bool show)
-{
-    if (show == working_)
-        return;
-    working_ = show;
-    Refresh(false);
-}
-
-void Preview::SetWorkingIndicator(double progress, const wxString& text)
-{
-    workingProgress_ = progress;
-    workingText_ = text;
-    LayoutWorkingIndicator();
-    Refresh(false);
-}
-
-void Preview::SetWorkingProgress(double progress)
-{
-    workingProgress_ = progress;
-    Refresh(false);
-}
-
-PreviewViewInfo Preview::GetViewInfo(int flags) const
-{
-    PreviewViewInfo info;
-    info.filterRect_ = filterRect_;
-    info.visibleRect_ = visibleRect_;
-    info.offset_ = offset_;
-    info.zoomNum_ = zoomNum_;
-    info.zoomDen_ = zoomDen_;
-    info.printFactor_ = printFactor_;
-    info.flags_ = flags;
-    return info;
+    return viewport_.GetVisibleRect().Contains(point) && TilePixel(grid_.GetTiles(), point, values, true);
 }
 
 void Preview::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event, PreviewChildObject* child,
@@ -290,28 +194,7 @@ void Preview::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event,
 {
     using enum PreviewChildEventType;
     const PreviewChildEventType type = event->GetType();
-    // An object added while the button is held takes the press at once.
-    if (type == Added && captured_ && !hoverObject_ && child)
-    {
-        hoverObject_ = child;
-        child->OnLeftDown(pressPoint_ - (pressOnFirstSide_ ? imageArea_ : secondArea_).GetTopLeft(),
-                          GetViewInfo(event->GetFlags()), this, currentObject_ != nullptr);
-    }
-    if (type == Removed && child == hoverObject_)
-    {
-        if (leftDown_)
-        {
-            captured_ = leftDown_ = false;
-            if (HasCapture())
-                ReleaseMouse();
-        }
-        hoverObject_ = nullptr;
-        UnsetToolTip();
-    }
-    if (type == Removed && child == currentObject_)
-        currentObject_ = nullptr;
-    if (type == Selected)
-        currentObject_ = child == hoverObject_ ? child : nullptr;
+    tools_->OnObjectChanged(type, child, event->GetFlags());
     if (type != Removed && dynamic_cast<PreviewSeparator*>(child))
         Refresh(false);
     else
@@ -320,20 +203,19 @@ void Preview::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event,
 
 bool Preview::AcceptsFocusFromKeyboard() const
 {
-    return AcceptsFocus() &&
-           (visibleRect_.width < filterRect_.width || visibleRect_.height < filterRect_.height);
+    return AcceptsFocus() && viewport_.CanPan();
 }
 
 void Preview::Rebuild(bool full)
 {
-    if (!hasImage_)
+    if (!viewport_.HasImage())
         return;
-    grid_.Rebuild({.filterRect = filterRect_,
-                   .visibleRect = visibleRect_,
-                   .imageSize = imageSize_,
-                   .zoomNum = zoomNum_,
-                   .zoomDen = zoomDen_,
-                   .printFactor = printFactor_,
+    grid_.Rebuild({.filterRect = viewport_.GetFilterRect(),
+                   .visibleRect = viewport_.GetVisibleRect(),
+                   .imageSize = viewport_.GetImageSize(),
+                   .zoomNum = viewport_.GetZoomNum(),
+                   .zoomDen = viewport_.GetZoomDen(),
+                   .printFactor = viewport_.GetPrintFactor(),
                    .colourView = colourView_},
                   full);
     UpdateVisibleTiles();
@@ -349,6 +231,47 @@ void Preview::InvalidateBuffers(bool refresh)
 
 void Preview::UpdateVisibleTiles()
 {
-    const bool known = viewMode_ >= PreviewViewMode::Original && viewMode_ <= PreviewViewMode::SeparatorKept;
-    grid_.RenderVisible(visibleRect_, known, known && viewMode_ != PreviewViewMode::Original);
+    const PreviewViewMode mode = viewport_.GetViewMode();
+    const bool known = mode >= PreviewViewMode::Original && mode <= PreviewViewMode::SeparatorKept;
+    grid_.RenderVisible(viewport_.GetVisibleRect(), known, known && mode != PreviewViewMode::Original);
+}
+
+void Preview::ApplySkin(int skin, bool force)
+{
+    if (skin == painter_->GetSkin() && !force)
+        return;
+    painter_->ApplySkin(skin);
+    viewport_.SetSkinSizes(painter_->FrameThickness(), painter_->SwapButtonSize());
+    Refresh(false);
+}
+
+void Preview::SetTitles(const wxString& title, const wxString& secondTitle)
+{
+    const wxString shortTitle = ShortenTitle(title);
+    const bool shown = viewport_.IsFramed() && !shortTitle.empty();
+    viewport_.SetTitlesShown(shown, shown && !secondTitle.empty());
+    painter_->SetTitles(shortTitle, secondTitle);
+}
+
+void Preview::OnMouse(wxMouseEvent& event)
+{
+    tools_->OnMouse(event);
+}
+
+void Preview::OnCaptureLost(wxMouseCaptureLostEvent& event)
+{
+    tools_->OnCaptureLost(event);
+}
+
+void Preview::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    painter_->Draw(dc, GetUpdateRegion());
+}
+
+void Preview::OnTilePiece(wxCommandEvent& event)
+{
+    // The tile may have been deleted since it posted the event.
+    if (PreviewTile* tile = grid_.FindTile(event.GetEventObject()))
+        tile->RenderNextPiece();
 }

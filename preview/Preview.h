@@ -3,38 +3,31 @@
 #include "preview/PreviewBlockGrid.h"
 #include "preview/PreviewCodes.h"
 #include "preview/PreviewGeometry.h"
+#include "preview/PreviewMouseTools.h"
 #include "preview/PreviewNotification.h"
 #include "preview/PreviewOptions.h"
+#include "preview/PreviewPainter.h"
 #include "preview/PreviewTileOwner.h"
 #include "preview/PreviewUpdateListener.h"
 #include "preview/PreviewViewInfo.h"
+#include "preview/PreviewViewport.h"
 
-#include <list>
 #include <memory>
 #include <vector>
-#include <wx/bitmap.h>
-#include <wx/brush.h>
 #include <wx/control.h>
-#include <wx/cursor.h>
-#include <wx/image.h>
 
 class BitmapHelperWin;
-class ColourConverterSimple;
-class FilterData;
 class FilterObjectPreview;
-class FilterThreadManager;
 class FullImageBufferSet;
-class Navigator;
 class PreviewBuffer;
-class PreviewChildObject;
 class PreviewChildObjectList;
 class PreviewSeparator;
-class PreviewTile;
 struct FilterRecord;
 
 // The window that shows the current image zoomed and scrolled, as the original, the effect, both
 // side by side or stacked, or divided by a separator line; with the on-image objects of its lists.
-// It keeps blocks and display tiles for the visible part only. GUI thread only.
+// It keeps blocks and display tiles for the visible part only, and hands the view arithmetic to
+// its viewport, its mouse events to its mouse tools and its paint to its painter. GUI thread only.
 class Preview : public wxControl, public PreviewUpdateListener, public PreviewTileOwner
 {
 public:
@@ -48,250 +41,96 @@ public:
     // Filtered blocks become stale; tiles keep showing them until new ones arrive.
     void InvalidateBuffers(bool refresh);
 
-    wxRect GetFilterRect() const { return filterRect_; }
-    wxRect GetVisibleRect() const { return visibleRect_; }
-    bool HasImage() const { return hasImage_; }
+    const PreviewViewport& Viewport() const { return viewport_; }
+    PreviewMouseTools& Tools() { return *tools_; }
+    const PreviewMouseTools& Tools() const { return *tools_; }
+    PreviewPainter& Painter() { return *painter_; }
+    const PreviewPainter& Painter() const { return *painter_; }
+    const PreviewBlockGrid& Grid() const { return grid_; }
+
+    wxRect GetFilterRect() const { return viewport_.GetFilterRect(); }
+    wxRect GetVisibleRect() const { return viewport_.GetVisibleRect(); }
+    wxRect GetImageArea() const { return viewport_.GetImageArea(); }
+    PreviewViewInfo GetViewInfo(int flags) const { return viewport_.GetViewInfo(flags); }
 
     // Zoom and view.
     void BuildZoomSteps();
     void SetZoom(int num, int den, double printScale);
     void GetZoom(int* num, int* den) const;
-    PreviewZoomMode GetZoomMode() const { return zoomMode_; }
+    PreviewZoomMode GetZoomMode() const { return viewport_.GetZoomMode(); }
     void SetZoomMode(PreviewZoomMode mode);
-    const std::vector<ZoomFraction>& GetZoomSteps() const { return zoomSteps_; }
-    int FindZoomStep(int num, int den) const;
     void ZoomToFit();
     void ZoomTo100(double x, double y);
     void ToggleFitAt(wxPoint imagePoint);
     void ZoomStep(int steps, double x, double y);
     void ZoomToRect(wxPoint a, wxPoint b);
-    wxRealPoint WindowToImage(wxPoint sideLocal) const;
     void SetViewCentre(wxRealPoint centre, int flags);
-    void SetViewCentreAt(wxPoint point, int flags);
-    wxRealPoint GetViewCentre() const;
+    wxRealPoint GetViewCentre() const { return viewport_.GetViewCentre(); }
     void CentreOn(wxRealPoint centre, int flags);
     wxRect CentreOnRect(const wxRect& r);
     void SetMarkPoint(wxPoint point, bool centre);
     void UpdateViewSize();
     void SetViewMode(PreviewViewMode mode);
-    PreviewViewMode GetViewMode() const { return viewMode_; }
+    PreviewViewMode GetViewMode() const { return viewport_.GetViewMode(); }
     void ToggleSplitOrientation();
     void SetColourView(int colourView);
     void RefreshImageArea();
     void RefreshImageRect(const wxRect& r) override;
-    wxRect GetImageArea() const { return imageArea_; }
-    wxRect GetSecondArea() const { return secondArea_; }
+    // Renders the visible tiles again for the view mode.
+    void UpdateVisibleTiles();
 
-    // Tools; the mask holds PreviewModifier bits.
-    void SetTool(PreviewTool tool);
-    PreviewTool GetTool() const { return tool_; }
-    void SetActiveTool(int mask);
-    PreviewTool GetActiveTool() const { return activeTool_; }
-    void SetKeyState(int mask);
-    void SetCustomTool(const wxString& name, const char* const* picture, const char* const* pictureOutside,
-                       int hotX, int hotY, int hotXOutside, int hotYOutside);
-    bool IsCustomToolActive() const { return IsCustomTool(tool_); }
-    bool IsZoomToolActive() const { return IsZoomTool(tool_); }
-    void SetLoupe(Navigator* loupe) { loupe_ = loupe; }
-    void ClearLoupe() { loupe_ = nullptr; }
     void NotifyPanelButton();
+    // A notification to the parent, handled before this returns; clientData lives only that long.
+    void Notify(PreviewNotifyCode code, long extra = 0, void* clientData = nullptr,
+                const wxString& text = wxString());
 
     bool GetOriginalPixel(wxPoint point, uint16_t* values);
     bool GetFilteredPixel(wxPoint point, uint16_t* values);
-    wxColour GetInheritedBackground() const;
-
-    void ShowWorkingIndicator(bool show);
-    void SetWorkingIndicator(double progress, const wxString& text);
-    void SetWorkingProgress(double progress);
 
     // Frame skin 0, 1 or 2 and titles.
     void ApplySkin(int skin, bool force);
-    int GetSkin() const { return skin_; }
     void SetTitles(const wxString& title, const wxString& secondTitle);
-    wxString GetTitle() const { return title_; }
 
     // Block grid.
     int RequestBuffer(PreviewBuffer* buffer) override { return grid_.RequestBuffer(buffer); }
     bool HasScheduler() const override { return grid_.HasScheduler(); }
     wxEvtHandler* GetPieceHandler() override { return this; }
-    const PreviewBlockGrid::TileList& GetTiles() const { return grid_.GetTiles(); }
-    size_t GetBlockCount() const { return grid_.GetBlockCount(); }
 
     void OnPreviewUpdate(PreviewChildObjectList* source, PreviewChildEvent* event, PreviewChildObject* child,
                          wxRect* rect) override;
     bool AcceptsFocusFromKeyboard() const override;
-    PreviewViewInfo GetViewInfo(int flags) const;
     PreviewSeparator* GetSeparator() const;
-
-    // Mouse tools.
-    void DispatchToTool(wxEventType type, const wxPoint& windowPoint, int mask);
-    // After changes made elsewhere: the tool, the cursor and the hovered object follow the pointer.
-    void RefreshPointer();
-    // 4 on the separator (it becomes the hovered object), else 0.
-    int HitTestSeparator(const wxPoint& sideLocal, const PreviewViewInfo& info);
-    // 3 on a visible object (the topmost hit becomes the hovered object), else 0.
-    int HitTestObjects(const wxPoint& sideLocal, const PreviewViewInfo& info);
-    // 2 on an image area, 6 on the swap button, 1 elsewhere in the window, 0 outside.
-    int HitTestArea(const wxPoint& windowPoint) const;
-    wxPoint ToSideLocal(const wxPoint& windowPoint) const;
-    // PreviewCursor::Object leaves the cursor to an object.
-    void SetCursorId(PreviewCursor id);
-    bool CanPan() const;
-    void UpdateRubberBand(const wxPoint& windowPoint);
-    bool IsCaptured() const { return captured_; }
-
-    // Paints everything into a device context of the client's size; the paint handler's body.
-    void Draw(wxDC& dc, const wxRegion& update);
+    // The watched lists, in drawing order.
+    const std::vector<PreviewChildObjectList*>& GetObjectLists() const { return objectLists_; }
 
 protected:
     void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
 
-    // Mouse state that painting reads; the mouse tools set it.
-    bool captured_ = false, leftDown_ = false;
-    PreviewChildObject* hoverObject_ = nullptr;
-    PreviewChildObject* currentObject_ = nullptr;
-    wxPoint pressPoint_;
-    bool pressOnFirstSide_ = true;
-    bool rubberBand_ = false;
-    wxRect rubberRect_;
-    bool swapButtonHover_ = false;
-    PreviewCursor cursorId_ = PreviewCursor::Object;
-
 private:
-    // Block grid.
     void Rebuild(bool full);
-    void UpdateVisibleTiles();
-
-    // Geometry.
-    void SnapZoom(int num, int den);
-    void SetPrintFactor(int num, int den, double factor);
-    int GetFitFactor() const;
-    int GetMaxZoomOutFactor() const;
-    void LayoutAreas();
-    SplitLayout GetSplitLayout() const;
-    wxSize GetFrameThickness() const;
-    int GetTitleShift() const;
-    ViewPlacement GetPlacement() const { return {visibleRect_, offset_}; }
-    double PrintFactorOrZero() const { return zoomMode_ == PreviewZoomMode::PrintSize ? printFactor_ : 0; }
+    // What follows a new layout of the areas: the separator, the loupe and the frame pieces.
+    void FollowLayout();
     void NotifyZoom();
-    // White and light grey squares of 8 pixels under transparent parts.
-    static std::unique_ptr<wxBrush> MakeCheckerBrush();
     void CreateSeparator();
     void DeleteSeparator();
 
-    // Mouse tools.
     void OnMouse(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
-    int MouseMask(const wxMouseEvent& event) const;
-    bool OnFirstSide(const wxPoint& windowPoint) const;
-    wxPoint PressPointLocal() const;
-    wxPoint ImagePointAt(const wxPoint& windowPoint) const;
-    wxPoint LoupePoint(const wxPoint& windowPoint) const;
-    void TellLoupe(wxPoint point);
-    void Wheel(wxMouseEvent& event);
-    void RightPress(const wxPoint& position, int mask);
-    int PartAt(const wxPoint& windowPoint, const PreviewViewInfo& info);
-    // A notification to the parent, handled before this returns; clientData lives only that long.
-    void Notify(PreviewNotifyCode code, long extra = 0, void* clientData = nullptr,
-                const wxString& text = wxString());
-    bool ObjectTakesPress() const;
-    void UpdateSwapHover(int part);
-    void PointerTool(wxEventType type, const wxPoint& windowPoint, int mask);
-    void PointerHover(const wxPoint& local, const wxPoint& windowPoint, const PreviewViewInfo& info);
-    void PressOnObject(const wxPoint& local, const PreviewViewInfo& info);
-    void DragObject(const wxPoint& local, const wxPoint& windowPoint, const PreviewViewInfo& info);
-    void StartBand(const wxPoint& local);
-    void Pan(const wxPoint& windowPoint);
-    void ZoomTool(wxEventType type, const wxPoint& windowPoint, int mask);
-    void CustomTool(wxEventType type, const wxPoint& windowPoint, int mask);
-    void LeaveHover(const wxPoint& local, const PreviewViewInfo& info);
-
-    // Painting.
     void OnPaint(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent&) {}
     void OnTilePiece(wxCommandEvent& event);
-    void DrawSide(wxDC& dc, const wxRect& area, bool first, const PreviewViewInfo& view, bool drawAll);
-    void DrawTiles(wxDC& dc, bool effect);
-    void DrawSeparatedTiles(wxDC& dc);
-    void DrawTileBitmap(wxDC& dc, PreviewTile* tile, bool effect);
-    void DrawObjects(wxDC& dc, const wxRect& area, const PreviewViewInfo& view, bool drawAll);
-    void DrawGap(wxDC& dc, const wxRect& frameRect, const wxRect& update);
-    void DrawFrame(wxDC& dc, const wxRect& frameRect, const wxRect& update);
-    void DrawFramePiece(wxDC& dc, int i, bool mask);
-    // The line and frame-margin handle, or the drag handle drawn over everything.
-    void DrawSeparatorDecoration(wxDC& dc, bool dragHandle);
-    void BuildTitlePanel(int width, int height);
-    void ApplyTitleColours();
-    void RenderTitles(const wxColour& text, const wxColour& shadow);
-    void DrawZoomLabel(wxDC& dc, int sideWidth);
-    void DrawPrintRuler(wxDC& dc, int sideWidth, int sideHeight);
-    void LayoutWorkingIndicator();
-    void DrawWorkingIndicator(wxDC& dc, wxSize area);
-    wxFont WorkingFont(wxString* text) const;
-    wxRect GetFrameRect() const;
 
-    double printFactor_ = 1.0;
     FilterObjectPreview* maskFilter_;
     FilterRecord* record_;
     std::shared_ptr<BitmapHelperWin> bitmapHelper_;
     PreviewBlockGrid grid_;
-    wxRect filterRect_;
-    wxSize imageSize_;
-    wxSize viewSize_;
-    wxRect imageArea_, secondArea_;
-    wxPoint offset_;
-    wxRect visibleRect_;
-    wxSize printResolution_{300, 300};
-    int printUnit_ = 0;
-    wxBitmap rulerLeft_, rulerRight_, rulerFill_;
-    int zoomNum_ = 1, zoomDen_ = 1;
-    PreviewTool tool_ = PreviewTool::Hand, activeTool_ = PreviewTool::Hand;
-    wxCursor customCursor_, customCursorOutside_;
-    wxString customToolName_;
-    PreviewViewMode viewMode_;
-    bool split_;
-    PreviewViewMode autoSplit_ = PreviewViewMode::SideBySide; // the orientation of SplitByShape
+    PreviewViewport viewport_;
     bool separatorHandle_;
-    std::unique_ptr<wxBrush> checkerBrush_;
     std::vector<PreviewChildObjectList*> objectLists_;
-    bool separatorView_ = false;
     std::shared_ptr<PreviewChildObjectList> ownObjects_;
-    Navigator* loupe_ = nullptr;
-    bool framed_;
-    int frameBorder_ = 3;
-    bool showTitle_ = false, showSecondTitle_ = false;
-    wxString printLabel_;
     int colourView_ = 0;
-
-    // Skin.
-    int skin_ = -1;
-    wxBitmap frameBitmaps_[8];
-    wxPoint framePositions_[8];
-    wxImage frameGradients_[8];
-    wxRect frameStrips_[8];
-    wxBitmap titleBitmap_, titlePanel_;
-    wxSize titlePanelSize_;
-    wxRect swapButtonRect_;
-    wxBitmap gapCaps_[4];
-    wxImage gapGradientV_, gapGradientH_;
-    wxBitmap edgeHandleTop_, edgeHandleTopHot_, edgeHandleSide_, edgeHandleSideHot_;
-    wxBitmap swapButton_, swapButtonHot_;
-    wxBitmap handleVertical_, handleVerticalHot_, handleSlanted_, handleSlantedHot_;
-
-    PreviewZoomMode zoomMode_;
-    std::vector<ZoomFraction> zoomSteps_;
-    wxString title_, secondTitle_;
-    wxPoint markPoint_{0, 0};
-    wxBitmap zoomLabelCap_, zoomLabelFill_;
-    int wheelRemainder_ = 0;
-    int keyState_ = 0; // the key filter's last mask: the space bar is read from it
-    wxRealPoint pressCentre_;
-    bool altAtPress_ = false, shiftAtPress_ = false, dragCopyPending_ = false;
-    wxBitmap workingBackground_;
-    bool working_ = false;
-    wxString workingText_;
-    double workingProgress_ = -1.0;
-    bool hasImage_ = false;
+    std::unique_ptr<PreviewMouseTools> tools_;
+    std::unique_ptr<PreviewPainter> painter_;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -242,7 +242,7 @@ void PreviewControlPanel::SelectTool(PreviewPanelTool tool)
         buttons[i]->SetHighlighted(i == static_cast<int>(tool));
     }
     if (preview_ && !released)
-        preview_->SetTool(PreviewToolOf(tool));
+        preview_->Tools().SetTool(PreviewToolOf(tool));
     Forward(wxEVT_COMMAND_ENTER, static_cast<int>(tool));
 }
 

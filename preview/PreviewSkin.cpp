@@ -1,4 +1,6 @@
-// The preview's frame skins and titles.
+// The painter's frame skins and titles.
+#include "preview/PreviewPainter.h"
+
 #include "preview/Preview.h"
 #include "preview/PreviewArt.h"
 #include "preview/PreviewFrame.h"
@@ -7,13 +9,11 @@
 #include <wx/dcmemory.h>
 #include <wx/rawbmp.h>
 
-void Preview::ApplySkin(int skin, bool force)
+void PreviewPainter::ApplySkin(int skin)
 {
-    if (skin == skin_ && !force)
-        return;
     skin_ = skin;
     const SkinColours colours = GetSkinColours(skin);
-    SetBackgroundColour(colours.background);
+    preview_.SetBackgroundColour(colours.background);
     const SkinArt& art = GetSkinArt(skin);
     for (int i = 0; i < 8; ++i)
     {
@@ -31,28 +31,31 @@ void Preview::ApplySkin(int skin, bool force)
     MakeAlphaBitmap(swapButton_, art.swapButton, 1.0);
     MakeAlphaBitmap(swapButtonHot_, art.swapButtonHot, 1.0);
     RenderTitles(colours.titleText, colours.titleShade);
-    Refresh(false);
 }
 
-void Preview::SetTitles(const wxString& title, const wxString& secondTitle)
+wxSize PreviewPainter::SwapButtonSize() const
 {
-    title_ = ShortenTitle(title);
+    return swapButton_.IsOk() ? swapButton_.GetSize() : wxSize(19, 16);
+}
+
+void PreviewPainter::SetTitles(const wxString& title, const wxString& secondTitle)
+{
+    title_ = title;
     secondTitle_ = secondTitle;
-    showTitle_ = framed_ && !title_.empty();
-    showSecondTitle_ = showTitle_ && !secondTitle_.empty();
     ApplyTitleColours();
 }
 
-void Preview::ApplyTitleColours()
+void PreviewPainter::ApplyTitleColours()
 {
     const SkinColours colours = GetSkinColours(skin_);
     RenderTitles(colours.titleText, colours.titleShade);
 }
 
-void Preview::RenderTitles(const wxColour& text, const wxColour& shadow)
+void PreviewPainter::RenderTitles(const wxColour& text, const wxColour& shadow)
 {
     titlePanel_ = wxBitmap();
-    if (!showTitle_)
+    const bool secondShown = viewport_.ShowsTitle() && !secondTitle_.empty();
+    if (!viewport_.ShowsTitle())
     {
         titleBitmap_ = wxBitmap();
         return;
@@ -69,7 +72,7 @@ void Preview::RenderTitles(const wxColour& text, const wxColour& shadow)
         extent2 = dc.GetTextExtent(secondTitle_);
     }
     int width = extent1.x, height = extent1.y + 8;
-    if (showSecondTitle_)
+    if (secondShown)
     {
         width = std::max(width, extent2.x);
         height += extent2.y + 1;
@@ -83,7 +86,7 @@ void Preview::RenderTitles(const wxColour& text, const wxColour& shadow)
         dc.SetTextForeground(*wxWHITE);
         dc.SetFont(first);
         dc.DrawText(title_, width - extent1.x, 5);
-        if (showSecondTitle_)
+        if (secondShown)
         {
             dc.SetFont(second);
             dc.DrawText(secondTitle_, width - extent2.x, extent1.y + 6);
@@ -110,4 +113,14 @@ void Preview::RenderTitles(const wxColour& text, const wxColour& shadow)
         }
         rowStart.OffsetY(data, 1);
     }
+}
+
+wxSize PreviewPainter::FrameThickness() const
+{
+    wxSize frame(0, 0);
+    if (skin_ < 0)
+        return frame;
+    for (int i = 0; i < 8; ++i)
+        (i % 2 ? frame.x : frame.y) += i % 2 ? frameGradients_[i].GetWidth() : frameGradients_[i].GetHeight();
+    return frame;
 }

@@ -1,110 +1,32 @@
-// The preview's zoom, view placement and layout, its zoom commands and the image attach.
+// The preview's zoom and view commands and the image attach: the viewport does the arithmetic,
+// these add the blocks, repaints and notifications that follow.
 #include "engine/interface/FilterRecord.h"
 #include "preview/Navigator.h"
 #include "preview/Preview.h"
 #include "preview/PreviewChildObjectList.h"
-#include "preview/PreviewFrame.h"
 #include "preview/PreviewSeparator.h"
-#include "preview/PreviewTile.h"
-
-#include <algorithm>
-#include <cmath>
-
-int Preview::GetFitFactor() const
-{
-    return hasImage_ ? FitFactor(filterRect_.GetSize(), viewSize_) : 1;
-}
-
-wxSize Preview::GetFrameThickness() const
-{
-    if (skin_ < 0)
-        return wxSize(0, 0);
-    wxSize frame(0, 0);
-    for (int i = 0; i < 8; ++i)
-        (i % 2 ? frame.x : frame.y) += i % 2 ? frameGradients_[i].GetWidth() : frameGradients_[i].GetHeight();
-    return frame;
-}
-
-SplitLayout Preview::GetSplitLayout() const
-{
-    const PreviewViewMode mode = viewMode_ == PreviewViewMode::SplitByShape ? autoSplit_ : viewMode_;
-    return mode == PreviewViewMode::SideBySide ? SplitLayout::SideBySide
-           : mode == PreviewViewMode::Stacked  ? SplitLayout::Stacked
-                                               : SplitLayout::None;
-}
-
-int Preview::GetMaxZoomOutFactor() const
-{
-    if (!hasImage_)
-        return 1;
-    return MaxZoomOutFactor(filterRect_.GetSize(), GetClientSize(), GetFrameThickness(), framed_,
-                            GetSplitLayout());
-}
-
-int Preview::GetTitleShift() const
-{
-    if (!framed_ || zoomMode_ != PreviewZoomMode::Fit)
-        return 0;
-    return (showTitle_ ? -4 : 0) + (showSecondTitle_ ? -3 : 0);
-}
 
 void Preview::UpdateViewSize()
 {
-    viewSize_ = ViewSize(GetClientSize(), framed_, zoomMode_ == PreviewZoomMode::Fit, GetFrameThickness(),
-                         showTitle_, showSecondTitle_, GetSplitLayout());
-}
-
-int Preview::FindZoomStep(int num, int den) const
-{
-    return hasImage_ ? ::FindZoomStep(zoomSteps_, num, den) : -1;
-}
-
-void Preview::SnapZoom(int num, int den)
-{
-    if (!hasImage_)
-    {
-        zoomNum_ = zoomDen_ = 1;
-        return;
-    }
-    const ZoomFraction zoom = ::SnapZoom(zoomSteps_, num, den, GetFitFactor());
-    zoomNum_ = zoom.num;
-    zoomDen_ = zoom.den;
+    viewport_.UpdateViewSize(GetClientSize());
 }
 
 void Preview::BuildZoomSteps()
 {
-    zoomSteps_ = ::BuildZoomSteps(GetMaxZoomOutFactor());
-    const int num = zoomNum_, den = zoomDen_;
-    SnapZoom(zoomNum_, zoomDen_);
-    if (num == zoomNum_ && den == zoomDen_)
+    if (!viewport_.BuildZoomSteps(GetClientSize()))
         return;
     SetViewCentre(GetViewCentre(), CentreBoth);
     Rebuild(true);
     Refresh(false);
 }
 
-void Preview::SetPrintFactor(int num, int den, double factor)
-{
-    if (zoomMode_ == PreviewZoomMode::PrintSize && factor > 0)
-    {
-        zoomNum_ = num;
-        zoomDen_ = den;
-        printFactor_ = QuantisePrintFactor(zoomDen_, factor);
-    }
-    else
-        printFactor_ = 1.0;
-    if (PreviewSeparator* separator = GetSeparator())
-        separator->SetScale(printFactor_);
-}
-
 void Preview::SetZoom(int num, int den, double printScale)
 {
-    const int oldNum = zoomNum_, oldDen = zoomDen_;
-    const double oldFactor = printFactor_;
     const wxRealPoint centre = GetViewCentre();
-    SnapZoom(num, den);
-    SetPrintFactor(num, den, printScale);
-    if (oldNum == zoomNum_ && oldDen == zoomDen_ && oldFactor == printFactor_)
+    const bool changed = viewport_.SetZoom(num, den, printScale);
+    if (PreviewSeparator* separator = GetSeparator())
+        separator->SetScale(viewport_.GetPrintFactor());
+    if (!changed)
         return;
     SetViewCentre(centre, CentreBoth);
     Rebuild(true);
@@ -113,68 +35,27 @@ void Preview::SetZoom(int num, int den, double printScale)
 
 void Preview::SetZoomMode(PreviewZoomMode mode)
 {
-    if (mode == zoomMode_)
-        return;
-    zoomMode_ = mode;
-    UpdateViewSize();
+    viewport_.SetZoomMode(mode, GetClientSize());
 }
 
 void Preview::SetViewCentre(wxRealPoint centre, int flags)
 {
-    if (!hasImage_)
-        visibleRect_ = wxRect();
-    else
-    {
-        const ViewPlacement place =
-            PlaceView(filterRect_, viewSize_, zoomNum_, zoomDen_, PrintFactorOrZero(), centre, flags);
-        visibleRect_ = place.visible;
-        offset_ = place.offset;
-    }
-    LayoutAreas();
+    viewport_.SetViewCentre(centre, flags, GetClientSize());
+    FollowLayout();
 }
 
-void Preview::SetViewCentreAt(wxPoint point, int flags)
+void Preview::FollowLayout()
 {
-    const double dx = flags & CentreHorizontally ? 0.5 : flags & PointIsRight ? 1 : 0;
-    const double dy = flags & CentreVertically ? 0.5 : flags & PointIsBottom ? 1 : 0;
-    SetViewCentre(wxRealPoint(point.x + dx, point.y + dy), flags);
-}
-
-wxRealPoint Preview::GetViewCentre() const
-{
-    return ViewCentre(GetPlacement(), imageArea_.GetSize(), zoomNum_, zoomDen_, PrintFactorOrZero());
-}
-
-void Preview::LayoutAreas()
-{
-    const wxSize swap = swapButton_.IsOk() ? swapButton_.GetSize() : wxSize(19, 16);
-    const AreaLayout layout =
-        ::LayoutAreas(GetClientSize(), visibleRect_.GetSize(), viewSize_, zoomNum_, zoomDen_,
-                      PrintFactorOrZero(), GetSplitLayout(), GetTitleShift(), swap);
-    imageArea_ = layout.first;
-    secondArea_ = layout.second;
-    swapButtonRect_ = layout.swapButton;
-    if (GetSplitLayout() == SplitLayout::None && separatorView_)
+    if (viewport_.GetSplitLayout() == SplitLayout::None && viewport_.IsSeparatorView())
         if (PreviewSeparator* separator = GetSeparator())
-            separator->SetArea(imageArea_, GetClientSize());
-    if (loupe_)
-        loupe_->OnTrackedViewChanged(this, &visibleRect_);
-    if (framed_)
+            separator->SetArea(viewport_.GetImageArea(), GetClientSize());
+    if (Navigator* loupe = tools_->GetLoupe())
     {
-        const FramePieces pieces = LayoutFramePieces(GetFrameRect(), GetClientSize());
-        std::copy(std::begin(pieces.corners), std::end(pieces.corners), framePositions_);
-        std::copy(std::begin(pieces.strips), std::end(pieces.strips), frameStrips_);
+        wxRect visible = viewport_.GetVisibleRect();
+        loupe->OnTrackedViewChanged(this, &visible);
     }
-}
-
-wxRect Preview::GetFrameRect() const
-{
-    wxRect frame = imageArea_;
-    if (GetSplitLayout() == SplitLayout::SideBySide)
-        frame.width += secondArea_.width + SplitGap;
-    else if (GetSplitLayout() == SplitLayout::Stacked)
-        frame.height += secondArea_.height + SplitGap;
-    return frame;
+    if (viewport_.IsFramed())
+        painter_->LayoutFrame(viewport_.GetFrameRect(), GetClientSize());
 }
 
 void Preview::DoSetSize(int x, int y, int width, int height, int sizeFlags)
@@ -185,39 +66,38 @@ void Preview::DoSetSize(int x, int y, int width, int height, int sizeFlags)
     if (GetClientSize() == before)
         return;
     UpdateViewSize();
-    const int den = zoomDen_;
-    if (zoomMode_ == PreviewZoomMode::Fit)
+    const int den = viewport_.GetZoomDen();
+    if (viewport_.GetZoomMode() == PreviewZoomMode::Fit)
         SetZoom(0, 0, 1.0);
     SetViewCentre(centre, CentreBoth);
-    Rebuild(zoomDen_ != den);
+    Rebuild(viewport_.GetZoomDen() != den);
     Refresh(false);
 }
 
 void Preview::SetViewMode(PreviewViewMode mode)
 {
-    if (mode == viewMode_)
+    if (mode == viewport_.GetViewMode())
         return;
-    const bool wasSeparator = IsSeparatorView(viewMode_);
-    const bool wasSplit = split_;
-    viewMode_ = mode;
-    split_ = IsSplitView(mode);
-    if (wasSplit || split_)
+    const bool wasSeparator = IsSeparatorView(viewport_.GetViewMode());
+    const bool wasSplit = viewport_.IsSplit();
+    viewport_.SetViewMode(mode);
+    if (wasSplit || viewport_.IsSplit())
     {
         const wxRealPoint centre = GetViewCentre();
-        const int den = zoomDen_;
+        const int den = viewport_.GetZoomDen();
         UpdateViewSize();
-        if (zoomMode_ == PreviewZoomMode::Fit)
+        if (viewport_.GetZoomMode() == PreviewZoomMode::Fit)
             SetZoom(0, 0, 1.0);
         SetViewCentre(centre, CentreBoth);
-        Rebuild(zoomDen_ != den);
+        Rebuild(viewport_.GetZoomDen() != den);
     }
-    if (hasImage_)
-        separatorView_ = IsSeparatorView(mode);
+    viewport_.FollowSeparatorView();
     PreviewSeparator* separator = GetSeparator();
-    if (separatorView_ && separator)
+    if (viewport_.IsSeparatorView() && separator)
     {
-        separator->SetArea(imageArea_, GetClientSize());
-        const int w = imageArea_.width, h = imageArea_.height;
+        const wxRect area = viewport_.GetImageArea();
+        separator->SetArea(area, GetClientSize());
+        const int w = area.width, h = area.height;
         if (mode == PreviewViewMode::SeparatorVertical)
             separator->SetLine(wxPoint(w / 2, 0), wxPoint(w / 2, h));
         else if (mode == PreviewViewMode::SeparatorHorizontal)
@@ -225,7 +105,7 @@ void Preview::SetViewMode(PreviewViewMode mode)
         separator->SetFreeMode(mode == PreviewViewMode::SeparatorFree);
     }
     UpdateVisibleTiles();
-    if (wasSplit || split_ || wasSeparator)
+    if (wasSplit || viewport_.IsSplit() || wasSeparator)
         Refresh(false);
     else
         RefreshImageArea();
@@ -233,10 +113,8 @@ void Preview::SetViewMode(PreviewViewMode mode)
 
 void Preview::ToggleSplitOrientation()
 {
-    autoSplit_ =
-        autoSplit_ == PreviewViewMode::SideBySide ? PreviewViewMode::Stacked : PreviewViewMode::SideBySide;
-    SetViewMode(autoSplit_);
-    viewMode_ = PreviewViewMode::SplitByShape;
+    SetViewMode(viewport_.ToggleAutoSplit());
+    viewport_.SetViewMode(PreviewViewMode::SplitByShape);
 }
 
 void Preview::SetColourView(int colourView)
@@ -259,14 +137,13 @@ void Preview::CentreOn(wxRealPoint centre, int flags)
 wxRect Preview::CentreOnRect(const wxRect& r)
 {
     CentreOn(wxRealPoint(r.x + r.width / 2.0, r.y + r.height / 2.0), CentreBoth);
-    return visibleRect_;
+    return viewport_.GetVisibleRect();
 }
 
 void Preview::SetMarkPoint(wxPoint point, bool centre)
 {
-    if (point == markPoint_)
+    if (!painter_->SetMarkPoint(point))
         return;
-    markPoint_ = point;
     if (point != wxPoint(-1, -1) && centre)
         CentreOn(wxRealPoint(point.x, point.y), CentreBoth);
     else
@@ -275,24 +152,23 @@ void Preview::SetMarkPoint(wxPoint point, bool centre)
 
 void Preview::RefreshImageArea()
 {
-    wxRect area = GetFrameRect();
-    if (zoomMode_ == PreviewZoomMode::PrintSize)
+    wxRect area = viewport_.GetFrameRect();
+    if (viewport_.GetZoomMode() == PreviewZoomMode::PrintSize)
         area.Inflate(1);
     RefreshRect(area, false);
 }
 
 void Preview::RefreshImageRect(const wxRect& r)
 {
-    const double factor = PrintFactorOrZero();
-    wxRect window = ImageRectToWindow(r, GetPlacement(), zoomNum_, zoomDen_, factor, imageArea_.GetTopLeft());
+    wxRect window = viewport_.ImageRectToWindow(r);
     if (window.IsEmpty())
         return;
     RefreshRect(window, true);
-    if (split_)
+    if (viewport_.IsSplit())
     {
-        if (factor > 0)
+        if (viewport_.PrintFactorOrZero() > 0)
             window.Deflate(1);
-        window.Offset(secondArea_.GetTopLeft() - imageArea_.GetTopLeft());
+        window.Offset(viewport_.GetSecondArea().GetTopLeft() - viewport_.GetImageArea().GetTopLeft());
         RefreshRect(window, true);
     }
 }
@@ -301,7 +177,8 @@ void Preview::ZoomToFit()
 {
     SetZoomMode(PreviewZoomMode::Fit);
     SetZoom(0, 0, 1.0);
-    LayoutAreas();
+    viewport_.LayoutAreas(GetClientSize());
+    FollowLayout();
     Refresh(false);
     NotifyZoom();
 }
@@ -317,9 +194,10 @@ void Preview::ZoomTo100(double x, double y)
 
 void Preview::ToggleFitAt(wxPoint imagePoint)
 {
-    if (tool_ != PreviewTool::Hand && tool_ != PreviewTool::Arrow)
+    const PreviewTool tool = tools_->GetTool();
+    if (tool != PreviewTool::Hand && tool != PreviewTool::Arrow)
         return;
-    if (zoomMode_ != PreviewZoomMode::Fit)
+    if (viewport_.GetZoomMode() != PreviewZoomMode::Fit)
         ZoomToFit();
     else
         ZoomTo100(imagePoint.x, imagePoint.y);
@@ -327,16 +205,14 @@ void Preview::ToggleFitAt(wxPoint imagePoint)
 
 void Preview::ZoomStep(int steps, double x, double y)
 {
-    int i = FindZoomStep(zoomNum_, zoomDen_);
-    if (i < 0)
+    const std::optional<ZoomFraction> step = viewport_.ZoomStepFrom(steps);
+    if (!step)
         return;
-    i = std::clamp(i + steps, 0, int(zoomSteps_.size()) - 1);
-    const ZoomFraction step = zoomSteps_[i];
-    const PreviewZoomMode mode = zoomMode_;
-    const int num = zoomNum_, den = zoomDen_;
-    SetZoomMode(step.num == 0 ? PreviewZoomMode::Fit : PreviewZoomMode::Fraction);
-    SetZoom(step.num, step.den, 1.0);
-    if (num == zoomNum_ && den == zoomDen_ && mode != zoomMode_)
+    const PreviewZoomMode mode = viewport_.GetZoomMode();
+    const int num = viewport_.GetZoomNum(), den = viewport_.GetZoomDen();
+    SetZoomMode(step->num == 0 ? PreviewZoomMode::Fit : PreviewZoomMode::Fraction);
+    SetZoom(step->num, step->den, 1.0);
+    if (num == viewport_.GetZoomNum() && den == viewport_.GetZoomDen() && mode != viewport_.GetZoomMode())
         Refresh(false);
     CentreOn(wxRealPoint(x, y), CentreBoth);
     NotifyZoom();
@@ -344,56 +220,48 @@ void Preview::ZoomStep(int steps, double x, double y)
 
 void Preview::ZoomToRect(wxPoint a, wxPoint b)
 {
-    const ZoomFraction zoom = ::ZoomForRect(a, b, imageArea_.GetSize());
-    const PreviewZoomMode mode = zoomMode_;
-    const int num = zoomNum_, den = zoomDen_;
+    const ZoomFraction zoom = ::ZoomForRect(a, b, viewport_.GetImageArea().GetSize());
+    const PreviewZoomMode mode = viewport_.GetZoomMode();
+    const int num = viewport_.GetZoomNum(), den = viewport_.GetZoomDen();
     SetZoomMode(PreviewZoomMode::Fraction);
     SetZoom(zoom.num, zoom.den, 1.0);
-    if (num == zoomNum_ && den == zoomDen_ && mode != zoomMode_)
+    if (num == viewport_.GetZoomNum() && den == viewport_.GetZoomDen() && mode != viewport_.GetZoomMode())
         Refresh(false);
     CentreOn(wxRealPoint((a.x + b.x) / 2.0, (a.y + b.y) / 2.0), CentreBoth);
     NotifyZoom();
-}
-
-wxRealPoint Preview::WindowToImage(wxPoint sideLocal) const
-{
-    return ::WindowToImage(sideLocal, GetPlacement(), zoomNum_, zoomDen_, printFactor_);
 }
 
 void Preview::SetupImage()
 {
     const wxSize size =
         record_ ? wxSize(GetRecordImageSize(record_).width, GetRecordImageSize(record_).height) : wxSize();
-    if (hasImage_ || size.x < 1 || size.y < 1)
+    if (viewport_.HasImage() || size.x < 1 || size.y < 1)
         return;
-    hasImage_ = true;
     const qorRect filter = GetRecordFilterRect(record_);
-    filterRect_ = wxRect(filter.x, filter.y, filter.width, filter.height);
-    imageSize_ = size;
+    viewport_.SetImage(wxRect(filter.x, filter.y, filter.width, filter.height), size);
     grid_.SetHasMask(maskFilter_ || record_->haveMask || record_->imageCase == 4);
-    if (grid_.HasMask() && !checkerBrush_)
-        checkerBrush_ = MakeCheckerBrush();
-    autoSplit_ = size.x > size.y ? PreviewViewMode::Stacked : PreviewViewMode::SideBySide;
-    if (zoomMode_ == PreviewZoomMode::Fit)
+    if (viewport_.GetZoomMode() == PreviewZoomMode::Fit)
         SetZoom(0, 0, 1.0);
     BuildZoomSteps();
     UpdateViewSize();
-    SetViewCentreAt(wxPoint(filterRect_.x + filterRect_.width / 2, filterRect_.y + filterRect_.height / 2),
-                    CentreBoth);
+    const wxRect filterRect = viewport_.GetFilterRect();
+    viewport_.SetViewCentreAt(
+        wxPoint(filterRect.x + filterRect.width / 2, filterRect.y + filterRect.height / 2), CentreBoth,
+        GetClientSize());
+    FollowLayout();
     Rebuild(true);
     CreateSeparator();
-    separatorView_ = IsSeparatorView(viewMode_);
+    viewport_.FollowSeparatorView();
     Refresh(false);
 }
 
 void Preview::ClearImage()
 {
-    hasImage_ = false;
-    filterRect_ = wxRect();
-    imageSize_ = wxSize();
-    SnapZoom(1, 1);
-    SetViewCentreAt(wxPoint(0, 0), CentreBoth);
-    separatorView_ = false;
+    viewport_.ClearImage();
+    viewport_.SnapZoom(1, 1);
+    viewport_.SetViewCentreAt(wxPoint(0, 0), CentreBoth, GetClientSize());
+    FollowLayout();
+    viewport_.FollowSeparatorView();
     grid_.SetHasMask(false);
     DeleteSeparator();
     grid_.ReleaseAll();

@@ -149,8 +149,9 @@ TEST_F(LumoraAppTest, AFileNameThatIsNotUtf8Opens)
                       ASSERT_EQ(app.Host()->ImageCount(), 1);
                       EXPECT_EQ(app.Host()->GetImagePath(), photo);
                       const Preview* preview = app.MainWindow()->GetPreview();
-                      EXPECT_TRUE(HandleEventsUntil([preview] { return !preview->GetTitle().empty(); }));
-                      EXPECT_EQ(preview->GetTitle(), wxString::FromUTF8("caf\uFFFD.jpg"));
+                      EXPECT_TRUE(
+                          HandleEventsUntil([preview] { return !preview->Painter().GetTitle().empty(); }));
+                      EXPECT_EQ(preview->Painter().GetTitle(), wxString::FromUTF8("caf\uFFFD.jpg"));
                   }),
               0);
 }
@@ -298,14 +299,14 @@ TEST_F(LumoraAppTest, KeysReachThePreviewWhileTheWindowLives)
                 app.FilterEvent(event);
             };
             Preview* preview = app.MainWindow()->GetPreview();
-            const PreviewTool idle = preview->GetActiveTool();
+            const PreviewTool idle = preview->Tools().GetActiveTool();
             key(wxEVT_KEY_DOWN, WXK_SPACE);
-            const PreviewTool panning = preview->GetActiveTool();
+            const PreviewTool panning = preview->Tools().GetActiveTool();
             EXPECT_NE(panning, idle);
             key(wxEVT_KEY_DOWN, WXK_SPACE); // auto-repeat
-            EXPECT_EQ(preview->GetActiveTool(), panning);
+            EXPECT_EQ(preview->Tools().GetActiveTool(), panning);
             key(wxEVT_KEY_UP, WXK_SPACE);
-            EXPECT_EQ(preview->GetActiveTool(), idle);
+            EXPECT_EQ(preview->Tools().GetActiveTool(), idle);
 
             app.MainWindow()->Destroy();
             wxTheApp->ProcessIdle(); // deletes the window

@@ -98,7 +98,8 @@ protected:
                    [&]
                    {
                        RIRHostDialog* window = static_cast<LumoraApp&>(*wxTheApp).MainWindow();
-                       ASSERT_TRUE(HandleEventsUntil([&] { return window->GetPreview()->GetTitle() != ""; }));
+                       ASSERT_TRUE(HandleEventsUntil(
+                           [&] { return window->GetPreview()->Painter().GetTitle() != ""; }));
                        HandleEventsFor(std::chrono::milliseconds(500));
                        const wxPoint origin = window->GetScreenPosition();
                        Preview* preview = MainPreview(window);

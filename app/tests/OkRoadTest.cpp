@@ -110,7 +110,7 @@ TEST_F(OkRoadTest, APointBrightenedOnTheSliderIsWrittenAroundItAndTheMetadataKep
         Preview* preview = MainPreview(window);
         ASSERT_NE(preview, nullptr);
         input.Char('A', wxMOD_CONTROL | wxMOD_SHIFT);
-        ASSERT_TRUE(HandleEventsUntil([&] { return preview->IsCustomToolActive(); }))
+        ASSERT_TRUE(HandleEventsUntil([&] { return preview->Tools().IsCustomToolActive(); }))
             << "the add tool is armed";
         std::size_t idle = IdleLines();
         const wxSize area = preview->GetClientSize();

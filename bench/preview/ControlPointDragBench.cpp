@@ -157,7 +157,7 @@ struct Scene
         preview->SetSize(1000, 700);
         preview->BuildZoomSteps();
         preview->SetupImage();
-        preview->SetTool(PreviewTool::Arrow);
+        preview->Tools().SetTool(PreviewTool::Arrow);
         writer.preview = preview;
         writer.set = set;
         points.AddListener(&writer);

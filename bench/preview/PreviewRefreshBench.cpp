@@ -118,7 +118,7 @@ void BM_RefreshAfterParameterChange(benchmark::State& state)
         scene.Settle();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
-    state.counters["tiles"] = double(scene.preview->GetTiles().size());
+    state.counters["tiles"] = double(scene.preview->Grid().GetTiles().size());
 }
 BENCHMARK(BM_RefreshAfterParameterChange)
     ->Arg(0)

@@ -88,7 +88,8 @@ protected:
     {
         RunPendingEvents();
         const wxSize size = preview->GetClientSize();
-        return PaintToImage(size, [&](wxDC& dc) { preview->Draw(dc, wxRegion(0, 0, size.x, size.y)); });
+        return PaintToImage(size,
+                            [&](wxDC& dc) { preview->Painter().Draw(dc, wxRegion(0, 0, size.x, size.y)); });
     }
 
     // The shot's pixel over image point p, as the difference to the decoded pixel, summed over
@@ -153,7 +154,7 @@ protected:
 TEST_F(PreviewEngineTest, OriginalShowsTheFileAndTheEffectChangesAroundThePoint)
 {
     Show(TaggedJpeg(), wxPoint(150, 50), PreviewViewMode::SeparatorVertical);
-    ASSERT_TRUE(preview->HasImage());
+    ASSERT_TRUE(preview->Viewport().HasImage());
     ASSERT_EQ(preview->GetImageArea().GetSize(), wxSize(kWidth, kHeight));
     const wxImage shot = Shot();
     // Left of the line the original, as decoded; right of it the effect, brighter at the point

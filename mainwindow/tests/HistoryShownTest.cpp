@@ -21,7 +21,7 @@ protected:
         EXPECT_TRUE(WaitUntilSettled());
         Preview* preview = window->GetPreview();
         const wxSize size = preview->GetClientSize();
-        return PaintToImage(size, [&](wxDC& dc) { preview->Draw(dc, wxRegion(wxRect(size))); });
+        return PaintToImage(size, [&](wxDC& dc) { preview->Painter().Draw(dc, wxRegion(wxRect(size))); });
     }
 
     static wxPoint TrackPoint(const Slider& slider, double fraction)

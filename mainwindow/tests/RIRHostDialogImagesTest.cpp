@@ -86,7 +86,7 @@ TEST_F(RIRHostDialogImagesTest, TheFirstActivationShowsTheImage)
     Build(2, registry.get());
     Activate();
     ASSERT_TRUE(WaitUntil([this] { return Button(wxID_OK)->IsEnabled(); }));
-    EXPECT_EQ(window->GetPreview()->GetTitle(), "image1.jpg");
+    EXPECT_EQ(window->GetPreview()->Painter().GetTitle(), "image1.jpg");
     EXPECT_EQ(window->GetCurrentImageIndex(), 0);
 }
 

@@ -36,7 +36,7 @@ TEST_F(RIRHostDialogKeyFocusTest, KeysStillWorkAfterTheFocusedButtonDisabledItse
          [this] { Click(window->GetControlPointArea()->GetGroupButton()); },
          'A',
          wxMOD_CONTROL | wxMOD_SHIFT,
-         [this] { return window->GetPreview()->IsCustomToolActive(); }},
+         [this] { return window->GetPreview()->Tools().IsCustomToolActive(); }},
     };
     for (const Case& c : cases)
     {

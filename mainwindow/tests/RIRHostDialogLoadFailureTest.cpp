@@ -59,7 +59,7 @@ TEST_P(DamagedImageTest, ALoadThatFailsIsReportedAndTheWindowGoesOn)
     EXPECT_TRUE(Button(wxID_OK)->IsEnabled());
 
     Step(RIRHostDialogId::Next);
-    ASSERT_TRUE(WaitUntil([this] { return window->GetPreview()->GetTitle() == "good.jpg"; }));
+    ASSERT_TRUE(WaitUntil([this] { return window->GetPreview()->Painter().GetTitle() == "good.jpg"; }));
     ASSERT_NE(window->Points()->CreateControlPoint(
                   "qor::Pinx", PinxHandle{3, 1, 50, 40, 8.0f, 0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0}, 0.0, 0.0, -1,
                   wxPoint(50, 40), wxPoint(200, 150), -1, true, ControlHandle()),

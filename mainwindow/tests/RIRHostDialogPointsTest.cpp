@@ -46,14 +46,14 @@ TEST_F(RIRHostDialogPointsTest, TheAddToolPlacesOnePointPerArmingAndOnlyOnTheIma
     ClickAdd();
     ClickAdd();
     EXPECT_TRUE(Pressed("BtnAddOrreryCP"));
-    EXPECT_TRUE(preview->IsCustomToolActive());
+    EXPECT_TRUE(preview->Tools().IsCustomToolActive());
     SendMouse(preview, wxEVT_LEFT_DOWN, OnImage(), true);
     RunPendingEvents();
     EXPECT_EQ(PointCount(), 1u);
     EXPECT_FALSE(Pressed("BtnAddOrreryCP")); // pops out with the press
     SendMouse(preview, wxEVT_LEFT_UP, OnImage());
     RunPendingEvents();
-    EXPECT_FALSE(preview->IsCustomToolActive());
+    EXPECT_FALSE(preview->Tools().IsCustomToolActive());
     PressAndRelease(preview, OnImage()); // the tool placed its one point
     EXPECT_EQ(PointCount(), 1u);
 
@@ -62,7 +62,7 @@ TEST_F(RIRHostDialogPointsTest, TheAddToolPlacesOnePointPerArmingAndOnlyOnTheIma
     PressAndRelease(preview, OffImage());
     EXPECT_EQ(PointCount(), 1u);
     EXPECT_FALSE(Pressed("BtnAddOrreryCP"));
-    EXPECT_FALSE(preview->IsCustomToolActive());
+    EXPECT_FALSE(preview->Tools().IsCustomToolActive());
 
     // The loupe takes the tool under the button's name: its press places nothing, its release
     // ends the tool.
@@ -121,7 +121,7 @@ TEST_F(RIRHostDialogPointsTest, PasteWhileTheAddToolIsArmedPopsTheAddButton)
 {
     BuildWith({{40, 40, -1, 10.0f}});
     Run(RIRHostDialogId::PastePoint); // nothing copied yet: nothing armed
-    EXPECT_FALSE(window->GetPreview()->IsCustomToolActive());
+    EXPECT_FALSE(window->GetPreview()->Tools().IsCustomToolActive());
 
     Select({0});
     Run(RIRHostDialogId::CopyPoint);
@@ -464,13 +464,13 @@ TEST_F(RIRHostDialogPointsTest, TheEyedropperIsArmedUntilItsToolIsReleased)
     window->GetNavigator()->SetLoupeMode(true, true);
     Select({0});
     Click(window->GetControlPointArea()->GetDetailsDisplay()->GetEyedropperButton());
-    EXPECT_TRUE(window->GetPreview()->IsCustomToolActive());
-    EXPECT_TRUE(window->GetNavigator()->GetPreview()->IsCustomToolActive());
+    EXPECT_TRUE(window->GetPreview()->Tools().IsCustomToolActive());
+    EXPECT_TRUE(window->GetNavigator()->GetPreview()->Tools().IsCustomToolActive());
     SendMouse(window->GetPreview(), wxEVT_LEFT_DOWN, OnImage(), true);
     RunPendingEvents();
-    EXPECT_TRUE(window->GetPreview()->IsCustomToolActive());
+    EXPECT_TRUE(window->GetPreview()->Tools().IsCustomToolActive());
     SendMouse(window->GetPreview(), wxEVT_LEFT_UP, OnImage());
     RunPendingEvents();
-    EXPECT_FALSE(window->GetPreview()->IsCustomToolActive());
+    EXPECT_FALSE(window->GetPreview()->Tools().IsCustomToolActive());
 }
 } // namespace

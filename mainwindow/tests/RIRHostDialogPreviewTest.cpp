@@ -59,7 +59,8 @@ protected:
     static wxImage Shot(Preview* preview)
     {
         const wxSize size = preview->GetClientSize();
-        return PaintToImage(size, [&](wxDC& dc) { preview->Draw(dc, wxRegion(0, 0, size.x, size.y)); });
+        return PaintToImage(size,
+                            [&](wxDC& dc) { preview->Painter().Draw(dc, wxRegion(0, 0, size.x, size.y)); });
     }
     static int Level(const wxImage& shot, wxPoint p)
     {
@@ -140,9 +141,9 @@ TEST_F(RIRHostDialogPreviewTest, EachViewOfTheBarShowsItsSides)
         EXPECT_EQ(Sides(shot, preview->GetImageArea()), c.first);
         if (c.second.empty())
             continue;
-        ASSERT_FALSE(preview->GetSecondArea().IsEmpty());
-        EXPECT_FALSE(preview->GetSecondArea().Intersects(preview->GetImageArea()));
-        EXPECT_EQ(Sides(shot, preview->GetSecondArea()), c.second);
+        ASSERT_FALSE(preview->Viewport().GetSecondArea().IsEmpty());
+        EXPECT_FALSE(preview->Viewport().GetSecondArea().Intersects(preview->GetImageArea()));
+        EXPECT_EQ(Sides(shot, preview->Viewport().GetSecondArea()), c.second);
     }
 
     // Unticked, the Preview check box shows the original, also from the bar's first segment.

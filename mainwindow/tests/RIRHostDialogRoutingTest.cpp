@@ -52,9 +52,9 @@ TEST_F(RIRHostDialogRoutingTest, EscapeEndsAnArmedToolAndOtherwiseCancels)
     bool armed = false;
     EXPECT_TRUE(store.GetBool("qor::Pinx.BtnAddOrreryCP", &armed));
     EXPECT_TRUE(armed);
-    EXPECT_TRUE(preview->IsCustomToolActive());
+    EXPECT_TRUE(preview->Tools().IsCustomToolActive());
     EXPECT_TRUE(Key(WXK_ESCAPE));
-    EXPECT_FALSE(preview->IsCustomToolActive());
+    EXPECT_FALSE(preview->Tools().IsCustomToolActive());
     EXPECT_TRUE(store.GetBool("qor::Pinx.BtnAddOrreryCP", &armed));
     EXPECT_FALSE(armed); // the add button pops out
     EXPECT_TRUE(window->IsShown());
@@ -63,11 +63,11 @@ TEST_F(RIRHostDialogRoutingTest, EscapeEndsAnArmedToolAndOtherwiseCancels)
     ASSERT_NE(pin, nullptr);
     Click(pin);
     EXPECT_TRUE(navigator->IsPickingLockPoint());
-    EXPECT_TRUE(preview->IsCustomToolActive());
+    EXPECT_TRUE(preview->Tools().IsCustomToolActive());
     EXPECT_TRUE(Key(WXK_ESCAPE));
     EXPECT_FALSE(navigator->IsPickingLockPoint());
     EXPECT_FALSE(navigator->IsLoupeLocked());
-    EXPECT_FALSE(preview->IsCustomToolActive());
+    EXPECT_FALSE(preview->Tools().IsCustomToolActive());
     EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Open);
 
     // Without a tool Escape cancels: the window closes and writes nothing.
@@ -229,7 +229,7 @@ TEST_F(RIRHostDialogRoutingTest, ThePinToolReleasedOnTheImageLocksTheLoupe)
     window->GetEventHandler()->ProcessEvent(released);
     EXPECT_TRUE(navigator->IsLoupeLocked());
     EXPECT_EQ(navigator->GetLoupeCentre(), point);
-    EXPECT_FALSE(window->GetPreview()->IsCustomToolActive());
+    EXPECT_FALSE(window->GetPreview()->Tools().IsCustomToolActive());
 
     Click(PinButton(navigator));
     EXPECT_FALSE(navigator->IsLoupeLocked());

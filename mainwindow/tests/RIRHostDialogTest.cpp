@@ -106,7 +106,7 @@ TEST_F(RIRHostDialogTest, StateIsSavedAndRestoredByTheNextWindow)
 {
     OpenImage();
     Build(1, registry.get());
-    EXPECT_FALSE(window->GetPreview()->GetTitle().empty()); // the file name of the open image
+    EXPECT_FALSE(window->GetPreview()->Painter().GetTitle().empty()); // the file name of the open image
     for (const auto& image : host.Images())
         EXPECT_NE(image->settingsBlock, nullptr);
     window->SetSize(1000, 700);

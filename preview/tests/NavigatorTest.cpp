@@ -42,11 +42,11 @@ protected:
                                   wxCommandEventHandler(PinSink::OnPin), &names, false);
         navigator->SetSize(450, 0, 300, 245);
         navigator->SetTrackedPreview(main);
-        main->SetLoupe(navigator);
+        main->Tools().SetLoupe(navigator);
     }
     void TearDown() override
     {
-        main->ClearLoupe();
+        main->Tools().ClearLoupe();
         GuiTest::TearDown();
     }
 

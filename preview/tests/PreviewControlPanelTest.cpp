@@ -215,12 +215,12 @@ TEST_F(PreviewControlPanelTest, TheAttachedPreviewFollowsThePanel)
     PreviewControlPanel* panel = MakePanel();
     panel->SetPreview(preview);
     panel->RestoreTool();
-    EXPECT_EQ(preview->GetTool(), PreviewTool::Arrow);
+    EXPECT_EQ(preview->Tools().GetTool(), PreviewTool::Arrow);
     Click(Child<ToolBarButton>(panel, PreviewControlPanel::ID_HAND));
-    EXPECT_EQ(preview->GetTool(), PreviewTool::Hand);
+    EXPECT_EQ(preview->Tools().GetTool(), PreviewTool::Hand);
     panel->SelectTool(
         PreviewPanelTool::Released); // a custom tool of the main window keeps the preview's tool
-    EXPECT_EQ(preview->GetTool(), PreviewTool::Hand);
+    EXPECT_EQ(preview->Tools().GetTool(), PreviewTool::Hand);
 
     // Light cycles the frame skin from the fresh installation's 1.
     auto* light = Child<ToolBarButton>(panel, PreviewControlPanel::ID_LIGHT);
@@ -228,8 +228,8 @@ TEST_F(PreviewControlPanelTest, TheAttachedPreviewFollowsThePanel)
     for (int i = 0; i < 4; ++i)
     {
         Click(light);
-        skins.push_back(preview->GetSkin());
-        EXPECT_EQ(panel->GetAppearance(), preview->GetSkin());
+        skins.push_back(preview->Painter().GetSkin());
+        EXPECT_EQ(panel->GetAppearance(), preview->Painter().GetSkin());
     }
     EXPECT_EQ(skins, (std::vector<int>{2, 0, 1, 2}));
 

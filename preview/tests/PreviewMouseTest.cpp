@@ -67,7 +67,7 @@ protected:
                                       .size = wxSize(400, 300)});
         preview->SetSize(400, 300);
         preview->BuildZoomSteps();
-        preview->SetTool(PreviewTool::Arrow);
+        preview->Tools().SetTool(PreviewTool::Arrow);
         area = preview->GetImageArea();
         heard_.clear();
     }
@@ -125,35 +125,36 @@ protected:
 
 TEST_F(PreviewMouseTest, SpaceAndControlSwitchToolsButNotDuringADrag)
 {
-    preview->SetKeyState(8);
-    EXPECT_EQ(preview->GetActiveTool(), PreviewTool::Hand);
+    preview->Tools().SetKeyState(8);
+    EXPECT_EQ(preview->Tools().GetActiveTool(), PreviewTool::Hand);
     const wxRealPoint centre = preview->GetViewCentre();
     Press({200, 150});
     Move({150, 120}, true);
     EXPECT_EQ(preview->GetViewCentre(), centre + wxRealPoint(50, 30)); // the hand pans
-    preview->SetKeyState(0);
-    EXPECT_EQ(preview->GetActiveTool(), PreviewTool::Arrow); // released during the drag: the arrow at once
+    preview->Tools().SetKeyState(0);
+    EXPECT_EQ(preview->Tools().GetActiveTool(),
+              PreviewTool::Arrow); // released during the drag: the arrow at once
     Release({150, 120});
 
     Press({200, 150});
-    preview->SetKeyState(8);
-    EXPECT_EQ(preview->GetActiveTool(), PreviewTool::Arrow); // pressed during a drag: nothing changes
+    preview->Tools().SetKeyState(8);
+    EXPECT_EQ(preview->Tools().GetActiveTool(), PreviewTool::Arrow); // pressed during a drag: nothing changes
     Release({200, 150});
-    EXPECT_EQ(preview->GetActiveTool(), PreviewTool::Hand);
-    preview->SetKeyState(4);
-    EXPECT_EQ(preview->GetActiveTool(), PreviewTool::Arrow);
-    preview->SetKeyState(4 | 8);
-    EXPECT_EQ(preview->GetActiveTool(), PreviewTool::ZoomIn);
-    preview->SetKeyState(0);
+    EXPECT_EQ(preview->Tools().GetActiveTool(), PreviewTool::Hand);
+    preview->Tools().SetKeyState(4);
+    EXPECT_EQ(preview->Tools().GetActiveTool(), PreviewTool::Arrow);
+    preview->Tools().SetKeyState(4 | 8);
+    EXPECT_EQ(preview->Tools().GetActiveTool(), PreviewTool::ZoomIn);
+    preview->Tools().SetKeyState(0);
 
     // Tool 6 is the arrow while the image fits.
-    preview->SetCustomTool("pick", cursor_hand_open_16_xpm, nullptr, -1, -1, -1, -1);
-    EXPECT_EQ(preview->GetTool(), PreviewTool::Custom);
-    preview->SetTool(PreviewTool::CustomOrArrow);
-    EXPECT_EQ(preview->GetActiveTool(), PreviewTool::Custom);
+    preview->Tools().SetCustomTool("pick", cursor_hand_open_16_xpm, nullptr, -1, -1, -1, -1);
+    EXPECT_EQ(preview->Tools().GetTool(), PreviewTool::Custom);
+    preview->Tools().SetTool(PreviewTool::CustomOrArrow);
+    EXPECT_EQ(preview->Tools().GetActiveTool(), PreviewTool::Custom);
     preview->SetZoomMode(PreviewZoomMode::Fit);
-    preview->SetActiveTool(0);
-    EXPECT_EQ(preview->GetActiveTool(), PreviewTool::Arrow);
+    preview->Tools().SetActiveTool(0);
+    EXPECT_EQ(preview->Tools().GetActiveTool(), PreviewTool::Arrow);
 }
 
 TEST_F(PreviewMouseTest, ArrowClicksAndBands)
@@ -171,7 +172,7 @@ TEST_F(PreviewMouseTest, ArrowClicksAndBands)
 
 TEST_F(PreviewMouseTest, ZoomToolsStepOrZoomToTheBand)
 {
-    preview->SetTool(PreviewTool::ZoomIn);
+    preview->Tools().SetTool(PreviewTool::ZoomIn);
     Drag({100, 100}, {100, 100});
     ASSERT_EQ(Codes(), (std::vector<int>{1}));
     int num = 0, den = 0;
@@ -189,7 +190,7 @@ TEST_F(PreviewMouseTest, ZoomToolsStepOrZoomToTheBand)
     EXPECT_GT(num, 1);
     // A band with the zoom-out tool steps out once.
     preview->SetZoom(1, 1, 1.0);
-    preview->SetTool(PreviewTool::ZoomOut);
+    preview->Tools().SetTool(PreviewTool::ZoomOut);
     Drag({100, 100}, {150, 130});
     preview->GetZoom(&num, &den);
     EXPECT_EQ(wxPoint(num, den), wxPoint(1, 2));
@@ -260,13 +261,13 @@ TEST_F(PreviewMouseTest, RightPressesCustomToolsAndTheHandReport)
     EXPECT_EQ(heard_[0].extra, 1);
     EXPECT_EQ(heard_[0].point,
               preview->GetVisibleRect().GetTopLeft() + wxPoint(100, 100) - area.GetTopLeft());
-    EXPECT_FALSE(preview->IsCaptured());
+    EXPECT_FALSE(preview->Tools().IsCaptured());
 
-    preview->SetTool(PreviewTool::Hand);
+    preview->Tools().SetTool(PreviewTool::Hand);
     Drag({100, 100}, {100, 100});
     EXPECT_EQ(Codes().back(), 10);
 
-    preview->SetCustomTool("pick", cursor_hand_open_16_xpm, nullptr, -1, -1, -1, -1);
+    preview->Tools().SetCustomTool("pick", cursor_hand_open_16_xpm, nullptr, -1, -1, -1, -1);
     heard_.clear();
     Drag({100, 100}, {110, 100});
     ASSERT_EQ(Codes(), (std::vector<int>{4, 5, 6}));
@@ -301,7 +302,7 @@ TEST_F(PreviewMouseTest, ALostCaptureEndsTheDragOnThePoint)
     heard.types.clear();
     wxMouseCaptureLostEvent lost(preview->GetId());
     preview->GetEventHandler()->ProcessEvent(lost);
-    EXPECT_FALSE(preview->IsCaptured());
+    EXPECT_FALSE(preview->Tools().IsCaptured());
     // The point hears the release at the press: the geometry edit ends (10) and so does the
     // interaction (2).
     ASSERT_GE(heard.types.size(), 2u);

@@ -74,7 +74,8 @@ protected:
     {
         RunPendingEvents();
         const wxSize size = preview->GetClientSize();
-        return PaintToImage(size, [&](wxDC& dc) { preview->Draw(dc, wxRegion(0, 0, size.x, size.y)); });
+        return PaintToImage(size,
+                            [&](wxDC& dc) { preview->Painter().Draw(dc, wxRegion(0, 0, size.x, size.y)); });
     }
 
     // The image's pixel (x, y), inverted for the effect of the support's filter.
@@ -91,7 +92,7 @@ TEST_F(PreviewWindowTest, ShowsTheImageAtOneToOne)
 {
     FakeImage image(300, 200, 3, 1);
     Preview* preview = Make(image, 1, 1, PreviewViewMode::Original);
-    ASSERT_TRUE(preview->HasImage());
+    ASSERT_TRUE(preview->Viewport().HasImage());
     EXPECT_EQ(preview->GetVisibleRect(), wxRect(0, 0, 300, 200));
     const wxRect area = preview->GetImageArea();
     EXPECT_EQ(area, wxRect(50, 50, 300, 200));
@@ -156,18 +157,19 @@ TEST_F(PreviewWindowTest, SplitViewsFollowTheImageShape)
 {
     FakeImage landscape(300, 200, 3, 1);
     Preview* preview = Make(landscape, 1, 1, PreviewViewMode::SplitByShape, nullptr, wxSize(700, 500));
-    EXPECT_EQ(preview->GetSecondArea().x, preview->GetImageArea().x); // stacked
-    EXPECT_GT(preview->GetSecondArea().y, preview->GetImageArea().GetBottom());
+    EXPECT_EQ(preview->Viewport().GetSecondArea().x, preview->GetImageArea().x); // stacked
+    EXPECT_GT(preview->Viewport().GetSecondArea().y, preview->GetImageArea().GetBottom());
     preview->ToggleSplitOrientation();
     EXPECT_EQ(preview->GetViewMode(), PreviewViewMode::SplitByShape);
-    EXPECT_EQ(preview->GetSecondArea().y, preview->GetImageArea().y); // side by side
+    EXPECT_EQ(preview->Viewport().GetSecondArea().y, preview->GetImageArea().y); // side by side
 }
 
 TEST_F(PreviewWindowTest, ZoomCommandsStepAndNotify)
 {
     FakeImage image(1200, 900, 3, 1);
     Preview* preview = Make(image, 1, 1, PreviewViewMode::Original);
-    EXPECT_EQ(preview->GetZoomSteps(), (std::vector<ZoomFraction>{{0, 0}, {1, 3}, {1, 2}, {1, 1}, {3, 1}}));
+    EXPECT_EQ(preview->Viewport().GetZoomSteps(),
+              (std::vector<ZoomFraction>{{0, 0}, {1, 3}, {1, 2}, {1, 1}, {3, 1}}));
     int num = 0, den = 0;
     using enum PreviewZoomMode;
     const struct
@@ -230,7 +232,7 @@ TEST_F(PreviewWindowTest, ZoomLabelOnlyAtAFractionWithAnOrdinaryTool)
     {
         Preview* preview =
             Make(image, c.num, c.den, PreviewViewMode::Original, nullptr, wxSize(400, 300), c.zoomMode);
-        preview->SetTool(c.tool);
+        preview->Tools().SetTool(c.tool);
         const wxImage shot = Paint(preview);
         const wxRect area = preview->GetImageArea();
         // The label's rightmost columns carry no text.
@@ -244,11 +246,11 @@ TEST_F(PreviewWindowTest, WorkingIndicatorShowsItsProgress)
 {
     FakeImage empty(0, 0, 3, 1);
     Preview* preview = Make(empty, 1, 1, PreviewViewMode::Original);
-    preview->ShowWorkingIndicator(true);
+    preview->Painter().ShowWorkingIndicator(true);
     const wxColour orange(255, 168, 29);
     for (const double progress : {-1.0, 0.5, 1.0})
     {
-        preview->SetWorkingIndicator(progress, "Loading");
+        preview->Painter().SetWorkingIndicator(progress, "Loading");
         const wxImage shot = Paint(preview);
         // The plate is 33 pixels high, centred; the progress line runs 6 pixels above its bottom.
         const int y = (300 - 33) / 2 + 33 - 6;
@@ -279,7 +281,7 @@ TEST_F(PreviewWindowTest, SkinsAndTitles)
                                        .separatorHandle = true,
                                        .skin = 1,
                                        .title = "photo.jpg"});
-    EXPECT_EQ(framed->GetSkin(), 1);
+    EXPECT_EQ(framed->Painter().GetSkin(), 1);
     EXPECT_EQ(framed->GetBackgroundColour(), wxColour(129, 129, 129));
     framed->ApplySkin(7, false);
     EXPECT_EQ(framed->GetBackgroundColour(), wxColour(177, 177, 177));
@@ -297,14 +299,14 @@ TEST_F(PreviewWindowTest, AnObjectAddedDuringAPressTakesItAndItsRemovalEndsTheDr
         frame, {.zoom = {1, 1}, .record = image.Record(), .lists = {&points}, .size = wxSize(400, 300)});
     preview->SetSize(400, 300);
     preview->BuildZoomSteps();
-    preview->SetTool(PreviewTool::Arrow);
+    preview->Tools().SetTool(PreviewTool::Arrow);
     const wxPoint at = preview->GetImageArea().GetTopLeft() + wxPoint(30, 40);
     SendMouse(preview, wxEVT_LEFT_DOWN, at, true);
-    ASSERT_TRUE(preview->IsCaptured());
+    ASSERT_TRUE(preview->Tools().IsCaptured());
     auto* note = new PressNote(&points);
     EXPECT_EQ(note->presses, std::vector<wxPoint>{wxPoint(30, 40)});
     points.Remove(note);
-    EXPECT_FALSE(preview->IsCaptured());
+    EXPECT_FALSE(preview->Tools().IsCaptured());
     delete note;
     SendMouse(preview, wxEVT_LEFT_UP, at);
     preview->Destroy();
@@ -315,10 +317,10 @@ TEST_F(PreviewWindowTest, ImageAttachNeedsARealImage)
 {
     FakeImage empty(0, 10, 3, 1);
     Preview* preview = Make(empty, 1, 1, PreviewViewMode::Original);
-    EXPECT_FALSE(preview->HasImage());
+    EXPECT_FALSE(preview->Viewport().HasImage());
     preview->SetupImage();
-    EXPECT_FALSE(preview->HasImage());
-    EXPECT_TRUE(preview->GetTiles().empty());
+    EXPECT_FALSE(preview->Viewport().HasImage());
+    EXPECT_TRUE(preview->Grid().GetTiles().empty());
     Paint(preview); // the frame alone
 }
 
@@ -329,15 +331,15 @@ TEST_F(PreviewWindowTest, ClearAndSetupAgain)
     // Piece events are still queued for tiles that the clear deletes: they find nothing.
     preview->ClearImage();
     RunPendingEvents();
-    EXPECT_FALSE(preview->HasImage());
+    EXPECT_FALSE(preview->Viewport().HasImage());
     EXPECT_EQ(preview->GetSeparator(), nullptr);
-    EXPECT_EQ(preview->GetBlockCount(), 0u);
+    EXPECT_EQ(preview->Grid().GetBlockCount(), 0u);
     preview->SetupImage();
-    EXPECT_TRUE(preview->HasImage());
+    EXPECT_TRUE(preview->Viewport().HasImage());
     EXPECT_NE(preview->GetSeparator(), nullptr);
-    const size_t tiles = preview->GetTiles().size();
+    const size_t tiles = preview->Grid().GetTiles().size();
     preview->SetupImage(); // changes nothing without a clear
-    EXPECT_EQ(preview->GetTiles().size(), tiles);
+    EXPECT_EQ(preview->Grid().GetTiles().size(), tiles);
     const wxImage shot = Paint(preview);
     const wxRect area = preview->GetImageArea();
     EXPECT_EQ(PixelAt(shot, area.x + 3, area.y + 4), Expected(image, 3, 4, false));
@@ -351,8 +353,8 @@ TEST_F(PreviewWindowTest, WithoutASetTheFilterNeverRunsTwiceAtOnce)
     FilterThreadManager manager(1, &sink, static_cast<PreviewBuffer*>(nullptr));
     Preview* preview = Make(image, 1, 1, PreviewViewMode::Effect, &filter, wxSize(1200, 900),
                             PreviewZoomMode::Fraction, &manager);
-    ASSERT_GE(preview->GetTiles().size(), 4u);
-    for (int i = 0; i < 200 && filter.runs < int(preview->GetTiles().size()); ++i)
+    ASSERT_GE(preview->Grid().GetTiles().size(), 4u);
+    for (int i = 0; i < 200 && filter.runs < int(preview->Grid().GetTiles().size()); ++i)
     {
         sink.WaitAndPump(&manager);
         RunPendingEvents();

@@ -1,8 +1,10 @@
-// The preview's painting: frame, tiles, objects, overlays and the working indicator.
+#include "preview/PreviewPainter.h"
+
 #include "preview/Preview.h"
 #include "preview/PreviewArt.h"
 #include "preview/PreviewChildObject.h"
 #include "preview/PreviewChildObjectList.h"
+#include "preview/PreviewFrame.h"
 #include "preview/PreviewSeparator.h"
 #include "preview/PreviewTile.h"
 #include "widgets/draw/SkinBitmaps.h"
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
+#include <wx/rawbmp.h>
 
 namespace
 {
@@ -25,69 +28,141 @@ int FloorDiv(int a, int b)
 }
 } // namespace
 
-void Preview::OnPaint(wxPaintEvent&)
+PreviewPainter::PreviewPainter(Preview& preview, const wxString& title, const wxString& secondTitle)
+    : preview_(preview), viewport_(preview.Viewport()), title_(ShortenTitle(title)), secondTitle_(secondTitle)
 {
-    wxPaintDC dc(this);
-    Draw(dc, GetUpdateRegion());
+    const PreviewArt& art = GetPreviewArt();
+    MakeAlphaBitmap(zoomLabelCap_, art.zoomLabelCap, 1.0);
+    MakeAlphaBitmap(zoomLabelFill_, art.zoomLabelFill, 1.0);
+    handleVertical_ = wxBitmap(art.handleVertical);
+    handleVerticalHot_ = wxBitmap(art.handleVerticalHot);
+    handleSlanted_ = wxBitmap(art.handleSlanted);
+    handleSlantedHot_ = wxBitmap(art.handleSlantedHot);
+    rulerLeft_ = wxBitmap(art.rulerLeft);
+    rulerRight_ = wxBitmap(art.rulerRight);
+    rulerFill_ = wxBitmap(art.rulerFill);
+    LayoutWorkingIndicator();
 }
 
-void Preview::OnTilePiece(wxCommandEvent& event)
+const PreviewPointer& PreviewPainter::Pointer() const
 {
-    // The tile may have been deleted since it posted the event.
-    const wxObject* object = event.GetEventObject();
-    if (PreviewTile* tile = grid_.FindTile(object))
-        tile->RenderNextPiece();
+    return preview_.Tools().Pointer();
 }
 
-void Preview::Draw(wxDC& dc, const wxRegion& update)
+std::unique_ptr<wxBrush> PreviewPainter::MakeCheckerBrush()
 {
-    const wxRect client(GetClientSize());
+    wxBitmap stipple(16, 16);
+    {
+        wxMemoryDC dc(stipple);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(0, 0, 16, 16);
+        dc.SetBrush(wxBrush(palette::TransparencyCheck));
+        dc.DrawRectangle(8, 0, 8, 8);
+        dc.DrawRectangle(0, 8, 8, 8);
+    }
+    return std::make_unique<wxBrush>(stipple);
+}
+
+wxColour PreviewPainter::GetInheritedBackground() const
+{
+    for (const wxWindow* window = &preview_; window; window = window->GetParent())
+        if (window->InheritsBackgroundColour() || window->UseBgCol())
+            return window->GetBackgroundColour();
+    return preview_.GetBackgroundColour();
+}
+
+void PreviewPainter::LayoutFrame(const wxRect& frameRect, wxSize client)
+{
+    const FramePieces pieces = LayoutFramePieces(frameRect, client);
+    std::copy(std::begin(pieces.corners), std::end(pieces.corners), framePositions_);
+    std::copy(std::begin(pieces.strips), std::end(pieces.strips), frameStrips_);
+}
+
+bool PreviewPainter::SetMarkPoint(wxPoint point)
+{
+    if (point == markPoint_)
+        return false;
+    markPoint_ = point;
+    return true;
+}
+
+void PreviewPainter::ShowWorkingIndicator(bool show)
+{
+    if (show == working_)
+        return;
+    working_ = show;
+    preview_.Refresh(false);
+}
+
+void PreviewPainter::SetWorkingIndicator(double progress, const wxString& text)
+{
+    workingProgress_ = progress;
+    workingText_ = text;
+    LayoutWorkingIndicator();
+    preview_.Refresh(false);
+}
+
+void PreviewPainter::SetWorkingProgress(double progress)
+{
+    workingProgress_ = progress;
+    preview_.Refresh(false);
+}
+
+void PreviewPainter::Draw(wxDC& dc, const wxRegion& update)
+{
+    const wxRect client(preview_.GetClientSize());
     // While captured the pointer is not asked for: that is a round trip to the display server.
-    const bool drawAll = captured_ || client.Contains(ScreenToClient(wxGetMousePosition()));
-    const wxRect frameRect = GetFrameRect();
-    const PreviewViewInfo view = GetViewInfo(0);
+    const bool drawAll = Pointer().captured || client.Contains(preview_.ScreenToClient(wxGetMousePosition()));
+    const wxRect frameRect = viewport_.GetFrameRect();
+    const PreviewViewInfo view = viewport_.GetViewInfo(0);
     for (wxRegionIterator it(update); it; ++it)
     {
         const wxRect r = it.GetRect();
         DrawFrame(dc, frameRect, r);
-        if (!hasImage_)
+        if (!viewport_.HasImage())
         {
             if (working_)
                 DrawWorkingIndicator(dc, client.GetSize());
             continue;
         }
-        if (split_)
+        if (viewport_.IsSplit())
         {
             DrawGap(dc, frameRect, r);
-            if (r.Intersects(secondArea_))
-                DrawSide(dc, secondArea_, false, view, drawAll);
+            if (r.Intersects(viewport_.GetSecondArea()))
+                DrawSide(dc, viewport_.GetSecondArea(), false, view, drawAll);
         }
-        if (r.Intersects(imageArea_))
-            DrawSide(dc, imageArea_, true, view, drawAll);
+        if (r.Intersects(viewport_.GetImageArea()))
+            DrawSide(dc, viewport_.GetImageArea(), true, view, drawAll);
     }
-    if (hasImage_ && separatorView_)
+    if (viewport_.HasImage() && viewport_.IsSeparatorView())
         DrawSeparatorDecoration(dc, true);
 }
 
-void Preview::DrawSide(wxDC& dc, const wxRect& area, bool first, const PreviewViewInfo& view, bool drawAll)
+void PreviewPainter::DrawSide(wxDC& dc, const wxRect& area, bool first, const PreviewViewInfo& view,
+                              bool drawAll)
 {
     if (area.width <= 0 || area.height <= 0)
         return;
     wxBitmap bitmap(area.width, area.height);
     wxMemoryDC side(bitmap);
     side.SetPen(*wxTRANSPARENT_PEN);
-    side.SetBrush(grid_.HasMask() && checkerBrush_ ? *checkerBrush_ : wxBrush(GetInheritedBackground()));
+    const bool transparent = preview_.Grid().HasMask();
+    if (transparent && !checkerBrush_)
+        checkerBrush_ = MakeCheckerBrush();
+    side.SetBrush(transparent ? *checkerBrush_ : wxBrush(GetInheritedBackground()));
     side.DrawRectangle(0, 0, area.width, area.height);
     if (!first)
         DrawTiles(side, true);
-    else if (separatorView_)
+    else if (viewport_.IsSeparatorView())
         DrawSeparatedTiles(side);
     else
     {
         // While the hand tool drags the image, the original stands in for the effect.
-        const bool original = viewMode_ == PreviewViewMode::Original || split_ ||
-                              (leftDown_ && !hoverObject_ && activeTool_ == PreviewTool::Hand);
-        if (original || viewMode_ == PreviewViewMode::Effect)
+        const bool original = viewport_.GetViewMode() == PreviewViewMode::Original || viewport_.IsSplit() ||
+                              (Pointer().leftDown && !Pointer().hoverObject &&
+                               preview_.Tools().GetActiveTool() == PreviewTool::Hand);
+        if (original || viewport_.GetViewMode() == PreviewViewMode::Effect)
             DrawTiles(side, !original);
     }
     if (first)
@@ -96,25 +171,25 @@ void Preview::DrawSide(wxDC& dc, const wxRect& area, bool first, const PreviewVi
         DrawPrintRuler(side, area.width, area.height);
     }
     DrawObjects(side, wxRect(area.GetSize()), view, drawAll);
-    if (first && separatorView_)
-        if (PreviewSeparator* separator = GetSeparator())
-            separator->Draw(side, wxRect(area.GetSize()), view, separator == currentObject_,
-                            separator == hoverObject_, drawAll);
-    if (rubberBand_ && pressOnFirstSide_ == first)
+    if (first && viewport_.IsSeparatorView())
+        if (PreviewSeparator* separator = preview_.GetSeparator())
+            separator->Draw(side, wxRect(area.GetSize()), view, separator == Pointer().currentObject,
+                            separator == Pointer().hoverObject, drawAll);
+    if (Pointer().rubberBand && Pointer().pressOnFirstSide == first)
     {
         side.SetBrush(*wxTRANSPARENT_BRUSH);
         if (first)
         {
             side.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SOLID));
-            side.DrawRectangle(rubberRect_);
+            side.DrawRectangle(Pointer().rubberRect);
         }
         side.SetPen(wxPen(*wxWHITE, 1, wxPENSTYLE_DOT));
-        side.DrawRectangle(rubberRect_);
+        side.DrawRectangle(Pointer().rubberRect);
     }
-    if (first && tool_ == PreviewTool::CustomOrArrow && zoomNum_ == 1 && zoomDen_ == 1 &&
-        markPoint_ != wxPoint(-1, -1))
+    if (first && preview_.Tools().GetTool() == PreviewTool::CustomOrArrow && viewport_.GetZoomNum() == 1 &&
+        viewport_.GetZoomDen() == 1 && markPoint_ != wxPoint(-1, -1))
     {
-        const wxPoint p = markPoint_ - visibleRect_.GetTopLeft();
+        const wxPoint p = markPoint_ - viewport_.GetVisibleRect().GetTopLeft();
         side.SetPen(*wxWHITE_PEN);
         for (int s : {-1, 1})
         {
@@ -135,43 +210,45 @@ void Preview::DrawSide(wxDC& dc, const wxRect& area, bool first, const PreviewVi
     dc.DrawBitmap(bitmap, area.GetTopLeft(), false);
 }
 
-void Preview::DrawObjects(wxDC& dc, const wxRect& area, const PreviewViewInfo& view, bool drawAll)
+void PreviewPainter::DrawObjects(wxDC& dc, const wxRect& area, const PreviewViewInfo& view, bool drawAll)
 {
-    for (PreviewChildObjectList* list : objectLists_)
+    for (PreviewChildObjectList* list : preview_.GetObjectLists())
     {
         if (!list->Lock())
             continue;
         for (PreviewChildObject* child : *list)
             if (child->IsInView(view) && child->IsVisible())
-                child->Draw(dc, area, view, child == currentObject_, child == hoverObject_, drawAll);
+                child->Draw(dc, area, view, child == Pointer().currentObject, child == Pointer().hoverObject,
+                            drawAll);
         list->Unlock();
     }
 }
 
-void Preview::DrawTileBitmap(wxDC& dc, PreviewTile* tile, bool effect)
+void PreviewPainter::DrawTileBitmap(wxDC& dc, PreviewTile* tile, bool effect)
 {
-    const bool print = zoomMode_ == PreviewZoomMode::PrintSize;
+    const bool print = viewport_.GetZoomMode() == PreviewZoomMode::PrintSize;
     const wxBitmap* bitmap = effect ? (print ? tile->GetRightScaledBitmap() : tile->GetRightBitmap())
                                     : (print ? tile->GetLeftScaledBitmap() : tile->GetLeftBitmap());
     if (!bitmap || !bitmap->IsOk())
         return;
-    const wxPoint d = tile->GetRect().GetTopLeft() - visibleRect_.GetTopLeft();
-    wxPoint q(FloorDiv(d.x, zoomDen_) * zoomNum_ - offset_.x, FloorDiv(d.y, zoomDen_) * zoomNum_ - offset_.y);
+    const wxPoint d = tile->GetRect().GetTopLeft() - viewport_.GetVisibleRect().GetTopLeft();
+    wxPoint q(FloorDiv(d.x, viewport_.GetZoomDen()) * viewport_.GetZoomNum() - viewport_.GetOffset().x,
+              FloorDiv(d.y, viewport_.GetZoomDen()) * viewport_.GetZoomNum() - viewport_.GetOffset().y);
     if (print)
-        q = wxPoint(int(q.x * printFactor_), int(q.y * printFactor_));
+        q = wxPoint(int(q.x * viewport_.GetPrintFactor()), int(q.y * viewport_.GetPrintFactor()));
     dc.DrawBitmap(*bitmap, q, true);
 }
 
-void Preview::DrawTiles(wxDC& dc, bool effect)
+void PreviewPainter::DrawTiles(wxDC& dc, bool effect)
 {
-    for (const auto& tile : grid_.GetTiles())
-        if (tile->GetRect().Intersects(visibleRect_))
+    for (const auto& tile : preview_.Grid().GetTiles())
+        if (tile->GetRect().Intersects(viewport_.GetVisibleRect()))
             DrawTileBitmap(dc, tile.get(), effect);
 }
 
-void Preview::DrawSeparatedTiles(wxDC& dc)
+void PreviewPainter::DrawSeparatedTiles(wxDC& dc)
 {
-    PreviewSeparator* separator = GetSeparator();
+    PreviewSeparator* separator = preview_.GetSeparator();
     if (!separator)
         return;
     for (int side = 0; side < 2; ++side)
@@ -181,34 +258,39 @@ void Preview::DrawSeparatedTiles(wxDC& dc)
         if (region.IsEmpty())
             continue;
         dc.SetDeviceClippingRegion(region);
-        for (const auto& tile : grid_.GetTiles())
-            if (tile->GetRect().Intersects(visibleRect_))
+        for (const auto& tile : preview_.Grid().GetTiles())
+            if (tile->GetRect().Intersects(viewport_.GetVisibleRect()))
                 DrawTileBitmap(dc, tile.get(), side == 0);
     }
     dc.DestroyClippingRegion();
 }
 
-void Preview::DrawGap(wxDC& dc, const wxRect& frameRect, const wxRect& update)
+void PreviewPainter::DrawGap(wxDC& dc, const wxRect& frameRect, const wxRect& update)
 {
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(GetBackgroundColour()));
-    if (viewMode_ == PreviewViewMode::SideBySide || viewMode_ == PreviewViewMode::Stacked)
+    dc.SetBrush(wxBrush(preview_.GetBackgroundColour()));
+    if (viewport_.GetViewMode() == PreviewViewMode::SideBySide ||
+        viewport_.GetViewMode() == PreviewViewMode::Stacked)
     {
-        const wxRect gap = viewMode_ == PreviewViewMode::SideBySide
-                               ? wxRect(imageArea_.GetRight() + 1, imageArea_.y, SplitGap, imageArea_.height)
-                               : wxRect(imageArea_.x, imageArea_.GetBottom() + 1, imageArea_.width, SplitGap);
+        const wxRect gap = viewport_.GetViewMode() == PreviewViewMode::SideBySide
+                               ? wxRect(viewport_.GetImageArea().GetRight() + 1, viewport_.GetImageArea().y,
+                                        SplitGap, viewport_.GetImageArea().height)
+                               : wxRect(viewport_.GetImageArea().x, viewport_.GetImageArea().GetBottom() + 1,
+                                        viewport_.GetImageArea().width, SplitGap);
         if (gap.Intersects(update))
             dc.DrawRectangle(gap);
         return;
     }
-    if (viewMode_ != PreviewViewMode::SplitByShape)
+    if (viewport_.GetViewMode() != PreviewViewMode::SplitByShape)
         return;
-    const wxSize client = GetClientSize();
+    const wxSize client = preview_.GetClientSize();
     const bool decorated = client.x - frameRect.width >= FullRoom &&
                            client.y - frameRect.height >= FullRoom && frameRect.width != 0 && skin_ >= 0;
-    const bool vertical = autoSplit_ == PreviewViewMode::SideBySide;
-    wxRect bar = vertical ? wxRect(imageArea_.GetRight() + 1, imageArea_.y, SplitGap, imageArea_.height)
-                          : wxRect(imageArea_.x, imageArea_.GetBottom() + 1, imageArea_.width, SplitGap);
+    const bool vertical = viewport_.GetAutoSplit() == PreviewViewMode::SideBySide;
+    wxRect bar = vertical ? wxRect(viewport_.GetImageArea().GetRight() + 1, viewport_.GetImageArea().y,
+                                   SplitGap, viewport_.GetImageArea().height)
+                          : wxRect(viewport_.GetImageArea().x, viewport_.GetImageArea().GetBottom() + 1,
+                                   viewport_.GetImageArea().width, SplitGap);
     if (!decorated)
     {
         dc.SetBrush(wxBrush(GetInheritedBackground()));
@@ -246,12 +328,12 @@ void Preview::DrawGap(wxDC& dc, const wxRect& frameRect, const wxRect& update)
                 dc.DrawLine(bar.x, bar.y + j, bar.x + bar.width, bar.y + j);
             }
     }
-    const wxBitmap& swap = swapButtonHover_ ? swapButtonHot_ : swapButton_;
+    const wxBitmap& swap = Pointer().swapButtonHover ? swapButtonHot_ : swapButton_;
     if (swap.IsOk())
-        dc.DrawBitmap(swap, swapButtonRect_.GetTopLeft(), false);
+        dc.DrawBitmap(swap, viewport_.GetSwapButtonRect().GetTopLeft(), false);
 }
 
-void Preview::DrawFramePiece(wxDC& dc, int i, bool mask)
+void PreviewPainter::DrawFramePiece(wxDC& dc, int i, bool mask)
 {
     if (frameBitmaps_[i].IsOk())
         dc.DrawBitmap(frameBitmaps_[i], framePositions_[i], mask);
@@ -273,13 +355,13 @@ void Preview::DrawFramePiece(wxDC& dc, int i, bool mask)
         }
 }
 
-void Preview::DrawFrame(wxDC& dc, const wxRect& frameRect, const wxRect& update)
+void PreviewPainter::DrawFrame(wxDC& dc, const wxRect& frameRect, const wxRect& update)
 {
-    const wxSize client = GetClientSize();
+    const wxSize client = preview_.GetClientSize();
     const wxBrush background(GetInheritedBackground());
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(background);
-    if (!framed_ || skin_ < 0)
+    if (!viewport_.IsFramed() || skin_ < 0)
     {
         // Around the image only: the image areas are painted over anyway.
         wxRegion around(update);
@@ -293,7 +375,7 @@ void Preview::DrawFrame(wxDC& dc, const wxRect& frameRect, const wxRect& update)
     const bool full = roomX >= FullRoom && roomY >= FullRoom && frameRect.height != 0;
     wxRegion clip(update);
     wxRect panel;
-    if ((roomX > 0 || roomY > 0) && showTitle_ && zoomMode_ == PreviewZoomMode::Fit)
+    if ((roomX > 0 || roomY > 0) && viewport_.ShowsTitle() && viewport_.GetZoomMode() == PreviewZoomMode::Fit)
     {
         BuildTitlePanel(frameRect.width, client.y - frameRect.GetBottom() - 1);
         if (titlePanel_.IsOk())
@@ -329,10 +411,10 @@ void Preview::DrawFrame(wxDC& dc, const wxRect& frameRect, const wxRect& update)
     DrawSeparatorDecoration(dc, false);
 }
 
-void Preview::DrawSeparatorDecoration(wxDC& dc, bool dragHandle)
+void PreviewPainter::DrawSeparatorDecoration(wxDC& dc, bool dragHandle)
 {
-    PreviewSeparator* separator = GetSeparator();
-    if (!separatorView_ || !separator)
+    PreviewSeparator* separator = preview_.GetSeparator();
+    if (!viewport_.IsSeparatorView() || !separator)
         return;
     wxPoint handle;
     separator->GetHandlePosition(&handle);
@@ -342,19 +424,19 @@ void Preview::DrawSeparatorDecoration(wxDC& dc, bool dragHandle)
         if (handle == wxPoint(-1, -1) || separator->GetHandleRect().width < 0)
             return;
         const bool vertical = separator->GetStart().x == separator->GetEnd().x;
-        const bool hot = separator == hoverObject_;
+        const bool hot = separator == Pointer().hoverObject;
         const wxBitmap& picture = vertical ? (hot ? handleVerticalHot_ : handleVertical_)
                                            : (hot ? handleSlantedHot_ : handleSlanted_);
         dc.DrawBitmap(picture, handle, true);
         return;
     }
-    if (handle != wxPoint(-1, -1) && viewMode_ == PreviewViewMode::SeparatorKept)
+    if (handle != wxPoint(-1, -1) && viewport_.GetViewMode() == PreviewViewMode::SeparatorKept)
     {
-        const bool hot = separator == hoverObject_;
-        if (handle.y == 0 && imageArea_.y != 0)
+        const bool hot = separator == Pointer().hoverObject;
+        if (handle.y == 0 && viewport_.GetImageArea().y != 0)
             dc.DrawBitmap(hot ? edgeHandleTopHot_ : edgeHandleTop_, handle.x, 0, true);
-        else if (handle.y != imageArea_.y &&
-                 imageArea_.GetRight() + 1 != handle.x + edgeHandleSide_.GetWidth())
+        else if (handle.y != viewport_.GetImageArea().y &&
+                 viewport_.GetImageArea().GetRight() + 1 != handle.x + edgeHandleSide_.GetWidth())
             dc.DrawBitmap(hot ? edgeHandleSideHot_ : edgeHandleSide_, handle, true);
     }
     wxPoint a, b;
@@ -366,7 +448,7 @@ void Preview::DrawSeparatorDecoration(wxDC& dc, bool dragHandle)
     }
 }
 
-void Preview::BuildTitlePanel(int width, int height)
+void PreviewPainter::BuildTitlePanel(int width, int height)
 {
     if (!titleBitmap_.IsOk())
     {
@@ -399,15 +481,18 @@ void Preview::BuildTitlePanel(int width, int height)
     dc.DrawBitmap(titleBitmap_, std::max(0, w - titleBitmap_.GetWidth()), 0, true);
 }
 
-void Preview::DrawZoomLabel(wxDC& dc, int sideWidth)
+void PreviewPainter::DrawZoomLabel(wxDC& dc, int sideWidth)
 {
-    if ((zoomMode_ != PreviewZoomMode::Fraction && zoomMode_ != PreviewZoomMode::PrintSize) ||
-        tool_ == PreviewTool::None || tool_ == PreviewTool::CustomOrArrow)
+    if ((viewport_.GetZoomMode() != PreviewZoomMode::Fraction &&
+         viewport_.GetZoomMode() != PreviewZoomMode::PrintSize) ||
+        preview_.Tools().GetTool() == PreviewTool::None ||
+        preview_.Tools().GetTool() == PreviewTool::CustomOrArrow)
         return;
-    const wxString text = zoomMode_ == PreviewZoomMode::PrintSize || zoomDen_ == 0
-                              ? printLabel_
-                              : wxString::Format("%d%%", zoomNum_ * 100 / zoomDen_);
-    dc.SetFont(GetFont());
+    const wxString text =
+        viewport_.GetZoomMode() == PreviewZoomMode::PrintSize || viewport_.GetZoomDen() == 0
+            ? printLabel_
+            : wxString::Format("%d%%", viewport_.GetZoomNum() * 100 / viewport_.GetZoomDen());
+    dc.SetFont(preview_.GetFont());
     const wxSize extent = dc.GetTextExtent(text);
     const int cap = zoomLabelCap_.IsOk() ? zoomLabelCap_.GetWidth() : 0;
     if (zoomLabelCap_.IsOk())
@@ -419,12 +504,13 @@ void Preview::DrawZoomLabel(wxDC& dc, int sideWidth)
     dc.DrawText(text, sideWidth - extent.x - 4, (zoomLabelCap_.GetHeight() - extent.y) / 2);
 }
 
-void Preview::DrawPrintRuler(wxDC& dc, int sideWidth, int sideHeight)
+void PreviewPainter::DrawPrintRuler(wxDC& dc, int sideWidth, int sideHeight)
 {
-    if (zoomMode_ != PreviewZoomMode::PrintSize || tool_ == PreviewTool::None ||
-        tool_ == PreviewTool::CustomOrArrow || printResolution_.x <= 0)
+    if (viewport_.GetZoomMode() != PreviewZoomMode::PrintSize ||
+        preview_.Tools().GetTool() == PreviewTool::None ||
+        preview_.Tools().GetTool() == PreviewTool::CustomOrArrow || printResolution_.x <= 0)
         return;
-    float s = float(visibleRect_.width / 2) / float(printResolution_.x);
+    float s = float(viewport_.GetVisibleRect().width / 2) / float(printResolution_.x);
     if (printUnit_ == 1)
         s *= 2.54f;
     const float r = PrintRulerStep(s);
@@ -446,13 +532,13 @@ void Preview::DrawPrintRuler(wxDC& dc, int sideWidth, int sideHeight)
     dc.DrawText(label, x0 + (bar - extent.x) / 2, y + (rulerFill_.GetHeight() - extent.y) / 2);
 }
 
-wxFont Preview::WorkingFont(wxString* text) const
+wxFont PreviewPainter::WorkingFont(wxString* text) const
 {
     *text = workingText_.empty() ? Localize("@CommonCtrl.Preview.WorkingIndicator.Label") : workingText_;
     return wxFont(wxFontInfo(wxSize(0, workingText_.empty() ? 18 : 14)).FaceName("Liberation Sans").Bold());
 }
 
-void Preview::LayoutWorkingIndicator()
+void PreviewPainter::LayoutWorkingIndicator()
 {
     wxString text;
     const wxFont font = WorkingFont(&text);
@@ -464,7 +550,7 @@ void Preview::LayoutWorkingIndicator()
                         art.workingRight);
 }
 
-void Preview::DrawWorkingIndicator(wxDC& dc, wxSize area)
+void PreviewPainter::DrawWorkingIndicator(wxDC& dc, wxSize area)
 {
     if (!workingBackground_.IsOk())
         return;
