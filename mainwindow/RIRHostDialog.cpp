@@ -14,6 +14,7 @@
 #include "host/RIRFilterObject.h"
 #include "mainwindow/ControlPointEdits.h"
 #include "mainwindow/ControlPointParameterSet.h"
+#include "mainwindow/ImageDisplay.h"
 #include "mainwindow/ImageInfoText.h"
 #include "mainwindow/ImageRun.h"
 #include "mainwindow/MainWindowAccelerators.h"
@@ -23,6 +24,7 @@
 #include "mainwindow/MessageBoxes.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/WindowMinimumSize.h"
+#include "mainwindow/WorkerCompletion.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "preview/FilterThreadManager.h"
 #include "preview/FullImageBufferSet.h"
@@ -31,7 +33,6 @@
 #include "preview/PreviewBufferFiltered.h"
 #include "preview/PreviewChildObjectList.h"
 #include "preview/PreviewControlPanel.h"
-#include "qor/text/CodePages.h"
 #include "widgets/containers/FoldPanel.h"
 #include "widgets/controls/DialogButtonPanel.h"
 #include "widgets/controls/Separator.h"
@@ -80,6 +81,8 @@ RIRHostDialog::~RIRHostDialog()
             list->RemoveListener(this);
     objectListPointers.clear();
     objectLists.clear();
+    worker_.reset();
+    display_.reset();
     edits_.reset();
     points_.reset();
     tools_.reset();
@@ -113,7 +116,7 @@ void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* r
     colourConverter = std::make_unique<ColourConverterSimple>();
     // A window built over an image already in: its whole-image blocks below work on that image.
     if (hasImage)
-        TellFilterOfImage();
+        TellFilterOfImage(*filterObject, *record);
     fullImageSet =
         std::make_unique<FullImageBufferSet>(record, colourConverter.get(), filterObject, 8, nullptr, true);
     FrameBase::Create(MainWindowTitleMark(), "Lumora 2", wxPoint(0, 0), wxSize(300, 200));
@@ -167,7 +170,7 @@ void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* r
     BindNotificationEvents();
     UpdateControlPointControls();
     BindPointEvents();
-    BindImageEvents();
+    BuildImageCollaborators();
     BindSettingsEvents();
 }
 
@@ -181,7 +184,7 @@ void RIRHostDialog::BuildWithoutFilter()
                                        Localize("@RIRHost.DialogButtons.Cancel.Label"),
                                        Localize("@RIRHost.DialogButtons.Cancel.Tooltip"), true};
     buttonPanel = new DialogButtonPanel(this, specs, 0);
-    Bind(wxEVT_BUTTON, &RIRHostDialog::OnCancelButton, this, RIRHostDialogId::Cancel);
+    BuildImageCollaborators();
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->AddStretchSpacer(1);
     content->Add(buttonPanel, 0, wxEXPAND);
@@ -320,17 +323,9 @@ void RIRHostDialog::BuildNavigator(wxWindow* parent, int width, FilterRecord* re
 
 wxString RIRHostDialog::ImageInfoText(wxString* fileName) const
 {
-    if (record == nullptr || !hasImage || callbacks == nullptr || callbacks->getImageInfo == nullptr)
+    if (record == nullptr || !hasImage)
         return wxString();
-    const char* name = nullptr;
-    const char* model = nullptr;
-    double iso = 0;
-    std::int32_t width = 0, height = 0;
-    callbacks->getImageInfo(&name, &iso, &model, &width, &height);
-    *fileName = wxString::FromUTF8(qor::text::replaceMalformedUtf8(name != nullptr ? name : ""));
-    const int wholeIso = static_cast<int>(iso);
-    return FormatImageInfo(wholeIso != 0 ? wxString::Format("%d", wholeIso) : wxString(),
-                           wxString::FromUTF8(model != nullptr ? model : ""), wxSize(width, height));
+    return QueryImageInfo(callbacks, fileName);
 }
 
 void RIRHostDialog::RestoreWindowGeometry()

@@ -2,6 +2,7 @@
 
 #include "cppanels/RIRHostFilterControlPointArea.h"
 #include "mainwindow/ArmedTools.h"
+#include "mainwindow/ImageDisplay.h"
 #include "mainwindow/PostedPreviewEvent.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "preview/Preview.h"
@@ -103,5 +104,5 @@ void RIRHostDialog::OnPreviewZoomChanged(PreviewZoomMode mode, const ZoomFractio
         preview->GetZoom(&zoomNumerator, &zoomDenominator);
         loupe = zoomDenominator != 0 && static_cast<double>(zoomNumerator) / zoomDenominator < 1.0;
     }
-    ShowNavigatorAsLoupe(loupe);
+    display_->ShowNavigatorAsLoupe(loupe);
 }

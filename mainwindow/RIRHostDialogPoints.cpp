@@ -114,8 +114,8 @@ void RIRHostDialog::OnPreviewToolEvent(wxCommandEvent& event, const wxString& pa
 // display on the global values.
 void RIRHostDialog::ApplyImageSettings(std::int32_t imageIndex)
 {
-    if (!HasFilter() || imageIndex < 0 || imageIndex >= GetImageCount() || images == nullptr ||
-        static_cast<std::size_t>(imageIndex) >= images->size())
+    if (!HasFilter() || imageIndex < 0 || imageIndex >= stepping_.Run().GetImageCount() ||
+        images == nullptr || static_cast<std::size_t>(imageIndex) >= images->size())
         return;
     if (const ParameterBlock* block = (*images)[static_cast<std::size_t>(imageIndex)]->settingsBlock)
         // The block was made by this run's store; a refused one leaves the store as it was.

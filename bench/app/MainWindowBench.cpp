@@ -125,7 +125,10 @@ struct Session
         wxTheApp->ProcessPendingEvents();
     }
 
-    bool Ready() const { return preview->HasImage() && !window->IsImageLoading() && !window->IsWorkerBusy(); }
+    bool Ready() const
+    {
+        return preview->HasImage() && !window->GetImageRun().IsLoadInProgress() && !window->IsWorkerBusy();
+    }
 
     // Handles events until the view stands; the end of the last paint after `since`, or none.
     std::optional<Clock::time_point> Settle(Clock::time_point since)
@@ -259,8 +262,8 @@ void StepTo(benchmark::State& state, int id, int index)
         state, [id] { session->Command(wxEVT_BUTTON, id); },
         [index]
         {
-            return session->window->GetCurrentImageIndex() == index && session->preview->HasImage() &&
-                   !session->window->IsImageLoading();
+            return session->window->GetImageRun().GetCurrentIndex() == index &&
+                   session->preview->HasImage() && !session->window->GetImageRun().IsLoadInProgress();
         });
 }
 
@@ -271,7 +274,7 @@ void BM_Next(benchmark::State& state)
 
 void BM_Previous(benchmark::State& state)
 {
-    if (session->window->GetCurrentImageIndex() == 0)
+    if (session->window->GetImageRun().GetCurrentIndex() == 0)
     {
         session->Command(wxEVT_BUTTON, RIRHostDialogId::Next);
         session->Settle(Clock::now());
