@@ -22,7 +22,7 @@ constexpr int FirstDisplayDelayMs = 500;
 constexpr int LoadProgressPollMs = 300;
 } // namespace
 
-ImageStepping::ImageStepping(wxWindow& window, std::int32_t imageCount) : window_(window), run_(imageCount) {}
+ImageStepping::ImageStepping(std::int32_t imageCount) : run_(imageCount) {}
 
 ImageStepping::~ImageStepping()
 {
@@ -181,16 +181,16 @@ void ImageStepping::AddImageName(const wxString& path, std::int32_t code, bool p
         return;
     auto* report = new wxCommandEvent(wxEVT_COMMAND_ENTER, RIRHostDialogId::LoadErrors);
     report->SetInt(code);
-    wxQueueEvent(window_.GetEventHandler(), report);
+    wxQueueEvent(parts_.window->GetEventHandler(), report);
 }
 
 void ImageStepping::OnImageLoadResult(wxCommandEvent& event)
 {
     // A closing window has nobody to tell, and would be deleted under the report's own event loop.
-    if (finish_->IsClosing() || wxTheApp->IsScheduledForDestruction(&window_))
+    if (finish_->IsClosing() || wxTheApp->IsScheduledForDestruction(parts_.window))
         return;
     if (const std::optional<wxString> report = failures_.Take(event.GetInt(), run_.IsLoadInProgress()))
-        ShowError(&window_, *report);
+        ShowError(parts_.window, *report);
 }
 
 void ImageStepping::OnCloseMenu(wxCommandEvent&)
@@ -236,9 +236,9 @@ void ImageStepping::StartTimer(Timer timer, int milliseconds)
 {
     std::unique_ptr<wxTimer>& slot = TimerOf(timer);
     if (!slot)
-        slot = std::make_unique<wxTimer>(&window_, timer == Timer::FirstDisplay
-                                                       ? RIRHostDialogId::FirstDisplayTimer
-                                                       : RIRHostDialogId::LoadProgressTimer);
+        slot = std::make_unique<wxTimer>(parts_.window, timer == Timer::FirstDisplay
+                                                            ? RIRHostDialogId::FirstDisplayTimer
+                                                            : RIRHostDialogId::LoadProgressTimer);
     slot->StartOnce(milliseconds);
 }
 

@@ -17,7 +17,6 @@ class wxActivateEvent;
 class wxCommandEvent;
 class wxTimer;
 class wxTimerEvent;
-class wxWindow;
 
 // The main window's image stepping: the run of images with the current and the requested one, the
 // loading thread that brings an image in, the timers of the first display and of the load's
@@ -26,15 +25,15 @@ class wxWindow;
 class ImageStepping
 {
 public:
-    ImageStepping(wxWindow& window, std::int32_t imageCount);
+    explicit ImageStepping(std::int32_t imageCount);
     // A load still running fills the image buffer and posts to the window: it is joined first.
     ~ImageStepping();
     ImageStepping(const ImageStepping&) = delete;
     ImageStepping& operator=(const ImageStepping&) = delete;
 
-    // Once the window is built: its parts, its display (null without a filter), the finish that
-    // decides whether images may load or show, and how the window carries out the finish's next
-    // step when a load ends while it closes.
+    // The run counts its images from the start; the window's parts come once it is built, with its
+    // display (null without a filter), the finish that decides whether images may load or show, and
+    // how the window carries out the finish's next step when a load ends while it closes.
     void Attach(ImageWindowParts parts, ImageDisplay* display, const FinishSequence& finish,
                 std::function<void(FinishSequence::Next)> followFinish);
     // Joins a running load and stops the timers, as the window goes.
@@ -101,7 +100,6 @@ private:
     void DropTimer(Timer timer);
     std::unique_ptr<wxTimer>& TimerOf(Timer timer);
 
-    wxWindow& window_;
     ImageWindowParts parts_;
     ImageDisplay* display_ = nullptr;
     const FinishSequence* finish_ = nullptr;

@@ -2,6 +2,8 @@
 // and the worker is idle, or reported when it could not be loaded.
 #include "mainwindow/ImageStepping.h"
 
+#include <wx/toplevel.h>
+
 #include "engine/interface/FilterRecord.h"
 #include "host/HostCallbacks.h"
 #include "host/ImageLoadError.h"
@@ -108,7 +110,7 @@ void ImageStepping::EndFailedLoad()
     run_.StepDone();
     failures_.AddImageName(wxString::FromUTF8(parts_.callbacks->getImagePath()));
     if (const std::optional<wxString> report = failures_.Take(ImageLoadGeneral, false))
-        ShowError(&window_, *report);
+        ShowError(parts_.window, *report);
 }
 
 void ImageStepping::ClearImageDisplay()
@@ -146,7 +148,7 @@ void ImageStepping::StartLoadThread()
     // The previous load's thread posted its end already; it is only joined here.
     loadThread_.reset();
     loadThread_ = std::make_unique<ZizadedeLoadImageThread>(parts_.callbacks, RIRHostDialogId::ImageLoaded,
-                                                            window_.GetEventHandler());
+                                                            parts_.window->GetEventHandler());
     loadingShown_ = parts_.callbacks->getLoadProgress(nullptr);
     ShowLoadProgress();
 }
@@ -193,7 +195,7 @@ void ImageStepping::OnImageLoaded(wxCommandEvent&)
     parts_.preview->ShowWorkingIndicator(false);
     run_.StepDone();
     if (const std::optional<wxString> report = failures_.TakeAfterLoad())
-        ShowError(&window_, *report);
+        ShowError(parts_.window, *report);
 }
 
 void ImageStepping::ContinueImageWork()

@@ -23,9 +23,9 @@ class wxTopLevelWindow;
 struct FilterRecord;
 struct HostCallbacks;
 
-// What the image stepping, the finish and the worker's notifications work through. All of it
-// belongs to the window, which outlives them. A window without a filter has only its frame, its
-// buttons, the callbacks, the images, the store and the history: the previews, the filter and the
+// What the image stepping, the image display, the finish and the worker's notifications work
+// through. All of it belongs to the window, which outlives them. A window without a filter has only its
+// frame, its buttons, the callbacks, the images, the store and the history: the previews, the filter and the
 // worker stay null.
 struct ImageWindowParts
 {

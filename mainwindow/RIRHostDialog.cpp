@@ -44,7 +44,7 @@
 RIRHostDialog::RIRHostDialog(wxWindow* /*parent*/, DynamicParametersHostRIR* store, FilterRecord* record,
                              FilterRegistry* registry, HostCallbacks* callbacks, std::int32_t imageCount,
                              const ImageParametersList* images)
-    : callbacks(callbacks), images(images), stepping_(*this, imageCount)
+    : callbacks(callbacks), images(images), stepping_(imageCount)
 {
     BuildWindow(store, record, registry);
     if (images != nullptr && store != nullptr)
