@@ -96,6 +96,8 @@ public:
     void StoreControlPoint(const wxString& filterEntry, PreviewChildGenericControlPoint* point);
     void RemoveControlPointParameters(const wxString& filterEntry, int id, bool record);
     void DeleteControlPoint(const wxString& filterEntry, std::int32_t id, bool record) override;
+    // The filter's points and their parameters go; the removals stay in the open undo step.
+    void RemoveAllControlPoints(const wxString& filterEntry);
     // Asks before deleting more than one point.
     void ConfirmDeleteControlPoints(const wxString& filterEntry);
     // Undo and redo bring a point back here, into the group it belongs to now.

@@ -271,3 +271,21 @@ void ControlPointOperations::DeleteControlPoint(const wxString& filterEntry, std
     parts_.column->Refit();
     UpdateControlPointControls();
 }
+
+void ControlPointOperations::RemoveAllControlPoints(const wxString& filterEntry)
+{
+    tools_.EndPlacement();
+    PreviewChildObjectList* list = ObjectListOf(filterEntry);
+    while (list != nullptr && !list->IsEmpty())
+    {
+        PreviewChildObject* object = *list->begin();
+        list->Remove(object);
+        if (auto* point = dynamic_cast<PreviewChildGenericControlPoint*>(object))
+            RemoveControlPointParameters(filterEntry, point->GetId(), true);
+        delete object;
+    }
+    // The settings were stored before: a count left behind would make points of nothing.
+    parts_.store.SetInt(filterEntry + ".HandleCount", 0);
+    parts_.column->Refit();
+    UpdateControlPointControls();
+}

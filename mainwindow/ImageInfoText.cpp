@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "host/HostCallbacks.h"
+#include "qor/text/CodePages.h"
 #include "widgets/loc/Localize.h"
 
 wxString FormatImageInfo(const wxString& iso, const wxString& cameraModel, const wxSize& size)
@@ -15,6 +17,21 @@ wxString FormatImageInfo(const wxString& iso, const wxString& cameraModel, const
     if (!cameraModel.empty())
         text += ", " + cameraModel;
     return text + ")";
+}
+
+wxString QueryImageInfo(const HostCallbacks* callbacks, wxString* fileName)
+{
+    if (callbacks == nullptr || callbacks->getImageInfo == nullptr)
+        return wxString();
+    const char* name = nullptr;
+    const char* model = nullptr;
+    double iso = 0;
+    std::int32_t width = 0, height = 0;
+    callbacks->getImageInfo(&name, &iso, &model, &width, &height);
+    *fileName = wxString::FromUTF8(qor::text::replaceMalformedUtf8(name != nullptr ? name : ""));
+    const int wholeIso = static_cast<int>(iso);
+    return FormatImageInfo(wholeIso != 0 ? wxString::Format("%d", wholeIso) : wxString(),
+                           wxString::FromUTF8(model != nullptr ? model : ""), wxSize(width, height));
 }
 
 std::int32_t ImageColourModel(std::int32_t imageMode)

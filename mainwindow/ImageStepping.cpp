@@ -4,15 +4,38 @@
 
 #include <wx/app.h>
 #include <wx/timer.h>
-#include <wx/window.h>
+#include <wx/toplevel.h>
 
+#include "host/HostCallbacks.h"
+#include "mainwindow/MainWindowButtons.h"
+#include "mainwindow/MessageBoxes.h"
+#include "mainwindow/ParameterHistory.h"
 #include "mainwindow/RIRHostDialogIds.h"
+#include "params/DynamicParametersHostRIR.h"
+#include "preview/Preview.h"
+#include "widgets/controls/DialogButtonPanel.h"
+#include "widgets/loc/Localize.h"
 
-ImageStepping::ImageStepping(wxWindow& window, std::int32_t imageCount) : window_(window), run_(imageCount) {}
+namespace
+{
+constexpr int FirstDisplayDelayMs = 500;
+constexpr int LoadProgressPollMs = 300;
+} // namespace
+
+ImageStepping::ImageStepping(std::int32_t imageCount) : run_(imageCount) {}
 
 ImageStepping::~ImageStepping()
 {
     Shutdown();
+}
+
+void ImageStepping::Attach(ImageWindowParts parts, ImageDisplay* display, const FinishSequence& finish,
+                           std::function<void(FinishSequence::Next)> followFinish)
+{
+    parts_ = std::move(parts);
+    display_ = display;
+    finish_ = &finish;
+    followFinish_ = std::move(followFinish);
 }
 
 void ImageStepping::Shutdown()
@@ -22,12 +45,186 @@ void ImageStepping::Shutdown()
     loadProgressTimer_.reset();
 }
 
-void ImageStepping::StartLoad(const HostCallbacks* callbacks)
+void ImageStepping::OnActivate(wxActivateEvent& event)
 {
-    // The previous load's thread posted its end already; it is only joined here.
-    loadThread_.reset();
-    loadThread_ = std::make_unique<ZizadedeLoadImageThread>(callbacks, RIRHostDialogId::ImageLoaded,
-                                                            window_.GetEventHandler());
+    event.Skip();
+    if (!firstActivation_)
+        return;
+    // The first delivery below may start the image's load.
+    if (parts_.callbacks != nullptr && !finish_->IsClosing())
+        parts_.callbacks->enableImageLoading(true);
+    ApplyZoomDefault();
+    if (finish_->IsClosing())
+        return;
+    // An image that already failed to load is not waited for.
+    const bool withImages = run_.GetImageCount() > 0 && !IsCurrentUnloadable();
+    if (!*parts_.hasImage && finish_->GetState() == FinishSequence::Editing && withImages)
+    {
+        StartTimer(Timer::FirstDisplay, FirstDisplayDelayMs);
+        // An image already on show can be finished; one still to come cannot.
+        parts_.buttons->EnableButton(RIRHostDialogId::OK, false);
+    }
+    loadingShown_ = withImages;
+    ShowLoadProgress();
+    parts_.scheduleUpdateCheck();
+
+    firstActivation_ = false;
+}
+
+void ImageStepping::OnFirstDisplayTimer(wxTimerEvent&)
+{
+    if (run_.GetImageCount() < 1)
+        return;
+    ApplyZoomDefault();
+    if (*parts_.hasImage)
+        parts_.applyImageSettings(run_.GetCurrentIndex());
+}
+
+void ImageStepping::OnLoadProgressTimer(wxTimerEvent&)
+{
+    double progress = 0.0;
+    const bool loading = parts_.callbacks != nullptr && parts_.callbacks->getLoadProgress(&progress);
+    if (!HasTimer(Timer::LoadProgress))
+        return;
+    if (loading)
+    {
+        parts_.preview->Painter().SetWorkingProgress(progress);
+        StartTimer(Timer::LoadProgress, LoadProgressPollMs);
+        return;
+    }
+    parts_.preview->Painter().SetWorkingProgress(1.0);
+    DropTimer(Timer::LoadProgress);
+}
+
+void ImageStepping::ShowLoadProgress()
+{
+    parts_.preview->Painter().SetWorkingIndicator(0.0, Localize("@RIRHost.ImageLoading.Message"));
+    parts_.preview->Painter().ShowWorkingIndicator(loadingShown_);
+    if (loadingShown_)
+        StartTimer(Timer::LoadProgress, LoadProgressPollMs);
+}
+
+void ImageStepping::OnPreviousImage(wxCommandEvent&)
+{
+    StepImage(-1);
+}
+
+void ImageStepping::OnNextImage(wxCommandEvent&)
+{
+    StepImage(+1);
+}
+
+void ImageStepping::StepImage(int direction)
+{
+    switch (run_.StepBy(direction, finish_->GetState() != FinishSequence::Editing))
+    {
+    case ImageRun::Step::Ignored:
+        return;
+    case ImageRun::Step::NavigationOnly:
+        ShowImageNavigation(run_.GetRequestedIndex());
+        return;
+    case ImageRun::Step::StoreAndLoad:
+        StoreImageSettings(run_.GetCurrentIndex());
+        // Nothing recorded for one image, the removals just made included, may reach the next.
+        parts_.history->Clear();
+        LoadCurrentImage();
+        return;
+    }
+}
+
+void ImageStepping::ShowImageNavigation(std::int32_t index)
+{
+    const ImageNavigation navigation = NavigationFor(index, run_.GetImageCount());
+    parts_.buttons->SetNavigationState(navigation.previous, navigation.next, navigation.text);
+}
+
+void ImageStepping::StoreImageSettings(std::int32_t index)
+{
+    const ImageParametersList* images = parts_.images;
+    if (images != nullptr && index == *parts_.settingsHeldFor &&
+        static_cast<std::size_t>(index) < images->size())
+        ::StoreImageSettings(*parts_.store, *(*images)[static_cast<std::size_t>(index)]);
+    *parts_.settingsHeldFor = -1;
+    parts_.removeAllControlPoints();
+}
+
+void ImageStepping::SetImageCount(std::int32_t count)
+{
+    const ImageRun::CountChange change = run_.SetImageCount(count);
+    if (parts_.images != nullptr)
+        SpreadImageSettings(*parts_.store, *parts_.images, change.oldCount);
+    const DialogButtonSpec ok = MainWindowButtonSpecs(count, false).at(DialogButtonKind::OK);
+    parts_.buttons->SetButton(RIRHostDialogId::OK, ok.label, ok.tooltip, ok.enabled);
+    if (change.clearDisplay)
+    {
+        ShowImageNavigation(0);
+        ClearImageDisplay();
+    }
+    else
+    {
+        if (change.storeCurrent)
+        {
+            StoreImageSettings(run_.GetCurrentIndex());
+            parts_.history->Clear();
+        }
+        ShowImageNavigation(run_.GetRequestedIndex());
+        if (change.load)
+            LoadCurrentImage();
+    }
+    parts_.buttons->ShowNavigation(ShowsImageNavigation(count));
+}
+
+void ImageStepping::AddImageName(const wxString& path, std::int32_t code, bool post)
+{
+    failures_.AddImageName(path);
+    if (!post)
+        return;
+    auto* report = new wxCommandEvent(wxEVT_COMMAND_ENTER, RIRHostDialogId::LoadErrors);
+    report->SetInt(code);
+    wxQueueEvent(parts_.window->GetEventHandler(), report);
+}
+
+void ImageStepping::OnImageLoadResult(wxCommandEvent& event)
+{
+    // A closing window has nobody to tell, and would be deleted under the report's own event loop.
+    if (finish_->IsClosing() || wxTheApp->IsScheduledForDestruction(parts_.window))
+        return;
+    if (const std::optional<wxString> report = failures_.Take(event.GetInt(), run_.IsLoadInProgress()))
+        ShowError(parts_.window, *report);
+}
+
+void ImageStepping::OnCloseMenu(wxCommandEvent&)
+{
+    if (run_.IsLoadInProgress() || finish_->GetState() != FinishSequence::Editing || finish_->IsClosing())
+        return;
+    if (parts_.window->IsFullScreen())
+        parts_.window->ShowFullScreen(false, wxFULLSCREEN_ALL);
+    *parts_.settingsHeldFor = -1;
+    parts_.removeAllControlPoints();
+    parts_.history->Clear();
+    // The list tells the window the new count, which loads the image that takes this one's place.
+    parts_.callbacks->removeImage(run_.GetCurrentIndex());
+}
+
+bool ImageStepping::IsUnloadable(const ImageParameters& image) const
+{
+    return std::any_of(unloadable_.begin(), unloadable_.end(),
+                       [&image](const std::weak_ptr<const ImageParameters>& failed)
+                       { return failed.lock().get() == &image; });
+}
+
+bool ImageStepping::IsCurrentUnloadable() const
+{
+    const std::shared_ptr<ImageParameters> image = CurrentImageEntry();
+    return image && IsUnloadable(*image);
+}
+
+std::shared_ptr<ImageParameters> ImageStepping::CurrentImageEntry() const
+{
+    const std::int32_t index = run_.GetCurrentIndex();
+    if (parts_.images == nullptr || index < 0 || static_cast<std::size_t>(index) >= parts_.images->size())
+        return nullptr;
+    return (*parts_.images)[static_cast<std::size_t>(index)];
 }
 
 std::unique_ptr<wxTimer>& ImageStepping::TimerOf(Timer timer)
@@ -39,9 +236,9 @@ void ImageStepping::StartTimer(Timer timer, int milliseconds)
 {
     std::unique_ptr<wxTimer>& slot = TimerOf(timer);
     if (!slot)
-        slot = std::make_unique<wxTimer>(&window_, timer == Timer::FirstDisplay
-                                                       ? RIRHostDialogId::FirstDisplayTimer
-                                                       : RIRHostDialogId::LoadProgressTimer);
+        slot = std::make_unique<wxTimer>(parts_.window, timer == Timer::FirstDisplay
+                                                            ? RIRHostDialogId::FirstDisplayTimer
+                                                            : RIRHostDialogId::LoadProgressTimer);
     slot->StartOnce(milliseconds);
 }
 
@@ -63,17 +260,4 @@ void ImageStepping::DropTimers()
 {
     DropTimer(Timer::FirstDisplay);
     DropTimer(Timer::LoadProgress);
-}
-
-void ImageStepping::MarkUnloadable(const std::shared_ptr<ImageParameters>& image)
-{
-    if (image)
-        unloadable_.push_back(image);
-}
-
-bool ImageStepping::IsUnloadable(const ImageParameters& image) const
-{
-    return std::any_of(unloadable_.begin(), unloadable_.end(),
-                       [&image](const std::weak_ptr<const ImageParameters>& failed)
-                       { return failed.lock().get() == &image; });
 }

@@ -15,6 +15,7 @@
 #include "mainwindow/ControlEventRouter.h"
 #include "mainwindow/ControlPointEdits.h"
 #include "mainwindow/ControlPointParameterSet.h"
+#include "mainwindow/ImageDisplay.h"
 #include "mainwindow/ImageInfoText.h"
 #include "mainwindow/ImageRun.h"
 #include "mainwindow/MainWindowAccelerators.h"
@@ -29,6 +30,7 @@
 #include "mainwindow/UndoCommands.h"
 #include "mainwindow/ViewCommands.h"
 #include "mainwindow/WindowMinimumSize.h"
+#include "mainwindow/WorkerCompletion.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "preview/FilterThreadManager.h"
 #include "preview/FullImageBufferSet.h"
@@ -37,7 +39,6 @@
 #include "preview/PreviewBufferFiltered.h"
 #include "preview/PreviewChildObjectList.h"
 #include "preview/PreviewControlPanel.h"
-#include "qor/text/CodePages.h"
 #include "widgets/containers/FoldPanel.h"
 #include "widgets/controls/DialogButtonPanel.h"
 #include "widgets/controls/Separator.h"
@@ -49,7 +50,7 @@
 RIRHostDialog::RIRHostDialog(wxWindow* /*parent*/, DynamicParametersHostRIR* store, FilterRecord* record,
                              FilterRegistry* registry, HostCallbacks* callbacks, std::int32_t imageCount,
                              const ImageParametersList* images)
-    : callbacks(callbacks), images(images), stepping_(*this, imageCount)
+    : callbacks(callbacks), images(images), stepping_(imageCount)
 {
     BuildWindow(store, record, registry);
     if (images != nullptr && store != nullptr)
@@ -92,6 +93,8 @@ RIRHostDialog::~RIRHostDialog()
     settings_.reset();
     undo_.reset();
     view_.reset();
+    worker_.reset();
+    display_.reset();
     edits_.reset();
     points_.reset();
     tools_.reset();
@@ -125,7 +128,7 @@ void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* r
     colourConverter = std::make_unique<ColourConverterSimple>();
     // A window built over an image already in: its whole-image blocks below work on that image.
     if (hasImage)
-        TellFilterOfImage();
+        TellFilterOfImage(*filterObject, *record);
     fullImageSet =
         std::make_unique<FullImageBufferSet>(record, colourConverter.get(), filterObject, 8, nullptr, true);
     FrameBase::Create(MainWindowTitleMark(), "Lumora 2", wxPoint(0, 0), wxSize(300, 200));
@@ -177,7 +180,7 @@ void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* r
     SetIcon(MainWindowIcon());
     BindCommandEvents();
     points_->UpdateControlPointControls();
-    BindImageEvents();
+    BuildImageCollaborators();
 }
 
 // Start-up passes no registry only when the built-in filters failed to load: there is nothing to
@@ -190,7 +193,7 @@ void RIRHostDialog::BuildWithoutFilter()
                                        Localize("@RIRHost.DialogButtons.Cancel.Label"),
                                        Localize("@RIRHost.DialogButtons.Cancel.Tooltip"), true};
     buttonPanel = new DialogButtonPanel(this, specs, 0);
-    Bind(wxEVT_BUTTON, &RIRHostDialog::OnCancelButton, this, RIRHostDialogId::Cancel);
+    BuildImageCollaborators();
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->AddStretchSpacer(1);
     content->Add(buttonPanel, 0, wxEXPAND);
@@ -329,17 +332,9 @@ void RIRHostDialog::BuildNavigator(wxWindow* parent, int width, FilterRecord* re
 
 wxString RIRHostDialog::ImageInfoText(wxString* fileName) const
 {
-    if (record == nullptr || !hasImage || callbacks == nullptr || callbacks->getImageInfo == nullptr)
+    if (record == nullptr || !hasImage)
         return wxString();
-    const char* name = nullptr;
-    const char* model = nullptr;
-    double iso = 0;
-    std::int32_t width = 0, height = 0;
-    callbacks->getImageInfo(&name, &iso, &model, &width, &height);
-    *fileName = wxString::FromUTF8(qor::text::replaceMalformedUtf8(name != nullptr ? name : ""));
-    const int wholeIso = static_cast<int>(iso);
-    return FormatImageInfo(wholeIso != 0 ? wxString::Format("%d", wholeIso) : wxString(),
-                           wxString::FromUTF8(model != nullptr ? model : ""), wxSize(width, height));
+    return QueryImageInfo(callbacks, fileName);
 }
 
 void RIRHostDialog::RestoreWindowGeometry()

@@ -29,6 +29,7 @@ class FilterThreadManager;
 class FoldPanel;
 class FullImageBufferSet;
 class MainWindowKeys;
+class ImageDisplay;
 class Navigator;
 class Preview;
 class PreviewChildGenericControlPoint;
@@ -43,10 +44,10 @@ class SettingsCommands;
 class SliderDefinitionRegistry;
 class UndoCommands;
 class ViewCommands;
+class WorkerCompletion;
 struct FilterRecord;
 struct HostCallbacks;
 class wxProcessEvent;
-class wxWindowModalDialogEvent;
 
 // The editing window: preview with its control panel, the filter header, the control-point column,
 // the navigator and the button row, over one filter of the registry. It is built whole in its
@@ -114,11 +115,8 @@ private:
     FilterRegistry* registry = nullptr;
     wxString filterEntry;
     wxArrayString filterNames;
-    bool invalidateOnNextNotification = true;
     bool hasImage = false;
-    bool zoomDefaultPending = true;
     ParameterHistory history;
-    bool firstActivation = true;
     HostCallbacks* callbacks = nullptr;
     const ImageParametersList* images = nullptr; // owned by the application
 
@@ -149,9 +147,9 @@ private:
     std::unique_ptr<PreviewNotificationRouter> notifications_;
     // end of points, tools, edits and commands
 
-    // Images, stepping and the finish (RIRHostDialogImages.cpp and its neighbours).
-    void BindImageEvents();
-
+    // Images, stepping and the finish (RIRHostDialogImages.cpp): the stepping, the display, the
+    // finish and the worker's notifications keep their own state; these entry points hand work
+    // to them.
 public:
     // The open-image list's reports: the run's new size, and each file it could not admit (post
     // marks the last of one report).
@@ -159,60 +157,21 @@ public:
     void AddImageName(const wxString& path, std::int32_t code, bool post);
     void OnOK();
     void Cancel();
-    // Removes the filter's points and their parameters; the removals stay in the open undo step.
-    void RemoveAllControlPoints(const wxString& filterEntry);
 
-    std::int32_t GetImageCount() const { return stepping_.Run().GetImageCount(); }
-    std::int32_t GetCurrentImageIndex() const { return stepping_.Run().GetCurrentIndex(); }
-    bool IsImageLoading() const { return stepping_.Run().IsLoadInProgress(); }
+    const ImageRun& GetImageRun() const { return stepping_.Run(); }
     bool IsWorkerBusy() const;
     const FinishSequence& GetFinish() const { return finish_.Sequence(); }
 
 private:
-    void OnActivate(wxActivateEvent& event);
-    void OnFirstDisplayTimer(wxTimerEvent& event);
-    void OnLoadProgressTimer(wxTimerEvent& event);
-    void OnPreviousImage(wxCommandEvent& event);
-    void OnNextImage(wxCommandEvent& event);
-    void StepImage(int direction);
-    void OnImageLoaded(wxCommandEvent& event);
-    void OnImageLoadResult(wxCommandEvent& event);
-    void OnCloseMenu(wxCommandEvent& event);
-    void LoadCurrentImage();
-    void StartLoadThread();
-    void ApplyZoomDefault();
-    bool DeliverCurrentImage();
-    bool CurrentLoadFailed() const;
-    void EndFailedLoad();
-    bool IsCurrentUnloadable() const;
-    // Null without a current image.
-    std::shared_ptr<ImageParameters> CurrentImageEntry() const;
-    void TellFilterOfImage();
-    void ApplyStartZoom();
-    void ShowNavigatorAsLoupe(bool loupe);
-    void ClearImageDisplay();
-    void StoreImageSettings(std::int32_t index);
-    void ShowImageNavigation(std::int32_t index);
-    void ShowLoadProgress();
-
-    void BindFinishEvents();
-    void OnOKButton(wxCommandEvent& event);
-    void OnCancelButton(wxCommandEvent& event);
-    void OnCloseWindow(wxCloseEvent& event);
-    void OnFilterThreadNotify(wxCommandEvent& event);
-    void CompleteWorkerJob(const wxCommandEvent& event, bool closing);
-    void ContinueImageWork();
-    void FollowFinish(FinishSequence::Next next);
-    void PostFinishStep(int step);
-    void Apply();
-    void OnWriterEnded(wxWindowModalDialogEvent& event);
-    void EndWriting(const std::vector<std::int32_t>& unwritten);
-    void ReadCurrentImageAgain();
-    void ReturnToEditing(std::int32_t current);
-    void HideWorkingIndicator();
+    // Also in a window without a filter, whose run only counts its images and which can only be
+    // cancelled.
+    void BuildImageCollaborators();
 
     ImageStepping stepping_;
     WindowFinish finish_;
+    // Present only over a filter.
+    std::unique_ptr<ImageDisplay> display_;
+    std::unique_ptr<WorkerCompletion> worker_;
     // The image whose values the store holds, -1 for none (during a load, say).
     std::int32_t settingsHeldFor = -1;
     // end of images and finish

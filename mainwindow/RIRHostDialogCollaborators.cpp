@@ -6,6 +6,7 @@
 #include "host/FilterRegistry.h"
 #include "mainwindow/ControlEventRouter.h"
 #include "mainwindow/ControlPointEdits.h"
+#include "mainwindow/ImageDisplay.h"
 #include "mainwindow/MainWindowKeys.h"
 #include "mainwindow/PreviewNotificationRouter.h"
 #include "mainwindow/RIRHostDialogIds.h"
@@ -53,7 +54,7 @@ void RIRHostDialog::BuildCollaborators()
         window,
         std::vector<wxWindow*>{filterNamePanel, controlPointColumn, navigatorPanel, columnSeparator,
                                buttonPanel},
-        [this](bool loupe) { ShowNavigatorAsLoupe(loupe); }, [this] { return record != nullptr && hasImage; },
+        [this](bool loupe) { display_->ShowNavigatorAsLoupe(loupe); }, [this] { return record != nullptr && hasImage; },
         callbacks);
     undo_ = std::make_unique<UndoCommands>(window);
     settings_ = std::make_unique<SettingsCommands>(
@@ -141,7 +142,7 @@ void RIRHostDialog::OnPreviewUpdate(PreviewChildObjectList* source, PreviewChild
 
 void RIRHostDialog::ApplyImageSettings(std::int32_t imageIndex)
 {
-    if (!HasFilter() || imageIndex < 0 || imageIndex >= GetImageCount() || images == nullptr ||
+    if (!HasFilter() || imageIndex < 0 || imageIndex >= stepping_.Run().GetImageCount() || images == nullptr ||
         static_cast<std::size_t>(imageIndex) >= images->size())
         return;
     if (const ParameterBlock* block = (*images)[static_cast<std::size_t>(imageIndex)]->settingsBlock)

@@ -8,23 +8,51 @@
 #include <wx/arrstr.h>
 #include <wx/utils.h>
 
-#include "host/HostCallbacks.h"
-#include "host/ImageParameters.h"
 #include "mainwindow/FinishSequence.h"
+#include "mainwindow/ImageWindowParts.h"
 
-class DynamicParametersHostRIR;
-class FilterRegistry;
+class ImageStepping;
 class ZizadedeProgressBar;
-class wxEvent;
-class wxWindow;
-struct FilterRecord;
+class wxCloseEvent;
+class wxCommandEvent;
+class wxWindowModalDialogEvent;
 
-// The main window's finish: the sequence of OK and Cancel, and the writer it runs on the way. The
-// writer's dialog keeps the other windows disabled while its thread writes; its end comes to the
-// window as a wxEVT_WINDOW_MODAL_DIALOG_CLOSED event, and TakeWriterEnd hands over what it left.
+// The main window's finish: OK writes every image over its file and closes the window, Cancel
+// closes it without writing; neither cuts into a job of the worker or an image load. The writer
+// runs on its own thread behind a dialog that keeps the other windows disabled; its end comes to
+// the window as a wxEVT_WINDOW_MODAL_DIALOG_CLOSED event, and the finish carries on from there.
 class WindowFinish
 {
 public:
+    WindowFinish();
+    // A write under way ends with its running step; the image buffer it held is given back.
+    ~WindowFinish();
+    WindowFinish(const WindowFinish&) = delete;
+    WindowFinish& operator=(const WindowFinish&) = delete;
+
+    // Once the window is built: its parts and the stepping whose images are written.
+    void Attach(ImageWindowParts parts, ImageStepping& stepping);
+
+    FinishSequence& Sequence() { return sequence_; }
+    const FinishSequence& Sequence() const { return sequence_; }
+
+    // The window's events.
+    void OnOKButton(wxCommandEvent& event);
+    void OnCancelButton(wxCommandEvent& event);
+    // A close asked from outside (the window manager, say) is a Cancel.
+    void OnCloseWindow(wxCloseEvent& event);
+    void OnWriterEnded(wxWindowModalDialogEvent& event);
+
+    void OnOK();
+    // Nothing is written. A running job of the worker or an image load ends first; its
+    // notification closes the window.
+    void Cancel();
+    // Carries out what the finish sequence asks for next.
+    void FollowFinish(FinishSequence::Next next);
+    // Ends a write under way, as the window goes.
+    void DropWriter();
+
+private:
     // What the end of a write needs of its start.
     struct Write
     {
@@ -32,40 +60,21 @@ public:
         wxArrayString notLoaded;  // passed over for want of a load
         bool any = false;         // whether anything went to the writer
     };
-    // The writer's dialog and its thread for the images not passed over.
-    struct WriterArguments
-    {
-        wxWindow* parent = nullptr;
-        const HostCallbacks* callbacks = nullptr;
-        std::int32_t imageCount = 0;
-        FilterRecord* record = nullptr;
-        FilterRegistry* registry = nullptr;
-        DynamicParametersHostRIR* store = nullptr;
-        const ImageParametersList* images = nullptr;
-        std::vector<bool> passOver;
-    };
 
-    WindowFinish();
-    // A write under way ends with its running step; the image buffer it held is given back.
-    ~WindowFinish();
-    WindowFinish(const WindowFinish&) = delete;
-    WindowFinish& operator=(const WindowFinish&) = delete;
+    // The window's own notification, with no buffer: step is the finish state it asks for.
+    void PostFinishStep(int step);
+    void Apply();
+    void StartWriter(std::vector<bool> passOver);
+    void EndWriting(const std::vector<std::int32_t>& unwritten);
+    void ReturnToEditing(std::int32_t current);
+    // On the loading thread; the window closes once it has ended.
+    void ReadCurrentImageAgain();
+    bool IsWorkerBusy() const;
 
-    FinishSequence& Sequence() { return sequence_; }
-    const FinishSequence& Sequence() const { return sequence_; }
-    Write& Started() { return write_; }
-
-    void StartWriter(WriterArguments arguments);
-    // The images the writer gave up on, once its dialog has sent the event; none for another
-    // dialog's event. The dialog goes and the image buffer is given back.
-    std::optional<std::vector<std::int32_t>> TakeWriterEnd(const wxEvent& event);
-    // Ends a write under way, as the window goes.
-    void DropWriter();
-
-private:
+    ImageWindowParts parts_;
+    ImageStepping* stepping_ = nullptr;
     FinishSequence sequence_;
     Write write_;
-    const HostCallbacks* callbacks_ = nullptr;
     std::unique_ptr<ZizadedeProgressBar> writer_;
     std::optional<wxWindowDisabler> disabler_;
 };

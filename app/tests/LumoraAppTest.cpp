@@ -209,7 +209,7 @@ TEST_F(LumoraAppTest, APathHandedOverDuringAModalDialogJoinsWhenItCloses)
             ASSERT_TRUE(HandleEventsUntil(
                 [&app]
                 {
-                    return app.Host()->ImageLoaded() && !app.MainWindow()->IsImageLoading() &&
+                    return app.Host()->ImageLoaded() && !app.MainWindow()->GetImageRun().IsLoadInProgress() &&
                            !app.MainWindow()->IsWorkerBusy();
                 }));
             Ended ended;

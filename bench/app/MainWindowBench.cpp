@@ -127,7 +127,7 @@ struct Session
 
     bool Ready() const
     {
-        return preview->Viewport().HasImage() && !window->IsImageLoading() && !window->IsWorkerBusy();
+        return preview->Viewport().HasImage() && !window->GetImageRun().IsLoadInProgress() && !window->IsWorkerBusy();
     }
 
     // Handles events until the view stands; the end of the last paint after `since`, or none.
@@ -262,8 +262,8 @@ void StepTo(benchmark::State& state, int id, int index)
         state, [id] { session->Command(wxEVT_BUTTON, id); },
         [index]
         {
-            return session->window->GetCurrentImageIndex() == index &&
-                   session->preview->Viewport().HasImage() && !session->window->IsImageLoading();
+            return session->window->GetImageRun().GetCurrentIndex() == index &&
+                   session->preview->Viewport().HasImage() && !session->window->GetImageRun().IsLoadInProgress();
         });
 }
 
@@ -274,7 +274,7 @@ void BM_Next(benchmark::State& state)
 
 void BM_Previous(benchmark::State& state)
 {
-    if (session->window->GetCurrentImageIndex() == 0)
+    if (session->window->GetImageRun().GetCurrentIndex() == 0)
     {
         session->Command(wxEVT_BUTTON, RIRHostDialogId::Next);
         session->Settle(Clock::now());

@@ -103,11 +103,14 @@ protected:
     // A step, and the load it starts (once the worker let it), to its end.
     void Step(int button)
     {
-        const int target = window->GetCurrentImageIndex() + (button == RIRHostDialogId::Next ? 1 : -1);
+        const int target =
+            window->GetImageRun().GetCurrentIndex() + (button == RIRHostDialogId::Next ? 1 : -1);
         Command(wxEVT_BUTTON, button);
-        ASSERT_TRUE(
-            WaitUntil([this, target]
-                      { return window->GetCurrentImageIndex() == target && !window->IsImageLoading(); }));
+        ASSERT_TRUE(WaitUntil(
+            [this, target] {
+                return window->GetImageRun().GetCurrentIndex() == target &&
+                       !window->GetImageRun().IsLoadInProgress();
+            }));
         RunPendingEvents();
     }
 

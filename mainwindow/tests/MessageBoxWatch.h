@@ -28,7 +28,7 @@ private:
             {
                 const wxWindow* text = wxWindow::FindWindowByName("staticText", &dialog);
                 boxes.emplace_back(text != nullptr ? text->GetLabel() : wxString(),
-                                   window != nullptr && window->IsImageLoading());
+                                   window != nullptr && window->GetImageRun().IsLoadInProgress());
                 dialog.EndModal(wxID_OK);
             });
     }

@@ -80,11 +80,11 @@ TEST_F(RIRHostDialogFinishTest, OkDuringALoadDoesNothing)
 {
     Start(2);
     Command(wxEVT_BUTTON, RIRHostDialogId::Next);
-    ASSERT_TRUE(window->IsImageLoading());
+    ASSERT_TRUE(window->GetImageRun().IsLoadInProgress());
     Click(RIRHostDialogId::OK);
     EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Open);
     EXPECT_EQ(window->GetFinish().GetState(), FinishSequence::Editing);
-    ASSERT_TRUE(WaitUntil([this] { return !window->IsImageLoading(); }));
+    ASSERT_TRUE(WaitUntil([this] { return !window->GetImageRun().IsLoadInProgress(); }));
     EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Open);
 }
 
@@ -142,7 +142,8 @@ TEST_F(RIRHostDialogFinishTest, AnImageTheWriterGaveUpOnKeepsItsEditsInTheOpenWi
     Click(RIRHostDialogId::OK);
     ASSERT_TRUE(WaitUntil([&] { return window == nullptr || !watch.boxes.empty(); }));
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(WaitUntil([this] { return Button(wxID_OK)->IsEnabled() && !window->IsImageLoading(); }));
+    ASSERT_TRUE(WaitUntil(
+        [this] { return Button(wxID_OK)->IsEnabled() && !window->GetImageRun().IsLoadInProgress(); }));
     skip.Stop();
     EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Open);
     EXPECT_EQ(window->GetFinish().GetState(), FinishSequence::Editing);
@@ -192,8 +193,8 @@ TEST_F(RIRHostDialogFinishTest, AStepAskedForDuringTheFinishLoadsBeforeTheWindow
     ASSERT_TRUE(window->IsWorkerBusy());
     Click(RIRHostDialogId::OK);
     Command(wxEVT_BUTTON, RIRHostDialogId::Next);
-    EXPECT_EQ(window->GetCurrentImageIndex(), 0);
-    EXPECT_FALSE(window->IsImageLoading());
+    EXPECT_EQ(window->GetImageRun().GetCurrentIndex(), 0);
+    EXPECT_FALSE(window->GetImageRun().IsLoadInProgress());
     ASSERT_TRUE(Closes());
     EXPECT_EQ(fixtures::ReadBytes(paths[1]), second); // left as it was: not written
 }
@@ -219,7 +220,7 @@ TEST_F(RIRHostDialogFinishTest, CancelDuringALoadClosesAfterItAndWritesNothing)
     const std::vector<uint8_t> first = fixtures::ReadBytes(paths[0]);
     const std::vector<uint8_t> second = fixtures::ReadBytes(paths[1]);
     Command(wxEVT_BUTTON, RIRHostDialogId::Next);
-    ASSERT_TRUE(window->IsImageLoading());
+    ASSERT_TRUE(window->GetImageRun().IsLoadInProgress());
     Click(RIRHostDialogId::Cancel);
     EXPECT_FALSE(ClosedAtOnce());
     ASSERT_TRUE(Closes());

@@ -87,7 +87,7 @@ TEST_F(RIRHostDialogImagesTest, TheFirstActivationShowsTheImage)
     Activate();
     ASSERT_TRUE(WaitUntil([this] { return Button(wxID_OK)->IsEnabled(); }));
     EXPECT_EQ(window->GetPreview()->Painter().GetTitle(), "image1.jpg");
-    EXPECT_EQ(window->GetCurrentImageIndex(), 0);
+    EXPECT_EQ(window->GetImageRun().GetCurrentIndex(), 0);
 }
 
 TEST_F(RIRHostDialogImagesTest, ReportsNameTheFilesThatWereNotAdmitted)
@@ -122,7 +122,7 @@ TEST_F(RIRHostDialogImagesTest, ReportsNameTheFilesThatWereNotAdmitted)
         ASSERT_EQ(watch.boxes.size(), before + 1);
         EXPECT_EQ(watch.boxes.back().first, c.text);
     }
-    EXPECT_EQ(window->GetImageCount(), 1);
+    EXPECT_EQ(window->GetImageRun().GetImageCount(), 1);
 }
 
 TEST_F(RIRHostDialogImagesTest, AReportDuringALoadIsShownOnceAfterIt)
@@ -130,9 +130,9 @@ TEST_F(RIRHostDialogImagesTest, AReportDuringALoadIsShownOnceAfterIt)
     Start(2);
     MessageBoxWatch watch(window);
     Command(wxEVT_BUTTON, RIRHostDialogId::Next);
-    ASSERT_TRUE(window->IsImageLoading());
+    ASSERT_TRUE(window->GetImageRun().IsLoadInProgress());
     AddImages({NotAnImage("late.txt")});
-    ASSERT_TRUE(WaitUntil([this] { return !window->IsImageLoading(); }));
+    ASSERT_TRUE(WaitUntil([this] { return !window->GetImageRun().IsLoadInProgress(); }));
     ASSERT_TRUE(WaitUntil([&watch] { return !watch.boxes.empty(); }));
     RunPendingEvents();
     ASSERT_EQ(watch.boxes.size(), 1u);
@@ -145,14 +145,16 @@ TEST_F(RIRHostDialogImagesTest, ClosingTheLastImageShowsTheOneBeforeIt)
     Start(3);
     Step(RIRHostDialogId::Next);
     Step(RIRHostDialogId::Next);
-    ASSERT_EQ(window->GetCurrentImageIndex(), 2);
+    ASSERT_EQ(window->GetImageRun().GetCurrentIndex(), 2);
 
     Command(wxEVT_MENU, RIRHostDialogId::CloseImage);
-    ASSERT_TRUE(
-        WaitUntil([this] { return window->GetCurrentImageIndex() == 1 && !window->IsImageLoading(); }));
+    ASSERT_TRUE(WaitUntil(
+        [this] {
+            return window->GetImageRun().GetCurrentIndex() == 1 && !window->GetImageRun().IsLoadInProgress();
+        }));
     EXPECT_EQ(host.ImageCount(), 2);
-    EXPECT_EQ(window->GetImageCount(), 2);
-    EXPECT_EQ(window->GetCurrentImageIndex(), 1);
+    EXPECT_EQ(window->GetImageRun().GetImageCount(), 2);
+    EXPECT_EQ(window->GetImageRun().GetCurrentIndex(), 1);
     EXPECT_TRUE(Button(RIRHostDialogId::Previous)->IsEnabled());
     EXPECT_FALSE(Button(RIRHostDialogId::Next)->IsEnabled());
     EXPECT_EQ(Button(wxID_OK)->GetLabel(), "Save 2");
@@ -192,9 +194,11 @@ TEST_F(RIRHostDialogImagesTest, AddedImagesTakeTheLastImagesSettingsWithoutInkin
     Step(RIRHostDialogId::Previous); // keeps the third image's settings
 
     AddImages({Jpeg("image4.jpg", 200, 150), Jpeg("image5.jpg", 200, 150)});
-    ASSERT_TRUE(
-        WaitUntil([this] { return window->GetCurrentImageIndex() == 3 && !window->IsImageLoading(); }));
-    EXPECT_EQ(window->GetImageCount(), 5);
+    ASSERT_TRUE(WaitUntil(
+        [this] {
+            return window->GetImageRun().GetCurrentIndex() == 3 && !window->GetImageRun().IsLoadInProgress();
+        }));
+    EXPECT_EQ(window->GetImageRun().GetImageCount(), 5);
     EXPECT_EQ(Button(wxID_OK)->GetLabel(), "Save 5");
     EXPECT_EQ(Points(), (std::vector<Point>{{60, 25.0, 0.0}}));
     for (std::size_t added : {3u, 4u})
@@ -221,10 +225,12 @@ TEST_F(RIRHostDialogImagesTest, ImagesAddedDuringALoadLeaveTheLoadingImagesSetti
     ASSERT_TRUE(WaitUntilSettled());
 
     Command(wxEVT_BUTTON, RIRHostDialogId::Next);
-    ASSERT_TRUE(window->IsImageLoading());
+    ASSERT_TRUE(window->GetImageRun().IsLoadInProgress());
     AddImages({Jpeg("image3.jpg", 200, 150)});
-    ASSERT_TRUE(
-        WaitUntil([this] { return window->GetCurrentImageIndex() == 2 && !window->IsImageLoading(); }));
+    ASSERT_TRUE(WaitUntil(
+        [this] {
+            return window->GetImageRun().GetCurrentIndex() == 2 && !window->GetImageRun().IsLoadInProgress();
+        }));
     Step(RIRHostDialogId::Previous);
     EXPECT_EQ(Points(), (std::vector<Point>{{120, -40.0, 0.0}}));
     EXPECT_EQ(store.GetDoubleValue("qor::Pinx.GlobalContrast"), -10.0);
@@ -237,13 +243,14 @@ TEST_F(RIRHostDialogImagesTest, ClosingTheOnlyImageLeavesNoPointsForTheNextOne)
     AddPoint(50, 30.0f, 0.0);
     AddPoint(80, 30.0f, 0.0);
     Command(wxEVT_MENU, RIRHostDialogId::CloseImage);
-    EXPECT_EQ(window->GetImageCount(), 0);
+    EXPECT_EQ(window->GetImageRun().GetImageCount(), 0);
     EXPECT_EQ(Points(), std::vector<Point>{});
     EXPECT_FALSE(Button(wxID_OK)->IsEnabled());
 
     AddImages({Jpeg("another.jpg", 200, 150)});
-    ASSERT_TRUE(WaitUntil([this] { return Button(wxID_OK)->IsEnabled() && !window->IsImageLoading(); }));
-    EXPECT_EQ(window->GetImageCount(), 1);
+    ASSERT_TRUE(WaitUntil(
+        [this] { return Button(wxID_OK)->IsEnabled() && !window->GetImageRun().IsLoadInProgress(); }));
+    EXPECT_EQ(window->GetImageRun().GetImageCount(), 1);
     EXPECT_EQ(Points(), std::vector<Point>{});
 }
 } // namespace
