@@ -12,6 +12,7 @@
 
 #include "cppanels/ContentPanel.h"
 #include "cppanels/PanelFrame.h"
+#include "cppanels/RouteToSink.h"
 #include "cppanels/SliderFocusOrder.h"
 #include "params/DynamicParameters.h"
 #include "widgets/controls/IconicButton.h"
@@ -63,54 +64,53 @@ CPDetailsdisplay::CPDetailsdisplay(wxWindow* parent, wxWindowID id, const wxArra
                                    ControlIdNames* controlNames, const wxPoint& position, const wxSize& size,
                                    long style, const wxString& name, const wxString& parameterPrefix,
                                    const wxString& nameSuffix)
-    : wxControl(parent, id, position, size, style, wxDefaultValidator, name), sliderLabels(labels)
+    : wxControl(parent, id, position, size, style, wxDefaultValidator, name), sliderLabels_(labels)
 {
     // Set first, so that the panels and sliders made below take the ground over.
     SetBackgroundColour(palette::DetailsGround);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     // The labels given must cover every slider; missing ones read empty.
-    while (sliderLabels.size() < sliderCount)
-        sliderLabels.Add(wxString());
+    while (sliderLabels_.size() < sliderCount)
+        sliderLabels_.Add(wxString());
 
-    allSliderPanel = MakeSliderPanel(this);
-    shortSliderPanel = MakeSliderPanel(this);
+    allSliderPanel_ = MakeSliderPanel(this);
+    shortSliderPanel_ = MakeSliderPanel(this);
     for (int i = 0; i < sliderCount; ++i)
-        allSliders.push_back(
-            AddSlider(allSliderPanel, i, i >= int(shortLabels.size()), parameterPrefix, nameSuffix));
+        allSliders_.push_back(
+            AddSlider(allSliderPanel_, i, i >= int(shortLabels.size()), parameterPrefix, nameSuffix));
     for (int i = 0; i < shortSetCount; ++i)
-        shortSliders.push_back(AddSlider(shortSliderPanel, i, false, parameterPrefix, nameSuffix));
+        shortSliders_.push_back(AddSlider(shortSliderPanel_, i, false, parameterPrefix, nameSuffix));
 
     const auto route = [&](wxWindow* control, const wxString& parameter)
     {
         (*controlNames)[control->GetId()] = parameter;
         if (eventSink && eventHandler)
-            eventSink->Connect(control->GetId(), wxEVT_COMMAND_BUTTON_CLICKED, eventHandler, nullptr,
-                               eventSink);
+            RouteToSink(*eventSink, control->GetId(), eventSink, eventHandler, wxEVT_COMMAND_BUTTON_CLICKED);
     };
 
-    colourButton = new IconicColourButton(this, wxID_ANY, wxColour(212, 19, 81));
-    colourButton->SetEventString("colorpicker");
+    colourButton_ = new IconicColourButton(this, wxID_ANY, wxColour(212, 19, 81));
+    colourButton_->SetEventString("colorpicker");
     const wxString colourName = name + "." + "colorpicker";
-    route(colourButton, colourName);
+    route(colourButton_, colourName);
     const wxColour red(255, 0, 0);
     parameters->SetColor(colourName, red, false);
-    colourButton->SetValue(colourName, 7, &red);
-    parameters->SetControl(colourName, colourButton->GetControlHandle(), false);
+    colourButton_->SetValue(colourName, 7, &red);
+    parameters->SetControl(colourName, colourButton_->GetControlHandle(), false);
 
-    eyedropperButton = new IconicButton(this, wxID_ANY, eyedropper_19x17_xpm, eyedropper_hover_19x17_xpm,
-                                        eyedropper_on_19x17_xpm, nullptr, eyedropper_disabled_19x17_xpm,
-                                        Localize("@RIRHost.Toolbar.ControlPointDetails.Colorpicker.Tooltip"));
-    eyedropperButton->SetEventString("eyedropper");
+    eyedropperButton_ = new IconicButton(
+        this, wxID_ANY, eyedropper_19x17_xpm, eyedropper_hover_19x17_xpm, eyedropper_on_19x17_xpm, nullptr,
+        eyedropper_disabled_19x17_xpm, Localize("@RIRHost.Toolbar.ControlPointDetails.Colorpicker.Tooltip"));
+    eyedropperButton_->SetEventString("eyedropper");
     const wxString eyedropperName = name + "." + "eyedropper";
-    route(eyedropperButton, eyedropperName);
+    route(eyedropperButton_, eyedropperName);
     parameters->SetInt(eyedropperName, 0, false);
-    parameters->SetControl(eyedropperName, eyedropperButton->GetControlHandle(), false);
+    parameters->SetControl(eyedropperName, eyedropperButton_->GetControlHandle(), false);
 
-    resetButton = new TextualButton(this, wxID_ANY, Localize("@RIRHost.Toolbar.ResetButton.Label"),
-                                    Localize("@RIRHost.Toolbar.ResetButton.Tooltip_Global"), 0, "TxtBtn");
-    resetButton->SetName("BtnClearControlPoints");
-    resetButton->SetEventString("BtnClearControlPoints");
-    route(resetButton, name + "." + "BtnClearControlPoints");
+    resetButton_ = new TextualButton(this, wxID_ANY, Localize("@RIRHost.Toolbar.ResetButton.Label"),
+                                     Localize("@RIRHost.Toolbar.ResetButton.Tooltip_Global"), 0, "TxtBtn");
+    resetButton_->SetName("BtnClearControlPoints");
+    resetButton_->SetEventString("BtnClearControlPoints");
+    route(resetButton_, name + "." + "BtnClearControlPoints");
 
     wxBitmap icons[2];
     MakeMaskedBitmap(icons[0], slider_set_short_17x13_xpm, slider_set_short_mask_17x13_xpm);
@@ -118,45 +118,45 @@ CPDetailsdisplay::CPDetailsdisplay(wxWindow* parent, wxWindowID id, const wxArra
     wxArrayString tooltips;
     tooltips.Add(Localize("@RIRHost.Toolbar.DefaultDialog.ShowSliders.BCS.Tooltip"));
     tooltips.Add(Localize("@RIRHost.Toolbar.DefaultDialog.ShowSliders.All.Tooltip"));
-    sliderSetToggle = new RadioButtonBar(this, toggleId, 2, icons, icons, tooltips);
+    sliderSetToggle_ = new RadioButtonBar(this, toggleId, 2, icons, icons, tooltips);
     const long segment = wxConfigBase::Get()->Read("CollapsedExpandedState", 0L);
-    sliderSetToggle->SetSelection(segment > 1 ? 0 : int(segment));
+    sliderSetToggle_->SetSelection(segment > 1 ? 0 : int(segment));
 
-    modeLabel =
+    modeLabel_ =
         new wxStaticText(this, wxID_ANY, GlobalText(), wxDefaultPosition, wxSize(101, 20), 0, "staticText");
-    modeLabel->SetFont(GetFont().Bold());
-    modeLabel->SetForegroundColour(palette::DarkPanelLabel);
+    modeLabel_->SetFont(GetFont().Bold());
+    modeLabel_->SetForegroundColour(palette::DarkPanelLabel);
 
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     top->AddSpacer(9);
-    top->Add(modeLabel, 0);
+    top->Add(modeLabel_, 0);
     top->AddStretchSpacer();
-    top->Add(sliderSetToggle, 0);
+    top->Add(sliderSetToggle_, 0);
     top->AddSpacer(4);
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);
     bottom->AddSpacer(9);
-    bottom->Add(colourButton, 0);
-    bottom->Add(eyedropperButton, 0);
+    bottom->Add(colourButton_, 0);
+    bottom->Add(eyedropperButton_, 0);
     bottom->AddStretchSpacer();
-    bottom->Add(resetButton, 0);
+    bottom->Add(resetButton_, 0);
     bottom->AddSpacer(9);
-    mainSizer = new wxBoxSizer(wxVERTICAL);
-    mainSizer->AddSpacer(6);
-    mainSizer->Add(top, 0, wxEXPAND | wxTOP | wxRIGHT, 5);
-    mainSizer->AddSpacer(12);
-    mainSizer->Add(shortSliderPanel, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
-    mainSizer->Add(allSliderPanel, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
-    mainSizer->AddSpacer(12);
-    mainSizer->Add(bottom, 0, wxEXPAND);
-    mainSizer->AddSpacer(7);
+    mainSizer_ = new wxBoxSizer(wxVERTICAL);
+    mainSizer_->AddSpacer(6);
+    mainSizer_->Add(top, 0, wxEXPAND | wxTOP | wxRIGHT, 5);
+    mainSizer_->AddSpacer(12);
+    mainSizer_->Add(shortSliderPanel_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
+    mainSizer_->Add(allSliderPanel_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
+    mainSizer_->AddSpacer(12);
+    mainSizer_->Add(bottom, 0, wxEXPAND);
+    mainSizer_->AddSpacer(7);
 
-    ShowPanels(sliderSetToggle->GetSelection() == 1);
-    SetSizer(mainSizer);
+    ShowPanels(sliderSetToggle_->GetSelection() == 1);
+    SetSizer(mainSizer_);
     Layout();
     if (IsGlobalMode())
     {
-        colourButton->Enable(false);
-        eyedropperButton->Enable(false);
+        colourButton_->Enable(false);
+        eyedropperButton_->Enable(false);
     }
 }
 
@@ -165,11 +165,11 @@ Slider* CPDetailsdisplay::AddSlider(wxPanel* panel, int index, bool withSwitch,
 {
     const bool hue = index == sliderCount - 1;
     auto* slider = new Slider(panel, GetId(), hue ? -180 : -100, 0, hue ? 180 : 100, wxDefaultPosition,
-                              wxDefaultSize, sliderLabels[index], wxNullBitmap, hue ? "\u00b0" : "%", false,
+                              wxDefaultSize, sliderLabels_[index], wxNullBitmap, hue ? "\u00b0" : "%", false,
                               7, withSwitch ? Slider::WithSwitch : Slider::Plain);
     slider->SetActive(true);
     slider->SetName(GetName());
-    slider->SetEventString(parameterPrefix + "." + sliderLabels[index] + "." + nameSuffix);
+    slider->SetEventString(parameterPrefix + "." + sliderLabels_[index] + "." + nameSuffix);
     slider->SetValueText("0");
     slider->SetSwitchToolTip(Localize("@RIRHost.Toolbar.ControlPointDetails.MuteCheckBox.Tooltip"));
     panel->GetSizer()->Add(slider, 0, wxEXPAND);
@@ -178,7 +178,7 @@ Slider* CPDetailsdisplay::AddSlider(wxPanel* panel, int index, bool withSwitch,
 
 Slider* CPDetailsdisplay::GetSlider(int index, bool fullSet) const
 {
-    const std::vector<Slider*>& set = fullSet ? allSliders : shortSliders;
+    const std::vector<Slider*>& set = fullSet ? allSliders_ : shortSliders_;
     return index >= 0 && index < int(set.size()) ? set[index] : nullptr;
 }
 
@@ -187,19 +187,19 @@ void CPDetailsdisplay::SetSliderValue(int index, double value, bool defined)
     if (index < 0 || index >= sliderCount)
         return;
     const int whole = int(std::trunc(value));
-    allSliders[index]->SetValue(whole, false, defined);
+    allSliders_[index]->SetValue(whole, false, defined);
     if (index < shortSetCount)
-        shortSliders[index]->SetValue(whole, false, defined);
+        shortSliders_[index]->SetValue(whole, false, defined);
 }
 
 wxArrayString CPDetailsdisplay::GetValues() const
 {
     wxArrayString values;
-    values.Add(modeLabel->GetLabel());
+    values.Add(modeLabel_->GetLabel());
     const bool all = IsAllSlidersShown();
     for (int i = 0; i < sliderCount; ++i)
     {
-        const Slider* slider = all || i >= shortSetCount ? allSliders[i] : shortSliders[i];
+        const Slider* slider = all || i >= shortSetCount ? allSliders_[i] : shortSliders_[i];
         values.Add(slider->IsValueDefined() ? wxString::Format("%d", slider->GetValue()) : wxString("X"));
     }
     return values;
@@ -208,44 +208,44 @@ wxArrayString CPDetailsdisplay::GetValues() const
 void CPDetailsdisplay::SetSliderActive(int index, bool on)
 {
     if (index >= 0 && index < sliderCount)
-        allSliders[index]->SetActive(on);
+        allSliders_[index]->SetActive(on);
 }
 
 void CPDetailsdisplay::SetGlobalMode(bool global)
 {
-    modeLabel->SetLabel(global ? GlobalText() : SelectiveText());
+    modeLabel_->SetLabel(global ? GlobalText() : SelectiveText());
     UpdateResetTooltip();
 }
 
 bool CPDetailsdisplay::IsGlobalMode() const
 {
-    return modeLabel->GetLabel() == GlobalText();
+    return modeLabel_->GetLabel() == GlobalText();
 }
 
 void CPDetailsdisplay::UpdateResetTooltip()
 {
-    resetButton->SetToolTip(IsGlobalMode() ? Localize("@RIRHost.Toolbar.ResetButton.Tooltip_Global")
-                                           : Localize("@RIRHost.Toolbar.ResetButton.Tooltip"));
+    resetButton_->SetToolTip(IsGlobalMode() ? Localize("@RIRHost.Toolbar.ResetButton.Tooltip_Global")
+                                            : Localize("@RIRHost.Toolbar.ResetButton.Tooltip"));
 }
 
 void CPDetailsdisplay::ShowPanels(bool all)
 {
-    allSliderPanel->Show(all);
-    shortSliderPanel->Show(!all);
+    allSliderPanel_->Show(all);
+    shortSliderPanel_->Show(!all);
     InvalidateBestSize();
 }
 
 void CPDetailsdisplay::ShowSliderSet(int segment)
 {
-    sliderSetToggle->SetSelection(segment);
+    sliderSetToggle_->SetSelection(segment);
     ShowPanels(segment == 1);
 }
 
 void CPDetailsdisplay::SetAllSlidersShown(bool all)
 {
-    if (sliderSetToggle->GetSelection() == (all ? 1 : 0))
+    if (sliderSetToggle_->GetSelection() == (all ? 1 : 0))
         return;
-    sliderSetToggle->SetSelection(all ? 1 : 0);
+    sliderSetToggle_->SetSelection(all ? 1 : 0);
     ShowPanels(all);
     SendSliderSet(-1);
     Layout();
@@ -253,12 +253,12 @@ void CPDetailsdisplay::SetAllSlidersShown(bool all)
 
 bool CPDetailsdisplay::IsAllSlidersShown() const
 {
-    return allSliderPanel->IsShown();
+    return allSliderPanel_->IsShown();
 }
 
 bool CPDetailsdisplay::HasSlider(const wxWindow* window) const
 {
-    for (const std::vector<Slider*>* set : {&allSliders, &shortSliders})
+    for (const std::vector<Slider*>* set : {&allSliders_, &shortSliders_})
         for (const Slider* slider : *set)
             if (slider == window)
                 return true;
@@ -269,7 +269,7 @@ bool CPDetailsdisplay::IsSliderAvailable(int index) const
 {
     if (index < 0)
         return true;
-    return index < sliderCount && allSliders[index]->IsActive();
+    return index < sliderCount && allSliders_[index]->IsActive();
 }
 
 void CPDetailsdisplay::FocusNextSlider(const wxWindow* slider)
@@ -287,15 +287,15 @@ void CPDetailsdisplay::FocusPreviousSlider(const wxWindow* slider)
 Slider* CPDetailsdisplay::SliderAfter(const wxWindow* slider, bool forward) const
 {
     bool fullSet = true;
-    auto found = std::find(allSliders.begin(), allSliders.end(), slider);
-    int index = int(found - allSliders.begin());
-    if (found == allSliders.end())
+    auto found = std::find(allSliders_.begin(), allSliders_.end(), slider);
+    int index = int(found - allSliders_.begin());
+    if (found == allSliders_.end())
     {
         fullSet = false;
-        found = std::find(shortSliders.begin(), shortSliders.end(), slider);
-        if (found == shortSliders.end())
+        found = std::find(shortSliders_.begin(), shortSliders_.end(), slider);
+        if (found == shortSliders_.end())
             return nullptr;
-        index = int(found - shortSliders.begin());
+        index = int(found - shortSliders_.begin());
     }
     const int last = IsAllSlidersShown() ? sliderCount - 1 : shortSetCount - 1;
     return GetSlider(StepSliderIndex(index, last, forward, [this](int i) { return IsSliderAvailable(i); }),
@@ -307,17 +307,17 @@ bool CPDetailsdisplay::Enable(bool enable)
     const bool global = IsGlobalMode();
     if (global)
         enable = true;
-    sliderSetToggle->Enable(enable);
-    for (const std::vector<Slider*>* set : {&allSliders, &shortSliders})
+    sliderSetToggle_->Enable(enable);
+    for (const std::vector<Slider*>* set : {&allSliders_, &shortSliders_})
         for (Slider* slider : *set)
             slider->Enable(enable);
-    colourButton->Enable(enable);
-    eyedropperButton->Enable(enable);
-    resetButton->Enable(enable);
+    colourButton_->Enable(enable);
+    eyedropperButton_->Enable(enable);
+    resetButton_->Enable(enable);
     if (global)
     {
-        colourButton->Enable(false);
-        eyedropperButton->Enable(false);
+        colourButton_->Enable(false);
+        eyedropperButton_->Enable(false);
     }
     return true;
 }
@@ -340,15 +340,15 @@ void CPDetailsdisplay::OnToggle(wxCommandEvent& event)
 
 wxSize CPDetailsdisplay::DoGetBestSize() const
 {
-    return wxSize(GetClientSize().x, mainSizer ? mainSizer->GetMinSize().y : 0);
+    return wxSize(GetClientSize().x, mainSizer_ ? mainSizer_->GetMinSize().y : 0);
 }
 
 void CPDetailsdisplay::OnSize(wxSizeEvent& event)
 {
     const wxSize size = GetClientSize();
-    if (size.x > 0 && size.y > 0 && size != laidOutSize)
+    if (size.x > 0 && size.y > 0 && size != laidOutSize_)
     {
-        laidOutSize = size;
+        laidOutSize_ = size;
         Layout();
         Refresh();
     }

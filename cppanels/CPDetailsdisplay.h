@@ -66,10 +66,10 @@ public:
     bool Enable(bool enable = true) override;
 
     Slider* GetSlider(int index, bool fullSet) const;
-    IconicColourButton* GetColourButton() const { return colourButton; }
-    IconicButton* GetEyedropperButton() const { return eyedropperButton; }
-    TextualButton* GetResetButton() const { return resetButton; }
-    RadioButtonBar* GetSliderSetToggle() const { return sliderSetToggle; }
+    IconicColourButton* GetColourButton() const { return colourButton_; }
+    IconicButton* GetEyedropperButton() const { return eyedropperButton_; }
+    TextualButton* GetResetButton() const { return resetButton_; }
+    RadioButtonBar* GetSliderSetToggle() const { return sliderSetToggle_; }
 
     // The paint routine.
     void Draw(wxDC& dc);
@@ -88,18 +88,18 @@ private:
     void OnEraseBackground(wxEraseEvent&) {}
     void OnSize(wxSizeEvent& event);
 
-    TextualButton* resetButton = nullptr;
-    IconicColourButton* colourButton = nullptr;
-    IconicButton* eyedropperButton = nullptr;
-    RadioButtonBar* sliderSetToggle = nullptr;
-    wxStaticText* modeLabel = nullptr;
-    wxPanel* allSliderPanel = nullptr;
-    wxPanel* shortSliderPanel = nullptr;
-    wxBoxSizer* mainSizer = nullptr;
-    wxArrayString sliderLabels;
-    std::vector<Slider*> allSliders;
-    std::vector<Slider*> shortSliders;
-    wxSize laidOutSize;
+    TextualButton* resetButton_ = nullptr;
+    IconicColourButton* colourButton_ = nullptr;
+    IconicButton* eyedropperButton_ = nullptr;
+    RadioButtonBar* sliderSetToggle_ = nullptr;
+    wxStaticText* modeLabel_ = nullptr;
+    wxPanel* allSliderPanel_ = nullptr;
+    wxPanel* shortSliderPanel_ = nullptr;
+    wxBoxSizer* mainSizer_ = nullptr;
+    wxArrayString sliderLabels_;
+    std::vector<Slider*> allSliders_;
+    std::vector<Slider*> shortSliders_;
+    wxSize laidOutSize_;
 
     wxDECLARE_EVENT_TABLE();
 };

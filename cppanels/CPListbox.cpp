@@ -78,8 +78,8 @@ CPListbox::CPListbox(wxWindow* parent, wxWindowID id, const wxPoint& position, c
     wxToolTip::SetDelay(500);
     Artwork();
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    listFont = MakeSkinFont(GetFont(), 11);
-    SetFont(listFont);
+    listFont_ = MakeSkinFont(GetFont(), 11);
+    SetFont(listFont_);
     LayoutRows();
 }
 
@@ -89,8 +89,8 @@ int CPListbox::AddRow(const wxString& label)
 {
     CPListboxRow row;
     row.label = label;
-    rows.push_back(row);
-    return int(rows.size()) - 1;
+    rows_.push_back(row);
+    return int(rows_.size()) - 1;
 }
 
 int CPListbox::AddControlPointRow()
@@ -101,14 +101,14 @@ int CPListbox::AddControlPointRow()
 
 void CPListbox::ClearRows()
 {
-    rows.clear();
-    rowRects.clear();
+    rows_.clear();
+    rowRects_.clear();
 }
 
 void CPListbox::LayoutRows()
 {
-    rowRects = CPListboxLayout::LayoutRows(rows, GetClientSize().x, GetTextExtent("Text!").y);
-    allInkingRect = HeaderButtonRect(GetClientSize().x);
+    rowRects_ = CPListboxLayout::LayoutRows(rows_, GetClientSize().x, GetTextExtent("Text!").y);
+    allInkingRect_ = HeaderButtonRect(GetClientSize().x);
     InvalidateBestSize();
     // The minimum follows the rows, so that a sizer gives every visible row its room.
     SetMinSize(DoGetBestSize());
@@ -119,74 +119,74 @@ void CPListbox::SetRowValue(int row, int value)
 {
     if (row < 0 || row >= GetRowCount())
         return;
-    rows[row].value = value;
-    rows[row].valueText.clear();
+    rows_[row].value = value;
+    rows_[row].valueText.clear();
 }
 
 void CPListbox::SetRowValueText(int row, const wxString& text)
 {
     if (row < 0 || row >= GetRowCount())
         return;
-    rows[row].valueText = text;
-    rows[row].value = -1;
+    rows_[row].valueText = text;
+    rows_[row].value = -1;
 }
 
 void CPListbox::SetRowInking(int row, bool on)
 {
     if (row >= 0 && row < GetRowCount())
-        rows[row].inking = on;
+        rows_[row].inking = on;
 }
 
 void CPListbox::SetRowEffectActive(int row, bool on)
 {
     if (row >= 0 && row < GetRowCount())
-        rows[row].effectActive = on;
+        rows_[row].effectActive = on;
 }
 
 void CPListbox::SetRowGroupMember(int row, bool member)
 {
     if (row >= 0 && row < GetRowCount())
-        rows[row].groupMember = member;
+        rows_[row].groupMember = member;
 }
 
 void CPListbox::SetRowIsGroup(int row, bool group)
 {
     if (row >= 0 && row < GetRowCount())
-        rows[row].isGroup = group;
+        rows_[row].isGroup = group;
 }
 
 void CPListbox::SetRowColour(int row, const wxColour& colour)
 {
     if (row >= 0 && row < GetRowCount())
-        rows[row].colour = colour;
+        rows_[row].colour = colour;
 }
 
 void CPListbox::SelectRow(int row)
 {
     if (row == -1)
     {
-        for (CPListboxRow& each : rows)
+        for (CPListboxRow& each : rows_)
             each.selected = false;
     }
     else if (row >= 0 && row < GetRowCount())
-        rows[row].selected = true;
+        rows_[row].selected = true;
 }
 
 void CPListbox::DeselectRow(int row)
 {
     if (row >= 0 && row < GetRowCount())
-        rows[row].selected = false;
+        rows_[row].selected = false;
 }
 
 bool CPListbox::IsRowSelected(int row) const
 {
-    return row >= 0 && row < GetRowCount() && rows[row].selected;
+    return row >= 0 && row < GetRowCount() && rows_[row].selected;
 }
 
 int CPListbox::GetSelections(wxArrayInt& selections) const
 {
     for (int row = 0; row < GetRowCount(); ++row)
-        if (rows[row].selected)
+        if (rows_[row].selected)
             selections.Add(row);
     return int(selections.GetCount());
 }
@@ -211,7 +211,7 @@ void CPListbox::SetValue(const wxString& key, std::int32_t type, const void* val
             SetRowEffectActive(*row, number != 0);
     }
     else if (type == ControlValueType::Bool && key == "disableInkings")
-        inkingsDisabled = *static_cast<const bool*>(value);
+        inkingsDisabled_ = *static_cast<const bool*>(value);
     else if (key == "refill" && type == ControlValueType::StringList)
     {
         const wxArrayString& list = *static_cast<const wxArrayString*>(value);
@@ -260,7 +260,7 @@ bool CPListbox::GetValue(const wxString& key, std::int32_t type, void* value)
         flag = &CPListboxRow::effectActive;
     if (!flag || *row < 0 || *row >= GetRowCount())
         return false;
-    *static_cast<bool*>(value) = rows[*row].*flag;
+    *static_cast<bool*>(value) = rows_[*row].*flag;
     return true;
 }
 
@@ -280,9 +280,9 @@ wxSize CPListbox::DoGetBestSize() const
 void CPListbox::OnSize(wxSizeEvent& event)
 {
     const wxSize size = GetClientSize();
-    if (size.x > 0 && size.y > 0 && size != laidOutSize)
+    if (size.x > 0 && size.y > 0 && size != laidOutSize_)
     {
-        laidOutSize = size;
+        laidOutSize_ = size;
         LayoutRows();
     }
     event.Skip();
@@ -308,9 +308,9 @@ void CPListbox::SendEnter(int row)
 void CPListbox::ClickHeaderButton()
 {
     bool allOn = true;
-    for (const CPListboxRow& row : rows)
+    for (const CPListboxRow& row : rows_)
         allOn = allOn && row.inking;
-    for (CPListboxRow& row : rows)
+    for (CPListboxRow& row : rows_)
         row.inking = !allOn;
     SendCheckbox("Inking", allOn ? -2 : -1);
     Refresh();
@@ -320,29 +320,29 @@ bool CPListbox::ClickRowLabel(int row, bool control, bool shift)
 {
     if (control)
     {
-        rows[row].selected = !rows[row].selected;
-        anchorRow = row;
+        rows_[row].selected = !rows_[row].selected;
+        anchorRow_ = row;
     }
     else
     {
         for (int other = 0; other < GetRowCount(); ++other)
-            rows[other].selected = other == row;
+            rows_[other].selected = other == row;
         if (!shift)
         {
-            anchorRow = row;
+            anchorRow_ = row;
             return true;
         }
     }
     if (shift)
     {
-        const int from = std::min(std::max(anchorRow, 0), row);
-        const int to = std::max(std::max(anchorRow, 0), row);
+        const int from = std::min(std::max(anchorRow_, 0), row);
+        const int to = std::max(std::max(anchorRow_, 0), row);
         for (int other = 0; other < GetRowCount(); ++other)
         {
             if (other >= from && other <= to)
-                rows[other].selected = true;
+                rows_[other].selected = true;
             else if (!control)
-                rows[other].selected = false;
+                rows_[other].selected = false;
         }
     }
     return true;
@@ -350,7 +350,7 @@ bool CPListbox::ClickRowLabel(int row, bool control, bool shift)
 
 void CPListbox::ToggleBox(int row, bool CPListboxRow::*flag, const wxString& eventText)
 {
-    rows[row].*flag = !(rows[row].*flag);
+    rows_[row].*flag = !(rows_[row].*flag);
     SendCheckbox(eventText, row);
     Refresh();
 }
@@ -358,14 +358,14 @@ void CPListbox::ToggleBox(int row, bool CPListboxRow::*flag, const wxString& eve
 void CPListbox::ApplyToSelection(bool CPListboxRow::*flag, const wxString& eventText)
 {
     bool allOn = true;
-    for (const CPListboxRow& row : rows)
+    for (const CPListboxRow& row : rows_)
         if (row.selected)
             allOn = allOn && row.*flag;
     for (int row = 0; row < GetRowCount(); ++row)
     {
-        if (!rows[row].selected || rows[row].*flag == !allOn)
+        if (!rows_[row].selected || rows_[row].*flag == !allOn)
             continue;
-        rows[row].*flag = !allOn;
+        rows_[row].*flag = !allOn;
         SendCheckbox(eventText, row);
     }
     Refresh();
@@ -381,7 +381,7 @@ void CPListbox::OnMouse(wxMouseEvent& event)
     }
     if (event.LeftDown())
     {
-        if (!inkingsDisabled && allInkingRect.Contains(position))
+        if (!inkingsDisabled_ && allInkingRect_.Contains(position))
         {
             ClickHeaderButton();
             return;
@@ -389,7 +389,7 @@ void CPListbox::OnMouse(wxMouseEvent& event)
         bool selectionChanged = false;
         for (int row = 0; row < GetRowCount(); ++row)
         {
-            if (rowRects[row].Contains(position))
+            if (rowRects_[row].Contains(position))
             {
                 selectionChanged = ClickRowLabel(row, event.ControlDown(), event.ShiftDown());
                 break;
@@ -397,15 +397,15 @@ void CPListbox::OnMouse(wxMouseEvent& event)
         }
         for (int row = 0; row < GetRowCount(); ++row)
         {
-            const bool applyToSelection = event.ControlDown() && rows[row].selected;
-            if (!inkingsDisabled && rows[row].inkingRect.Contains(position))
+            const bool applyToSelection = event.ControlDown() && rows_[row].selected;
+            if (!inkingsDisabled_ && rows_[row].inkingRect.Contains(position))
             {
                 if (applyToSelection)
                     ApplyToSelection(&CPListboxRow::inking, "Inking");
                 else
                     ToggleBox(row, &CPListboxRow::inking, "Inking");
             }
-            if (rows[row].effectRect.Contains(position))
+            if (rows_[row].effectRect.Contains(position))
             {
                 if (applyToSelection)
                     ApplyToSelection(&CPListboxRow::effectActive, "EffectActive");
@@ -423,30 +423,30 @@ void CPListbox::OnMouse(wxMouseEvent& event)
     }
     else if (event.Moving() || event.Dragging())
     {
-        hoverInkingRow = hoverEffectRow = -1;
+        hoverInkingRow_ = hoverEffectRow_ = -1;
         const int width = GetClientSize().x;
         for (int row = 0; row < GetRowCount(); ++row)
         {
-            const wxRect band(frame, rowRects[row].y, width, rowRects[row].height);
+            const wxRect band(frame, rowRects_[row].y, width, rowRects_[row].height);
             if (band.Contains(position))
                 SendEnter(row);
-            if (!inkingsDisabled && rows[row].inkingRect.Contains(position))
-                hoverInkingRow = row;
-            if (rows[row].effectRect.Contains(position))
-                hoverEffectRow = row;
+            if (!inkingsDisabled_ && rows_[row].inkingRect.Contains(position))
+                hoverInkingRow_ = row;
+            if (rows_[row].effectRect.Contains(position))
+                hoverEffectRow_ = row;
         }
-        const bool overHeader = !inkingsDisabled && allInkingRect.Contains(position);
-        const bool enteringHeader = overHeader && !allInkingHover;
-        if (!inkingsDisabled)
-            allInkingHover = overHeader;
+        const bool overHeader = !inkingsDisabled_ && allInkingRect_.Contains(position);
+        const bool enteringHeader = overHeader && !allInkingHover_;
+        if (!inkingsDisabled_)
+            allInkingHover_ = overHeader;
         UpdateToolTip(position, enteringHeader);
         Refresh();
     }
     else if (event.Leaving())
     {
         SendEnter(-1);
-        hoverInkingRow = hoverEffectRow = -1;
-        allInkingHover = false;
+        hoverInkingRow_ = hoverEffectRow_ = -1;
+        allInkingHover_ = false;
         Refresh();
     }
 }
@@ -456,11 +456,11 @@ void CPListbox::UpdateToolTip(const wxPoint& position, bool enteringHeader)
     wxString text;
     if (enteringHeader)
         text = Localize("@CommonCtrl.ControlPointList.ShowAllInking.Tooltip");
-    else if (hoverInkingRow >= 0)
+    else if (hoverInkingRow_ >= 0)
         text = Localize("@CommonCtrl.ControlPointList.ShowInking.Tooltip");
-    else if (hoverEffectRow >= 0)
+    else if (hoverEffectRow_ >= 0)
         text = Localize("@CommonCtrl.ControlPointList.ShowEffect.Tooltip");
-    else if (!inkingsDisabled && allInkingRect.Contains(position))
+    else if (!inkingsDisabled_ && allInkingRect_.Contains(position))
         return; // still over the header button: its tooltip stays
     // Setting the same text again would restart the tooltip's delay on every move.
     if (GetToolTipText() == text)
@@ -482,11 +482,11 @@ void CPListbox::Draw(wxDC& dc)
     const wxSize size = GetClientSize();
     PaintPanelGround(dc, size, palette::ListGround);
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetFont(listFont);
+    dc.SetFont(listFont_);
     dc.DrawBitmap(art.headerIcon, HeaderIconPosition(size.x), true);
-    dc.DrawBitmap(allInkingHover ? art.headerButtonHover : art.headerButton, allInkingRect.x, frame + 7,
+    dc.DrawBitmap(allInkingHover_ ? art.headerButtonHover : art.headerButton, allInkingRect_.x, frame + 7,
                   true);
-    if (rows.empty())
+    if (rows_.empty())
     {
         dc.SetBrush(wxBrush(palette::ListBand));
         dc.DrawRectangle(frame, 29, size.x, rowHeight);
@@ -497,7 +497,7 @@ void CPListbox::Draw(wxDC& dc)
     {
         if (!IsVisibleRow(row))
             continue;
-        if (rows[row].isGroup)
+        if (rows_[row].isGroup)
             ++groups;
         DrawRow(dc, row, visible++, groups);
     }
@@ -507,10 +507,10 @@ void CPListbox::Draw(wxDC& dc)
 void CPListbox::DrawRow(wxDC& dc, int row, int visibleIndex, int groupNumber)
 {
     const ListArtwork& art = Artwork();
-    const CPListboxRow& r = rows[row];
+    const CPListboxRow& r = rows_[row];
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(visibleIndex % 2 == 0 ? palette::ListBand : palette::ListGround));
-    dc.DrawRectangle(frame, rowRects[row].y, GetClientSize().x, rowHeight);
+    dc.DrawRectangle(frame, rowRects_[row].y, GetClientSize().x, rowHeight);
     if (r.colour.IsOk())
     {
         dc.SetBrush(wxBrush(r.colour));
@@ -518,7 +518,7 @@ void CPListbox::DrawRow(wxDC& dc, int row, int visibleIndex, int groupNumber)
     }
     dc.DrawBitmap(art.swatchFrame, r.swatchRect.GetPosition(), true);
 
-    wxFont font = listFont;
+    wxFont font = listFont_;
     if (r.selected)
         font.SetWeight(wxFONTWEIGHT_BOLD);
     dc.SetFont(font);
@@ -530,10 +530,10 @@ void CPListbox::DrawRow(wxDC& dc, int row, int visibleIndex, int groupNumber)
     const wxString value = r.value == -1 ? r.valueText : wxString::Format("%d%%", r.value);
     DrawShadowedText(dc, value, r.valuePos.x + headerIconWidth - dc.GetTextExtent(value).x, r.valuePos.y,
                      colour);
-    dc.SetFont(listFont);
+    dc.SetFont(listFont_);
 
-    DrawBox(dc, r.inkingRect, r.inking, hoverInkingRow == row, r.selected);
-    DrawBox(dc, r.effectRect, r.effectActive, hoverEffectRow == row, r.selected);
+    DrawBox(dc, r.inkingRect, r.inking, hoverInkingRow_ == row, r.selected);
+    DrawBox(dc, r.effectRect, r.effectActive, hoverEffectRow_ == row, r.selected);
 }
 
 void CPListbox::DrawBox(wxDC& dc, const wxRect& box, bool ticked, bool hover, bool selected) const

@@ -43,13 +43,13 @@ public:
     void SelectRow(int row);
     void DeselectRow(int row);
 
-    int GetRowCount() const { return int(rows.size()); }
+    int GetRowCount() const { return int(rows_.size()); }
     bool IsRowSelected(int row) const;
     // Appends the selected rows in order; returns the array's count.
     int GetSelections(wxArrayInt& selections) const;
-    const CPListboxRow& GetRow(int row) const { return rows.at(row); }
-    const wxRect& GetRowRect(int row) const { return rowRects.at(row); }
-    const wxRect& GetHeaderButtonRect() const { return allInkingRect; }
+    const CPListboxRow& GetRow(int row) const { return rows_.at(row); }
+    const wxRect& GetRowRect(int row) const { return rowRects_.at(row); }
+    const wxRect& GetHeaderButtonRect() const { return allInkingRect_; }
 
     // Keys: "select" and "deselect" (int row), "inking[n]" and "effectOn[n]" (int), "disableInkings"
     // (bool), "refill" (string list, as wxArrayString or TextPointerList: label and value text per
@@ -67,7 +67,7 @@ protected:
     wxSize DoGetBestSize() const override;
 
 private:
-    bool IsVisibleRow(int row) const { return !rows[row].groupMember; }
+    bool IsVisibleRow(int row) const { return !rows_[row].groupMember; }
     void Refill(const std::vector<wxString>& texts);
     void SendCheckbox(const wxString& text, int value);
     void SendEnter(int row);
@@ -85,16 +85,16 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnMouse(wxMouseEvent& event);
 
-    std::vector<CPListboxRow> rows;
-    std::vector<wxRect> rowRects;
-    wxFont listFont;
-    int anchorRow = -1;
-    bool inkingsDisabled = false;
-    int hoverInkingRow = -1;
-    int hoverEffectRow = -1;
-    bool allInkingHover = false;
-    wxRect allInkingRect;
-    wxSize laidOutSize;
+    std::vector<CPListboxRow> rows_;
+    std::vector<wxRect> rowRects_;
+    wxFont listFont_;
+    int anchorRow_ = -1;
+    bool inkingsDisabled_ = false;
+    int hoverInkingRow_ = -1;
+    int hoverEffectRow_ = -1;
+    bool allInkingHover_ = false;
+    wxRect allInkingRect_;
+    wxSize laidOutSize_;
 
     wxDECLARE_EVENT_TABLE();
 };

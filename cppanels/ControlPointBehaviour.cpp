@@ -41,13 +41,13 @@ const SliderParameters kSliders[CPDetailsdisplay::sliderCount] = {{"brightness",
 class ListLock
 {
 public:
-    explicit ListLock(PreviewChildObjectList& list) : list(list) { list.Lock(); }
-    ~ListLock() { list.Unlock(); }
+    explicit ListLock(PreviewChildObjectList& list) : list_(list) { list.Lock(); }
+    ~ListLock() { list_.Unlock(); }
     ListLock(const ListLock&) = delete;
     ListLock& operator=(const ListLock&) = delete;
 
 private:
-    PreviewChildObjectList& list;
+    PreviewChildObjectList& list_;
 };
 
 // The list's control points in order; other kinds of object are passed over.
@@ -69,85 +69,86 @@ wxString Indexed(const wxString& name, int id)
 
 void RIRHostFilterControlPointArea::FillRow(int row, PreviewChildGenericControlPoint& point)
 {
-    const wxString e = entryName + ".";
+    const wxString e = entryName_ + ".";
     PinxHandle handle{};
-    const bool stored = parameters->GetHandle(Indexed(e + "Handle", point.GetId()), &handle);
+    const bool stored = parameters_->GetHandle(Indexed(e + "Handle", point.GetId()), &handle);
     wxColour colour;
-    parameters->GetColor(Indexed(e + "UserColor", point.GetId()), &colour);
-    controlPointList->SetRowValue(row, std::max(int(point.GetRelativeSize() * 100 + 0.5), 1));
-    controlPointList->SetRowColour(row, colour);
+    parameters_->GetColor(Indexed(e + "UserColor", point.GetId()), &colour);
+    controlPointList_->SetRowValue(row, std::max(int(point.GetRelativeSize() * 100 + 0.5), 1));
+    controlPointList_->SetRowColour(row, colour);
     // A point without a stored handle keeps the row's defaults.
     if (stored)
     {
-        controlPointList->SetRowInking(row, handle.inking != 0);
-        controlPointList->SetRowEffectActive(row, handle.effectActive != 0);
+        controlPointList_->SetRowInking(row, handle.inking != 0);
+        controlPointList_->SetRowEffectActive(row, handle.effectActive != 0);
     }
-    controlPointList->SetRowGroupMember(row, point.IsGroupMember());
-    controlPointList->SetRowIsGroup(row, point.IsGroup());
+    controlPointList_->SetRowGroupMember(row, point.IsGroupMember());
+    controlPointList_->SetRowIsGroup(row, point.IsGroup());
     if (point.IsSelected())
-        controlPointList->SelectRow(row);
+        controlPointList_->SelectRow(row);
     else
-        controlPointList->DeselectRow(row);
+        controlPointList_->DeselectRow(row);
 }
 
 void RIRHostFilterControlPointArea::RefreshControlPointList()
 {
-    controlPointList->ClearRows();
-    if (objectList)
+    controlPointList_->ClearRows();
+    if (objectList_)
     {
-        ListLock lock(*objectList);
-        for (PreviewChildGenericControlPoint* point : PointsOf(*objectList))
-            FillRow(controlPointList->AddControlPointRow(), *point);
+        ListLock lock(*objectList_);
+        for (PreviewChildGenericControlPoint* point : PointsOf(*objectList_))
+            FillRow(controlPointList_->AddControlPointRow(), *point);
     }
-    controlPointList->LayoutRows();
-    controlPointList->Enable(controlPointList->GetRowCount() > 0);
+    controlPointList_->LayoutRows();
+    controlPointList_->Enable(controlPointList_->GetRowCount() > 0);
     const bool any = EnableEditButtons();
-    const bool selective = parameters->GetIntValue(entryName + ".Detailsdisplay.DetailsGlobalSelective") != 0;
-    detailsDisplay->Enable(!selective || any);
+    const bool selective =
+        parameters_->GetIntValue(entryName_ + ".Detailsdisplay.DetailsGlobalSelective") != 0;
+    detailsDisplay_->Enable(!selective || any);
     Layout();
     Refresh();
 }
 
 void RIRHostFilterControlPointArea::UpdateControlPointRow(PreviewChildGenericControlPoint* point)
 {
-    if (!objectList || !point)
+    if (!objectList_ || !point)
         return;
-    ListLock lock(*objectList);
-    const std::vector<PreviewChildGenericControlPoint*> points = PointsOf(*objectList);
+    ListLock lock(*objectList_);
+    const std::vector<PreviewChildGenericControlPoint*> points = PointsOf(*objectList_);
     const auto found = std::find(points.begin(), points.end(), point);
     const int row = int(found - points.begin());
-    if (found != points.end() && row < controlPointList->GetRowCount())
+    if (found != points.end() && row < controlPointList_->GetRowCount())
         FillRow(row, *point);
-    controlPointList->Refresh();
+    controlPointList_->Refresh();
 }
 
 bool RIRHostFilterControlPointArea::EnableEditButtons()
 {
     wxArrayInt selected;
-    const bool any = controlPointList->GetSelections(selected) > 0;
-    deleteButton->Enable(any);
-    duplicateButton->Enable(any);
+    const bool any = controlPointList_->GetSelections(selected) > 0;
+    deleteButton_->Enable(any);
+    duplicateButton_->Enable(any);
     return any;
 }
 
 void RIRHostFilterControlPointArea::EnableBySelection()
 {
-    detailsDisplay->Enable(EnableEditButtons());
+    detailsDisplay_->Enable(EnableEditButtons());
 }
 
 void RIRHostFilterControlPointArea::SyncListSelection()
 {
-    if (objectList)
+    if (objectList_)
     {
-        ListLock lock(*objectList);
+        ListLock lock(*objectList_);
         int row = 0;
-        for (auto it = objectList->begin(); it != objectList->end() && row < controlPointList->GetRowCount();
-             ++it, ++row)
+        for (auto it = objectList_->begin();
+             it != objectList_->end() && row < controlPointList_->GetRowCount(); ++it, ++row)
         {
             if ((*it)->IsSelected())
-                controlPointList->SelectRow(row);
+                controlPointList_->SelectRow(row);
             else
-                controlPointList->DeselectRow(row);
+                controlPointList_->DeselectRow(row);
         }
     }
     SyncSliderSet();
@@ -159,12 +160,12 @@ void RIRHostFilterControlPointArea::SyncListSelection()
 void RIRHostFilterControlPointArea::SyncSliderSet()
 {
     // In global mode the user's choice of set stands.
-    if (detailsDisplay->IsGlobalMode() || !objectList)
+    if (detailsDisplay_->IsGlobalMode() || !objectList_)
         return;
-    ListLock lock(*objectList);
+    ListLock lock(*objectList_);
     bool anySelected = false;
     bool anyExpanded = false;
-    for (PreviewChildGenericControlPoint* point : PointsOf(*objectList))
+    for (PreviewChildGenericControlPoint* point : PointsOf(*objectList_))
     {
         if (!point->IsSelected())
             continue;
@@ -172,7 +173,7 @@ void RIRHostFilterControlPointArea::SyncSliderSet()
         anyExpanded = anyExpanded || point->IsExpanded();
     }
     if (anySelected)
-        detailsDisplay->SetAllSlidersShown(anyExpanded);
+        detailsDisplay_->SetAllSlidersShown(anyExpanded);
 }
 
 double RIRHostFilterControlPointArea::GetControlPointValue(PreviewChildGenericControlPoint* point,
@@ -188,10 +189,10 @@ std::vector<PreviewChildGenericControlPoint*>
 RIRHostFilterControlPointArea::CollectGroupMembers(PreviewChildGenericControlPoint* point)
 {
     std::vector<PreviewChildGenericControlPoint*> members;
-    if (!objectList || !point || !point->IsGroup())
+    if (!objectList_ || !point || !point->IsGroup())
         return members;
-    ListLock lock(*objectList);
-    for (PreviewChildGenericControlPoint* other : PointsOf(*objectList))
+    ListLock lock(*objectList_);
+    for (PreviewChildGenericControlPoint* other : PointsOf(*objectList_))
         if (other->GetGroupId() == point->GetId())
             members.push_back(other);
     return members;
@@ -199,10 +200,10 @@ RIRHostFilterControlPointArea::CollectGroupMembers(PreviewChildGenericControlPoi
 
 PreviewChildGenericControlPoint* RIRHostFilterControlPointArea::FindControlPointById(int id)
 {
-    if (!objectList)
+    if (!objectList_)
         return nullptr;
-    ListLock lock(*objectList);
-    for (PreviewChildGenericControlPoint* point : PointsOf(*objectList))
+    ListLock lock(*objectList_);
+    for (PreviewChildGenericControlPoint* point : PointsOf(*objectList_))
         if (point->GetId() == id)
             return point;
     return nullptr;
@@ -210,22 +211,22 @@ PreviewChildGenericControlPoint* RIRHostFilterControlPointArea::FindControlPoint
 
 void RIRHostFilterControlPointArea::UpdateDetailsDisplay(const wxString& name)
 {
-    const wxString e = entryName + ".";
+    const wxString e = entryName_ + ".";
     for (int i = 0; i < CPDetailsdisplay::sliderCount; ++i)
         if (kSliders[i].mute)
-            detailsDisplay->SetSliderActive(i, parameters->GetIntValue(e + kSliders[i].mute) == 1);
+            detailsDisplay_->SetSliderActive(i, parameters_->GetIntValue(e + kSliders[i].mute) == 1);
     SyncSliderSet();
 
-    if (parameters->GetIntValue(e + "Detailsdisplay.DetailsGlobalSelective") != 0)
+    if (parameters_->GetIntValue(e + "Detailsdisplay.DetailsGlobalSelective") != 0)
     {
-        if (!objectList)
+        if (!objectList_)
             return;
-        ListLock lock(*objectList);
+        ListLock lock(*objectList_);
         int reference[CPDetailsdisplay::sliderCount] = {};
         bool same[CPDetailsdisplay::sliderCount];
         std::fill(std::begin(same), std::end(same), true);
         bool anySelected = false;
-        for (PreviewChildGenericControlPoint* point : PointsOf(*objectList))
+        for (PreviewChildGenericControlPoint* point : PointsOf(*objectList_))
         {
             if (!point->IsSelected())
                 continue;
@@ -243,45 +244,45 @@ void RIRHostFilterControlPointArea::UpdateDetailsDisplay(const wxString& name)
         // With nothing selected the sliders keep what they show.
         if (anySelected)
             for (int i = 0; i < CPDetailsdisplay::sliderCount; ++i)
-                detailsDisplay->SetSliderValue(i, reference[i], same[i]);
+                detailsDisplay_->SetSliderValue(i, reference[i], same[i]);
     }
     else
     {
         for (int i = 0; i < CPDetailsdisplay::sliderCount; ++i)
-            detailsDisplay->SetSliderValue(i, parameters->GetDoubleValue(e + kSliders[i].global), true);
+            detailsDisplay_->SetSliderValue(i, parameters_->GetDoubleValue(e + kSliders[i].global), true);
     }
-    detailsDisplay->Refresh();
+    detailsDisplay_->Refresh();
 }
 
 bool RIRHostFilterControlPointArea::IsAnyRowSelected(
     const std::vector<PreviewChildGenericControlPoint*>& points) const
 {
     for (const PreviewChildGenericControlPoint* point : points)
-        if (controlPointList->IsRowSelected(point->GetId()))
+        if (controlPointList_->IsRowSelected(point->GetId()))
             return true;
     return false;
 }
 
 void RIRHostFilterControlPointArea::OnListSelection(wxCommandEvent&)
 {
-    if (objectList)
+    if (objectList_)
     {
-        ListLock lock(*objectList);
-        for (PreviewChildGenericControlPoint* point : PointsOf(*objectList))
+        ListLock lock(*objectList_);
+        for (PreviewChildGenericControlPoint* point : PointsOf(*objectList_))
         {
-            changingObject = point;
+            changingObject_ = point;
             // A group's points are selected together, whichever of its rows was chosen.
-            bool selected = controlPointList->IsRowSelected(point->GetId());
+            bool selected = controlPointList_->IsRowSelected(point->GetId());
             if (point->IsGroup())
                 selected = selected || IsAnyRowSelected(CollectGroupMembers(point));
             else if (point->IsGroupMember())
             {
-                selected = controlPointList->IsRowSelected(point->GetGroupId()) ||
+                selected = controlPointList_->IsRowSelected(point->GetGroupId()) ||
                            IsAnyRowSelected(CollectGroupMembers(FindControlPointById(point->GetGroupId())));
             }
             point->Select(selected);
         }
-        changingObject = nullptr;
+        changingObject_ = nullptr;
     }
     SyncSliderSet();
     UpdateDetailsDisplay(wxString());
@@ -291,9 +292,9 @@ void RIRHostFilterControlPointArea::OnListSelection(wxCommandEvent&)
 void RIRHostFilterControlPointArea::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event,
                                                     PreviewChildObject* child, wxRect*)
 {
-    if (child && child == changingObject)
+    if (child && child == changingObject_)
         return;
-    controlPointList->Freeze();
+    controlPointList_->Freeze();
     switch (event->GetType())
     {
     case PreviewChildEventType::InteractionEnded:
@@ -315,5 +316,5 @@ void RIRHostFilterControlPointArea::OnPreviewUpdate(PreviewChildObjectList*, Pre
     default:
         break;
     }
-    controlPointList->Thaw();
+    controlPointList_->Thaw();
 }

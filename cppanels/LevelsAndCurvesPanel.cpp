@@ -7,6 +7,7 @@
 
 #include "cppanels/ContentPanel.h"
 #include "cppanels/RIRHostFilterControlPointArea.h"
+#include "cppanels/RouteToSink.h"
 #include "params/DynamicParameters.h"
 #include "widgets/containers/IconicComboBox.h"
 #include "widgets/containers/Twirler.h"
@@ -25,8 +26,8 @@ const char* const kChannels[LevelsAndCurvesModel::kChannels] = {"RGB", "R", "G",
 
 void RIRHostFilterControlPointArea::BuildLevelsAndCurvesPanel()
 {
-    curvesTwirler = new Twirler(this, wxID_ANY, 15);
-    wxPanel* outer = MakeContentPanel(curvesTwirler);
+    curvesTwirler_ = new Twirler(this, wxID_ANY, 15);
+    wxPanel* outer = MakeContentPanel(curvesTwirler_);
     outer->GetSizer()->AddSpacer(8);
     wxPanel* inner = MakeContentPanel(outer);
     wxSizer* innerSizer = inner->GetSizer();
@@ -36,55 +37,55 @@ void RIRHostFilterControlPointArea::BuildLevelsAndCurvesPanel()
          {"@RIRHost.LevelsAndCurves.ChanelComboBox.L", "@RIRHost.LevelsAndCurves.ChanelComboBox.R",
           "@RIRHost.LevelsAndCurves.ChanelComboBox.G", "@RIRHost.LevelsAndCurves.ChanelComboBox.B"})
         channels.Add(Localize(key));
-    channelComboBox =
+    channelComboBox_ =
         new IconicComboBox(inner, channelComboBoxId, channels[0], channels, 0, true, wxEmptyString);
-    channelComboBox->SetToolTip(Localize("@RIRHost.LevelsAndCurves.ChanelComboBox.Tooltip"));
+    channelComboBox_->SetToolTip(Localize("@RIRHost.LevelsAndCurves.ChanelComboBox.Tooltip"));
     auto* channelRow = new wxBoxSizer(wxHORIZONTAL);
     channelRow->AddSpacer(15);
-    channelRow->Add(channelComboBox, 0);
+    channelRow->Add(channelComboBox_, 0);
     innerSizer->Add(channelRow, 0, wxEXPAND);
     innerSizer->AddSpacer(6);
 
-    curvesControl = new LevelAndCurvesControl(inner, wxID_ANY, entryName, parameters, wxDefaultPosition,
-                                              wxSize(208, 208), 0, wxDefaultValidator, 5, 5);
+    curvesControl_ = new LevelAndCurvesControl(inner, wxID_ANY, entryName_, parameters_, wxDefaultPosition,
+                                               wxSize(208, 208), 0, wxDefaultValidator, 5, 5);
     LoadLevelsAndCurves();
     if (Routed())
-        eventSink->Connect(curvesControl->GetId(), wxEVT_COMMAND_ENTER, eventHandler, nullptr, eventSink);
-    (*controlNames)[curvesControl->GetId()] = entryName + "." + "LevelsAndCurves";
+        RouteToSink(*eventSink_, curvesControl_->GetId(), eventSink_, eventHandler_, wxEVT_COMMAND_ENTER);
+    (*controlNames_)[curvesControl_->GetId()] = entryName_ + "." + "LevelsAndCurves";
     auto* curveRow = new wxBoxSizer(wxHORIZONTAL);
     curveRow->AddSpacer(10);
-    curveRow->Add(curvesControl, 0);
+    curveRow->Add(curvesControl_, 0);
     innerSizer->Add(curveRow, 1, wxEXPAND);
 
-    resetButton =
+    resetButton_ =
         new TextualButton(inner, resetCurvesId, Localize("@RIRHost.LevelsAndCurves.ResetButton.Label"),
                           Localize("@RIRHost.LevelsAndCurves.ResetButton.Tooltip"), 0, "TxtBtn");
     auto* resetRow = new wxBoxSizer(wxHORIZONTAL);
-    resetRow->Add(resetButton, 0);
+    resetRow->Add(resetButton_, 0);
     resetRow->AddSpacer(15);
     innerSizer->Add(resetRow, 0, wxALIGN_RIGHT);
 
     outer->GetSizer()->Add(inner, 0, wxEXPAND);
-    curvesTwirler->Setup(Localize("@RIRHost.LevelsAndCurves.Label"), outer, nullptr, false, false, true);
-    mainSizer->Add(curvesTwirler, 0, wxEXPAND);
+    curvesTwirler_->Setup(Localize("@RIRHost.LevelsAndCurves.Label"), outer, nullptr, false, false, true);
+    mainSizer_->Add(curvesTwirler_, 0, wxEXPAND);
 }
 
 // Loading writes the model directly and posts nothing, so building the column records no edit.
 void RIRHostFilterControlPointArea::LoadLevelsAndCurves()
 {
-    const wxString prefix = entryName + "." + "LevelsAndCurves";
+    const wxString prefix = entryName_ + "." + "LevelsAndCurves";
     const wxString p = prefix + ".";
-    const ControlHandle control = curvesControl->GetControlHandle();
-    LevelsAndCurvesModel& model = curvesControl->Model();
+    const ControlHandle control = curvesControl_->GetControlHandle();
+    LevelsAndCurvesModel& model = curvesControl_->Model();
 
     for (int c = 0; c < LevelsAndCurvesModel::kChannels; ++c)
     {
         const wxString channel = kChannels[c];
         const wxString countName = p + "Number_CP_" + channel;
         std::int32_t stored = 0;
-        if (!parameters->GetInt(countName, &stored))
+        if (!parameters_->GetInt(countName, &stored))
         {
-            parameters->SetInt(countName, 0, false, control, false);
+            parameters_->SetInt(countName, 0, false, control, false);
             continue;
         }
         // The model has ten slots: a stored count outside 0..10 must not reach past them.
@@ -93,26 +94,26 @@ void RIRHostFilterControlPointArea::LoadLevelsAndCurves()
         for (int i = 0; i < count; ++i)
         {
             const wxString point = p + "CP_" + channel + wxString::Format("[%d]", i);
-            model.Point(c, i) = {float(parameters->GetDoubleValue(point + "_x")),
-                                 float(parameters->GetDoubleValue(point + "_y"))};
-            parameters->SetControl(point + "_x", control, false);
+            model.Point(c, i) = {float(parameters_->GetDoubleValue(point + "_x")),
+                                 float(parameters_->GetDoubleValue(point + "_y"))};
+            parameters_->SetControl(point + "_x", control, false);
             // The master curve's y values are not attached.
             if (c != 0)
-                parameters->SetControl(point + "_y", control, false);
+                parameters_->SetControl(point + "_y", control, false);
         }
-        parameters->SetControl(countName, control, false);
+        parameters_->SetControl(countName, control, false);
     }
 
     const auto loadDouble = [&](const wxString& name, double fallback, float& target)
     {
         double value = 0.0;
-        if (parameters->GetDouble(name, &value))
+        if (parameters_->GetDouble(name, &value))
         {
             target = float(value);
-            parameters->SetControl(name, control, true);
+            parameters_->SetControl(name, control, true);
         }
         else
-            parameters->SetDouble(name, fallback, false, control, false);
+            parameters_->SetDouble(name, fallback, false, control, false);
     };
     for (int c = 0; c < LevelsAndCurvesModel::kChannels; ++c)
     {
@@ -129,10 +130,10 @@ void RIRHostFilterControlPointArea::LoadLevelsAndCurves()
 
     const wxString histogramName = p + "histogram";
     HistogramValue histogram{};
-    if (parameters->GetHistogram(histogramName, &histogram))
+    if (parameters_->GetHistogram(histogramName, &histogram))
     {
         // At most four channels and no negative bin count reach the control.
-        curvesControl->SetHistograms(HistogramVectorsOf(histogram));
+        curvesControl_->SetHistograms(HistogramVectorsOf(histogram));
         for (double* counts : histogram.counts)
             delete[] counts;
     }
@@ -145,25 +146,25 @@ void RIRHostFilterControlPointArea::LoadLevelsAndCurves()
             zeros[k].assign(256, 0.0);
             empty.counts[k] = zeros[k].data();
         }
-        parameters->SetHistogram(histogramName, &empty);
+        parameters_->SetHistogram(histogramName, &empty);
     }
-    parameters->SetControl(histogramName, control, false);
+    parameters_->SetControl(histogramName, control, false);
 
-    parameters->SetInt(prefix, 0, false, control, false);
+    parameters_->SetInt(prefix, 0, false, control, false);
 }
 
 void RIRHostFilterControlPointArea::OnChannelSelected(wxCommandEvent&)
 {
-    curvesControl->SetChannel(channelComboBox->GetSelection());
+    curvesControl_->SetChannel(channelComboBox_->GetSelection());
 }
 
 void RIRHostFilterControlPointArea::OnResetCurves(wxCommandEvent&)
 {
-    curvesControl->Reset();
+    curvesControl_->Reset();
 }
 
 void RIRHostFilterControlPointArea::ResetLevelsAndCurvesChannel()
 {
-    channelComboBox->SetSelection(0);
-    curvesControl->SetChannel(channelComboBox->GetSelection());
+    channelComboBox_->SetSelection(0);
+    curvesControl_->SetChannel(channelComboBox_->GetSelection());
 }

@@ -7,6 +7,7 @@
 #include "cppanels/CPDetailsdisplay.h"
 #include "cppanels/CPListbox.h"
 #include "cppanels/ContentPanel.h"
+#include "cppanels/RouteToSink.h"
 #include "params/DynamicParameters.h"
 #include "preview/PreviewChildObjectList.h"
 #include "widgets/containers/IconicComboBox.h"
@@ -24,26 +25,21 @@
 #include "cppanels/art/ungroup_35x24.xpm"
 #include "cppanels/art/ungroup_disabled_35x24.xpm"
 
-namespace
-{
-
-} // namespace
-
 RIRHostFilterControlPointArea::RIRHostFilterControlPointArea(
     wxWindow* parent, wxWindowID id, const wxString& entryName, DynamicParameters* parameters,
     PreviewChildObjectList* objectList, wxEvtHandler* eventSink, wxObjectEventFunction eventHandler,
     ControlIdNames* controlNames, const wxString& name)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name), parameters(parameters),
-      objectList(objectList), entryName(entryName), eventSink(eventSink), eventHandler(eventHandler),
-      controlNames(controlNames)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, name), parameters_(parameters),
+      objectList_(objectList), entryName_(entryName), eventSink_(eventSink), eventHandler_(eventHandler),
+      controlNames_(controlNames)
 {
     ListenToObjects(true);
     BuildPanels();
-    for (BigIconicButton* button : {addButton, groupButton, ungroupButton})
+    for (BigIconicButton* button : {addButton_, groupButton_, ungroupButton_})
     {
         if (Routed())
-            GetParent()->GetEventHandler()->Connect(button->GetId(), wxEVT_COMMAND_BUTTON_CLICKED,
-                                                    eventHandler, nullptr, eventSink);
+            RouteToSink(*GetParent()->GetEventHandler(), button->GetId(), eventSink, eventHandler,
+                        wxEVT_COMMAND_BUTTON_CLICKED);
         const wxString parameter = entryName + "." + button->GetName();
         (*controlNames)[button->GetId()] = parameter;
         BindToggleButton(button, parameter);
@@ -58,28 +54,28 @@ RIRHostFilterControlPointArea::~RIRHostFilterControlPointArea()
 
 void RIRHostFilterControlPointArea::ListenToObjects(bool listen)
 {
-    if (!objectList)
+    if (!objectList_)
         return;
     if (listen)
-        objectList->AddListener(this);
+        objectList_->AddListener(this);
     else
-        objectList->RemoveListener(this);
+        objectList_->RemoveListener(this);
 }
 
 void RIRHostFilterControlPointArea::BindToggleButton(BigIconicButton* button, const wxString& name)
 {
     bool on = false;
-    if (parameters->GetBool(name, &on))
+    if (parameters_->GetBool(name, &on))
         button->SetValue(on);
     else
-        parameters->SetBool(name, false, false);
-    parameters->SetControl(name, button->GetControlHandle(), false);
+        parameters_->SetBool(name, false, false);
+    parameters_->SetControl(name, button->GetControlHandle(), false);
 }
 
 void RIRHostFilterControlPointArea::InitFont()
 {
-    columnFont = MakeSkinFont(GetFont(), 11);
-    SetFont(columnFont);
+    columnFont_ = MakeSkinFont(GetFont(), 11);
+    SetFont(columnFont_);
 }
 
 BigIconicButton* RIRHostFilterControlPointArea::AddToolbarButton(const char* const* icon,
@@ -100,54 +96,54 @@ wxWindow* RIRHostFilterControlPointArea::AddToolbarLabel(const char* labelKey)
     auto* label = new wxStaticText(this, wxID_ANY, Localize(labelKey), wxDefaultPosition, wxDefaultSize, 0,
                                    "staticText");
     label->SetForegroundColour(palette::DarkPanelLabel);
-    label->SetFont(columnFont.Bold());
+    label->SetFont(columnFont_.Bold());
     return label;
 }
 
 void RIRHostFilterControlPointArea::BuildPanels()
 {
     InitFont();
-    mainSizer = new wxBoxSizer(wxVERTICAL);
-    SetSizer(mainSizer);
+    mainSizer_ = new wxBoxSizer(wxVERTICAL);
+    SetSizer(mainSizer_);
 
-    addButton = AddToolbarButton(add_point_51x41_xpm, nullptr, "@RIRHost.Toolbar.AddCPButton.Tooltip", 1,
-                                 "BtnAddOrreryCP", "controlpoint");
+    addButton_ = AddToolbarButton(add_point_51x41_xpm, nullptr, "@RIRHost.Toolbar.AddCPButton.Tooltip", 1,
+                                  "BtnAddOrreryCP", "controlpoint");
     auto* firstRow = new wxBoxSizer(wxHORIZONTAL);
-    firstRow->Add(addButton, 0, wxLEFT, 15);
+    firstRow->Add(addButton_, 0, wxLEFT, 15);
     firstRow->Add(AddToolbarLabel("@RIRHost.Toolbar.AddCPButton.Label"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT,
                   10);
 
-    groupButton = AddToolbarButton(group_35x24_xpm, group_disabled_35x24_xpm,
-                                   "@RIRHost.Toolbar.Group.Tooltip", 0, "BtnGroupCP", "groupcontrolpoint");
+    groupButton_ = AddToolbarButton(group_35x24_xpm, group_disabled_35x24_xpm,
+                                    "@RIRHost.Toolbar.Group.Tooltip", 0, "BtnGroupCP", "groupcontrolpoint");
     wxWindow* groupLabel = AddToolbarLabel("@RIRHost.Toolbar.Group.Label");
-    ungroupButton =
+    ungroupButton_ =
         AddToolbarButton(ungroup_35x24_xpm, ungroup_disabled_35x24_xpm, "@RIRHost.Toolbar.Ungroup.Tooltip", 0,
                          "BtnUnGroupCP", "ungroupcontrolpoint");
     wxWindow* ungroupLabel = AddToolbarLabel("@RIRHost.Toolbar.Ungroup.Label");
     auto* secondRow = new wxBoxSizer(wxHORIZONTAL);
-    secondRow->Add(groupButton, 0, wxLEFT, 15);
+    secondRow->Add(groupButton_, 0, wxLEFT, 15);
     secondRow->Add(groupLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
-    secondRow->Add(ungroupButton, 0, wxLEFT, 15);
+    secondRow->Add(ungroupButton_, 0, wxLEFT, 15);
     secondRow->Add(ungroupLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
 
     auto* toolbar = new wxBoxSizer(wxVERTICAL);
     toolbar->Add(firstRow, 0);
     toolbar->AddSpacer(15);
     toolbar->Add(secondRow, 0);
-    mainSizer->AddSpacer(15);
-    mainSizer->Add(toolbar, 1, wxEXPAND);
-    mainSizer->AddSpacer(20);
+    mainSizer_->AddSpacer(15);
+    mainSizer_->Add(toolbar, 1, wxEXPAND);
+    mainSizer_->AddSpacer(20);
 
     BuildDetailsDisplay();
-    mainSizer->AddSpacer(15);
+    mainSizer_->AddSpacer(15);
     BuildControlPointList();
-    mainSizer->AddSpacer(6);
+    mainSizer_->AddSpacer(6);
     BuildLevelsAndCurvesPanel();
 
     wxConfigBase* config = wxConfigBase::Get();
-    listTwirler->SetExpanded(config->Read("ShowCPList", 0L) != 0);
-    curvesTwirler->SetExpanded(config->Read("ShowLAC", 1L) != 0);
-    mainSizer->AddSpacer(14);
+    listTwirler_->SetExpanded(config->Read("ShowCPList", 0L) != 0);
+    curvesTwirler_->SetExpanded(config->Read("ShowLAC", 1L) != 0);
+    mainSizer_->AddSpacer(14);
     Layout();
 }
 
@@ -162,25 +158,24 @@ void RIRHostFilterControlPointArea::BuildDetailsDisplay()
     for (int i = 0; i < CPDetailsdisplay::shortSetCount; ++i)
         shortLabels.Add(labels[i]);
 
-    const wxString displayName = entryName + "." + "Detailsdisplay";
-    detailsDisplay = new CPDetailsdisplay(panel, wxID_ANY, labels, shortLabels, parameters, eventSink,
-                                          eventHandler, controlNames, wxDefaultPosition, wxDefaultSize,
-                                          wxBORDER_NONE, displayName, entryName, "Detailsdisplay");
+    const wxString displayName = entryName_ + "." + "Detailsdisplay";
+    detailsDisplay_ = new CPDetailsdisplay(panel, wxID_ANY, labels, shortLabels, parameters_, eventSink_,
+                                           eventHandler_, controlNames_, wxDefaultPosition, wxDefaultSize,
+                                           wxBORDER_NONE, displayName, entryName_, "Detailsdisplay");
     if (Routed())
-        for (const wxEventType type :
-             {wxEVT_COMMAND_CHECKBOX_CLICKED, wxEVT_COMMAND_BUTTON_CLICKED, wxEVT_COMMAND_SLIDER_UPDATED})
-            GetParent()->GetEventHandler()->Connect(detailsDisplay->GetId(), type, eventHandler, nullptr,
-                                                    eventSink);
-    (*controlNames)[detailsDisplay->GetId()] = displayName;
+        RouteToSink(*GetParent()->GetEventHandler(), detailsDisplay_->GetId(), eventSink_, eventHandler_,
+                    wxEVT_COMMAND_CHECKBOX_CLICKED, wxEVT_COMMAND_BUTTON_CLICKED,
+                    wxEVT_COMMAND_SLIDER_UPDATED);
+    (*controlNames_)[detailsDisplay_->GetId()] = displayName;
 
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(detailsDisplay, 0, wxEXPAND);
+    column->Add(detailsDisplay_, 0, wxEXPAND);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->AddSpacer(15);
     row->Add(column, 1, wxEXPAND);
     row->AddSpacer(15);
     panel->GetSizer()->Add(row, 1, wxEXPAND);
-    mainSizer->Add(panel, 0, wxEXPAND);
+    mainSizer_->Add(panel, 0, wxEXPAND);
 }
 
 TextualButton* RIRHostFilterControlPointArea::AddListButton(wxWindow* parent, const char* labelKey,
@@ -190,72 +185,72 @@ TextualButton* RIRHostFilterControlPointArea::AddListButton(wxWindow* parent, co
     button->SetName(name);
     button->SetEventString(name);
     if (Routed())
-        GetParent()->GetEventHandler()->Connect(button->GetId(), wxEVT_COMMAND_BUTTON_CLICKED, eventHandler,
-                                                nullptr, eventSink);
-    (*controlNames)[button->GetId()] = entryName + "." + name;
+        RouteToSink(*GetParent()->GetEventHandler(), button->GetId(), eventSink_, eventHandler_,
+                    wxEVT_COMMAND_BUTTON_CLICKED);
+    (*controlNames_)[button->GetId()] = entryName_ + "." + name;
     return button;
 }
 
 void RIRHostFilterControlPointArea::BuildControlPointList()
 {
-    listTwirler = new Twirler(this, wxID_ANY, 15);
-    wxPanel* outer = MakeContentPanel(listTwirler);
+    listTwirler_ = new Twirler(this, wxID_ANY, 15);
+    wxPanel* outer = MakeContentPanel(listTwirler_);
     outer->GetSizer()->AddSpacer(8);
     wxPanel* inner = MakeContentPanel(outer);
     wxSizer* innerSizer = inner->GetSizer();
 
-    controlPointList = new CPListbox(inner, wxID_ANY, wxDefaultPosition, wxSize(200, 0), wxArrayString(),
-                                     wxBORDER_NONE, wxDefaultValidator, "CPListbox");
-    const int listId = controlPointList->GetId();
+    controlPointList_ = new CPListbox(inner, wxID_ANY, wxDefaultPosition, wxSize(200, 0), wxArrayString(),
+                                      wxBORDER_NONE, wxDefaultValidator, "CPListbox");
+    const int listId = controlPointList_->GetId();
     if (Routed())
     {
-        for (const wxEventType type : {wxEVT_COMMAND_CHECKBOX_CLICKED, wxEVT_COMMAND_ENTER})
-            eventSink->Connect(listId, type, eventHandler, nullptr, eventSink);
-        (*controlNames)[listId] = entryName + "." + "Inking";
+        RouteToSink(*eventSink_, listId, eventSink_, eventHandler_, wxEVT_COMMAND_CHECKBOX_CLICKED,
+                    wxEVT_COMMAND_ENTER);
+        (*controlNames_)[listId] = entryName_ + "." + "Inking";
     }
     Bind(wxEVT_COMMAND_LISTBOX_SELECTED, &RIRHostFilterControlPointArea::OnListSelection, this, listId);
-    controlPointList->SetName("ControlPointsListBox");
-    controlPointList->SetForegroundColour(palette::ControlPointListText);
-    controlPointList->SetBackgroundColour(palette::ControlPointListFace);
-    controlPointList->Disable();
+    controlPointList_->SetName("ControlPointsListBox");
+    controlPointList_->SetForegroundColour(palette::ControlPointListText);
+    controlPointList_->SetBackgroundColour(palette::ControlPointListFace);
+    controlPointList_->Disable();
 
     auto* listRow = new wxBoxSizer(wxHORIZONTAL);
     listRow->AddSpacer(15);
-    listRow->Add(controlPointList, 1, wxEXPAND);
+    listRow->Add(controlPointList_, 1, wxEXPAND);
     listRow->AddSpacer(15);
     innerSizer->Add(listRow, 1, wxEXPAND);
     innerSizer->AddSpacer(4);
 
-    duplicateButton = AddListButton(inner, "@RIRHost.Toolbar.DuplicateButton.Label",
-                                    "@RIRHost.Toolbar.DuplicateButton.Tooltip", "BtnDuplicateControlPoints");
-    deleteButton = AddListButton(inner, "@RIRHost.Toolbar.DeleteButton.Label",
-                                 "@RIRHost.Toolbar.DeleteButton.Tooltip", "BtnDeleteControlPoint");
+    duplicateButton_ = AddListButton(inner, "@RIRHost.Toolbar.DuplicateButton.Label",
+                                     "@RIRHost.Toolbar.DuplicateButton.Tooltip", "BtnDuplicateControlPoints");
+    deleteButton_ = AddListButton(inner, "@RIRHost.Toolbar.DeleteButton.Label",
+                                  "@RIRHost.Toolbar.DeleteButton.Tooltip", "BtnDeleteControlPoint");
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     buttonRow->AddSpacer(15);
-    buttonRow->Add(duplicateButton, 0);
+    buttonRow->Add(duplicateButton_, 0);
     buttonRow->AddStretchSpacer(1);
-    buttonRow->Add(deleteButton, 0);
+    buttonRow->Add(deleteButton_, 0);
     buttonRow->AddSpacer(15);
     auto* buttonBlock = new wxBoxSizer(wxVERTICAL);
     buttonBlock->AddSpacer(6);
     buttonBlock->Add(buttonRow, 0, wxEXPAND);
     buttonBlock->AddSpacer(6);
     innerSizer->Add(buttonBlock, 0, wxEXPAND);
-    duplicateButton->Disable();
-    deleteButton->Disable();
+    duplicateButton_->Disable();
+    deleteButton_->Disable();
 
     outer->GetSizer()->Add(inner, 0, wxEXPAND);
     outer->GetSizer()->AddSpacer(4);
-    listTwirler->Setup(Localize("@RIRHost.Toolbar.ControlPointList.Title"), outer, nullptr, false, false,
-                       true);
-    mainSizer->Add(listTwirler, 0, wxEXPAND);
+    listTwirler_->Setup(Localize("@RIRHost.Toolbar.ControlPointList.Title"), outer, nullptr, false, false,
+                        true);
+    mainSizer_->Add(listTwirler_, 0, wxEXPAND);
 }
 
 void RIRHostFilterControlPointArea::SavePanelState()
 {
     wxConfigBase* config = wxConfigBase::Get();
-    config->Write("ShowCPList", listTwirler->IsExpanded());
-    config->Write("ShowLAC", curvesTwirler->IsExpanded());
+    config->Write("ShowCPList", listTwirler_->IsExpanded());
+    config->Write("ShowLAC", curvesTwirler_->IsExpanded());
     config->Write("CollapsedExpandedState", IsAllSlidersShown());
 }
 
@@ -266,57 +261,57 @@ void RIRHostFilterControlPointArea::SetButtonEnabled(BigIconicButton* button, bo
 
 void RIRHostFilterControlPointArea::ExpandControlPointList()
 {
-    listTwirler->SetExpanded(true);
+    listTwirler_->SetExpanded(true);
 }
 
 void RIRHostFilterControlPointArea::SetGlobalSelectiveText(bool global)
 {
-    detailsDisplay->SetGlobalMode(global);
+    detailsDisplay_->SetGlobalMode(global);
 }
 
 bool RIRHostFilterControlPointArea::IsSliderAvailable(int index) const
 {
-    return detailsDisplay->IsSliderAvailable(index);
+    return detailsDisplay_->IsSliderAvailable(index);
 }
 
 void RIRHostFilterControlPointArea::UpdateResetTooltip()
 {
-    detailsDisplay->UpdateResetTooltip();
+    detailsDisplay_->UpdateResetTooltip();
 }
 
 bool RIRHostFilterControlPointArea::IsAllSlidersShown() const
 {
-    return detailsDisplay->IsAllSlidersShown();
+    return detailsDisplay_->IsAllSlidersShown();
 }
 
 void RIRHostFilterControlPointArea::FocusNextSlider(wxWindow* window)
 {
-    detailsDisplay->FocusNextSlider(window);
+    detailsDisplay_->FocusNextSlider(window);
 }
 
 void RIRHostFilterControlPointArea::FocusPreviousSlider(wxWindow* window)
 {
-    detailsDisplay->FocusPreviousSlider(window);
+    detailsDisplay_->FocusPreviousSlider(window);
 }
 
 bool RIRHostFilterControlPointArea::HasSlider(wxWindow* window) const
 {
-    return detailsDisplay->HasSlider(window);
+    return detailsDisplay_->HasSlider(window);
 }
 
 void RIRHostFilterControlPointArea::ShowSliderSet(bool all)
 {
-    detailsDisplay->ShowSliderSet(all ? 1 : 0);
+    detailsDisplay_->ShowSliderSet(all ? 1 : 0);
 }
 
 void RIRHostFilterControlPointArea::SetDetailsSliderValue(int index, double value)
 {
-    detailsDisplay->SetSliderValue(index, value, true);
+    detailsDisplay_->SetSliderValue(index, value, true);
 }
 
 void RIRHostFilterControlPointArea::GetDetailsValues(wxArrayString& values) const
 {
-    values = detailsDisplay->GetValues();
+    values = detailsDisplay_->GetValues();
 }
 
 // clang-format off

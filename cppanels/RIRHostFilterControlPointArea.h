@@ -55,10 +55,10 @@ public:
 
     void ExpandControlPointList();
     void SetGlobalSelectiveText(bool global);
-    void EnableGroupButton() { SetButtonEnabled(groupButton, true); }
-    void DisableGroupButton() { SetButtonEnabled(groupButton, false); }
-    void EnableUngroupButton() { SetButtonEnabled(ungroupButton, true); }
-    void DisableUngroupButton() { SetButtonEnabled(ungroupButton, false); }
+    void EnableGroupButton() { SetButtonEnabled(groupButton_, true); }
+    void DisableGroupButton() { SetButtonEnabled(groupButton_, false); }
+    void EnableUngroupButton() { SetButtonEnabled(ungroupButton_, true); }
+    void DisableUngroupButton() { SetButtonEnabled(ungroupButton_, false); }
     // Back to the master curve, in the combo box and the editor.
     void ResetLevelsAndCurvesChannel();
 
@@ -73,20 +73,20 @@ public:
     void SetDetailsSliderValue(int index, double value);
     void GetDetailsValues(wxArrayString& values) const;
 
-    CPListbox* GetControlPointList() const { return controlPointList; }
-    CPDetailsdisplay* GetDetailsDisplay() const { return detailsDisplay; }
-    BigIconicButton* GetAddButton() const { return addButton; }
-    BigIconicButton* GetGroupButton() const { return groupButton; }
-    BigIconicButton* GetUngroupButton() const { return ungroupButton; }
-    TextualButton* GetDeleteButton() const { return deleteButton; }
-    TextualButton* GetDuplicateButton() const { return duplicateButton; }
-    Twirler* GetListTwirler() const { return listTwirler; }
-    Twirler* GetCurvesTwirler() const { return curvesTwirler; }
-    IconicComboBox* GetChannelComboBox() const { return channelComboBox; }
-    LevelAndCurvesControl* GetCurvesControl() const { return curvesControl; }
+    CPListbox* GetControlPointList() const { return controlPointList_; }
+    CPDetailsdisplay* GetDetailsDisplay() const { return detailsDisplay_; }
+    BigIconicButton* GetAddButton() const { return addButton_; }
+    BigIconicButton* GetGroupButton() const { return groupButton_; }
+    BigIconicButton* GetUngroupButton() const { return ungroupButton_; }
+    TextualButton* GetDeleteButton() const { return deleteButton_; }
+    TextualButton* GetDuplicateButton() const { return duplicateButton_; }
+    Twirler* GetListTwirler() const { return listTwirler_; }
+    Twirler* GetCurvesTwirler() const { return curvesTwirler_; }
+    IconicComboBox* GetChannelComboBox() const { return channelComboBox_; }
+    LevelAndCurvesControl* GetCurvesControl() const { return curvesControl_; }
 
 private:
-    bool Routed() const { return eventSink && eventHandler; }
+    bool Routed() const { return eventSink_ && eventHandler_; }
     void ListenToObjects(bool listen);
     void BuildPanels();
     void InitFont();
@@ -125,28 +125,28 @@ private:
     void OnResetCurves(wxCommandEvent& event);
     void OnListSelection(wxCommandEvent& event);
 
-    wxBoxSizer* mainSizer = nullptr;
-    wxFont columnFont;
-    CPListbox* controlPointList = nullptr;
-    CPDetailsdisplay* detailsDisplay = nullptr;
-    BigIconicButton* addButton = nullptr;
-    BigIconicButton* groupButton = nullptr;
-    BigIconicButton* ungroupButton = nullptr;
-    Twirler* listTwirler = nullptr;
-    Twirler* curvesTwirler = nullptr;
-    DynamicParameters* parameters;
-    PreviewChildObjectList* objectList;
+    wxBoxSizer* mainSizer_ = nullptr;
+    wxFont columnFont_;
+    CPListbox* controlPointList_ = nullptr;
+    CPDetailsdisplay* detailsDisplay_ = nullptr;
+    BigIconicButton* addButton_ = nullptr;
+    BigIconicButton* groupButton_ = nullptr;
+    BigIconicButton* ungroupButton_ = nullptr;
+    Twirler* listTwirler_ = nullptr;
+    Twirler* curvesTwirler_ = nullptr;
+    DynamicParameters* parameters_;
+    PreviewChildObjectList* objectList_;
     // The object whose selection the column is changing itself; its events are not echoed.
-    PreviewChildObject* changingObject = nullptr;
-    wxString entryName;
-    wxEvtHandler* eventSink;
-    wxObjectEventFunction eventHandler;
-    ControlIdNames* controlNames;
-    TextualButton* deleteButton = nullptr;
-    TextualButton* duplicateButton = nullptr;
-    IconicComboBox* channelComboBox = nullptr;
-    LevelAndCurvesControl* curvesControl = nullptr;
-    TextualButton* resetButton = nullptr;
+    PreviewChildObject* changingObject_ = nullptr;
+    wxString entryName_;
+    wxEvtHandler* eventSink_;
+    wxObjectEventFunction eventHandler_;
+    ControlIdNames* controlNames_;
+    TextualButton* deleteButton_ = nullptr;
+    TextualButton* duplicateButton_ = nullptr;
+    IconicComboBox* channelComboBox_ = nullptr;
+    LevelAndCurvesControl* curvesControl_ = nullptr;
+    TextualButton* resetButton_ = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

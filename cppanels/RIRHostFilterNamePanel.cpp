@@ -27,18 +27,18 @@ RIRHostFilterNamePanel::~RIRHostFilterNamePanel() = default;
 void RIRHostFilterNamePanel::SetFilterNames(const wxArrayString& newFilterNames,
                                             const wxArrayString& newDisplayNames)
 {
-    filterNames = newFilterNames;
-    displayNames = newDisplayNames;
-    selectedFilter.clear();
-    if (!filterNames.empty())
-        SelectFilter(filterNames[0]);
+    filterNames_ = newFilterNames;
+    displayNames_ = newDisplayNames;
+    selectedFilter_.clear();
+    if (!filterNames_.empty())
+        SelectFilter(filterNames_[0]);
 }
 
 void RIRHostFilterNamePanel::SelectFilter(const wxString& filterName)
 {
-    if (filterNames.Index(filterName, true) == wxNOT_FOUND)
+    if (filterNames_.Index(filterName, true) == wxNOT_FOUND)
         return;
-    selectedFilter = filterName;
+    selectedFilter_ = filterName;
     Refresh();
 }
 

@@ -17,12 +17,12 @@ public:
     // Case-sensitive; a name that is not among the filter names changes nothing.
     void SelectFilter(const wxString& filterName);
     // The selected entry name, empty when none is.
-    const wxString& GetSelectedFilter() const { return selectedFilter; }
+    const wxString& GetSelectedFilter() const { return selectedFilter_; }
 
 private:
-    wxArrayString displayNames;
-    wxArrayString filterNames;
-    wxString selectedFilter;
+    wxArrayString displayNames_;
+    wxArrayString filterNames_;
+    wxString selectedFilter_;
 
     wxDECLARE_EVENT_TABLE();
 };

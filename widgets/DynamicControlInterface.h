@@ -80,8 +80,8 @@ public:
 
     virtual ~DynamicControlInterface()
     {
-        if (handle)
-            handle->control = nullptr;
+        if (handle_)
+            handle_->control = nullptr;
     }
 
     virtual void SetValue(const wxString& key, std::int32_t type, const void* value) = 0;
@@ -91,21 +91,21 @@ public:
     // The same record on every call, made on the first.
     ControlHandle GetControlHandle()
     {
-        if (!handle)
-            handle = boost::shared_ptr<ControlHandleRecord>(new ControlHandleRecord{this});
-        return handle;
+        if (!handle_)
+            handle_ = boost::shared_ptr<ControlHandleRecord>(new ControlHandleRecord{this});
+        return handle_;
     }
 
     // Takes over a holder kept elsewhere (by undo entries of a control that is gone), so that it
     // names this control from now on. A control that handed out a holder of its own keeps it.
     void AdoptControlHandle(const ControlHandle& holder)
     {
-        if (!holder || handle)
+        if (!holder || handle_)
             return;
-        handle = holder;
-        handle->control = this;
+        handle_ = holder;
+        handle_->control = this;
     }
 
 private:
-    ControlHandle handle;
+    ControlHandle handle_;
 };

@@ -13,6 +13,7 @@
 #include "widgets/containers/IconicComboBox.h"
 #include "widgets/containers/Twirler.h"
 #include "widgets/controls/BigIconicButton.h"
+#include "widgets/controls/IconicColourButton.h"
 #include "widgets/controls/TextualButton.h"
 #include "widgets/curves/LevelAndCurvesControl.h"
 
@@ -59,6 +60,32 @@ TEST_F(ColumnTest, EntersEveryRoutedControlUnderItsName)
     ASSERT_EQ(sink.routed.size(), 1u);
     EXPECT_EQ(sink.routed[0].id, column->GetAddButton()->GetId());
     EXPECT_EQ(sink.routed[0].text, "controlpoint");
+
+    // Every kind of event each routed control sends reaches the sink exactly once.
+    CPDetailsdisplay* display = column->GetDetailsDisplay();
+    const std::pair<wxWindow*, wxEventType> sent[] = {
+        {column->GetGroupButton(), wxEVT_BUTTON},
+        {column->GetUngroupButton(), wxEVT_BUTTON},
+        {display, wxEVT_BUTTON},
+        {display, wxEVT_CHECKBOX},
+        {display, wxEVT_SLIDER},
+        {display->GetColourButton(), wxEVT_BUTTON},
+        {column->GetControlPointList(), wxEVT_CHECKBOX},
+        {column->GetControlPointList(), wxEVT_COMMAND_ENTER},
+        {column->GetDuplicateButton(), wxEVT_BUTTON},
+        {column->GetDeleteButton(), wxEVT_BUTTON},
+        {column->GetCurvesControl(), wxEVT_COMMAND_ENTER},
+    };
+    for (const auto& [window, type] : sent)
+    {
+        sink.routed.clear();
+        wxCommandEvent event(type, window->GetId());
+        event.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(event);
+        ASSERT_EQ(sink.routed.size(), 1u) << names[window->GetId()];
+        EXPECT_EQ(sink.routed[0].type, type);
+        EXPECT_EQ(sink.routed[0].id, window->GetId());
+    }
 }
 
 TEST_F(ColumnTest, WithoutASinkNothingIsRoutedAndTheButtonsStillHaveNames)

@@ -28,31 +28,31 @@ ComboBox::ComboBox(wxWindow* parent, wxWindowID id, const wxString& value, const
                    bool hoverSelects)
 {
     ApplyAppearance(appearance);
-    sizeToWidest = widest;
-    selectOnHover = hoverSelects;
-    enabled.assign(choices.size(), 1);
+    sizeToWidest_ = widest;
+    selectOnHover_ = hoverSelects;
+    enabled_.assign(choices.size(), 1);
     Create(parent, id, value, pos, size, choices, wxCB_READONLY | wxBORDER_NONE, wxDefaultValidator, name);
 }
 
 void ComboBox::ApplyAppearance(int appearance)
 {
-    skin = &GetComboBoxSkin(appearance);
+    skin_ = &GetComboBoxSkin(appearance);
     // The closed control is exactly as tall as its skin.
-    const int height = skin->normal.middle.GetHeight();
+    const int height = skin_->normal.middle.GetHeight();
     SetMinSize(wxSize(-1, height));
     SetMaxSize(wxSize(-1, height));
-    selectOnHover = true;
+    selectOnHover_ = true;
 }
 
 void ComboBox::EnableItem(int n, bool enable)
 {
-    if (n >= 0 && n < static_cast<int>(enabled.size()))
-        enabled[n] = enable ? 1 : 0;
+    if (n >= 0 && n < static_cast<int>(enabled_.size()))
+        enabled_[n] = enable ? 1 : 0;
 }
 
 bool ComboBox::IsItemEnabled(int n) const
 {
-    return n < 0 || n >= static_cast<int>(enabled.size()) || enabled[n] != 0;
+    return n < 0 || n >= static_cast<int>(enabled_.size()) || enabled_[n] != 0;
 }
 
 bool ComboBox::IsItemSelectable(int n) const
@@ -65,7 +65,7 @@ int ComboBox::GetWidestItemWidth()
     int widest = 0;
     for (unsigned int i = 0; i < GetCount(); ++i)
         widest = std::max(widest, GetTextExtent(GetString(i)).x);
-    return widest + skin->normal.right.GetWidth() + 18;
+    return widest + skin_->normal.right.GetWidth() + 18;
 }
 
 wxColour ComboBox::GetParentBackgroundColour() const
@@ -75,13 +75,13 @@ wxColour ComboBox::GetParentBackgroundColour() const
 
 int ComboBox::GetCurrentLine() const
 {
-    return popup ? popup->GetCurrentLine() : -1;
+    return popup_ ? popup_->GetCurrentLine() : -1;
 }
 
 void ComboBox::Select(int n)
 {
-    if (notebook)
-        notebook->SelectPage(n);
+    if (notebook_)
+        notebook_->SelectPage(n);
     SelectTab(n);
 }
 
@@ -101,8 +101,8 @@ void ComboBox::AddTab(const wxString& label)
 void ComboBox::SetNotebook(NotebookInterface* link)
 {
     EnsurePopupControl();
-    popup->SetNotebook(link);
-    notebook = link;
+    popup_->SetNotebook(link);
+    notebook_ = link;
 }
 
 bool ComboBox::IsKeyPopupToggle(const wxKeyEvent& event) const
@@ -130,33 +130,33 @@ void ComboBox::OnPaint(wxPaintEvent&)
 wxSize ComboBox::DoGetBestSize() const
 {
     int textWidth = 0;
-    if (sizeToWidest)
+    if (sizeToWidest_)
     {
         for (unsigned int i = 0; i < GetCount(); ++i)
             textWidth = std::max(textWidth, GetTextExtent(GetString(i)).x);
     }
     else if (GetSelection() >= 0)
         textWidth = GetTextExtent(GetString(GetSelection())).x;
-    return wxSize(textWidth + skin->normal.right.GetWidth() + 18, skin->normal.middle.GetHeight());
+    return wxSize(textWidth + skin_->normal.right.GetWidth() + 18, skin_->normal.middle.GetHeight());
 }
 
 void ComboBox::DoSetSize(int x, int y, int width, int, int sizeFlags)
 {
     // The toolkit does not hold a child window to its size hints.
-    wxOwnerDrawnComboBox::DoSetSize(x, y, width, skin->normal.middle.GetHeight(), sizeFlags);
+    wxOwnerDrawnComboBox::DoSetSize(x, y, width, skin_->normal.middle.GetHeight(), sizeFlags);
 }
 
 void ComboBox::DoSetPopupControl(wxComboPopup* requested)
 {
     if (!requested)
         requested = MakePopup();
-    popup = dynamic_cast<ComboBoxPopup*>(requested);
+    popup_ = dynamic_cast<ComboBoxPopup*>(requested);
     wxOwnerDrawnComboBox::DoSetPopupControl(requested);
 }
 
 ComboBoxPopup* ComboBox::MakePopup() const
 {
-    return new ComboBoxPopup(selectOnHover);
+    return new ComboBoxPopup(selectOnHover_);
 }
 
 bool ComboBox::IsHot() const
@@ -167,10 +167,10 @@ bool ComboBox::IsHot() const
 const ComboStatePieces& ComboBox::CurrentPieces() const
 {
     if (!IsEnabled())
-        return skin->normal;
+        return skin_->normal;
     if ((m_btnState & wxCONTROL_PRESSED) != 0 || !IsPopupWindowState(Hidden))
-        return skin->open;
-    return (m_btnState & wxCONTROL_CURRENT) != 0 ? skin->hover : skin->normal;
+        return skin_->open;
+    return (m_btnState & wxCONTROL_CURRENT) != 0 ? skin_->hover : skin_->normal;
 }
 
 const wxColour& ComboBox::RowColour(int item) const

@@ -28,7 +28,7 @@ public:
     bool IsItemSelectable(int n) const;
     // The widest item plus the arrow piece and padding: the width that shows every item.
     int GetWidestItemWidth() override;
-    const wxColour& GetColour(ComboColour role) const { return skin->colours[role]; }
+    const wxColour& GetColour(ComboColour role) const { return skin_->colours[role]; }
     // What the rounded corners of the closed control are filled with.
     wxColour GetParentBackgroundColour() const;
     // The line highlighted in the list, -1 for none.
@@ -83,12 +83,12 @@ private:
     void ForwardPaint(wxPaintEvent& event) { OnPaint(event); }
     void OnChar(wxKeyEvent& event);
 
-    const ComboBoxSkin* skin = nullptr;
-    bool sizeToWidest = true;
-    std::vector<std::uint16_t> enabled;
-    bool selectOnHover = true;
-    NotebookInterface* notebook = nullptr;
-    ComboBoxPopup* popup = nullptr;
+    const ComboBoxSkin* skin_ = nullptr;
+    bool sizeToWidest_ = true;
+    std::vector<std::uint16_t> enabled_;
+    bool selectOnHover_ = true;
+    NotebookInterface* notebook_ = nullptr;
+    ComboBoxPopup* popup_ = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(ComboBox);
     wxDECLARE_EVENT_TABLE();

@@ -37,7 +37,7 @@ wxEND_EVENT_TABLE()
     }
 } // namespace
 
-ComboBoxPopup::ComboBoxPopup(bool hoverSelects) : selectOnHover(hoverSelects) {}
+ComboBoxPopup::ComboBoxPopup(bool hoverSelects) : selectOnHover_(hoverSelects) {}
 
 ComboBox* ComboBoxPopup::GetComboBox() const
 {
@@ -123,8 +123,8 @@ void ComboBoxPopup::DismissAndCommit(bool acceptable)
         m_value = line; // items may share a text: keep the line that was picked
     }
     SendComboBoxEvent(line);
-    if (notebook)
-        notebook->SelectPage(line);
+    if (notebook_)
+        notebook_->SelectPage(line);
 }
 
 void ComboBoxPopup::OnLeftUp(wxMouseEvent&)
@@ -145,7 +145,7 @@ void ComboBoxPopup::OnMouseMove(wxMouseEvent& event)
         if (y + fromBottom >= 0)
         {
             wxVListBox::SetSelection(static_cast<int>(line));
-            if (selectOnHover)
+            if (selectOnHover_)
                 SendSelectionIfSelectable(static_cast<int>(line));
         }
         return;

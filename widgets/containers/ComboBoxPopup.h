@@ -13,7 +13,7 @@ class ComboBoxPopup : public wxVListBoxComboPopup
 public:
     explicit ComboBoxPopup(bool selectOnHover);
 
-    void SetNotebook(NotebookInterface* link) { notebook = link; }
+    void SetNotebook(NotebookInterface* link) { notebook_ = link; }
     // The highlighted line; the committed value is GetSelection().
     int GetCurrentLine() const;
 
@@ -38,8 +38,8 @@ private:
     void OnKey(wxKeyEvent& event);
     void OnChar(wxKeyEvent&) {}
 
-    NotebookInterface* notebook = nullptr;
-    bool selectOnHover;
+    NotebookInterface* notebook_ = nullptr;
+    bool selectOnHover_;
 
     wxDECLARE_EVENT_TABLE();
 };

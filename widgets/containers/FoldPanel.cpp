@@ -12,7 +12,7 @@
 
 FoldPanelContWin::FoldPanelContWin(FoldPanel* owner)
     : wxPanel(owner, wxID_ANY, wxPoint(0, 0), wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL, "panel"),
-      owner(owner)
+      owner_(owner)
 {
     SetBackgroundStyle(wxBG_STYLE_CUSTOM);
 }
@@ -23,7 +23,7 @@ bool FoldPanelContWin::Layout()
     if (!stack)
         return false;
     // One pixel per scroll unit.
-    int offset = owner->GetScrollPos(wxVERTICAL);
+    int offset = owner_->GetScrollPos(wxVERTICAL);
     const wxSize min = stack->GetMinSize();
     const wxSize size = GetSize();
     if (size.y >= min.y)
@@ -57,15 +57,15 @@ FoldPanel::FoldPanel(wxWindow* parent, int skinIndex, bool growing)
 bool FoldPanel::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                        const wxString& name, int skinIndex, bool growing)
 {
-    skin = skinIndex;
-    grow = growing;
+    skin_ = skinIndex;
+    grow_ = growing;
     if (!ScrollPanel::Create(parent, id, pos, size, style, name))
         return false;
     SetBackgroundStyle(wxBG_STYLE_CUSTOM);
-    contentWindow = new FoldPanelContWin(this);
-    stack = new wxBoxSizer(wxVERTICAL);
-    contentWindow->SetSizer(stack);
-    SetContent(contentWindow);
+    contentWindow_ = new FoldPanelContWin(this);
+    stack_ = new wxBoxSizer(wxVERTICAL);
+    contentWindow_->SetSizer(stack_);
+    SetContent(contentWindow_);
     SetBackgroundColour(palette::PanelFace);
     SetSizeHints(240, ScrollBarDark::GetMinLength(), -1, -1);
     return true;
@@ -77,8 +77,8 @@ void FoldPanel::AddArea(const wxString& caption, wxWindow* content, bool foldabl
     const wxImage* image = nullptr;
     if (captionImageXpm)
     {
-        captionImages.push_back(std::make_unique<wxImage>(captionImageXpm));
-        image = captionImages.back().get();
+        captionImages_.push_back(std::make_unique<wxImage>(captionImageXpm));
+        image = captionImages_.back().get();
     }
     AddAreaCommon(caption, content, foldable, 0, 0, 0, 0, extra, image, hideCaption);
 }
@@ -94,30 +94,30 @@ void FoldPanel::AddAreaCommon(const wxString& caption, wxWindow* content, bool f
                               int right, int bottom, wxWindow* extra, const wxImage* captionImage,
                               bool hideCaption)
 {
-    auto* area = new FoldPanelArea(contentWindow, content, top, left, right, bottom, skin);
+    auto* area = new FoldPanelArea(contentWindow_, content, top, left, right, bottom, skin_);
     // A fresh id that cannot collide with the program's fixed ids.
     const wxWindowID id = wxWindow::NewControlId();
-    auto* button = new FoldPanelButton(contentWindow, id, caption, area, foldable, skin, captionImage);
-    lastButton = button;
+    auto* button = new FoldPanelButton(contentWindow_, id, caption, area, foldable, skin_, captionImage);
+    lastButton_ = button;
     button->SetExpanded(1);
     Bind(wxEVT_BUTTON, &FoldPanel::OnCaptionClicked, this, id);
     if (hideCaption)
         button->Hide();
-    stack->Add(button, 0, wxEXPAND);
+    stack_->Add(button, 0, wxEXPAND);
     if (extra)
-        stack->Add(new FoldPanelArea(contentWindow, extra, top, left, right, bottom, skin), 0, wxEXPAND);
-    stack->Add(area, 0, wxEXPAND);
-    const wxSize min = stack->GetMinSize();
-    SetSizeHints(min.x + ScrollBarDark::GetDefaultWidth(), grow ? min.y : ScrollBarDark::GetMinLength(), -1,
+        stack_->Add(new FoldPanelArea(contentWindow_, extra, top, left, right, bottom, skin_), 0, wxEXPAND);
+    stack_->Add(area, 0, wxEXPAND);
+    const wxSize min = stack_->GetMinSize();
+    SetSizeHints(min.x + ScrollBarDark::GetDefaultWidth(), grow_ ? min.y : ScrollBarDark::GetMinLength(), -1,
                  -1);
-    contentWindow->SetVirtualSize(min);
+    contentWindow_->SetVirtualSize(min);
 }
 
 FoldPanelButton* FoldPanel::FindButton(wxWindow* content, bool nullMeansFirst) const
 {
-    if (!contentWindow)
+    if (!contentWindow_)
         return nullptr;
-    for (wxWindow* child : contentWindow->GetChildren())
+    for (wxWindow* child : contentWindow_->GetChildren())
     {
         auto* button = dynamic_cast<FoldPanelButton*>(child);
         if (!button)
@@ -154,8 +154,8 @@ void FoldPanel::Expand(wxWindow* content, bool expand)
 
 void FoldPanel::SetLabel(const wxString& text)
 {
-    if (lastButton)
-        lastButton->SetLabel(text);
+    if (lastButton_)
+        lastButton_->SetLabel(text);
 }
 
 void FoldPanel::SetValue(const wxString& key, std::int32_t type, const void*)
@@ -182,10 +182,10 @@ void FoldPanel::OnCaptionClicked(wxCommandEvent&)
 
 void FoldPanel::RefitAfterToggle()
 {
-    if (grow)
-        SetSizeHints(-1, stack->GetMinSize().y, -1, -1);
+    if (grow_)
+        SetSizeHints(-1, stack_->GetMinSize().y, -1, -1);
     Refit();
-    if (grow && GetParent())
+    if (grow_ && GetParent())
         GetParent()->Layout();
     wxCommandEvent event(wxEVT_BUTTON, GetId());
     event.SetString(wxString());
@@ -197,7 +197,7 @@ void FoldPanel::DoSetSize(int x, int y, int width, int height, int sizeFlags)
     const int before = GetSize().y;
     ScrollPanel::DoSetSize(x, y, width, height, sizeFlags);
     const int after = GetSize().y;
-    const int contentWidth = contentWindow ? contentWindow->GetSize().x : 0;
+    const int contentWidth = contentWindow_ ? contentWindow_->GetSize().x : 0;
     // The strip below the content ends in a one-pixel line at the bottom edge.
     if (after > before)
         RefreshRect(wxRect(0, before - 1, contentWidth, 1), false);
@@ -218,10 +218,10 @@ void FoldPanel::OnPaint(wxPaintEvent&)
 
 void FoldPanel::Draw(wxDC& dc) const
 {
-    if (!contentWindow)
+    if (!contentWindow_)
         return;
-    const int g = contentWindow->GetSize().y;
-    const int cw = contentWindow->GetSize().x;
+    const int g = contentWindow_->GetSize().y;
+    const int cw = contentWindow_->GetSize().x;
     const int h = GetSize().y;
     if (g >= h)
         return;

@@ -28,7 +28,7 @@ protected:
 private:
     void OnMouseWheel(wxMouseEvent& event) { event.Skip(); }
 
-    FoldPanel* owner;
+    FoldPanel* owner_;
 
     wxDECLARE_EVENT_TABLE();
 };
@@ -58,8 +58,8 @@ public:
     bool IsExpanded(wxWindow* content) const;
     void Expand(wxWindow* content, bool expand);
 
-    FoldPanelContWin* GetContentWindow() const { return contentWindow; }
-    wxBoxSizer* GetStack() const { return stack; }
+    FoldPanelContWin* GetContentWindow() const { return contentWindow_; }
+    wxBoxSizer* GetStack() const { return stack_; }
 
     void SetLabel(const wxString& text) override;
     // "UpdateVirtualSize" with an integer refits the panel; nothing else is taken.
@@ -81,12 +81,12 @@ private:
     void OnCaptionClicked(wxCommandEvent& event);
     void OnPaint(wxPaintEvent& event);
 
-    int skin = 0;
-    bool grow = false;
-    FoldPanelContWin* contentWindow = nullptr;
-    wxBoxSizer* stack = nullptr;
-    FoldPanelButton* lastButton = nullptr;
-    std::vector<std::unique_ptr<wxImage>> captionImages;
+    int skin_ = 0;
+    bool grow_ = false;
+    FoldPanelContWin* contentWindow_ = nullptr;
+    wxBoxSizer* stack_ = nullptr;
+    FoldPanelButton* lastButton_ = nullptr;
+    std::vector<std::unique_ptr<wxImage>> captionImages_;
 
     wxDECLARE_DYNAMIC_CLASS(FoldPanel);
     wxDECLARE_EVENT_TABLE();

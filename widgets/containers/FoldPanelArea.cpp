@@ -56,23 +56,23 @@ wxEND_EVENT_TABLE()
     FoldPanelArea::FoldPanelArea(wxWindow* parent, wxWindow* window, int top, int left, int right, int bottom,
                                  int)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL, "panel"),
-      content(window)
+      content_(window)
 {
     SetBackgroundStyle(wxBG_STYLE_CUSTOM);
     SetBackgroundColour(palette::FoldAreaFace);
-    if (content)
-        content->Reparent(this);
-    SetMarginSizer(this, content, top, left, right, bottom);
+    if (content_)
+        content_->Reparent(this);
+    SetMarginSizer(this, content_, top, left, right, bottom);
 }
 
 bool FoldPanelArea::AcceptsFocus() const
 {
-    return content && content->AcceptsFocus();
+    return content_ && content_->AcceptsFocus();
 }
 
 bool FoldPanelArea::AcceptsFocusFromKeyboard() const
 {
-    return content && content->AcceptsFocusFromKeyboard();
+    return content_ && content_->AcceptsFocusFromKeyboard();
 }
 
 void FoldPanelArea::DoSetSize(int x, int y, int width, int height, int sizeFlags)

@@ -10,7 +10,7 @@ public:
     // Skin 0 is the dark look, the only one there is.
     FoldPanelArea(wxWindow* parent, wxWindow* content, int top, int left, int right, int bottom, int skin);
 
-    wxWindow* GetContent() const { return content; }
+    wxWindow* GetContent() const { return content_; }
     bool AcceptsFocus() const override;
     bool AcceptsFocusFromKeyboard() const override;
 
@@ -24,7 +24,7 @@ private:
     void OnEraseBackground(wxEraseEvent&) {}
     void OnMouseWheel(wxMouseEvent& event) { event.Skip(); }
 
-    wxWindow* content = nullptr;
+    wxWindow* content_ = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(FoldPanelArea);
     wxDECLARE_EVENT_TABLE();

@@ -27,13 +27,13 @@ wxEND_EVENT_TABLE()
 
 FoldPanelButton::FoldPanelButton(wxWindow* parent, wxWindowID id, const wxString& caption,
                                  wxWindow* areaWindow, bool canFold, int, const wxImage* image)
-    : label(caption), area(areaWindow), foldable(canFold), captionImage(image)
+    : label_(caption), area_(areaWindow), foldable_(canFold), captionImage_(image)
 {
     Create(parent, id, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, wxDefaultValidator, "FPBtn");
     SetBackgroundStyle(wxBG_STYLE_CUSTOM);
-    textItem =
+    textItem_ =
         std::make_unique<IconItem>(caption, palette::FoldCaptionText, GetFont(), false, 10.5, 4, 5, 6, false);
-    captionBitmap = textItem->GetBitmap();
+    captionBitmap_ = textItem_->GetBitmap();
     UpdateRects();
 }
 
@@ -41,28 +41,28 @@ FoldPanelButton::~FoldPanelButton() = default;
 
 void FoldPanelButton::SetExpanded(int value)
 {
-    if (value == expanded)
+    if (value == expanded_)
         return;
-    expanded = value;
-    if (area)
-        area->Show(value != 0);
-    RefreshRect(arrowRect, true);
+    expanded_ = value;
+    if (area_)
+        area_->Show(value != 0);
+    RefreshRect(arrowRect_, true);
 }
 
 void FoldPanelButton::SetLabel(const wxString& text)
 {
-    label = text;
-    if (textItem)
+    label_ = text;
+    if (textItem_)
     {
-        textItem->SetText(text);
-        captionBitmap = textItem->GetBitmap();
+        textItem_->SetText(text);
+        captionBitmap_ = textItem_->GetBitmap();
     }
     Refresh();
 }
 
 wxSize FoldPanelButton::DoGetBestSize() const
 {
-    return captionBitmap.IsOk() ? wxSize(captionBitmap.GetWidth() + 4, 21) : wxSize(10, 10);
+    return captionBitmap_.IsOk() ? wxSize(captionBitmap_.GetWidth() + 4, 21) : wxSize(10, 10);
 }
 
 void FoldPanelButton::DoSetSize(int x, int y, int width, int height, int sizeFlags)
@@ -79,23 +79,23 @@ void FoldPanelButton::DoSetSize(int x, int y, int width, int height, int sizeFla
 void FoldPanelButton::UpdateRects()
 {
     const int height = GetSize().y;
-    arrowRect = wxRect(4, (height - kArrowSize + 1) / 2, foldable ? kArrowSize : 1, kArrowSize);
+    arrowRect_ = wxRect(4, (height - kArrowSize + 1) / 2, foldable_ ? kArrowSize : 1, kArrowSize);
 }
 
 void FoldPanelButton::OnMouse(wxMouseEvent& event)
 {
-    if (event.LeftDown() && !pressed)
+    if (event.LeftDown() && !pressed_)
     {
         CaptureMouse();
-        pressed = true;
+        pressed_ = true;
         event.Skip();
     }
-    else if (event.LeftUp() && pressed)
+    else if (event.LeftUp() && pressed_)
     {
         if (HasCapture())
             ReleaseMouse();
-        pressed = false;
-        if (wxRect(GetClientSize()).Contains(event.GetPosition()) && foldable)
+        pressed_ = false;
+        if (wxRect(GetClientSize()).Contains(event.GetPosition()) && foldable_)
         {
             Toggle();
             wxCommandEvent click(wxEVT_BUTTON, GetId());
@@ -109,7 +109,7 @@ void FoldPanelButton::OnMouse(wxMouseEvent& event)
 
 void FoldPanelButton::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
 {
-    pressed = false;
+    pressed_ = false;
 }
 
 void FoldPanelButton::OnPaint(wxPaintEvent&)
@@ -124,10 +124,10 @@ void FoldPanelButton::Draw(wxDC& dc) const
     const int w = size.x;
     const int h = size.y;
     dc.SetPen(*wxTRANSPARENT_PEN);
-    if (captionImage && captionImage->IsOk())
+    if (captionImage_ && captionImage_->IsOk())
     {
         FillRect(dc, palette::PanelShadow, 0, 0, w, h);
-        StretchRows(dc, *captionImage, 0, 0, w - 1);
+        StretchRows(dc, *captionImage_, 0, 0, w - 1);
     }
     else
     {
@@ -136,23 +136,23 @@ void FoldPanelButton::Draw(wxDC& dc) const
         FillRect(dc, palette::PanelRightEdge, w - 1, 0, 1, h);
     }
 
-    const int l = arrowRect.GetLeft();
-    const int t = arrowRect.GetTop();
-    const int r = arrowRect.GetRight();
-    const int b = arrowRect.GetBottom();
-    if (foldable)
+    const int l = arrowRect_.GetLeft();
+    const int t = arrowRect_.GetTop();
+    const int r = arrowRect_.GetRight();
+    const int b = arrowRect_.GetBottom();
+    if (foldable_)
     {
-        const int aw = arrowRect.width;
-        const int ah = arrowRect.height;
+        const int aw = arrowRect_.width;
+        const int ah = arrowRect_.height;
         // Right while folded, down while open.
         const wxPoint collapsed[] = {{r - ah / 2, t}, {r, t + ah / 2}, {r - ah / 2, b}};
         const wxPoint open[] = {{l, b - aw / 2}, {r, b - aw / 2}, {l + aw / 2, b}};
         dc.SetBrush(wxBrush(palette::FoldArrow));
-        dc.DrawPolygon(3, expanded ? open : collapsed, 0, 0, wxODDEVEN_RULE);
+        dc.DrawPolygon(3, expanded_ ? open : collapsed, 0, 0, wxODDEVEN_RULE);
     }
-    if (captionBitmap.IsOk())
+    if (captionBitmap_.IsOk())
     {
-        const int ch = captionBitmap.GetHeight();
-        dc.DrawBitmap(captionBitmap, r + ch / 2, (h - ch) / 2, true);
+        const int ch = captionBitmap_.GetHeight();
+        dc.DrawBitmap(captionBitmap_, r + ch / 2, (h - ch) / 2, true);
     }
 }

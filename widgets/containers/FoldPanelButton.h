@@ -21,10 +21,10 @@ public:
     ~FoldPanelButton() override;
 
     void SetExpanded(int value);
-    void Toggle() { SetExpanded(expanded ? 0 : 1); }
-    bool IsExpanded() const { return area && area->IsShown(); }
-    wxWindow* GetArea() const { return area; }
-    const wxBitmap& GetCaptionBitmap() const { return captionBitmap; }
+    void Toggle() { SetExpanded(expanded_ ? 0 : 1); }
+    bool IsExpanded() const { return area_ && area_->IsShown(); }
+    wxWindow* GetArea() const { return area_; }
+    const wxBitmap& GetCaptionBitmap() const { return captionBitmap_; }
 
     void SetLabel(const wxString& text) override;
     bool AcceptsFocus() const override { return false; }
@@ -42,15 +42,15 @@ private:
     void OnMouse(wxMouseEvent& event);
     void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
 
-    std::unique_ptr<IconItem> textItem;
-    wxBitmap captionBitmap;
-    wxString label;
-    bool pressed = false;
-    wxRect arrowRect;
-    int expanded = 0;
-    wxWindow* area = nullptr;
-    bool foldable = false;
-    const wxImage* captionImage = nullptr;
+    std::unique_ptr<IconItem> textItem_;
+    wxBitmap captionBitmap_;
+    wxString label_;
+    bool pressed_ = false;
+    wxRect arrowRect_;
+    int expanded_ = 0;
+    wxWindow* area_ = nullptr;
+    bool foldable_ = false;
+    const wxImage* captionImage_ = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(FoldPanelButton);
     wxDECLARE_EVENT_TABLE();

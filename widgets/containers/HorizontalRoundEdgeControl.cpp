@@ -42,7 +42,7 @@ wxEND_EVENT_TABLE()
 
     HorizontalRoundEdgeControl::HorizontalRoundEdgeControl(wxWindow* parent, wxWindowID id,
                                                            const wxPoint& pos, const wxSize& size, long style)
-    : stripHeight(Skin().leftCap.GetHeight() + Skin().leftFoot.GetHeight() + 2)
+    : stripHeight_(Skin().leftCap.GetHeight() + Skin().leftFoot.GetHeight() + 2)
 {
     Create(parent, id, pos, size, style | wxBORDER_NONE, wxDefaultValidator, "control");
     LayoutTabs();
@@ -55,9 +55,9 @@ void HorizontalRoundEdgeControl::AppendTab(const wxString& label, bool select)
     auto tab = std::make_unique<TabItem>(label);
     const int index = GetTabCount();
     RenderTabLabel(*tab);
-    tabs.push_back(std::move(tab));
+    tabs_.push_back(std::move(tab));
     LayoutTabs();
-    RefreshRect(stripRect, true);
+    RefreshRect(stripRect_, true);
     if (select)
         SelectTabAndPage(index);
 }
@@ -70,20 +70,20 @@ void HorizontalRoundEdgeControl::AddTab(const wxString& label)
 void HorizontalRoundEdgeControl::SelectTabAndPage(int index)
 {
     SelectTab(index);
-    if (container)
-        container->SelectPage(index);
+    if (container_)
+        container_->SelectPage(index);
 }
 
 void HorizontalRoundEdgeControl::SelectTab(int index)
 {
-    if (index == selected || index < 0 || index >= GetTabCount())
+    if (index == selected_ || index < 0 || index >= GetTabCount())
         return;
-    const int old = selected;
+    const int old = selected_;
     if (old >= 0)
-        RefreshRect(tabs[old]->GetRect().Inflate(2, 0), false);
-    selected = index;
+        RefreshRect(tabs_[old]->GetRect().Inflate(2, 0), false);
+    selected_ = index;
     LayoutTabs();
-    RefreshRect(tabs[index]->GetRect().Inflate(2, 0), false);
+    RefreshRect(tabs_[index]->GetRect().Inflate(2, 0), false);
     if (old >= 0)
     {
         wxCommandEvent event(wxEVT_CHOICE, GetId());
@@ -101,12 +101,12 @@ void HorizontalRoundEdgeControl::RenderTabLabel(TabItem& tab) const
 void HorizontalRoundEdgeControl::LayoutTabs()
 {
     std::vector<int> widths;
-    for (const auto& tab : tabs)
+    for (const auto& tab : tabs_)
         widths.push_back(tab->GetBitmap().IsOk() ? tab->GetBitmap().GetWidth() : 0);
-    const TabStripLayout layout = LayoutTabStrip(GetClientSize().x, stripHeight, widths, selected);
-    stripRect = layout.stripRect;
-    for (size_t i = 0; i < tabs.size(); ++i)
-        tabs[i]->SetRect(layout.tabRects[i]);
+    const TabStripLayout layout = LayoutTabStrip(GetClientSize().x, stripHeight_, widths, selected_);
+    stripRect_ = layout.stripRect;
+    for (size_t i = 0; i < tabs_.size(); ++i)
+        tabs_[i]->SetRect(layout.tabRects[i]);
 }
 
 wxColour HorizontalRoundEdgeControl::GetParentBackgroundColour() const
@@ -117,7 +117,7 @@ wxColour HorizontalRoundEdgeControl::GetParentBackgroundColour() const
 wxSize HorizontalRoundEdgeControl::DoGetBestSize() const
 {
     // Narrower than its insets the strip has no room for tabs, not a negative width.
-    return wxSize(std::max(0, stripRect.width), stripRect.height);
+    return wxSize(std::max(0, stripRect_.width), stripRect_.height);
 }
 
 void HorizontalRoundEdgeControl::DoSetSize(int x, int y, int width, int height, int sizeFlags)
@@ -133,19 +133,19 @@ void HorizontalRoundEdgeControl::DoSetSize(int x, int y, int width, int height, 
 
 void HorizontalRoundEdgeControl::UpdateHover(const wxPoint& point)
 {
-    if (!stripRect.Contains(point))
+    if (!stripRect_.Contains(point))
     {
-        hover = -1;
+        hover_ = -1;
         return;
     }
-    if (hover >= 0 && hover < GetTabCount() && tabs[hover]->GetRect().Contains(point))
+    if (hover_ >= 0 && hover_ < GetTabCount() && tabs_[hover_]->GetRect().Contains(point))
         return;
-    hover = -1;
+    hover_ = -1;
     for (int i = 0; i < GetTabCount(); ++i)
     {
-        if (tabs[i]->GetRect().Contains(point))
+        if (tabs_[i]->GetRect().Contains(point))
         {
-            hover = i;
+            hover_ = i;
             return;
         }
     }
@@ -154,40 +154,40 @@ void HorizontalRoundEdgeControl::UpdateHover(const wxPoint& point)
 void HorizontalRoundEdgeControl::OnMouse(wxMouseEvent& event)
 {
     const wxPoint point = event.GetPosition();
-    const int hoverBefore = hover;
-    if ((event.LeftDown() && !pressed) || (event.LeftUp() && pressed) || event.Moving() || event.Dragging())
+    const int hoverBefore = hover_;
+    if ((event.LeftDown() && !pressed_) || (event.LeftUp() && pressed_) || event.Moving() || event.Dragging())
         UpdateHover(point);
 
-    if (event.LeftDown() && !pressed)
+    if (event.LeftDown() && !pressed_)
     {
-        if (hover >= 0)
+        if (hover_ >= 0)
         {
             CaptureMouse();
-            pressed = true;
-            pressedIndex = hover;
-            RefreshRect(stripRect, false);
+            pressed_ = true;
+            pressedIndex_ = hover_;
+            RefreshRect(stripRect_, false);
         }
         event.Skip();
     }
-    else if (event.LeftUp() && pressed)
+    else if (event.LeftUp() && pressed_)
     {
         if (HasCapture())
             ReleaseMouse();
-        pressed = false;
+        pressed_ = false;
         // Down and up on the same tab picks it.
-        if (hover >= 0 && hover == pressedIndex)
-            SelectTabAndPage(hover);
-        RefreshRect(stripRect, false);
+        if (hover_ >= 0 && hover_ == pressedIndex_)
+            SelectTabAndPage(hover_);
+        RefreshRect(stripRect_, false);
     }
     else if (event.Moving() || event.Dragging())
     {
-        if (hover != hoverBefore)
-            RefreshRect(stripRect, false);
+        if (hover_ != hoverBefore)
+            RefreshRect(stripRect_, false);
     }
     else if (event.Leaving())
     {
-        hover = -1;
-        RefreshRect(stripRect, false);
+        hover_ = -1;
+        RefreshRect(stripRect_, false);
     }
     else
         event.Skip();
@@ -195,7 +195,7 @@ void HorizontalRoundEdgeControl::OnMouse(wxMouseEvent& event)
 
 void HorizontalRoundEdgeControl::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
 {
-    pressed = false;
+    pressed_ = false;
 }
 
 void HorizontalRoundEdgeControl::OnPaint(wxPaintEvent&)
@@ -208,7 +208,7 @@ void HorizontalRoundEdgeControl::Draw(wxDC& dc) const
 {
     const TabSkin& skin = Skin();
     const wxSize client = GetClientSize();
-    const int h = stripHeight;
+    const int h = stripHeight_;
     dc.SetPen(*wxTRANSPARENT_PEN);
     FillRect(dc, GetParentBackgroundColour(), 0, 0, client.x, h - 2);
     FillRect(dc, palette::TabRowLine, 0, h - 2, client.x, 1);
@@ -219,18 +219,18 @@ void HorizontalRoundEdgeControl::Draw(wxDC& dc) const
     const int rw = skin.rightCap.GetWidth();
     for (int i = 0; i < GetTabCount(); ++i)
     {
-        const wxRect& r = tabs[i]->GetRect();
+        const wxRect& r = tabs_[i]->GetRect();
         FillRect(dc, palette::TabTopLine, r.x + lw, r.y, r.width - lw - rw, 1);
         FillRect(dc, palette::TabFace, r.x + lw, r.y + 1, r.width - lw - rw, r.height - 1);
         dc.DrawBitmap(skin.leftCap, r.x, r.y, true);
         dc.DrawBitmap(skin.rightCap, r.x + r.width - rw, r.y, true);
-        if (i == selected)
+        if (i == selected_)
         {
             dc.DrawBitmap(skin.leftFoot, r.x + lw - skin.leftFoot.GetWidth(), r.y + skin.leftCap.GetHeight(),
                           true);
             dc.DrawBitmap(skin.rightFoot, r.x + r.width - rw, r.y + skin.rightCap.GetHeight(), true);
         }
-        if (tabs[i]->GetBitmap().IsOk())
-            dc.DrawBitmap(tabs[i]->GetBitmap(), r.x + 4, r.y + 6, true);
+        if (tabs_[i]->GetBitmap().IsOk())
+            dc.DrawBitmap(tabs_[i]->GetBitmap(), r.x + 4, r.y + 6, true);
     }
 }

@@ -20,13 +20,13 @@ public:
 
     void AppendTab(const wxString& label, bool select);
     void SelectTabAndPage(int index);
-    int GetSelection() const { return selected; }
-    int GetTabCount() const { return static_cast<int>(tabs.size()); }
-    const TabItem& GetTab(int index) const { return *tabs.at(index); }
+    int GetSelection() const { return selected_; }
+    int GetTabCount() const { return static_cast<int>(tabs_.size()); }
+    const TabItem& GetTab(int index) const { return *tabs_.at(index); }
 
     void SelectTab(int index) override;
     void AddTab(const wxString& label) override;
-    void SetNotebook(NotebookInterface* notebook) override { container = notebook; }
+    void SetNotebook(NotebookInterface* notebook) override { container_ = notebook; }
 
     // What the strip's margin above the tabs is filled with.
     wxColour GetParentBackgroundColour() const;
@@ -46,14 +46,14 @@ private:
     void OnMouse(wxMouseEvent& event);
     void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
 
-    std::vector<std::unique_ptr<TabItem>> tabs;
-    wxRect stripRect;
-    int selected = -1;
-    int hover = -1;
-    int stripHeight = 0;
-    int pressedIndex = -1;
-    bool pressed = false;
-    NotebookInterface* container = nullptr;
+    std::vector<std::unique_ptr<TabItem>> tabs_;
+    wxRect stripRect_;
+    int selected_ = -1;
+    int hover_ = -1;
+    int stripHeight_ = 0;
+    int pressedIndex_ = -1;
+    bool pressed_ = false;
+    NotebookInterface* container_ = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

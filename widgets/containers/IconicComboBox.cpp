@@ -25,11 +25,11 @@ IconicComboBox::IconicComboBox(wxWindow* parent, wxWindowID id, const wxString& 
 
 void IconicComboBox::InitHighlightSkin()
 {
-    MakeAlphaBitmap(leftCap, iconic_highlight_cap_left_1x18_xpm, 1.0);
-    MakeAlphaBitmap(rightCap, iconic_highlight_cap_right_1x18_xpm, 1.0);
-    gradient = wxImage(iconic_highlight_gradient_1x18_xpm);
-    MakeAlphaBitmap(marker, iconic_marker_5x5_xpm, 1.0);
-    MakeAlphaBitmap(highlightedMarker, iconic_marker_highlight_5x6_xpm, 1.0);
+    MakeAlphaBitmap(leftCap_, iconic_highlight_cap_left_1x18_xpm, 1.0);
+    MakeAlphaBitmap(rightCap_, iconic_highlight_cap_right_1x18_xpm, 1.0);
+    gradient_ = wxImage(iconic_highlight_gradient_1x18_xpm);
+    MakeAlphaBitmap(marker_, iconic_marker_5x5_xpm, 1.0);
+    MakeAlphaBitmap(highlightedMarker_, iconic_marker_highlight_5x6_xpm, 1.0);
 }
 
 ComboBoxPopup* IconicComboBox::MakePopup() const
@@ -97,7 +97,7 @@ void IconicComboBox::OnPaint(wxPaintEvent&)
 
 wxCoord IconicComboBox::OnMeasureItem(size_t item) const
 {
-    const int base = std::max(GetCharHeight() + 5, gradient.GetHeight());
+    const int base = std::max(GetCharHeight() + 5, gradient_.GetHeight());
     const int count = static_cast<int>(GetCount());
     if (count == 1 || item == 0)
         return base + 10;
@@ -119,10 +119,10 @@ void IconicComboBox::OnDrawBackground(wxDC& dc, const wxRect& rect, int item, in
     if (item == GetCurrentLine() && !text.empty() && text.find('@') == wxString::npos)
     {
         // The bar is as tall as its gradient from the top of the row, whatever the row's height.
-        const int capWidth = leftCap.GetWidth();
-        dc.DrawBitmap(leftCap, f.x + 2, f.y, true);
-        dc.DrawBitmap(rightCap, rows.r.GetRight() - rightCap.GetWidth(), f.y, true);
-        StretchRows(dc, gradient, f.x + 2 + capWidth, f.y, rows.r.GetRight() - (f.x + 2) - 2 * capWidth);
+        const int capWidth = leftCap_.GetWidth();
+        dc.DrawBitmap(leftCap_, f.x + 2, f.y, true);
+        dc.DrawBitmap(rightCap_, rows.r.GetRight() - rightCap_.GetWidth(), f.y, true);
+        StretchRows(dc, gradient_, f.x + 2 + capWidth, f.y, rows.r.GetRight() - (f.x + 2) - 2 * capWidth);
     }
     DrawRowFrame(dc, rows.r, item);
 }
@@ -147,7 +147,7 @@ void IconicComboBox::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flag
     dc.DrawText(text, rect.x + 15, top);
     if (item == GetSelection())
     {
-        const wxBitmap& dot = item == GetCurrentLine() ? highlightedMarker : marker;
+        const wxBitmap& dot = item == GetCurrentLine() ? highlightedMarker_ : marker_;
         // A one-space item keeps its dot clear of the row's left edge.
         const int centre = text == " " ? 19 : 7;
         dc.DrawBitmap(dot, rect.x + centre - dot.GetWidth() / 2, top + charHeight / 2 - dot.GetHeight() / 2,

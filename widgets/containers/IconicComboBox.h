@@ -38,9 +38,9 @@ private:
     void InitHighlightSkin();
     void Refill(const wxArrayString& items);
 
-    wxBitmap leftCap;
-    wxImage gradient;
-    wxBitmap rightCap;
-    wxBitmap marker;
-    wxBitmap highlightedMarker;
+    wxBitmap leftCap_;
+    wxImage gradient_;
+    wxBitmap rightCap_;
+    wxBitmap marker_;
+    wxBitmap highlightedMarker_;
 };

@@ -17,10 +17,10 @@ bool Notebook::Create(wxWindow* parent, NotebookControlInterface* control, wxWin
         throw std::invalid_argument("a notebook needs a page selector");
     if (!wxPanel::Create(parent, id, pos, size, style, name))
         return false;
-    tabControl = control;
-    sizer = new wxBoxSizer(wxVERTICAL);
-    tabControl->SetNotebook(this);
-    SetSizer(sizer);
+    tabControl_ = control;
+    sizer_ = new wxBoxSizer(wxVERTICAL);
+    tabControl_->SetNotebook(this);
+    SetSizer(sizer_);
     return true;
 }
 
@@ -35,11 +35,11 @@ void Notebook::AddPage(wxWindow* page, const wxString& label, bool select)
 {
     const int index = GetPageCount();
     wxWindow* window = AdoptPage(page);
-    pages.push_back(window);
-    tabControl->AddTab(label);
+    pages_.push_back(window);
+    tabControl_->AddTab(label);
     if (!select)
         window->Hide();
-    sizer->Add(window, 0, wxEXPAND);
+    sizer_->Add(window, 0, wxEXPAND);
     if (select)
         SetSelection(index);
 }
@@ -47,28 +47,28 @@ void Notebook::AddPage(wxWindow* page, const wxString& label, bool select)
 void Notebook::SetSelection(int index)
 {
     SelectPage(index);
-    tabControl->SelectTab(current);
+    tabControl_->SelectTab(current_);
 }
 
 void Notebook::SelectPage(int index)
 {
-    if (index == current || index < 0 || index >= GetPageCount())
+    if (index == current_ || index < 0 || index >= GetPageCount())
         return;
-    const int old = current;
+    const int old = current_;
     if (old >= 0)
     {
         if (!SendPageEvent(wxEVT_NOTEBOOK_PAGE_CHANGING, index, old))
         {
-            tabControl->SelectTab(old);
+            tabControl_->SelectTab(old);
             return;
         }
-        pages[old]->Hide();
+        pages_[old]->Hide();
     }
-    current = index;
-    pages[index]->Show();
+    current_ = index;
+    pages_[index]->Show();
     Layout();
     if (old >= 0)
-        SendPageEvent(wxEVT_NOTEBOOK_PAGE_CHANGED, current, old);
+        SendPageEvent(wxEVT_NOTEBOOK_PAGE_CHANGED, current_, old);
 }
 
 bool Notebook::SendPageEvent(wxEventType type, int selection, int oldSelection)

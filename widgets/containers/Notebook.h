@@ -25,8 +25,8 @@ public:
     void AddPage(wxWindow* page, const wxString& label, bool select);
     // Shows page `index` and tells the selector the page actually shown, also after a veto.
     void SetSelection(int index);
-    int GetSelection() const { return current; }
-    int GetPageCount() const { return static_cast<int>(pages.size()); }
+    int GetSelection() const { return current_; }
+    int GetPageCount() const { return static_cast<int>(pages_.size()); }
 
     void SelectPage(int index) override;
 
@@ -36,8 +36,8 @@ protected:
 private:
     bool SendPageEvent(wxEventType type, int selection, int oldSelection);
 
-    std::vector<wxWindow*> pages;
-    wxBoxSizer* sizer = nullptr;
-    NotebookControlInterface* tabControl = nullptr;
-    int current = -1;
+    std::vector<wxWindow*> pages_;
+    wxBoxSizer* sizer_ = nullptr;
+    NotebookControlInterface* tabControl_ = nullptr;
+    int current_ = -1;
 };

@@ -10,24 +10,24 @@ RoundEdgeNotebookPanel::RoundEdgeNotebookPanel(wxWindow* parent, wxWindowID id, 
               "panel")
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    strip = new HorizontalRoundEdgeControl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
-    notebook = new RoundEdgeNotebook(this, strip, id);
-    sizer->Add(strip, 0, wxEXPAND);
-    sizer->Add(notebook, 1, wxEXPAND);
+    strip_ = new HorizontalRoundEdgeControl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
+    notebook_ = new RoundEdgeNotebook(this, strip_, id);
+    sizer->Add(strip_, 0, wxEXPAND);
+    sizer->Add(notebook_, 1, wxEXPAND);
     SetSizer(sizer);
 }
 
 void RoundEdgeNotebookPanel::AddPage(wxWindow* page, const wxString& label, bool select)
 {
-    notebook->AddPage(page, label, select);
+    notebook_->AddPage(page, label, select);
 }
 
 void RoundEdgeNotebookPanel::SetSelection(int index)
 {
-    notebook->SetSelection(index);
+    notebook_->SetSelection(index);
 }
 
 void RoundEdgeNotebookPanel::LayoutNotebook()
 {
-    notebook->Layout();
+    notebook_->Layout();
 }

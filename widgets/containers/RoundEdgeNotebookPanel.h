@@ -16,10 +16,10 @@ public:
     void SetSelection(int index);
     void LayoutNotebook();
 
-    RoundEdgeNotebook* GetNotebook() const { return notebook; }
-    HorizontalRoundEdgeControl* GetTabStrip() const { return strip; }
+    RoundEdgeNotebook* GetNotebook() const { return notebook_; }
+    HorizontalRoundEdgeControl* GetTabStrip() const { return strip_; }
 
 private:
-    HorizontalRoundEdgeControl* strip = nullptr;
-    RoundEdgeNotebook* notebook = nullptr;
+    HorizontalRoundEdgeControl* strip_ = nullptr;
+    RoundEdgeNotebook* notebook_ = nullptr;
 };

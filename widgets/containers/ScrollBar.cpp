@@ -17,7 +17,7 @@ wxEND_EVENT_TABLE()
     // clang-format on
 
     ScrollBar::ScrollBar(const ScrollBarSkin& skin)
-    : skin(skin)
+    : skin_(skin)
 {
 }
 
@@ -26,25 +26,25 @@ bool ScrollBar::Create(wxWindow* parent, wxWindowID id, int initialRange, int in
 {
     if (!wxControl::Create(parent, id, pos, size, wxNO_BORDER, wxDefaultValidator, "control"))
         return false;
-    const int width = skin.trackMiddle[0].GetWidth();
+    const int width = skin_.trackMiddle[0].GetWidth();
     const ScrollBarMetrics metrics = Metrics();
     const int minHeight = std::max(metrics.topMargin + metrics.minThumb + metrics.bottomMargin,
-                                   skin.trackTop[0].GetHeight() + skin.trackBottom[0].GetHeight());
+                                   skin_.trackTop[0].GetHeight() + skin_.trackBottom[0].GetHeight());
     SetSizeHints(width, minHeight, width, -1);
-    SetBackgroundColour(PixelColour(skin.trackMiddle[0], width / 2, 0));
-    range = initialRange;
-    visible = initialVisible;
+    SetBackgroundColour(PixelColour(skin_.trackMiddle[0], width / 2, 0));
+    range_ = initialRange;
+    visible_ = initialVisible;
     UpdateThumb();
     return true;
 }
 
 void ScrollBar::SetScrollbar(int newPosition, int newVisible, int newRange, bool refresh)
 {
-    if (newPosition == position && newVisible == visible && newRange == range)
+    if (newPosition == position_ && newVisible == visible_ && newRange == range_)
         return;
-    position = newPosition;
-    visible = newVisible;
-    range = newRange;
+    position_ = newPosition;
+    visible_ = newVisible;
+    range_ = newRange;
     UpdateThumb();
     if (refresh)
         Refresh(false);
@@ -52,9 +52,9 @@ void ScrollBar::SetScrollbar(int newPosition, int newVisible, int newRange, bool
 
 void ScrollBar::SetThumbPosition(int newPosition, bool refresh)
 {
-    if (newPosition == position)
+    if (newPosition == position_)
         return;
-    position = newPosition;
+    position_ = newPosition;
     UpdateThumb();
     if (refresh)
         Refresh(false);
@@ -73,13 +73,14 @@ void ScrollBar::DoSetSize(int x, int y, int width, int height, int sizeFlags)
 
 ScrollBarMetrics ScrollBar::Metrics() const
 {
-    return {skin.topMargin, skin.bottomMargin,
-            skin.thumbTop[0].GetHeight() + skin.thumbGrip[0].GetHeight() + skin.thumbBottom[0].GetHeight()};
+    return {skin_.topMargin, skin_.bottomMargin,
+            skin_.thumbTop[0].GetHeight() + skin_.thumbGrip[0].GetHeight() +
+                skin_.thumbBottom[0].GetHeight()};
 }
 
 void ScrollBar::UpdateThumb()
 {
-    thumb = ComputeScrollThumb(Metrics(), GetSize().y, range, visible, position);
+    thumb_ = ComputeScrollThumb(Metrics(), GetSize().y, range_, visible_, position_);
 }
 
 ScrollBar::Part ScrollBar::HitPart(const wxPoint& point) const
@@ -88,19 +89,19 @@ ScrollBar::Part ScrollBar::HitPart(const wxPoint& point) const
     if (!wxRect(size).Contains(point))
         return Outside;
     const bool inColumn =
-        point.x >= skin.thumbInset && point.x < skin.thumbInset + skin.thumbMiddle[0].GetWidth();
-    if (inColumn && point.y >= thumb.thumbPos && point.y < thumb.thumbPos + thumb.thumbLength)
+        point.x >= skin_.thumbInset && point.x < skin_.thumbInset + skin_.thumbMiddle[0].GetWidth();
+    if (inColumn && point.y >= thumb_.thumbPos && point.y < thumb_.thumbPos + thumb_.thumbLength)
         return Thumb;
-    if (inColumn && point.y >= skin.topMargin && point.y < size.y - skin.bottomMargin)
+    if (inColumn && point.y >= skin_.topMargin && point.y < size.y - skin_.bottomMargin)
         return Track;
     return Bar;
 }
 
 void ScrollBar::SetThumbState(int state)
 {
-    if (state == thumbState)
+    if (state == thumbState_)
         return;
-    thumbState = state;
+    thumbState_ = state;
     Refresh(false);
 }
 
@@ -111,12 +112,12 @@ void ScrollBar::UpdateHover(const wxPoint& point)
 
 void ScrollBar::MoveThumb(int thumbPos, wxEventType type)
 {
-    const int clamped = ClampThumb(thumb, thumbPos);
-    if (clamped == thumb.thumbPos)
+    const int clamped = ClampThumb(thumb_, thumbPos);
+    if (clamped == thumb_.thumbPos)
         return;
-    thumb.thumbPos = clamped;
-    position = PositionFromThumb(thumb, clamped);
-    wxScrollWinEvent event(type, position, wxVERTICAL);
+    thumb_.thumbPos = clamped;
+    position_ = PositionFromThumb(thumb_, clamped);
+    wxScrollWinEvent event(type, position_, wxVERTICAL);
     GetParent()->GetEventHandler()->ProcessEvent(event);
     Refresh(false);
 }
@@ -124,46 +125,46 @@ void ScrollBar::MoveThumb(int thumbPos, wxEventType type)
 void ScrollBar::OnMouse(wxMouseEvent& event)
 {
     const wxPoint point = event.GetPosition();
-    if ((event.LeftDown() || event.LeftDClick()) && !pressed)
+    if ((event.LeftDown() || event.LeftDClick()) && !pressed_)
     {
         CaptureMouse();
-        pressed = true;
-        pressPoint = point;
-        pressPart = HitPart(point);
-        if (pressPart == Thumb)
+        pressed_ = true;
+        pressPoint_ = point;
+        pressPart_ = HitPart(point);
+        if (pressPart_ == Thumb)
         {
-            thumbPosAtPress = thumb.thumbPos;
-            thumbState = 2;
+            thumbPosAtPress_ = thumb_.thumbPos;
+            thumbState_ = 2;
             Refresh(false);
         }
-        else if (pressPart == Track)
+        else if (pressPart_ == Track)
             // A track click centres the thumb on the click point; there is no page step.
-            MoveThumb(point.y - thumb.thumbLength / 2, wxEVT_SCROLLWIN_THUMBRELEASE);
+            MoveThumb(point.y - thumb_.thumbLength / 2, wxEVT_SCROLLWIN_THUMBRELEASE);
         event.Skip();
     }
-    else if (event.LeftUp() && pressed)
+    else if (event.LeftUp() && pressed_)
     {
         if (HasCapture())
             ReleaseMouse();
         // A bar without travel has nothing to report.
-        if (pressPart == Thumb && thumb.travel > 0)
+        if (pressPart_ == Thumb && thumb_.travel > 0)
         {
-            wxScrollWinEvent release(wxEVT_SCROLLWIN_THUMBRELEASE, position, wxVERTICAL);
+            wxScrollWinEvent release(wxEVT_SCROLLWIN_THUMBRELEASE, position_, wxVERTICAL);
             GetParent()->GetEventHandler()->ProcessEvent(release);
         }
-        pressed = false;
+        pressed_ = false;
         UpdateHover(point);
     }
     else if (event.Moving() || event.Dragging())
     {
-        if (!pressed)
+        if (!pressed_)
             UpdateHover(point);
-        else if (pressPart == Thumb)
-            MoveThumb(thumbPosAtPress + point.y - pressPoint.y, wxEVT_SCROLLWIN_THUMBTRACK);
+        else if (pressPart_ == Thumb)
+            MoveThumb(thumbPosAtPress_ + point.y - pressPoint_.y, wxEVT_SCROLLWIN_THUMBTRACK);
     }
-    else if (event.Leaving() && !pressed)
+    else if (event.Leaving() && !pressed_)
     {
-        thumbState = 0;
+        thumbState_ = 0;
         Refresh(false);
     }
     else
@@ -172,8 +173,8 @@ void ScrollBar::OnMouse(wxMouseEvent& event)
 
 void ScrollBar::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
 {
-    pressed = false;
-    thumbState = 0;
+    pressed_ = false;
+    thumbState_ = 0;
     Refresh(false);
 }
 
@@ -185,27 +186,27 @@ void ScrollBar::OnPaint(wxPaintEvent&)
 
 void ScrollBar::Draw(wxDC& dc) const
 {
-    const int s = thumbState;
+    const int s = thumbState_;
     const int height = GetSize().y;
     dc.SetPen(*wxTRANSPARENT_PEN);
 
-    dc.DrawBitmap(skin.trackTop[s], 0, 0, false);
-    int y = skin.trackTop[s].GetHeight();
-    const int middle = height - y - skin.trackBottom[s].GetHeight();
-    StretchColumns(dc, skin.trackMiddle[s], 0, y, middle);
-    dc.DrawBitmap(skin.trackBottom[s], 0, y + std::max(0, middle), false);
+    dc.DrawBitmap(skin_.trackTop[s], 0, 0, false);
+    int y = skin_.trackTop[s].GetHeight();
+    const int middle = height - y - skin_.trackBottom[s].GetHeight();
+    StretchColumns(dc, skin_.trackMiddle[s], 0, y, middle);
+    dc.DrawBitmap(skin_.trackBottom[s], 0, y + std::max(0, middle), false);
 
-    const int x = skin.thumbInset;
-    dc.DrawBitmap(skin.thumbTop[s], x, thumb.thumbPos, true);
-    y = thumb.thumbPos + skin.thumbTop[s].GetHeight();
-    const int stretch = thumb.thumbLength - skin.thumbTop[s].GetHeight() - skin.thumbGrip[s].GetHeight() -
-                        skin.thumbBottom[s].GetHeight();
+    const int x = skin_.thumbInset;
+    dc.DrawBitmap(skin_.thumbTop[s], x, thumb_.thumbPos, true);
+    y = thumb_.thumbPos + skin_.thumbTop[s].GetHeight();
+    const int stretch = thumb_.thumbLength - skin_.thumbTop[s].GetHeight() - skin_.thumbGrip[s].GetHeight() -
+                        skin_.thumbBottom[s].GetHeight();
     const int upper = std::max(0, stretch / 2);
     const int lower = std::max(0, (stretch + 1) / 2);
-    StretchColumns(dc, skin.thumbMiddle[s], x, y, upper);
+    StretchColumns(dc, skin_.thumbMiddle[s], x, y, upper);
     y += upper;
-    dc.DrawBitmap(skin.thumbGrip[s], x, y, false);
-    y += skin.thumbGrip[s].GetHeight();
-    StretchColumns(dc, skin.thumbMiddle[s], x, y, lower);
-    dc.DrawBitmap(skin.thumbBottom[s], x, y + lower, true);
+    dc.DrawBitmap(skin_.thumbGrip[s], x, y, false);
+    y += skin_.thumbGrip[s].GetHeight();
+    StretchColumns(dc, skin_.thumbMiddle[s], x, y, lower);
+    dc.DrawBitmap(skin_.thumbBottom[s], x, y + lower, true);
 }

@@ -39,10 +39,10 @@ public:
     using wxControl::SetScrollbar;
     void SetScrollbar(int position, int visible, int range, bool refresh);
     void SetThumbPosition(int position, bool refresh);
-    int GetThumbPosition() const { return position; }
-    int GetThumbSize() const { return visible; }
-    int GetRange() const { return range; }
-    const ScrollThumb& GetThumb() const { return thumb; }
+    int GetThumbPosition() const { return position_; }
+    int GetThumbSize() const { return visible_; }
+    int GetRange() const { return range_; }
+    const ScrollThumb& GetThumb() const { return thumb_; }
 
     bool AcceptsFocusFromKeyboard() const override { return false; }
 
@@ -68,16 +68,16 @@ private:
     void OnMouse(wxMouseEvent& event);
     void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
 
-    ScrollBarSkin skin;
-    int range = 0;
-    int visible = 0;
-    int position = 0;
-    ScrollThumb thumb;
-    bool pressed = false;
-    Part pressPart = Outside;
-    wxPoint pressPoint;
-    int thumbPosAtPress = 0;
-    int thumbState = 0; // 0 normal, 1 hover, 2 dragging
+    ScrollBarSkin skin_;
+    int range_ = 0;
+    int visible_ = 0;
+    int position_ = 0;
+    ScrollThumb thumb_;
+    bool pressed_ = false;
+    Part pressPart_ = Outside;
+    wxPoint pressPoint_;
+    int thumbPosAtPress_ = 0;
+    int thumbState_ = 0; // 0 normal, 1 hover, 2 dragging
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -12,63 +12,63 @@ bool ScrollPanel::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
 {
     if (!wxPanel::Create(parent, id, pos, size, style, name))
         return false;
-    bar = new ScrollBarDark(this, wxID_ANY, 100, 10);
-    bar->Hide();
+    bar_ = new ScrollBarDark(this, wxID_ANY, 100, 10);
+    bar_->Hide();
     return true;
 }
 
 void ScrollPanel::SetContent(wxWindow* window)
 {
-    content = window;
-    scrolled = 0;
+    content_ = window;
+    scrolled_ = 0;
 }
 
 void ScrollPanel::Refit()
 {
-    if (!content)
+    if (!content_)
         return;
-    const wxSize oldSize = content->GetSize();
-    content->SetVirtualSize(ContentMinSize());
+    const wxSize oldSize = content_->GetSize();
+    content_->SetVirtualSize(ContentMinSize());
     LayoutChildren();
     Layout();
-    OnContentResized(oldSize, content->GetSize());
+    OnContentResized(oldSize, content_->GetSize());
 }
 
 void ScrollPanel::OnContentResized(const wxSize&, const wxSize&) {}
 
 void ScrollPanel::SetScrollbar(int orient, int position, int thumb, int range, bool refresh)
 {
-    if (orient != wxVERTICAL || !bar)
+    if (orient != wxVERTICAL || !bar_)
         return;
     if (thumb < range && range != 0)
     {
-        if (!bar->IsShown())
-            bar->Show();
-        bar->SetScrollbar(position, thumb, range, refresh);
+        if (!bar_->IsShown())
+            bar_->Show();
+        bar_->SetScrollbar(position, thumb, range, refresh);
     }
-    else if (bar->IsShown())
-        bar->Hide(); // keeps its values; showing it again brings fresh ones
+    else if (bar_->IsShown())
+        bar_->Hide(); // keeps its values; showing it again brings fresh ones
 }
 
 void ScrollPanel::SetScrollPos(int orient, int position, bool refresh)
 {
-    if (orient == wxVERTICAL && bar)
-        bar->SetThumbPosition(position, refresh);
+    if (orient == wxVERTICAL && bar_)
+        bar_->SetThumbPosition(position, refresh);
 }
 
 int ScrollPanel::GetScrollPos(int orient) const
 {
-    return orient == wxVERTICAL && bar ? bar->GetThumbPosition() : 0;
+    return orient == wxVERTICAL && bar_ ? bar_->GetThumbPosition() : 0;
 }
 
 int ScrollPanel::GetScrollThumb(int orient) const
 {
-    return orient == wxVERTICAL && bar ? bar->GetThumbSize() : 0;
+    return orient == wxVERTICAL && bar_ ? bar_->GetThumbSize() : 0;
 }
 
 int ScrollPanel::GetScrollRange(int orient) const
 {
-    return orient == wxVERTICAL && bar ? bar->GetRange() : 0;
+    return orient == wxVERTICAL && bar_ ? bar_->GetRange() : 0;
 }
 
 bool ScrollPanel::Layout()
@@ -86,26 +86,26 @@ void ScrollPanel::DoSetSize(int x, int y, int width, int height, int sizeFlags)
 
 wxSize ScrollPanel::ContentMinSize() const
 {
-    if (!content)
+    if (!content_)
         return wxSize(0, 0);
-    return content->GetSizer() ? content->GetSizer()->GetMinSize() : content->GetMinSize();
+    return content_->GetSizer() ? content_->GetSizer()->GetMinSize() : content_->GetMinSize();
 }
 
 void ScrollPanel::LayoutChildren()
 {
-    if (!bar)
+    if (!bar_)
         return;
     const wxSize size = GetSize();
     const wxSize min = ContentMinSize();
-    if (bar->IsShown())
+    if (bar_->IsShown())
     {
-        const int barWidth = bar->GetMinWidth();
-        if (content)
-            content->SetSize(0, 0, size.x - barWidth, std::min(min.y, size.y));
-        bar->SetSize(size.x - barWidth, 0, barWidth, size.y);
+        const int barWidth = bar_->GetMinWidth();
+        if (content_)
+            content_->SetSize(0, 0, size.x - barWidth, std::min(min.y, size.y));
+        bar_->SetSize(size.x - barWidth, 0, barWidth, size.y);
     }
-    else if (content)
-        content->SetSize(0, 0, size.x, min.y);
+    else if (content_)
+        content_->SetSize(0, 0, size.x, min.y);
 }
 
 void ScrollPanel::AdjustScrollbars()
@@ -113,19 +113,19 @@ void ScrollPanel::AdjustScrollbars()
     // One unit per pixel: the range is the content's minimum height, the thumb the visible height.
     const int range = ContentMinSize().y;
     const int visibleHeight = GetSize().y;
-    const int position = std::clamp(scrolled, 0, std::max(0, range - visibleHeight));
+    const int position = std::clamp(scrolled_, 0, std::max(0, range - visibleHeight));
     SetScrollbar(wxVERTICAL, position, visibleHeight, range, true);
     ScrollContentTo(position);
 }
 
 void ScrollPanel::ScrollContentTo(int position)
 {
-    if (position == scrolled)
+    if (position == scrolled_)
         return;
     SetScrollPos(wxVERTICAL, position, true);
-    if (content)
-        content->ScrollWindow(0, scrolled - position);
-    scrolled = position;
+    if (content_)
+        content_->ScrollWindow(0, scrolled_ - position);
+    scrolled_ = position;
 }
 
 void ScrollPanel::OnScroll(wxScrollWinEvent& event)

@@ -19,8 +19,8 @@ public:
                 const wxString& name);
 
     void SetContent(wxWindow* window);
-    wxWindow* GetContent() const { return content; }
-    ScrollBar* GetScrollBar() const { return bar; }
+    wxWindow* GetContent() const { return content_; }
+    ScrollBar* GetScrollBar() const { return bar_; }
 
     // Fits the content to its minimum size and updates the scrolling.
     void Refit();
@@ -50,9 +50,9 @@ private:
     void OnEraseBackground(wxEraseEvent&) {}
     void OnMouseWheel(wxMouseEvent&) {}
 
-    ScrollBar* bar = nullptr;
-    wxWindow* content = nullptr;
-    int scrolled = 0; // how far the content's children are scrolled up, in pixels
+    ScrollBar* bar_ = nullptr;
+    wxWindow* content_ = nullptr;
+    int scrolled_ = 0; // how far the content's children are scrolled up, in pixels
 
     wxDECLARE_EVENT_TABLE();
 };

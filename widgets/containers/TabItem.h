@@ -8,21 +8,21 @@
 class TabItem
 {
 public:
-    explicit TabItem(const wxString& label) : label(label) {}
+    explicit TabItem(const wxString& label) : label_(label) {}
 
-    const wxString& GetLabel() const { return label; }
-    void SetLabel(const wxString& text) { label = text; }
-    const wxBitmap& GetBitmap() const { return bitmap; }
-    void SetBitmap(const wxBitmap& rendered) { bitmap = rendered; }
-    const wxRect& GetRect() const { return rect; }
-    void SetRect(const wxRect& place) { rect = place; }
-    bool IsEnabled() const { return enabled; }
-    void Enable() { enabled = true; }
-    void Disable() { enabled = false; }
+    const wxString& GetLabel() const { return label_; }
+    void SetLabel(const wxString& text) { label_ = text; }
+    const wxBitmap& GetBitmap() const { return bitmap_; }
+    void SetBitmap(const wxBitmap& rendered) { bitmap_ = rendered; }
+    const wxRect& GetRect() const { return rect_; }
+    void SetRect(const wxRect& place) { rect_ = place; }
+    bool IsEnabled() const { return enabled_; }
+    void Enable() { enabled_ = true; }
+    void Disable() { enabled_ = false; }
 
 private:
-    wxString label;
-    wxBitmap bitmap;
-    bool enabled = true;
-    wxRect rect;
+    wxString label_;
+    wxBitmap bitmap_;
+    bool enabled_ = true;
+    wxRect rect_;
 };

@@ -21,78 +21,78 @@ wxEND_EVENT_TABLE()
 
     Twirler::Twirler(wxWindow* parent, wxWindowID id, int indent)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL, "twirler"),
-      indentLeft(indent), indentRight(indent), sizer(new wxBoxSizer(wxVERTICAL))
+      indentLeft_(indent), indentRight_(indent), sizer_(new wxBoxSizer(wxVERTICAL))
 {
-    SetSizer(sizer);
+    SetSizer(sizer_);
 }
 
 void Twirler::Append(wxWindow* window)
 {
     if (window)
-        sizer->Add(window, 0, wxEXPAND);
+        sizer_->Add(window, 0, wxEXPAND);
 }
 
 void Twirler::Setup(const wxString& label, wxWindow* contentWindow, wxWindow* alternativeWindow, bool fitSize,
                     bool expanded, bool contentBelow)
 {
-    fit = fitSize;
-    content = contentWindow;
-    alternative = alternativeWindow;
+    fit_ = fitSize;
+    content_ = contentWindow;
+    alternative_ = alternativeWindow;
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    button = new TwirlerButton(this, kButtonId, label, expanded);
-    button->SetClickableWhenToggled(true);
-    button->SetValue(expanded);
-    row->Add(new Separator(this, wxID_ANY, wxHORIZONTAL, 0, wxDefaultPosition, wxSize(indentLeft, 2), 0,
+    button_ = new TwirlerButton(this, kButtonId, label, expanded);
+    button_->SetClickableWhenToggled(true);
+    button_->SetValue(expanded);
+    row->Add(new Separator(this, wxID_ANY, wxHORIZONTAL, 0, wxDefaultPosition, wxSize(indentLeft_, 2), 0,
                            "separator"),
              0, wxALIGN_CENTER);
-    row->Add(button, 1, wxALIGN_CENTER);
-    row->Add(new Separator(this, wxID_ANY, wxHORIZONTAL, 0, wxDefaultPosition, wxSize(indentRight, 2), 0,
+    row->Add(button_, 1, wxALIGN_CENTER);
+    row->Add(new Separator(this, wxID_ANY, wxHORIZONTAL, 0, wxDefaultPosition, wxSize(indentRight_, 2), 0,
                            "separator"),
              0, wxALIGN_CENTER);
     if (!contentBelow)
     {
-        Append(content);
-        Append(alternative);
+        Append(content_);
+        Append(alternative_);
     }
-    sizer->AddSpacer(0);
-    sizer->Add(row, 0, wxEXPAND);
-    sizer->AddSpacer(5);
+    sizer_->AddSpacer(0);
+    sizer_->Add(row, 0, wxEXPAND);
+    sizer_->AddSpacer(5);
     if (contentBelow)
     {
-        Append(content);
-        Append(alternative);
+        Append(content_);
+        Append(alternative_);
     }
     SetExpanded(expanded);
-    if (fit)
-        SetSizeHints(sizer->GetMinSize());
+    if (fit_)
+        SetSizeHints(sizer_->GetMinSize());
 }
 
 void Twirler::SetExpanded(bool expanded)
 {
-    if (button)
-        button->SetValue(expanded);
-    if (!content)
+    if (button_)
+        button_->SetValue(expanded);
+    if (!content_)
         return;
-    content->Show(expanded);
-    if (alternative)
-        alternative->Show(!expanded);
+    content_->Show(expanded);
+    if (alternative_)
+        alternative_->Show(!expanded);
     InvalidateBestSize();
 }
 
 bool Twirler::IsExpanded() const
 {
-    return content && content->IsShown();
+    return content_ && content_->IsShown();
 }
 
 void Twirler::OnButtonClicked(wxCommandEvent&)
 {
-    button->SetValue(!button->GetValue());
-    if (content)
+    button_->SetValue(!button_->GetValue());
+    if (content_)
     {
-        const bool wasShown = content->IsShown();
-        content->Show(!wasShown);
-        if (alternative)
-            alternative->Show(wasShown);
+        const bool wasShown = content_->IsShown();
+        content_->Show(!wasShown);
+        if (alternative_)
+            alternative_->Show(wasShown);
         // The windows above size themselves from ours.
         InvalidateBestSize();
     }

@@ -19,7 +19,7 @@ public:
     // Sets the state without laying out and without an event.
     void SetExpanded(bool expanded);
     bool IsExpanded() const;
-    TwirlerButton* GetButton() const { return button; }
+    TwirlerButton* GetButton() const { return button_; }
 
     bool AcceptsFocusFromKeyboard() const override { return false; }
 
@@ -28,13 +28,13 @@ private:
     void OnButtonClicked(wxCommandEvent& event);
     void OnMouse(wxMouseEvent& event) { event.Skip(); }
 
-    int indentLeft = 0;
-    int indentRight = 0;
-    bool fit = false;
-    TwirlerButton* button = nullptr;
-    wxBoxSizer* sizer = nullptr;
-    wxWindow* content = nullptr;
-    wxWindow* alternative = nullptr;
+    int indentLeft_ = 0;
+    int indentRight_ = 0;
+    bool fit_ = false;
+    TwirlerButton* button_ = nullptr;
+    wxBoxSizer* sizer_ = nullptr;
+    wxWindow* content_ = nullptr;
+    wxWindow* alternative_ = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(Twirler);
     wxDECLARE_EVENT_TABLE();

@@ -9,14 +9,14 @@
 #include "widgets/draw/SkinPalette.h"
 
 TwirlerButton::TwirlerButton(wxWindow* parent, wxWindowID id, const wxString& text, bool expanded)
-    : BaseButton(parent, id, text, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, "button"), label(text)
+    : BaseButton(parent, id, text, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, "button"), label_(text)
 {
     SetBackgroundStyle(wxBG_STYLE_CUSTOM);
     const char* const* const pictures[] = {
         twirler_box_collapsed_11x11_xpm, twirler_box_collapsed_hover_11x11_xpm,
         twirler_box_expanded_11x11_xpm, twirler_box_expanded_hover_11x11_xpm};
-    for (size_t i = 0; i < boxes.size(); ++i)
-        MakeAlphaBitmap(boxes[i], pictures[i], 1.0);
+    for (size_t i = 0; i < boxes_.size(); ++i)
+        MakeAlphaBitmap(boxes_[i], pictures[i], 1.0);
     SetClickableWhenToggled(true);
     SetValue(expanded);
     UpdateRects();
@@ -24,7 +24,7 @@ TwirlerButton::TwirlerButton(wxWindow* parent, wxWindowID id, const wxString& te
 
 wxSize TwirlerButton::DoGetBestSize() const
 {
-    const wxSize text = GetTextExtent(label);
+    const wxSize text = GetTextExtent(label_);
     return wxSize(text.x + (text.y / 2) * 2 + 3, text.y);
 }
 
@@ -42,11 +42,11 @@ void TwirlerButton::DoSetSize(int x, int y, int width, int height, int sizeFlags
 void TwirlerButton::UpdateRects()
 {
     const wxSize size = GetSize();
-    const wxSize text = GetTextExtent(label);
-    const wxSize box = boxes[0].IsOk() ? boxes[0].GetSize() : wxSize(0, 0);
-    textRect = wxRect(0, (size.y - text.y) / 2, text.x, text.y);
-    boxRect = wxRect(size.x - box.x, 1, box.x, box.y);
-    lineRect = wxRect(text.x, 0, boxRect.x - text.x, 0);
+    const wxSize text = GetTextExtent(label_);
+    const wxSize box = boxes_[0].IsOk() ? boxes_[0].GetSize() : wxSize(0, 0);
+    textRect_ = wxRect(0, (size.y - text.y) / 2, text.x, text.y);
+    boxRect_ = wxRect(size.x - box.x, 1, box.x, box.y);
+    lineRect_ = wxRect(text.x, 0, boxRect_.x - text.x, 0);
 }
 
 void TwirlerButton::Draw(wxDC& dc)
@@ -58,11 +58,11 @@ void TwirlerButton::Draw(wxDC& dc)
     const bool under = state == ButtonVisualState::Hover || state == ButtonVisualState::OnHover ||
                        state == ButtonVisualState::HighlightedHover ||
                        state == ButtonVisualState::HighlightedOnHover;
-    dc.DrawBitmap(boxes[(GetValue() ? 2 : 0) + (under ? 1 : 0)], boxRect.x, boxRect.y, true);
+    dc.DrawBitmap(boxes_[(GetValue() ? 2 : 0) + (under ? 1 : 0)], boxRect_.x, boxRect_.y, true);
     // The groove: a light line under a dark one.
-    FillRect(dc, palette::DarkGrooveLight, lineRect.x + 1, size.y / 2, lineRect.width, 1);
-    FillRect(dc, palette::DarkGroove, lineRect.x + 1, size.y / 2 - 1, lineRect.width, 1);
+    FillRect(dc, palette::DarkGrooveLight, lineRect_.x + 1, size.y / 2, lineRect_.width, 1);
+    FillRect(dc, palette::DarkGroove, lineRect_.x + 1, size.y / 2 - 1, lineRect_.width, 1);
     dc.SetFont(GetFont());
     dc.SetTextForeground(under ? palette::DarkPanelText : palette::DarkPanelTextIdle);
-    dc.DrawText(label, textRect.x, textRect.y);
+    dc.DrawText(label_, textRect_.x, textRect_.y);
 }

@@ -13,7 +13,7 @@ public:
 
     bool AcceptsFocusFromKeyboard() const override { return false; }
     void Draw(wxDC& dc) override;
-    const wxRect& GetBoxRect() const { return boxRect; }
+    const wxRect& GetBoxRect() const { return boxRect_; }
 
 protected:
     wxSize DoGetBestSize() const override;
@@ -22,9 +22,9 @@ protected:
 private:
     void UpdateRects();
 
-    wxRect textRect;
-    wxRect boxRect;
-    wxRect lineRect;
-    wxString label;
-    std::array<wxBitmap, 4> boxes; // collapsed, collapsed hover, expanded, expanded hover
+    wxRect textRect_;
+    wxRect boxRect_;
+    wxRect lineRect_;
+    wxString label_;
+    std::array<wxBitmap, 4> boxes_; // collapsed, collapsed hover, expanded, expanded hover
 };

@@ -98,17 +98,17 @@ LevelAndCurvesControl::LevelAndCurvesControl(wxWindow* parent, wxWindowID id, co
                                              DynamicParameters* store, const wxPoint& position,
                                              const wxSize& graphSize, long /*style*/,
                                              const wxValidator& validator, int32_t marginX, int32_t marginY)
-    : prefix(prefix), store(store), geometry{marginX, marginY, graphSize.x, graphSize.y},
-      histograms(3, std::vector<int32_t>(256, 0))
+    : prefix_(prefix), store_(store), geometry_{marginX, marginY, graphSize.x, graphSize.y},
+      histograms_(3, std::vector<int32_t>(256, 0))
 {
-    MakeMaskedBitmap(pointBitmap, curve_point_11x11_xpm, curve_point_mask_11x11_xpm);
-    MakeMaskedBitmap(selectedPointBitmap, curve_point_selected_11x11_xpm, curve_point_mask_11x11_xpm);
-    MakeMaskedBitmap(lowMarkerBitmap, level_marker_low_7x9_xpm, level_marker_mask_7x9_xpm);
-    MakeMaskedBitmap(gammaMarkerBitmap, level_marker_gamma_7x9_xpm, level_marker_mask_7x9_xpm);
-    MakeMaskedBitmap(highMarkerBitmap, level_marker_high_7x9_xpm, level_marker_mask_7x9_xpm);
+    MakeMaskedBitmap(pointBitmap_, curve_point_11x11_xpm, curve_point_mask_11x11_xpm);
+    MakeMaskedBitmap(selectedPointBitmap_, curve_point_selected_11x11_xpm, curve_point_mask_11x11_xpm);
+    MakeMaskedBitmap(lowMarkerBitmap_, level_marker_low_7x9_xpm, level_marker_mask_7x9_xpm);
+    MakeMaskedBitmap(gammaMarkerBitmap_, level_marker_gamma_7x9_xpm, level_marker_mask_7x9_xpm);
+    MakeMaskedBitmap(highMarkerBitmap_, level_marker_high_7x9_xpm, level_marker_mask_7x9_xpm);
 
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    const wxSize size = geometry.ControlSize();
+    const wxSize size = geometry_.ControlSize();
     Create(parent, id, position, size, wxBORDER_NONE, validator, "LevelsAndCurves");
     SetMinSize(size);
     SetMaxSize(size);
@@ -122,18 +122,18 @@ void LevelAndCurvesControl::SetChannel(int32_t newChannel)
 {
     if (newChannel < 0 || newChannel >= LevelsAndCurvesModel::kChannels)
         return;
-    channel = newChannel;
+    channel_ = newChannel;
     Refresh();
 }
 
 void LevelAndCurvesControl::SetHistograms(CurvesHistograms newHistograms)
 {
-    histograms = std::move(newHistograms);
+    histograms_ = std::move(newHistograms);
 }
 
 void LevelAndCurvesControl::Reset()
 {
-    model.Reset();
+    model_.Reset();
     PostChange(0);
 }
 
@@ -164,13 +164,13 @@ void LevelAndCurvesControl::SetValue(const wxString& key, int32_t type, const vo
             });
         return;
     }
-    SetCurvesValue(model, key, type, value);
+    SetCurvesValue(model_, key, type, value);
     Refresh();
 }
 
 bool LevelAndCurvesControl::GetValue(const wxString& key, int32_t type, void* value)
 {
-    return GetCurvesValue(model, prefix, key, type, value);
+    return GetCurvesValue(model_, prefix_, key, type, value);
 }
 
 bool LevelAndCurvesControl::Enable(bool enable)
@@ -189,14 +189,14 @@ void LevelAndCurvesControl::Draw(wxDC& dc)
     // The graph is drawn pixel by pixel, as on a plain bitmap.
     if (wxGraphicsContext* context = dc.GetGraphicsContext())
         context->SetAntialiasMode(wxANTIALIAS_NONE);
-    const CurvesGeometry& g = geometry;
+    const CurvesGeometry& g = geometry_;
     dc.SetPen(*wxTRANSPARENT_PEN);
     const wxSize size = g.ControlSize();
     Fill(dc, Grey(kControlGrey), 0, 0, size.x, size.y);
     Fill(dc, Grey(kGraphGrey), g.Left(), g.Top(), g.width, g.height);
     DrawGrid(dc);
 
-    const std::vector<int> bars = HistogramBarHeights(histograms, channel, g);
+    const std::vector<int> bars = HistogramBarHeights(histograms_, channel_, g);
     for (size_t column = 0; column < bars.size(); ++column)
     {
         if (bars[column] > 0)
@@ -208,21 +208,21 @@ void LevelAndCurvesControl::Draw(wxDC& dc)
     Fill(dc, Grey(kFrameGrey), g.Left(), g.Bottom(), g.width + 1, 1);
     Fill(dc, Grey(kFrameGrey), g.Left(), g.Top(), 1, g.height + 1);
     Fill(dc, Grey(kFrameGrey), g.Right(), g.Top(), 1, g.height + 1);
-    const MarkerPlaces places = MarkerPlacesOf(g, model, channel);
+    const MarkerPlaces places = MarkerPlacesOf(g, model_, channel_);
     for (const int x : GammaTicks(places))
         Fill(dc, Grey(kFrameGrey), x, g.Bottom() + 2, 1, 5);
 
     DrawCurve(dc);
     DrawHandles(dc);
     const int markerTop = g.Bottom() + 4;
-    dc.DrawBitmap(lowMarkerBitmap, places.low - CurvesGeometry::kMarkerHalf, markerTop, true);
-    dc.DrawBitmap(highMarkerBitmap, places.high - CurvesGeometry::kMarkerHalf, markerTop, true);
-    dc.DrawBitmap(gammaMarkerBitmap, places.gamma - CurvesGeometry::kMarkerHalf, markerTop, true);
+    dc.DrawBitmap(lowMarkerBitmap_, places.low - CurvesGeometry::kMarkerHalf, markerTop, true);
+    dc.DrawBitmap(highMarkerBitmap_, places.high - CurvesGeometry::kMarkerHalf, markerTop, true);
+    dc.DrawBitmap(gammaMarkerBitmap_, places.gamma - CurvesGeometry::kMarkerHalf, markerTop, true);
 }
 
 void LevelAndCurvesControl::DrawGrid(wxDC& dc) const
 {
-    const CurvesGeometry& g = geometry;
+    const CurvesGeometry& g = geometry_;
     GridLines(dc, g, kSixteenthsGrey, 1.0 / 16, 1.0 / 8);
     GridLines(dc, g, kEighthsGrey, 1.0 / 8, 1.0 / 4);
     for (const int x : {g.Left() + g.width / 4, g.Left() + 3 * g.width / 4})
@@ -235,13 +235,13 @@ void LevelAndCurvesControl::DrawGrid(wxDC& dc) const
 
 void LevelAndCurvesControl::DrawCurve(wxDC& dc)
 {
-    const CurvesGeometry& g = geometry;
+    const CurvesGeometry& g = geometry_;
     if (g.width <= 0)
         return;
     std::vector<LevelsAndCurvesModel::Pair> samples(size_t(g.width) + 1);
     for (int l = 0; l <= g.width; ++l)
         samples[size_t(l)].x = float(l) / float(g.width);
-    model.EvaluateCurve(channel, samples);
+    model_.EvaluateCurve(channel_, samples);
     std::vector<wxPoint> pixels;
     for (const LevelsAndCurvesModel::Pair& sample : samples)
         pixels.push_back(g.ToPixel(sample));
@@ -257,10 +257,10 @@ void LevelAndCurvesControl::DrawCurve(wxDC& dc)
 
 void LevelAndCurvesControl::DrawHandles(wxDC& dc)
 {
-    const std::vector<wxPoint> centres = HandleCentres(geometry, model, channel);
+    const std::vector<wxPoint> centres = HandleCentres(geometry_, model_, channel_);
     const auto draw = [&](size_t index)
     {
-        const wxBitmap& bitmap = int(index) == grip.handle ? selectedPointBitmap : pointBitmap;
+        const wxBitmap& bitmap = int(index) == grip_.handle ? selectedPointBitmap_ : pointBitmap_;
         const wxPoint& centre = centres[index];
         dc.DrawBitmap(bitmap, centre.x - CurvesGeometry::kPointHalf, centre.y - CurvesGeometry::kPointHalf,
                       true);
@@ -275,7 +275,7 @@ void LevelAndCurvesControl::DrawHandles(wxDC& dc)
 void LevelAndCurvesControl::OnMouse(wxMouseEvent& event)
 {
     const CurvesReply reply =
-        EditCurves(model, channel, grip, geometry, MouseOf(event, GetClientRect()), event.GetPosition());
+        EditCurves(model_, channel_, grip_, geometry_, MouseOf(event, GetClientRect()), event.GetPosition());
     if (reply.toolTip != CurvesToolTip::Keep)
     {
         const wxString tip =

@@ -25,12 +25,12 @@ public:
                           const wxPoint& position, const wxSize& graphSize, long style,
                           const wxValidator& validator, int32_t marginX, int32_t marginY);
 
-    LevelsAndCurvesModel& Model() { return model; }
+    LevelsAndCurvesModel& Model() { return model_; }
 
     // 0 the master curve, 1 red, 2 green, 3 blue; other values are ignored.
     void SetChannel(int32_t channel);
-    int32_t GetChannel() const { return channel; }
-    const CurvesHistograms& GetHistograms() const { return histograms; }
+    int32_t GetChannel() const { return channel_; }
+    const CurvesHistograms& GetHistograms() const { return histograms_; }
     // GUI thread only; does not repaint.
     void SetHistograms(CurvesHistograms histograms);
     // Every channel back to no points, levels (0, 0) to (1, 1) and gamma 0; posts code 0.
@@ -43,8 +43,8 @@ public:
     bool GetValue(const wxString& key, int32_t type, void* value) override;
     bool Enable(bool enable = true) override;
 
-    wxPoint ToPixel(LevelsAndCurvesModel::Pair level) const { return geometry.ToPixel(level); }
-    LevelsAndCurvesModel::Pair FromPixel(wxPoint pixel) const { return geometry.FromPixel(pixel); }
+    wxPoint ToPixel(LevelsAndCurvesModel::Pair level) const { return geometry_.ToPixel(level); }
+    LevelsAndCurvesModel::Pair FromPixel(wxPoint pixel) const { return geometry_.FromPixel(pixel); }
 
     // The whole control, as the paint handler draws it.
     void Draw(wxDC& dc);
@@ -56,18 +56,18 @@ private:
     void DrawCurve(wxDC& dc);
     void DrawHandles(wxDC& dc);
 
-    LevelsAndCurvesModel model;
-    wxString prefix;
-    [[maybe_unused]] DynamicParameters* store; // kept for the owner; the control never reads it
-    CurvesGeometry geometry;
-    wxBitmap pointBitmap;
-    wxBitmap selectedPointBitmap;
-    wxBitmap lowMarkerBitmap;
-    wxBitmap gammaMarkerBitmap;
-    wxBitmap highMarkerBitmap;
-    int32_t channel = 0;
-    CurvesGrip grip;
-    CurvesHistograms histograms;
+    LevelsAndCurvesModel model_;
+    wxString prefix_;
+    [[maybe_unused]] DynamicParameters* store_; // kept for the owner; the control never reads it
+    CurvesGeometry geometry_;
+    wxBitmap pointBitmap_;
+    wxBitmap selectedPointBitmap_;
+    wxBitmap lowMarkerBitmap_;
+    wxBitmap gammaMarkerBitmap_;
+    wxBitmap highMarkerBitmap_;
+    int32_t channel_ = 0;
+    CurvesGrip grip_;
+    CurvesHistograms histograms_;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -28,7 +28,7 @@ class LocHandler : public qor::xml::SaxParserHandler
 public:
     LocHandler(qor::xml::SaxParser& parser, std::string_view prefix, std::string_view regionCode,
                std::size_t budget)
-        : parser(parser), path(AsciiLower(prefix)), regionCode(regionCode), budget(budget)
+        : parser_(parser), path_(AsciiLower(prefix)), regionCode_(regionCode), budget_(budget)
     {
     }
 
@@ -37,74 +37,75 @@ public:
     {
         if (outcome != Outcome::Read)
             return;
-        if (ignoredDepth > 0 || inLanguage)
+        if (ignoredDepth_ > 0 || inLanguage_)
         {
-            ++ignoredDepth;
+            ++ignoredDepth_;
             return;
         }
-        if (frames.empty())
+        if (frames_.empty())
         {
             if (std::strcmp(name, "localization") != 0)
                 Stop(Outcome::OtherRoot);
             else
-                frames.push_back({path.size(), false});
+                frames_.push_back({path_.size(), false});
             return;
         }
-        Frame& parent = frames.back();
+        Frame& parent = frames_.back();
         const char* keyName = std::strcmp(name, "key") == 0 ? Attribute(attributes, "name") : nullptr;
         const char* region =
             std::strcmp(name, "language") == 0 ? Attribute(attributes, "regioncode") : nullptr;
         // After the first matching language a key's other children are not visited.
-        if (parent.matched || (keyName == nullptr && (region == nullptr || AsciiLower(region) != regionCode)))
+        if (parent.matched ||
+            (keyName == nullptr && (region == nullptr || AsciiLower(region) != regionCode_)))
         {
-            ++ignoredDepth;
+            ++ignoredDepth_;
             return;
         }
         if (keyName != nullptr)
         {
-            frames.push_back({path.size(), false});
-            path.append(".").append(AsciiLower(keyName));
+            frames_.push_back({path_.size(), false});
+            path_.append(".").append(AsciiLower(keyName));
             Charge(0);
             return;
         }
         parent.matched = true;
-        text.clear();
-        inLanguage = true;
+        text_.clear();
+        inLanguage_ = true;
     }
 
     void endElement(const XML_Char*) override
     {
         if (outcome != Outcome::Read)
             return;
-        if (ignoredDepth > 0)
+        if (ignoredDepth_ > 0)
         {
-            --ignoredDepth;
+            --ignoredDepth_;
             return;
         }
-        if (inLanguage)
+        if (inLanguage_)
         {
-            inLanguage = false;
+            inLanguage_ = false;
             // The first text entered for a key stays.
-            const std::size_t cost = path.size() + text.size() + kEntryBytes;
-            if (texts.try_emplace(path, std::move(text)).second)
+            const std::size_t cost = path_.size() + text_.size() + kEntryBytes;
+            if (texts.try_emplace(path_, std::move(text_)).second)
             {
-                text.clear();
+                text_.clear();
                 Charge(cost);
             }
             return;
         }
-        path.resize(frames.back().parentPathLength);
-        frames.pop_back();
+        path_.resize(frames_.back().parentPathLength);
+        frames_.pop_back();
     }
 
     // A language's text is its own character data, without line feeds, carriage returns and tabs.
     void charData(const XML_Char* bytes, int length) override
     {
-        if (outcome != Outcome::Read || !inLanguage || ignoredDepth > 0)
+        if (outcome != Outcome::Read || !inLanguage_ || ignoredDepth_ > 0)
             return;
         for (int i = 0; i < length; ++i)
             if (bytes[i] != '\n' && bytes[i] != '\r' && bytes[i] != '\t')
-                text.push_back(bytes[i]);
+                text_.push_back(bytes[i]);
         Charge(0);
     }
 
@@ -129,8 +130,8 @@ private:
     // read take more than the document may cost.
     void Charge(std::size_t bytes)
     {
-        spent += bytes;
-        if (spent + path.size() + text.size() > budget)
+        spent_ += bytes;
+        if (spent_ + path_.size() + text_.size() > budget_)
             Stop(Outcome::TooCostly);
     }
 
@@ -138,18 +139,18 @@ private:
     {
         if (outcome == Outcome::Read)
             outcome = reason;
-        parser.XML_StopParser();
+        parser_.XML_StopParser();
     }
 
-    qor::xml::SaxParser& parser;
-    std::string path;
-    const std::string_view regionCode;
-    const std::size_t budget;
-    std::vector<Frame> frames; // the root and the keys being entered
-    int ignoredDepth = 0;
-    bool inLanguage = false;
-    std::string text;
-    std::size_t spent = 0;
+    qor::xml::SaxParser& parser_;
+    std::string path_;
+    const std::string_view regionCode_;
+    const std::size_t budget_;
+    std::vector<Frame> frames_; // the root and the keys being entered
+    int ignoredDepth_ = 0;
+    bool inLanguage_ = false;
+    std::string text_;
+    std::size_t spent_ = 0;
 };
 
 void Report(const qor::xml::SaxParser& parser, const std::string& problem)

@@ -17,8 +17,8 @@ constexpr double kMillimetresPerInch = 25.4;
 } // namespace
 
 Localization::Localization(std::string_view language, std::string_view region, bool metric)
-    : language(AsciiLower(language)), region(AsciiLower(region)),
-      regionCode(this->language + ":" + this->region), metric(metric)
+    : language_(AsciiLower(language)), region_(AsciiLower(region)),
+      regionCode_(this->language_ + ":" + this->region_), metric_(metric)
 {
 }
 
@@ -30,11 +30,11 @@ bool Localization::Load(std::string_view text, std::string_view prefix)
                   << kMaxDocumentBytes << " bytes; not loaded" << std::endl;
         return false;
     }
-    std::optional<LocTexts> read = ReadLocDocument(text, prefix, regionCode);
+    std::optional<LocTexts> read = ReadLocDocument(text, prefix, regionCode_);
     if (!read)
         return false;
     // Keys already in the table keep their texts.
-    texts.merge(*read);
+    texts_.merge(*read);
     return true;
 }
 
@@ -50,8 +50,8 @@ std::string Localization::Translate(std::string_view key) const
 
 std::string Localization::Lookup(std::string_view key) const
 {
-    const auto found = texts.find(AsciiLower(key));
-    return found == texts.end() ? std::string() : found->second;
+    const auto found = texts_.find(AsciiLower(key));
+    return found == texts_.end() ? std::string() : found->second;
 }
 
 // The placeholders are replaced as text: neither the format nor a looked-up text is ever handed to
@@ -111,9 +111,9 @@ std::string Localization::FormatLength(std::string_view argument, bool millimetr
     std::optional<double> value = ParseDecimalNumber(argument);
     if (!value)
         return {};
-    if (millimetres && !metric)
+    if (millimetres && !metric_)
         *value /= kMillimetresPerInch;
-    else if (!millimetres && metric)
+    else if (!millimetres && metric_)
         *value *= kMillimetresPerInch;
     if (!std::isfinite(*value))
         return {};
@@ -125,5 +125,5 @@ std::string Localization::FormatLength(std::string_view argument, bool millimetr
         std::to_chars(std::begin(number), std::end(number), *value, std::chars_format::fixed, decimals);
     if (error != std::errc())
         return {};
-    return std::string(number, end) + (metric ? " mm" : " inch");
+    return std::string(number, end) + (metric_ ? " mm" : " inch");
 }

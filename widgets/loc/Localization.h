@@ -30,17 +30,17 @@ public:
     // empty when the argument is not a number.
     std::string FormatLength(std::string_view argument, bool millimetres) const;
 
-    const std::string& GetLanguage() const { return language; }
+    const std::string& GetLanguage() const { return language_; }
 
 private:
     std::string Lookup(std::string_view key) const;
     std::string Format(std::string_view key) const;
     std::optional<std::string> Replacement(char kind, std::string_view argument) const;
 
-    std::string language;
-    std::string region;
+    std::string language_;
+    std::string region_;
     // "language:region", as the documents' "regioncode" attributes write it.
-    std::string regionCode;
-    bool metric;
-    std::map<std::string, std::string> texts;
+    std::string regionCode_;
+    bool metric_;
+    std::map<std::string, std::string> texts_;
 };

@@ -25,13 +25,13 @@ TemporaryFolder::TemporaryFolder()
     std::string pattern = (std::filesystem::temp_directory_path() / "lumora-loc-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a temporary folder");
-    root = pattern;
+    root_ = pattern;
 }
 
 TemporaryFolder::~TemporaryFolder()
 {
     std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
+    std::filesystem::remove_all(root_, ignored);
 }
 
 namespace
@@ -52,15 +52,15 @@ bool Run(std::vector<std::string> arguments)
 CommaDecimalLocale::CommaDecimalLocale()
 {
     const std::filesystem::path source =
-        folder.Write("comma.src", "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\n"
-                                  "grouping 3;3\nEND LC_NUMERIC\n");
+        folder_.Write("comma.src", "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\n"
+                                   "grouping 3;3\nEND LC_NUMERIC\n");
     // localedef reports the categories the source leaves out; -c writes the locale all the same.
     Run({"localedef", "--quiet", "-c", "-i", source.string(), "-f", "UTF-8",
-         (folder.path() / "comma").string()});
-    setenv("LOCPATH", folder.path().c_str(), 1);
+         (folder_.path() / "comma").string()});
+    setenv("LOCPATH", folder_.path().c_str(), 1);
     char number[8];
-    active = std::setlocale(LC_NUMERIC, "comma") != nullptr &&
-             std::snprintf(number, sizeof number, "%.1f", 0.5) == 3 && number[1] == ',';
+    active_ = std::setlocale(LC_NUMERIC, "comma") != nullptr &&
+              std::snprintf(number, sizeof number, "%.1f", 0.5) == 3 && number[1] == ',';
 }
 
 CommaDecimalLocale::~CommaDecimalLocale()
@@ -71,7 +71,7 @@ CommaDecimalLocale::~CommaDecimalLocale()
 
 std::filesystem::path TemporaryFolder::Write(const std::string& relativePath, const std::string& bytes) const
 {
-    const std::filesystem::path file = root / relativePath;
+    const std::filesystem::path file = root_ / relativePath;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;
     return file;

@@ -21,12 +21,12 @@ public:
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
-    const std::filesystem::path& path() const { return root; }
+    const std::filesystem::path& path() const { return root_; }
     // Writes the bytes to a file under the folder, making the folders on the way.
     std::filesystem::path Write(const std::string& relativePath, const std::string& bytes) const;
 
 private:
-    std::filesystem::path root;
+    std::filesystem::path root_;
 };
 
 // While it lives, the process formats numbers with a decimal comma, as a user's locale may: a
@@ -40,9 +40,9 @@ public:
     CommaDecimalLocale(const CommaDecimalLocale&) = delete;
     CommaDecimalLocale& operator=(const CommaDecimalLocale&) = delete;
 
-    bool Active() const { return active; }
+    bool Active() const { return active_; }
 
 private:
-    TemporaryFolder folder;
-    bool active = false;
+    TemporaryFolder folder_;
+    bool active_ = false;
 };

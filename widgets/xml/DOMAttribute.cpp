@@ -4,7 +4,7 @@ namespace GUI_Common
 {
 
 DOMAttribute::DOMAttribute(DOMElement* parent, std::string name, std::string value)
-    : DOMNode(parent, AttributeNode), attributeName(std::move(name)), attributeValue(std::move(value))
+    : DOMNode(parent, AttributeNode), attributeName_(std::move(name)), attributeValue_(std::move(value))
 {
 }
 

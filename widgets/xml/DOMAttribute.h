@@ -11,12 +11,12 @@ class DOMAttribute : public DOMNode
 public:
     DOMAttribute(DOMElement* parent, std::string name, std::string value);
 
-    std::string name() const override { return attributeName; }
-    std::string value() const override { return attributeValue; }
+    std::string name() const override { return attributeName_; }
+    std::string value() const override { return attributeValue_; }
 
 private:
-    std::string attributeName;
-    std::string attributeValue;
+    std::string attributeName_;
+    std::string attributeValue_;
 };
 
 } // namespace GUI_Common

@@ -9,14 +9,14 @@ namespace GUI_Common
 class DOMDocument
 {
 public:
-    explicit DOMDocument(std::unique_ptr<DOMElement> root) : root(std::move(root)) {}
+    explicit DOMDocument(std::unique_ptr<DOMElement> root) : root_(std::move(root)) {}
 
-    const DOMElement& getRoot() const { return *root; }
-    DOMElement& getRoot() { return *root; }
-    void dump() const { root->dump(0); }
+    const DOMElement& getRoot() const { return *root_; }
+    DOMElement& getRoot() { return *root_; }
+    void dump() const { root_->dump(0); }
 
 private:
-    std::unique_ptr<DOMElement> root;
+    std::unique_ptr<DOMElement> root_;
 };
 
 } // namespace GUI_Common

@@ -4,29 +4,29 @@ namespace GUI_Common
 {
 
 DOMElement::DOMElement(DOMElement* parent, std::string name)
-    : DOMNode(parent, ElementNode), tagName(std::move(name))
+    : DOMNode(parent, ElementNode), tagName_(std::move(name))
 {
 }
 
 void DOMElement::dumpSelf(int depth) const
 {
     DOMNode::dumpSelf(depth);
-    if (attributes)
-        for (const auto& attribute : *attributes)
+    if (attributes_)
+        for (const auto& attribute : *attributes_)
             attribute->dumpSelf(depth);
 }
 
 void DOMElement::addAttribute(std::unique_ptr<DOMAttribute> attribute)
 {
-    if (!attributes)
-        attributes = std::make_unique<DOMAttributeList>();
-    attributes->push_back(std::move(attribute));
+    if (!attributes_)
+        attributes_ = std::make_unique<DOMAttributeList>();
+    attributes_->push_back(std::move(attribute));
 }
 
 const DOMAttribute* DOMElement::findAttribute(std::string_view name) const
 {
-    if (attributes)
-        for (const auto& attribute : *attributes)
+    if (attributes_)
+        for (const auto& attribute : *attributes_)
             if (attribute->name() == name)
                 return attribute.get();
     return nullptr;

@@ -15,7 +15,7 @@ class DOMElement : public DOMNode
 public:
     DOMElement(DOMElement* parent, std::string name);
 
-    std::string name() const override { return tagName; }
+    std::string name() const override { return tagName_; }
     void dumpSelf(int depth) const override;
 
     // The child's parent was given when the child was made.
@@ -27,8 +27,8 @@ public:
     bool hasAttribute(std::string_view name) const { return findAttribute(name) != nullptr; }
 
 private:
-    std::string tagName;
-    std::unique_ptr<DOMAttributeList> attributes;
+    std::string tagName_;
+    std::unique_ptr<DOMAttributeList> attributes_;
 };
 
 } // namespace GUI_Common

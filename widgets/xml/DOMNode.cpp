@@ -3,7 +3,7 @@
 namespace GUI_Common
 {
 
-DOMNode::DOMNode(DOMElement* parent, Type type) : type(type), parent(parent) {}
+DOMNode::DOMNode(DOMElement* parent, Type type) : type_(type), parent_(parent) {}
 
 DOMNode::~DOMNode() = default;
 
@@ -20,8 +20,8 @@ std::string DOMNode::value() const
 void DOMNode::dump(int depth) const
 {
     dumpSelf(depth);
-    if (children)
-        for (const auto& child : *children)
+    if (children_)
+        for (const auto& child : *children_)
             child->dump(depth + 1);
 }
 
@@ -29,14 +29,14 @@ void DOMNode::dumpSelf(int) const {}
 
 bool DOMNode::hasChildren() const
 {
-    return children && !children->empty();
+    return children_ && !children_->empty();
 }
 
 void DOMNode::appendChild(std::unique_ptr<DOMNode> child)
 {
-    if (!children)
-        children = std::make_unique<DOMNodeList>();
-    children->push_back(std::move(child));
+    if (!children_)
+        children_ = std::make_unique<DOMNodeList>();
+    children_->push_back(std::move(child));
 }
 
 } // namespace GUI_Common

@@ -35,22 +35,22 @@ public:
     void dump(int depth) const;
     virtual void dumpSelf(int depth) const;
 
-    int32_t getType() const { return type; }
-    DOMElement* getParent() const { return parent; }
+    int32_t getType() const { return type_; }
+    DOMElement* getParent() const { return parent_; }
     bool hasChildren() const;
     // Null until the first child is added.
-    const DOMNodeList* getChildren() const { return children.get(); }
-    std::string getText() const { return text; }
-    void appendText(std::string_view bytes) { text.append(bytes); }
+    const DOMNodeList* getChildren() const { return children_.get(); }
+    std::string getText() const { return text_; }
+    void appendText(std::string_view bytes) { text_.append(bytes); }
 
 protected:
     void appendChild(std::unique_ptr<DOMNode> child);
 
 private:
-    Type type;
-    std::unique_ptr<DOMNodeList> children;
-    DOMElement* parent;
-    std::string text;
+    Type type_;
+    std::unique_ptr<DOMNodeList> children_;
+    DOMElement* parent_;
+    std::string text_;
 };
 
 } // namespace GUI_Common

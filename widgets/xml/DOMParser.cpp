@@ -27,17 +27,17 @@ std::unique_ptr<DOMDocument> DOMParser::parseData(const char* bytes, std::size_t
 {
     resetParser();
     const bool wellFormed = parseAll(bytes, length);
-    if (wellFormed && !tooDeep)
-        return std::move(document);
+    if (wellFormed && !tooDeep_)
+        return std::move(document_);
 
-    if (tooDeep)
-        reportFailure("elements nested deeper than " + std::to_string(kMaxDepth), tooDeepAt);
+    if (tooDeep_)
+        reportFailure("elements nested deeper than " + std::to_string(kMaxDepth), tooDeepAt_);
     else
         reportFailure(ErrorText(XML_GetErrorCode()), currentPosition());
-    if (document)
-        document->dump();
-    document.reset();
-    current = nullptr;
+    if (document_)
+        document_->dump();
+    document_.reset();
+    current_ = nullptr;
     return nullptr;
 }
 
@@ -51,11 +51,11 @@ void DOMParser::resetParser()
     expatpp::resetParser();
     // Texts and values come with every reference resolved, those to the document's own entities too.
     expandInternalEntities();
-    document.reset();
-    current = nullptr;
-    depth = 0;
-    tooDeep = false;
-    tooDeepAt = {};
+    document_.reset();
+    current_ = nullptr;
+    depth_ = 0;
+    tooDeep_ = false;
+    tooDeepAt_ = {};
 }
 
 // Expat takes an int length, so a larger text goes in several pieces, the last marked final.
@@ -86,23 +86,23 @@ DOMParser::Position DOMParser::currentPosition() const
 
 void DOMParser::startElement(const XML_Char* name, const XML_Char** attributes)
 {
-    if (tooDeep)
+    if (tooDeep_)
         return;
-    if (++depth > kMaxDepth)
+    if (++depth_ > kMaxDepth)
     {
-        tooDeep = true;
-        tooDeepAt = currentPosition();
+        tooDeep_ = true;
+        tooDeepAt_ = currentPosition();
         XML_StopParser();
         return;
     }
 
-    auto element = std::make_unique<DOMElement>(current, name);
+    auto element = std::make_unique<DOMElement>(current_, name);
     DOMElement* added = element.get();
-    if (!document)
-        document = std::make_unique<DOMDocument>(std::move(element));
+    if (!document_)
+        document_ = std::make_unique<DOMDocument>(std::move(element));
     else
-        current->addChild(std::move(element));
-    current = added;
+        current_->addChild(std::move(element));
+    current_ = added;
 
     for (const XML_Char** pair = attributes; pair && pair[0]; pair += 2)
         added->addAttribute(std::make_unique<DOMAttribute>(added, pair[0], pair[1]));
@@ -110,20 +110,20 @@ void DOMParser::startElement(const XML_Char* name, const XML_Char** attributes)
 
 void DOMParser::endElement(const XML_Char*)
 {
-    if (tooDeep)
+    if (tooDeep_)
         return;
-    --depth;
-    current = current->getParent();
+    --depth_;
+    current_ = current_->getParent();
 }
 
 void DOMParser::charData(const XML_Char* bytes, int length)
 {
-    if (tooDeep || length <= 0 || !current)
+    if (tooDeep_ || length <= 0 || !current_)
         return;
     std::string kept(bytes, static_cast<std::size_t>(length));
     kept.erase(std::remove_if(kept.begin(), kept.end(), IsDroppedControl), kept.end());
     if (!kept.empty())
-        current->appendText(kept);
+        current_->appendText(kept);
 }
 
 } // namespace GUI_Common

@@ -44,13 +44,13 @@ private:
     void reportFailure(const std::string& message, const Position& position) const;
     Position currentPosition() const;
 
-    std::unique_ptr<DOMDocument> document;
-    DOMElement* current = nullptr;
-    int depth = 0;
+    std::unique_ptr<DOMDocument> document_;
+    DOMElement* current_ = nullptr;
+    int depth_ = 0;
     // Set when an element nests deeper than kMaxDepth; Expat is stopped there, and the few events
     // it may still deliver are ignored.
-    bool tooDeep = false;
-    Position tooDeepAt;
+    bool tooDeep_ = false;
+    Position tooDeepAt_;
 };
 
 } // namespace GUI_Common
