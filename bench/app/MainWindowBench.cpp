@@ -50,7 +50,7 @@
 #include "app/LumoraMain.h"
 #include "app/tests/AppTestHome.h"
 #include "app/tests/MainPreview.h"
-#include "bench/app/CodecFloor.h"
+#include "bench/support/CodecFloor.h"
 #include "bench/app/GuiStallWatch.h"
 #include "bench/app/PaintProbe.h"
 #include "cppanels/CPDetailsdisplay.h"

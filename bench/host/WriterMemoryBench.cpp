@@ -14,13 +14,18 @@
 // row at a time: on the shared build machine under load 2.34 beside 2.92 for the same JPEG upright,
 // and about 0.9 s more processor time for the scattered reads and writes.
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include <sys/resource.h>
+
 #include <benchmark/benchmark.h>
 
+#include "bench/support/CodecFloor.h"
+#include "engine/interface/PinxHandle.h"
 #include "host/FilterRegistry.h"
 #include "host/HostCallbacks.h"
 #include "host/ImageHost.h"
@@ -78,11 +83,49 @@ private:
     std::string previous_;
 };
 
-// The program as it waits for an image: the host, the store and the filter exist already.
-void WriteBack(benchmark::State& state, const std::string& path, double decodedBytes)
+// Seconds of the run's steps by kind, for one image: its start (working copy, decode, the filter's
+// preparation), its tiles, and its save (encode, metadata, the file replaced); and the processor
+// time of every thread of the process over the run.
+struct StepSeconds
+{
+    double start = 0;
+    double tiles = 0;
+    double save = 0;
+    double processor = 0;
+};
+
+double ProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+bool RunTimed(WriterRun& run, StepSeconds& seconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const double processorBefore = ProcessorSeconds();
+    WriterRun::Next next = run.Start();
+    for (int32_t step = 0; next == WriterRun::Next::Step; ++step)
+    {
+        const Clock::time_point begun = Clock::now();
+        next = run.Step();
+        const double taken = std::chrono::duration<double>(Clock::now() - begun).count();
+        (step == 0 ? seconds.start : next == WriterRun::Next::Finished ? seconds.save : seconds.tiles) += taken;
+    }
+    seconds.processor += ProcessorSeconds() - processorBefore;
+    return next == WriterRun::Next::Finished && run.GetResult();
+}
+
+// The program as it waits for an image: the host, the store and the filter exist already, and the
+// image's settings hold one point, as after the user placed it.
+// A JPEG's write is set beside libjpeg-turbo's own decode and encode of the file.
+void WriteBack(benchmark::State& state, const std::string& path, double decodedBytes, bool jpeg)
 {
     const TemporaryFolder temporary;
     double worst = 0;
+    StepSeconds seconds;
     for (auto _ : state)
     {
         imaging::ImagingFactory factory;
@@ -102,11 +145,12 @@ void WriteBack(benchmark::State& state, const std::string& path, double decodedB
             state.SkipWithError("cannot admit the image");
             return;
         }
+        store.SetInt("qor::Pinx.HandleCount", 1);
+        store.SetHandle("qor::Pinx.Handle[0]", PinxHandle{1, 1, int32_t(kWidth / 2), int32_t(kHeight / 2), 8.0f,
+                                                          0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0});
+        store.Serialize("qor::Pinx", &host.Images()[0]->settingsBlock);
         WriterRun run(&callbacks, 1, host.Record(), &registry, &store, &host.Images());
-        WriterRun::Next next = run.Start();
-        while (next == WriterRun::Next::Step)
-            next = run.Step();
-        if (next != WriterRun::Next::Finished || !run.GetResult())
+        if (!RunTimed(run, seconds))
         {
             state.SkipWithError("the image was not written");
             return;
@@ -115,6 +159,14 @@ void WriteBack(benchmark::State& state, const std::string& path, double decodedB
         callbacks.releaseImageBuffer();
     }
     state.counters["peak_over_decoded"] = worst;
+    state.counters["start_s"] = seconds.start;
+    state.counters["tiles_s"] = seconds.tiles;
+    state.counters["save_s"] = seconds.save;
+    const double whole = seconds.start + seconds.tiles + seconds.save;
+    state.counters["write_s"] = whole;
+    state.counters["processor_s"] = seconds.processor;
+    if (jpeg)
+        state.counters["write_over_floor"] = whole / DecodeEncodeSeconds(path);
 }
 
 void BM_WriteTiff16(benchmark::State& state)
@@ -129,7 +181,7 @@ void BM_WriteTiff16(benchmark::State& state)
     fixture.rowsPerStrip = 16;
     fixture.smooth = true;
     imaging::testing::WriteTiff(path, fixture);
-    WriteBack(state, path, double(kWidth) * kHeight * 6);
+    WriteBack(state, path, double(kWidth) * kHeight * 6, false);
 }
 BENCHMARK(BM_WriteTiff16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -152,7 +204,7 @@ void WriteJpeg8(benchmark::State& state, uint16_t orientation)
         metadata.orientation = orientation;
         imaging::testing::AddMetadata(path, metadata);
     }
-    WriteBack(state, path, double(kWidth) * kHeight * 3);
+    WriteBack(state, path, double(kWidth) * kHeight * 3, true);
 }
 
 void BM_WriteJpeg8(benchmark::State& state)
