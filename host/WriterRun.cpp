@@ -10,6 +10,7 @@
 #include "host/PlaneBuffer.h"
 #include "host/RIRFilterObject.h"
 #include "params/DynamicParametersHostRIR.h"
+#include "platform/imaging/ImageEncoder.h"
 #include "preview/FullImageBufferSet.h"
 #include "qor/text/CodePages.h"
 #include "widgets/draw/ColourConverterSimple.h"
@@ -136,7 +137,27 @@ WriterRun::Next WriterRun::StartImage()
     if (workingCopy.width != uint32_t(size.width) || workingCopy.height != uint32_t(size.height) ||
         !OutputPixelFormat(layout) || !output.FitsBuffer())
         return FailImage();
+    OpenStreamingEncoder();
     return Next::Step;
+}
+
+void WriterRun::OpenStreamingEncoder()
+{
+    // A turned or mirrored image is stored in another order than it is filtered: it goes out
+    // whole at the save, as does one whose file cannot be opened now, so that the save reports it
+    // and a retry can write the finished buffer.
+    if (workingCopy.orientation != imaging::Orientation::Upright)
+        return;
+    SaveOutcome failure{};
+    encoder = OpenBatchEncoder(factory, callbacks->getImagePath(), callbacks->getWorkingCopyPath(), workingCopy,
+                               layout, &failure);
+}
+
+bool WriterRun::StreamTileRow(const qorRect& lastTile)
+{
+    const uint64_t rowBytes = layout.RowBytes(workingCopy.width);
+    return encoder->WriteRows(*OutputPixelFormat(layout), uint32_t(lastTile.height), uint32_t(rowBytes),
+                              rowBytes * uint64_t(lastTile.height), outputBuffer) == imaging::ImagingStatus::Ok;
 }
 
 WriterRun::Next WriterRun::Step()
@@ -155,7 +176,10 @@ WriterRun::Next WriterRun::Step()
 
 WriterRun::Next WriterRun::ProcessTile()
 {
-    if (!FilterTile(tiles.Tile(tileColumn, tileRow, imageRect)))
+    const qorRect tile = tiles.Tile(tileColumn, tileRow, imageRect);
+    if (!FilterTile(tile))
+        return FailImage();
+    if (encoder && tileColumn == tiles.across - 1 && !StreamTileRow(tile))
         return FailImage();
     ++tilesDone;
     progress = (imageIndex + 0.2 + 0.6 * tilesDone / tiles.Count()) / imageCount;
@@ -212,7 +236,11 @@ bool WriterRun::FilterTile(const qorRect& tile)
                                  (tile.y - source.y) * int64_t(record->inRowBytes) +
                                  (tile.x - source.x) * int64_t(record->inColumnBytes),
                              record->inColumnBytes, record->inRowBytes, record->inPlaneBytes};
-    PlaceTile(planes, layout.alpha ? &alpha : nullptr, layout, tile, outputBuffer,
+    // Streamed, the buffer's first rows are the tile row's.
+    qorRect placed = tile;
+    if (encoder)
+        placed.y -= tileRow * tiles.tileHeight;
+    PlaceTile(planes, layout.alpha ? &alpha : nullptr, layout, placed, outputBuffer,
               layout.RowBytes(workingCopy.width));
     return true;
 }
@@ -244,8 +272,9 @@ WriterRun::Next WriterRun::Save()
         return Next::WaitForUser;
     }
     const OutputImage output{outputBuffer, outputBufferBytes, workingCopy.width, workingCopy.height, layout};
-    const SaveOutcome outcome = SaveBatchImage(factory, callbacks->getImagePath(),
-                                               callbacks->getWorkingCopyPath(), workingCopy, output);
+    const SaveOutcome outcome = encoder ? CommitBatchEncoder(*encoder)
+                                        : SaveBatchImage(factory, callbacks->getImagePath(),
+                                                         callbacks->getWorkingCopyPath(), workingCopy, output);
     if (outcome == SaveOutcome::CannotOpen)
     {
         errorState = CannotOpenFile;
@@ -285,6 +314,8 @@ void WriterRun::GiveUpImage()
 
 void WriterRun::ReleaseImageState()
 {
+    // An encoder not committed leaves the file as it was.
+    encoder.reset();
     greyConverter.reset();
     filter->ResetCaches();
     filter->SetImageSize(wxSize(0, 0));

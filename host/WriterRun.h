@@ -14,6 +14,11 @@
 #include "params/ParameterBlock.h"
 #include "platform/imaging/ImagingFactory.h"
 
+namespace imaging
+{
+class ImageEncoder;
+}
+
 class ColourConverterSimple;
 class DynamicParametersHostRIR;
 class FilterData;
@@ -96,6 +101,9 @@ private:
     void GiveUpImage();
     void ReleaseImageState();
     bool FilterTile(const qorRect& tile);
+    // An upright image's rows go to its encoder as each row of tiles is done.
+    void OpenStreamingEncoder();
+    bool StreamTileRow(const qorRect& lastTile);
 
     const HostCallbacks* callbacks;
     FilterRecord* record;
@@ -132,4 +140,7 @@ private:
     WorkingCopyInfo workingCopy;
     uint8_t* outputBuffer = nullptr;
     uint64_t outputBufferBytes = 0;
+    // While set, the buffer holds the current row of tiles only, and the rows above it are in the
+    // encoder; otherwise it holds the whole image, encoded at the save.
+    std::unique_ptr<imaging::ImageEncoder> encoder;
 };
