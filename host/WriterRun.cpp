@@ -151,13 +151,30 @@ void WriterRun::OpenStreamingEncoder()
     SaveOutcome failure{};
     encoder = OpenBatchEncoder(factory, callbacks->getImagePath(), callbacks->getWorkingCopyPath(), workingCopy,
                                layout, &failure);
+    twoStrips = 2 * uint64_t(tiles.tileHeight) * layout.RowBytes(workingCopy.width) <= outputBufferBytes;
 }
 
-bool WriterRun::StreamTileRow(const qorRect& lastTile)
+uint8_t* WriterRun::StripOf(int32_t row) const
+{
+    return outputBuffer + (twoStrips && row % 2 == 1 ? uint64_t(tiles.tileHeight) * layout.RowBytes(workingCopy.width)
+                                                     : 0);
+}
+
+void WriterRun::StreamTileRow(const qorRect& lastTile)
 {
     const uint64_t rowBytes = layout.RowBytes(workingCopy.width);
-    return encoder->WriteRows(*OutputPixelFormat(layout), uint32_t(lastTile.height), uint32_t(rowBytes),
-                              rowBytes * uint64_t(lastTile.height), outputBuffer) == imaging::ImagingStatus::Ok;
+    const auto rows = uint32_t(lastTile.height);
+    streamedRows = std::async(std::launch::async,
+                              [this, rows, rowBytes, strip = StripOf(tileRow)]
+                              {
+                                  return encoder->WriteRows(*OutputPixelFormat(layout), rows, uint32_t(rowBytes),
+                                                            rowBytes * rows, strip) == imaging::ImagingStatus::Ok;
+                              });
+}
+
+bool WriterRun::AwaitStreamedRows()
+{
+    return !streamedRows.valid() || streamedRows.get();
 }
 
 WriterRun::Next WriterRun::Step()
@@ -176,11 +193,18 @@ WriterRun::Next WriterRun::Step()
 
 WriterRun::Next WriterRun::ProcessTile()
 {
+    // With one strip, the rows of the row before must be gone before this row's first tile.
+    if (encoder && tileColumn == 0 && !twoStrips && !AwaitStreamedRows())
+        return FailImage();
     const qorRect tile = tiles.Tile(tileColumn, tileRow, imageRect);
     if (!FilterTile(tile))
         return FailImage();
-    if (encoder && tileColumn == tiles.across - 1 && !StreamTileRow(tile))
-        return FailImage();
+    if (encoder && tileColumn == tiles.across - 1)
+    {
+        if (!AwaitStreamedRows())
+            return FailImage();
+        StreamTileRow(tile);
+    }
     ++tilesDone;
     progress = (imageIndex + 0.2 + 0.6 * tilesDone / tiles.Count()) / imageCount;
     return Next::Step;
@@ -236,11 +260,11 @@ bool WriterRun::FilterTile(const qorRect& tile)
                                  (tile.y - source.y) * int64_t(record->inRowBytes) +
                                  (tile.x - source.x) * int64_t(record->inColumnBytes),
                              record->inColumnBytes, record->inRowBytes, record->inPlaneBytes};
-    // Streamed, the buffer's first rows are the tile row's.
+    // Streamed, the tile goes into its row's strip.
     qorRect placed = tile;
     if (encoder)
         placed.y -= tileRow * tiles.tileHeight;
-    PlaceTile(planes, layout.alpha ? &alpha : nullptr, layout, placed, outputBuffer,
+    PlaceTile(planes, layout.alpha ? &alpha : nullptr, layout, placed, encoder ? StripOf(tileRow) : outputBuffer,
               layout.RowBytes(workingCopy.width));
     return true;
 }
@@ -264,6 +288,8 @@ WriterRun::Next WriterRun::Save()
     // The tiles are placed: the decoded image need not stay beside the finished one.
     if (ImageHost* host = ImageHost::Current())
         host->UnloadOwnBlock();
+    if (encoder && !AwaitStreamedRows())
+        return FailImage();
     // Another program's work in the file is not overwritten unasked. Nothing is reset: Retry
     // writes the same buffer, as after a write-protected file.
     if (!overwriteChangedFile && FileChangedSinceCopied())
@@ -314,7 +340,10 @@ void WriterRun::GiveUpImage()
 
 void WriterRun::ReleaseImageState()
 {
-    // An encoder not committed leaves the file as it was.
+    // An encoder not committed leaves the file as it was; rows on their way to it arrive first.
+    if (streamedRows.valid())
+        streamedRows.wait();
+    streamedRows = {};
     encoder.reset();
     greyConverter.reset();
     filter->ResetCaches();
