@@ -40,8 +40,8 @@
 // growth is the image decoded again into a block of the host's own (1 x, the writer holding the
 // shared buffer) and the engine's memory for a tile. The writer's thread works alone for 1.1 to
 // 1.5 s at the start of an image (decode and the filter's preparation), the pool idle. The longest
-// GUI stall, 0.9 to 1.2 s, came with the GUI thread nearly idle in the profile: it waits, not
-// computes.
+// GUI stall during the Save, 0.9 to 1.2 s, is not the writer's steps, which run off the GUI thread;
+// where it lies (the OK handler, or the window's end after the write) is still to be found.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
