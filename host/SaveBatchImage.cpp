@@ -77,8 +77,8 @@ bool OutputImage::FitsBuffer() const
 std::unique_ptr<imaging::ImageEncoder> OpenBatchEncoder(const imaging::ImagingFactory& factory,
                                                         const std::string& imagePath,
                                                         const std::string& workingCopyPath,
-                                                        const WorkingCopyInfo& copy, const OutputLayout& layout,
-                                                        SaveOutcome* failure)
+                                                        const WorkingCopyInfo& copy,
+                                                        const OutputLayout& layout, SaveOutcome* failure)
 {
     using imaging::ImagingStatus;
     *failure = SaveOutcome::EncodingFailed;
@@ -100,8 +100,9 @@ std::unique_ptr<imaging::ImageEncoder> OpenBatchEncoder(const imaging::ImagingFa
         ok = encoder->SetOption("ImageQuality", 1.0f) == ImagingStatus::Ok;
     imaging::PixelFormat accepted{};
     const bool swapped = imaging::SwapsAxes(copy.orientation);
-    ok = ok && encoder->SetSize(swapped ? copy.height : copy.width, swapped ? copy.width : copy.height) ==
-                   ImagingStatus::Ok &&
+    ok = ok &&
+         encoder->SetSize(swapped ? copy.height : copy.width, swapped ? copy.width : copy.height) ==
+             ImagingStatus::Ok &&
          encoder->SetResolution(copy.dpiX, copy.dpiY) == ImagingStatus::Ok &&
          encoder->SetPixelFormat(*format, accepted) == ImagingStatus::Ok;
     if (!ok)

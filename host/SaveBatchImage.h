@@ -63,7 +63,7 @@ SaveOutcome SaveBatchImage(const imaging::ImagingFactory& factory, const std::st
 std::unique_ptr<imaging::ImageEncoder> OpenBatchEncoder(const imaging::ImagingFactory& factory,
                                                         const std::string& imagePath,
                                                         const std::string& workingCopyPath,
-                                                        const WorkingCopyInfo& copy, const OutputLayout& layout,
-                                                        SaveOutcome* failure);
+                                                        const WorkingCopyInfo& copy,
+                                                        const OutputLayout& layout, SaveOutcome* failure);
 // Puts the encoder's image in place of its file.
 SaveOutcome CommitBatchEncoder(imaging::ImageEncoder& encoder);

@@ -149,27 +149,28 @@ void WriterRun::OpenStreamingEncoder()
     if (workingCopy.orientation != imaging::Orientation::Upright)
         return;
     SaveOutcome failure{};
-    encoder = OpenBatchEncoder(factory, callbacks->getImagePath(), callbacks->getWorkingCopyPath(), workingCopy,
-                               layout, &failure);
+    encoder = OpenBatchEncoder(factory, callbacks->getImagePath(), callbacks->getWorkingCopyPath(),
+                               workingCopy, layout, &failure);
     twoStrips = 2 * uint64_t(tiles.tileHeight) * layout.RowBytes(workingCopy.width) <= outputBufferBytes;
 }
 
 uint8_t* WriterRun::StripOf(int32_t row) const
 {
-    return outputBuffer + (twoStrips && row % 2 == 1 ? uint64_t(tiles.tileHeight) * layout.RowBytes(workingCopy.width)
-                                                     : 0);
+    return outputBuffer +
+           (twoStrips && row % 2 == 1 ? uint64_t(tiles.tileHeight) * layout.RowBytes(workingCopy.width) : 0);
 }
 
 void WriterRun::StreamTileRow(const qorRect& lastTile)
 {
     const uint64_t rowBytes = layout.RowBytes(workingCopy.width);
     const auto rows = uint32_t(lastTile.height);
-    streamedRows = std::async(std::launch::async,
-                              [this, rows, rowBytes, strip = StripOf(tileRow)]
-                              {
-                                  return encoder->WriteRows(*OutputPixelFormat(layout), rows, uint32_t(rowBytes),
-                                                            rowBytes * rows, strip) == imaging::ImagingStatus::Ok;
-                              });
+    streamedRows =
+        std::async(std::launch::async,
+                   [this, rows, rowBytes, strip = StripOf(tileRow)]
+                   {
+                       return encoder->WriteRows(*OutputPixelFormat(layout), rows, uint32_t(rowBytes),
+                                                 rowBytes * rows, strip) == imaging::ImagingStatus::Ok;
+                   });
 }
 
 bool WriterRun::AwaitStreamedRows()
@@ -264,8 +265,8 @@ bool WriterRun::FilterTile(const qorRect& tile)
     qorRect placed = tile;
     if (encoder)
         placed.y -= tileRow * tiles.tileHeight;
-    PlaceTile(planes, layout.alpha ? &alpha : nullptr, layout, placed, encoder ? StripOf(tileRow) : outputBuffer,
-              layout.RowBytes(workingCopy.width));
+    PlaceTile(planes, layout.alpha ? &alpha : nullptr, layout, placed,
+              encoder ? StripOf(tileRow) : outputBuffer, layout.RowBytes(workingCopy.width));
     return true;
 }
 
@@ -298,9 +299,10 @@ WriterRun::Next WriterRun::Save()
         return Next::WaitForUser;
     }
     const OutputImage output{outputBuffer, outputBufferBytes, workingCopy.width, workingCopy.height, layout};
-    const SaveOutcome outcome = encoder ? CommitBatchEncoder(*encoder)
-                                        : SaveBatchImage(factory, callbacks->getImagePath(),
-                                                         callbacks->getWorkingCopyPath(), workingCopy, output);
+    const SaveOutcome outcome = encoder
+                                    ? CommitBatchEncoder(*encoder)
+                                    : SaveBatchImage(factory, callbacks->getImagePath(),
+                                                     callbacks->getWorkingCopyPath(), workingCopy, output);
     if (outcome == SaveOutcome::CannotOpen)
     {
         errorState = CannotOpenFile;

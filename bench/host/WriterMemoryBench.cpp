@@ -132,7 +132,12 @@ bool RunTimed(WriterRun& run, StepSeconds& seconds)
         const Clock::time_point begun = Clock::now();
         next = run.Step();
         const double taken = std::chrono::duration<double>(Clock::now() - begun).count();
-        (step == 0 ? seconds.start : next == WriterRun::Next::Finished ? seconds.save : seconds.tiles) += taken;
+        if (step == 0)
+            seconds.start += taken;
+        else if (next == WriterRun::Next::Finished)
+            seconds.save += taken;
+        else
+            seconds.tiles += taken;
     }
     seconds.processor += ProcessorSeconds() - processorBefore;
     return next == WriterRun::Next::Finished && run.GetResult();
@@ -166,8 +171,8 @@ void WriteBack(benchmark::State& state, const std::string& path, double decodedB
             return;
         }
         store.SetInt("qor::Pinx.HandleCount", 1);
-        store.SetHandle("qor::Pinx.Handle[0]", PinxHandle{1, 1, int32_t(kWidth / 2), int32_t(kHeight / 2), 8.0f,
-                                                          0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0});
+        store.SetHandle("qor::Pinx.Handle[0]", PinxHandle{1, 1, int32_t(kWidth / 2), int32_t(kHeight / 2),
+                                                          8.0f, 0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0});
         store.Serialize("qor::Pinx", &host.Images()[0]->settingsBlock);
         WriterRun run(&callbacks, 1, host.Record(), &registry, &store, &host.Images());
         if (!RunTimed(run, seconds))

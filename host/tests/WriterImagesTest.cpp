@@ -126,9 +126,9 @@ RecordPlanes FilterWhole(FilterRecord* record, RIRFilterObject* filter)
     record->inLoPlane = 0;
     record->inHiPlane = 2;
     EXPECT_EQ(record->advanceState(), 0);
-    EXPECT_EQ(filter->FilterRegion(1, &source, record->inColumnBytes, record->inRowBytes, record->inPlaneBytes,
-                                   record->inData, &whole, record->outColumnBytes, record->outRowBytes,
-                                   record->outPlaneBytes, record->outData, data.get()),
+    EXPECT_EQ(filter->FilterRegion(1, &source, record->inColumnBytes, record->inRowBytes,
+                                   record->inPlaneBytes, record->inData, &whole, record->outColumnBytes,
+                                   record->outRowBytes, record->outPlaneBytes, record->outData, data.get()),
               0);
     filter->ResetCaches();
     return {static_cast<const uint8_t*>(record->outData), record->outColumnBytes, record->outRowBytes,
@@ -177,7 +177,6 @@ TEST_F(WriterTest, AnImageOfSeveralTilesIsWrittenAsOneFilteredWhole)
     EXPECT_EQ(differing, 0u);
 }
 
-
 // An image larger than a tile both ways: its name, bits per sample (a JPEG of 8 or a TIFF of 16)
 // and EXIF orientation (none when 0).
 struct WholeCase
@@ -193,7 +192,8 @@ protected:
     std::string Make()
     {
         const WholeCase& c = GetParam();
-        const std::string path = c.bits == 16 ? Tiff("image.tif", 1100, 1060, 16, 5) : Jpeg("image.jpg", 1100, 1060);
+        const std::string path =
+            c.bits == 16 ? Tiff("image.tif", 1100, 1060, 16, 5) : Jpeg("image.jpg", 1100, 1060);
         if (c.orientation != 0)
         {
             fixtures::MetadataFixture metadata;
@@ -221,8 +221,9 @@ TEST_P(WriterWholeFileTest, TheFileIsTheOneTheWholeImageMakes)
     PlaceTile(FilterWhole(host.Record(), registry->GetFilterObject("qor::Pinx")), nullptr, layout,
               {0, 0, size.width, size.height}, whole.data(), layout.RowBytes(size.width));
     const OutputImage image{whole.data(), whole.size(), uint32_t(size.width), uint32_t(size.height), layout};
-    ASSERT_EQ(SaveBatchImage(factory_, reference, workingCopy, ReadWorkingCopyInfo(factory_, workingCopy), image),
-              SaveOutcome::Written);
+    ASSERT_EQ(
+        SaveBatchImage(factory_, reference, workingCopy, ReadWorkingCopyInfo(factory_, workingCopy), image),
+        SaveOutcome::Written);
 
     std::unique_ptr<WriterRun> run = MakeRun();
     ASSERT_EQ(RunToStop(*run, run->Start()), Next::Finished);
