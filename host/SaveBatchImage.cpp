@@ -74,40 +74,39 @@ bool OutputImage::FitsBuffer() const
     return rowBytes <= bufferBytes / height && rowBytes <= std::numeric_limits<uint32_t>::max();
 }
 
-SaveOutcome SaveBatchImage(const imaging::ImagingFactory& factory, const std::string& imagePath,
-                           const std::string& workingCopyPath, const WorkingCopyInfo& copy,
-                           const OutputImage& image, bool* isJpeg)
+std::unique_ptr<imaging::ImageEncoder> OpenBatchEncoder(const imaging::ImagingFactory& factory,
+                                                        const std::string& imagePath,
+                                                        const std::string& workingCopyPath,
+                                                        const WorkingCopyInfo& copy,
+                                                        const OutputLayout& layout, SaveOutcome* failure)
 {
     using imaging::ImagingStatus;
-    const bool jpeg = copy.container == imaging::ContainerFormat::Jpeg;
-    if (isJpeg != nullptr)
-        *isJpeg = jpeg;
-    const std::optional<imaging::PixelFormat> format = OutputPixelFormat(image.layout);
-    if (!format || !image.FitsBuffer())
-        return SaveOutcome::EncodingFailed;
-
+    *failure = SaveOutcome::EncodingFailed;
+    const std::optional<imaging::PixelFormat> format = OutputPixelFormat(layout);
+    if (!format)
+        return nullptr;
     std::unique_ptr<imaging::ImageEncoder> encoder;
     const ImagingStatus opened = factory.CreateEncoder(copy.container, imagePath, encoder);
     if (opened == ImagingStatus::CannotOpenForWriting)
-        return SaveOutcome::CannotOpen;
+        *failure = SaveOutcome::CannotOpen;
     if (opened != ImagingStatus::Ok)
-        return SaveOutcome::EncodingFailed;
+        return nullptr;
 
     bool ok = true;
     if (copy.container == imaging::ContainerFormat::Tiff)
         ok = encoder->SetOption("TiffCompressionMethod", uint8_t{imaging::TiffCompressionLZW}) ==
              ImagingStatus::Ok;
-    else if (jpeg)
+    else if (copy.container == imaging::ContainerFormat::Jpeg)
         ok = encoder->SetOption("ImageQuality", 1.0f) == ImagingStatus::Ok;
     imaging::PixelFormat accepted{};
     const bool swapped = imaging::SwapsAxes(copy.orientation);
-    const uint32_t storedWidth = swapped ? image.height : image.width;
-    const uint32_t storedHeight = swapped ? image.width : image.height;
-    ok = ok && encoder->SetSize(storedWidth, storedHeight) == ImagingStatus::Ok &&
+    ok = ok &&
+         encoder->SetSize(swapped ? copy.height : copy.width, swapped ? copy.width : copy.height) ==
+             ImagingStatus::Ok &&
          encoder->SetResolution(copy.dpiX, copy.dpiY) == ImagingStatus::Ok &&
          encoder->SetPixelFormat(*format, accepted) == ImagingStatus::Ok;
     if (!ok)
-        return SaveOutcome::EncodingFailed;
+        return nullptr;
 
     // Profiles and metadata are the working copy's; without them the image is still written.
     std::unique_ptr<imaging::ImageDecoder> source;
@@ -117,18 +116,46 @@ SaveOutcome SaveBatchImage(const imaging::ImagingFactory& factory, const std::st
             encoder->SetColourContexts(source->ColourContexts());
         encoder->CopyMetadataFrom(*source);
     }
+    return encoder;
+}
 
-    // The encoder converts the rows when it stores another format than the one asked for.
-    if (!WriteStoredRows(*encoder, *format, copy.orientation, image, storedWidth, storedHeight))
-        return SaveOutcome::EncodingFailed;
-    switch (encoder->Commit())
+SaveOutcome CommitBatchEncoder(imaging::ImageEncoder& encoder)
+{
+    switch (encoder.Commit())
     {
-    case ImagingStatus::Ok:
-    case ImagingStatus::MetadataNotKept:
+    case imaging::ImagingStatus::Ok:
+    case imaging::ImagingStatus::MetadataNotKept:
         return SaveOutcome::Written;
-    case ImagingStatus::NotKnownOnDisk:
+    case imaging::ImagingStatus::NotKnownOnDisk:
         return SaveOutcome::WrittenNotKnownOnDisk;
     default:
         return SaveOutcome::EncodingFailed;
     }
+}
+
+SaveOutcome SaveBatchImage(const imaging::ImagingFactory& factory, const std::string& imagePath,
+                           const std::string& workingCopyPath, const WorkingCopyInfo& copy,
+                           const OutputImage& image, bool* isJpeg)
+{
+    if (isJpeg != nullptr)
+        *isJpeg = copy.container == imaging::ContainerFormat::Jpeg;
+    if (!OutputPixelFormat(image.layout) || !image.FitsBuffer())
+        return SaveOutcome::EncodingFailed;
+    // The image's own size: the working copy's is the same wherever the writer calls this.
+    WorkingCopyInfo sized = copy;
+    sized.width = image.width;
+    sized.height = image.height;
+    SaveOutcome failure{};
+    const std::unique_ptr<imaging::ImageEncoder> encoder =
+        OpenBatchEncoder(factory, imagePath, workingCopyPath, sized, image.layout, &failure);
+    if (!encoder)
+        return failure;
+    const bool swapped = imaging::SwapsAxes(copy.orientation);
+    const uint32_t storedWidth = swapped ? image.height : image.width;
+    const uint32_t storedHeight = swapped ? image.width : image.height;
+    // The encoder converts the rows when it stores another format than the one asked for.
+    if (!WriteStoredRows(*encoder, *OutputPixelFormat(image.layout), copy.orientation, image, storedWidth,
+                         storedHeight))
+        return SaveOutcome::EncodingFailed;
+    return CommitBatchEncoder(*encoder);
 }

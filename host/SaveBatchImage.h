@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "host/WriterLayout.h"
@@ -9,6 +10,7 @@
 
 namespace imaging
 {
+class ImageEncoder;
 class ImagingFactory;
 }
 
@@ -54,3 +56,14 @@ enum class SaveOutcome
 SaveOutcome SaveBatchImage(const imaging::ImagingFactory& factory, const std::string& imagePath,
                            const std::string& workingCopyPath, const WorkingCopyInfo& copy,
                            const OutputImage& image, bool* isJpeg = nullptr);
+
+// An encoder over imagePath, set up as SaveBatchImage sets it up for an image of the working copy's
+// size in this layout, that takes the image's stored rows from top to bottom; null, with the
+// reason in failure, when the file cannot take the image. Until Commit nothing reaches the file.
+std::unique_ptr<imaging::ImageEncoder> OpenBatchEncoder(const imaging::ImagingFactory& factory,
+                                                        const std::string& imagePath,
+                                                        const std::string& workingCopyPath,
+                                                        const WorkingCopyInfo& copy,
+                                                        const OutputLayout& layout, SaveOutcome* failure);
+// Puts the encoder's image in place of its file.
+SaveOutcome CommitBatchEncoder(imaging::ImageEncoder& encoder);

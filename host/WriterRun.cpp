@@ -10,6 +10,7 @@
 #include "host/PlaneBuffer.h"
 #include "host/RIRFilterObject.h"
 #include "params/DynamicParametersHostRIR.h"
+#include "platform/imaging/ImageEncoder.h"
 #include "preview/FullImageBufferSet.h"
 #include "qor/text/CodePages.h"
 #include "widgets/draw/ColourConverterSimple.h"
@@ -136,7 +137,45 @@ WriterRun::Next WriterRun::StartImage()
     if (workingCopy.width != uint32_t(size.width) || workingCopy.height != uint32_t(size.height) ||
         !OutputPixelFormat(layout) || !output.FitsBuffer())
         return FailImage();
+    OpenStreamingEncoder();
     return Next::Step;
+}
+
+void WriterRun::OpenStreamingEncoder()
+{
+    // A turned or mirrored image is stored in another order than it is filtered: it goes out
+    // whole at the save, as does one whose file cannot be opened now, so that the save reports it
+    // and a retry can write the finished buffer.
+    if (workingCopy.orientation != imaging::Orientation::Upright)
+        return;
+    SaveOutcome failure{};
+    encoder = OpenBatchEncoder(factory, callbacks->getImagePath(), callbacks->getWorkingCopyPath(),
+                               workingCopy, layout, &failure);
+    twoStrips = 2 * uint64_t(tiles.tileHeight) * layout.RowBytes(workingCopy.width) <= outputBufferBytes;
+}
+
+uint8_t* WriterRun::StripOf(int32_t row) const
+{
+    return outputBuffer +
+           (twoStrips && row % 2 == 1 ? uint64_t(tiles.tileHeight) * layout.RowBytes(workingCopy.width) : 0);
+}
+
+void WriterRun::StreamTileRow(const qorRect& lastTile)
+{
+    const uint64_t rowBytes = layout.RowBytes(workingCopy.width);
+    const auto rows = uint32_t(lastTile.height);
+    streamedRows =
+        std::async(std::launch::async,
+                   [this, rows, rowBytes, strip = StripOf(tileRow)]
+                   {
+                       return encoder->WriteRows(*OutputPixelFormat(layout), rows, uint32_t(rowBytes),
+                                                 rowBytes * rows, strip) == imaging::ImagingStatus::Ok;
+                   });
+}
+
+bool WriterRun::AwaitStreamedRows()
+{
+    return !streamedRows.valid() || streamedRows.get();
 }
 
 WriterRun::Next WriterRun::Step()
@@ -155,8 +194,18 @@ WriterRun::Next WriterRun::Step()
 
 WriterRun::Next WriterRun::ProcessTile()
 {
-    if (!FilterTile(tiles.Tile(tileColumn, tileRow, imageRect)))
+    // With one strip, the rows of the row before must be gone before this row's first tile.
+    if (encoder && tileColumn == 0 && !twoStrips && !AwaitStreamedRows())
         return FailImage();
+    const qorRect tile = tiles.Tile(tileColumn, tileRow, imageRect);
+    if (!FilterTile(tile))
+        return FailImage();
+    if (encoder && tileColumn == tiles.across - 1)
+    {
+        if (!AwaitStreamedRows())
+            return FailImage();
+        StreamTileRow(tile);
+    }
     ++tilesDone;
     progress = (imageIndex + 0.2 + 0.6 * tilesDone / tiles.Count()) / imageCount;
     return Next::Step;
@@ -212,8 +261,12 @@ bool WriterRun::FilterTile(const qorRect& tile)
                                  (tile.y - source.y) * int64_t(record->inRowBytes) +
                                  (tile.x - source.x) * int64_t(record->inColumnBytes),
                              record->inColumnBytes, record->inRowBytes, record->inPlaneBytes};
-    PlaceTile(planes, layout.alpha ? &alpha : nullptr, layout, tile, outputBuffer,
-              layout.RowBytes(workingCopy.width));
+    // Streamed, the tile goes into its row's strip.
+    qorRect placed = tile;
+    if (encoder)
+        placed.y -= tileRow * tiles.tileHeight;
+    PlaceTile(planes, layout.alpha ? &alpha : nullptr, layout, placed,
+              encoder ? StripOf(tileRow) : outputBuffer, layout.RowBytes(workingCopy.width));
     return true;
 }
 
@@ -236,6 +289,8 @@ WriterRun::Next WriterRun::Save()
     // The tiles are placed: the decoded image need not stay beside the finished one.
     if (ImageHost* host = ImageHost::Current())
         host->UnloadOwnBlock();
+    if (encoder && !AwaitStreamedRows())
+        return FailImage();
     // Another program's work in the file is not overwritten unasked. Nothing is reset: Retry
     // writes the same buffer, as after a write-protected file.
     if (!overwriteChangedFile && FileChangedSinceCopied())
@@ -244,8 +299,10 @@ WriterRun::Next WriterRun::Save()
         return Next::WaitForUser;
     }
     const OutputImage output{outputBuffer, outputBufferBytes, workingCopy.width, workingCopy.height, layout};
-    const SaveOutcome outcome = SaveBatchImage(factory, callbacks->getImagePath(),
-                                               callbacks->getWorkingCopyPath(), workingCopy, output);
+    const SaveOutcome outcome = encoder
+                                    ? CommitBatchEncoder(*encoder)
+                                    : SaveBatchImage(factory, callbacks->getImagePath(),
+                                                     callbacks->getWorkingCopyPath(), workingCopy, output);
     if (outcome == SaveOutcome::CannotOpen)
     {
         errorState = CannotOpenFile;
@@ -285,6 +342,11 @@ void WriterRun::GiveUpImage()
 
 void WriterRun::ReleaseImageState()
 {
+    // An encoder not committed leaves the file as it was; rows on their way to it arrive first.
+    if (streamedRows.valid())
+        streamedRows.wait();
+    streamedRows = {};
+    encoder.reset();
     greyConverter.reset();
     filter->ResetCaches();
     filter->SetImageSize(wxSize(0, 0));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,11 @@
 #include "host/WriterLayout.h"
 #include "params/ParameterBlock.h"
 #include "platform/imaging/ImagingFactory.h"
+
+namespace imaging
+{
+class ImageEncoder;
+}
 
 class ColourConverterSimple;
 class DynamicParametersHostRIR;
@@ -96,6 +102,14 @@ private:
     void GiveUpImage();
     void ReleaseImageState();
     bool FilterTile(const qorRect& tile);
+    // An upright image's rows go to its encoder as each row of tiles is done, on a thread of their
+    // own while the next row is filtered.
+    void OpenStreamingEncoder();
+    // Where the tile row's rows are placed while streaming: rows of two tile rows take turns.
+    uint8_t* StripOf(int32_t row) const;
+    void StreamTileRow(const qorRect& lastTile);
+    // Waits for the rows on their way to the encoder; false when they could not be written.
+    bool AwaitStreamedRows();
 
     const HostCallbacks* callbacks;
     FilterRecord* record;
@@ -132,4 +146,10 @@ private:
     WorkingCopyInfo workingCopy;
     uint8_t* outputBuffer = nullptr;
     uint64_t outputBufferBytes = 0;
+    // While set, the buffer holds the rows of the current row of tiles and of the one before it,
+    // whose rows may still be on their way (streamedRows); the rows above are in the encoder.
+    // Otherwise the buffer holds the whole image, encoded at the save.
+    std::unique_ptr<imaging::ImageEncoder> encoder;
+    bool twoStrips = false;
+    std::future<bool> streamedRows; // after the encoder: it goes first, waiting for the rows
 };

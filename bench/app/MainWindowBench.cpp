@@ -32,6 +32,16 @@
 // drag at fit p95 236 to 295 -> 129 to 180 ms, median 129 to 149 -> 68 to 86 ms; at 100 % p95 315
 // and 379 -> 195 and 200 ms, median 170 and 175 -> 133 ms; add a point, filtered paint 171 to 196
 // -> 68 to 98 ms.
+// The Save with the rows streamed to the encoder (see bench/host/WriterMemoryBench.cpp for where a
+// write's time goes), load 14 to 20 with two sanitizer builds beside it: 13.5 s = 11.5 x the floor
+// (1.17 s); before, at a load of 11 to 16: 6.7 and 7.2 s = 8.2 to 8.3 x. Process peak 5.48 x the
+// decoded image (5.53 to 5.54 before), of which 1.48 x grew during the Save (1.54): the writer's
+// strips lie in the shared buffer, whose pages the window's own decode had touched already, so the
+// growth is the image decoded again into a block of the host's own (1 x, the writer holding the
+// shared buffer) and the engine's memory for a tile. The writer's thread works alone for 1.1 to
+// 1.5 s at the start of an image (decode and the filter's preparation), the pool idle. The longest
+// GUI stall during the Save, 0.9 to 1.2 s, is not the writer's steps, which run off the GUI thread;
+// where it lies (the OK handler, or the window's end after the write) is still to be found.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -50,9 +60,9 @@
 #include "app/LumoraMain.h"
 #include "app/tests/AppTestHome.h"
 #include "app/tests/MainPreview.h"
-#include "bench/app/CodecFloor.h"
 #include "bench/app/GuiStallWatch.h"
 #include "bench/app/PaintProbe.h"
+#include "bench/support/CodecFloor.h"
 #include "cppanels/CPDetailsdisplay.h"
 #include "cppanels/RIRHostFilterControlPointArea.h"
 #include "mainwindow/RIRHostDialog.h"

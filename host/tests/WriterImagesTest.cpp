@@ -106,8 +106,8 @@ TEST_F(WriterTest, AFileWhoseSegmentsCannotAllBeCarriedIsWrittenAndCounted)
     EXPECT_GT(Brightness(factory_, path, 20, 20), Brightness(factory_, host.Images()[0]->workingCopyPath, 20, 20));
 }
 
-// The engine's result for the loaded image filtered as one piece, interleaved as 8-bit RGB.
-std::vector<uint8_t> FilteredWhole(FilterRecord* record, RIRFilterObject* filter)
+// The engine's result for the loaded image filtered as one piece, left in the record's planes.
+RecordPlanes FilterWhole(FilterRecord* record, RIRFilterObject* filter)
 {
     const qorSize size = GetRecordImageSize(record);
     const wxRect whole(0, 0, size.width, size.height);
@@ -126,18 +126,22 @@ std::vector<uint8_t> FilteredWhole(FilterRecord* record, RIRFilterObject* filter
     record->inLoPlane = 0;
     record->inHiPlane = 2;
     EXPECT_EQ(record->advanceState(), 0);
-    EXPECT_EQ(filter->FilterRegion(1, &source, record->inColumnBytes, record->inRowBytes, record->inPlaneBytes,
-                                   record->inData, &whole, record->outColumnBytes, record->outRowBytes,
-                                   record->outPlaneBytes, record->outData, data.get()),
+    EXPECT_EQ(filter->FilterRegion(1, &source, record->inColumnBytes, record->inRowBytes,
+                                   record->inPlaneBytes, record->inData, &whole, record->outColumnBytes,
+                                   record->outRowBytes, record->outPlaneBytes, record->outData, data.get()),
               0);
-    std::vector<uint8_t> rgb(size_t(size.width) * size.height * 3);
-    const auto* planes = static_cast<const uint8_t*>(record->outData);
-    for (int32_t y = 0; y < size.height; ++y)
-        for (int32_t x = 0; x < size.width; ++x)
-            for (int32_t c = 0; c < 3; ++c)
-                rgb[(size_t(y) * size.width + x) * 3 + c] =
-                    planes[c * int64_t(record->outPlaneBytes) + y * int64_t(record->outRowBytes) + x];
     filter->ResetCaches();
+    return {static_cast<const uint8_t*>(record->outData), record->outColumnBytes, record->outRowBytes,
+            record->outPlaneBytes};
+}
+
+// The same, interleaved as 8-bit RGB.
+std::vector<uint8_t> FilteredWhole(FilterRecord* record, RIRFilterObject* filter)
+{
+    const qorSize size = GetRecordImageSize(record);
+    const RecordPlanes planes = FilterWhole(record, filter);
+    std::vector<uint8_t> rgb(size_t(size.width) * size.height * 3);
+    PlaceTile(planes, nullptr, {3, 1, false}, {0, 0, size.width, size.height}, rgb.data(), size.width * 3);
     return rgb;
 }
 
@@ -172,5 +176,65 @@ TEST_F(WriterTest, AnImageOfSeveralTilesIsWrittenAsOneFilteredWhole)
         differing += rows[i] != whole[i];
     EXPECT_EQ(differing, 0u);
 }
+
+// An image larger than a tile both ways: its name, bits per sample (a JPEG of 8 or a TIFF of 16)
+// and EXIF orientation (none when 0).
+struct WholeCase
+{
+    const char* name;
+    uint16_t bits;
+    uint16_t orientation;
+};
+
+class WriterWholeFileTest : public WriterTest, public ::testing::WithParamInterface<WholeCase>
+{
+protected:
+    std::string Make()
+    {
+        const WholeCase& c = GetParam();
+        const std::string path =
+            c.bits == 16 ? Tiff("image.tif", 1100, 1060, 16, 5) : Jpeg("image.jpg", 1100, 1060);
+        if (c.orientation != 0)
+        {
+            fixtures::MetadataFixture metadata;
+            metadata.orientation = c.orientation;
+            fixtures::AddMetadata(path, metadata);
+        }
+        return path;
+    }
+};
+
+// However the rows reach the encoder (a row of tiles at a time, or the whole image at the save),
+// the file is byte for byte the one the engine's whole-image result makes when encoded at once.
+TEST_P(WriterWholeFileTest, TheFileIsTheOneTheWholeImageMakes)
+{
+    const std::string path = Make();
+    const std::string reference = path + ".reference";
+    std::filesystem::copy_file(path, reference);
+    Open({path});
+    SetBrightPoint(500, 520);
+    const qorSize size = GetRecordImageSize(host.Record());
+    ASSERT_GT(ComputeTileLayout(size.width, size.height).down, 1);
+    const std::string workingCopy = host.Images()[0]->workingCopyPath;
+    const OutputLayout layout{3, host.Record()->depth / 8, false};
+    std::vector<uint8_t> whole(layout.RowBytes(size.width) * size.height);
+    PlaceTile(FilterWhole(host.Record(), registry->GetFilterObject("qor::Pinx")), nullptr, layout,
+              {0, 0, size.width, size.height}, whole.data(), layout.RowBytes(size.width));
+    const OutputImage image{whole.data(), whole.size(), uint32_t(size.width), uint32_t(size.height), layout};
+    ASSERT_EQ(
+        SaveBatchImage(factory_, reference, workingCopy, ReadWorkingCopyInfo(factory_, workingCopy), image),
+        SaveOutcome::Written);
+
+    std::unique_ptr<WriterRun> run = MakeRun();
+    ASSERT_EQ(RunToStop(*run, run->Start()), Next::Finished);
+    ASSERT_TRUE(run->GetResult());
+    EXPECT_NE(fixtures::ReadBytes(path), fixtures::ReadBytes(workingCopy));
+    EXPECT_TRUE(fixtures::ReadBytes(path) == fixtures::ReadBytes(reference));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, WriterWholeFileTest,
+                         ::testing::Values(WholeCase{"Jpeg", 8, 0}, WholeCase{"TurnedJpeg", 8, 6},
+                                           WholeCase{"Tiff16", 16, 0}),
+                         [](const ::testing::TestParamInfo<WholeCase>& info) { return info.param.name; });
 
 } // namespace

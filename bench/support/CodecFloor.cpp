@@ -1,4 +1,4 @@
-#include "bench/app/CodecFloor.h"
+#include "bench/support/CodecFloor.h"
 
 #include <chrono>
 #include <cstdio>
