@@ -94,8 +94,8 @@ void FilterThreadManager::Schedule()
     if (queue_.empty())
         return;
     // Every fill runs on the worker too: averaging a 24-megapixel image down for the navigator
-    // held the GUI thread for 144 ms on the switch to 100 %, while its tiles could show the coarse
-    // whole-image source meanwhile.
+    // held the GUI thread for 144 ms on the switch to 100 % (app_window_bench, load 12), while its
+    // tiles could show the coarse whole-image source meanwhile.
     PreviewBuffer* buffer = queue_.front();
     if (auto* filtered = dynamic_cast<PreviewBufferFiltered*>(buffer);
         filtered != nullptr && filtered->GetSourceBuffer() != nullptr &&
