@@ -92,7 +92,10 @@ extern "C"
 
 bool ImageHost::AllocateImageBuffer()
 {
-    const uint64_t bytes = imageBufferCapacity_ != 0 ? imageBufferCapacity_ : kDefaultImageBufferBytes;
+    // Only a buffer sized for admitted images is sure to be written soon.
+    const bool forImages = imageBufferCapacity_ != 0;
+    const uint64_t bytes = forImages ? imageBufferCapacity_ : kDefaultImageBufferBytes;
+    imageBufferTouch_.Wait();
     imageBuffer_.reset(new (std::nothrow) uint8_t[bytes]);
     if (!imageBuffer_)
         return false;
@@ -101,7 +104,8 @@ bool ImageHost::AllocateImageBuffer()
     // On a busy machine the first image's decode spent most of its time faulting this buffer in:
     // app_window_bench at a load of 18 to 22, launch to the first fitted filtered paint 9.6 and
     // 10.4 s before, 6.5 and 7.9 s after.
-    imageBufferTouch_.Start(imageBuffer_.get(), bytes);
+    if (forImages)
+        imageBufferTouch_.Start(imageBuffer_.get(), bytes);
     return true;
 }
 
