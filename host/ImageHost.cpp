@@ -92,12 +92,20 @@ extern "C"
 
 bool ImageHost::AllocateImageBuffer()
 {
-    const uint64_t bytes = imageBufferCapacity_ != 0 ? imageBufferCapacity_ : kDefaultImageBufferBytes;
+    // Only a buffer sized for admitted images is sure to be written soon.
+    const bool forImages = imageBufferCapacity_ != 0;
+    const uint64_t bytes = forImages ? imageBufferCapacity_ : kDefaultImageBufferBytes;
+    imageBufferTouch_.Wait();
     imageBuffer_.reset(new (std::nothrow) uint8_t[bytes]);
     if (!imageBuffer_)
         return false;
     imageBufferCapacity_ = bytes;
     imageBufferAcquired_ = false;
+    // On a busy machine the first image's decode spent most of its time faulting this buffer in:
+    // app_window_bench at a load of 18 to 22, launch to the first fitted filtered paint 9.6 and
+    // 10.4 s before, 6.5 and 7.9 s after.
+    if (forImages)
+        imageBufferTouch_.Start(imageBuffer_.get(), bytes);
     return true;
 }
 
@@ -220,6 +228,7 @@ bool ImageHost::EnsureImageBuffer(uint64_t bytes)
     if (availableMemory_() < bytes - imageBufferCapacity_)
         return false;
     StopLoads();
+    imageBufferTouch_.Wait();
     imageBuffer_.reset();
     if (imageBlockInSharedBuffer_)
         ForgetImageBlock();
@@ -227,6 +236,7 @@ bool ImageHost::EnsureImageBuffer(uint64_t bytes)
     if (imageBuffer_)
     {
         imageBufferCapacity_ = bytes;
+        imageBufferTouch_.Start(imageBuffer_.get(), bytes);
         return true;
     }
     imageBuffer_.reset(new (std::nothrow) uint8_t[imageBufferCapacity_]);
@@ -318,6 +328,7 @@ std::string ImageHost::GetWorkingCopyPath() const
 
 uint8_t* ImageHost::AcquireImageBuffer()
 {
+    imageBufferTouch_.Wait();
     imageBufferAcquired_ = true;
     return imageBuffer_.get();
 }

@@ -5,6 +5,7 @@
 #include "host/ImageParameters.h"
 #include "host/ImageProbe.h"
 #include "host/LoadControl.h"
+#include "host/PageTouch.h"
 #include "host/PlaneBuffer.h"
 #include "host/WorkingCopyFolder.h"
 #include "platform/imaging/ImagingFactory.h"
@@ -145,6 +146,8 @@ private:
     int32_t imageCount_ = 0;
 
     std::unique_ptr<uint8_t[]> imageBuffer_;
+    // Faults the buffer in while the window is built; ends before the buffer goes.
+    PageTouch imageBufferTouch_;
     uint64_t imageBufferCapacity_ = 0;
     bool imageBufferAcquired_ = false;
     std::atomic<bool> imageLoadingEnabled_{false};

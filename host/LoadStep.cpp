@@ -211,6 +211,7 @@ bool ImageHost::ChooseImageBlock(int32_t width, int32_t height, int32_t planes, 
     const std::optional<uint64_t> wholeBytes = PlaneBufferBytes(width, height, planes, bytesPerSample_);
     if (!imageBufferAcquired_ && imageBuffer_ && wholeBytes && *wholeBytes <= imageBufferCapacity_)
     {
+        imageBufferTouch_.Wait();
         const auto address = reinterpret_cast<uintptr_t>(imageBuffer_.get());
         imageBlock_ = imageBuffer_.get() + ((16 - address % 16) % 16);
         imageRowBytes_ = static_cast<int32_t>((int64_t(width) * bytesPerSample_ + 15) & ~int64_t{15});

@@ -9,10 +9,10 @@ class FullImageBufferSet;
 class PreviewBuffer;
 class wxEvtHandler;
 
-// The scheduler of block computations, on the GUI thread. One block is computed at a time:
-// source fills synchronously, filtered blocks on the worker, the priority block (the whole-image
-// result) there too but ahead of everything queued. Every job ends with a completion event posted to the
-// owner, who hands it back through OnJobDone; until then the block is current and nothing else starts.
+// The scheduler of block computations, on the GUI thread. One block is computed at a time, on the
+// worker: a filtered block's source before the block, the priority block (the whole-image result)
+// ahead of everything queued. Every job ends with a completion event posted to the owner, who hands
+// it back through OnJobDone; until then the block is current and nothing else starts.
 class FilterThreadManager
 {
 public:
@@ -42,7 +42,6 @@ public:
 private:
     void Dequeue(PreviewBuffer* buffer);
     void BeginJob(PreviewBuffer* buffer);
-    void RunJobNow(PreviewBuffer* buffer);
     void StartJob(PreviewBuffer* buffer, std::function<void()> prepare = {});
 
     std::list<PreviewBuffer*> queue_;

@@ -343,7 +343,8 @@ void PreviewTile::SetColourView(int colourView)
 
 wxColour PreviewTile::GetSourceColour(wxPoint point)
 {
-    if (!left_.block)
+    // The worker writes a block's pixels while it is in progress.
+    if (!left_.block || left_.block->IsInProgress())
         return wxColour();
     wxImage scratch(zoomNum_, zoomNum_, true);
     const wxRect pixel(point, wxSize(1, 1));
@@ -353,11 +354,10 @@ wxColour PreviewTile::GetSourceColour(wxPoint point)
 
 bool PreviewTile::GetSourcePixel(wxPoint point, short values[4])
 {
-    return left_.block && left_.block->GetPixel(point, values, false);
+    return left_.block && !left_.block->IsInProgress() && left_.block->GetPixel(point, values, false);
 }
 
 bool PreviewTile::GetEffectPixel(wxPoint point, short values[4])
 {
-    // The worker writes the block's pixels while it is in progress.
     return right_.block && !right_.block->IsInProgress() && right_.block->GetPixel(point, values, false);
 }

@@ -42,6 +42,25 @@
 // 1.5 s at the start of an image (decode and the filter's preparation), the pool idle. The longest
 // GUI stall during the Save, 0.9 to 1.2 s, is not the writer's steps, which run off the GUI thread;
 // where it lies (the OK handler, or the window's end after the write) is still to be found.
+// With the preview's source fills on the worker and the shared image buffer faulted in while the
+// window is built (same machine, loads 18 to 33, so ranges over two to six runs):
+//   switch to 100 %: first paint 196 to 600 ms, filtered 526 to 1335 ms, longest GUI stall 116 to
+//   463 ms (before, at loads 12 and 19: 242 and 263 ms, 503 and 640 ms, 183 and 203 ms). No fill
+//   runs on the GUI thread any more (the navigator's whole image at scale 25 took 144 ms there);
+//   what stays is the zoom command's rebuild, 193 of its 203 ms in the first renders of the six new
+//   tiles (30 to 63 ms each, their display images and bitmaps freshly allocated, then drawn from
+//   the coarse whole-image set).
+//   launch, window shown to the first fitted filtered paint, alternating runs at loads 18 to 22:
+//   6.2 and 7.2 s without the buffer faulted in, 3.2 and 3.5 s with it. Where a launch went (a
+//   measurement build, load 22): toolkit start 0.63 s, window construction 0.84 s, the load
+//   thread's copy 2 ms and decode 2.0 s; then on the GUI thread the whole-image set 60 ms and the
+//   first tiles of the preview (twice) and the loupe 0.61 s; then on the worker the whole-image
+//   result 0.44 s, the four scale-7 sources 0.5 s and their filtering 0.1 s. libjpeg-turbo alone
+//   decodes this file in 0.10 s, and at 1/8 scale in 0.04 s (a noisy 11.5 MB photo: 0.33 to
+//   0.53 s, 1/8 scale 0.21 to 0.42 s). The decode in the program waits for the load thread's
+//   lowest priority (same build alternating, loads 16 to 20: decode 2.1 and 10.7 s at the lowest,
+//   0.99 and 0.85 s at normal priority) and for first touches of new memory (72 MB: 0.6 to 5 s on
+//   this machine at these loads, a second pass 5 to 45 ms).
 #include <algorithm>
 #include <chrono>
 #include <filesystem>

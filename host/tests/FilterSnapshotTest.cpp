@@ -69,10 +69,13 @@ protected:
         const int generation = block->GetGeneration();
         manager->Enqueue(block);
         manager->Schedule();
-        // A source that needs filling is filled first, here; then the block goes to the worker.
-        for (int i = 0; i < 100 && !block->IsInProgress(); ++i)
-            sink.Pump(manager.get());
-        ASSERT_TRUE(block->IsInProgress());
+        // A source that needs filling goes to the worker first; then the block.
+        ASSERT_TRUE(WaitUntil(
+            [&]
+            {
+                sink.Pump(manager.get());
+                return block->IsInProgress();
+            }));
         int change = 0;
         ASSERT_TRUE(WaitUntil(
             [&]

@@ -89,8 +89,9 @@ public:
     }
 
     FilterRecord* Record() { return &record_; }
-    // Every requested input (or, when it is empty, mask) area, in order.
+    // Every requested input (or, when it is empty, mask) area, in order, and the thread that asked.
     std::vector<qorRect> requests;
+    std::vector<std::thread::id> requestThreads;
     bool deliver = true;
 
     static inline FakeImage* active = nullptr;
@@ -102,6 +103,7 @@ private:
         FilterRecord& r = image.record_;
         const Rect16& area = r.inRect.right > r.inRect.left ? r.inRect : r.maskRect;
         image.requests.push_back({area.left, area.top, area.right - area.left, area.bottom - area.top});
+        image.requestThreads.push_back(std::this_thread::get_id());
         r.inData = r.maskData = nullptr;
         if (!image.deliver)
             return 0;

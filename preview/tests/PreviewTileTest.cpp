@@ -207,20 +207,33 @@ TEST_F(PreviewTileTest, WithoutASetTheFilteredBlockIsLeftToTheScheduler)
     }
 }
 
-TEST_F(PreviewTileTest, EffectPixelIsNotReadWhileTheWorkerWritesTheBlock)
+TEST_F(PreviewTileTest, PixelsAreNotReadWhileTheWorkerWritesTheBlock)
 {
     const wxRect rect(0, 0, 16, 16);
     FakeBlock left(rect, 1, 3), right(rect, 1, 3);
     ComputeRamp(left);
     ComputeRamp(right);
     PreviewTile tile(&host, rect, 1, 1, 1.0, &left, &right, nullptr, nullptr, &helper, 0);
-    short values[4];
-    right.SetInProgress(true);
-    EXPECT_FALSE(tile.GetEffectPixel(wxPoint(4, 2), values));
-    right.SetInProgress(false);
-    ASSERT_TRUE(tile.GetEffectPixel(wxPoint(4, 2), values));
-    EXPECT_EQ(values[0], 4);
-    EXPECT_EQ(values[1], 2);
+    for (const bool effect : {false, true})
+    {
+        SCOPED_TRACE(effect ? "effect" : "source");
+        FakeBlock& block = effect ? right : left;
+        auto read = [&](short* values) {
+            return effect ? tile.GetEffectPixel(wxPoint(4, 2), values)
+                          : tile.GetSourcePixel(wxPoint(4, 2), values);
+        };
+        short values[4];
+        block.SetInProgress(true);
+        EXPECT_FALSE(read(values));
+        if (!effect)
+        {
+            EXPECT_EQ(tile.GetSourceColour(wxPoint(4, 2)), wxColour());
+        }
+        block.SetInProgress(false);
+        ASSERT_TRUE(read(values));
+        EXPECT_EQ(values[0], 4);
+        EXPECT_EQ(values[1], 2);
+    }
     RunPendingEvents();
 }
 

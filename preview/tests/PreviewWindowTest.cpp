@@ -1,3 +1,4 @@
+#include "preview/FullImageBufferSet.h"
 #include "preview/Preview.h"
 #include "preview/PreviewChildObjectList.h"
 #include "preview/PreviewSeparator.h"
@@ -343,6 +344,40 @@ TEST_F(PreviewWindowTest, ClearAndSetupAgain)
     const wxImage shot = Paint(preview);
     const wxRect area = preview->GetImageArea();
     EXPECT_EQ(PixelAt(shot, area.x + 3, area.y + 4), Expected(image, 3, 4, false));
+}
+
+TEST_F(PreviewWindowTest, BlocksAreFilledOnTheWorkerWhileTheCoarseSetStandsIn)
+{
+    FakeImage image(1100, 800, 3, 1);
+    RecordingFilter filter(wxSize(1100, 800), 3);
+    CompletionSink sink;
+    FullImageBufferSet set(image.Record(), nullptr, &filter, 8, nullptr, false);
+    FilterThreadManager manager(1, &sink, &set);
+    image.requestThreads.clear();
+    auto* preview = new Preview(frame, {.zoom = {1, 1},
+                                        .viewMode = PreviewViewMode::SeparatorVertical,
+                                        .record = image.Record(),
+                                        .filter = &filter,
+                                        .fullImageSet = &set,
+                                        .threadManager = &manager,
+                                        .size = wxSize(1200, 900)});
+    preview->SetSize(wxSize(1200, 900));
+    const wxRect area = preview->GetImageArea();
+    ASSERT_EQ(area.GetSize(), wxSize(1100, 800));
+    // The tiles show the coarse set until their blocks come, none of them read here.
+    ASSERT_TRUE(manager.IsBusy());
+    for (int i = 0; i < 200 && manager.IsBusy(); ++i)
+        sink.WaitAndPump(&manager);
+    EXPECT_FALSE(manager.IsBusy());
+    EXPECT_FALSE(image.requestThreads.empty());
+    for (const std::thread::id thread : image.requestThreads)
+        EXPECT_NE(thread, std::this_thread::get_id());
+    const wxImage shot = Paint(preview);
+    for (const wxPoint p : {wxPoint(20, 100), wxPoint(530, 799), wxPoint(0, 0)})
+        EXPECT_EQ(PixelAt(shot, area.x + p.x, area.y + p.y), Expected(image, p.x, p.y, false));
+    for (const wxPoint p : {wxPoint(1000, 700), wxPoint(600, 10), wxPoint(1099, 799)})
+        EXPECT_EQ(PixelAt(shot, area.x + p.x, area.y + p.y), Expected(image, p.x, p.y, true));
+    delete preview;
 }
 
 TEST_F(PreviewWindowTest, WithoutASetTheFilterNeverRunsTwiceAtOnce)

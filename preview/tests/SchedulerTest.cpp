@@ -111,22 +111,24 @@ TEST_F(SchedulerTest, WorkerComputesEachPostOnceAndStopWaitsForIt)
     EXPECT_EQ(Serials(sink_.Pump()), (std::vector<long>{45}));
 }
 
-TEST_F(SchedulerTest, SourceIsFilledFirstThenTheBlockGoesToTheWorker)
+TEST_F(SchedulerTest, SourcesAreFilledOnTheWorkerAheadOfTheirFilteredBlocks)
 {
     FilterThreadManager manager(1009, &sink_, static_cast<PreviewBuffer*>(nullptr));
     auto* source = new PreviewBufferPS(wxRect(0, 0, 64, 48), 1, 0, 3, image_.Record(), true);
     std::unique_ptr<PreviewBufferFiltered> filtered(MakeFiltered(source));
-    RecordingLink link;
+    RecordingLink link, sourceLink;
     filtered->AddRef(&link);
+    source->AddRef(&sourceLink);
 
     EXPECT_EQ(manager.Enqueue(filtered.get()), 0);
     manager.Schedule();
-    // Filled on this thread at once; the filtered block waits at the head of the queue.
-    EXPECT_TRUE(source->IsValid());
+    // The source goes first; the filtered block waits at the head of the queue.
+    EXPECT_TRUE(source->IsInProgress());
     EXPECT_TRUE(filtered->IsQueued());
-    EXPECT_EQ(filter_.runs, 0);
     EXPECT_TRUE(manager.IsBusy());
-    EXPECT_EQ(sink_.Pump(&manager).size(), 1u);
+    EXPECT_EQ(sink_.WaitAndPump(&manager).size(), 1u);
+    EXPECT_TRUE(source->IsReady());
+    EXPECT_EQ(sourceLink.codes, (std::vector<int>{0}));
     EXPECT_FALSE(filtered->IsQueued());
     EXPECT_TRUE(filtered->IsInProgress());
     EXPECT_EQ(sink_.WaitAndPump(&manager).size(), 1u);
@@ -134,6 +136,18 @@ TEST_F(SchedulerTest, SourceIsFilledFirstThenTheBlockGoesToTheWorker)
     EXPECT_TRUE(filtered->IsReady());
     EXPECT_EQ(link.codes, (std::vector<int>{0}));
 
+    // A source asked for alone goes to the worker as well.
+    PreviewBufferPS alone(wxRect(0, 0, 32, 16), 1, 0, 3, image_.Record(), true);
+    manager.Enqueue(&alone);
+    manager.Schedule();
+    EXPECT_TRUE(alone.IsInProgress());
+    sink_.WaitAndPump(&manager);
+    EXPECT_TRUE(alone.IsReady());
+    ASSERT_EQ(image_.requestThreads.size(), 2u);
+    for (const std::thread::id thread : image_.requestThreads)
+        EXPECT_NE(thread, std::this_thread::get_id());
+
+    source->Release(&sourceLink);
     filtered->Release(&link);
     filtered.reset();
     delete source;
