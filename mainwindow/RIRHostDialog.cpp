@@ -50,7 +50,7 @@
 RIRHostDialog::RIRHostDialog(wxWindow* /*parent*/, DynamicParametersHostRIR* store, FilterRecord* record,
                              FilterRegistry* registry, HostCallbacks* callbacks, std::int32_t imageCount,
                              const ImageParametersList* images)
-    : callbacks(callbacks), images(images), stepping_(imageCount)
+    : callbacks_(callbacks), images_(images), stepping_(imageCount)
 {
     BuildWindow(store, record, registry);
     if (images != nullptr && store != nullptr)
@@ -58,7 +58,7 @@ RIRHostDialog::RIRHostDialog(wxWindow* /*parent*/, DynamicParametersHostRIR* sto
             ::StoreImageSettings(*store, *image);
     // Every image starts from the store's values, the first image's among them.
     if (images != nullptr && store != nullptr && !images->empty())
-        settingsHeldFor = 0;
+        settingsHeldFor_ = 0;
 }
 
 RIRHostDialog::~RIRHostDialog()
@@ -71,22 +71,22 @@ RIRHostDialog::~RIRHostDialog()
     // them to the worker.
     SendDestroyEvent();
     // The worker renders into the previews' blocks and posts to this window: it stops first.
-    if (fullImageSet)
-        fullImageSet->SetThreadManager(nullptr);
-    threadManager.reset();
-    if (preview != nullptr)
-        preview->Tools().ClearLoupe();
+    if (fullImageSet_)
+        fullImageSet_->SetThreadManager(nullptr);
+    threadManager_.reset();
+    if (preview_ != nullptr)
+        preview_->Tools().ClearLoupe();
     // The child windows listen to the object lists: they go while the lists still exist.
     DestroyChildren();
-    preview = nullptr;
-    navigator = nullptr;
-    valueListener.reset();
-    selectListener.reset();
-    for (auto& list : objectLists)
+    preview_ = nullptr;
+    navigator_ = nullptr;
+    valueListener_.reset();
+    selectListener_.reset();
+    for (auto& list : objectLists_)
         if (list)
             list->RemoveListener(this);
-    objectListPointers.clear();
-    objectLists.clear();
+    objectListPointers_.clear();
+    objectLists_.clear();
     notifications_.reset();
     keys_.reset();
     routing_.reset();
@@ -98,68 +98,68 @@ RIRHostDialog::~RIRHostDialog()
     edits_.reset();
     points_.reset();
     tools_.reset();
-    fullImageSet.reset();
-    colourConverter.reset();
+    fullImageSet_.reset();
+    colourConverter_.reset();
 }
 
 void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* record,
                                 FilterRegistry* registry)
 {
-    this->store = store;
-    this->record = record;
-    this->registry = registry;
+    this->store_ = store;
+    this->record_ = record;
+    this->registry_ = registry;
     if (record != nullptr)
     {
         const qorSize size = GetRecordImageSize(record);
-        hasImage = size.width >= 1 && size.height >= 1;
+        hasImage_ = size.width >= 1 && size.height >= 1;
         const qorRect rect = GetRecordFilterRect(record);
         SetSizeDefinitionMaximum(0.9 * std::max(rect.width, rect.height));
     }
     if (registry != nullptr)
-        registry->GetFilterNames(&filterNames);
-    if (registry == nullptr || filterNames.empty() || store == nullptr)
+        registry->GetFilterNames(&filterNames_);
+    if (registry == nullptr || filterNames_.empty() || store == nullptr)
     {
         BuildWithoutFilter();
         return;
     }
     SelectFilterEntry();
-    filterObject = registry->GetFilterObject(filterEntry);
+    filterObject_ = registry->GetFilterObject(filterEntry_);
 
-    colourConverter = std::make_unique<ColourConverterSimple>();
+    colourConverter_ = std::make_unique<ColourConverterSimple>();
     // A window built over an image already in: its whole-image blocks below work on that image.
-    if (hasImage)
-        TellFilterOfImage(*filterObject, *record);
-    fullImageSet =
-        std::make_unique<FullImageBufferSet>(record, colourConverter.get(), filterObject, 8, nullptr, true);
+    if (hasImage_)
+        TellFilterOfImage(*filterObject_, *record);
+    fullImageSet_ =
+        std::make_unique<FullImageBufferSet>(record, colourConverter_.get(), filterObject_, 8, nullptr, true);
     FrameBase::Create(MainWindowTitleMark(), "Lumora 2", wxPoint(0, 0), wxSize(300, 200));
 
-    objectLists.resize(filterNames.size());
-    objectListPointers.assign(filterNames.size(), nullptr);
-    for (const wxString& name : filterNames)
+    objectLists_.resize(filterNames_.size());
+    objectListPointers_.assign(filterNames_.size(), nullptr);
+    for (const wxString& name : filterNames_)
     {
         const auto index = static_cast<std::size_t>(registry->GetFilterIndex(name));
-        if (index >= objectLists.size() || objectLists[index])
+        if (index >= objectLists_.size() || objectLists_[index])
             continue;
-        objectLists[index] = std::make_unique<PreviewChildObjectList>(static_cast<int>(index), name);
-        objectLists[index]->AddListener(this);
-        objectListPointers[index] = objectLists[index].get();
+        objectLists_[index] = std::make_unique<PreviewChildObjectList>(static_cast<int>(index), name);
+        objectLists_[index]->AddListener(this);
+        objectListPointers_[index] = objectLists_[index].get();
     }
 
-    imageColourModel = ImageColourModel(record != nullptr ? record->imageMode : 0);
-    threadManager = std::make_unique<FilterThreadManager>(RIRHostDialogId::FilterThread, GetEventHandler(),
-                                                          fullImageSet.get());
-    fullImageSet->SetThreadManager(threadManager.get());
+    imageColourModel_ = ImageColourModel(record != nullptr ? record->imageMode : 0);
+    threadManager_ = std::make_unique<FilterThreadManager>(RIRHostDialogId::FilterThread, GetEventHandler(),
+                                                           fullImageSet_.get());
+    fullImageSet_->SetThreadManager(threadManager_.get());
 
     BuildButtonRow();
     wxSizer* previewArea = BuildPreviewArea("WUX_3_0");
-    if (preview != nullptr && navigator != nullptr)
+    if (preview_ != nullptr && navigator_ != nullptr)
     {
-        preview->Tools().SetLoupe(navigator);
-        navigator->SetTrackedPreview(preview);
+        preview_->Tools().SetLoupe(navigator_);
+        navigator_->SetTrackedPreview(preview_);
     }
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(previewArea, 1, wxEXPAND);
-    content->Add(buttonPanel, 0, wxEXPAND);
+    content->Add(buttonPanel_, 0, wxEXPAND);
     SetContentSizer(content);
     Layout();
 
@@ -167,12 +167,12 @@ void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* r
     wxToolTip::SetDelay(500);
     RestoreWindowGeometry();
 
-    filterNamePanel->SelectFilter(filterEntry);
-    controlPointColumn->Refit();
+    filterNamePanel_->SelectFilter(filterEntry_);
+    controlPointColumn_->Refit();
     BuildCollaborators();
-    PreviewBufferFiltered* second = fullImageSet->GetSecondFilteredBuffer();
-    edits_->UpdateUserColours(second != nullptr ? second : fullImageSet->GetFilteredBuffer());
-    (*registry->GetAttachedObjects(filterEntry))[ControlPointSliderSet] = GetSliderDefinitions();
+    PreviewBufferFiltered* second = fullImageSet_->GetSecondFilteredBuffer();
+    edits_->UpdateUserColours(second != nullptr ? second : fullImageSet_->GetFilteredBuffer());
+    (*registry->GetAttachedObjects(filterEntry_))[ControlPointSliderSet] = GetSliderDefinitions();
     points_->RecreateControlPoints();
 
     const std::vector<wxAcceleratorEntry> entries = MainWindowAccelerators();
@@ -192,11 +192,11 @@ void RIRHostDialog::BuildWithoutFilter()
     specs[DialogButtonKind::Cancel] = {DialogButtonKind::Cancel, RIRHostDialogId::Cancel,
                                        Localize("@RIRHost.DialogButtons.Cancel.Label"),
                                        Localize("@RIRHost.DialogButtons.Cancel.Tooltip"), true};
-    buttonPanel = new DialogButtonPanel(this, specs, 0);
+    buttonPanel_ = new DialogButtonPanel(this, specs, 0);
     BuildImageCollaborators();
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->AddStretchSpacer(1);
-    content->Add(buttonPanel, 0, wxEXPAND);
+    content->Add(buttonPanel_, 0, wxEXPAND);
     SetContentSizer(content);
     Layout();
     ShowError(this, Localize("@RIRHost.WarningsErrors.NoFilters"));
@@ -204,137 +204,138 @@ void RIRHostDialog::BuildWithoutFilter()
 
 void RIRHostDialog::SelectFilterEntry()
 {
-    const bool stored = store->GetString("SelectedFilter", &filterEntry);
-    if (stored && filterNames.Index(filterEntry, true) != wxNOT_FOUND)
+    const bool stored = store_->GetString("SelectedFilter", &filterEntry_);
+    if (stored && filterNames_.Index(filterEntry_, true) != wxNOT_FOUND)
         return;
-    filterEntry = filterNames[0];
-    store->SetString("SelectedFilter", filterEntry);
+    filterEntry_ = filterNames_[0];
+    store_->SetString("SelectedFilter", filterEntry_);
 }
 
 void RIRHostDialog::BuildButtonRow()
 {
     bool brushDisabled = false;
-    store->GetBool("disable_brush", &brushDisabled);
-    buttonPanel =
-        new DialogButtonPanel(this, MainWindowButtonSpecs(stepping_.Run().GetImageCount(), !brushDisabled), 0);
+    store_->GetBool("disable_brush", &brushDisabled);
+    buttonPanel_ = new DialogButtonPanel(
+        this, MainWindowButtonSpecs(stepping_.Run().GetImageCount(), !brushDisabled), 0);
     if (!ShowsImageNavigation(stepping_.Run().GetImageCount()))
     {
-        buttonPanel->ShowNavigation(false);
+        buttonPanel_->ShowNavigation(false);
         return;
     }
-    buttonPanel->ShowNavigation(true);
-    const ImageNavigation navigation = NavigationFor(stepping_.Run().GetCurrentIndex(), stepping_.Run().GetImageCount());
-    buttonPanel->SetNavigationState(navigation.previous, navigation.next, navigation.text);
+    buttonPanel_->ShowNavigation(true);
+    const ImageNavigation navigation =
+        NavigationFor(stepping_.Run().GetCurrentIndex(), stepping_.Run().GetImageCount());
+    buttonPanel_->SetNavigationState(navigation.previous, navigation.next, navigation.text);
 }
 
 wxSizer* RIRHostDialog::BuildPreviewArea(const wxString& prefix)
 {
     // The view bar of the edited image, the separator view and the split view, and the Preview
     // check box; no filter browser, colour views or print impression.
-    controlPanel =
+    controlPanel_ =
         new PreviewControlPanel(this, RIRHostDialogId::ControlPanel, wxDefaultPosition, wxDefaultSize,
-                                wxString(), imageColourModel, 1, false, 1, false, true, false, false);
+                                wxString(), imageColourModel_, 1, false, 1, false, true, false, false);
     wxArrayString displayNames;
-    for (const wxString& name : filterNames)
-        displayNames.Add(registry->GetDisplayName(name));
-    const PreviewZoomMode zoomMode = controlPanel->GetZoomMode();
+    for (const wxString& name : filterNames_)
+        displayNames.Add(registry_->GetDisplayName(name));
+    const PreviewZoomMode zoomMode = controlPanel_->GetZoomMode();
 
     BuildControlPointColumn(prefix + ".Ctrl");
 
-    navigatorPanel = new FoldPanel(this, 0, true);
+    navigatorPanel_ = new FoldPanel(this, 0, true);
     const wxString title =
         Localize(zoomMode == PreviewZoomMode::Fit ? "@RIRHost.CtrlPanel.View.Loupe.Title"
                                                   : "@RIRHost.CtrlPanel.View.Navigator.Title");
-    navigatorPanel->AddArea(title, navigator, true, 7, nullptr, nullptr, false);
-    navigator->SetLoupeMode(zoomMode == PreviewZoomMode::Fit, true);
-    navigatorPanel->Expand(navigator, wxConfigBase::Get()->ReadBool("ShowLoupe", true));
-    controlPanel->EnableSoftproofChoices(true);
+    navigatorPanel_->AddArea(title, navigator_, true, 7, nullptr, nullptr, false);
+    navigator_->SetLoupeMode(zoomMode == PreviewZoomMode::Fit, true);
+    navigatorPanel_->Expand(navigator_, wxConfigBase::Get()->ReadBool("ShowLoupe", true));
+    controlPanel_->EnableSoftproofChoices(true);
 
-    selectListener = std::make_unique<PreviewChildSelectListener>(
-        objectListPointers.data(), static_cast<unsigned>(objectListPointers.size()));
-    valueListener = std::make_unique<PreviewChildValueListener>(
-        objectListPointers.data(), static_cast<unsigned>(objectListPointers.size()));
+    selectListener_ = std::make_unique<PreviewChildSelectListener>(
+        objectListPointers_.data(), static_cast<unsigned>(objectListPointers_.size()));
+    valueListener_ = std::make_unique<PreviewChildValueListener>(
+        objectListPointers_.data(), static_cast<unsigned>(objectListPointers_.size()));
     int zoomNum = 0, zoomDen = 0;
     if (zoomMode != PreviewZoomMode::Fit)
-        controlPanel->GetScale(&zoomNum, &zoomDen);
+        controlPanel_->GetScale(&zoomNum, &zoomDen);
 
-    filterNamePanel = new RIRHostFilterNamePanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0x80000,
-                                                 "FilterNamePanel");
-    filterNamePanel->SetFilterNames(filterNames, displayNames);
+    filterNamePanel_ = new RIRHostFilterNamePanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0x80000,
+                                                  "FilterNamePanel");
+    filterNamePanel_->SetFilterNames(filterNames_, displayNames);
 
     wxString fileName;
     const wxString info = ImageInfoText(&fileName);
-    preview = new Preview(this, {.id = RIRHostDialogId::MainPreview,
-                                 .zoom = {zoomNum, zoomDen},
-                                 .viewMode = controlPanel->GetViewMode(),
-                                 .record = record,
-                                 .converter = colourConverter.get(),
-                                 .filter = filterObject,
-                                 .fullImageSet = fullImageSet.get(),
-                                 .threadManager = threadManager.get(),
-                                 .lists = objectListPointers,
-                                 .size = wxSize(400, 400),
-                                 .framed = true,
-                                 .zoomMode = zoomMode,
-                                 .separatorHandle = true,
-                                 .skin = controlPanel->GetAppearance(),
-                                 .title = fileName,
-                                 .secondTitle = info});
-    preview->BuildZoomSteps();
-    controlPanel->SetPreview(preview);
-    controlPanel->RestoreTool();
+    preview_ = new Preview(this, {.id = RIRHostDialogId::MainPreview,
+                                  .zoom = {zoomNum, zoomDen},
+                                  .viewMode = controlPanel_->GetViewMode(),
+                                  .record = record_,
+                                  .converter = colourConverter_.get(),
+                                  .filter = filterObject_,
+                                  .fullImageSet = fullImageSet_.get(),
+                                  .threadManager = threadManager_.get(),
+                                  .lists = objectListPointers_,
+                                  .size = wxSize(400, 400),
+                                  .framed = true,
+                                  .zoomMode = zoomMode,
+                                  .separatorHandle = true,
+                                  .skin = controlPanel_->GetAppearance(),
+                                  .title = fileName,
+                                  .secondTitle = info});
+    preview_->BuildZoomSteps();
+    controlPanel_->SetPreview(preview_);
+    controlPanel_->RestoreTool();
 
     wxImage separatorImage(5, 1);
-    columnSeparator = new Separator(this, wxID_ANY, wxVERTICAL, wxDefaultPosition, wxDefaultSize,
-                                    wxNullColour, separatorImage, "separator");
+    columnSeparator_ = new Separator(this, wxID_ANY, wxVERTICAL, wxDefaultPosition, wxDefaultSize,
+                                     wxNullColour, separatorImage, "separator");
     auto* line = new Separator(this, wxID_ANY, wxHORIZONTAL, wxDefaultPosition, wxSize(-1, 1),
                                palette::BlackLine, wxNullImage, "separator");
 
     auto* previewRow = new wxBoxSizer(wxHORIZONTAL);
-    previewRow->Add(preview, 1, wxEXPAND);
+    previewRow->Add(preview_, 1, wxEXPAND);
     auto* left = new wxBoxSizer(wxVERTICAL);
-    left->Add(controlPanel, 0, wxEXPAND);
+    left->Add(controlPanel_, 0, wxEXPAND);
     left->Add(line, 0, wxEXPAND);
     left->Add(previewRow, 1, wxEXPAND);
     auto* right = new wxBoxSizer(wxVERTICAL);
-    right->Add(filterNamePanel, 0, wxEXPAND);
-    right->Add(controlPointColumn, 1, wxEXPAND);
-    right->Add(navigatorPanel, 0, wxEXPAND);
+    right->Add(filterNamePanel_, 0, wxEXPAND);
+    right->Add(controlPointColumn_, 1, wxEXPAND);
+    right->Add(navigatorPanel_, 0, wxEXPAND);
     auto* area = new wxBoxSizer(wxHORIZONTAL);
     area->Add(left, 1, wxEXPAND);
-    area->Add(columnSeparator, 0, wxEXPAND);
+    area->Add(columnSeparator_, 0, wxEXPAND);
     area->Add(right, 0, wxEXPAND);
     return area;
 }
 
 FoldPanel* RIRHostDialog::BuildControlPointColumn(const wxString& name)
 {
-    controlPointColumn = new FoldPanel(this, 0, false);
-    controlPointArea = new RIRHostFilterControlPointArea(
-        this, wxID_ANY, filterEntry, store, objectListPointers[0], GetEventHandler(),
-        wxCommandEventHandler(RIRHostDialog::OnControlEvent), &controlIdNames, "ControlPointArea");
-    controlPointArea->SetMinSize(wxSize(240, -1));
+    controlPointColumn_ = new FoldPanel(this, 0, false);
+    controlPointArea_ = new RIRHostFilterControlPointArea(
+        this, wxID_ANY, filterEntry_, store_, objectListPointers_[0], GetEventHandler(),
+        wxCommandEventHandler(RIRHostDialog::OnControlEvent), &controlIdNames_, "ControlPointArea");
+    controlPointArea_->SetMinSize(wxSize(240, -1));
     static const wxImage areaImage(1, 8);
-    controlPointColumn->AddArea(wxString(), controlPointArea, false, 0, nullptr, &areaImage, true);
-    BuildNavigator(this, 100, record, filterObject, name + ".View");
-    return controlPointColumn;
+    controlPointColumn_->AddArea(wxString(), controlPointArea_, false, 0, nullptr, &areaImage, true);
+    BuildNavigator(this, 100, record_, filterObject_, name + ".View");
+    return controlPointColumn_;
 }
 
 // The loupe compares the original with the edited image; the navigator's thumbnail is the original.
 void RIRHostDialog::BuildNavigator(wxWindow* parent, int width, FilterRecord* record, RIRFilterObject* filter,
                                    const wxString& name)
 {
-    navigator = new Navigator(parent, wxID_ANY, RIRHostDialogId::NavigatorNotify, wxDefaultPosition,
-                              wxSize(width, 186), record, colourConverter.get(), filter, fullImageSet.get(),
-                              threadManager.get(), name, GetEventHandler(),
-                              wxCommandEventHandler(RIRHostDialog::OnControlEvent), &controlIdNames, false);
+    navigator_ = new Navigator(parent, wxID_ANY, RIRHostDialogId::NavigatorNotify, wxDefaultPosition,
+                               wxSize(width, 186), record, colourConverter_.get(), filter,
+                               fullImageSet_.get(), threadManager_.get(), name, GetEventHandler(),
+                               wxCommandEventHandler(RIRHostDialog::OnControlEvent), &controlIdNames_, false);
 }
 
 wxString RIRHostDialog::ImageInfoText(wxString* fileName) const
 {
-    if (record == nullptr || !hasImage)
+    if (record_ == nullptr || !hasImage_)
         return wxString();
-    return QueryImageInfo(callbacks, fileName);
+    return QueryImageInfo(callbacks_, fileName);
 }
 
 void RIRHostDialog::RestoreWindowGeometry()
@@ -348,9 +349,9 @@ void RIRHostDialog::RestoreWindowGeometry()
 
 PreviewChildObjectList* RIRHostDialog::GetObjectList(int filterIndex) const
 {
-    if (filterIndex < 0 || static_cast<std::size_t>(filterIndex) >= objectLists.size())
+    if (filterIndex < 0 || static_cast<std::size_t>(filterIndex) >= objectLists_.size())
         return nullptr;
-    return objectLists[static_cast<std::size_t>(filterIndex)].get();
+    return objectLists_[static_cast<std::size_t>(filterIndex)].get();
 }
 
 void RIRHostDialog::DoSetSize(int x, int y, int width, int height, int sizeFlags)
@@ -366,8 +367,8 @@ void RIRHostDialog::DoSetSize(int x, int y, int width, int height, int sizeFlags
     else if ((sizeFlags & wxSIZE_ALLOW_MINUS_ONE) != 0)
         return;
     FrameBase::DoSetSize(x, y, width, height, sizeFlags);
-    if (preview != nullptr)
-        preview->BuildZoomSteps();
+    if (preview_ != nullptr)
+        preview_->BuildZoomSteps();
 }
 
 void RIRHostDialog::SaveWindowState()
@@ -375,22 +376,22 @@ void RIRHostDialog::SaveWindowState()
     wxConfigBase* config = wxConfigBase::Get();
     if (!IsFullScreen())
         SaveGeometry(*config, wxString());
-    if (controlPanel != nullptr)
-        controlPanel->SaveSettings();
-    if (navigatorPanel != nullptr)
-        config->Write("ShowLoupe", navigatorPanel->IsExpanded(navigator));
-    if (controlPointArea != nullptr)
-        controlPointArea->SavePanelState();
+    if (controlPanel_ != nullptr)
+        controlPanel_->SaveSettings();
+    if (navigatorPanel_ != nullptr)
+        config->Write("ShowLoupe", navigatorPanel_->IsExpanded(navigator_));
+    if (controlPointArea_ != nullptr)
+        controlPointArea_->SavePanelState();
     config->Flush();
 }
 
 void RIRHostDialog::InvalidatePreviews(bool refresh)
 {
-    if (fullImageSet)
-        fullImageSet->Invalidate();
+    if (fullImageSet_)
+        fullImageSet_->Invalidate();
     // The preview's blocks queue ahead of the loupe's: they are what the user watches.
-    if (preview != nullptr)
-        preview->InvalidateBuffers(refresh);
-    if (navigator != nullptr)
-        navigator->InvalidateBuffers();
+    if (preview_ != nullptr)
+        preview_->InvalidateBuffers(refresh);
+    if (navigator_ != nullptr)
+        navigator_->InvalidateBuffers();
 }

@@ -66,14 +66,14 @@ public:
     void OnPreviewUpdate(PreviewChildObjectList* source, PreviewChildEvent* event, PreviewChildObject* child,
                          wxRect* rect) override;
 
-    Preview* GetPreview() const { return preview; }
-    Navigator* GetNavigator() const { return navigator; }
-    PreviewControlPanel* GetControlPanel() const { return controlPanel; }
-    RIRHostFilterControlPointArea* GetControlPointArea() const { return controlPointArea; }
-    DialogButtonPanel* GetButtonPanel() const { return buttonPanel; }
+    Preview* GetPreview() const { return preview_; }
+    Navigator* GetNavigator() const { return navigator_; }
+    PreviewControlPanel* GetControlPanel() const { return controlPanel_; }
+    RIRHostFilterControlPointArea* GetControlPointArea() const { return controlPointArea_; }
+    DialogButtonPanel* GetButtonPanel() const { return buttonPanel_; }
     PreviewChildObjectList* GetObjectList(int filterIndex) const;
-    const wxString& GetFilterEntry() const { return filterEntry; }
-    bool HasFilter() const { return filterObject != nullptr; }
+    const wxString& GetFilterEntry() const { return filterEntry_; }
+    bool HasFilter() const { return filterObject_ != nullptr; }
 
 protected:
     void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
@@ -91,34 +91,34 @@ private:
     void RestoreWindowGeometry();
     void OnControlEvent(wxCommandEvent& event);
 
-    Preview* preview = nullptr;
-    FoldPanel* controlPointColumn = nullptr;
-    FoldPanel* navigatorPanel = nullptr;
-    Navigator* navigator = nullptr;
-    std::vector<std::unique_ptr<PreviewChildObjectList>> objectLists;
-    std::vector<PreviewChildObjectList*> objectListPointers; // the form the previews take
-    std::unique_ptr<PreviewChildSelectListener> selectListener;
-    std::unique_ptr<PreviewChildValueListener> valueListener;
-    PreviewControlPanel* controlPanel = nullptr;
-    FilterRecord* record = nullptr;
-    RIRFilterObject* filterObject = nullptr;
-    DynamicParametersHostRIR* store = nullptr;
-    ControlIdNames controlIdNames;
-    std::int32_t imageColourModel = 0;
-    std::unique_ptr<ColourConverterSimple> colourConverter;
-    std::unique_ptr<FullImageBufferSet> fullImageSet;
-    std::unique_ptr<FilterThreadManager> threadManager;
-    RIRHostFilterControlPointArea* controlPointArea = nullptr;
-    DialogButtonPanel* buttonPanel = nullptr;
-    RIRHostFilterNamePanel* filterNamePanel = nullptr;
-    Separator* columnSeparator = nullptr;
-    FilterRegistry* registry = nullptr;
-    wxString filterEntry;
-    wxArrayString filterNames;
-    bool hasImage = false;
-    ParameterHistory history;
-    HostCallbacks* callbacks = nullptr;
-    const ImageParametersList* images = nullptr; // owned by the application
+    Preview* preview_ = nullptr;
+    FoldPanel* controlPointColumn_ = nullptr;
+    FoldPanel* navigatorPanel_ = nullptr;
+    Navigator* navigator_ = nullptr;
+    std::vector<std::unique_ptr<PreviewChildObjectList>> objectLists_;
+    std::vector<PreviewChildObjectList*> objectListPointers_; // the form the previews take
+    std::unique_ptr<PreviewChildSelectListener> selectListener_;
+    std::unique_ptr<PreviewChildValueListener> valueListener_;
+    PreviewControlPanel* controlPanel_ = nullptr;
+    FilterRecord* record_ = nullptr;
+    RIRFilterObject* filterObject_ = nullptr;
+    DynamicParametersHostRIR* store_ = nullptr;
+    ControlIdNames controlIdNames_;
+    std::int32_t imageColourModel_ = 0;
+    std::unique_ptr<ColourConverterSimple> colourConverter_;
+    std::unique_ptr<FullImageBufferSet> fullImageSet_;
+    std::unique_ptr<FilterThreadManager> threadManager_;
+    RIRHostFilterControlPointArea* controlPointArea_ = nullptr;
+    DialogButtonPanel* buttonPanel_ = nullptr;
+    RIRHostFilterNamePanel* filterNamePanel_ = nullptr;
+    Separator* columnSeparator_ = nullptr;
+    FilterRegistry* registry_ = nullptr;
+    wxString filterEntry_;
+    wxArrayString filterNames_;
+    bool hasImage_ = false;
+    ParameterHistory history_;
+    HostCallbacks* callbacks_ = nullptr;
+    const ImageParametersList* images_ = nullptr; // owned by the application
 
     // Points, armed tools, edits and the window's commands (RIRHostDialogCollaborators.cpp): each
     // keeps its own state; the window builds them and binds its commands to them.
@@ -130,7 +130,7 @@ public:
     // Every image opens with its points' effects on, no mask shown, nothing selected and the
     // details display on the global values.
     void ApplyImageSettings(std::int32_t imageIndex);
-    const ParameterHistory& GetHistory() const { return history; }
+    const ParameterHistory& GetHistory() const { return history_; }
 
 private:
     void BuildCollaborators();
@@ -173,7 +173,7 @@ private:
     std::unique_ptr<ImageDisplay> display_;
     std::unique_ptr<WorkerCompletion> worker_;
     // The image whose values the store holds, -1 for none (during a load, say).
-    std::int32_t settingsHeldFor = -1;
+    std::int32_t settingsHeldFor_ = -1;
     // end of images and finish
 
 public:

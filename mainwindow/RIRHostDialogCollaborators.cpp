@@ -21,44 +21,44 @@
 void RIRHostDialog::BuildCollaborators()
 {
     const ControlPointWindowParts parts{this,
-                                        *store,
-                                        history,
-                                        *registry,
-                                        record,
-                                        filterEntry,
-                                        objectListPointers,
-                                        preview,
-                                        controlPointArea,
-                                        controlPointColumn,
+                                        *store_,
+                                        history_,
+                                        *registry_,
+                                        record_,
+                                        filterEntry_,
+                                        objectListPointers_,
+                                        preview_,
+                                        controlPointArea_,
+                                        controlPointColumn_,
                                         GetFont(),
-                                        imageColourModel,
+                                        imageColourModel_,
                                         [this](bool refresh) { InvalidatePreviews(refresh); }};
-    tools_ = std::make_unique<ArmedTools>(*store, preview, navigator, controlPanel);
+    tools_ = std::make_unique<ArmedTools>(*store_, preview_, navigator_, controlPanel_);
     points_ = std::make_unique<ControlPointOperations>(parts, *tools_);
-    edits_ = std::make_unique<ControlPointEdits>(parts, *points_, filterObject, *colourConverter);
+    edits_ = std::make_unique<ControlPointEdits>(parts, *points_, filterObject_, *colourConverter_);
 
     const MainWindowParts window{*this,
-                                 *store,
-                                 history,
-                                 *registry,
-                                 filterEntry,
-                                 preview,
-                                 controlPanel,
-                                 controlPointArea,
-                                 controlPointColumn,
+                                 *store_,
+                                 history_,
+                                 *registry_,
+                                 filterEntry_,
+                                 preview_,
+                                 controlPanel_,
+                                 controlPointArea_,
+                                 controlPointColumn_,
                                  *tools_,
                                  *points_,
                                  *edits_,
                                  [this](bool refresh) { InvalidatePreviews(refresh); }};
     view_ = std::make_unique<ViewCommands>(
         window,
-        std::vector<wxWindow*>{filterNamePanel, controlPointColumn, navigatorPanel, columnSeparator,
-                               buttonPanel},
-        [this](bool loupe) { display_->ShowNavigatorAsLoupe(loupe); }, [this] { return record != nullptr && hasImage; },
-        callbacks);
+        std::vector<wxWindow*>{filterNamePanel_, controlPointColumn_, navigatorPanel_, columnSeparator_,
+                               buttonPanel_},
+        [this](bool loupe) { display_->ShowNavigatorAsLoupe(loupe); },
+        [this] { return record_ != nullptr && hasImage_; }, callbacks_);
     undo_ = std::make_unique<UndoCommands>(window);
     settings_ = std::make_unique<SettingsCommands>(
-        *this, GetObjectList(registry->GetFilterIndex(filterEntry)), finish_.Sequence());
+        *this, GetObjectList(registry_->GetFilterIndex(filterEntry_)), finish_.Sequence());
     routing_ = std::make_unique<ControlEventRouter>(window);
     keys_ = std::make_unique<MainWindowKeys>(
         window, *view_, [this] { OnOK(); }, [this] { Cancel(); });
@@ -108,7 +108,7 @@ void RIRHostDialog::BindCommandEvents()
     // no handler.
     Bind(
         wxEVT_MENU,
-        [this](wxCommandEvent&) { tools_->ArmPlacement(filterEntry + ".BtnAddOrreryCP", wxString()); },
+        [this](wxCommandEvent&) { tools_->ArmPlacement(filterEntry_ + ".BtnAddOrreryCP", wxString()); },
         RIRHostDialogId::AddPointTool);
 
     // The button row sends button clicks; the same commands also arrive as menu commands.
@@ -127,8 +127,8 @@ void RIRHostDialog::BindCommandEvents()
 
 void RIRHostDialog::OnControlEvent(wxCommandEvent& event)
 {
-    const auto found = controlIdNames.find(event.GetId());
-    if (found != controlIdNames.end())
+    const auto found = controlIdNames_.find(event.GetId());
+    if (found != controlIdNames_.end())
         routing_->RouteControlEvent(event, found->second);
 }
 
@@ -142,12 +142,12 @@ void RIRHostDialog::OnPreviewUpdate(PreviewChildObjectList* source, PreviewChild
 
 void RIRHostDialog::ApplyImageSettings(std::int32_t imageIndex)
 {
-    if (!HasFilter() || imageIndex < 0 || imageIndex >= stepping_.Run().GetImageCount() || images == nullptr ||
-        static_cast<std::size_t>(imageIndex) >= images->size())
+    if (!HasFilter() || imageIndex < 0 || imageIndex >= stepping_.Run().GetImageCount() ||
+        images_ == nullptr || static_cast<std::size_t>(imageIndex) >= images_->size())
         return;
-    if (const ParameterBlock* block = (*images)[static_cast<std::size_t>(imageIndex)]->settingsBlock)
+    if (const ParameterBlock* block = (*images_)[static_cast<std::size_t>(imageIndex)]->settingsBlock)
         // The block was made by this run's store; a refused one leaves the store as it was.
-        static_cast<void>(store->ApplyBlock(block, true));
+        static_cast<void>(store_->ApplyBlock(block, true));
     points_->ShowImageControlPoints();
-    settingsHeldFor = imageIndex;
+    settingsHeldFor_ = imageIndex;
 }

@@ -15,30 +15,30 @@ void RIRHostDialog::BuildImageCollaborators()
 {
     const ImageWindowParts parts{
         .window = this,
-        .record = record,
-        .callbacks = callbacks,
-        .images = images,
-        .store = store,
-        .registry = registry,
-        .filter = filterObject,
-        .preview = preview,
-        .navigator = navigator,
-        .navigatorPanel = navigatorPanel,
-        .controlPanel = controlPanel,
-        .buttons = buttonPanel,
-        .threadManager = threadManager.get(),
-        .converter = colourConverter.get(),
-        .history = &history,
-        .fullImageSet = &fullImageSet,
-        .imageColourModel = &imageColourModel,
-        .hasImage = &hasImage,
-        .settingsHeldFor = &settingsHeldFor,
+        .record = record_,
+        .callbacks = callbacks_,
+        .images = images_,
+        .store = store_,
+        .registry = registry_,
+        .filter = filterObject_,
+        .preview = preview_,
+        .navigator = navigator_,
+        .navigatorPanel = navigatorPanel_,
+        .controlPanel = controlPanel_,
+        .buttons = buttonPanel_,
+        .threadManager = threadManager_.get(),
+        .converter = colourConverter_.get(),
+        .history = &history_,
+        .fullImageSet = &fullImageSet_,
+        .imageColourModel = &imageColourModel_,
+        .hasImage = &hasImage_,
+        .settingsHeldFor = &settingsHeldFor_,
         .applyImageSettings = [this](std::int32_t imageIndex) { ApplyImageSettings(imageIndex); },
         .removeAllControlPoints =
             [this]
         {
             if (points_)
-                points_->RemoveAllControlPoints(filterEntry);
+                points_->RemoveAllControlPoints(filterEntry_);
         },
         .saveWindowState = [this] { SaveWindowState(); },
         .scheduleUpdateCheck = [this] { ::ScheduleUpdateCheck(this); },
@@ -97,5 +97,5 @@ void RIRHostDialog::Cancel()
 
 bool RIRHostDialog::IsWorkerBusy() const
 {
-    return threadManager && threadManager->IsBusy();
+    return threadManager_ && threadManager_->IsBusy();
 }
