@@ -31,9 +31,9 @@ void SetSizeDefinitionMaximum(double value)
 }
 
 SliderDefinitionRegistry::SliderDefinitionRegistry(const wxString& name, const wxString& caption)
-    : name(name), caption(caption)
+    : name_(name), caption_(caption)
 {
-    indexByName.reserve(100);
+    indexByName_.reserve(100);
 }
 
 int SliderDefinitionRegistry::AddDefinition(const wxString& name, const wxString& abbreviation,
@@ -62,8 +62,8 @@ int SliderDefinitionRegistry::AddDefinition(const wxString& name, const wxString
     definition->scaleDivisions = scaleDivisions;
 
     const int index = GetCount();
-    indexByName[name] = index;
-    definitions.push_back(std::move(definition));
+    indexByName_[name] = index;
+    definitions_.push_back(std::move(definition));
     return index;
 }
 
@@ -113,13 +113,13 @@ SliderDefinition* SliderDefinitionRegistry::GetByIndex(int index) const
         return &GetSizeSliderDefinition();
     if (index < 0 || index >= GetCount())
         return nullptr;
-    return definitions[index].get();
+    return definitions_[index].get();
 }
 
 SliderDefinition* SliderDefinitionRegistry::GetByName(const wxString& name) const
 {
     if (name == "size")
         return &GetSizeSliderDefinition();
-    const auto found = indexByName.find(name);
-    return found == indexByName.end() ? nullptr : GetByIndex(found->second);
+    const auto found = indexByName_.find(name);
+    return found == indexByName_.end() ? nullptr : GetByIndex(found->second);
 }

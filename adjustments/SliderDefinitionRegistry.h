@@ -40,12 +40,12 @@ public:
     // Null for a name that is not in the registry.
     SliderDefinition* GetByName(const wxString& name) const;
 
-    int GetCount() const { return static_cast<int>(definitions.size()); }
+    int GetCount() const { return static_cast<int>(definitions_.size()); }
     // The first this many definitions form the short set of a compact control point.
-    int GetShortSetCount() const { return shortSetCount; }
-    void SetShortSetCount(int count) { shortSetCount = count; }
-    const wxString& GetName() const { return name; }
-    const wxString& GetCaption() const { return caption; }
+    int GetShortSetCount() const { return shortSetCount_; }
+    void SetShortSetCount(int count) { shortSetCount_ = count; }
+    const wxString& GetName() const { return name_; }
+    const wxString& GetCaption() const { return caption_; }
 
 private:
     int AddDefinition(const wxString& name, const wxString& abbreviation, const wxBitmap& icon,
@@ -54,11 +54,11 @@ private:
                       const wxString& minimumText, const wxString& maximumText, bool integerValues,
                       double step, int scaleDivisions);
 
-    wxString name;
-    wxString caption;
-    std::unordered_map<wxString, int> indexByName;
-    std::vector<std::unique_ptr<SliderDefinition>> definitions;
-    int shortSetCount = 0;
+    wxString name_;
+    wxString caption_;
+    std::unordered_map<wxString, int> indexByName_;
+    std::vector<std::unique_ptr<SliderDefinition>> definitions_;
+    int shortSetCount_ = 0;
 };
 
 // The radius of a control point: index -1 or the name "size" of every registry. It lives for the
