@@ -39,36 +39,36 @@ template <class Param, class Value> bool CopyValueOut(const Param* param, Value*
 
 ParameterIterator::ParameterIterator(ParameterMap::const_iterator current, ParameterMap::const_iterator end,
                                      const wxString& prefix)
-    : current(current), end(end), prefix(prefix)
+    : current_(current), end_(end), prefix_(prefix)
 {
     SkipToMatch();
 }
 
 ParameterIterator& ParameterIterator::operator++()
 {
-    ++current;
+    ++current_;
     SkipToMatch();
     return *this;
 }
 
 void ParameterIterator::SkipToMatch()
 {
-    while (current != end && !current->first.StartsWith(prefix))
-        ++current;
+    while (current_ != end_ && !current_->first.StartsWith(prefix_))
+        ++current_;
 }
 
-DynamicParameters::DynamicParameters() : parameters(InitialBuckets) {}
+DynamicParameters::DynamicParameters() : parameters_(InitialBuckets) {}
 
 DynamicParameters::~DynamicParameters()
 {
-    for (auto& entry : parameters)
+    for (auto& entry : parameters_)
         delete entry.second;
 }
 
 ParamObject* DynamicParameters::Find(const wxString& name) const
 {
-    const auto found = parameters.find(name);
-    return found == parameters.end() ? nullptr : found->second;
+    const auto found = parameters_.find(name);
+    return found == parameters_.end() ? nullptr : found->second;
 }
 
 template <class Param> Param* DynamicParameters::FindTyped(const wxString& name) const
@@ -173,7 +173,7 @@ PinxHandle* DynamicParameters::GetHandleRef(const wxString& name)
 
 void DynamicParameters::Insert(const wxString& name, ParamObject* param)
 {
-    ParamObject*& slot = parameters[name];
+    ParamObject*& slot = parameters_[name];
     delete slot;
     slot = param;
 }
@@ -354,23 +354,23 @@ DynamicControlInterface* DynamicParameters::GetControl(const wxString& name) con
 
 bool DynamicParameters::Remove(const wxString& name)
 {
-    const auto found = parameters.find(name);
-    if (found == parameters.end())
+    const auto found = parameters_.find(name);
+    if (found == parameters_.end())
         return false;
     delete found->second;
-    parameters.erase(found);
+    parameters_.erase(found);
     return true;
 }
 
 bool DynamicParameters::Rename(const wxString& oldName, const wxString& newName)
 {
-    const auto found = parameters.find(oldName);
-    if (found == parameters.end())
+    const auto found = parameters_.find(oldName);
+    if (found == parameters_.end())
         return false;
     if (oldName == newName)
         return true;
     ParamObject* moved = found->second;
-    parameters.erase(found);
+    parameters_.erase(found);
     Insert(newName, moved);
     return true;
 }
@@ -398,24 +398,24 @@ boost::shared_ptr<ParamObject> DynamicParameters::CloneParameter(const wxString&
 
 void DynamicParameters::SaveAllBackups()
 {
-    for (auto& entry : parameters)
+    for (auto& entry : parameters_)
         entry.second->SaveBackup();
 }
 
 void DynamicParameters::RestoreAllBackups()
 {
-    for (auto& entry : parameters)
+    for (auto& entry : parameters_)
         entry.second->RestoreBackup();
 }
 
 ParameterIterator DynamicParameters::BeginWithPrefix(const wxString& prefix) const
 {
-    return ParameterIterator(parameters.begin(), parameters.end(), prefix);
+    return ParameterIterator(parameters_.begin(), parameters_.end(), prefix);
 }
 
 ParameterIterator DynamicParameters::End() const
 {
-    return ParameterIterator(parameters.end(), parameters.end(), wxString());
+    return ParameterIterator(parameters_.end(), parameters_.end(), wxString());
 }
 
 void DynamicParameters::Serialize(const wxString& prefix, ParameterBlock** holder) const

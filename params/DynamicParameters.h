@@ -24,19 +24,19 @@ public:
     ParameterIterator(ParameterMap::const_iterator current, ParameterMap::const_iterator end,
                       const wxString& prefix);
 
-    wxString GetName() const { return current->first; }
-    const ParamObjects::ParamObject& GetParameter() const { return *current->second; }
+    wxString GetName() const { return current_->first; }
+    const ParamObjects::ParamObject& GetParameter() const { return *current_->second; }
     // The next entry, in map order, whose name begins with the prefix.
     ParameterIterator& operator++();
-    bool operator==(const ParameterIterator& other) const { return current == other.current; }
+    bool operator==(const ParameterIterator& other) const { return current_ == other.current_; }
     bool operator!=(const ParameterIterator& other) const { return !(*this == other); }
 
 private:
     void SkipToMatch();
 
-    ParameterMap::const_iterator current;
-    ParameterMap::const_iterator end;
-    wxString prefix;
+    ParameterMap::const_iterator current_;
+    ParameterMap::const_iterator end_;
+    wxString prefix_;
 };
 
 // The program's container of named values: typed access that checks the type code, creation of
@@ -124,7 +124,7 @@ public:
 
     ParameterIterator BeginWithPrefix(const wxString& prefix) const;
     ParameterIterator End() const;
-    std::size_t GetCount() const { return parameters.size(); }
+    std::size_t GetCount() const { return parameters_.size(); }
 
     // Stores in *holder (freeing the block found there) a new block of every parameter whose
     // name begins with the prefix (all for an empty prefix). Nothing happens for a null holder.
@@ -153,7 +153,7 @@ private:
     void Deserialize(const std::vector<ParameterRecord>& records, bool notify);
     void NotifyNearestListener(const wxString& name, const ParamObjects::ParamObject& param) const;
 
-    ParameterMap parameters;
+    ParameterMap parameters_;
 
     wxDECLARE_ABSTRACT_CLASS(DynamicParameters);
     wxDECLARE_NO_COPY_CLASS(DynamicParameters);

@@ -46,35 +46,35 @@ void CopyCounts(HistogramValue& target, const HistogramValue& source)
 }
 } // namespace
 
-HistogramParam::HistogramParam(const HistogramValue* initial) : value{0, 0, {}, nullptr}
+HistogramParam::HistogramParam(const HistogramValue* initial) : value_{0, 0, {}, nullptr}
 {
     if (initial == nullptr)
-        ShapeCounts(value, DefaultChannels, DefaultBins);
+        ShapeCounts(value_, DefaultChannels, DefaultBins);
     else
         SetValue(initial);
 }
 
-HistogramParam::HistogramParam(const HistogramParam& other) : MemoryOnlyParam(other), value{0, 0, {}, nullptr}
+HistogramParam::HistogramParam(const HistogramParam& other) : MemoryOnlyParam(other), value_{0, 0, {}, nullptr}
 {
-    ShapeCounts(value, other.value.channels, other.value.bins);
-    CopyCounts(value, other.value);
+    ShapeCounts(value_, other.value_.channels, other.value_.bins);
+    CopyCounts(value_, other.value_);
 }
 
 HistogramParam::~HistogramParam()
 {
-    FreeCounts(value);
+    FreeCounts(value_);
 }
 
 int HistogramParam::SetValue(const HistogramValue* source)
 {
     if (source == nullptr)
-        ShapeCounts(value, 0, 0);
+        ShapeCounts(value_, 0, 0);
     else
     {
         if (!IsValidShape(source->channels, source->bins))
             return ResultRefused;
-        ShapeCounts(value, source->channels, source->bins);
-        CopyCounts(value, *source);
+        ShapeCounts(value_, source->channels, source->bins);
+        CopyCounts(value_, *source);
     }
     TellControl();
     return ResultOk;
@@ -84,15 +84,15 @@ bool HistogramParam::GetValue(HistogramValue* target) const
 {
     if (target == nullptr)
         return false;
-    ShapeCounts(*target, value.channels, value.bins);
-    CopyCounts(*target, value);
+    ShapeCounts(*target, value_.channels, value_.bins);
+    CopyCounts(*target, value_);
     return true;
 }
 
 void HistogramParam::NotifyControl(const wxString& key, DynamicControlInterface* control) const
 {
     if (control != nullptr)
-        control->SetValue(key, ControlValueType::Histogram, &value);
+        control->SetValue(key, ControlValueType::Histogram, &value_);
 }
 
 void HistogramParam::TellControl() const
@@ -114,11 +114,11 @@ bool HistogramParam::ReadRecordValue(RecordValue in)
 {
     if (!RecordValueFits(in))
         return false;
-    ShapeCounts(value, LittleEndian::LoadInt32(in.data()), LittleEndian::LoadInt32(in.data() + 4));
+    ShapeCounts(value_, LittleEndian::LoadInt32(in.data()), LittleEndian::LoadInt32(in.data() + 4));
     const std::uint8_t* counts = in.data() + 8;
-    for (std::int32_t channel = 0; channel < value.channels; ++channel)
-        for (std::int32_t bin = 0; bin < value.bins; ++bin, counts += 8)
-            value.counts[channel][bin] = LittleEndian::LoadDouble(counts);
+    for (std::int32_t channel = 0; channel < value_.channels; ++channel)
+        for (std::int32_t bin = 0; bin < value_.bins; ++bin, counts += 8)
+            value_.counts[channel][bin] = LittleEndian::LoadDouble(counts);
     TellControl();
     return true;
 }

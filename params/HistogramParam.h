@@ -42,6 +42,6 @@ private:
     bool ReadRecordValue(RecordValue in) override;
     void TellControl() const;
 
-    HistogramValue value;
+    HistogramValue value_;
 };
 } // namespace ParamObjects

@@ -24,29 +24,29 @@ LookupTable DefaultTable()
 }
 } // namespace
 
-LUTParam::LUTParam(const LookupTable* initial) : value(DefaultTable()), backup(DefaultTable())
+LUTParam::LUTParam(const LookupTable* initial) : value_(DefaultTable()), backup_(DefaultTable())
 {
     SetValue(initial);
 }
 
 LUTParam::LUTParam(const LUTParam& other)
-    : MemoryOnlyParam(other), value{0, DefaultEntrySize, nullptr}, backup{0, DefaultEntrySize, nullptr},
-      backupValid(other.backupValid)
+    : MemoryOnlyParam(other), value_{0, DefaultEntrySize, nullptr}, backup_{0, DefaultEntrySize, nullptr},
+      backupValid_(other.backupValid_)
 {
-    CopyTable(&value, &other.value);
-    CopyTable(&backup, &other.backup);
+    CopyTable(&value_, &other.value_);
+    CopyTable(&backup_, &other.backup_);
 }
 
 LUTParam::~LUTParam()
 {
-    FreeTable(&value);
-    FreeTable(&backup);
+    FreeTable(&value_);
+    FreeTable(&backup_);
 }
 
 int LUTParam::SetValue(const LookupTable* table)
 {
     if (table != nullptr)
-        CopyTable(&value, table);
+        CopyTable(&value_, table);
     return ResultOk;
 }
 
@@ -85,20 +85,20 @@ void LUTParam::FreeTable(LookupTable* table)
 void LUTParam::NotifyControl(const wxString& key, DynamicControlInterface* control) const
 {
     if (control != nullptr)
-        control->SetValue(key, ControlValueType::CurveTable, &value);
+        control->SetValue(key, ControlValueType::CurveTable, &value_);
 }
 
 void LUTParam::SaveBackup()
 {
-    CopyTable(&backup, &value);
-    backupValid = true;
+    CopyTable(&backup_, &value_);
+    backupValid_ = true;
 }
 
 void LUTParam::RestoreBackup()
 {
-    if (!backupValid)
+    if (!backupValid_)
         return;
-    CopyTable(&value, &backup);
-    backupValid = false;
+    CopyTable(&value_, &backup_);
+    backupValid_ = false;
 }
 } // namespace ParamObjects

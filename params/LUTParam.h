@@ -19,7 +19,7 @@ public:
     // A null table changes nothing.
     int SetValue(const LookupTable* table);
     // The target's entries must be null or allocated with array new, as CopyTable frees them.
-    void GetValue(LookupTable* target) const { CopyTable(target, &value); }
+    void GetValue(LookupTable* target) const { CopyTable(target, &value_); }
 
     // Copies the source's shape and entries into the target, reusing the target's entries when
     // the shape is the same; a null source leaves an empty table of 8-byte entries.
@@ -34,8 +34,8 @@ public:
     ParamObject* Clone() const override { return new LUTParam(*this); }
 
 private:
-    LookupTable value;
-    LookupTable backup;
-    bool backupValid = false;
+    LookupTable value_;
+    LookupTable backup_;
+    bool backupValid_ = false;
 };
 } // namespace ParamObjects

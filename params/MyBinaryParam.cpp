@@ -8,36 +8,36 @@ namespace ParamObjects
 {
 MyBinaryParam::MyBinaryParam(const MyBinaryParam& other) : ParamObject(other)
 {
-    SetValue(other.data.get(), other.length);
+    SetValue(other.data_.get(), other.length_);
 }
 
 int MyBinaryParam::SetValue(const void* bytes, std::int32_t newLength)
 {
     if (bytes == nullptr || newLength <= 0)
     {
-        data.reset();
-        length = 0;
+        data_.reset();
+        length_ = 0;
         return ResultOk;
     }
-    if (newLength == length && data)
+    if (newLength == length_ && data_)
     {
         // The source may lie inside the held block.
-        std::memmove(data.get(), bytes, std::size_t(length));
+        std::memmove(data_.get(), bytes, std::size_t(length_));
         return ResultOk;
     }
     auto fresh = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(newLength));
     std::memcpy(fresh.get(), bytes, std::size_t(newLength));
-    data = std::move(fresh);
-    length = newLength;
+    data_ = std::move(fresh);
+    length_ = newLength;
     return ResultOk;
 }
 
 void MyBinaryParam::GetValue(const std::uint8_t** outData, std::int32_t* outLength) const
 {
     if (outData != nullptr)
-        *outData = data.get();
+        *outData = data_.get();
     if (outLength != nullptr)
-        *outLength = length;
+        *outLength = length_;
 }
 
 int MyBinaryParam::SetFromText(const wxString&, bool)
@@ -56,9 +56,9 @@ bool MyBinaryParam::RecordValueFits(RecordValue value)
 
 void MyBinaryParam::WriteRecordValue(std::uint8_t* out) const
 {
-    LittleEndian::StoreInt32(out, length);
-    if (length > 0)
-        std::memcpy(out + 4, data.get(), std::size_t(length));
+    LittleEndian::StoreInt32(out, length_);
+    if (length_ > 0)
+        std::memcpy(out + 4, data_.get(), std::size_t(length_));
 }
 
 bool MyBinaryParam::ReadRecordValue(RecordValue in)

@@ -35,11 +35,11 @@ public:
     static bool RecordValueFits(RecordValue value);
 
 private:
-    std::size_t RecordValueSize() const override { return 4 + std::size_t(length); }
+    std::size_t RecordValueSize() const override { return 4 + std::size_t(length_); }
     void WriteRecordValue(std::uint8_t* out) const override;
     bool ReadRecordValue(RecordValue in) override;
 
-    std::unique_ptr<std::uint8_t[]> data; // null exactly when length is 0
-    std::int32_t length = 0;
+    std::unique_ptr<std::uint8_t[]> data_; // null exactly when length is 0
+    std::int32_t length_ = 0;
 };
 } // namespace ParamObjects

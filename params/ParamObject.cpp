@@ -20,7 +20,7 @@ int ParamObject::Serialize(std::uint8_t* record, const wxString& name) const
         return ResultNullRecord;
     const wxScopedCharBuffer utf8Name = name.utf8_str();
     std::uint8_t* value = WriteRecordFraming(record, {utf8Name.data(), utf8Name.length()}, GetType(),
-                                             controlAttached, RecordValueSize());
+                                             controlAttached_, RecordValueSize());
     WriteRecordValue(value);
     return ResultOk;
 }
@@ -28,11 +28,11 @@ int ParamObject::Serialize(std::uint8_t* record, const wxString& name) const
 int ParamObject::Deserialize(const ParameterRecord& record)
 {
     // The flag first: a reader that tells its control (the histogram's) goes by the new flag.
-    const bool previous = controlAttached;
-    controlAttached = record.ControlFlag();
+    const bool previous = controlAttached_;
+    controlAttached_ = record.ControlFlag();
     if (ReadRecordValue(record.Value()))
         return ResultOk;
-    controlAttached = previous;
+    controlAttached_ = previous;
     return ResultRefused;
 }
 
@@ -47,9 +47,9 @@ void ParamObject::ReadConfig(wxConfigBase*, const wxString&) {}
 
 void ParamObject::AttachControl(ControlHandle handle, bool clearOnDetach)
 {
-    control = std::move(handle);
-    controlAttached = true;
-    clearAttachedOnDetach = clearOnDetach;
+    control_ = std::move(handle);
+    controlAttached_ = true;
+    clearAttachedOnDetach_ = clearOnDetach;
     SaveBackup();
 }
 
@@ -57,28 +57,28 @@ void ParamObject::SetControlFlag(DynamicControlInterface* noControl, bool clearO
 {
     if (noControl != nullptr)
         throw std::runtime_error("got setctrl without null");
-    controlAttached = true;
-    clearAttachedOnDetach = clearOnDetach;
+    controlAttached_ = true;
+    clearAttachedOnDetach_ = clearOnDetach;
     SaveBackup();
 }
 
 void ParamObject::DetachControl(bool restore)
 {
-    control.reset();
+    control_.reset();
     if (restore)
         RestoreBackup();
-    if (clearAttachedOnDetach)
-        controlAttached = false;
+    if (clearAttachedOnDetach_)
+        controlAttached_ = false;
 }
 
 DynamicControlInterface* ParamObject::GetControl() const
 {
-    return control ? control->control : nullptr;
+    return control_ ? control_->control : nullptr;
 }
 
 DynamicControlInterface* ParamObject::ControlToTell(bool notify) const
 {
-    return notify && controlAttached ? GetControl() : nullptr;
+    return notify && controlAttached_ ? GetControl() : nullptr;
 }
 
 void ParamObject::NotifyComponentsFromText(bool notify,
@@ -93,8 +93,8 @@ void ParamObject::NotifyComponentsFromText(bool notify,
 
 bool ParamObject::HasSameControlLink(const ParamObject& other) const
 {
-    return control == other.control && controlAttached == other.controlAttached &&
-           clearAttachedOnDetach == other.clearAttachedOnDetach;
+    return control_ == other.control_ && controlAttached_ == other.controlAttached_ &&
+           clearAttachedOnDetach_ == other.clearAttachedOnDetach_;
 }
 
 void ParamObject::ThrowNoEquality()

@@ -71,9 +71,9 @@ public:
     void DetachControl(bool restore);
     DynamicControlInterface* GetControl() const;
     // The holder shared with the control, kept also after the control is gone.
-    const ControlHandle& GetControlHandle() const { return control; }
-    bool IsControlAttached() const { return controlAttached; }
-    void SetControlAttached(bool attached) { controlAttached = attached; }
+    const ControlHandle& GetControlHandle() const { return control_; }
+    bool IsControlAttached() const { return controlAttached_; }
+    void SetControlAttached(bool attached) { controlAttached_ = attached; }
 
 protected:
     ParamObject() = default;
@@ -100,9 +100,9 @@ protected:
     void ReadConfigText(wxConfigBase* config, const wxString& key);
 
 private:
-    ControlHandle control;
-    bool controlAttached = false;
-    bool clearAttachedOnDetach = false;
+    ControlHandle control_;
+    bool controlAttached_ = false;
+    bool clearAttachedOnDetach_ = false;
 };
 
 // A new parameter built from text: the class's zero value, then the text without notification.

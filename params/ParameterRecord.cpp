@@ -8,22 +8,22 @@ using namespace ParameterRecordLayout;
 
 std::int32_t ParameterRecord::RecordSize() const
 {
-    return LittleEndian::LoadInt32(start + RecordSizeOffset);
+    return LittleEndian::LoadInt32(start_ + RecordSizeOffset);
 }
 
 std::int32_t ParameterRecord::NameLength() const
 {
-    return LittleEndian::LoadInt32(start + NameLengthOffset);
+    return LittleEndian::LoadInt32(start_ + NameLengthOffset);
 }
 
 std::int32_t ParameterRecord::TypeCode() const
 {
-    return LittleEndian::LoadInt32(start + TypeCodeOffset);
+    return LittleEndian::LoadInt32(start_ + TypeCodeOffset);
 }
 
 std::string_view ParameterRecord::NameBytes() const
 {
-    return {reinterpret_cast<const char*>(start + NameOffset), static_cast<std::size_t>(NameLength() - 1)};
+    return {reinterpret_cast<const char*>(start_ + NameOffset), static_cast<std::size_t>(NameLength() - 1)};
 }
 
 wxString ParameterRecord::Name() const
@@ -34,13 +34,13 @@ wxString ParameterRecord::Name() const
 
 bool ParameterRecord::ControlFlag() const
 {
-    return start[NameOffset + NameLength()] != 0;
+    return start_[NameOffset + NameLength()] != 0;
 }
 
 RecordValue ParameterRecord::Value() const
 {
     const std::size_t offset = NameOffset + static_cast<std::size_t>(NameLength()) + 1;
-    return {start + offset, static_cast<std::size_t>(RecordSize()) - offset};
+    return {start_ + offset, static_cast<std::size_t>(RecordSize()) - offset};
 }
 
 std::uint8_t* WriteRecordFraming(std::uint8_t* record, std::string_view utf8Name, std::int32_t typeCode,

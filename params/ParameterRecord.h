@@ -32,9 +32,9 @@ using RecordValue = std::span<const std::uint8_t>;
 class ParameterRecord
 {
 public:
-    explicit ParameterRecord(const std::uint8_t* start) : start(start) {}
+    explicit ParameterRecord(const std::uint8_t* start) : start_(start) {}
 
-    const std::uint8_t* Start() const { return start; }
+    const std::uint8_t* Start() const { return start_; }
     std::int32_t RecordSize() const;
     std::int32_t NameLength() const;
     std::int32_t TypeCode() const;
@@ -51,7 +51,7 @@ public:
     }
 
 private:
-    const std::uint8_t* start;
+    const std::uint8_t* start_;
 };
 
 // Writes the framing of a record for a value of valueSize bytes and answers where the value

@@ -41,12 +41,12 @@ bool ReadFieldsOfType(ValueTokens& tokens, PinxHandle& handle)
 int PinxHandleParam::SetFromText(const wxString& text, bool notify)
 {
     ValueTokens tokens(text);
-    PinxHandle parsed = value;
+    PinxHandle parsed = value_;
     if (!tokens.ReadInt(&parsed.type) || !tokens.ReadInt(&parsed.effectActive) || tokens.AtEnd())
         return ResultRefused;
     if (!ReadFieldsOfType(tokens, parsed) || !tokens.AtEnd())
         return ResultRefused;
-    value = parsed;
+    value_ = parsed;
     NotifyControl(wxString(), ControlToTell(notify));
     return ResultOk;
 }
@@ -54,7 +54,7 @@ int PinxHandleParam::SetFromText(const wxString& text, bool notify)
 void PinxHandleParam::NotifyControl(const wxString& key, DynamicControlInterface* control) const
 {
     if (control != nullptr)
-        control->SetValue(key, ControlValueType::ControlPoint, &value);
+        control->SetValue(key, ControlValueType::ControlPoint, &value_);
 }
 
 bool PinxHandleParam::IsEqual(const ParamObject& other) const
@@ -62,7 +62,7 @@ bool PinxHandleParam::IsEqual(const ParamObject& other) const
     if (!HasSameControlLink(other) || other.GetType() != TypeCode)
         return false;
     const auto& same = static_cast<const PinxHandleParam&>(other);
-    return PinxHandlesEqual(value, same.value) && PinxHandlesEqual(backup, same.backup);
+    return PinxHandlesEqual(value_, same.value_) && PinxHandlesEqual(backup_, same.backup_);
 }
 
 bool PinxHandleParam::RecordValueFits(RecordValue value)
@@ -72,11 +72,11 @@ bool PinxHandleParam::RecordValueFits(RecordValue value)
 
 void PinxHandleParam::WriteRecordValue(std::uint8_t* out) const
 {
-    const PinxHandleWords words = ToWords(value);
+    const PinxHandleWords words = ToWords(value_);
     LittleEndian::StoreUInt32(out, words[0]);
     LittleEndian::StoreUInt32(out + 4, words[1]);
     out += 8;
-    for (std::size_t word : PinxCarriedWords(value.type))
+    for (std::size_t word : PinxCarriedWords(value_.type))
     {
         LittleEndian::StoreUInt32(out, words[word]);
         out += 4;
@@ -87,7 +87,7 @@ bool PinxHandleParam::ReadRecordValue(RecordValue in)
 {
     if (!RecordValueFits(in))
         return false;
-    PinxHandleWords words = ToWords(value);
+    PinxHandleWords words = ToWords(value_);
     words[0] = LittleEndian::LoadUInt32(in.data());
     words[1] = LittleEndian::LoadUInt32(in.data() + 4);
     in = in.subspan(8);
@@ -96,7 +96,7 @@ bool PinxHandleParam::ReadRecordValue(RecordValue in)
         words[word] = LittleEndian::LoadUInt32(in.data());
         in = in.subspan(4);
     }
-    value = FromWords(words);
+    value_ = FromWords(words);
     return true;
 }
 } // namespace ParamObjects

@@ -48,23 +48,23 @@ wxString FormatDouble(double value)
     return error == std::errc() ? wxString::FromAscii(text, std::size_t(end - text)) : wxString();
 }
 
-ValueTokens::ValueTokens(const wxString& text) : tokens(wxStringTokenize(text, "(,)", wxTOKEN_STRTOK)) {}
+ValueTokens::ValueTokens(const wxString& text) : tokens_(wxStringTokenize(text, "(,)", wxTOKEN_STRTOK)) {}
 
 bool ValueTokens::ReadInt(std::int32_t* value)
 {
-    return !AtEnd() && ParseInt32(tokens[next++], value);
+    return !AtEnd() && ParseInt32(tokens_[next_++], value);
 }
 
 bool ValueTokens::ReadFloat(float* value)
 {
-    return !AtEnd() && ParseFiniteFloat(tokens[next++], value);
+    return !AtEnd() && ParseFiniteFloat(tokens_[next_++], value);
 }
 
 bool ValueTokens::ReadWord(wxString* word)
 {
     if (AtEnd())
         return false;
-    *word = tokens[next++];
+    *word = tokens_[next_++];
     return true;
 }
 

@@ -31,9 +31,9 @@ public:
     bool ReadInt(std::int32_t* value);
     bool ReadFloat(float* value);
     bool ReadWord(wxString* word);
-    bool AtEnd() const { return next == tokens.size(); }
+    bool AtEnd() const { return next_ == tokens_.size(); }
 
 private:
-    wxArrayString tokens;
-    std::size_t next = 0;
+    wxArrayString tokens_;
+    std::size_t next_ = 0;
 };
