@@ -16,11 +16,11 @@ namespace testing_support
 class ToolkitEnvironment : public ::testing::Environment
 {
 public:
-    void SetUp() override { toolkit = std::make_unique<wxInitializer>(); }
-    void TearDown() override { toolkit.reset(); }
+    void SetUp() override { toolkit_ = std::make_unique<wxInitializer>(); }
+    void TearDown() override { toolkit_.reset(); }
 
 private:
-    std::unique_ptr<wxInitializer> toolkit;
+    std::unique_ptr<wxInitializer> toolkit_;
 };
 
 // HOME, XDG_CONFIG_HOME, XDG_STATE_HOME, XDG_RUNTIME_DIR and TMPDIR in a fresh folder, each owner
