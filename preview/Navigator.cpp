@@ -70,7 +70,7 @@ bool Navigator::Create(wxWindow* parent, wxWindowID id, wxWindowID previewId, co
     if (buttonNames)
         (*buttonNames)[pinId] = name + "." + "Pin";
     if (sink && clickHandler)
-        Connect(pinId, wxEVT_COMMAND_BUTTON_CLICKED, clickHandler, nullptr, sink);
+        Bind(wxEVT_BUTTON, clickHandler, sink, pinId);
     pinButton_->Show(loupe_);
     pinButton_->SetClickableWhenToggled(true);
     rectColour_ = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
