@@ -5,7 +5,7 @@
 #include "host/RIRHost.h"
 
 FilterEntry::FilterEntry(const wxString& name, const wxString& displayName)
-    : name(name), narrowName(name.ToStdString()), displayName(displayName)
+    : name_(name), narrowName_(name.ToStdString()), displayName_(displayName)
 {
 }
 
@@ -13,23 +13,23 @@ FilterEntry::~FilterEntry() = default;
 
 void FilterEntry::Clear()
 {
-    narrowName.clear();
-    delete filterObject;
-    filterObject = nullptr;
-    if (instance != nullptr)
-        instance->filterdestroy(instance);
-    instance = nullptr;
-    delete host;
-    host = nullptr;
-    name.clear();
-    displayName.clear();
-    for (auto& [key, object] : attachedObjects)
+    narrowName_.clear();
+    delete filterObject_;
+    filterObject_ = nullptr;
+    if (instance_ != nullptr)
+        instance_->filterdestroy(instance_);
+    instance_ = nullptr;
+    delete host_;
+    host_ = nullptr;
+    name_.clear();
+    displayName_.clear();
+    for (auto& [key, object] : attachedObjects_)
     {
         if (object != nullptr && !IsAttachedObjectShared(object->GetName()))
             delete object;
         object = nullptr;
     }
-    attachedObjects.clear();
+    attachedObjects_.clear();
 }
 
 bool IsAttachedObjectShared(const wxString& name)

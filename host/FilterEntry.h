@@ -32,27 +32,27 @@ public:
     // the instance before the host record it points to.
     void Clear();
 
-    const wxString& GetName() const { return name; }
+    const wxString& GetName() const { return name_; }
     // The name handed to the module; empty once cleared.
-    const std::string& GetNarrowName() const { return narrowName; }
-    const wxString& GetDisplayName() const { return displayName; }
-    RIRFilterObject* GetFilterObject() const { return filterObject; }
-    rirFilterTable* GetInstance() const { return instance; }
-    RIRHost* GetHost() const { return host; }
-    AttachedObjectMap* GetAttachedObjects() { return &attachedObjects; }
+    const std::string& GetNarrowName() const { return narrowName_; }
+    const wxString& GetDisplayName() const { return displayName_; }
+    RIRFilterObject* GetFilterObject() const { return filterObject_; }
+    rirFilterTable* GetInstance() const { return instance_; }
+    RIRHost* GetHost() const { return host_; }
+    AttachedObjectMap* GetAttachedObjects() { return &attachedObjects_; }
 
-    void SetFilterObject(RIRFilterObject* object) { filterObject = object; }
-    void SetInstance(rirFilterTable* table) { instance = table; }
-    void SetHost(RIRHost* newHost) { host = newHost; }
+    void SetFilterObject(RIRFilterObject* object) { filterObject_ = object; }
+    void SetInstance(rirFilterTable* table) { instance_ = table; }
+    void SetHost(RIRHost* newHost) { host_ = newHost; }
 
 private:
-    wxString name;
-    std::string narrowName;
-    wxString displayName;
-    RIRFilterObject* filterObject = nullptr;
-    rirFilterTable* instance = nullptr;
-    RIRHost* host = nullptr;
-    AttachedObjectMap attachedObjects{100};
+    wxString name_;
+    std::string narrowName_;
+    wxString displayName_;
+    RIRFilterObject* filterObject_ = nullptr;
+    rirFilterTable* instance_ = nullptr;
+    RIRHost* host_ = nullptr;
+    AttachedObjectMap attachedObjects_{100};
 };
 
 // Whether the entry leaves an attached object of this name to its owner.

@@ -25,8 +25,8 @@ wxString WidenBytes(const char* text)
 
 FilterRegistry::FilterRegistry(FilterRecord* filterRecord, DynamicParametersHostRIR* store, qorSize imageSize,
                                qorRect filterRect, int32_t imageMode)
-    : store(store), imageSize(imageSize), filterRect(filterRect), imageMode(imageMode),
-      filterRecord(filterRecord)
+    : store_(store), imageSize_(imageSize), filterRect_(filterRect), imageMode_(imageMode),
+      filterRecord_(filterRecord)
 {
 }
 
@@ -38,7 +38,7 @@ FilterRegistry::~FilterRegistry()
 
 bool FilterRegistry::ReadFilterList(const wxString& path)
 {
-    return ReadFilterListNames(path, GetLocalizationLanguage(), allowList);
+    return ReadFilterListNames(path, GetLocalizationLanguage(), allowList_);
 }
 
 int32_t FilterRegistry::LoadFilters(const wxString&, bool createEntries)
@@ -47,29 +47,29 @@ int32_t FilterRegistry::LoadFilters(const wxString&, bool createEntries)
     RegisterBuiltInFilters();
     if (!createEntries)
         return 0;
-    moduleInterface = GetBuiltInPluginInterface();
-    if (moduleInterface == nullptr)
+    moduleInterface_ = GetBuiltInPluginInterface();
+    if (moduleInterface_ == nullptr)
         return 2;
-    for (const rirFilterDescriptor* descriptor = moduleInterface->getModuleInfo()->filters;
+    for (const rirFilterDescriptor* descriptor = moduleInterface_->getModuleInfo()->filters;
          descriptor != nullptr; descriptor = descriptor->next)
     {
         const wxString name = WidenBytes(descriptor->name);
-        if ((!allowList.empty() && allowList.Index(name, true) == wxNOT_FOUND) || entries.count(name) != 0)
+        if ((!allowList_.empty() && allowList_.Index(name, true) == wxNOT_FOUND) || entries_.count(name) != 0)
             continue;
-        entries[name] = new FilterEntry(name, Localize(descriptor->kind));
+        entries_[name] = new FilterEntry(name, Localize(descriptor->kind));
     }
     return 0;
 }
 
 void FilterRegistry::Unload()
 {
-    for (auto& [name, entry] : entries)
+    for (auto& [name, entry] : entries_)
     {
         entry->Clear();
         delete entry;
     }
-    entries.clear();
-    moduleInterface = nullptr;
+    entries_.clear();
+    moduleInterface_ = nullptr;
     FreeBuiltInFilters();
 }
 
@@ -78,7 +78,7 @@ void FilterRegistry::GetFilterNames(wxArrayString* out) const
     if (out == nullptr)
         return;
     out->Clear();
-    for (const auto& [name, entry] : entries)
+    for (const auto& [name, entry] : entries_)
         out->Add(name);
 }
 
@@ -96,19 +96,19 @@ bool FilterRegistry::HasFilter(const wxString& name) const
 rirFilterTable* FilterRegistry::GetFilterInstance(const wxString& name)
 {
     FilterEntry* entry = Find(name);
-    if (entry == nullptr || moduleInterface == nullptr)
+    if (entry == nullptr || moduleInterface_ == nullptr)
         return nullptr;
     if (entry->GetInstance() != nullptr)
         return entry->GetInstance();
     if (entry->GetHost() == nullptr)
-        entry->SetHost(new RIRHost(filterRecord, entry->GetName(), store));
+        entry->SetHost(new RIRHost(filterRecord_, entry->GetName(), store_));
     // The filter writes its defaults while it is made; the stored values win over them.
-    if (store != nullptr)
-        store->SaveAllBackups();
+    if (store_ != nullptr)
+        store_->SaveAllBackups();
     rirFilterTable* instance =
-        moduleInterface->createFilter(entry->GetHost()->GetRecord(), entry->GetNarrowName().c_str());
-    if (store != nullptr)
-        store->RestoreAllBackups();
+        moduleInterface_->createFilter(entry->GetHost()->GetRecord(), entry->GetNarrowName().c_str());
+    if (store_ != nullptr)
+        store_->RestoreAllBackups();
     entry->SetInstance(instance);
     return instance;
 }
@@ -124,9 +124,9 @@ RIRFilterObject* FilterRegistry::GetFilterObject(const wxString& name)
         if (instance == nullptr)
             return nullptr;
         entry->SetFilterObject(
-            new RIRFilterObject(instance, 0, wxSize(imageSize.width, imageSize.height),
-                                wxRect(filterRect.x, filterRect.y, filterRect.width, filterRect.height),
-                                MapToFilterImageMode(imageMode), name, entry->GetHost()));
+            new RIRFilterObject(instance, 0, wxSize(imageSize_.width, imageSize_.height),
+                                wxRect(filterRect_.x, filterRect_.y, filterRect_.width, filterRect_.height),
+                                MapToFilterImageMode(imageMode_), name, entry->GetHost()));
     }
     return entry->GetFilterObject();
 }
@@ -139,8 +139,8 @@ AttachedObjectMap* FilterRegistry::GetAttachedObjects(const wxString& name)
 
 FilterEntry* FilterRegistry::Find(const wxString& name) const
 {
-    const auto found = entries.find(name);
-    return found != entries.end() ? found->second : nullptr;
+    const auto found = entries_.find(name);
+    return found != entries_.end() ? found->second : nullptr;
 }
 
 wxString FilterListPath()

@@ -50,14 +50,14 @@ public:
 private:
     FilterEntry* Find(const wxString& name) const;
 
-    DynamicParametersHostRIR* store;
-    qorSize imageSize;
-    qorRect filterRect;
-    int32_t imageMode;
-    FilterRecord* filterRecord;
-    rirModuleInterface* moduleInterface = nullptr;
-    FilterEntryMap entries{100};
-    wxArrayString allowList;
+    DynamicParametersHostRIR* store_;
+    qorSize imageSize_;
+    qorRect filterRect_;
+    int32_t imageMode_;
+    FilterRecord* filterRecord_;
+    rirModuleInterface* moduleInterface_ = nullptr;
+    FilterEntryMap entries_{100};
+    wxArrayString allowList_;
 };
 
 // "/Lumora.config" in the executable's folder.

@@ -83,8 +83,8 @@ qorRect AlignAndClamp(const qorRect& rect, int f, const wxSize& imageSize)
 RIRFilterObject::RIRFilterObject(rirFilterTable* instance, int context, const wxSize& imageSize,
                                  const wxRect& imageRect, int imageMode, const wxString& filterName,
                                  RIRHost* host)
-    : FilterObjectPreview(context, imageSize, imageRect, imageMode), instance(instance),
-      filterName(filterName), host(host)
+    : FilterObjectPreview(context, imageSize, imageRect, imageMode), instance_(instance),
+      filterName_(filterName), host_(host)
 {
     bufferLayout_ = kPlanarLayout;
 }
@@ -121,8 +121,8 @@ int32_t RIRFilterObject::ColourType() const
 
 int32_t RIRFilterObject::ConsumeReset()
 {
-    const int32_t reset = resetPending ? 1 : 0;
-    resetPending = false;
+    const int32_t reset = resetPending_ ? 1 : 0;
+    resetPending_ = false;
     return reset;
 }
 
@@ -135,7 +135,7 @@ wxRect* RIRFilterObject::GetSourceRect(wxRect* out, const wxRect& blockRect, int
     rirRectRequest request{level.width, level.height, ToLevel(blockRect, n), {}, 1.0 / n};
     request.required = request.requested;
     // A filter that fails leaves required as it was: the block's own area.
-    instance->filterrequiredrect(instance, &request);
+    instance_->filterrequiredrect(instance_, &request);
     qorRect full;
     MultiplyRect(&full, &request.required, n);
     full.x += imageRect_.x;
@@ -168,7 +168,7 @@ int RIRFilterObject::FilterRegion(int n, const wxRect* srcRect, int, int srcRowS
     if (src == nullptr || dst == nullptr)
         return kNoImage;
     RIR_CALL_FILTER call{src, dst, destination, 1.0 / n, n == 1 ? 4 : 2, 0, n};
-    return instance->filterprocess(instance, &call);
+    return instance_->filterprocess(instance_, &call);
 }
 
 FilterData* RIRFilterObject::CreateFilterData(int scale)
@@ -178,14 +178,14 @@ FilterData* RIRFilterObject::CreateFilterData(int scale)
 
 void RIRFilterObject::RefreshFilterData(FilterData*)
 {
-    if (host != nullptr)
-        host->RefreshSnapshot();
+    if (host_ != nullptr)
+        host_->RefreshSnapshot();
 }
 
 void RIRFilterObject::ApplyQueuedWrites()
 {
-    if (host != nullptr)
-        host->ApplyQueuedWrites();
+    if (host_ != nullptr)
+        host_->ApplyQueuedWrites();
 }
 
 int RIRFilterObject::RunFilter(PreviewBufferFiltered* buffer, FilterData* data)
@@ -206,7 +206,7 @@ int RIRFilterObject::RunFilter(PreviewBufferFiltered* buffer, FilterData* data)
             return kNoImage;
         RIR_CALL_FILTER call{
             src, dst, ToLevel(buffer->GetRect(), n), 1.0 / n, buffer->IsSecondFiltered() ? 1 : 2, 0, n};
-        return instance->filterprocess(instance, &call);
+        return instance_->filterprocess(instance_, &call);
     }
 
     void* dstData = nullptr;
@@ -258,7 +258,7 @@ int RIRFilterObject::GetPrepareRequest(int n, bool flag, wxRect** regions, int* 
     request.fullWidth = working.width;
     request.fullHeight = working.height;
     request.reset = ConsumeReset();
-    if (const int32_t result = instance->filterregions(instance, &request))
+    if (const int32_t result = instance_->filterregions(instance_, &request))
         return result;
     if (request.count <= 0 || request.flags == 0 || request.regions == nullptr)
         return 0;
@@ -287,7 +287,7 @@ int RIRFilterObject::GetPrepareRequest(int n, bool flag, wxRect** regions, int* 
 int32_t RIRFilterObject::CallPrepare(rirPrepareRequest& request)
 {
     request.reset = ConsumeReset();
-    return instance->filterreadparameters(instance, &request);
+    return instance_->filterreadparameters(instance_, &request);
 }
 
 int RIRFilterObject::PrepareSource(PreviewBuffer* source, int)
@@ -370,7 +370,7 @@ int RIRFilterObject::UpdateUserColors(PreviewBufferFiltered* buffer)
     if (source == nullptr || filtered == nullptr)
         return kNoImage;
     rirColorRequest request{source, filtered, 1.0 / n};
-    return instance->filterusercolors(instance, &request);
+    return instance_->filterusercolors(instance_, &request);
 }
 
 PreviewBuffer* RIRFilterObject::CreateFilteredBuffer(const wxRect& blockRect, int scale, int mode,

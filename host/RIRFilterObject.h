@@ -31,7 +31,7 @@ public:
     FilterData* CreateFilterData(int scale) override;
     // GUI thread, as a block is handed out: the values the filter will read while it runs.
     void RefreshFilterData(FilterData* data) override;
-    void ResetCaches() override { resetPending = true; }
+    void ResetCaches() override { resetPending_ = true; }
 
     int RunFilter(PreviewBufferFiltered* buffer, FilterData* data) override;
     int GetPrepareRequest(int scale, bool flag, wxRect** regions, int* regionScale, int* count,
@@ -50,7 +50,7 @@ public:
     // GUI thread: what the filter wrote from the worker reaches the parameter store.
     void ApplyQueuedWrites();
 
-    const wxString& GetFilterName() const { return filterName; }
+    const wxString& GetFilterName() const { return filterName_; }
 
 protected:
     int HostModeToWorkingMode(int hostMode) override;
@@ -65,10 +65,10 @@ private:
     int32_t CallPrepare(rirPrepareRequest& request);
     int32_t ConsumeReset();
 
-    rirFilterTable* instance;
-    wxString filterName;
-    bool resetPending = false;
-    RIRHost* host;
+    rirFilterTable* instance_;
+    wxString filterName_;
+    bool resetPending_ = false;
+    RIRHost* host_;
 };
 
 // The filter's own filtered block: the filter object takes its direct road for it.

@@ -48,8 +48,8 @@ struct OwnedHistogram
 } // namespace
 
 RIRHost::RIRHost(FilterRecord* filterRecord, const wxString& keyPrefix, DynamicParameters* store)
-    : record(MakeHostRecord(this)), keyPrefix(keyPrefix), store(store), filterRecord(filterRecord),
-      ownerThread(std::this_thread::get_id()), snapshot(std::make_unique<DynamicParametersHostRIR>())
+    : record_(MakeHostRecord(this)), keyPrefix_(keyPrefix), store_(store), filterRecord_(filterRecord),
+      ownerThread_(std::this_thread::get_id()), snapshot_(std::make_unique<DynamicParametersHostRIR>())
 {
 }
 
@@ -57,81 +57,81 @@ RIRHost::~RIRHost() = default;
 
 wxString RIRHost::MakeKey(const wxString& name) const
 {
-    if (keyPrefix.empty())
+    if (keyPrefix_.empty())
         return name;
-    return keyPrefix + "." + name;
+    return keyPrefix_ + "." + name;
 }
 
 void RIRHost::SetProgressRange(int32_t low, int32_t high, int32_t total)
 {
-    progressLow = low;
-    progressHigh = high;
-    progressTotal = total;
+    progressLow_ = low;
+    progressHigh_ = high;
+    progressTotal_ = total;
 }
 
 void RIRHost::SetProgress(int32_t done, int32_t total)
 {
-    if (filterRecord == nullptr || filterRecord->progressProc == nullptr)
+    if (filterRecord_ == nullptr || filterRecord_->progressProc == nullptr)
         return;
     const double fraction = total != 0 ? double(done) / double(total) : 0.0;
-    const double value = std::trunc(progressLow + (progressHigh - progressLow) * fraction);
+    const double value = std::trunc(progressLow_ + (progressHigh_ - progressLow_) * fraction);
     if (!std::isfinite(value) || std::fabs(value) > INT32_MAX)
         return;
-    filterRecord->progressProc(static_cast<int32_t>(value), progressTotal);
+    filterRecord_->progressProc(static_cast<int32_t>(value), progressTotal_);
 }
 
 void RIRHost::RefreshSnapshot()
 {
     ApplyQueuedWrites();
-    if (store == nullptr)
+    if (store_ == nullptr)
         return;
     // With a prefix only the entry's own values are copied: "qor::Pinx." and what follows.
     ParameterBlock* block = nullptr;
-    store->Serialize(keyPrefix.empty() ? wxString() : MakeKey(wxString()), &block);
+    store_->Serialize(keyPrefix_.empty() ? wxString() : MakeKey(wxString()), &block);
     auto fresh = std::make_unique<DynamicParametersHostRIR>();
     // The store's own block always reads back.
     static_cast<void>(fresh->ApplyBlock(block, false));
     FreeParameterBlock(block);
-    const std::lock_guard lock(snapshotMutex);
-    snapshot = std::move(fresh);
+    const std::lock_guard lock(snapshotMutex_);
+    snapshot_ = std::move(fresh);
 }
 
 void RIRHost::ApplyQueuedWrites()
 {
     std::vector<Write> writes;
     {
-        const std::lock_guard lock(snapshotMutex);
-        writes.swap(queuedWrites);
+        const std::lock_guard lock(snapshotMutex_);
+        writes.swap(queuedWrites_);
     }
-    if (store == nullptr)
+    if (store_ == nullptr)
         return;
     for (const Write& write : writes)
-        write(*store, true);
+        write(*store_, true);
 }
 
 int32_t RIRHost::Read(const std::function<bool(const DynamicParameters&)>& read)
 {
-    if (store == nullptr)
+    if (store_ == nullptr)
         return RIR_NO_PARAMETER_STORE;
     if (OnOwnerThread())
-        return read(*store) ? RIR_OK : RIR_PARAMETER_NOT_FOUND;
-    const std::lock_guard lock(snapshotMutex);
-    return read(*snapshot) ? RIR_OK : RIR_PARAMETER_NOT_FOUND;
+        return read(*store_) ? RIR_OK : RIR_PARAMETER_NOT_FOUND;
+    const std::lock_guard lock(snapshotMutex_);
+    return read(*snapshot_) ? RIR_OK : RIR_PARAMETER_NOT_FOUND;
 }
 
 int32_t RIRHost::WriteValue(Write write)
 {
-    if (store == nullptr)
+    if (store_ == nullptr)
         return RIR_NO_PARAMETER_STORE;
     if (OnOwnerThread())
     {
-        write(*store, true);
+        write(*store_, true);
         return RIR_OK;
     }
     // Later reads of this thread see the value at once; the store sees it on the GUI thread.
-    const std::lock_guard lock(snapshotMutex);
-    write(*snapshot, false);
-    queuedWrites.push_back(std::move(write));
+    const std::lock_guard lock(snapshotMutex_);
+    write(*snapshot_, false);
+    queuedWrites_.push_back(std::move(write));
     return RIR_OK;
 }
 
@@ -220,7 +220,7 @@ int32_t RIRHost::GetColorPar(const wxString& name, double* colour)
 int32_t RIRHost::SetColorPar(const wxString& name, const double* colour)
 {
     if (colour == nullptr)
-        return store == nullptr ? RIR_NO_PARAMETER_STORE : RIR_OK;
+        return store_ == nullptr ? RIR_NO_PARAMETER_STORE : RIR_OK;
     const wxColour value(ColourChannel(colour[0]), ColourChannel(colour[1]), ColourChannel(colour[2]), 255);
     return WriteValue([key = MakeKey(name), value](DynamicParameters& params, bool notify)
                       { params.SetColor(key, value, notify); });
@@ -243,7 +243,7 @@ int32_t RIRHost::GetPointPar(const wxString& name, int32_t* point)
 int32_t RIRHost::SetPointPar(const wxString& name, const int32_t* point)
 {
     if (point == nullptr)
-        return store == nullptr ? RIR_NO_PARAMETER_STORE : RIR_OK;
+        return store_ == nullptr ? RIR_NO_PARAMETER_STORE : RIR_OK;
     return WriteValue([key = MakeKey(name), value = wxPoint(point[0], point[1])](
                           DynamicParameters& params, bool notify) { params.SetPoint(key, value, notify); });
 }
@@ -253,7 +253,7 @@ int32_t RIRHost::SetHistogramPar(const wxString& name, const HistogramValue* val
     // A shape no histogram has is left unstored, as the store would refuse it.
     if (value == nullptr || value->channels < 0 || value->channels > 4 || value->bins < 0 ||
         value->bins > kLargestHistogramBins)
-        return store == nullptr ? RIR_NO_PARAMETER_STORE : RIR_OK;
+        return store_ == nullptr ? RIR_NO_PARAMETER_STORE : RIR_OK;
     // The caller keeps its value; a queued write needs a copy of its own.
     auto copy = std::make_shared<OwnedHistogram>(*value);
     return WriteValue([key = MakeKey(name), copy](DynamicParameters& params, bool)
@@ -278,7 +278,7 @@ int32_t RIRHost::GetLUTPar(const wxString& name, LookupTable* table)
 int32_t RIRHost::SetLUTPar(const wxString& name, const LookupTable* table)
 {
     if (table == nullptr)
-        return store == nullptr ? RIR_NO_PARAMETER_STORE : RIR_OK;
+        return store_ == nullptr ? RIR_NO_PARAMETER_STORE : RIR_OK;
     auto copy = std::shared_ptr<LookupTable>(new LookupTable{0, 1, nullptr},
                                              [](LookupTable* owned)
                                              {
@@ -335,7 +335,7 @@ int32_t RIRHost::GetHandlePar(const wxString& name, PinxHandle* value)
 int32_t RIRHost::SetHandlePar(const wxString& name, const PinxHandle* value)
 {
     if (value == nullptr)
-        return store == nullptr ? RIR_NO_PARAMETER_STORE : RIR_OK;
+        return store_ == nullptr ? RIR_NO_PARAMETER_STORE : RIR_OK;
     return WriteValue([key = MakeKey(name), handle = *value](DynamicParameters& params, bool notify)
                       { params.SetHandle(key, handle, notify); });
 }
@@ -362,7 +362,7 @@ int32_t RIRHost::GetBinaryPar(const wxString& name, void** data, int32_t* size)
 int32_t RIRHost::SetBinaryPar(const wxString& name, const void* data, int32_t size)
 {
     if (data == nullptr && size > 0)
-        return store == nullptr ? RIR_NO_PARAMETER_STORE : RIR_OK;
+        return store_ == nullptr ? RIR_NO_PARAMETER_STORE : RIR_OK;
     std::vector<uint8_t> bytes;
     if (size > 0)
         bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
@@ -372,12 +372,12 @@ int32_t RIRHost::SetBinaryPar(const wxString& name, const void* data, int32_t si
 
 int32_t RIRHost::Unsupported() const
 {
-    return store == nullptr ? RIR_NO_PARAMETER_STORE : RIR_PARAMETER_NOT_FOUND;
+    return store_ == nullptr ? RIR_NO_PARAMETER_STORE : RIR_PARAMETER_NOT_FOUND;
 }
 
 int32_t RIRHost::Ignored() const
 {
-    return store == nullptr ? RIR_NO_PARAMETER_STORE : RIR_OK;
+    return store_ == nullptr ? RIR_NO_PARAMETER_STORE : RIR_OK;
 }
 
 void TraceHostCall(const char*) {}

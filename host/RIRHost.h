@@ -29,7 +29,7 @@ public:
     RIRHost(const RIRHost&) = delete;
     RIRHost& operator=(const RIRHost&) = delete;
 
-    RIRHostRecord* GetRecord() { return &record; }
+    RIRHostRecord* GetRecord() { return &record_; }
     wxString MakeKey(const wxString& name) const;
 
     void SetProgressRange(int32_t low, int32_t high, int32_t total);
@@ -71,23 +71,23 @@ public:
 private:
     using Write = std::function<void(DynamicParameters& store, bool notify)>;
 
-    bool OnOwnerThread() const { return std::this_thread::get_id() == ownerThread; }
+    bool OnOwnerThread() const { return std::this_thread::get_id() == ownerThread_; }
     // found → 0, not found → 16; read from the store or, off the owner thread, the snapshot.
     int32_t Read(const std::function<bool(const DynamicParameters&)>& read);
     int32_t WriteValue(Write write);
 
-    RIRHostRecord record;
-    int32_t progressTotal = 100;
-    int32_t progressLow = 0;
-    int32_t progressHigh = 100;
-    wxString keyPrefix;
-    DynamicParameters* store;
-    FilterRecord* filterRecord;
+    RIRHostRecord record_;
+    int32_t progressTotal_ = 100;
+    int32_t progressLow_ = 0;
+    int32_t progressHigh_ = 100;
+    wxString keyPrefix_;
+    DynamicParameters* store_;
+    FilterRecord* filterRecord_;
 
-    std::thread::id ownerThread;
-    std::mutex snapshotMutex;
-    std::unique_ptr<DynamicParameters> snapshot;
-    std::vector<Write> queuedWrites;
+    std::thread::id ownerThread_;
+    std::mutex snapshotMutex_;
+    std::unique_ptr<DynamicParameters> snapshot_;
+    std::vector<Write> queuedWrites_;
 };
 
 // The trace hook of the host's entries; it records nothing.

@@ -44,34 +44,35 @@ wxRect ToWx(const qorRect& rect)
 WriterRun::WriterRun(const HostCallbacks* callbacks, int32_t imageCount, FilterRecord* record,
                      FilterRegistry* registry, DynamicParametersHostRIR* store,
                      const ImageParametersList* images)
-    : callbacks(callbacks), record(record), registry(registry), store(store), images(images),
-      imageCount(imageCount)
+    : callbacks_(callbacks), record_(record), registry_(registry), store_(store), images_(images),
+      imageCount_(imageCount)
 {
-    outputBuffer = callbacks->acquireImageBuffer();
+    outputBuffer_ = callbacks->acquireImageBuffer();
     // While the run holds the buffer, admissions wait rather than grow it, so its size stays.
-    if (const ImageHost* host = ImageHost::Current(); host != nullptr && outputBuffer != nullptr)
-        outputBufferBytes = host->ImageBufferCapacity();
+    if (const ImageHost* host = ImageHost::Current(); host != nullptr && outputBuffer_ != nullptr)
+        outputBufferBytes_ = host->ImageBufferCapacity();
 }
 
 WriterRun::~WriterRun() = default;
 
 wxString WriterRun::GetErrorFileName() const
 {
-    return wxFileName(wxString::FromUTF8(qor::text::replaceMalformedUtf8(callbacks->getImagePath())))
+    return wxFileName(wxString::FromUTF8(qor::text::replaceMalformedUtf8(callbacks_->getImagePath())))
         .GetFullName();
 }
 
 WriterRun::Next WriterRun::Start()
 {
-    imageIndex = -1;
-    filterName = store != nullptr ? store->GetStringValue("SelectedFilter") : wxString();
-    filter = registry != nullptr && !filterName.empty() ? registry->GetFilterObject(filterName) : nullptr;
-    if (filter == nullptr || imageCount <= 0)
+    imageIndex_ = -1;
+    filterName_ = store_ != nullptr ? store_->GetStringValue("SelectedFilter") : wxString();
+    filter_ =
+        registry_ != nullptr && !filterName_.empty() ? registry_->GetFilterObject(filterName_) : nullptr;
+    if (filter_ == nullptr || imageCount_ <= 0)
     {
-        result = false;
+        result_ = false;
         return Next::Finished;
     }
-    greyConverter.reset();
+    greyConverter_.reset();
     return NextImage();
 }
 
@@ -79,63 +80,64 @@ void WriterRun::ApplySettings()
 {
     if (!SettingsDue())
         return;
-    settingsApplied = true;
-    const int32_t i = imageIndex;
+    settingsApplied_ = true;
+    const int32_t i = imageIndex_;
     // Each image is written with its own settings: no control point of the one before survives.
-    store->SetInt(filterName + ".HandleCount", 0, false);
-    settings = BlockStatus::NullBlock;
-    if (images != nullptr && size_t(i) < images->size() && (*images)[size_t(i)] != nullptr)
-        settings = store->ApplyBlock((*images)[size_t(i)]->settingsBlock, false);
+    store_->SetInt(filterName_ + ".HandleCount", 0, false);
+    settings_ = BlockStatus::NullBlock;
+    if (images_ != nullptr && size_t(i) < images_->size() && (*images_)[size_t(i)] != nullptr)
+        settings_ = store_->ApplyBlock((*images_)[size_t(i)]->settingsBlock, false);
     // Off this thread the filter reads its values from a copy of the store, taken here.
-    filterData.reset(filter->CreateFilterData(1));
-    filter->RefreshFilterData(filterData.get());
+    filterData_.reset(filter_->CreateFilterData(1));
+    filter_->RefreshFilterData(filterData_.get());
 }
 
 WriterRun::Next WriterRun::StartImage()
 {
     ApplySettings();
-    imageStarted = true;
-    const int32_t i = imageIndex;
-    callbacks->selectImage(i);
-    callbacks->callAdvanceState();
-    progress = (i + 0.2) / imageCount;
+    imageStarted_ = true;
+    const int32_t i = imageIndex_;
+    callbacks_->selectImage(i);
+    callbacks_->callAdvanceState();
+    progress_ = (i + 0.2) / imageCount_;
 
-    const qorSize size = GetRecordImageSize(record);
-    imageRect = {0, 0, size.width, size.height};
-    filter->ResetCaches();
-    filter->SetImageSize(wxSize(size.width, size.height));
-    filter->SetImageRect(ToWx(imageRect));
-    filter->SetHostImageMode(record->imageMode);
-    if (!filter->HandlesImageMode(record->imageMode))
-        greyConverter = std::make_unique<ColourConverterSimple>();
-    tiles = ComputeTileLayout(size.width, size.height);
+    const qorSize size = GetRecordImageSize(record_);
+    imageRect_ = {0, 0, size.width, size.height};
+    filter_->ResetCaches();
+    filter_->SetImageSize(wxSize(size.width, size.height));
+    filter_->SetImageRect(ToWx(imageRect_));
+    filter_->SetHostImageMode(record_->imageMode);
+    if (!filter_->HandlesImageMode(record_->imageMode))
+        greyConverter_ = std::make_unique<ColourConverterSimple>();
+    tiles_ = ComputeTileLayout(size.width, size.height);
 
     // An image that did not load would be written as zeros, and one whose stored settings are
     // damaged without its edits.
     const ImageHost* host = ImageHost::Current();
-    const bool settingsUsable = settings == BlockStatus::Ok || settings == BlockStatus::NullBlock;
-    if (tiles.Count() == 0 || host == nullptr || !host->ImageLoaded() || !settingsUsable)
+    const bool settingsUsable = settings_ == BlockStatus::Ok || settings_ == BlockStatus::NullBlock;
+    if (tiles_.Count() == 0 || host == nullptr || !host->ImageLoaded() || !settingsUsable)
         return FailImage();
 
     {
-        FullImageBufferSet preparation(record, greyConverter.get(), filter, 8, nullptr, false);
+        FullImageBufferSet preparation(record_, greyConverter_.get(), filter_, 8, nullptr, false);
         preparation.PrepareFilter();
     }
-    record->inputRate = kUnitRate;
-    record->maskRate = kUnitRate;
-    const PixelTypeLayout pixelType = GetPixelTypeLayout(record->imageMode);
-    layout = {pixelType.channels, pixelType.bytesPerSample,
-              record->hasTransparency > 0 && record->imageCase == 4};
+    record_->inputRate = kUnitRate;
+    record_->maskRate = kUnitRate;
+    const PixelTypeLayout pixelType = GetPixelTypeLayout(record_->imageMode);
+    layout_ = {pixelType.channels, pixelType.bytesPerSample,
+               record_->hasTransparency > 0 && record_->imageCase == 4};
     // The first Step filters tile (0, 0).
-    tileColumn = -1;
-    tileRow = tilesDone = 0;
+    tileColumn_ = -1;
+    tileRow_ = tilesDone_ = 0;
 
     // Tiles are placed by the record's size in rows of the working copy's width: the two must
     // agree, and the whole image must fit the buffer, before a tile is placed.
-    workingCopy = ReadWorkingCopyInfo(factory, callbacks->getWorkingCopyPath());
-    const OutputImage output{outputBuffer, outputBufferBytes, workingCopy.width, workingCopy.height, layout};
-    if (workingCopy.width != uint32_t(size.width) || workingCopy.height != uint32_t(size.height) ||
-        !OutputPixelFormat(layout) || !output.FitsBuffer())
+    workingCopy_ = ReadWorkingCopyInfo(factory_, callbacks_->getWorkingCopyPath());
+    const OutputImage output{outputBuffer_, outputBufferBytes_, workingCopy_.width, workingCopy_.height,
+                             layout_};
+    if (workingCopy_.width != uint32_t(size.width) || workingCopy_.height != uint32_t(size.height) ||
+        !OutputPixelFormat(layout_) || !output.FitsBuffer())
         return FailImage();
     OpenStreamingEncoder();
     return Next::Step;
@@ -146,89 +148,90 @@ void WriterRun::OpenStreamingEncoder()
     // A turned or mirrored image is stored in another order than it is filtered: it goes out
     // whole at the save, as does one whose file cannot be opened now, so that the save reports it
     // and a retry can write the finished buffer.
-    if (workingCopy.orientation != imaging::Orientation::Upright)
+    if (workingCopy_.orientation != imaging::Orientation::Upright)
         return;
     SaveOutcome failure{};
-    encoder = OpenBatchEncoder(factory, callbacks->getImagePath(), callbacks->getWorkingCopyPath(),
-                               workingCopy, layout, &failure);
-    twoStrips = 2 * uint64_t(tiles.tileHeight) * layout.RowBytes(workingCopy.width) <= outputBufferBytes;
+    encoder_ = OpenBatchEncoder(factory_, callbacks_->getImagePath(), callbacks_->getWorkingCopyPath(),
+                                workingCopy_, layout_, &failure);
+    twoStrips_ = 2 * uint64_t(tiles_.tileHeight) * layout_.RowBytes(workingCopy_.width) <= outputBufferBytes_;
 }
 
 uint8_t* WriterRun::StripOf(int32_t row) const
 {
-    return outputBuffer +
-           (twoStrips && row % 2 == 1 ? uint64_t(tiles.tileHeight) * layout.RowBytes(workingCopy.width) : 0);
+    return outputBuffer_ + (twoStrips_ && row % 2 == 1
+                                ? uint64_t(tiles_.tileHeight) * layout_.RowBytes(workingCopy_.width)
+                                : 0);
 }
 
 void WriterRun::StreamTileRow(const qorRect& lastTile)
 {
-    const uint64_t rowBytes = layout.RowBytes(workingCopy.width);
+    const uint64_t rowBytes = layout_.RowBytes(workingCopy_.width);
     const auto rows = uint32_t(lastTile.height);
-    streamedRows =
+    streamedRows_ =
         std::async(std::launch::async,
-                   [this, rows, rowBytes, strip = StripOf(tileRow)]
+                   [this, rows, rowBytes, strip = StripOf(tileRow_)]
                    {
-                       return encoder->WriteRows(*OutputPixelFormat(layout), rows, uint32_t(rowBytes),
-                                                 rowBytes * rows, strip) == imaging::ImagingStatus::Ok;
+                       return encoder_->WriteRows(*OutputPixelFormat(layout_), rows, uint32_t(rowBytes),
+                                                  rowBytes * rows, strip) == imaging::ImagingStatus::Ok;
                    });
 }
 
 bool WriterRun::AwaitStreamedRows()
 {
-    return !streamedRows.valid() || streamedRows.get();
+    return !streamedRows_.valid() || streamedRows_.get();
 }
 
 WriterRun::Next WriterRun::Step()
 {
-    if (imageIndex < 0 || imageIndex >= imageCount || errorState != NoError)
-        return imageIndex >= imageCount ? Next::Finished : Next::WaitForUser;
-    if (!imageStarted)
+    if (imageIndex_ < 0 || imageIndex_ >= imageCount_ || errorState_ != NoError)
+        return imageIndex_ >= imageCount_ ? Next::Finished : Next::WaitForUser;
+    if (!imageStarted_)
         return StartImage();
-    if (++tileColumn == tiles.across)
+    if (++tileColumn_ == tiles_.across)
     {
-        tileColumn = 0;
-        ++tileRow;
+        tileColumn_ = 0;
+        ++tileRow_;
     }
-    return tileRow >= tiles.down ? Save() : ProcessTile();
+    return tileRow_ >= tiles_.down ? Save() : ProcessTile();
 }
 
 WriterRun::Next WriterRun::ProcessTile()
 {
     // With one strip, the rows of the row before must be gone before this row's first tile.
-    if (encoder && tileColumn == 0 && !twoStrips && !AwaitStreamedRows())
+    if (encoder_ && tileColumn_ == 0 && !twoStrips_ && !AwaitStreamedRows())
         return FailImage();
-    const qorRect tile = tiles.Tile(tileColumn, tileRow, imageRect);
+    const qorRect tile = tiles_.Tile(tileColumn_, tileRow_, imageRect_);
     if (!FilterTile(tile))
         return FailImage();
-    if (encoder && tileColumn == tiles.across - 1)
+    if (encoder_ && tileColumn_ == tiles_.across - 1)
     {
         if (!AwaitStreamedRows())
             return FailImage();
         StreamTileRow(tile);
     }
-    ++tilesDone;
-    progress = (imageIndex + 0.2 + 0.6 * tilesDone / tiles.Count()) / imageCount;
+    ++tilesDone_;
+    progress_ = (imageIndex_ + 0.2 + 0.6 * tilesDone_ / tiles_.Count()) / imageCount_;
     return Next::Step;
 }
 
 bool WriterRun::FilterTile(const qorRect& tile)
 {
     wxRect source;
-    filter->GetSourceRect(&source, ToWx(tile), 1);
+    filter_->GetSourceRect(&source, ToWx(tile), 1);
     // The source starts on a 16-pixel column, as the tiles do.
     const int32_t shift = source.x % 16;
     source.x -= shift;
     source.width += shift;
-    SetRecordOutRect(record, tile);
-    SetRecordInRect(record, {source.x, source.y, source.width, source.height});
-    record->inLoPlane = 0;
-    record->inHiPlane = 2;
-    if (callbacks->callAdvanceState() != 0 || record->inData == nullptr || record->outData == nullptr)
+    SetRecordOutRect(record_, tile);
+    SetRecordInRect(record_, {source.x, source.y, source.width, source.height});
+    record_->inLoPlane = 0;
+    record_->inHiPlane = 2;
+    if (callbacks_->callAdvanceState() != 0 || record_->inData == nullptr || record_->outData == nullptr)
         return false;
 
     const wxRect target = ToWx(tile);
-    const int bytes = layout.bytesPerSample;
-    if (greyConverter != nullptr)
+    const int bytes = layout_.bytesPerSample;
+    if (greyConverter_ != nullptr)
     {
         // The filter reads the grey plane three times and writes three planes of its own.
         PlaneBuffer planes;
@@ -240,41 +243,43 @@ bool WriterRun::FilterTile(const qorRect& tile)
         {
             return false;
         }
-        if (filter->FilterRegion(1, &source, record->inColumnBytes, record->inRowBytes, 0, record->inData,
-                                 &target, bytes, planes.rowBytes, int(planes.planeBytes), planes.first,
-                                 filterData.get()) != 0)
+        if (filter_->FilterRegion(1, &source, record_->inColumnBytes, record_->inRowBytes, 0, record_->inData,
+                                  &target, bytes, planes.rowBytes, int(planes.planeBytes), planes.first,
+                                  filterData_.get()) != 0)
             return false;
-        auto* out = static_cast<uint8_t*>(record->outData);
+        auto* out = static_cast<uint8_t*>(record_->outData);
         if (bytes == 2)
-            AverageThreePlanes<uint16_t>(planes, tile, out, record->outRowBytes);
+            AverageThreePlanes<uint16_t>(planes, tile, out, record_->outRowBytes);
         else
-            AverageThreePlanes<uint8_t>(planes, tile, out, record->outRowBytes);
+            AverageThreePlanes<uint8_t>(planes, tile, out, record_->outRowBytes);
     }
-    else if (filter->FilterRegion(1, &source, record->inColumnBytes, record->inRowBytes, record->inPlaneBytes,
-                                  record->inData, &target, record->outColumnBytes, record->outRowBytes,
-                                  record->outPlaneBytes, record->outData, filterData.get()) != 0)
+    else if (filter_->FilterRegion(1, &source, record_->inColumnBytes, record_->inRowBytes,
+                                   record_->inPlaneBytes, record_->inData, &target, record_->outColumnBytes,
+                                   record_->outRowBytes, record_->outPlaneBytes, record_->outData,
+                                   filterData_.get()) != 0)
         return false;
 
-    const RecordPlanes planes{static_cast<const uint8_t*>(record->outData), record->outColumnBytes,
-                              record->outRowBytes, record->outPlaneBytes};
-    const RecordPlanes alpha{static_cast<const uint8_t*>(record->inData) + 3 * int64_t(record->inPlaneBytes) +
-                                 (tile.y - source.y) * int64_t(record->inRowBytes) +
-                                 (tile.x - source.x) * int64_t(record->inColumnBytes),
-                             record->inColumnBytes, record->inRowBytes, record->inPlaneBytes};
+    const RecordPlanes planes{static_cast<const uint8_t*>(record_->outData), record_->outColumnBytes,
+                              record_->outRowBytes, record_->outPlaneBytes};
+    const RecordPlanes alpha{static_cast<const uint8_t*>(record_->inData) +
+                                 3 * int64_t(record_->inPlaneBytes) +
+                                 (tile.y - source.y) * int64_t(record_->inRowBytes) +
+                                 (tile.x - source.x) * int64_t(record_->inColumnBytes),
+                             record_->inColumnBytes, record_->inRowBytes, record_->inPlaneBytes};
     // Streamed, the tile goes into its row's strip.
     qorRect placed = tile;
-    if (encoder)
-        placed.y -= tileRow * tiles.tileHeight;
-    PlaceTile(planes, layout.alpha ? &alpha : nullptr, layout, placed,
-              encoder ? StripOf(tileRow) : outputBuffer, layout.RowBytes(workingCopy.width));
+    if (encoder_)
+        placed.y -= tileRow_ * tiles_.tileHeight;
+    PlaceTile(planes, layout_.alpha ? &alpha : nullptr, layout_, placed,
+              encoder_ ? StripOf(tileRow_) : outputBuffer_, layout_.RowBytes(workingCopy_.width));
     return true;
 }
 
 ImageParameters* WriterRun::CurrentEntry() const
 {
-    if (images == nullptr || imageIndex < 0 || size_t(imageIndex) >= images->size())
+    if (images_ == nullptr || imageIndex_ < 0 || size_t(imageIndex_) >= images_->size())
         return nullptr;
-    return (*images)[size_t(imageIndex)].get();
+    return (*images_)[size_t(imageIndex_)].get();
 }
 
 bool WriterRun::FileChangedSinceCopied() const
@@ -285,27 +290,28 @@ bool WriterRun::FileChangedSinceCopied() const
 
 WriterRun::Next WriterRun::Save()
 {
-    filterData.reset();
+    filterData_.reset();
     // The tiles are placed: the decoded image need not stay beside the finished one.
     if (ImageHost* host = ImageHost::Current())
         host->UnloadOwnBlock();
-    if (encoder && !AwaitStreamedRows())
+    if (encoder_ && !AwaitStreamedRows())
         return FailImage();
     // Another program's work in the file is not overwritten unasked. Nothing is reset: Retry
     // writes the same buffer, as after a write-protected file.
-    if (!overwriteChangedFile && FileChangedSinceCopied())
+    if (!overwriteChangedFile_ && FileChangedSinceCopied())
     {
-        errorState = FileChanged;
+        errorState_ = FileChanged;
         return Next::WaitForUser;
     }
-    const OutputImage output{outputBuffer, outputBufferBytes, workingCopy.width, workingCopy.height, layout};
-    const SaveOutcome outcome = encoder
-                                    ? CommitBatchEncoder(*encoder)
-                                    : SaveBatchImage(factory, callbacks->getImagePath(),
-                                                     callbacks->getWorkingCopyPath(), workingCopy, output);
+    const OutputImage output{outputBuffer_, outputBufferBytes_, workingCopy_.width, workingCopy_.height,
+                             layout_};
+    const SaveOutcome outcome = encoder_
+                                    ? CommitBatchEncoder(*encoder_)
+                                    : SaveBatchImage(factory_, callbacks_->getImagePath(),
+                                                     callbacks_->getWorkingCopyPath(), workingCopy_, output);
     if (outcome == SaveOutcome::CannotOpen)
     {
-        errorState = CannotOpenFile;
+        errorState_ = CannotOpenFile;
         return Next::WaitForUser;
     }
     ReleaseImageState();
@@ -314,69 +320,69 @@ WriterRun::Next WriterRun::Save()
         // The file is now ours: a later write replaces it without asking.
         if (ImageParameters* entry = CurrentEntry())
             entry->copiedFile = FileIdentityOf(entry->path);
-        if (outcome == SaveOutcome::Written || notKnownOnDiskShown)
+        if (outcome == SaveOutcome::Written || notKnownOnDiskShown_)
             return NextImage();
-        notKnownOnDiskShown = true;
-        errorState = NotKnownOnDisk;
+        notKnownOnDiskShown_ = true;
+        errorState_ = NotKnownOnDisk;
         return Next::WaitForUser;
     }
     GiveUpImage();
-    errorState = WritingFailed;
+    errorState_ = WritingFailed;
     return Next::WaitForUser;
 }
 
 WriterRun::Next WriterRun::FailImage()
 {
-    filterData.reset();
+    filterData_.reset();
     ReleaseImageState();
     GiveUpImage();
-    errorState = WritingFailed;
+    errorState_ = WritingFailed;
     return Next::WaitForUser;
 }
 
 void WriterRun::GiveUpImage()
 {
-    result = false;
-    unwritten.push_back(imageIndex);
+    result_ = false;
+    unwritten_.push_back(imageIndex_);
 }
 
 void WriterRun::ReleaseImageState()
 {
     // An encoder not committed leaves the file as it was; rows on their way to it arrive first.
-    if (streamedRows.valid())
-        streamedRows.wait();
-    streamedRows = {};
-    encoder.reset();
-    greyConverter.reset();
-    filter->ResetCaches();
-    filter->SetImageSize(wxSize(0, 0));
-    filter->SetImageRect(wxRect(0, 0, 0, 0));
+    if (streamedRows_.valid())
+        streamedRows_.wait();
+    streamedRows_ = {};
+    encoder_.reset();
+    greyConverter_.reset();
+    filter_->ResetCaches();
+    filter_->SetImageSize(wxSize(0, 0));
+    filter_->SetImageRect(wxRect(0, 0, 0, 0));
 }
 
 WriterRun::Next WriterRun::NextImage()
 {
-    overwriteChangedFile = false;
-    ++imageIndex;
-    while (imageIndex < imageCount && size_t(imageIndex) < passedOver.size() &&
-           passedOver[size_t(imageIndex)])
-        ++imageIndex;
-    progress = double(imageIndex) / imageCount;
+    overwriteChangedFile_ = false;
+    ++imageIndex_;
+    while (imageIndex_ < imageCount_ && size_t(imageIndex_) < passedOver_.size() &&
+           passedOver_[size_t(imageIndex_)])
+        ++imageIndex_;
+    progress_ = double(imageIndex_) / imageCount_;
     // The next Step starts the image.
-    imageStarted = settingsApplied = false;
-    return imageIndex < imageCount ? Next::Step : Next::Finished;
+    imageStarted_ = settingsApplied_ = false;
+    return imageIndex_ < imageCount_ ? Next::Step : Next::Finished;
 }
 
 WriterRun::Next WriterRun::Retry()
 {
-    overwriteChangedFile = overwriteChangedFile || errorState == FileChanged;
-    errorState = NoError;
+    overwriteChangedFile_ = overwriteChangedFile_ || errorState_ == FileChanged;
+    errorState_ = NoError;
     return Save();
 }
 
 WriterRun::Next WriterRun::Skip()
 {
-    errorState = NoError;
-    filterData.reset();
+    errorState_ = NoError;
+    filterData_.reset();
     ReleaseImageState();
     GiveUpImage();
     return NextImage();
@@ -384,6 +390,6 @@ WriterRun::Next WriterRun::Skip()
 
 WriterRun::Next WriterRun::Acknowledge()
 {
-    errorState = NoError;
+    errorState_ = NoError;
     return NextImage();
 }

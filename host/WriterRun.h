@@ -67,7 +67,7 @@ public:
     Next Step();
     // The next Step starts an image: its settings go into the store first. A Step calls it itself
     // when nobody did.
-    bool SettingsDue() const { return imageIndex >= 0 && imageIndex < imageCount && !settingsApplied; }
+    bool SettingsDue() const { return imageIndex_ >= 0 && imageIndex_ < imageCount_ && !settingsApplied_; }
     void ApplySettings();
     // The answers to an error; Retry overwrites a file changed since it was opened.
     Next Retry();
@@ -75,19 +75,19 @@ public:
     Next Acknowledge();
 
     // The images marked true are neither loaded nor written; call before Start.
-    void PassOver(std::vector<bool> images) { passedOver = std::move(images); }
+    void PassOver(std::vector<bool> images) { passedOver_ = std::move(images); }
     // False when any image was not written.
-    bool GetResult() const { return result; }
+    bool GetResult() const { return result_; }
     // The indexes of the images given up, in the order they came.
-    const std::vector<int32_t>& GetUnwrittenImages() const { return unwritten; }
-    ErrorState GetErrorState() const { return errorState; }
+    const std::vector<int32_t>& GetUnwrittenImages() const { return unwritten_; }
+    ErrorState GetErrorState() const { return errorState_; }
     // The file name of the image an error is about.
     wxString GetErrorFileName() const;
-    double GetProgress() const { return progress; }
+    double GetProgress() const { return progress_; }
     // −2 not started, −1 starting, then the image being written.
-    int32_t GetImageIndex() const { return imageIndex; }
-    int32_t GetImageCount() const { return imageCount; }
-    const uint8_t* GetOutputBuffer() const { return outputBuffer; }
+    int32_t GetImageIndex() const { return imageIndex_; }
+    int32_t GetImageCount() const { return imageCount_; }
+    const uint8_t* GetOutputBuffer() const { return outputBuffer_; }
 
 private:
     Next StartImage();
@@ -111,45 +111,45 @@ private:
     // Waits for the rows on their way to the encoder; false when they could not be written.
     bool AwaitStreamedRows();
 
-    const HostCallbacks* callbacks;
-    FilterRecord* record;
-    FilterRegistry* registry;
-    DynamicParametersHostRIR* store;
-    const ImageParametersList* images;
-    imaging::ImagingFactory factory;
+    const HostCallbacks* callbacks_;
+    FilterRecord* record_;
+    FilterRegistry* registry_;
+    DynamicParametersHostRIR* store_;
+    const ImageParametersList* images_;
+    imaging::ImagingFactory factory_;
 
-    wxString filterName;
-    RIRFilterObject* filter = nullptr;
-    std::unique_ptr<ColourConverterSimple> greyConverter;
-    std::unique_ptr<FilterData> filterData;
+    wxString filterName_;
+    RIRFilterObject* filter_ = nullptr;
+    std::unique_ptr<ColourConverterSimple> greyConverter_;
+    std::unique_ptr<FilterData> filterData_;
 
-    int32_t imageCount;
-    int32_t imageIndex = -2;
-    bool result = true;
-    std::vector<bool> passedOver;
-    std::vector<int32_t> unwritten;
-    ErrorState errorState = NoError;
-    bool overwriteChangedFile = false; // the user chose to overwrite this image's changed file
-    bool notKnownOnDiskShown = false;
-    double progress = 0;
+    int32_t imageCount_;
+    int32_t imageIndex_ = -2;
+    bool result_ = true;
+    std::vector<bool> passedOver_;
+    std::vector<int32_t> unwritten_;
+    ErrorState errorState_ = NoError;
+    bool overwriteChangedFile_ = false; // the user chose to overwrite this image's changed file
+    bool notKnownOnDiskShown_ = false;
+    double progress_ = 0;
 
-    bool imageStarted = false;
-    bool settingsApplied = false;
-    BlockStatus settings = BlockStatus::NullBlock;
+    bool imageStarted_ = false;
+    bool settingsApplied_ = false;
+    BlockStatus settings_ = BlockStatus::NullBlock;
 
-    OutputLayout layout;
-    qorRect imageRect{};
-    TileLayout tiles;
-    int32_t tileColumn = 0;
-    int32_t tileRow = 0;
-    int32_t tilesDone = 0;
-    WorkingCopyInfo workingCopy;
-    uint8_t* outputBuffer = nullptr;
-    uint64_t outputBufferBytes = 0;
+    OutputLayout layout_;
+    qorRect imageRect_{};
+    TileLayout tiles_;
+    int32_t tileColumn_ = 0;
+    int32_t tileRow_ = 0;
+    int32_t tilesDone_ = 0;
+    WorkingCopyInfo workingCopy_;
+    uint8_t* outputBuffer_ = nullptr;
+    uint64_t outputBufferBytes_ = 0;
     // While set, the buffer holds the rows of the current row of tiles and of the one before it,
     // whose rows may still be on their way (streamedRows); the rows above are in the encoder.
     // Otherwise the buffer holds the whole image, encoded at the save.
-    std::unique_ptr<imaging::ImageEncoder> encoder;
-    bool twoStrips = false;
-    std::future<bool> streamedRows; // after the encoder: it goes first, waiting for the rows
+    std::unique_ptr<imaging::ImageEncoder> encoder_;
+    bool twoStrips_ = false;
+    std::future<bool> streamedRows_; // after the encoder: it goes first, waiting for the rows
 };

@@ -55,7 +55,7 @@ wxBEGIN_EVENT_TABLE(ZizadedeProgressBar, wxDialog) EVT_PAINT(ZizadedeProgressBar
                                     DynamicParametersHostRIR* store, const ImageParametersList* images)
     : wxDialog(parent, wxID_ANY, "Progress", wxPoint(0, 0), wxSize(kWriterDialogWidth, kWriterDialogHeight),
                wxBORDER_NONE, "Progress"),
-      run(callbacks, imageCount, record, registry, store, images)
+      run_(callbacks, imageCount, record, registry, store, images)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(palette::StatusFace);
@@ -63,18 +63,18 @@ wxBEGIN_EVENT_TABLE(ZizadedeProgressBar, wxDialog) EVT_PAINT(ZizadedeProgressBar
     // Escape ends nothing: the run cannot be cancelled.
     SetEscapeId(wxID_NONE);
 
-    progressBar = new ProgressBar(this, wxID_ANY);
-    okButton = new TextualButton(this, ID_OK, Localize("@RIRHost.Processing.OK.Label"), "", 0, "TxtBtn");
-    retryButton =
+    progressBar_ = new ProgressBar(this, wxID_ANY);
+    okButton_ = new TextualButton(this, ID_OK, Localize("@RIRHost.Processing.OK.Label"), "", 0, "TxtBtn");
+    retryButton_ =
         new TextualButton(this, ID_RETRY, Localize("@RIRHost.Processing.Retry.Label"), "", 0, "TxtBtn");
-    skipButton =
+    skipButton_ =
         new TextualButton(this, ID_SKIP, Localize("@RIRHost.Processing.Skip.Label"), "", 0, "TxtBtn");
-    errorText = new wxStaticText(this, wxID_ANY, "");
-    errorText->SetForegroundColour(*wxWHITE);
-    okButton->Hide();
-    retryButton->Hide();
-    skipButton->Hide();
-    errorText->Hide();
+    errorText_ = new wxStaticText(this, wxID_ANY, "");
+    errorText_->SetForegroundColour(*wxWHITE);
+    okButton_->Hide();
+    retryButton_->Hide();
+    skipButton_->Hide();
+    errorText_->Hide();
     LayOut();
     CentreOnParent(wxBOTH);
 }
@@ -84,11 +84,11 @@ TextualButton* ZizadedeProgressBar::GetButton(int id) const
     switch (id)
     {
     case ID_OK:
-        return okButton;
+        return okButton_;
     case ID_RETRY:
-        return retryButton;
+        return retryButton_;
     case ID_SKIP:
-        return skipButton;
+        return skipButton_;
     default:
         return nullptr;
     }
@@ -96,13 +96,13 @@ TextualButton* ZizadedeProgressBar::GetButton(int id) const
 
 void ZizadedeProgressBar::Begin()
 {
-    if (begun)
+    if (begun_)
         return;
-    begun = true;
-    statusText = run.GetImageCount() == 1
-                     ? Localize("@RIRHost.Processing.SingleImage.InitialText")
-                     : Counted("@RIRHost.Processing.MultipleImages.InitialText", 0, run.GetImageCount());
-    progressBar->SetValue(0);
+    begun_ = true;
+    statusText_ = run_.GetImageCount() == 1
+                      ? Localize("@RIRHost.Processing.SingleImage.InitialText")
+                      : Counted("@RIRHost.Processing.MultipleImages.InitialText", 0, run_.GetImageCount());
+    progressBar_->SetValue(0);
     Refresh();
     wxPostEvent(this, wxCommandEvent(wxEVT_COMMAND_ENTER, ID_STEP));
 }
@@ -124,23 +124,23 @@ void ZizadedeProgressBar::OnShow(wxShowEvent& event)
 
 void ZizadedeProgressBar::OnStep(wxCommandEvent&)
 {
-    if (!started)
+    if (!started_)
     {
-        started = true;
+        started_ = true;
         // Only picks the filter and the first image: the work starts with the next step.
-        Follow(run.Start());
+        Follow(run_.Start());
         return;
     }
-    if (run.GetErrorState() == WriterRun::NoError)
-        RunStep([this] { return run.Step(); });
+    if (run_.GetErrorState() == WriterRun::NoError)
+        RunStep([this] { return run_.Step(); });
 }
 
 void ZizadedeProgressBar::RunStep(std::function<WriterRun::Next()> step)
 {
     // The store belongs to this thread: an image's settings go in before its step.
-    if (run.SettingsDue())
-        run.ApplySettings();
-    thread.Run(
+    if (run_.SettingsDue())
+        run_.ApplySettings();
+    thread_.Run(
         [this, step = std::move(step)]
         {
             const WriterRun::Next next = step();
@@ -150,23 +150,23 @@ void ZizadedeProgressBar::RunStep(std::function<WriterRun::Next()> step)
 
 void ZizadedeProgressBar::UpdateStatus()
 {
-    const int32_t index = run.GetImageIndex();
-    if (index < 0 || index >= run.GetImageCount())
+    const int32_t index = run_.GetImageIndex();
+    if (index < 0 || index >= run_.GetImageCount())
         return;
-    statusText = run.GetImageCount() == 1
-                     ? Localize("@RIRHost.Processing.SingleImage.Progress")
-                     : Counted("@RIRHost.Processing.MultipleImages.Progress", index + 1, run.GetImageCount());
+    statusText_ = run_.GetImageCount() == 1 ? Localize("@RIRHost.Processing.SingleImage.Progress")
+                                            : Counted("@RIRHost.Processing.MultipleImages.Progress",
+                                                      index + 1, run_.GetImageCount());
 }
 
 void ZizadedeProgressBar::Follow(WriterRun::Next next)
 {
     UpdateStatus();
-    progressBar->SetValue(run.GetProgress());
+    progressBar_->SetValue(run_.GetProgress());
     Refresh();
     switch (next)
     {
     case WriterRun::Next::Step:
-        RunStep([this] { return run.Step(); });
+        RunStep([this] { return run_.Step(); });
         break;
     case WriterRun::Next::WaitForUser:
         ShowError();
@@ -179,20 +179,20 @@ void ZizadedeProgressBar::Follow(WriterRun::Next next)
 
 void ZizadedeProgressBar::ShowError()
 {
-    const WriterRun::ErrorState state = run.GetErrorState();
+    const WriterRun::ErrorState state = run_.GetErrorState();
     const bool canRetry = state == WriterRun::CannotOpenFile || state == WriterRun::FileChanged;
     wxString text = Localize(ErrorTextKey(state));
-    text.Replace("%file", run.GetErrorFileName());
-    retryButton->SetLabel(Localize(state == WriterRun::FileChanged ? "@RIRHost.Processing.Overwrite.Label"
-                                                                   : "@RIRHost.Processing.Retry.Label"));
-    retryButton->InvalidateBestSize();
-    errorText->SetLabel(text);
-    errorText->Wrap(GetClientSize().x - 2 * kWriterDialogMargin);
-    okButton->Show(!canRetry);
-    retryButton->Show(canRetry);
-    skipButton->Show(canRetry);
-    errorText->Show();
-    const int height = WriterDialogErrorHeight(errorText->GetBestSize().y, okButton->GetBestSize().y);
+    text.Replace("%file", run_.GetErrorFileName());
+    retryButton_->SetLabel(Localize(state == WriterRun::FileChanged ? "@RIRHost.Processing.Overwrite.Label"
+                                                                    : "@RIRHost.Processing.Retry.Label"));
+    retryButton_->InvalidateBestSize();
+    errorText_->SetLabel(text);
+    errorText_->Wrap(GetClientSize().x - 2 * kWriterDialogMargin);
+    okButton_->Show(!canRetry);
+    retryButton_->Show(canRetry);
+    skipButton_->Show(canRetry);
+    errorText_->Show();
+    const int height = WriterDialogErrorHeight(errorText_->GetBestSize().y, okButton_->GetBestSize().y);
     SetSizeHints(kWriterDialogWidth, height, kWriterDialogWidth, height);
     SetSize(kWriterDialogWidth, height);
     LayOut();
@@ -200,10 +200,10 @@ void ZizadedeProgressBar::ShowError()
 
 void ZizadedeProgressBar::HideError()
 {
-    okButton->Hide();
-    retryButton->Hide();
-    skipButton->Hide();
-    errorText->Hide();
+    okButton_->Hide();
+    retryButton_->Hide();
+    skipButton_->Hide();
+    errorText_->Hide();
     SetSizeHints(kWriterDialogWidth, kWriterDialogHeight, kWriterDialogWidth, kWriterDialogHeight);
     SetSize(kWriterDialogWidth, kWriterDialogHeight);
     LayOut();
@@ -212,19 +212,19 @@ void ZizadedeProgressBar::HideError()
 void ZizadedeProgressBar::OnOk(wxCommandEvent&)
 {
     HideError();
-    RunStep([this] { return run.Acknowledge(); });
+    RunStep([this] { return run_.Acknowledge(); });
 }
 
 void ZizadedeProgressBar::OnRetry(wxCommandEvent&)
 {
     HideError();
-    RunStep([this] { return run.Retry(); });
+    RunStep([this] { return run_.Retry(); });
 }
 
 void ZizadedeProgressBar::OnSkip(wxCommandEvent&)
 {
     HideError();
-    RunStep([this] { return run.Skip(); });
+    RunStep([this] { return run_.Skip(); });
 }
 
 void ZizadedeProgressBar::OnNothing(wxCommandEvent&) {}
@@ -254,19 +254,19 @@ void ZizadedeProgressBar::OnSize(wxSizeEvent& event)
 
 void ZizadedeProgressBar::LayOut()
 {
-    const bool errorShown = errorText->IsShown();
-    const WriterDialogButtons buttons{okButton->GetBestSize(), retryButton->GetBestSize(),
-                                      skipButton->GetBestSize()};
-    const WriterDialogLayout layout =
-        LayOutWriterDialog(GetClientSize(), errorShown, buttons, errorShown ? errorText->GetBestSize().y : 0);
+    const bool errorShown = errorText_->IsShown();
+    const WriterDialogButtons buttons{okButton_->GetBestSize(), retryButton_->GetBestSize(),
+                                      skipButton_->GetBestSize()};
+    const WriterDialogLayout layout = LayOutWriterDialog(GetClientSize(), errorShown, buttons,
+                                                         errorShown ? errorText_->GetBestSize().y : 0);
     if (errorShown)
     {
-        okButton->SetSize(wxRect(layout.okButton, buttons.ok));
-        retryButton->SetSize(wxRect(layout.retryButton, buttons.retry));
-        skipButton->SetSize(wxRect(layout.skipButton, buttons.skip));
-        errorText->Move(layout.errorText);
+        okButton_->SetSize(wxRect(layout.okButton, buttons.ok));
+        retryButton_->SetSize(wxRect(layout.retryButton, buttons.retry));
+        skipButton_->SetSize(wxRect(layout.skipButton, buttons.skip));
+        errorText_->Move(layout.errorText);
     }
-    progressBar->SetSize(layout.progressBar);
+    progressBar_->SetSize(layout.progressBar);
     Refresh();
 }
 
@@ -275,14 +275,14 @@ void ZizadedeProgressBar::Draw(wxDC& dc)
     dc.SetBrush(wxBrush(palette::StatusFace));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(wxPoint(0, 0), GetClientSize());
-    if (statusText.empty())
+    if (statusText_.empty())
         return;
     dc.SetFont(MakeSkinFont(GetFont(), 10, true));
-    const wxPoint at = WriterStatusTextPosition(progressBar->GetRect(), dc.GetTextExtent(statusText).y);
+    const wxPoint at = WriterStatusTextPosition(progressBar_->GetRect(), dc.GetTextExtent(statusText_).y);
     dc.SetTextForeground(palette::StatusTextShadow);
-    dc.DrawText(statusText, at);
+    dc.DrawText(statusText_, at);
     dc.SetTextForeground(palette::StatusText);
-    dc.DrawText(statusText, at + wxPoint(0, 1));
+    dc.DrawText(statusText_, at + wxPoint(0, 1));
 }
 
 void ZizadedeProgressBar::OnPaint(wxPaintEvent&)

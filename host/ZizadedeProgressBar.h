@@ -35,13 +35,13 @@ public:
                         const ImageParametersList* images);
 
     // The images marked true are passed over; call before the dialog is shown.
-    void PassOver(std::vector<bool> images) { run.PassOver(std::move(images)); }
+    void PassOver(std::vector<bool> images) { run_.PassOver(std::move(images)); }
     // False when any image was not written.
-    bool GetResult() const { return run.GetResult(); }
-    const WriterRun& GetRun() const { return run; }
-    const wxString& GetStatusText() const { return statusText; }
-    ProgressBar* GetProgressBar() const { return progressBar; }
-    wxStaticText* GetErrorText() const { return errorText; }
+    bool GetResult() const { return run_.GetResult(); }
+    const WriterRun& GetRun() const { return run_; }
+    const wxString& GetStatusText() const { return statusText_; }
+    ProgressBar* GetProgressBar() const { return progressBar_; }
+    wxStaticText* GetErrorText() const { return errorText_; }
     TextualButton* GetButton(int id) const;
 
     void Draw(wxDC& dc);
@@ -68,17 +68,17 @@ private:
     void OnClose(wxCloseEvent& event);
     void OnSize(wxSizeEvent& event);
 
-    WriterRun run;
-    ProgressBar* progressBar;
-    TextualButton* okButton;
-    TextualButton* retryButton;
-    TextualButton* skipButton;
-    wxStaticText* errorText;
-    wxString statusText;
-    bool begun = false;
-    bool started = false;
+    WriterRun run_;
+    ProgressBar* progressBar_;
+    TextualButton* okButton_;
+    TextualButton* retryButton_;
+    TextualButton* skipButton_;
+    wxStaticText* errorText_;
+    wxString statusText_;
+    bool begun_ = false;
+    bool started_ = false;
     // Declared after the run: it joins before the run it steps goes.
-    WriterThread thread;
+    WriterThread thread_;
 
     wxDECLARE_EVENT_TABLE();
 };
