@@ -2,18 +2,18 @@
 
 bool FinishSequence::AcceptOk(bool loadInProgress, bool layer, bool disableBrush)
 {
-    if (endCode != Open || loadInProgress)
+    if (endCode_ != Open || loadInProgress)
         return false;
-    endCode = layer && !disableBrush ? WrittenAsLayer : Written;
-    state = WaitingForIdleWorker;
+    endCode_ = layer && !disableBrush ? WrittenAsLayer : Written;
+    state_ = WaitingForIdleWorker;
     return true;
 }
 
 FinishSequence::Next FinishSequence::Cancel(bool workerBusy, bool loadInProgress)
 {
-    if (endCode != Open)
+    if (endCode_ != Open)
         return Next::Nothing;
-    endCode = Cancelled;
+    endCode_ = Cancelled;
     return MayClose(workerBusy, loadInProgress) ? Next::Close : Next::WaitForEvent;
 }
 
@@ -22,12 +22,12 @@ FinishSequence::Next FinishSequence::OnNotification(bool own, int integer, bool 
 {
     if (!IsClosing())
         return Next::Nothing;
-    switch (state)
+    switch (state_)
     {
     case WaitingForIdleWorker:
         if (workerBusy)
             return Next::Nothing;
-        state = ReadyToWrite;
+        state_ = ReadyToWrite;
         return Next::PostWriteStart;
     case ReadyToWrite:
         return own && integer == ReadyToWrite ? Next::Write : Next::Nothing;
@@ -48,16 +48,16 @@ FinishSequence::Next FinishSequence::OnLoadEnded(bool workerBusy) const
 
 bool FinishSequence::BeginWriting()
 {
-    if (state > ReadyToWrite)
+    if (state_ > ReadyToWrite)
         return false;
-    state = Writing;
+    state_ = Writing;
     return true;
 }
 
 void FinishSequence::SetUpdateNoticeShown(bool shown)
 {
-    if (shown && endCode == Open)
-        endCode = ShowingUpdateNotice;
-    else if (!shown && endCode == ShowingUpdateNotice)
-        endCode = Open;
+    if (shown && endCode_ == Open)
+        endCode_ = ShowingUpdateNotice;
+    else if (!shown && endCode_ == ShowingUpdateNotice)
+        endCode_ = Open;
 }

@@ -45,32 +45,32 @@ public:
 
     // False when the writer already ran.
     bool BeginWriting();
-    void EndWriting() { state = ReadingBack; }
-    void Finish() { state = Finished; }
+    void EndWriting() { state_ = ReadingBack; }
+    void Finish() { state_ = Finished; }
     // After a writer that could not write every image: the window stays open, OK and Cancel
     // count again.
     void ReturnToEditing()
     {
-        state = Editing;
-        endCode = Open;
+        state_ = Editing;
+        endCode_ = Open;
     }
 
     void SetUpdateNoticeShown(bool shown);
 
-    State GetState() const { return state; }
-    std::int32_t GetEndCode() const { return endCode; }
-    bool IsClosing() const { return endCode != Open && endCode != ShowingUpdateNotice; }
+    State GetState() const { return state_; }
+    std::int32_t GetEndCode() const { return endCode_; }
+    bool IsClosing() const { return endCode_ != Open && endCode_ != ShowingUpdateNotice; }
     // Image loads start only while editing or after the writer.
-    bool AllowsLoad() const { return state == Editing || state == ReadingBack; }
+    bool AllowsLoad() const { return state_ == Editing || state_ == ReadingBack; }
     // The current image is not set up anew while OK waits or writes.
-    bool AllowsDisplay() const { return state == Editing || state >= ReadingBack; }
+    bool AllowsDisplay() const { return state_ == Editing || state_ >= ReadingBack; }
 
 private:
     bool MayClose(bool workerBusy, bool loadInProgress) const
     {
-        return IsClosing() && (state == Editing || state == Finished) && !workerBusy && !loadInProgress;
+        return IsClosing() && (state_ == Editing || state_ == Finished) && !workerBusy && !loadInProgress;
     }
 
-    State state = Editing;
-    std::int32_t endCode = Open;
+    State state_ = Editing;
+    std::int32_t endCode_ = Open;
 };

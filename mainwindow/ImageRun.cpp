@@ -4,60 +4,60 @@
 
 ImageRun::Load ImageRun::BeginLoad(bool finishAllowsLoad, bool workerBusy)
 {
-    if (loadInProgress || !finishAllowsLoad)
+    if (loadInProgress_ || !finishAllowsLoad)
     {
-        reloadRequested = true;
+        reloadRequested_ = true;
         return Load::Later;
     }
     if (workerBusy)
     {
-        reloadRequested = true;
+        reloadRequested_ = true;
         return Load::PauseWorker;
     }
-    currentIndex = requestedIndex;
-    loadInProgress = true;
+    currentIndex_ = requestedIndex_;
+    loadInProgress_ = true;
     return Load::Start;
 }
 
 ImageRun::Loaded ImageRun::EndLoad()
 {
-    loadInProgress = false;
-    if (reloadRequested)
+    loadInProgress_ = false;
+    if (reloadRequested_)
     {
-        reloadRequested = false;
+        reloadRequested_ = false;
         return Loaded::LoadAgain;
     }
-    return imageCount > 0 ? Loaded::ShowImage : Loaded::NothingLeft;
+    return imageCount_ > 0 ? Loaded::ShowImage : Loaded::NothingLeft;
 }
 
 ImageRun::Step ImageRun::StepBy(int direction, bool finishing)
 {
-    if (stepping)
+    if (stepping_)
         return Step::Ignored;
-    const std::int32_t target = requestedIndex + direction;
-    if (target < 0 || target >= imageCount)
+    const std::int32_t target = requestedIndex_ + direction;
+    if (target < 0 || target >= imageCount_)
         return finishing ? Step::NavigationOnly : Step::Ignored;
-    requestedIndex = target;
-    stepRequested = true;
+    requestedIndex_ = target;
+    stepRequested_ = true;
     if (finishing)
         return Step::NavigationOnly;
-    stepping = true;
+    stepping_ = true;
     return Step::StoreAndLoad;
 }
 
 bool ImageRun::TakeWaitingLoad()
 {
-    if (!stepRequested && !reloadRequested)
+    if (!stepRequested_ && !reloadRequested_)
         return false;
-    reloadRequested = false;
+    reloadRequested_ = false;
     return true;
 }
 
 ImageRun::CountChange ImageRun::SetImageCount(std::int32_t count)
 {
     CountChange change;
-    change.oldCount = imageCount;
-    imageCount = count;
+    change.oldCount = imageCount_;
+    imageCount_ = count;
     if (count < 1)
     {
         change.clearDisplay = true;
@@ -66,12 +66,12 @@ ImageRun::CountChange ImageRun::SetImageCount(std::int32_t count)
     if (change.oldCount < count)
     {
         change.storeCurrent = true;
-        requestedIndex = change.oldCount;
+        requestedIndex_ = change.oldCount;
     }
-    if (requestedIndex >= count)
+    if (requestedIndex_ >= count)
     {
-        requestedIndex = count - 1;
-        stepRequested = true;
+        requestedIndex_ = count - 1;
+        stepRequested_ = true;
     }
     change.load = true;
     return change;

@@ -39,33 +39,33 @@ public:
         bool load = false;         // load the requested image
     };
 
-    explicit ImageRun(std::int32_t imageCount) : imageCount(imageCount) {}
+    explicit ImageRun(std::int32_t imageCount) : imageCount_(imageCount) {}
 
     Load BeginLoad(bool finishAllowsLoad, bool workerBusy);
     Loaded EndLoad();
     // Previous (-1) or Next (+1).
     Step StepBy(int direction, bool finishing);
     // The image was shown with its settings: steps are taken again.
-    void ImageShown() { stepping = false; }
-    void StepDone() { stepRequested = false; }
+    void ImageShown() { stepping_ = false; }
+    void StepDone() { stepRequested_ = false; }
     // A notification of the worker, while editing: whether a load waits to start.
     bool TakeWaitingLoad();
     CountChange SetImageCount(std::int32_t count);
 
-    std::int32_t GetImageCount() const { return imageCount; }
-    std::int32_t GetCurrentIndex() const { return currentIndex; }
-    std::int32_t GetRequestedIndex() const { return requestedIndex; }
-    bool IsLoadInProgress() const { return loadInProgress; }
-    bool IsStepRequested() const { return stepRequested; }
+    std::int32_t GetImageCount() const { return imageCount_; }
+    std::int32_t GetCurrentIndex() const { return currentIndex_; }
+    std::int32_t GetRequestedIndex() const { return requestedIndex_; }
+    bool IsLoadInProgress() const { return loadInProgress_; }
+    bool IsStepRequested() const { return stepRequested_; }
 
 private:
-    std::int32_t imageCount;
-    std::int32_t currentIndex = 0;
-    std::int32_t requestedIndex = 0;
-    bool loadInProgress = false;
-    bool reloadRequested = false;
-    bool stepRequested = false;
-    bool stepping = false;
+    std::int32_t imageCount_;
+    std::int32_t currentIndex_ = 0;
+    std::int32_t requestedIndex_ = 0;
+    bool loadInProgress_ = false;
+    bool reloadRequested_ = false;
+    bool stepRequested_ = false;
+    bool stepping_ = false;
 };
 
 // "%current" of "%total" for the button row; Previous and Next enabled where they lead somewhere.

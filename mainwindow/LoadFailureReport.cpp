@@ -7,30 +7,30 @@
 
 void LoadFailureReport::AddImageName(const wxString& path)
 {
-    names.Add(wxFileName(path).GetFullName());
+    names_.Add(wxFileName(path).GetFullName());
 }
 
 std::optional<wxString> LoadFailureReport::Take(int code, bool loadInProgress)
 {
     if (loadInProgress)
     {
-        deferredCode = code;
+        deferredCode_ = code;
         return std::nullopt;
     }
-    deferredCode.reset();
+    deferredCode_.reset();
     // Several posted reports of one batch show its names once.
-    if (names.IsEmpty() && code != ImageLoadNoImaging)
+    if (names_.IsEmpty() && code != ImageLoadNoImaging)
         return std::nullopt;
-    wxString message = LoadFailureMessage(names, code);
-    names.Clear();
+    wxString message = LoadFailureMessage(names_, code);
+    names_.Clear();
     return message;
 }
 
 std::optional<wxString> LoadFailureReport::TakeAfterLoad()
 {
-    if (!deferredCode)
+    if (!deferredCode_)
         return std::nullopt;
-    return Take(*deferredCode, false);
+    return Take(*deferredCode_, false);
 }
 
 wxString LoadFailureMessage(const wxArrayString& names, int code)

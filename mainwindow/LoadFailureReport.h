@@ -19,11 +19,11 @@ public:
     // The report kept while the load ran, once.
     std::optional<wxString> TakeAfterLoad();
 
-    const wxArrayString& GetNames() const { return names; }
+    const wxArrayString& GetNames() const { return names_; }
 
 private:
-    wxArrayString names;
-    std::optional<int> deferredCode;
+    wxArrayString names_;
+    std::optional<int> deferredCode_;
 };
 
 // The text of the message for these names and the admission code.

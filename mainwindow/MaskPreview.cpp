@@ -33,7 +33,7 @@ void MaskPreview::Start(DynamicParameters& store, const wxString& filterEntry, c
         PinxHandle handle{};
         if (!store.GetHandle(name, &handle))
             continue;
-        savedInking[id] = handle.inking;
+        savedInking_[id] = handle.inking;
         SetInkingWord(store, name, id == editedId ? 1 : 0);
     }
 }
@@ -42,9 +42,9 @@ bool MaskPreview::End(DynamicParameters& store, const wxString& filterEntry)
 {
     if (!IsRunning())
         return false;
-    for (const auto& [id, inking] : savedInking)
+    for (const auto& [id, inking] : savedInking_)
         SetInkingWord(store, HandleName(filterEntry, id), inking);
-    savedInking.clear();
+    savedInking_.clear();
     return true;
 }
 
@@ -53,8 +53,8 @@ void MaskPreview::WriteHandle(DynamicParameters& store, ParameterHistory& histor
                               bool notify) const
 {
     const wxString name = HandleName(filterEntry, id);
-    const auto saved = savedInking.find(id);
-    if (saved == savedInking.end())
+    const auto saved = savedInking_.find(id);
+    if (saved == savedInking_.end())
     {
         SetParameterWithHistory<const PinxHandle&>(store, history, name, handle,
                                                    &DynamicParameters::SetHandle, notify, {});

@@ -14,7 +14,7 @@
 class MaskPreview
 {
 public:
-    bool IsRunning() const { return !savedInking.empty(); }
+    bool IsRunning() const { return !savedInking_.empty(); }
 
     // Saves every point's inking word and leaves only the edited point inked; nothing when a mask
     // preview runs already.
@@ -23,7 +23,7 @@ public:
     // Puts the saved words back; false when none runs.
     bool End(DynamicParameters& store, const wxString& filterEntry);
     // Drops the saved words without writing them: the image's points are gone.
-    void Clear() { savedInking.clear(); }
+    void Clear() { savedInking_.clear(); }
 
     // Writes a point's handle through the history, the recorded values carrying the saved inking
     // word while the mask runs.
@@ -31,5 +31,5 @@ public:
                      const PinxHandle& handle, bool notify) const;
 
 private:
-    std::map<int, std::int32_t> savedInking; // by point id
+    std::map<int, std::int32_t> savedInking_; // by point id
 };

@@ -3,7 +3,7 @@
 void ParameterHistory::Add(const ParameterHistoryEntry& entry)
 {
     DropRedoSteps();
-    openStep.push_back(entry);
+    openStep_.push_back(entry);
 }
 
 void ParameterHistory::RecordParameterChange(const wxString& name, const ParamObjectPtr& oldValue,
@@ -15,33 +15,33 @@ void ParameterHistory::RecordParameterChange(const wxString& name, const ParamOb
 
 void ParameterHistory::Commit()
 {
-    if (openStep.empty())
+    if (openStep_.empty())
         return;
     DropRedoSteps();
-    steps.push_back(std::move(openStep));
-    openStep.clear();
-    cursor = steps.size();
+    steps_.push_back(std::move(openStep_));
+    openStep_.clear();
+    cursor_ = steps_.size();
 }
 
 HistoryStep ParameterHistory::Undo()
 {
     Commit();
-    if (cursor == 0)
+    if (cursor_ == 0)
         return {};
-    --cursor;
-    return steps[cursor];
+    --cursor_;
+    return steps_[cursor_];
 }
 
 HistoryStep ParameterHistory::Redo()
 {
-    if (cursor >= steps.size())
+    if (cursor_ >= steps_.size())
         return {};
-    return steps[cursor++];
+    return steps_[cursor_++];
 }
 
 void ParameterHistory::Clear()
 {
-    steps.clear();
-    openStep.clear();
-    cursor = 0;
+    steps_.clear();
+    openStep_.clear();
+    cursor_ = 0;
 }

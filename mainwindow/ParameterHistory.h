@@ -25,20 +25,20 @@ class ParameterHistoryEntry
 public:
     ParameterHistoryEntry(const wxString& name, ParamObjectPtr oldValue, ParamObjectPtr newValue,
                           HistoryEntryKind kind)
-        : name(name), oldValue(std::move(oldValue)), newValue(std::move(newValue)), kind(kind)
+        : name_(name), oldValue_(std::move(oldValue)), newValue_(std::move(newValue)), kind_(kind)
     {
     }
 
-    const wxString& GetName() const { return name; }
-    const ParamObjectPtr& GetOldValue() const { return oldValue; }
-    const ParamObjectPtr& GetNewValue() const { return newValue; }
-    HistoryEntryKind GetKind() const { return kind; }
+    const wxString& GetName() const { return name_; }
+    const ParamObjectPtr& GetOldValue() const { return oldValue_; }
+    const ParamObjectPtr& GetNewValue() const { return newValue_; }
+    HistoryEntryKind GetKind() const { return kind_; }
 
 private:
-    wxString name;
-    ParamObjectPtr oldValue;
-    ParamObjectPtr newValue;
-    HistoryEntryKind kind;
+    wxString name_;
+    ParamObjectPtr oldValue_;
+    ParamObjectPtr newValue_;
+    HistoryEntryKind kind_;
 };
 
 using HistoryStep = std::vector<ParameterHistoryEntry>;
@@ -61,14 +61,14 @@ public:
     HistoryStep Redo();
     void Clear();
 
-    std::size_t GetCursor() const { return cursor; }
-    std::size_t GetStepCount() const { return steps.size(); }
-    const HistoryStep& GetOpenStep() const { return openStep; }
+    std::size_t GetCursor() const { return cursor_; }
+    std::size_t GetStepCount() const { return steps_.size(); }
+    const HistoryStep& GetOpenStep() const { return openStep_; }
 
 private:
-    void DropRedoSteps() { steps.resize(cursor); }
+    void DropRedoSteps() { steps_.resize(cursor_); }
 
-    std::vector<HistoryStep> steps;
-    std::size_t cursor = 0;
-    HistoryStep openStep;
+    std::vector<HistoryStep> steps_;
+    std::size_t cursor_ = 0;
+    HistoryStep openStep_;
 };

@@ -44,37 +44,38 @@ int OpenForAppend(const std::filesystem::path& path)
 } // namespace
 
 PerformanceLog::PerformanceLog(const std::string& path, int level, Clock clock)
-    : level(level), clock(std::move(clock)), start(this->clock())
+    : level_(level), clock_(std::move(clock)), start_(this->clock_())
 {
     if (level <= 0)
     {
-        this->level = 0;
+        this->level_ = 0;
         return;
     }
-    file = OpenForAppend(path);
-    if (file < 0)
-        this->level = 0;
+    file_ = OpenForAppend(path);
+    if (file_ < 0)
+        this->level_ = 0;
 }
 
 PerformanceLog::~PerformanceLog()
 {
-    if (file >= 0)
-        ::close(file);
+    if (file_ >= 0)
+        ::close(file_);
 }
 
 void PerformanceLog::LogTime(int lineLevel, std::string_view text)
 {
     if (!Writes(lineLevel))
         return;
-    const std::int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(clock() - start).count();
+    const std::int64_t nowMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(clock_() - start_).count();
     std::string lines;
-    if (entryWritten)
-        lines = "  +" + std::to_string(nowMs - lastEntryMs) + " ms\n";
+    if (entryWritten_)
+        lines = "  +" + std::to_string(nowMs - lastEntryMs_) + " ms\n";
     lines += std::to_string(nowMs) + " ms : ";
     lines += text;
     WriteLine(std::move(lines));
-    entryWritten = true;
-    lastEntryMs = nowMs;
+    entryWritten_ = true;
+    lastEntryMs_ = nowMs;
 }
 
 void PerformanceLog::LogTime(int lineLevel, std::string_view text, int a, int b)
@@ -97,7 +98,7 @@ void PerformanceLog::WriteLine(std::string line)
     std::string_view rest = line;
     while (!rest.empty())
     {
-        const ssize_t written = ::write(file, rest.data(), rest.size());
+        const ssize_t written = ::write(file_, rest.data(), rest.size());
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)

@@ -23,7 +23,7 @@ public:
     PerformanceLog(const PerformanceLog&) = delete;
     PerformanceLog& operator=(const PerformanceLog&) = delete;
 
-    int GetLevel() const { return level; }
+    int GetLevel() const { return level_; }
 
     void LogTime(int lineLevel, std::string_view text);
     // The text followed by " : a, b".
@@ -32,15 +32,15 @@ public:
     void Log(int lineLevel, std::string_view text);
 
 private:
-    bool Writes(int lineLevel) const { return level > 0 && lineLevel <= level; }
+    bool Writes(int lineLevel) const { return level_ > 0 && lineLevel <= level_; }
     void WriteLine(std::string line);
 
-    int level;
-    int file = -1;
-    Clock clock;
-    std::chrono::steady_clock::time_point start;
-    bool entryWritten = false;
-    std::int64_t lastEntryMs = 0;
+    int level_;
+    int file_ = -1;
+    Clock clock_;
+    std::chrono::steady_clock::time_point start_;
+    bool entryWritten_ = false;
+    std::int64_t lastEntryMs_ = 0;
 };
 
 struct HostCallbacks;

@@ -21,17 +21,17 @@ public:
     PostedPreviewEvent(PreviewChildObjectList* source, const PreviewChildEvent& event,
                        PreviewChildObject* child, const wxRect& rect);
 
-    PreviewChildObjectList* GetSource() const { return source; }
-    const PreviewChildEvent& GetEvent() const { return *event; }
-    const wxRect& GetRect() const { return rect; }
+    PreviewChildObjectList* GetSource() const { return source_; }
+    const PreviewChildEvent& GetEvent() const { return *event_; }
+    const wxRect& GetRect() const { return rect_; }
     // Null once the child has left its list (and may be gone).
     PreviewChildObject* GetChild() const;
 
 private:
-    PreviewChildObjectList* source;
-    std::unique_ptr<PreviewChildEvent> event;
-    PreviewChildObject* child;
-    wxRect rect;
+    PreviewChildObjectList* source_;
+    std::unique_ptr<PreviewChildEvent> event_;
+    PreviewChildObject* child_;
+    wxRect rect_;
 };
 
 // The command that carries the record. The record is shared by the copies the toolkit makes
@@ -42,10 +42,10 @@ public:
     explicit PostedPreviewCommand(std::shared_ptr<PostedPreviewEvent> record);
     wxEvent* Clone() const override { return new PostedPreviewCommand(*this); }
 
-    const std::shared_ptr<PostedPreviewEvent>& GetRecord() const { return record; }
+    const std::shared_ptr<PostedPreviewEvent>& GetRecord() const { return record_; }
     // The record of a control-point command, or null for any other event.
     static PostedPreviewEvent* RecordOf(const wxEvent& event);
 
 private:
-    std::shared_ptr<PostedPreviewEvent> record;
+    std::shared_ptr<PostedPreviewEvent> record_;
 };

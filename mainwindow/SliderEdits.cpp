@@ -202,9 +202,9 @@ std::optional<wxString> DetailsSliderLabel(const wxString& sliderName)
 
 bool SliderPhaseSteps::CommitBefore(int phase)
 {
-    if (phase == lastPhase)
+    if (phase == lastPhase_)
         return false;
-    lastPhase = phase;
+    lastPhase_ = phase;
     return phase == 1 || phase == 3;
 }
 

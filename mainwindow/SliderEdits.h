@@ -118,7 +118,7 @@ public:
     static bool CommitAfter(int phase) { return phase == 0 || phase == 2; }
 
 private:
-    int lastPhase = 2;
+    int lastPhase_ = 2;
 };
 
 // The toggles are not undoable: written straight into the store, without notification.

@@ -56,8 +56,8 @@ void DeferredApplyRecord::Gather(const wxString& name, const ParamObjects::Param
 
 void DeferredApplyRecord::Apply()
 {
-    parts = 0;
-    target.RecreateControlPoint(point, record);
+    parts_ = 0;
+    target_.RecreateControlPoint(point_, record_);
 }
 
 namespace

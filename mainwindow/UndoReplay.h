@@ -41,17 +41,17 @@ public:
 class DeferredApplyRecord
 {
 public:
-    DeferredApplyRecord(ControlPointReplayTarget& target, bool record) : target(target), record(record) {}
+    DeferredApplyRecord(ControlPointReplayTarget& target, bool record) : target_(target), record_(record) {}
 
-    void SetFilterName(const wxString& name) { Take(point.filterEntry, name, 0x01); }
-    void SetHandle(const PinxHandle& handle) { Take(point.handle, handle, 0x02); }
-    void SetStructure(double structure) { Take(point.structure, structure, 0x04); }
-    void SetShadow(double shadow) { Take(point.shadow, shadow, 0x08); }
-    void SetIndex(std::int32_t index) { Take(point.index, index, 0x10); }
-    void SetPosition(const wxPoint& position) { Take(point.position, position, 0x20); }
-    void SetImageSize(const wxPoint& size) { Take(point.imageSize, size, 0x40); }
-    void SetControl(const ControlHandle& control) { Take(point.control, control, 0x80); }
-    void SetGroup(std::int32_t group) { Take(point.group, group, 0x100); }
+    void SetFilterName(const wxString& name) { Take(point_.filterEntry, name, 0x01); }
+    void SetHandle(const PinxHandle& handle) { Take(point_.handle, handle, 0x02); }
+    void SetStructure(double structure) { Take(point_.structure, structure, 0x04); }
+    void SetShadow(double shadow) { Take(point_.shadow, shadow, 0x08); }
+    void SetIndex(std::int32_t index) { Take(point_.index, index, 0x10); }
+    void SetPosition(const wxPoint& position) { Take(point_.position, position, 0x20); }
+    void SetImageSize(const wxPoint& size) { Take(point_.imageSize, size, 0x40); }
+    void SetControl(const ControlHandle& control) { Take(point_.control, control, 0x80); }
+    void SetGroup(std::int32_t group) { Take(point_.group, group, 0x100); }
 
     // Gathers the parts one entry's value holds; values of other kinds are not parts.
     void Gather(const wxString& name, const ParamObjects::ParamObject& value);
@@ -62,16 +62,16 @@ private:
     template <class Part, class Value> void Take(Part& part, const Value& value, std::uint32_t bit)
     {
         part = value;
-        parts |= bit;
-        if (parts == AllParts)
+        parts_ |= bit;
+        if (parts_ == AllParts)
             Apply();
     }
     void Apply();
 
-    ControlPointReplayTarget& target;
-    bool record;
-    RecreatedControlPoint point;
-    std::uint32_t parts = 0;
+    ControlPointReplayTarget& target_;
+    bool record_;
+    RecreatedControlPoint point_;
+    std::uint32_t parts_ = 0;
 };
 
 // Takes one step back or forward in the store, deleting and re-creating the points the step

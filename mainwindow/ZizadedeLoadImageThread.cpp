@@ -6,13 +6,14 @@
 
 ZizadedeLoadImageThread::ZizadedeLoadImageThread(const HostCallbacks* callbacks, int eventId,
                                                  wxEvtHandler* handler)
-    : callbacks(callbacks), eventId(eventId), handler(handler), thread(&ZizadedeLoadImageThread::Entry, this)
+    : callbacks_(callbacks), eventId_(eventId), handler_(handler),
+      thread_(&ZizadedeLoadImageThread::Entry, this)
 {
 }
 
 ZizadedeLoadImageThread::~ZizadedeLoadImageThread()
 {
-    thread.join();
+    thread_.join();
 }
 
 void ZizadedeLoadImageThread::Entry()
@@ -20,7 +21,7 @@ void ZizadedeLoadImageThread::Entry()
     qor::thread::setThreadName("image loading");
     // The preview's worker and the user interface come first.
     qor::thread::setCurrentThreadPriority(-2);
-    if (callbacks != nullptr && callbacks->callAdvanceState != nullptr)
-        callbacks->callAdvanceState();
-    wxQueueEvent(handler, new wxCommandEvent(wxEVT_COMMAND_ENTER, eventId));
+    if (callbacks_ != nullptr && callbacks_->callAdvanceState != nullptr)
+        callbacks_->callAdvanceState();
+    wxQueueEvent(handler_, new wxCommandEvent(wxEVT_COMMAND_ENTER, eventId_));
 }

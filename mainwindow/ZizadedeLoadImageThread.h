@@ -20,8 +20,8 @@ public:
 private:
     void Entry();
 
-    const HostCallbacks* callbacks;
-    int eventId;
-    wxEvtHandler* handler;
-    std::thread thread;
+    const HostCallbacks* callbacks_;
+    int eventId_;
+    wxEvtHandler* handler_;
+    std::thread thread_;
 };
