@@ -147,14 +147,12 @@ protected:
     }
     // The log written since the program started.
     std::string Log() const { return ReadText(PerformanceLogPath()).substr(logStart); }
-    // Runs the action and waits until the window has settled after it: a new "Start Idle" line, then
-    // nothing more logged for a while. Under a sanitizer the program may still be working through
-    // events sent before the action, whose work ends in a "Start Idle" of its own.
-    bool AndIdle(const std::function<void()>& action)
+    // Waits until the window has settled: at least `idles` "Start Idle" lines, the log ending in one,
+    // and nothing more logged for a while. Under a sanitizer the program may still be working
+    // through events sent earlier, whose work ends in a "Start Idle" of its own.
+    bool Settled(std::size_t idles)
     {
         constexpr int QuietLooks = 20;
-        const std::size_t before = Occurrences(Log(), "Start Idle");
-        action();
         std::string seen;
         int quiet = 0;
         return WaitUntil(
@@ -163,10 +161,17 @@ protected:
                 const std::string log = Log();
                 quiet = log == seen ? quiet + 1 : 0;
                 seen = log;
-                return quiet >= QuietLooks && Occurrences(log, "Start Idle") > before &&
+                return quiet >= QuietLooks && Occurrences(log, "Start Idle") >= idles &&
                        EndsWith(log, "Start Idle\n");
             },
             kPatience, BetweenLooks);
+    }
+    // Runs the action and waits until the window has settled after it.
+    bool AndIdle(const std::function<void()>& action)
+    {
+        const std::size_t before = Occurrences(Log(), "Start Idle");
+        action();
+        return Settled(before + 1);
     }
     void Click(wxPoint at)
     {
@@ -208,9 +213,7 @@ TEST_F(MainRoadTest, EditsTheFirstPhotographOnlyAndKeepsItsMetadata)
             return static_cast<bool>(ids >> windowId);
         },
         kPatience, BetweenLooks));
-    ASSERT_TRUE(
-        WaitUntil([&] { return Log().find("Start Idle") != std::string::npos; }, kPatience, BetweenLooks))
-        << "a.jpg is shown";
+    ASSERT_TRUE(Settled(1)) << "a.jpg is shown\n" << Log();
     std::istringstream geometry(XDoTool("getwindowgeometry --shell " + windowId));
     for (std::string line; std::getline(geometry, line);)
     {
