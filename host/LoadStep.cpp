@@ -21,6 +21,13 @@ void Normalise(Rect16& rect)
     rect.bottom = std::max(rect.bottom, rect.top);
 }
 
+template <typename Field>
+void SetIfChanged(Field& field, const Field& value)
+{
+    if (std::memcmp(&field, &value, sizeof(Field)) != 0)
+        field = value;
+}
+
 imaging::PixelFormat TargetFormat(int32_t bytesPerSample, int32_t planes, bool alpha)
 {
     using imaging::PixelFormat;
@@ -60,14 +67,11 @@ int32_t ImageHost::Deliver()
     record_.inData = record_.maskData = record_.outData = nullptr;
     record_.inColumnBytes = record_.inRowBytes = record_.inPlaneBytes = record_.maskRowBytes = 0;
     record_.outColumnBytes = record_.outRowBytes = record_.outPlaneBytes = 0;
-    record_.hasTransparency = 0;
-    record_.imageCase = 1;
+    bool transparency = false;
 
     if (imageLoaded_)
     {
-        const bool transparency = transparencyPlane_ != nullptr;
-        record_.hasTransparency = transparency ? 1 : 0;
-        record_.imageCase = transparency ? 4 : 1;
+        transparency = transparencyPlane_ != nullptr;
         if (!in.Empty() && imageBlock_ != nullptr)
         {
             // A block of the requested area alone starts at the area's corner.
@@ -86,18 +90,22 @@ int32_t ImageHost::Deliver()
         DeliverUnloaded(in, mask);
     DeliverOutput(out);
 
-    const bool transparency = record_.hasTransparency != 0;
-    record_.planes = static_cast<int16_t>(colourPlaneCount_ + (transparency ? 1 : 0));
-    record_.depth = bytesPerSample_ * 8;
-    record_.colourPlanes = static_cast<int16_t>(colourPlaneCount_);
-    record_.imageMode =
-        colourPlaneCount_ == 1 ? (bytesPerSample_ == 2 ? 10 : 1) : (bytesPerSample_ == 2 ? 11 : 3);
+    // The window reads the image-wide fields on its own thread without the fill lock, while the
+    // worker's deliveries run: they are written only when they change, so a delivery for the same
+    // image leaves them untouched.
+    SetIfChanged(record_.hasTransparency, int16_t(transparency ? 1 : 0));
+    SetIfChanged(record_.imageCase, int16_t(transparency ? 4 : 1));
+    SetIfChanged(record_.planes, static_cast<int16_t>(colourPlaneCount_ + (transparency ? 1 : 0)));
+    SetIfChanged(record_.depth, bytesPerSample_ * 8);
+    SetIfChanged(record_.colourPlanes, static_cast<int16_t>(colourPlaneCount_));
+    SetIfChanged(record_.imageMode, int16_t(colourPlaneCount_ == 1 ? (bytesPerSample_ == 2 ? 10 : 1)
+                                                                   : (bytesPerSample_ == 2 ? 11 : 3)));
     const auto width = static_cast<int16_t>(size.width);
     const auto height = static_cast<int16_t>(size.height);
-    record_.imageSize = {height, width};
-    record_.wholeSize = {height, width};
-    record_.filterRect.bottom = height;
-    record_.filterRect.right = width;
+    SetIfChanged(record_.imageSize, Point16{height, width});
+    SetIfChanged(record_.wholeSize, Point16{height, width});
+    SetIfChanged(record_.filterRect.bottom, height);
+    SetIfChanged(record_.filterRect.right, width);
     return 0;
 }
 
