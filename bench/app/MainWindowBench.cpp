@@ -81,6 +81,7 @@
 #include "app/tests/MainPreview.h"
 #include "bench/app/GuiStallWatch.h"
 #include "bench/app/PaintProbe.h"
+#include "bench/app/WriterProgressWatch.h"
 #include "bench/support/CodecFloor.h"
 #include "cppanels/CPDetailsdisplay.h"
 #include "cppanels/RIRHostFilterControlPointArea.h"
@@ -384,11 +385,15 @@ void BM_SaveAgainstCodecFloor(benchmark::State& state)
         std::ofstream("/proc/self/clear_refs") << "5";
         const double before = ResidentBytes("VmRSS:");
         session->stalls->Reset();
+        WriterProgressWatch progress;
         const Clock::time_point start = Clock::now();
         session->Command(wxEVT_BUTTON, RIRHostDialogId::OK);
         const Clock::time_point deadline = start + kDeadline;
         while (!session->closed && Clock::now() < deadline)
+        {
             Session::Pump();
+            progress.Look();
+        }
         const Clock::time_point closed = Clock::now();
         const double seconds = std::chrono::duration<double>(closed - start).count();
         // The window's teardown after its destroy event counts as part of the Save.
@@ -406,6 +411,10 @@ void BM_SaveAgainstCodecFloor(benchmark::State& state)
         state.counters["peak_over_decoded"] = ResidentBytes("VmHWM:") / kDecodedBytes;
         state.counters["growth_over_decoded"] = (ResidentBytes("VmHWM:") - before) / kDecodedBytes;
         state.counters["longest_gui_stall_ms"] = session->stalls->LongestMs();
+        if (progress.FirstMove())
+            state.counters["progress_first_move_s"] =
+                std::chrono::duration<double>(*progress.FirstMove() - start).count();
+        state.counters["progress_moves"] = progress.Moves();
     }
 }
 
