@@ -10,7 +10,9 @@
 
 // How long the GUI thread left events unread: a thread posts a ping every millisecond once the
 // last one was answered, and the longest wait for an answer is kept. Includes everything queued
-// ahead of the ping, which is what a user's input would have waited for too.
+// ahead of the ping, which is what a user's input would have waited for too. A wait counts from
+// the last Reset at the earliest: a ping posted before it may have waited through the caller's own
+// work (a benchmark's setup on the GUI thread), which is not what is measured.
 class GuiStallWatch
 {
 public:
@@ -41,21 +43,31 @@ public:
     GuiStallWatch(const GuiStallWatch&) = delete;
     GuiStallWatch& operator=(const GuiStallWatch&) = delete;
 
-    void Reset() { state_->longest = 0; }
+    // GUI thread.
+    void Reset()
+    {
+        state_->longest = 0;
+        state_->since = Clock::now();
+    }
     double LongestMs() const { return state_->longest; }
+    // Whether a ping posted at `time` or later was answered: every event before it has run.
+    bool AnsweredSince(Clock::time_point time) const { return state_->lastAnswered.load() >= time; }
 
 private:
     struct State
     {
         void Answer(Clock::time_point posted)
         {
-            longest = std::max(longest.load(),
-                               std::chrono::duration<double, std::milli>(Clock::now() - posted).count());
+            const Clock::duration waited = Clock::now() - std::max(posted, since);
+            longest = std::max(longest.load(), std::chrono::duration<double, std::milli>(waited).count());
+            lastAnswered = posted;
             pending = false;
         }
         std::atomic<bool> stop{false};
         std::atomic<bool> pending{false};
         std::atomic<double> longest{0};
+        Clock::time_point since{}; // GUI thread only
+        std::atomic<Clock::time_point> lastAnswered{};
     };
 
     std::shared_ptr<State> state_ = std::make_shared<State>();

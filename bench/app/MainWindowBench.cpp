@@ -21,7 +21,7 @@
 //   switch to 100 %: first paint 229 ms, filtered 767 ms; back to fit 116 / 302 ms;
 //   Next: first paint of the new photo 0.47 s, filtered 1.10 s; Previous 1.33 / 2.12 s;
 //   Save with one point: 5.27 s = 8.7 x the codec floor (0.61 s); process peak 6.0 x the decoded
-//   image, of which 1.8 x grew during the Save; longest GUI stall 649 ms.
+//   image, of which 1.8 x grew during the Save; longest GUI stall 649 ms (the codec floor's, below).
 // Where a step's time went (the worker's jobs logged in a measurement build, load 15): a slider
 // step at fit ran ten jobs one after the other on the one filter worker: the whole-image result
 // (750 x 500, 16 to 22 ms), the loupe's four full-resolution 512 x 512 blocks (11 to 17 ms each),
@@ -39,9 +39,14 @@
 // strips lie in the shared buffer, whose pages the window's own decode had touched already, so the
 // growth is the image decoded again into a block of the host's own (1 x, the writer holding the
 // shared buffer) and the engine's memory for a tile. The writer's thread works alone for 1.1 to
-// 1.5 s at the start of an image (decode and the filter's preparation), the pool idle. The longest
-// GUI stall during the Save, 0.9 to 1.2 s, is not the writer's steps, which run off the GUI thread;
-// where it lies (the OK handler, or the window's end after the write) is still to be found.
+// 1.5 s at the start of an image (decode and the filter's preparation), the pool idle.
+// The Save's GUI stall of 0.35 to 1.2 s was this benchmark's own: a ping posted while the codec
+// floor was measured on the GUI thread, answered after the OK. Counted from the OK through the
+// window's teardown, eight runs at loads 14 to 19: 21 to 84 ms. The longest events are the main
+// window's two whole repaints as the writer's dialog disables it and as the end enables it (20 to
+// 64 ms); the rest (timestamps in a measurement build): OK handler 2 to 8 ms, dialog built and
+// shown 5 to 8 ms, each step's report under 1 ms, its end 6 to 10 ms, teardown 5 to 21 ms. The
+// bar first moves on screen 0.66 to 1.38 s after the OK (the image's start), then with each tile.
 // With the preview's source fills on the worker and the shared image buffer faulted in while the
 // window is built (same machine, loads 18 to 33, so ranges over two to six runs):
 //   switch to 100 %: first paint 196 to 600 ms, filtered 526 to 1335 ms, longest GUI stall 116 to
@@ -81,6 +86,7 @@
 #include "app/tests/MainPreview.h"
 #include "bench/app/GuiStallWatch.h"
 #include "bench/app/PaintProbe.h"
+#include "bench/app/WriterProgressWatch.h"
 #include "bench/support/CodecFloor.h"
 #include "cppanels/CPDetailsdisplay.h"
 #include "cppanels/RIRHostFilterControlPointArea.h"
@@ -384,12 +390,20 @@ void BM_SaveAgainstCodecFloor(benchmark::State& state)
         std::ofstream("/proc/self/clear_refs") << "5";
         const double before = ResidentBytes("VmRSS:");
         session->stalls->Reset();
+        WriterProgressWatch progress;
         const Clock::time_point start = Clock::now();
         session->Command(wxEVT_BUTTON, RIRHostDialogId::OK);
         const Clock::time_point deadline = start + kDeadline;
         while (!session->closed && Clock::now() < deadline)
+        {
             Session::Pump();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            progress.Look();
+        }
+        const Clock::time_point closed = Clock::now();
+        const double seconds = std::chrono::duration<double>(closed - start).count();
+        // The window's teardown after its destroy event counts as part of the Save.
+        while (!session->stalls->AnsweredSince(closed) && Clock::now() < deadline)
+            Session::Pump();
         if (!session->closed || std::filesystem::last_write_time(session->firstPhoto) == written)
         {
             state.SkipWithError("the photo was not written");
@@ -402,6 +416,10 @@ void BM_SaveAgainstCodecFloor(benchmark::State& state)
         state.counters["peak_over_decoded"] = ResidentBytes("VmHWM:") / kDecodedBytes;
         state.counters["growth_over_decoded"] = (ResidentBytes("VmHWM:") - before) / kDecodedBytes;
         state.counters["longest_gui_stall_ms"] = session->stalls->LongestMs();
+        if (progress.FirstMove())
+            state.counters["progress_first_move_s"] =
+                std::chrono::duration<double>(*progress.FirstMove() - start).count();
+        state.counters["progress_moves"] = progress.Moves();
     }
 }
 
