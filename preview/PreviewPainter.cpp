@@ -116,6 +116,7 @@ void PreviewPainter::Draw(wxDC& dc, const wxRegion& update)
     const bool drawAll = Pointer().captured || client.Contains(preview_.ScreenToClient(wxGetMousePosition()));
     const wxRect frameRect = viewport_.GetFrameRect();
     const PreviewViewInfo view = viewport_.GetViewInfo(0);
+    sideDrawn_[0] = sideDrawn_[1] = false;
     for (wxRegionIterator it(update); it; ++it)
     {
         const wxRect r = it.GetRect();
@@ -144,7 +145,21 @@ void PreviewPainter::DrawSide(wxDC& dc, const wxRect& area, bool first, const Pr
 {
     if (area.width <= 0 || area.height <= 0)
         return;
-    wxBitmap bitmap(area.width, area.height);
+    wxBitmap& bitmap = sideBitmaps_[first ? 0 : 1];
+    bool& drawn = sideDrawn_[first ? 0 : 1];
+    if (!drawn)
+    {
+        if (!bitmap.IsOk() || bitmap.GetSize() != area.GetSize())
+            bitmap = wxBitmap(area.width, area.height);
+        RenderSide(bitmap, first, view, drawAll);
+        drawn = true;
+    }
+    dc.DrawBitmap(bitmap, area.GetTopLeft(), false);
+}
+
+void PreviewPainter::RenderSide(wxBitmap& bitmap, bool first, const PreviewViewInfo& view, bool drawAll)
+{
+    const wxRect area(bitmap.GetSize());
     wxMemoryDC side(bitmap);
     side.SetPen(*wxTRANSPARENT_PEN);
     const bool transparent = preview_.Grid().HasMask();
@@ -207,7 +222,6 @@ void PreviewPainter::DrawSide(wxDC& dc, const wxRect& area, bool first, const Pr
     if (first && working_)
         DrawWorkingIndicator(side, area.GetSize());
     side.SelectObject(wxNullBitmap);
-    dc.DrawBitmap(bitmap, area.GetTopLeft(), false);
 }
 
 void PreviewPainter::DrawObjects(wxDC& dc, const wxRect& area, const PreviewViewInfo& view, bool drawAll)

@@ -48,6 +48,7 @@ private:
     // The background of the nearest window, this one first, whose colour was set.
     wxColour GetInheritedBackground() const;
     void DrawSide(wxDC& dc, const wxRect& area, bool first, const PreviewViewInfo& view, bool drawAll);
+    void RenderSide(wxBitmap& bitmap, bool first, const PreviewViewInfo& view, bool drawAll);
     void DrawTiles(wxDC& dc, bool effect);
     void DrawSeparatedTiles(wxDC& dc);
     void DrawTileBitmap(wxDC& dc, PreviewTile* tile, bool effect);
@@ -69,6 +70,10 @@ private:
     Preview& preview_;
     const PreviewViewport& viewport_;
     std::unique_ptr<wxBrush> checkerBrush_;
+    // Each side is drawn once per paint into a bitmap kept between paints: a region of several
+    // rectangles shows it piece by piece, and a fresh window-sized bitmap per paint cost page faults.
+    wxBitmap sideBitmaps_[2];
+    bool sideDrawn_[2] = {false, false};
     wxPoint markPoint_{0, 0};
 
     // Skin.
