@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "bench/engine/BenchPhotograph.h"
 #include "engine/passes/ProcessContext.h"
 #include "engine/passes/RegionBody.h"
 #include "engine/prep/BandScheduling.h"
@@ -28,21 +29,9 @@
 // PreviewArea below, portable / SSE2: 11.8 / 5.4 ms at 1/8, 22.1 / 8.4 ms at 1/1 (medians of three).
 namespace
 {
-constexpr int32_t kWidth = 6000;
-constexpr int32_t kHeight = 4000;
-
-// The photograph at a subsampling factor: every factor-th pixel of the full-resolution one.
-enginetest::ImagePtr Photograph(int32_t bytes, int32_t factor)
-{
-    return enginetest::MakeRgbImage(kWidth / factor, kHeight / factor, bytes,
-                                    [=](int32_t column, int32_t row, int32_t plane)
-                                    {
-                                        const int32_t x = column * factor, y = row * factor;
-                                        const int32_t v = ((x / 300 + y / 200) % 2 ? 180 : 60) +
-                                                          (x * 7 + y * 13 + plane * 29) % 23;
-                                        return bytes == 1 ? v : v * 257;
-                                    });
-}
+using enginebench::kHeight;
+using enginebench::kWidth;
+using enginebench::Photograph;
 
 // The photograph, its filter with the grid built and the points read, and a destination.
 struct Scene
