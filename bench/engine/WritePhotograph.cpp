@@ -1,5 +1,5 @@
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 
 #include "bench/engine/BenchPhotograph.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
