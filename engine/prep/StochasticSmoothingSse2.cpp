@@ -2,6 +2,7 @@
 #include <emmintrin.h>
 
 #include "engine/prep/StochasticSmoothingRows.h"
+#include "engine/prep/StochasticSmoothingWide.h"
 
 // The loops over the three planes are unrolled by pragma: GCC 12 keeps them rolled and the groups'
 // planes in memory, which cost a third of the kernel's speed.
@@ -147,6 +148,16 @@ void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, 
         tapShift[i] = -offsets[i].dx - area.left;
     }
 
+    // Groups of eight whose taps all lie inside, where the processor has AVX2: they begin at or
+    // after firstWideStart and at or before lastWideStart.
+    const bool wide = WideSmoothingAvailable();
+    const int32_t firstWideStart = area.left + largestDx;
+    const int32_t lastWideStart = std::min(area.right + smallestDx - 7, end - 8);
+    WideSmoothingRow wideRow{};
+    wideRow.areaLeft = area.left;
+    wideRow.destinationLeft = band.destinationLeft;
+    std::copy(std::begin(tapShift), std::end(tapShift), wideRow.tapShift);
+
     // Written straight to the destination's rows: a copy from a row of its own cost the preparation
     // a tenth of its time.
     for (int32_t y = band.firstRow; y <= band.lastRow; ++y)
@@ -165,8 +176,30 @@ void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, 
             allTapRowsInside = allTapRowsInside && tapRowInside[i];
             tapRows[i] = rowOf(std::clamp(tapY, area.top, area.bottom));
         }
+        const bool wideRowRuns = wide && allTapRowsInside;
+        if (wideRowRuns)
+        {
+            for (int32_t p = 0; p < 3; ++p)
+            {
+                wideRow.centre[p] = centreRow.plane[p];
+                wideRow.out[p] = out[p];
+                for (int32_t i = 0; i < kSmoothingTapCount; ++i)
+                {
+                    wideRow.taps[i][p] = tapRows[i].plane[p];
+                }
+            }
+        }
         for (int32_t x = band.destinationLeft; x < end; x += 4)
         {
+            if (wideRowRuns && x >= firstWideStart && x <= lastWideStart)
+            {
+                // The run of wide groups; the group after it, if any, goes on below.
+                x = SmoothInteriorGroupsWide(wideRow, x, lastWideStart);
+                if (x >= end)
+                {
+                    break;
+                }
+            }
             const bool interior = x - largestDx >= area.left && x + 3 - smallestDx <= area.right;
             const Group centre = Load(centreRow, area, x);
             Group sum = centre;
