@@ -27,6 +27,9 @@
 //   all threads, hit:  0.60 s / 0.235 s (16-bit SSE2 0.24 s);
 //   one thread:        SSE2 miss 2.92 s, hit 1.61 s.
 // PreviewArea below, portable / SSE2: 11.8 / 5.4 ms at 1/8, 22.1 / 8.4 ms at 1/1 (medians of three).
+// At a load of 30, six paired rounds: SSE2 all-threads miss 0.91 x (0.51 to 0.97 x) the build
+// before the smoothing wrote its rows in place, slept between steps and took eight pixels with AVX2.
+// bench/engine/peer-compare times this miss beside darktable's local contrast in the same run.
 namespace
 {
 using enginebench::kHeight;

@@ -119,7 +119,8 @@ void StoreGroup(const Group& sum, float* const (&out)[3], int32_t offset, int32_
 } // namespace
 
 // Groups whose taps all lie inside take a branch-free loop.
-// 70 to 75M pixels/s per pass and thread, portable 9.8M (engine_prep_bench SmoothingPass/kernels:3).
+// Per pass and thread 148 to 162M pixels/s with the AVX2 groups, 78 to 80M without, portable 9.8M
+// (engine_prep_bench SmoothingPass/kernels:3).
 void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, const RowRing& destination)
 {
     const AreaBounds& area = band.sourceArea;
@@ -158,8 +159,8 @@ void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, 
     wideRow.destinationLeft = band.destinationLeft;
     std::copy(std::begin(tapShift), std::end(tapShift), wideRow.tapShift);
 
-    // Written straight to the destination's rows: a copy from a row of its own cost the preparation
-    // a tenth of its time.
+    // Written straight to the destination's rows: copying each row from a row of its own took 5 % of
+    // a full-resolution miss's processor time (perf on Process24MP, SSE2, all threads).
     for (int32_t y = band.firstRow; y <= band.lastRow; ++y)
     {
         float* const out[3] = {destination.At(0, band.destinationLeft, y),

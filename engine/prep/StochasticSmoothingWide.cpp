@@ -12,8 +12,9 @@ bool WideSmoothingAvailable()
     return available;
 }
 
-// Twice the SSE2 member's interior groups per step: the preparation's smoothing passes took about a
-// third of a full-resolution miss.
+// Twice the SSE2 member's interior groups per step, since the smoothing passes were a third of the
+// instructions of a full-resolution miss (callgrind on Process24MP, SSE2): a pass on one thread in
+// half the time (engine_prep_bench SmoothingPass/kernels:3).
 __attribute__((target("avx2"))) int32_t SmoothInteriorGroupsWide(const WideSmoothingRow& row, int32_t x,
                                                                  int32_t lastStart)
 {
