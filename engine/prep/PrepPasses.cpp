@@ -74,7 +74,8 @@ void AddPieces(int32_t stage, const qorRect& area, const BandRows& rows, int32_t
 // a band's own were all taken by bands that are running, so the wait ends however many bands the
 // pool runs at once. It is mostly short, and spinning answers at once; past the spins the band
 // sleeps until the step's last piece ends (FinishPiece), where yielding in a loop kept the
-// processors busy that a loaded machine's other bands were waiting for.
+// processors busy that a loaded machine's other bands were waiting for: at loads of 17 to 29 the
+// miss took 0.73 x (0.63 to 1.09 x) the time (Process24MP, SSE2, all threads, five paired rounds).
 void AwaitFinished(const std::atomic<uint32_t>& finished, uint32_t count)
 {
     for (int32_t spins = 0;; ++spins)
