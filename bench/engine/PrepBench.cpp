@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "bench/engine/BenchPhotograph.h"
 #include "engine/BilateralGrid.h"
 #include "engine/HostProxy.h"
 #include "engine/interface/RirInterface.h"
@@ -25,15 +26,12 @@
 // 9.8M; JoinedInterpolation (one thread) SSE2 10 ms per area, portable 28 ms.
 namespace
 {
-constexpr int32_t kWidth = 6000;
-constexpr int32_t kHeight = 4000;
+using enginebench::kHeight;
+using enginebench::kWidth;
 
 const _qorImage* Photograph()
 {
-    static const enginetest::ImagePtr image = enginetest::MakeRgbImage(
-        kWidth, kHeight, 1,
-        [](int32_t x, int32_t y, int32_t plane)
-        { return ((x / 300 + y / 200) % 2 ? 180 : 60) + (x * 7 + y * 13 + plane * 29) % 23; });
+    static const enginetest::ImagePtr image = enginebench::Photograph(1, 1);
     return image.get();
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "bench/engine/BenchPhotograph.h"
 #include "engine/passes/ProcessContext.h"
 #include "engine/passes/RegionBody.h"
 #include "engine/prep/BandScheduling.h"
@@ -26,23 +27,14 @@
 //   all threads, hit:  0.60 s / 0.235 s (16-bit SSE2 0.24 s);
 //   one thread:        SSE2 miss 2.92 s, hit 1.61 s.
 // PreviewArea below, portable / SSE2: 11.8 / 5.4 ms at 1/8, 22.1 / 8.4 ms at 1/1 (medians of three).
+// At a load of 30, six paired rounds: SSE2 all-threads miss 0.91 x (0.51 to 0.97 x) the build
+// before the smoothing wrote its rows in place, slept between steps and took eight pixels with AVX2.
+// bench/engine/peer-compare times this miss beside darktable's local contrast in the same run.
 namespace
 {
-constexpr int32_t kWidth = 6000;
-constexpr int32_t kHeight = 4000;
-
-// The photograph at a subsampling factor: every factor-th pixel of the full-resolution one.
-enginetest::ImagePtr Photograph(int32_t bytes, int32_t factor)
-{
-    return enginetest::MakeRgbImage(kWidth / factor, kHeight / factor, bytes,
-                                    [=](int32_t column, int32_t row, int32_t plane)
-                                    {
-                                        const int32_t x = column * factor, y = row * factor;
-                                        const int32_t v = ((x / 300 + y / 200) % 2 ? 180 : 60) +
-                                                          (x * 7 + y * 13 + plane * 29) % 23;
-                                        return bytes == 1 ? v : v * 257;
-                                    });
-}
+using enginebench::kHeight;
+using enginebench::kWidth;
+using enginebench::Photograph;
 
 // The photograph, its filter with the grid built and the points read, and a destination.
 struct Scene

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <thread>
 #include <vector>
 
 #include <emmintrin.h>
@@ -35,7 +34,7 @@ struct Piece
     int32_t left;
     int32_t width;
     BandRows rows;
-    std::size_t stepStart;
+    uint32_t stepStart;
 };
 
 // The narrowest strip of columns and the fewest rows a piece is cut to. A smoothing piece reads 17
@@ -50,7 +49,7 @@ constexpr int32_t kFewestPieceRows = 8;
 // Cuts a stage's rows of one step into about as many pieces as there are bands: strips of whole
 // groups of four columns, none narrower than kNarrowestStripGroups unless the area is, and where
 // that gives fewer strips than bands, the rows cut as well.
-void AddPieces(int32_t stage, const qorRect& area, const BandRows& rows, int32_t bands, std::size_t stepStart,
+void AddPieces(int32_t stage, const qorRect& area, const BandRows& rows, int32_t bands, uint32_t stepStart,
                std::vector<Piece>& pieces)
 {
     const int32_t groups = (area.width + 3) / 4;
@@ -71,21 +70,40 @@ void AddPieces(int32_t stage, const qorRect& area, const BandRows& rows, int32_t
     }
 }
 
-// Returns once count pieces have finished. The pieces before a band's own were all taken by bands
-// that are running, so the wait ends however many bands the pool runs at once; it is short, and
-// spinning answers at once where a sleep took about 0.3 ms to end.
-void AwaitFinished(const std::atomic<std::size_t>& finished, std::size_t count)
+// Returns once count pieces have finished, count being the first piece of a step. The pieces before
+// a band's own were all taken by bands that are running, so the wait ends however many bands the
+// pool runs at once. It is mostly short, and spinning answers at once; past the spins the band
+// sleeps until the step's last piece ends (FinishPiece), where yielding in a loop kept the
+// processors busy that a loaded machine's other bands were waiting for: at loads of 17 to 29 the
+// miss took 0.73 x (0.63 to 1.09 x) the time (Process24MP, SSE2, all threads, five paired rounds).
+void AwaitFinished(const std::atomic<uint32_t>& finished, uint32_t count)
 {
-    for (int32_t spins = 0; finished.load(std::memory_order_acquire) < count; ++spins)
+    for (int32_t spins = 0;; ++spins)
     {
+        const uint32_t seen = finished.load(std::memory_order_acquire);
+        if (seen >= count)
+        {
+            return;
+        }
         if (spins < 4096)
         {
             _mm_pause();
         }
         else
         {
-            std::this_thread::yield();
+            finished.wait(seen, std::memory_order_acquire);
         }
+    }
+}
+
+// Counts a piece as finished and wakes the bands asleep in AwaitFinished once a step has ended,
+// stepEnds[n] telling whether n finished pieces end a step.
+void FinishPiece(std::atomic<uint32_t>& finished, const std::vector<bool>& stepEnds)
+{
+    const uint32_t count = finished.fetch_add(1, std::memory_order_release) + 1;
+    if (stepEnds[count])
+    {
+        finished.notify_all();
     }
 }
 
@@ -193,7 +211,7 @@ bool RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, 
     RowsInFlight::Steps step;
     while (chain.Next(step))
     {
-        const std::size_t stepStart = pieces.size();
+        const uint32_t stepStart = static_cast<uint32_t>(pieces.size());
         for (int32_t s = kStages - 1; s >= 0; --s)
         {
             if (step[s].first <= step[s].last)
@@ -207,8 +225,13 @@ bool RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, 
     // left the processors idle for a fifth of the passes, most of it in waking the sleeping bands
     // for the next step.
     // The passes 190 ms, the miss 0.43 to 0.45 s (Process24MP, SSE2, all threads, idle machine).
+    std::vector<bool> stepEnds(pieces.size() + 1, false);
+    for (const Piece& piece : pieces)
+    {
+        stepEnds[piece.stepStart] = true;
+    }
     std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> finished{0};
+    std::atomic<uint32_t> finished{0};
     RunInBands(*resources.pool, 0, bands, EvenBandRows, bands,
                [&](const BandRows&)
                {
@@ -217,7 +240,7 @@ bool RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, 
                        const Piece& piece = pieces[i];
                        AwaitFinished(finished, piece.stepStart);
                        run(piece.stage, piece.left, piece.width, piece.rows);
-                       finished.fetch_add(1, std::memory_order_release);
+                       FinishPiece(finished, stepEnds);
                    }
                });
     return true;

@@ -1,12 +1,10 @@
 #include "engine/prep/StochasticSmoothing.h"
 
-#include <cstring>
-
 #include "engine/prep/StochasticSmoothingRows.h"
 
 namespace
 {
-using BandKernel = void (*)(const SmoothingBand&, const SmoothingOffsets&, const SmoothedRowSink&);
+using BandKernel = void (*)(const SmoothingBand&, const SmoothingOffsets&, const RowRing&);
 
 void SmoothPass(const RowRing& source, const qorRect* sourceArea, const RowRing& destination,
                 const qorRect* destinationArea, int32_t pass, int32_t firstRow, int32_t lastRow,
@@ -25,17 +23,7 @@ void SmoothPass(const RowRing& source, const qorRect* sourceArea, const RowRing&
                                 destinationArea->width,
                                 firstRow,
                                 lastRow};
-    // Plain copies: the rows are read again soon, by the next pass or the conversion out, so they
-    // should stay in the cache.
-    kernel(band, DrawSmoothingOffsets(pass),
-           [&](int32_t y, const float* const* planes)
-           {
-               for (int32_t p = 0; p < 3; ++p)
-               {
-                   std::memcpy(destination.At(p, band.destinationLeft, y), planes[p],
-                               std::size_t(band.destinationWidth) * sizeof(float));
-               }
-           });
+    kernel(band, DrawSmoothingOffsets(pass), destination);
 }
 } // namespace
 

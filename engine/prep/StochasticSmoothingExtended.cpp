@@ -67,7 +67,7 @@ Pixel SmoothPixel(const SourceRow& centreRow, const SourceRow (&tapRows)[kSmooth
 } // namespace
 
 void SmoothBandExtended(const SmoothingBand& band, const SmoothingOffsets& offsets,
-                        const SmoothedRowSink& sink)
+                        const RowRing& destination)
 {
     const AreaBounds& area = band.sourceArea;
     const auto rowOf = [&](int32_t y)
@@ -79,11 +79,11 @@ void SmoothBandExtended(const SmoothingBand& band, const SmoothingOffsets& offse
         return SourceRow{{band.source.At(0, area.left, y), band.source.At(1, area.left, y),
                           band.source.At(2, area.left, y)}};
     };
-    const std::size_t width = std::size_t(band.destinationWidth);
-    std::vector<float> smoothedRow(3 * width);
-    float* const out[3] = {smoothedRow.data(), smoothedRow.data() + width, smoothedRow.data() + 2 * width};
     for (int32_t y = band.firstRow; y <= band.lastRow; ++y)
     {
+        float* const out[3] = {destination.At(0, band.destinationLeft, y),
+                               destination.At(1, band.destinationLeft, y),
+                               destination.At(2, band.destinationLeft, y)};
         const SourceRow centreRow = rowOf(y);
         SourceRow tapRows[kSmoothingTapCount];
         for (int32_t i = 0; i < kSmoothingTapCount; ++i)
@@ -98,6 +98,5 @@ void SmoothBandExtended(const SmoothingBand& band, const SmoothingOffsets& offse
                 out[p][i] = smoothed.plane[p];
             }
         }
-        sink(y, out);
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "engine/prep/RowRing.h"
 #include "engine/prep/SmoothingOffsets.h"
@@ -41,14 +40,14 @@ struct SmoothingBand
 // The colour distance at which a tap counts fully as the centre: 1 / k, about 7,864.
 constexpr float kSmoothingDistanceFactor = 0.000127159f;
 
-// Receives each finished row y: three planes of destinationWidth samples.
-using SmoothedRowSink = std::function<void(int32_t y, const float* const* planes)>;
+// Each member writes columns destinationLeft .. + destinationWidth - 1 of the band's rows of
+// destination, and nothing beside them; destination never shares memory with the source.
 
 // Portable and SSE members (identical values): taps outside the source area are not counted, the
 // divisor is 1 + the taps inside; d and the blend in double precision, sums rounded to float.
 void SmoothBandExtended(const SmoothingBand& band, const SmoothingOffsets& offsets,
-                        const SmoothedRowSink& sink);
+                        const RowRing& destination);
 
 // SSE2 member: four pixels at a time in single precision; a tap outside the source area or farther
 // than the threshold counts as the centre's value, and the divisor is always 17.
-void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, const SmoothedRowSink& sink);
+void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, const RowRing& destination);

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <emmintrin.h>
-#include <vector>
 
 #include "engine/prep/StochasticSmoothingRows.h"
+#include "engine/prep/StochasticSmoothingWide.h"
 
 // The loops over the three planes are unrolled by pragma: GCC 12 keeps them rolled and the groups'
 // planes in memory, which cost a third of the kernel's speed.
@@ -97,20 +97,31 @@ template <bool Interior>
         sum.plane[p] = _mm_add_ps(sum.plane[p], _mm_sub_ps(tap.plane[p], pulled));
     }
 }
-// The group's means: the sum over the centre and the 16 taps, divided by 17.
-void StoreGroup(const Group& sum, float* const (&out)[3], int32_t offset)
+// The group's means: the sum over the centre and the 16 taps, divided by 17; of a group that
+// reaches past the band's columns, only the lanes within them.
+void StoreGroup(const Group& sum, float* const (&out)[3], int32_t offset, int32_t width)
 {
+    const int32_t lanes = width - offset;
 #pragma GCC unroll 3
     for (int32_t p = 0; p < 3; ++p)
     {
-        _mm_storeu_ps(out[p] + offset, _mm_mul_ps(sum.plane[p], _mm_set1_ps(1.0f / 17.0f)));
+        const __m128 mean = _mm_mul_ps(sum.plane[p], _mm_set1_ps(1.0f / 17.0f));
+        if (lanes >= 4)
+        {
+            _mm_storeu_ps(out[p] + offset, mean);
+            continue;
+        }
+        alignas(16) float values[4];
+        _mm_store_ps(values, mean);
+        std::copy_n(values, lanes, out[p] + offset);
     }
 }
 } // namespace
 
 // Groups whose taps all lie inside take a branch-free loop.
-// 70 to 75M pixels/s per pass and thread, portable 9.8M (engine_prep_bench SmoothingPass/kernels:3).
-void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, const SmoothedRowSink& sink)
+// Per pass and thread 148 to 162M pixels/s with the AVX2 groups, 78 to 80M without, portable 9.8M
+// (engine_prep_bench SmoothingPass/kernels:3).
+void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, const RowRing& destination)
 {
     const AreaBounds& area = band.sourceArea;
     const __m128 allLanes = _mm_castsi128_ps(_mm_set1_epi32(-1));
@@ -138,13 +149,23 @@ void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, 
         tapShift[i] = -offsets[i].dx - area.left;
     }
 
-    // The row's planes, padded to whole groups: the last group's extra lanes land in the padding.
-    const std::size_t paddedWidth = (std::size_t(band.destinationWidth) + 3) / 4 * 4;
-    std::vector<float> smoothedRow(3 * paddedWidth);
-    float* const out[3] = {smoothedRow.data(), smoothedRow.data() + paddedWidth,
-                           smoothedRow.data() + 2 * paddedWidth};
+    // Groups of eight whose taps all lie inside, where the processor has AVX2: they begin at or
+    // after firstWideStart and at or before lastWideStart.
+    const bool wide = WideSmoothingAvailable();
+    const int32_t firstWideStart = area.left + largestDx;
+    const int32_t lastWideStart = std::min(area.right + smallestDx - 7, end - 8);
+    WideSmoothingRow wideRow{};
+    wideRow.areaLeft = area.left;
+    wideRow.destinationLeft = band.destinationLeft;
+    std::copy(std::begin(tapShift), std::end(tapShift), wideRow.tapShift);
+
+    // Written straight to the destination's rows: copying each row from a row of its own took 5 % of
+    // a full-resolution miss's processor time (perf on Process24MP, SSE2, all threads).
     for (int32_t y = band.firstRow; y <= band.lastRow; ++y)
     {
+        float* const out[3] = {destination.At(0, band.destinationLeft, y),
+                               destination.At(1, band.destinationLeft, y),
+                               destination.At(2, band.destinationLeft, y)};
         const SourceRow centreRow = rowOf(y);
         bool tapRowInside[kSmoothingTapCount];
         bool allTapRowsInside = true;
@@ -156,8 +177,30 @@ void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, 
             allTapRowsInside = allTapRowsInside && tapRowInside[i];
             tapRows[i] = rowOf(std::clamp(tapY, area.top, area.bottom));
         }
+        const bool wideRowRuns = wide && allTapRowsInside;
+        if (wideRowRuns)
+        {
+            for (int32_t p = 0; p < 3; ++p)
+            {
+                wideRow.centre[p] = centreRow.plane[p];
+                wideRow.out[p] = out[p];
+                for (int32_t i = 0; i < kSmoothingTapCount; ++i)
+                {
+                    wideRow.taps[i][p] = tapRows[i].plane[p];
+                }
+            }
+        }
         for (int32_t x = band.destinationLeft; x < end; x += 4)
         {
+            if (wideRowRuns && x >= firstWideStart && x <= lastWideStart)
+            {
+                // The run of wide groups; the group after it, if any, goes on below.
+                x = SmoothInteriorGroupsWide(wideRow, x, lastWideStart);
+                if (x >= end)
+                {
+                    break;
+                }
+            }
             const bool interior = x - largestDx >= area.left && x + 3 - smallestDx <= area.right;
             const Group centre = Load(centreRow, area, x);
             Group sum = centre;
@@ -168,7 +211,7 @@ void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, 
                 {
                     AddTap<true>(sum, centre, LoadInside(tapRows[i], x + tapShift[i]), allLanes);
                 }
-                StoreGroup(sum, out, x - band.destinationLeft);
+                StoreGroup(sum, out, x - band.destinationLeft, band.destinationWidth);
                 continue;
             }
             const __m128 columns = _mm_setr_ps(float(x), float(x + 1), float(x + 2), float(x + 3));
@@ -195,8 +238,7 @@ void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, 
                     _mm_and_ps(_mm_cmpge_ps(tapColumns, areaLeft), _mm_cmple_ps(tapColumns, areaRight));
                 AddTap<false>(sum, centre, Load(tapRows[i], area, tapX), inside);
             }
-            StoreGroup(sum, out, x - band.destinationLeft);
+            StoreGroup(sum, out, x - band.destinationLeft, band.destinationWidth);
         }
-        sink(y, out);
     }
 }
