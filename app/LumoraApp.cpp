@@ -98,6 +98,7 @@ bool LumoraApp::OnInit()
         return EndStartUp(1);
     }
     host_->InitFilterRecord({0, 0});
+    host_->LoadAhead();
 
     store_ = std::make_unique<DynamicParametersHostRIR>();
     RegisterHostParameters(store_.get());
