@@ -156,7 +156,8 @@ struct Session
 
     bool Ready() const
     {
-        return preview->Viewport().HasImage() && !window->GetImageRun().IsLoadInProgress() && !window->IsWorkerBusy();
+        return preview->Viewport().HasImage() && !window->GetImageRun().IsLoadInProgress() &&
+               !window->IsWorkerBusy();
     }
 
     // Handles events until the view stands; the end of the last paint after `since`, or none.
@@ -292,7 +293,8 @@ void StepTo(benchmark::State& state, int id, int index)
         [index]
         {
             return session->window->GetImageRun().GetCurrentIndex() == index &&
-                   session->preview->Viewport().HasImage() && !session->window->GetImageRun().IsLoadInProgress();
+                   session->preview->Viewport().HasImage() &&
+                   !session->window->GetImageRun().IsLoadInProgress();
         });
 }
 
@@ -444,6 +446,14 @@ void RunInProgram(Session& s)
 
 int main(int argc, char** argv)
 {
+    // The first photo alone, for measuring a peer viewer on the same file (eog_launch.sh).
+    if (argc == 3 && std::string(argv[1]) == "--write-photo")
+    {
+        const std::filesystem::path path(argv[2]);
+        std::filesystem::create_directories(path.parent_path());
+        WritePhoto(path.parent_path(), path.filename().string(), 0);
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     AppTestHome home;
     if (!home.Ok())
