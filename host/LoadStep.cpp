@@ -1,5 +1,5 @@
 // The record's delivery and the load step: the current image is copied to its working copy and
-// decoded into planes when a reader first needs it.
+// decoded into planes when a reader first needs it, or ahead of any reader at start-up.
 #include "engine/interface/FillMutex.h"
 #include "host/FileCopy.h"
 #include "host/ImageHost.h"

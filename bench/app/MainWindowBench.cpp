@@ -14,7 +14,7 @@
 //
 // Measured on the shared 8-vCPU AMD EPYC build machine, never idle (load average written beside
 // each figure; 8 would be every processor busy). All of it in one run at a load of 19:
-//   launch: window shown 1.45 s, first fitted filtered paint 3.59 s;
+//   launch: window shown 1.45 s, first fitted filtered paint 3.59 s (see below for today's);
 //   add a point: first paint 40 ms, filtered paint 85 ms;
 //   drag at fit: p95 110 ms, median 69 ms; at 100 %: p95 207 ms, median 130 ms; longest GUI stall
 //   87 and 187 ms;
@@ -50,17 +50,28 @@
 //   what stays is the zoom command's rebuild, 193 of its 203 ms in the first renders of the six new
 //   tiles (30 to 63 ms each, their display images and bitmaps freshly allocated, then drawn from
 //   the coarse whole-image set).
-//   launch, window shown to the first fitted filtered paint, alternating runs at loads 18 to 22:
-//   6.2 and 7.2 s without the buffer faulted in, 3.2 and 3.5 s with it. Where a launch went (a
-//   measurement build, load 22): toolkit start 0.63 s, window construction 0.84 s, the load
-//   thread's copy 2 ms and decode 2.0 s; then on the GUI thread the whole-image set 60 ms and the
-//   first tiles of the preview (twice) and the loupe 0.61 s; then on the worker the whole-image
-//   result 0.44 s, the four scale-7 sources 0.5 s and their filtering 0.1 s. libjpeg-turbo alone
-//   decodes this file in 0.10 s, and at 1/8 scale in 0.04 s (a noisy 11.5 MB photo: 0.33 to
-//   0.53 s, 1/8 scale 0.21 to 0.42 s). The decode in the program waits for the load thread's
-//   lowest priority (same build alternating, loads 16 to 20: decode 2.1 and 10.7 s at the lowest,
-//   0.99 and 0.85 s at normal priority) and for first touches of new memory (72 MB: 0.6 to 5 s on
-//   this machine at these loads, a second pass 5 to 45 ms).
+// Where a launch went (a measurement build, loads 15 to 20, the GUI thread sampled with perf):
+//   toolkit start 0.33 to 0.59 s, 0.35 to 0.45 s of it GTK loading the software GL driver (Mesa's
+//   swrast and LLVM) as it opened the display, for visuals the program never draws on; with GL
+//   switched off for the start 0.08 to 0.13 s;
+//   start-up before the window 0.11 s (the single-instance check 0.02 to 0.1 s, admission,
+//   buffer, configuration, localisation and filters 10 ms);
+//   window construction 0.38 to 0.51 s: the frame 0.11 s, the button row 0.18 to 0.28 s (mostly
+//   the first font: fontconfig and Pango), the preview area 0.09 to 0.12 s, the rest 10 ms;
+//   Show 25 ms, then 0.23 to 0.36 s to the first paint of the preview (the panels' first paints);
+//   the load thread started at the first activation, 1.0 to 1.1 s after launch, and decoded at its
+//   lowest priority in 0.43 to 0.52 s; then on the GUI thread the whole-image set 0.07 to 0.13 s
+//   (its 1/8 source) and the preview's and navigator's first tiles 0.33 to 0.44 s (their bitmaps
+//   cleared and drawn); on the worker the whole-image preparation 0.09 to 0.19 s and result 0.1 to
+//   0.2 s, then the preview's blocks.
+// Now the first image is decoded from the start of OnInit, beside the window's construction
+// (lowest priority still), and the toolkit starts without GL. Alternating runs of the two builds,
+// loads 16 to 18 with a sanitizer build beside them: window shown 2.0 to 2.3 s (before 2.4 to
+// 4.6 s), first fitted filtered paint 2.9 to 4.8 s (before 4.3 to 5.7 s). At loads of 17 to 20 the
+// decode at the lowest priority (0.5 to 1.5 s) still ends after the first paint; libjpeg-turbo
+// alone decodes this file in 0.10 s. The preview's first tiles on the GUI thread are the next cost.
+// From outside both processes (bench/app/eog_launch.sh, same Xvfb, exec included, "shown" as a row
+// of the window in the photo's colours), load 13 to 17: eog 5.3 and 6.9 s, lumora 2.2 and 6.7 s.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
