@@ -65,13 +65,15 @@
 //   cleared and drawn); on the worker the whole-image preparation 0.09 to 0.19 s and result 0.1 to
 //   0.2 s, then the preview's blocks.
 // Now the first image is decoded from the start of OnInit, beside the window's construction
-// (lowest priority still), and the toolkit starts without GL. Alternating runs of the two builds,
-// loads 16 to 18 with a sanitizer build beside them: window shown 2.0 to 2.3 s (before 2.4 to
-// 4.6 s), first fitted filtered paint 2.9 to 4.8 s (before 4.3 to 5.7 s). At loads of 17 to 20 the
-// decode at the lowest priority (0.5 to 1.5 s) still ends after the first paint; libjpeg-turbo
-// alone decodes this file in 0.10 s. The preview's first tiles on the GUI thread are the next cost.
-// From outside both processes (bench/app/eog_launch.sh, same Xvfb, exec included, "shown" as a row
-// of the window in the photo's colours), load 13 to 17: eog 5.3 and 6.9 s, lumora 2.2 and 6.7 s.
+// (lowest priority still), and the toolkit starts without GL. Seven alternating runs of the two
+// builds, loads 11 to 18 with a sanitizer build beside them: window shown 1.36 to 2.33 s (before
+// 1.65 to 4.64 s), first fitted filtered paint 2.74 to 4.80 s (before 3.75 to 5.74 s). At these
+// loads the decode at the lowest priority (0.5 to 1.5 s) still ends after the first paint;
+// libjpeg-turbo alone decodes this file in 0.10 s. The preview's first tiles on the GUI thread are
+// the next cost.
+// From outside both processes (bench/app/eog_launch.sh, same Xvfb, exec included, "shown" when a
+// row of the window has the photo's colours), five runs each at loads 13 to 20: eog 5.3 to 9.3 s,
+// lumora 2.2 to 7.6 s; at such loads both figures say more about the load than about the programs.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
