@@ -25,8 +25,8 @@ void SetGlSetting(const std::optional<std::string>& value)
 
 } // namespace
 
-// GL is off for the toolkit's start only; what the user set wins, and what follows the start (the
-// programs it launches among it) sees the environment as it was.
+// GL is off for the toolkit's start only; what the user set wins, and everything after the start,
+// the programs it launches included, sees the environment as it was.
 TEST(ToolkitStartWithoutGl, SwitchesGlOffDuringTheStartOnlyAndKeepsTheUsersSetting)
 {
     const std::optional<std::string> outside = GlSetting();
