@@ -66,14 +66,16 @@
 //   0.2 s, then the preview's blocks.
 // Now the first image is decoded from the start of OnInit, beside the window's construction
 // (lowest priority still), and the toolkit starts without GL. Seven alternating runs of the two
-// builds, loads 11 to 18 with a sanitizer build beside them: window shown 1.36 to 2.33 s (before
-// 1.65 to 4.64 s), first fitted filtered paint 2.74 to 4.80 s (before 3.75 to 5.74 s). At these
-// loads the decode at the lowest priority (0.5 to 1.5 s) still ends after the first paint;
-// libjpeg-turbo alone decodes this file in 0.10 s. The preview's first tiles on the GUI thread are
-// the next cost.
+// builds at loads 5 to 7: window shown 0.62 to 0.89 s, median 0.77 (before 0.74 to 1.12, median
+// 0.98); first fitted filtered paint 0.84 to 1.15 s, median 1.04 (before 1.00 to 1.37, median
+// 1.22). Seven at loads 11 to 18: shown 1.36 to 2.33 s (before 1.65 to 4.64), filtered 2.74 to
+// 4.80 s (before 3.75 to 5.74); there the decode at the lowest priority (0.5 to 1.5 s) still ends
+// after the first paint, where libjpeg-turbo alone decodes this file in 0.10 s. What follows the
+// window's first paint is now the longer part: the whole-image set and the preview's first tiles
+// on the GUI thread, then the whole-image result on the worker.
 // From outside both processes (bench/app/eog_launch.sh, same Xvfb, exec included, "shown" when a
-// row of the window has the photo's colours), five runs each at loads 13 to 20: eog 5.3 to 9.3 s,
-// lumora 2.2 to 7.6 s; at such loads both figures say more about the load than about the programs.
+// row of the window has the photo's colours), alternately: at loads 7 to 9, eog 2.18 to 2.60 s,
+// lumora 1.37 to 1.88 s; at loads 13 to 20 (five runs each) eog 5.3 to 9.3 s, lumora 2.2 to 7.6 s.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
