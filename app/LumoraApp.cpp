@@ -4,6 +4,7 @@
 #include "app/AppLocalisation.h"
 #include "app/SecondStart.h"
 #include "app/StopSignals.h"
+#include "app/ToolkitStartWithoutGl.h"
 #include "host/FilterRegistry.h"
 #include "host/WorkingCopyFolder.h"
 #include "mainwindow/RIRHostDialog.h"
@@ -48,6 +49,12 @@ int ExitCodeWithoutWindow()
 LumoraApp::LumoraApp(CommandLine commandLine) : commandLine_(std::move(commandLine)) {}
 LumoraApp::~LumoraApp() = default;
 
+bool LumoraApp::Initialize(int& argc, wxChar** argv)
+{
+    const ToolkitStartWithoutGl withoutGl;
+    return qorAppPreview::Initialize(argc, argv);
+}
+
 bool LumoraApp::OnInit()
 {
     if (!qorAppPreview::OnInit())
@@ -91,6 +98,7 @@ bool LumoraApp::OnInit()
         return EndStartUp(1);
     }
     host_->InitFilterRecord({0, 0});
+    host_->LoadAhead();
 
     store_ = std::make_unique<DynamicParametersHostRIR>();
     RegisterHostParameters(store_.get());

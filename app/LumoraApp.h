@@ -33,6 +33,8 @@ public:
     explicit LumoraApp(CommandLine commandLine);
     ~LumoraApp() override;
 
+    // The toolkit's start, without the GL driver the program never uses.
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnExit() override;
 

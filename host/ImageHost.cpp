@@ -281,6 +281,7 @@ void ImageHost::SelectImage(int32_t index)
 {
     if (index < 0 || index >= imageCount_)
         return;
+    StopLoadAhead();
     imageLoaded_ = false;
     loadedRect_ = kNoArea;
     wholeImageDecoded_ = false;
@@ -489,6 +490,7 @@ bool ImageHost::LoadRunning()
 
 void ImageHost::StopLoads()
 {
+    StopLoadAhead();
     std::unique_lock lock(loadMutex_);
     if (activeLoads_ == 0 || loadingThread_ == std::this_thread::get_id())
         return;

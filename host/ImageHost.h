@@ -52,6 +52,10 @@ public:
 
     // Start-up, after the command-line admissions: the buffer with the capacity they reached.
     bool AllocateImageBuffer();
+    // Start-up, once the buffer is allocated: decodes the current image on a thread of its own at
+    // the lowest priority while the window is built. The record learns of it at the next delivery;
+    // a load the window starts meanwhile waits for this one and finds the image in.
+    void LoadAhead();
     void InitFilterRecord(qorSize size);
     FilterRecord* Record() { return &record_; }
 
@@ -130,10 +134,12 @@ private:
     bool LoadRunning();
     // Asks a running load to stop and waits for it, unless it runs below us on this thread.
     void StopLoads();
+    // Stops and joins the load ahead, from any thread but its own.
+    void StopLoadAhead();
 
     int32_t Deliver();
-    void LoadStep(const Area& request, bool force, qorSize& size);
-    bool Decode(const std::string& path, const Area& request, qorSize& size);
+    void LoadStep(const Area& request, bool force);
+    bool Decode(const std::string& path, const Area& request);
     bool ChooseImageBlock(int32_t width, int32_t height, int32_t planes, const Area& request, Area& area);
     void ForgetImageBlock();
     void DeliverUnloaded(const Area& in, const Area& mask);
@@ -162,6 +168,7 @@ private:
     std::atomic<bool> loadFailed_{false}; // the current image's last load ended without it
 
     bool imageLoaded_ = false;
+    qorSize loadedSize_{}; // upright, of the image the block holds while it is loaded
     bool wholeImageDecoded_ = false;
     Area loadedRect_ = kNoArea;
     int32_t bytesPerSample_ = 1;
@@ -196,6 +203,8 @@ private:
     int activeLoads_ = 0;
     std::thread::id loadingThread_;
     std::atomic<bool> stopLoads_{false};
+    std::mutex loadAheadMutex_; // the writer's thread may select an image too
+    std::thread loadAhead_;
 };
 
 // The record's procedures.

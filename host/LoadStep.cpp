@@ -1,13 +1,16 @@
 // The record's delivery and the load step: the current image is copied to its working copy and
-// decoded into planes when a reader first needs it.
+// decoded into planes when a reader first needs it, or ahead of any reader at start-up.
+#include "engine/interface/FillMutex.h"
 #include "host/FileCopy.h"
 #include "host/ImageHost.h"
 #include "host/SpreadRow.h"
 #include "platform/imaging/ImageDecoder.h"
+#include "qor/thread/ThreadUtils.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <system_error>
 #include <utility>
 
 namespace
@@ -60,9 +63,8 @@ int32_t ImageHost::Deliver()
     const Area in = areaOf(record_.inRect);
     const Area mask = areaOf(record_.maskRect);
     const Area out = areaOf(record_.outRect);
-    qorSize size = GetRecordImageSize(&record_);
-
-    LoadStep(in, force, size);
+    LoadStep(in, force);
+    const qorSize size = imageLoaded_ ? loadedSize_ : GetRecordImageSize(&record_);
 
     record_.inData = record_.maskData = record_.outData = nullptr;
     record_.inColumnBytes = record_.inRowBytes = record_.inPlaneBytes = record_.maskRowBytes = 0;
@@ -167,14 +169,16 @@ void ImageHost::DeliverOutput(const Area& out)
     record_.outPlaneBytes = static_cast<int32_t>(outputBlock_.planeBytes);
 }
 
-void ImageHost::LoadStep(const Area& request, bool force, qorSize& size)
+void ImageHost::LoadStep(const Area& request, bool force)
 {
     if (!imageLoadingEnabled_ || currentWorkingCopyPath_.empty() || currentImagePath_.empty())
         return;
     if (!((!wholeImageDecoded_ && loadedRect_ != request) || !imageLoaded_ || force))
         return;
     // The guard covers the whole load: a delivery entered again from the event pump loads nothing.
-    if (!current_ || loadGuard_)
+    // A failed image is not read again until it is selected again: the window's first delivery
+    // after a failed load ahead runs on the GUI thread.
+    if (!current_ || loadGuard_ || loadFailed_)
         return;
     const std::shared_ptr<ImageParameters> entry = current_;
     loadGuard_ = true;
@@ -186,7 +190,7 @@ void ImageHost::LoadStep(const Area& request, bool force, qorSize& size)
         copyOk = CopyFileWithProgress(currentImagePath_, currentWorkingCopyPath_, &copyProgress_, Control());
         copiedNow = copyOk;
     }
-    const bool decoded = copyOk && Decode(currentWorkingCopyPath_, request, size);
+    const bool decoded = copyOk && Decode(currentWorkingCopyPath_, request);
     if (copyOk && !decoded)
     {
         // Rows already written are not the image: nothing counts as loaded.
@@ -205,6 +209,42 @@ void ImageHost::LoadStep(const Area& request, bool force, qorSize& size)
         if (entry->copied)
             copyPending_ = false;
     }
+}
+
+void ImageHost::LoadAhead()
+{
+    std::lock_guard lock(loadAheadMutex_);
+    if (!current_ || imageLoaded_ || loadAhead_.joinable())
+        return;
+    imageLoadingEnabled_ = true;
+    try
+    {
+        loadAhead_ = std::thread(
+            [this]
+            {
+                qor::thread::setThreadName("image loading");
+                // The preview's worker and the user interface come first, as for every load.
+                qor::thread::setCurrentThreadPriority(-2);
+                qor::thread::ScopedLock<qor::thread::Mutex> fill(FillMutex());
+                BeginLoad();
+                LoadStep(Area{}, false);
+                EndLoad();
+            });
+    }
+    catch (const std::system_error&)
+    {
+        // Without a thread the window's own load reads the image, as it would anyway.
+    }
+}
+
+void ImageHost::StopLoadAhead()
+{
+    std::lock_guard lock(loadAheadMutex_);
+    if (!loadAhead_.joinable() || loadAhead_.get_id() == std::this_thread::get_id())
+        return;
+    stopLoads_ = true;
+    loadAhead_.join();
+    stopLoads_ = false;
 }
 
 bool ImageHost::ChooseImageBlock(int32_t width, int32_t height, int32_t planes, const Area& request,
@@ -253,7 +293,7 @@ bool ImageHost::ChooseImageBlock(int32_t width, int32_t height, int32_t planes, 
     return true;
 }
 
-bool ImageHost::Decode(const std::string& path, const Area& request, qorSize& size)
+bool ImageHost::Decode(const std::string& path, const Area& request)
 {
     std::unique_ptr<imaging::ImageDecoder> decoder;
     if (imaging::CreateDecoderFromFilename(factory_, path, decoder) != imaging::ImagingStatus::Ok)
@@ -319,7 +359,7 @@ bool ImageHost::Decode(const std::string& path, const Area& request, qorSize& si
     if (decoder->ReadUpright({area.x, area.y, area.width, area.height}, target, place) !=
         imaging::ImagingStatus::Ok)
         return false;
-    size = {width, height};
+    loadedSize_ = {width, height};
     imageLoaded_ = true;
     loadedRect_ = wholeImageDecoded_ ? Area{0, 0, width, height} : request;
     return true;

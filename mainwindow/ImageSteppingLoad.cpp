@@ -65,7 +65,9 @@ bool ImageStepping::DeliverCurrentImage()
     }
     if (run_.BeginLoad(true, false) != ImageRun::Load::Start)
         return false;
-    if (callbacks->getLoadProgress(nullptr))
+    // The first image may be in already, read while the window was built: its display still comes
+    // from the loading thread's end, where a shown image gets its settings, zoom steps and buttons.
+    if (firstActivation_ || callbacks->getLoadProgress(nullptr))
     {
         StartLoadThread();
         return false;

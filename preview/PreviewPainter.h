@@ -36,6 +36,7 @@ public:
     void LayoutFrame(const wxRect& frameRect, wxSize client);
 
     void ShowWorkingIndicator(bool show);
+    bool IsWorkingIndicatorShown() const { return working_; }
     void SetWorkingIndicator(double progress, const wxString& text);
     void SetWorkingProgress(double progress);
     // The image point a locked loupe marks; whether it changed.

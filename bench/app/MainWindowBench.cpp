@@ -14,7 +14,7 @@
 //
 // Measured on the shared 8-vCPU AMD EPYC build machine, never idle (load average written beside
 // each figure; 8 would be every processor busy). All of it in one run at a load of 19:
-//   launch: window shown 1.45 s, first fitted filtered paint 3.59 s;
+//   launch: window shown 1.45 s, first fitted filtered paint 3.59 s (see below for today's);
 //   add a point: first paint 40 ms, filtered paint 85 ms;
 //   drag at fit: p95 110 ms, median 69 ms; at 100 %: p95 207 ms, median 130 ms; longest GUI stall
 //   87 and 187 ms;
@@ -55,17 +55,32 @@
 //   what stays is the zoom command's rebuild, 193 of its 203 ms in the first renders of the six new
 //   tiles (30 to 63 ms each, their display images and bitmaps freshly allocated, then drawn from
 //   the coarse whole-image set).
-//   launch, window shown to the first fitted filtered paint, alternating runs at loads 18 to 22:
-//   6.2 and 7.2 s without the buffer faulted in, 3.2 and 3.5 s with it. Where a launch went (a
-//   measurement build, load 22): toolkit start 0.63 s, window construction 0.84 s, the load
-//   thread's copy 2 ms and decode 2.0 s; then on the GUI thread the whole-image set 60 ms and the
-//   first tiles of the preview (twice) and the loupe 0.61 s; then on the worker the whole-image
-//   result 0.44 s, the four scale-7 sources 0.5 s and their filtering 0.1 s. libjpeg-turbo alone
-//   decodes this file in 0.10 s, and at 1/8 scale in 0.04 s (a noisy 11.5 MB photo: 0.33 to
-//   0.53 s, 1/8 scale 0.21 to 0.42 s). The decode in the program waits for the load thread's
-//   lowest priority (same build alternating, loads 16 to 20: decode 2.1 and 10.7 s at the lowest,
-//   0.99 and 0.85 s at normal priority) and for first touches of new memory (72 MB: 0.6 to 5 s on
-//   this machine at these loads, a second pass 5 to 45 ms).
+// Where a launch went (a measurement build, loads 15 to 20, the GUI thread sampled with perf):
+//   toolkit start 0.33 to 0.59 s, 0.35 to 0.45 s of it GTK loading the software GL driver (Mesa's
+//   swrast and LLVM) as it opened the display, for visuals the program never draws on; with GL
+//   switched off for the start 0.08 to 0.13 s;
+//   start-up before the window 0.11 s (the single-instance check 0.02 to 0.1 s, admission,
+//   buffer, configuration, localisation and filters 10 ms);
+//   window construction 0.38 to 0.51 s: the frame 0.11 s, the button row 0.18 to 0.28 s (mostly
+//   the first font: fontconfig and Pango), the preview area 0.09 to 0.12 s, the rest 10 ms;
+//   Show 25 ms, then 0.23 to 0.36 s to the first paint of the preview (the panels' first paints);
+//   the load thread started at the first activation, 1.0 to 1.1 s after launch, and decoded at its
+//   lowest priority in 0.43 to 0.52 s; then on the GUI thread the whole-image set 0.07 to 0.13 s
+//   (its 1/8 source) and the preview's and navigator's first tiles 0.33 to 0.44 s (their bitmaps
+//   cleared and drawn); on the worker the whole-image preparation 0.09 to 0.19 s and result 0.1 to
+//   0.2 s, then the preview's blocks.
+// Now the first image is decoded from the start of OnInit, beside the window's construction
+// (lowest priority still), and the toolkit starts without GL. Seven alternating runs of the two
+// builds at loads 5 to 7: window shown 0.62 to 0.89 s, median 0.77 (before 0.74 to 1.12, median
+// 0.98); first fitted filtered paint 0.84 to 1.15 s, median 1.04 (before 1.00 to 1.37, median
+// 1.22). Seven at loads 11 to 18: shown 1.36 to 2.33 s (before 1.65 to 4.64), filtered 2.74 to
+// 4.80 s (before 3.75 to 5.74); there the decode at the lowest priority (0.5 to 1.5 s) still ends
+// after the first paint, where libjpeg-turbo alone decodes this file in 0.10 s. What follows the
+// window's first paint is now the longer part: the whole-image set and the preview's first tiles
+// on the GUI thread, then the whole-image result on the worker.
+// From outside both processes (bench/app/eog_launch.sh, same Xvfb, exec included, "shown" when a
+// row of the window has the photo's colours), alternately: at loads 7 to 9, eog 2.18 to 2.60 s,
+// lumora 1.37 to 1.88 s; at loads 13 to 20 (five runs each) eog 5.3 to 9.3 s, lumora 2.2 to 7.6 s.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -162,7 +177,8 @@ struct Session
 
     bool Ready() const
     {
-        return preview->Viewport().HasImage() && !window->GetImageRun().IsLoadInProgress() && !window->IsWorkerBusy();
+        return preview->Viewport().HasImage() && !window->GetImageRun().IsLoadInProgress() &&
+               !window->IsWorkerBusy();
     }
 
     // Handles events until the view stands; the end of the last paint after `since`, or none.
@@ -298,7 +314,8 @@ void StepTo(benchmark::State& state, int id, int index)
         [index]
         {
             return session->window->GetImageRun().GetCurrentIndex() == index &&
-                   session->preview->Viewport().HasImage() && !session->window->GetImageRun().IsLoadInProgress();
+                   session->preview->Viewport().HasImage() &&
+                   !session->window->GetImageRun().IsLoadInProgress();
         });
 }
 
@@ -462,6 +479,14 @@ void RunInProgram(Session& s)
 
 int main(int argc, char** argv)
 {
+    // The first photo alone, for measuring a peer viewer on the same file (eog_launch.sh).
+    if (argc == 3 && std::string(argv[1]) == "--write-photo")
+    {
+        const std::filesystem::path path(argv[2]);
+        std::filesystem::create_directories(path.parent_path());
+        WritePhoto(path.parent_path(), path.filename().string(), 0);
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     AppTestHome home;
     if (!home.Ok())

@@ -5,7 +5,10 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -20,7 +23,12 @@ public:
         host.SetEventPump(
             [this, &host]
             {
-                if (std::this_thread::get_id() == mainThread_ || held_.exchange(true))
+                if (std::this_thread::get_id() == mainThread_)
+                {
+                    ++readsOnMain_;
+                    return;
+                }
+                if (held_.exchange(true))
                     return;
                 reached_ = true;
                 WaitUntil([this, &host] { return released_ || host.LoadStopRequested(); });
@@ -31,9 +39,12 @@ public:
         return WaitUntil([this] { return reached_.load(); });
     }
     void Release() { released_ = true; }
+    // Turns of the pump of loads run on the test's own thread: a decode there.
+    int ReadsOnMain() const { return readsOnMain_; }
 
 private:
     std::thread::id mainThread_ = std::this_thread::get_id();
+    std::atomic<int> readsOnMain_{0};
     std::atomic<bool> held_{false}, reached_{false}, released_{false};
 };
 
@@ -115,4 +126,93 @@ TEST_F(LoadThreadTest, HandOverDuringALoadWaitsForItToEnd)
     EXPECT_EQ(host.ImageBuffer(), held);
     host.ReleaseImageBuffer();
     EXPECT_EQ(host.ImageCount(), 3);
+}
+
+// Start-up decodes the first image while the window is built, which reads the record meanwhile:
+// the record learns of the image only at the next delivery, which reads nothing again.
+TEST_F(LoadThreadTest, ALoadAheadLeavesTheRecordToTheNextDelivery)
+{
+    ImageHost host(&factory_);
+    Open(host);
+    host.LoadAhead();
+    ASSERT_TRUE(gate_.WaitUntilReached());
+    EXPECT_TRUE(host.GetLoadProgress(nullptr));
+    gate_.Release();
+    ASSERT_TRUE(WaitUntil([&host] { return !host.GetLoadProgress(nullptr); }));
+    EXPECT_TRUE(host.ImageLoaded());
+    EXPECT_EQ(GetRecordImageSize(host.Record()).width, 0);
+
+    EXPECT_EQ(CallAdvanceStateCallback(), 0);
+    EXPECT_EQ(gate_.ReadsOnMain(), 0);
+    EXPECT_EQ(GetRecordImageSize(host.Record()).width, 300);
+    EXPECT_EQ(GetRecordImageSize(host.Record()).height, 300);
+    EXPECT_EQ(host.Record()->depth, 16);
+    EXPECT_NE(host.Record()->inData, nullptr);
+}
+
+// Whatever changes the image stops a load ahead and waits for it, as it does the window's loads.
+TEST_F(LoadThreadTest, ALoadAheadEndsBeforeItsImageChangesOrGoes)
+{
+    struct Change
+    {
+        const char* name;
+        std::function<void(std::optional<ImageHost>&)> make;
+        int32_t smallIndex; // of the image left to load, or -1
+    };
+    const std::vector<Change> changes{
+        {"another image selected", [](std::optional<ImageHost>& host) { host->SelectImage(1); }, 1},
+        {"its image removed", [](std::optional<ImageHost>& host) { host->RemoveImage(0); }, 0},
+        {"the host destroyed", [](std::optional<ImageHost>& host) { host.reset(); }, -1},
+    };
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.name);
+        std::optional<ImageHost> host(std::in_place, &factory_);
+        Open(*host);
+        ASSERT_EQ(host->AddImageFile(Tiff("small.tif", 40, 30, 8)), ImageLoadOk);
+        LoadGate gate;
+        gate.Install(*host);
+        host->LoadAhead();
+        ASSERT_TRUE(gate.WaitUntilReached());
+        change.make(host);
+        if (change.smallIndex < 0)
+            continue;
+        EXPECT_FALSE(host->ImageLoaded());
+        host->SelectImage(change.smallIndex);
+        SetRecordInRect(host->Record(), {0, 0, 40, 30});
+        EXPECT_EQ(host->CallAdvanceState(), 0);
+        EXPECT_TRUE(host->ImageLoaded());
+        EXPECT_EQ(GetRecordImageSize(host->Record()).width, 40);
+    }
+}
+
+// When a load ahead fails, the window's first delivery runs on the GUI thread: it must not read the
+// file again there.
+TEST_F(LoadThreadTest, AFailedLoadAheadIsNotReadAgainUntilSelectedAgain)
+{
+    const std::string truncated = Jpeg("cut.jpg", 64, 64, false);
+    std::vector<uint8_t> bytes = fixtures::ReadBytes(truncated);
+    bytes.resize(bytes.size() / 2);
+    fixtures::WriteBytes(truncated, bytes);
+    ImageHost host(&factory_);
+    ASSERT_EQ(host.AddImageFile(truncated), ImageLoadOk);
+    ASSERT_TRUE(host.AllocateImageBuffer());
+    host.SelectImage(0);
+    gate_.Install(host);
+    host.LoadAhead();
+    ASSERT_TRUE(gate_.WaitUntilReached());
+    gate_.Release();
+    ASSERT_TRUE(WaitUntil([&host] { return !host.GetLoadProgress(nullptr); }));
+
+    SetRecordInRect(host.Record(), {0, 0, 64, 64});
+    host.CallAdvanceState();
+    EXPECT_EQ(gate_.ReadsOnMain(), 0);
+    EXPECT_FALSE(host.ImageLoaded());
+    EXPECT_FALSE(host.GetLoadProgress(nullptr));
+
+    // Selected again, as a step back to it does, it is read again.
+    host.SelectImage(0);
+    host.CallAdvanceState();
+    EXPECT_GT(gate_.ReadsOnMain(), 0);
+    EXPECT_FALSE(host.ImageLoaded());
 }

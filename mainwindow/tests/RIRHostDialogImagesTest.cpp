@@ -77,18 +77,34 @@ void PrintTo(const RIRHostDialogImagesTest::Point& point, std::ostream* out)
          << ")";
 }
 
-// As at start-up, the record holds no image yet when the window is built: the first activation
-// brings it in and shows it with its titles, and only then can it be finished.
-TEST_F(RIRHostDialogImagesTest, TheFirstActivationShowsTheImage)
+class FirstActivationTest : public RIRHostDialogImagesTest, public testing::WithParamInterface<bool>
+{
+};
+
+// As at start-up, the record holds no image yet when the window is built, whether or not the host
+// has read it ahead meanwhile: the first activation shows it with its titles, without the loading
+// indicator, and only then can it be finished or stepped from.
+TEST_P(FirstActivationTest, TheFirstActivationShowsTheImage)
 {
     OpenImages(2);
     callbacks.selectImage(0);
+    if (GetParam())
+    {
+        host.LoadAhead();
+        ASSERT_TRUE(WaitUntil([this] { return !callbacks.getLoadProgress(nullptr); }));
+    }
     Build(2, registry.get());
     Activate();
     ASSERT_TRUE(WaitUntil([this] { return Button(wxID_OK)->IsEnabled(); }));
+    RunPendingEvents();
     EXPECT_EQ(window->GetPreview()->Painter().GetTitle(), "image1.jpg");
+    EXPECT_FALSE(window->GetPreview()->Painter().IsWorkingIndicatorShown());
     EXPECT_EQ(window->GetImageRun().GetCurrentIndex(), 0);
+    Step(RIRHostDialogId::Next);
+    EXPECT_EQ(window->GetPreview()->Painter().GetTitle(), "image2.jpg");
 }
+
+INSTANTIATE_TEST_SUITE_P(ReadAheadOrNot, FirstActivationTest, testing::Bool());
 
 TEST_F(RIRHostDialogImagesTest, ReportsNameTheFilesThatWereNotAdmitted)
 {

@@ -53,6 +53,8 @@ TEST_P(DamagedImageTest, ALoadThatFailsIsReportedAndTheWindowGoesOn)
     Open({damaged, good});
     MessageBoxWatch watch(window);
     callbacks.selectImage(0);
+    // As the start-up does, which reads the first image while the window is built.
+    host.LoadAhead();
     Build(2, registry.get());
     Activate();
     ASSERT_TRUE(WaitUntil([&] { return Count(watch, "Cannot open " + name) == 1; }));
