@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include <malloc.h>
+
 #include <wx/filename.h>
 
 #include "engine/interface/FilterRecord.h"
@@ -140,6 +142,9 @@ WriterRun::Next WriterRun::StartImage()
         FullImageBufferSet preparation(record_, greyConverter_.get(), filter_, 8, nullptr, false);
         preparation.PrepareFilter();
     }
+    // The preparation's reset freed the engine's memory of the preview's calls, in the arena of the
+    // preview's worker, where it would stay resident beside what this thread's tiles take.
+    malloc_trim(0);
     record_->inputRate = kUnitRate;
     record_->maskRate = kUnitRate;
     // The first Step filters tile (0, 0).

@@ -145,8 +145,10 @@ bool RunTimed(WriterRun& run, StepSeconds& seconds)
 
 // The program as it waits for an image: the host, the store and the filter exist already, and the
 // image's settings hold one point, as after the user placed it.
-// A JPEG's write is set beside libjpeg-turbo's own decode and encode of the file.
-void WriteBack(benchmark::State& state, const std::string& path, double decodedBytes, bool jpeg)
+// A JPEG's write is set beside libjpeg-turbo's own decode and encode of the file. A shown image
+// was decoded into the shared buffer before the write, as the window's load does.
+void WriteBack(benchmark::State& state, const std::string& path, double decodedBytes, bool jpeg,
+               bool shown = false)
 {
     const TemporaryFolder temporary;
     double worst = 0;
@@ -169,6 +171,12 @@ void WriteBack(benchmark::State& state, const std::string& path, double decodedB
         {
             state.SkipWithError("cannot admit the image");
             return;
+        }
+        if (shown)
+        {
+            callbacks.selectImage(0);
+            SetRecordInRect(host.Record(), {0, 0, int32_t(kWidth), int32_t(kHeight)});
+            callbacks.callAdvanceState();
         }
         store.SetInt("qor::Pinx.HandleCount", 1);
         store.SetHandle("qor::Pinx.Handle[0]", PinxHandle{1, 1, int32_t(kWidth / 2), int32_t(kHeight / 2),
@@ -211,7 +219,7 @@ void BM_WriteTiff16(benchmark::State& state)
 BENCHMARK(BM_WriteTiff16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // orientation: the EXIF tag's value, 0 for none; a turned photo is written back turned.
-void WriteJpeg8(benchmark::State& state, uint16_t orientation)
+void WriteJpeg8(benchmark::State& state, uint16_t orientation, bool shown = false)
 {
     imaging::testing::ScratchFolder folder;
     const std::string path = folder.File("large.jpg");
@@ -229,7 +237,7 @@ void WriteJpeg8(benchmark::State& state, uint16_t orientation)
         metadata.orientation = orientation;
         imaging::testing::AddMetadata(path, metadata);
     }
-    WriteBack(state, path, double(kWidth) * kHeight * 3, true);
+    WriteBack(state, path, double(kWidth) * kHeight * 3, true, shown);
 }
 
 void BM_WriteJpeg8(benchmark::State& state)
@@ -237,6 +245,12 @@ void BM_WriteJpeg8(benchmark::State& state)
     WriteJpeg8(state, 0);
 }
 BENCHMARK(BM_WriteJpeg8)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_WriteJpeg8Shown(benchmark::State& state)
+{
+    WriteJpeg8(state, 0, true);
+}
+BENCHMARK(BM_WriteJpeg8Shown)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_WriteJpeg8Turned(benchmark::State& state)
 {
