@@ -30,6 +30,11 @@
 // work images, and a tile's cached images freed before the next tile's were made). The engine's
 // memory for one tile is about 26 MB of work images kept from call to call, the preparation's rows
 // in flight, about 8 MB, and the preparation's and LSC images of the tile, about 14 MB.
+// BM_WriteJpeg8Shown writes the image the window shows, decoded into the shared buffer before the
+// write, as in the program: the writer reads its pixels there and its rows go to two rows of tiles
+// of its own, rather than decode the file again into a block of the host's. Same run, load 20 to
+// 31: peak 2.33 x beside 2.89 x for BM_WriteJpeg8, start 0.18 s beside 1.61 s, the write 2.4 x the
+// floor beside 7.4 x.
 // A JPEG stored turned (orientation 6) is read upright into the planes and gathered back a stored
 // row at a time: on the shared build machine under load 2.34 beside 2.92 for the same JPEG upright,
 // and about 0.9 s more processor time for the scattered reads and writes.
