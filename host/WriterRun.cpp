@@ -168,8 +168,8 @@ void WriterRun::OpenStreamingEncoder()
 bool WriterRun::ChooseOutput(bool heldImage)
 {
     const uint64_t rowBytes = layout_.RowBytes(workingCopy_.width);
-    // Streamed, two rows of tiles; a single row of tiles needs only its own rows.
-    const uint64_t rows = encoder_ ? 2 * uint64_t(std::min(uint32_t(tiles_.tileHeight), workingCopy_.height))
+    // Streamed, two rows of tiles, or the image's rows where it has fewer.
+    const uint64_t rows = encoder_ ? std::min(2 * uint64_t(tiles_.tileHeight), uint64_t(workingCopy_.height))
                                    : workingCopy_.height;
     ImageHost* host = ImageHost::Current();
     if (heldImage || (encoder_ && HeldImageStillToCome()))
