@@ -28,11 +28,11 @@ class RIRFilterObject;
 struct FilterRecord;
 
 // The full-resolution writer's work, without a window: every open image is loaded with its own
-// settings, filtered tile by tile into the shared image buffer and written over its file. Each
-// call does one step (the start of an image, one tile, or a save) and says what comes next. The
-// steps may run on a thread of their own, one at a time, as long as ApplySettings runs on the
-// thread that owns the store (the GUI thread) whenever SettingsDue says so; the preview's worker
-// must be paused.
+// settings (the one the window shows is read where it lies decoded, in the shared image buffer),
+// filtered tile by tile and written over its file. Each call does one step (the start of an
+// image, one tile, or a save) and says what comes next. The steps may run on a thread of their
+// own, one at a time, as long as ApplySettings runs on the thread that owns the store (the GUI
+// thread) whenever SettingsDue says so; the preview's worker must be paused.
 class WriterRun
 {
 public:

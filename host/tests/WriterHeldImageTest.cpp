@@ -1,5 +1,7 @@
 // The image the window shows lies decoded in the shared image buffer: the writer reads it there
 // rather than decode its file again, as long as those pixels are the working copy's.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "host/tests/WriterTestSupport.h"
@@ -45,7 +47,9 @@ protected:
 // decoded anew and written first without touching those pixels; the files come out the same.
 TEST_F(WriterHeldImageTest, TheShownImageIsReadWhereItLiesAfterAnEarlierImage)
 {
-    const std::vector<std::string> paths = {Jpeg("first.jpg", 1100, 1060), Jpeg("second.jpg", 1100, 1060)};
+    // A copy: the fixture's profile holds the time it was made.
+    const std::vector<std::string> paths = {Jpeg("first.jpg", 1100, 1060), scratch_.File("second.jpg")};
+    std::filesystem::copy_file(paths[0], paths[1]);
     Open(paths);
     Show(1);
     SetBrightPoint(500, 520);
