@@ -96,6 +96,7 @@ bool ImageHost::AllocateImageBuffer()
     const bool forImages = imageBufferCapacity_ != 0;
     const uint64_t bytes = forImages ? imageBufferCapacity_ : kDefaultImageBufferBytes;
     imageBufferTouch_.Wait();
+    held_.reset();
     imageBuffer_.reset(new (std::nothrow) uint8_t[bytes]);
     if (!imageBuffer_)
         return false;
@@ -230,6 +231,7 @@ bool ImageHost::EnsureImageBuffer(uint64_t bytes)
     StopLoads();
     imageBufferTouch_.Wait();
     imageBuffer_.reset();
+    held_.reset();
     if (imageBlockInSharedBuffer_)
         ForgetImageBlock();
     imageBuffer_.reset(new (std::nothrow) uint8_t[bytes]);
@@ -419,7 +421,11 @@ void ImageHost::RemoveImage(int32_t index)
         return;
     StopLoads();
     if (size_t(index) < imageList_.size())
+    {
+        if (HoldsPixelsOf(imageList_[size_t(index)]->workingCopyPath))
+            held_.reset();
         imageList_.erase(imageList_.begin() + index);
+    }
     imageCount_ = std::max(imageCount_ - 1, 0);
     if (imageCount_ == 0)
     {

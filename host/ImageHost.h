@@ -94,6 +94,15 @@ public:
     // Frees the decoded image when it lies in the host's own block, so that the writer's save
     // does not hold it beside the finished image; the next delivery loads it again.
     void UnloadOwnBlock();
+    // Whether the shared image buffer holds the whole decoded image of this working copy.
+    bool HoldsPixelsOf(const std::string& workingCopyPath) const;
+    // Delivers the current image from the shared image buffer when it holds the image's whole
+    // decoded pixels and the working copy is unchanged since: the writer reads them there instead
+    // of decoding the file again. False when they are not there; the next delivery decodes.
+    bool TakeHeldImage();
+    // The shared image buffer is about to be written over: the pixels it holds are no longer an
+    // image, and a block delivered from it is unloaded.
+    void ForgetHeldImage();
 
     void SetObserver(ImageListObserver* observer) { observer_ = observer; }
     // Called between the steps of a long copy or decode; nothing by default. No load yields to the
@@ -122,6 +131,18 @@ private:
     };
     static constexpr Area kNoArea{-1, -1, 0, 0};
 
+    // The whole image decoded into the shared buffer, and the working copy it came from.
+    struct HeldImage
+    {
+        std::string workingCopyPath;
+        FileIdentity workingCopy;
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t colourPlanes = 3;
+        int32_t bytesPerSample = 1;
+        bool transparency = false;
+    };
+
     ImageLoadError Admit(const std::string& path, bool& queued);
     std::string ReserveWorkingCopy(const std::string& path);
     void QueuePendingFailure(const std::string& path, ImageLoadError code);
@@ -141,6 +162,8 @@ private:
     void LoadStep(const Area& request, bool force);
     bool Decode(const std::string& path, const Area& request);
     bool ChooseImageBlock(int32_t width, int32_t height, int32_t planes, const Area& request, Area& area);
+    // The image block at the start of the shared buffer, with the strides of an image this wide.
+    void UseSharedBlock(int32_t width, int32_t height);
     void ForgetImageBlock();
     void DeliverUnloaded(const Area& in, const Area& mask);
     void DeliverOutput(const Area& out);
@@ -176,6 +199,7 @@ private:
     uint8_t* imageBlock_ = nullptr;
     PlaneBuffer ownBlock_; // the image block when it is not the shared buffer
     bool imageBlockInSharedBuffer_ = false;
+    std::optional<HeldImage> held_;
     uint8_t* transparencyPlane_ = nullptr;
     int32_t imageRowBytes_ = 0;
     int64_t imagePlaneBytes_ = 0;

@@ -260,11 +260,8 @@ bool ImageHost::ChooseImageBlock(int32_t width, int32_t height, int32_t planes, 
     if (!imageBufferAcquired_ && imageBuffer_ && wholeBytes && *wholeBytes <= imageBufferCapacity_)
     {
         imageBufferTouch_.Wait();
-        const auto address = reinterpret_cast<uintptr_t>(imageBuffer_.get());
-        imageBlock_ = imageBuffer_.get() + ((16 - address % 16) % 16);
-        imageRowBytes_ = static_cast<int32_t>((int64_t(width) * bytesPerSample_ + 15) & ~int64_t{15});
-        imagePlaneBytes_ = int64_t(imageRowBytes_) * height;
-        imageBlockInSharedBuffer_ = true;
+        held_.reset();
+        UseSharedBlock(width, height);
         return true;
     }
     // The writer holds the shared buffer, or the frame no longer fits it: a block of our own.
@@ -293,8 +290,19 @@ bool ImageHost::ChooseImageBlock(int32_t width, int32_t height, int32_t planes, 
     return true;
 }
 
+void ImageHost::UseSharedBlock(int32_t width, int32_t height)
+{
+    const auto address = reinterpret_cast<uintptr_t>(imageBuffer_.get());
+    imageBlock_ = imageBuffer_.get() + ((16 - address % 16) % 16);
+    imageRowBytes_ = static_cast<int32_t>((int64_t(width) * bytesPerSample_ + 15) & ~int64_t{15});
+    imagePlaneBytes_ = int64_t(imageRowBytes_) * height;
+    imageBlockInSharedBuffer_ = true;
+}
+
 bool ImageHost::Decode(const std::string& path, const Area& request)
 {
+    // Taken before the decoder opens the file: a change while it reads shows as another file.
+    const FileIdentity file = FileIdentityOf(path);
     std::unique_ptr<imaging::ImageDecoder> decoder;
     if (imaging::CreateDecoderFromFilename(factory_, path, decoder) != imaging::ImagingStatus::Ok)
         return false;
@@ -362,5 +370,40 @@ bool ImageHost::Decode(const std::string& path, const Area& request)
     loadedSize_ = {width, height};
     imageLoaded_ = true;
     loadedRect_ = wholeImageDecoded_ ? Area{0, 0, width, height} : request;
+    if (imageBlockInSharedBuffer_)
+        held_ = HeldImage{path, file, width, height, colourPlaneCount_, bytesPerSample_, alpha};
     return true;
+}
+
+bool ImageHost::HoldsPixelsOf(const std::string& workingCopyPath) const
+{
+    return held_ && held_->workingCopyPath == workingCopyPath;
+}
+
+bool ImageHost::TakeHeldImage()
+{
+    qor::thread::ScopedLock<qor::thread::Mutex> lock(FillMutex());
+    if (!current_ || !current_->copied || !imageBuffer_ || !HoldsPixelsOf(currentWorkingCopyPath_) ||
+        FileIdentityOf(currentWorkingCopyPath_) != held_->workingCopy)
+        return false;
+    ownBlock_ = {};
+    colourPlaneCount_ = held_->colourPlanes;
+    bytesPerSample_ = held_->bytesPerSample;
+    UseSharedBlock(held_->width, held_->height);
+    transparencyPlane_ = held_->transparency ? imageBlock_ + 3 * imagePlaneBytes_ : nullptr;
+    loadedSize_ = {held_->width, held_->height};
+    imageLoaded_ = wholeImageDecoded_ = true;
+    loadedRect_ = {0, 0, held_->width, held_->height};
+    loadFailed_ = false;
+    copyPending_ = false;
+    decodeProgress_ = 1.0;
+    return true;
+}
+
+void ImageHost::ForgetHeldImage()
+{
+    qor::thread::ScopedLock<qor::thread::Mutex> lock(FillMutex());
+    held_.reset();
+    if (imageBlockInSharedBuffer_)
+        ForgetImageBlock();
 }

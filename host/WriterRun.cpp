@@ -1,6 +1,9 @@
 #include "host/WriterRun.h"
 
+#include <algorithm>
 #include <new>
+
+#include <malloc.h>
 
 #include <wx/filename.h>
 
@@ -47,10 +50,10 @@ WriterRun::WriterRun(const HostCallbacks* callbacks, int32_t imageCount, FilterR
     : callbacks_(callbacks), record_(record), registry_(registry), store_(store), images_(images),
       imageCount_(imageCount)
 {
-    outputBuffer_ = callbacks->acquireImageBuffer();
+    sharedBuffer_ = callbacks->acquireImageBuffer();
     // While the run holds the buffer, admissions wait rather than grow it, so its size stays.
-    if (const ImageHost* host = ImageHost::Current(); host != nullptr && outputBuffer_ != nullptr)
-        outputBufferBytes_ = host->ImageBufferCapacity();
+    if (const ImageHost* host = ImageHost::Current(); host != nullptr && sharedBuffer_ != nullptr)
+        sharedBufferBytes_ = host->ImageBufferCapacity();
 }
 
 WriterRun::~WriterRun() = default;
@@ -98,6 +101,9 @@ WriterRun::Next WriterRun::StartImage()
     imageStarted_ = true;
     const int32_t i = imageIndex_;
     callbacks_->selectImage(i);
+    ImageHost* host = ImageHost::Current();
+    // The image the window shows is decoded already: its pixels are read where they lie.
+    const bool held = host != nullptr && host->TakeHeldImage();
     callbacks_->callAdvanceState();
     progress_ = (i + 0.2) / imageCount_;
 
@@ -113,33 +119,37 @@ WriterRun::Next WriterRun::StartImage()
 
     // An image that did not load would be written as zeros, and one whose stored settings are
     // damaged without its edits.
-    const ImageHost* host = ImageHost::Current();
     const bool settingsUsable = settings_ == BlockStatus::Ok || settings_ == BlockStatus::NullBlock;
     if (tiles_.Count() == 0 || host == nullptr || !host->ImageLoaded() || !settingsUsable)
+        return FailImage();
+
+    const PixelTypeLayout pixelType = GetPixelTypeLayout(record_->imageMode);
+    layout_ = {pixelType.channels, pixelType.bytesPerSample,
+               record_->hasTransparency > 0 && record_->imageCase == 4};
+    // Tiles are placed by the record's size in rows of the working copy's width: the two must
+    // agree, and the whole image must fit the buffer, before a tile is placed.
+    workingCopy_ = ReadWorkingCopyInfo(factory_, callbacks_->getWorkingCopyPath());
+    const OutputImage output{sharedBuffer_, sharedBufferBytes_, workingCopy_.width, workingCopy_.height,
+                             layout_};
+    if (workingCopy_.width != uint32_t(size.width) || workingCopy_.height != uint32_t(size.height) ||
+        !OutputPixelFormat(layout_) || !output.FitsBuffer())
+        return FailImage();
+    OpenStreamingEncoder();
+    if (!ChooseOutput(held))
         return FailImage();
 
     {
         FullImageBufferSet preparation(record_, greyConverter_.get(), filter_, 8, nullptr, false);
         preparation.PrepareFilter();
     }
+    // The preparation's reset freed the engine's memory of the preview's calls, in the arena of the
+    // preview's worker, where it would stay resident beside what this thread's tiles take.
+    malloc_trim(0);
     record_->inputRate = kUnitRate;
     record_->maskRate = kUnitRate;
-    const PixelTypeLayout pixelType = GetPixelTypeLayout(record_->imageMode);
-    layout_ = {pixelType.channels, pixelType.bytesPerSample,
-               record_->hasTransparency > 0 && record_->imageCase == 4};
     // The first Step filters tile (0, 0).
     tileColumn_ = -1;
     tileRow_ = tilesDone_ = 0;
-
-    // Tiles are placed by the record's size in rows of the working copy's width: the two must
-    // agree, and the whole image must fit the buffer, before a tile is placed.
-    workingCopy_ = ReadWorkingCopyInfo(factory_, callbacks_->getWorkingCopyPath());
-    const OutputImage output{outputBuffer_, outputBufferBytes_, workingCopy_.width, workingCopy_.height,
-                             layout_};
-    if (workingCopy_.width != uint32_t(size.width) || workingCopy_.height != uint32_t(size.height) ||
-        !OutputPixelFormat(layout_) || !output.FitsBuffer())
-        return FailImage();
-    OpenStreamingEncoder();
     return Next::Step;
 }
 
@@ -153,7 +163,47 @@ void WriterRun::OpenStreamingEncoder()
     SaveOutcome failure{};
     encoder_ = OpenBatchEncoder(factory_, callbacks_->getImagePath(), callbacks_->getWorkingCopyPath(),
                                 workingCopy_, layout_, &failure);
-    twoStrips_ = 2 * uint64_t(tiles_.tileHeight) * layout_.RowBytes(workingCopy_.width) <= outputBufferBytes_;
+}
+
+bool WriterRun::ChooseOutput(bool heldImage)
+{
+    const uint64_t rowBytes = layout_.RowBytes(workingCopy_.width);
+    // Streamed, two rows of tiles, or the image's rows where it has fewer.
+    const uint64_t rows = encoder_ ? std::min(2 * uint64_t(tiles_.tileHeight), uint64_t(workingCopy_.height))
+                                   : workingCopy_.height;
+    ImageHost* host = ImageHost::Current();
+    if (heldImage || (encoder_ && HeldImageStillToCome()))
+    {
+        ownOutput_.reset(new (std::nothrow) uint8_t[rows * rowBytes]);
+        if (ownOutput_)
+        {
+            outputBuffer_ = ownOutput_.get();
+            outputBufferBytes_ = rows * rowBytes;
+            twoStrips_ = encoder_ != nullptr;
+            return true;
+        }
+    }
+    // Without memory of its own the held image is decoded again, as any other.
+    host->ForgetHeldImage();
+    if (heldImage && (callbacks_->callAdvanceState() != 0 || !host->ImageLoaded()))
+        return false;
+    outputBuffer_ = sharedBuffer_;
+    outputBufferBytes_ = sharedBufferBytes_;
+    twoStrips_ = 2 * uint64_t(tiles_.tileHeight) * rowBytes <= outputBufferBytes_;
+    return true;
+}
+
+bool WriterRun::HeldImageStillToCome() const
+{
+    const ImageHost* host = ImageHost::Current();
+    for (int32_t i = imageIndex_ + 1; host != nullptr && images_ != nullptr && i < imageCount_; ++i)
+    {
+        const bool passedOver = size_t(i) < passedOver_.size() && passedOver_[size_t(i)];
+        const ImageParameters* image = size_t(i) < images_->size() ? (*images_)[size_t(i)].get() : nullptr;
+        if (!passedOver && image != nullptr && host->HoldsPixelsOf(image->workingCopyPath))
+            return true;
+    }
+    return false;
 }
 
 uint8_t* WriterRun::StripOf(int32_t row) const
@@ -353,6 +403,8 @@ void WriterRun::ReleaseImageState()
         streamedRows_.wait();
     streamedRows_ = {};
     encoder_.reset();
+    ownOutput_.reset();
+    outputBuffer_ = nullptr;
     greyConverter_.reset();
     filter_->ResetCaches();
     filter_->SetImageSize(wxSize(0, 0));

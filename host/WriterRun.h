@@ -28,11 +28,11 @@ class RIRFilterObject;
 struct FilterRecord;
 
 // The full-resolution writer's work, without a window: every open image is loaded with its own
-// settings, filtered tile by tile into the shared image buffer and written over its file. Each
-// call does one step (the start of an image, one tile, or a save) and says what comes next. The
-// steps may run on a thread of their own, one at a time, as long as ApplySettings runs on the
-// thread that owns the store (the GUI thread) whenever SettingsDue says so; the preview's worker
-// must be paused.
+// settings (the one the window shows is read where it lies decoded, in the shared image buffer),
+// filtered tile by tile and written over its file. Each call does one step (the start of an
+// image, one tile, or a save) and says what comes next. The steps may run on a thread of their
+// own, one at a time, as long as ApplySettings runs on the thread that owns the store (the GUI
+// thread) whenever SettingsDue says so; the preview's worker must be paused.
 class WriterRun
 {
 public:
@@ -87,7 +87,8 @@ public:
     // −2 not started, −1 starting, then the image being written.
     int32_t GetImageIndex() const { return imageIndex_; }
     int32_t GetImageCount() const { return imageCount_; }
-    const uint8_t* GetOutputBuffer() const { return outputBuffer_; }
+    // The shared image buffer the run holds.
+    const uint8_t* GetSharedBuffer() const { return sharedBuffer_; }
 
 private:
     Next StartImage();
@@ -105,6 +106,12 @@ private:
     // An upright image's rows go to its encoder as each row of tiles is done, on a thread of their
     // own while the next row is filtered.
     void OpenStreamingEncoder();
+    // Where the finished rows go: memory of the run's own while the shared buffer holds pixels
+    // still to be read, this image's or a later one's; otherwise the shared buffer, whose pixels
+    // are then gone. False when the image cannot be had in either way.
+    bool ChooseOutput(bool heldImage);
+    // Whether an image after this one will read its pixels from the shared buffer.
+    bool HeldImageStillToCome() const;
     // Where the tile row's rows are placed while streaming: rows of two tile rows take turns.
     uint8_t* StripOf(int32_t row) const;
     void StreamTileRow(const qorRect& lastTile);
@@ -144,8 +151,11 @@ private:
     int32_t tileRow_ = 0;
     int32_t tilesDone_ = 0;
     WorkingCopyInfo workingCopy_;
-    uint8_t* outputBuffer_ = nullptr;
+    uint8_t* sharedBuffer_ = nullptr;
+    uint64_t sharedBufferBytes_ = 0;
+    uint8_t* outputBuffer_ = nullptr; // the shared buffer or ownOutput
     uint64_t outputBufferBytes_ = 0;
+    std::unique_ptr<uint8_t[]> ownOutput_;
     // While set, the buffer holds the rows of the current row of tiles and of the one before it,
     // whose rows may still be on their way (streamedRows); the rows above are in the encoder.
     // Otherwise the buffer holds the whole image, encoded at the save.

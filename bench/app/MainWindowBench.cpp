@@ -47,6 +47,18 @@
 // 64 ms); the rest (timestamps in a measurement build): OK handler 2 to 8 ms, dialog built and
 // shown 5 to 8 ms, each step's report under 1 ms, its end 6 to 10 ms, teardown 5 to 21 ms. The
 // bar first moves on screen 0.66 to 1.38 s after the OK (the image's start), then with each tile.
+// The Save's memory, from /proc/self/smaps sampled in a measurement build (load 15 to 20): before
+// the Save 274 MB = 3.8 x the decoded image (72 MB): shared libraries 87 MB (libLLVM 43 MB of it,
+// loaded by the toolkit's GL probe at display open, Xvfb's software GL), the shared image buffer
+// 72 MB, the main heap 44 MB (the tiles' bitmaps and images about 33 MB), the preview worker's arena
+// 30 MB (its buffers 17 MB, the engine's memory of its last calls 13 MB), X shared memory 6 MB.
+// What grew: the image decoded again into a block of the host's own 72 MB, and the engine's memory
+// for a tile on the writer's thread 47 MB. With the shown image read from the shared buffer (two
+// rows of tiles of output of the writer's own, 34 MB) and the preview's engine memory given back to
+// the system at the writer's start: peak 4.74 and 4.80 x, of which 0.75 and 0.81 x grew (5.49 to
+// 5.56 and 1.49 to 1.55 before, same load). Short of 3 x: the libraries, the buffer, the main heap
+// and the worker's arena alone are 3.2 x. The Save's time at loads 16 to 31 (4.5 to 8.9 x the
+// floor, before and after alike) is the load's noise; see bench/host/WriterMemoryBench.cpp.
 // With the preview's source fills on the worker and the shared image buffer faulted in while the
 // window is built (same machine, loads 18 to 33, so ranges over two to six runs):
 //   switch to 100 %: first paint 196 to 600 ms, filtered 526 to 1335 ms, longest GUI stall 116 to

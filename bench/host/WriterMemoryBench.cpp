@@ -30,6 +30,11 @@
 // work images, and a tile's cached images freed before the next tile's were made). The engine's
 // memory for one tile is about 26 MB of work images kept from call to call, the preparation's rows
 // in flight, about 8 MB, and the preparation's and LSC images of the tile, about 14 MB.
+// BM_WriteJpeg8Shown writes the image the window shows, decoded into the shared buffer before the
+// write, as in the program: the writer reads its pixels there and its rows go to two rows of tiles
+// of its own, rather than decode the file again into a block of the host's. Same run, load 20 to
+// 31: peak 2.33 x beside 2.89 x for BM_WriteJpeg8, start 0.18 s beside 1.61 s, the write 2.4 x the
+// floor beside 7.4 x.
 // A JPEG stored turned (orientation 6) is read upright into the planes and gathered back a stored
 // row at a time: on the shared build machine under load 2.34 beside 2.92 for the same JPEG upright,
 // and about 0.9 s more processor time for the scattered reads and writes.
@@ -145,8 +150,10 @@ bool RunTimed(WriterRun& run, StepSeconds& seconds)
 
 // The program as it waits for an image: the host, the store and the filter exist already, and the
 // image's settings hold one point, as after the user placed it.
-// A JPEG's write is set beside libjpeg-turbo's own decode and encode of the file.
-void WriteBack(benchmark::State& state, const std::string& path, double decodedBytes, bool jpeg)
+// A JPEG's write is set beside libjpeg-turbo's own decode and encode of the file. A shown image
+// was decoded into the shared buffer before the write, as the window's load does.
+void WriteBack(benchmark::State& state, const std::string& path, double decodedBytes, bool jpeg,
+               bool shown = false)
 {
     const TemporaryFolder temporary;
     double worst = 0;
@@ -169,6 +176,12 @@ void WriteBack(benchmark::State& state, const std::string& path, double decodedB
         {
             state.SkipWithError("cannot admit the image");
             return;
+        }
+        if (shown)
+        {
+            callbacks.selectImage(0);
+            SetRecordInRect(host.Record(), {0, 0, int32_t(kWidth), int32_t(kHeight)});
+            callbacks.callAdvanceState();
         }
         store.SetInt("qor::Pinx.HandleCount", 1);
         store.SetHandle("qor::Pinx.Handle[0]", PinxHandle{1, 1, int32_t(kWidth / 2), int32_t(kHeight / 2),
@@ -211,7 +224,7 @@ void BM_WriteTiff16(benchmark::State& state)
 BENCHMARK(BM_WriteTiff16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // orientation: the EXIF tag's value, 0 for none; a turned photo is written back turned.
-void WriteJpeg8(benchmark::State& state, uint16_t orientation)
+void WriteJpeg8(benchmark::State& state, uint16_t orientation, bool shown = false)
 {
     imaging::testing::ScratchFolder folder;
     const std::string path = folder.File("large.jpg");
@@ -229,7 +242,7 @@ void WriteJpeg8(benchmark::State& state, uint16_t orientation)
         metadata.orientation = orientation;
         imaging::testing::AddMetadata(path, metadata);
     }
-    WriteBack(state, path, double(kWidth) * kHeight * 3, true);
+    WriteBack(state, path, double(kWidth) * kHeight * 3, true, shown);
 }
 
 void BM_WriteJpeg8(benchmark::State& state)
@@ -237,6 +250,12 @@ void BM_WriteJpeg8(benchmark::State& state)
     WriteJpeg8(state, 0);
 }
 BENCHMARK(BM_WriteJpeg8)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_WriteJpeg8Shown(benchmark::State& state)
+{
+    WriteJpeg8(state, 0, true);
+}
+BENCHMARK(BM_WriteJpeg8Shown)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_WriteJpeg8Turned(benchmark::State& state)
 {

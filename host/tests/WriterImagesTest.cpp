@@ -23,8 +23,9 @@ int64_t Brightness(const imaging::ImagingFactory& factory, const std::string& pa
     EXPECT_EQ(factory.CreateDecoderFromFilename(path, decoder), imaging::ImagingStatus::Ok);
     constexpr int32_t kSide = 5;
     std::vector<uint8_t> pixels(kSide * kSide * 3);
-    EXPECT_EQ(decoder->CopyPixels({x - kSide / 2, y - kSide / 2, kSide, kSide}, imaging::PixelFormat::Format24bppRGB,
-                                  kSide * 3, pixels.size(), pixels.data()),
+    EXPECT_EQ(decoder->CopyPixels({x - kSide / 2, y - kSide / 2, kSide, kSide},
+                                  imaging::PixelFormat::Format24bppRGB, kSide * 3, pixels.size(),
+                                  pixels.data()),
               imaging::ImagingStatus::Ok);
     int64_t sum = 0;
     for (const uint8_t sample : pixels)
@@ -103,7 +104,8 @@ TEST_F(WriterTest, AFileWhoseSegmentsCannotAllBeCarriedIsWrittenAndCounted)
     EXPECT_TRUE(run->GetResult());
     EXPECT_NE(fixtures::ReadBytes(path), before);
     EXPECT_TRUE(fixtures::MultiPictureEntries(fixtures::ReadBytes(path)).empty());
-    EXPECT_GT(Brightness(factory_, path, 20, 20), Brightness(factory_, host.Images()[0]->workingCopyPath, 20, 20));
+    EXPECT_GT(Brightness(factory_, path, 20, 20),
+              Brightness(factory_, host.Images()[0]->workingCopyPath, 20, 20));
 }
 
 // The engine's result for the loaded image filtered as one piece, left in the record's planes.
@@ -177,13 +179,15 @@ TEST_F(WriterTest, AnImageOfSeveralTilesIsWrittenAsOneFilteredWhole)
     EXPECT_EQ(differing, 0u);
 }
 
-// An image larger than a tile both ways: its name, bits per sample (a JPEG of 8 or a TIFF of 16)
-// and EXIF orientation (none when 0).
+// An image larger than a tile both ways: its name, bits per sample (a JPEG of 8 or a TIFF of 16),
+// EXIF orientation (none when 0), and whether the writer decodes it again rather than read the
+// pixels the shared buffer holds.
 struct WholeCase
 {
     const char* name;
     uint16_t bits;
     uint16_t orientation;
+    bool decodedAgain = false;
 };
 
 class WriterWholeFileTest : public WriterTest, public ::testing::WithParamInterface<WholeCase>
@@ -205,7 +209,8 @@ protected:
 };
 
 // However the rows reach the encoder (a row of tiles at a time, or the whole image at the save),
-// the file is byte for byte the one the engine's whole-image result makes when encoded at once.
+// and wherever the writer reads the pixels, the file is byte for byte the one the engine's
+// whole-image result makes when encoded at once.
 TEST_P(WriterWholeFileTest, TheFileIsTheOneTheWholeImageMakes)
 {
     const std::string path = Make();
@@ -224,6 +229,8 @@ TEST_P(WriterWholeFileTest, TheFileIsTheOneTheWholeImageMakes)
     ASSERT_EQ(
         SaveBatchImage(factory_, reference, workingCopy, ReadWorkingCopyInfo(factory_, workingCopy), image),
         SaveOutcome::Written);
+    if (GetParam().decodedAgain)
+        ReplaceWorkingCopy(0, workingCopy);
 
     std::unique_ptr<WriterRun> run = MakeRun();
     ASSERT_EQ(RunToStop(*run, run->Start()), Next::Finished);
@@ -234,7 +241,9 @@ TEST_P(WriterWholeFileTest, TheFileIsTheOneTheWholeImageMakes)
 
 INSTANTIATE_TEST_SUITE_P(Formats, WriterWholeFileTest,
                          ::testing::Values(WholeCase{"Jpeg", 8, 0}, WholeCase{"TurnedJpeg", 8, 6},
-                                           WholeCase{"Tiff16", 16, 0}),
+                                           WholeCase{"Tiff16", 16, 0},
+                                           WholeCase{"JpegDecodedAgain", 8, 0, true},
+                                           WholeCase{"TurnedJpegDecodedAgain", 8, 6, true}),
                          [](const ::testing::TestParamInfo<WholeCase>& info) { return info.param.name; });
 
 } // namespace

@@ -98,7 +98,7 @@ TEST_F(WriterTest, AnAdmissionWhileTheBufferIsHeldNeitherFreesNorMovesIt)
     Open({path});
     SetBrightPoint(20, 20);
     std::unique_ptr<WriterRun> run = MakeRun();
-    const uint8_t* buffer = run->GetOutputBuffer();
+    const uint8_t* buffer = run->GetSharedBuffer();
     ASSERT_EQ(run->Start(), Next::Step);
     // An image larger than the buffer arrives from a second start.
     ASSERT_LT(host.ImageBufferCapacity(), 400u * 300 * 3);

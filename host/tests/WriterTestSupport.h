@@ -3,6 +3,7 @@
 // An open image, a parameter store with one control point and the engine's filter, ready for the
 // full-resolution writer.
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,15 @@ protected:
     {
         return std::make_unique<WriterRun>(&callbacks, host.ImageCount(), host.Record(), registry.get(),
                                            &store, &host.Images());
+    }
+
+    // Puts a copy of the file in place of the image's working copy, as another file: the pixels
+    // the shared buffer holds are then no longer known to be the working copy's.
+    void ReplaceWorkingCopy(size_t image, const std::string& file)
+    {
+        const std::string workingCopy = host.Images()[image]->workingCopyPath;
+        std::filesystem::copy_file(file, workingCopy + ".new");
+        std::filesystem::rename(workingCopy + ".new", workingCopy);
     }
 
     // Steps until the run waits or ends; what it came to.
