@@ -12,87 +12,33 @@
 // (--benchmark_filter). Counters are milliseconds or seconds as named; save_over_floor and
 // *_over_decoded are ratios measured in the same run, the figures to compare across loads.
 //
-// Measured on the shared 8-vCPU AMD EPYC build machine, never idle (load average written beside
-// each figure; 8 would be every processor busy). All of it in one run at a load of 19:
-//   launch: window shown 1.45 s, first fitted filtered paint 3.59 s (see below for today's);
-//   add a point: first paint 40 ms, filtered paint 85 ms;
-//   drag at fit: p95 110 ms, median 69 ms; at 100 %: p95 207 ms, median 130 ms; longest GUI stall
-//   87 and 187 ms;
-//   switch to 100 %: first paint 229 ms, filtered 767 ms; back to fit 116 / 302 ms;
-//   Next: first paint of the new photo 0.47 s, filtered 1.10 s; Previous 1.33 / 2.12 s;
-//   Save with one point: 5.27 s = 8.7 x the codec floor (0.61 s); process peak 6.0 x the decoded
-//   image, of which 1.8 x grew during the Save; longest GUI stall 649 ms (the codec floor's, below).
-// Where a step's time went (the worker's jobs logged in a measurement build, load 15): a slider
-// step at fit ran ten jobs one after the other on the one filter worker: the whole-image result
-// (750 x 500, 16 to 22 ms), the loupe's four full-resolution 512 x 512 blocks (11 to 17 ms each),
-// then the preview's own four blocks (22 to 30 ms together, what PreviewRefreshBench measures),
-// then the second whole-image buffer (12 to 21 ms). The loupe was queued ahead of the preview;
-// the GUI thread itself was busy a few ms per step (tile conversion, paint, idle events).
-// With the preview queued first, A/B alternating runs of the two builds at a load of 17 to 21:
-// drag at fit p95 236 to 295 -> 129 to 180 ms, median 129 to 149 -> 68 to 86 ms; at 100 % p95 315
-// and 379 -> 195 and 200 ms, median 170 and 175 -> 133 ms; add a point, filtered paint 171 to 196
-// -> 68 to 98 ms.
-// The Save with the rows streamed to the encoder (see bench/host/WriterMemoryBench.cpp for where a
-// write's time goes), load 14 to 20 with two sanitizer builds beside it: 13.5 s = 11.5 x the floor
-// (1.17 s); before, at a load of 11 to 16: 6.7 and 7.2 s = 8.2 to 8.3 x. Process peak 5.48 x the
-// decoded image (5.53 to 5.54 before), of which 1.48 x grew during the Save (1.54): the writer's
-// strips lie in the shared buffer, whose pages the window's own decode had touched already, so the
-// growth is the image decoded again into a block of the host's own (1 x, the writer holding the
-// shared buffer) and the engine's memory for a tile. The writer's thread works alone for 1.1 to
-// 1.5 s at the start of an image (decode and the filter's preparation), the pool idle.
-// The Save's GUI stall of 0.35 to 1.2 s was this benchmark's own: a ping posted while the codec
-// floor was measured on the GUI thread, answered after the OK. Counted from the OK through the
-// window's teardown, eight runs at loads 14 to 19: 21 to 84 ms. The longest events are the main
-// window's two whole repaints as the writer's dialog disables it and as the end enables it (20 to
-// 64 ms); the rest (timestamps in a measurement build): OK handler 2 to 8 ms, dialog built and
-// shown 5 to 8 ms, each step's report under 1 ms, its end 6 to 10 ms, teardown 5 to 21 ms. The
-// bar first moves on screen 0.66 to 1.38 s after the OK (the image's start), then with each tile.
-// The Save's memory, from /proc/self/smaps sampled in a measurement build (load 15 to 20): before
-// the Save 274 MB = 3.8 x the decoded image (72 MB): shared libraries 87 MB (libLLVM 43 MB of it,
-// loaded by the toolkit's GL probe at display open, Xvfb's software GL), the shared image buffer
-// 72 MB, the main heap 44 MB (the tiles' bitmaps and images about 33 MB), the preview worker's arena
-// 30 MB (its buffers 17 MB, the engine's memory of its last calls 13 MB), X shared memory 6 MB.
-// What grew: the image decoded again into a block of the host's own 72 MB, and the engine's memory
-// for a tile on the writer's thread 47 MB. With the shown image read from the shared buffer (two
-// rows of tiles of output of the writer's own, 34 MB) and the preview's engine memory given back to
-// the system at the writer's start: peak 4.74 and 4.80 x, of which 0.75 and 0.81 x grew (5.49 to
-// 5.56 and 1.49 to 1.55 before, same load). Short of 3 x: the libraries, the buffer, the main heap
-// and the worker's arena alone are 3.2 x. The Save's time at loads 16 to 31 (4.5 to 8.9 x the
-// floor, before and after alike) is the load's noise; see bench/host/WriterMemoryBench.cpp.
-// With the preview's source fills on the worker and the shared image buffer faulted in while the
-// window is built (same machine, loads 18 to 33, so ranges over two to six runs):
-//   switch to 100 %: first paint 196 to 600 ms, filtered 526 to 1335 ms, longest GUI stall 116 to
-//   463 ms (before, at loads 12 and 19: 242 and 263 ms, 503 and 640 ms, 183 and 203 ms). No fill
-//   runs on the GUI thread any more (the navigator's whole image at scale 25 took 144 ms there);
-//   what stays is the zoom command's rebuild, 193 of its 203 ms in the first renders of the six new
-//   tiles (30 to 63 ms each, their display images and bitmaps freshly allocated, then drawn from
-//   the coarse whole-image set).
-// Where a launch went (a measurement build, loads 15 to 20, the GUI thread sampled with perf):
-//   toolkit start 0.33 to 0.59 s, 0.35 to 0.45 s of it GTK loading the software GL driver (Mesa's
-//   swrast and LLVM) as it opened the display, for visuals the program never draws on; with GL
-//   switched off for the start 0.08 to 0.13 s;
-//   start-up before the window 0.11 s (the single-instance check 0.02 to 0.1 s, admission,
-//   buffer, configuration, localisation and filters 10 ms);
-//   window construction 0.38 to 0.51 s: the frame 0.11 s, the button row 0.18 to 0.28 s (mostly
-//   the first font: fontconfig and Pango), the preview area 0.09 to 0.12 s, the rest 10 ms;
-//   Show 25 ms, then 0.23 to 0.36 s to the first paint of the preview (the panels' first paints);
-//   the load thread started at the first activation, 1.0 to 1.1 s after launch, and decoded at its
-//   lowest priority in 0.43 to 0.52 s; then on the GUI thread the whole-image set 0.07 to 0.13 s
-//   (its 1/8 source) and the preview's and navigator's first tiles 0.33 to 0.44 s (their bitmaps
-//   cleared and drawn); on the worker the whole-image preparation 0.09 to 0.19 s and result 0.1 to
-//   0.2 s, then the preview's blocks.
-// Now the first image is decoded from the start of OnInit, beside the window's construction
-// (lowest priority still), and the toolkit starts without GL. Seven alternating runs of the two
-// builds at loads 5 to 7: window shown 0.62 to 0.89 s, median 0.77 (before 0.74 to 1.12, median
-// 0.98); first fitted filtered paint 0.84 to 1.15 s, median 1.04 (before 1.00 to 1.37, median
-// 1.22). Seven at loads 11 to 18: shown 1.36 to 2.33 s (before 1.65 to 4.64), filtered 2.74 to
-// 4.80 s (before 3.75 to 5.74); there the decode at the lowest priority (0.5 to 1.5 s) still ends
-// after the first paint, where libjpeg-turbo alone decodes this file in 0.10 s. What follows the
-// window's first paint is now the longer part: the whole-image set and the preview's first tiles
-// on the GUI thread, then the whole-image result on the worker.
-// From outside both processes (bench/app/eog_launch.sh, same Xvfb, exec included, "shown" when a
-// row of the window has the photo's colours), alternately: at loads 7 to 9, eog 2.18 to 2.60 s,
-// lumora 1.37 to 1.88 s; at loads 13 to 20 (five runs each) eog 5.3 to 9.3 s, lumora 2.2 to 7.6 s.
+// Figures: the shared 8-vCPU AMD EPYC build machine at a load of 0.5 to 1.1, two runs (targets in
+// brackets). The history of these figures is in the commit messages.
+//   launch: window shown 0.50 / 0.60 s, first fitted filtered paint 0.70 / 0.84 s (1 s);
+//   add a point: first paint 22 ms (50), filtered 56 / 63 ms;
+//   drag at fit: p95 49 / 57 ms (50), median 39 / 44, longest GUI stall 14 / 24 ms (16);
+//   drag at 100 %: p95 81 ms (100), median 61, stall 18 / 26 ms (16);
+//   switch to 100 %: first paint 85 / 109 ms (100), filtered 186 / 235; back to fit 39 / 57 ms;
+//   Next / Previous: first paint 141 to 200 ms (500), filtered 396 to 456 ms;
+//   Save with one point: 2.88 / 3.23 x the codec floor (3), process peak 4.07 / 4.10 x the decoded
+//   image (3) of which 0.65 x grew during the Save, longest GUI stall 21 / 29 ms (100), the bar
+//   moving 0.15 s after the OK and then with each of 24 tiles.
+// Where the time and memory go, from measurement builds:
+//   a slider step at fit runs the preview's four blocks first (22 to 30 ms, what
+//   PreviewRefreshBench measures), then the whole-image result, the loupe's blocks and the second
+//   whole-image buffer on the one filter worker; the GUI thread converts tiles and paints.
+//   launch: toolkit start 0.08 to 0.13 s with GL switched off for it (0.33 to 0.59 s with it),
+//   window construction 0.38 to 0.51 s (0.18 to 0.28 s of it the first font), the first image
+//   decoded at the lowest priority beside the construction; then the whole-image set and the
+//   first tiles on the GUI thread, the whole-image result on the worker.
+//   the switch to 100 %: the zoom command's rebuild, mostly the first renders of the new tiles.
+//   the Save's memory: before it, shared libraries, the shared image buffer (1 x), the main heap
+//   (the tiles' bitmaps and images about 0.45 x) and the preview worker's arena (0.4 x) stay
+//   resident; during it the writer reads the shown image from the shared buffer and adds its
+//   output strips and the engine's memory for a tile. The two whole repaints of the window as
+//   the writer's dialog disables and re-enables it are the Save's longest GUI events (20 to 64 ms).
+// From outside both processes (bench/app/eog_launch.sh, same Xvfb, exec included) at loads 7 to 9:
+// eog 2.18 to 2.60 s, lumora 1.37 to 1.88 s to the photo on screen.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
