@@ -212,6 +212,9 @@ void LumoraApp::CancelWhenAsked()
         return;
     cancelAsked_ = false;
     mainWindow_->Close(); // as a window manager asks: Cancel
+    // Asked from the signal check, nothing else wakes the loop: without idle processing the
+    // closed window is never deleted, and the program stays.
+    wxWakeUpIdle();
 }
 
 void LumoraApp::OnMainWindowDestroyed(wxWindowDestroyEvent& event)

@@ -302,6 +302,20 @@ TEST_F(EndToEndTest, StopSignalsCancelAndLeaveNothingBehind)
     }
 }
 
+// Once the photo is shown and the window has nothing to do, a stop signal still ends the program.
+TEST_F(EndToEndTest, AStopSignalEndsTheProgramOnceItsPhotoIsShown)
+{
+    const std::string photo = home.Photo("a.jpg");
+    const fs::path output = home.Root() / "lumora.out";
+    auto running = StartOn({photo}, output);
+    ASSERT_TRUE(WaitUntil([] { return ReadText(PerformanceLogPath()).find("Start Idle") != std::string::npos; },
+                          kPatience, BetweenLooks))
+        << "a.jpg is shown";
+    kill(running->Pid(), SIGTERM);
+    EXPECT_EQ(running->Wait(kPatience), 0) << ReadText(output);
+    EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+}
+
 // A run killed outright cannot clean up: the next start removes its working copies.
 TEST_F(EndToEndTest, AStartRemovesTheWorkingCopiesOfAKilledRun)
 {
