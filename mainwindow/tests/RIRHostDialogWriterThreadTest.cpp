@@ -139,7 +139,7 @@ TEST_F(RIRHostDialogWriterThreadTest, TheProgressBarMovesFromTheFirstTileOn)
     for (int turn = 0; turn < WriterTurns::kHeld; ++turn)
     {
         Gate& gate = WriterTurns::gates[size_t(turn)];
-        ASSERT_TRUE(WaitUntil([&gate] { return gate.WaitForArrival(std::chrono::milliseconds(0)); }));
+        ASSERT_TRUE(WaitUntil([&gate] { return gate.HasArrived(); }));
         ZizadedeProgressBar* writer = ShownWriter();
         ASSERT_NE(writer, nullptr);
         ProgressBar& bar = *writer->GetProgressBar();

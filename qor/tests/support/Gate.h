@@ -25,6 +25,12 @@ public:
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, deadline, [this] { return arrivals_ > 0; });
     }
+    // True once a thread reached the gate, without waiting: for waits that handle events meanwhile.
+    bool HasArrived()
+    {
+        std::lock_guard lock(mutex_);
+        return arrivals_ > 0;
+    }
     void Open()
     {
         std::lock_guard lock(mutex_);
