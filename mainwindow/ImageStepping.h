@@ -71,6 +71,9 @@ public:
     // Kept out of the writer: its load failed.
     bool IsUnloadable(const ImageParameters& image) const;
     void DropTimers();
+    // The previews show nothing and give their blocks and tiles back; the next load shows the
+    // image again.
+    void ClearImageDisplay();
 
 private:
     enum class Timer
@@ -87,7 +90,6 @@ private:
     bool IsCurrentUnloadable() const;
     // Null without a current image.
     std::shared_ptr<ImageParameters> CurrentImageEntry() const;
-    void ClearImageDisplay();
     void StepImage(int direction);
     void ShowImageNavigation(std::int32_t index);
     void ShowLoadProgress();

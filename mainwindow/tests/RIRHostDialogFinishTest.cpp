@@ -7,6 +7,8 @@
 #include "host/tests/WrittenImageChecks.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/tests/HostDialogTestSupport.h"
+#include "preview/Navigator.h"
+#include "preview/Preview.h"
 #include "widgets/controls/TextualButton.h"
 
 namespace
@@ -159,6 +161,53 @@ TEST_F(RIRHostDialogFinishTest, AnImageTheWriterGaveUpOnKeepsItsEditsInTheOpenWi
     Click(RIRHostDialogId::OK);
     ASSERT_TRUE(Closes());
     EXPECT_GT(Compare(firstPixels, Rgb8(paths[0]), 200, 50, 40).nearPoint, 10.0);
+}
+
+// While the writer runs, the previews hold no blocks or tiles: their memory goes to the writer's
+// tiles. When a file cannot be written the window shows its image again.
+TEST_F(RIRHostDialogFinishTest, ThePreviewsGiveTheirMemoryToTheWriterAndShowTheImageAfterAFailure)
+{
+    const std::vector<std::string> paths = Start(1);
+    ASSERT_TRUE(WaitUntilSettled());
+    ASSERT_FALSE(window->GetPreview()->Grid().GetTiles().empty());
+    MessageBoxWatch watch(window);
+    ASSERT_NE(window->Points()->CreateControlPoint(
+                  "qor::Pinx", PinxHandle{3, 1, 50, 40, 8.0f, 0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0}, 0.0, 0.0, -1,
+                  wxPoint(50, 40), wxPoint(200, 150), -1, true, ControlHandle()),
+              nullptr);
+    std::filesystem::permissions(paths[0], std::filesystem::perms::owner_read);
+    std::vector<size_t> heldWhileWriting;
+    wxTimer skip;
+    skip.Bind(wxEVT_TIMER,
+              [&](wxTimerEvent&)
+              {
+                  for (wxWindow* top : wxTopLevelWindows)
+                      if (auto* writer = dynamic_cast<ZizadedeProgressBar*>(top);
+                          writer != nullptr && writer->GetButton(ZizadedeProgressBar::ID_SKIP)->IsShown())
+                      {
+                          for (const Preview* preview : {window->GetPreview(), window->GetNavigator()->GetPreview()})
+                              heldWhileWriting.push_back(preview->Grid().GetBlockCount() +
+                                                         preview->Grid().GetTiles().size());
+                          wxCommandEvent click(wxEVT_BUTTON, ZizadedeProgressBar::ID_SKIP);
+                          writer->GetButton(ZizadedeProgressBar::ID_SKIP)->GetEventHandler()->ProcessEvent(click);
+                      }
+              });
+    skip.Start(10);
+
+    Click(RIRHostDialogId::OK);
+    ASSERT_TRUE(WaitUntil([&] { return window == nullptr || !heldWhileWriting.empty(); }));
+    ASSERT_NE(window, nullptr);
+    skip.Stop();
+    EXPECT_EQ(heldWhileWriting, (std::vector<size_t>{0, 0}));
+    ASSERT_TRUE(WaitUntil([&] { return !watch.boxes.empty(); }));
+    ASSERT_TRUE(WaitUntil([this] { return window->GetFinish().GetState() == FinishSequence::Editing &&
+                                          !window->GetImageRun().IsLoadInProgress(); }));
+    ASSERT_TRUE(WaitUntilSettled());
+    EXPECT_EQ(window->GetPreview()->Painter().GetTitle(), "image1.jpg");
+    EXPECT_FALSE(window->GetPreview()->Grid().GetTiles().empty());
+    EXPECT_FALSE(window->GetNavigator()->GetPreview()->Grid().GetTiles().empty());
+    std::filesystem::permissions(paths[0],
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 // Cancel is clicked, or the close is asked from outside, as a window manager does.
