@@ -22,7 +22,10 @@
 //   Next / Previous: first paint 141 to 200 ms (500), filtered 396 to 456 ms;
 //   Save with one point: 2.88 / 3.23 x the codec floor (3), process peak 4.07 / 4.10 x the decoded
 //   image (3) of which 0.65 x grew during the Save, longest GUI stall 21 / 29 ms (100), the bar
-//   moving 0.15 s after the OK and then with each of 24 tiles.
+//   moving 0.15 s after the OK and then with each tile. Once the previews gave their blocks and
+//   tiles back while the writer runs, with tiles of 768 and no second read of the image before the
+//   close (load 11 to 13, one run beside the build before, so no time figures): peak 3.42 x (4.10),
+//   all of it the resident set at the OK (3.43 x); the Save no longer grows it.
 // Where the time and memory go, from measurement builds:
 //   a slider step at fit runs the preview's four blocks first (22 to 30 ms, what
 //   PreviewRefreshBench measures), then the whole-image result, the loupe's blocks and the second
@@ -32,11 +35,15 @@
 //   decoded at the lowest priority beside the construction; then the whole-image set and the
 //   first tiles on the GUI thread, the whole-image result on the worker.
 //   the switch to 100 %: the zoom command's rebuild, mostly the first renders of the new tiles.
-//   the Save's memory: before it, shared libraries, the shared image buffer (1 x), the main heap
-//   (the tiles' bitmaps and images about 0.45 x) and the preview worker's arena (0.4 x) stay
-//   resident; during it the writer reads the shown image from the shared buffer and adds its
-//   output strips and the engine's memory for a tile. The two whole repaints of the window as
-//   the writer's dialog disables and re-enables it are the Save's longest GUI events (20 to 64 ms).
+//   the Save's memory: at the OK (3.1 x after a point alone, 3.4 x after the runs above) shared
+//   libraries (0.5 x), the shared image buffer (1 x), the previews' blocks and tiles (0.7 x: the
+//   loupe's four 512-pixel tiles at 1:1 with their blocks 0.43 x, the main preview's 0.26 x) and
+//   the engine's memory of the preview's calls (0.5 x), in the main heap and the preview worker's
+//   arena. As the writer starts, the previews give their blocks and tiles back and the writer's
+//   reset frees the engine's memory, trimmed back to the system (down to 1.9 x); its tiles (the
+//   engine's kept memory for one and two strips of output rows) take it back up to 2.6 x. The
+//   peak is the window at rest. The two whole repaints of the window as the writer's dialog
+//   disables and re-enables it are the Save's longest GUI events (20 to 64 ms).
 // From outside both processes (bench/app/eog_launch.sh, same Xvfb, exec included) at loads 7 to 9:
 // eog 2.18 to 2.60 s, lumora 1.37 to 1.88 s to the photo on screen.
 #include <algorithm>
@@ -390,6 +397,7 @@ void BM_SaveAgainstCodecFloor(benchmark::State& state)
         state.counters["save_over_floor"] = seconds / floor;
         state.counters["peak_over_decoded"] = ResidentBytes("VmHWM:") / kDecodedBytes;
         state.counters["growth_over_decoded"] = (ResidentBytes("VmHWM:") - before) / kDecodedBytes;
+        state.counters["resident_at_ok_over_decoded"] = before / kDecodedBytes;
         state.counters["longest_gui_stall_ms"] = session->stalls->LongestMs();
         if (progress.FirstMove())
             state.counters["progress_first_move_s"] =
