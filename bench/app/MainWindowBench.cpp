@@ -358,6 +358,12 @@ void BM_SaveAgainstCodecFloor(benchmark::State& state)
     const double floor = DecodeEncodeSeconds(session->firstPhoto);
     if (floor < 0)
         return Fail(state, "cannot decode the photo");
+    // Run alone, it places the point itself: an image left as it was is not written.
+    if (session->window->Points()->GetControlPoints(session->window->GetFilterEntry()).empty())
+    {
+        AddPoint();
+        session->Settle(Clock::now());
+    }
     session->paints.reset();
     session->window->Bind(wxEVT_DESTROY,
                           [](wxWindowDestroyEvent& event)
