@@ -24,8 +24,10 @@
 //   image (3) of which 0.65 x grew during the Save, longest GUI stall 21 / 29 ms (100), the bar
 //   moving 0.15 s after the OK and then with each tile. Once the previews gave their blocks and
 //   tiles back while the writer runs, with tiles of 768 and no second read of the image before the
-//   close (load 11 to 13, one run beside the build before, so no time figures): peak 3.42 x (4.10),
-//   all of it the resident set at the OK (3.43 x); the Save no longer grows it.
+//   close, at loads 11 to 17 beside the build before (point and Save alone, three interleaved
+//   pairs): 2.93 to 3.29 x the floor (3.10 to 4.33 x), peak 3.29 / 3.30 x (4.05 x), all of it the
+//   resident set at the OK, stall 19 to 22 ms (31 to 70 ms); after all the runs above, peak 3.42 x
+//   (4.10 x), the resident set at the OK 3.43 x: the Save no longer grows it.
 // Where the time and memory go, from measurement builds:
 //   a slider step at fit runs the preview's four blocks first (22 to 30 ms, what
 //   PreviewRefreshBench measures), then the whole-image result, the loupe's blocks and the second
