@@ -178,20 +178,22 @@ TEST_F(RIRHostDialogFinishTest, ThePreviewsGiveTheirMemoryToTheWriterAndShowTheI
     std::filesystem::permissions(paths[0], std::filesystem::perms::owner_read);
     std::vector<size_t> heldWhileWriting;
     wxTimer skip;
-    skip.Bind(wxEVT_TIMER,
-              [&](wxTimerEvent&)
-              {
-                  for (wxWindow* top : wxTopLevelWindows)
-                      if (auto* writer = dynamic_cast<ZizadedeProgressBar*>(top);
-                          writer != nullptr && writer->GetButton(ZizadedeProgressBar::ID_SKIP)->IsShown())
-                      {
-                          for (const Preview* preview : {window->GetPreview(), window->GetNavigator()->GetPreview()})
-                              heldWhileWriting.push_back(preview->Grid().GetBlockCount() +
-                                                         preview->Grid().GetTiles().size());
-                          wxCommandEvent click(wxEVT_BUTTON, ZizadedeProgressBar::ID_SKIP);
-                          writer->GetButton(ZizadedeProgressBar::ID_SKIP)->GetEventHandler()->ProcessEvent(click);
-                      }
-              });
+    skip.Bind(
+        wxEVT_TIMER,
+        [&](wxTimerEvent&)
+        {
+            for (wxWindow* top : wxTopLevelWindows)
+                if (auto* writer = dynamic_cast<ZizadedeProgressBar*>(top);
+                    writer != nullptr && writer->GetButton(ZizadedeProgressBar::ID_SKIP)->IsShown())
+                {
+                    for (const Preview* preview :
+                         {window->GetPreview(), window->GetNavigator()->GetPreview()})
+                        heldWhileWriting.push_back(preview->Grid().GetBlockCount() +
+                                                   preview->Grid().GetTiles().size());
+                    wxCommandEvent click(wxEVT_BUTTON, ZizadedeProgressBar::ID_SKIP);
+                    writer->GetButton(ZizadedeProgressBar::ID_SKIP)->GetEventHandler()->ProcessEvent(click);
+                }
+        });
     skip.Start(10);
 
     Click(RIRHostDialogId::OK);
@@ -200,8 +202,12 @@ TEST_F(RIRHostDialogFinishTest, ThePreviewsGiveTheirMemoryToTheWriterAndShowTheI
     skip.Stop();
     EXPECT_EQ(heldWhileWriting, (std::vector<size_t>{0, 0}));
     ASSERT_TRUE(WaitUntil([&] { return !watch.boxes.empty(); }));
-    ASSERT_TRUE(WaitUntil([this] { return window->GetFinish().GetState() == FinishSequence::Editing &&
-                                          !window->GetImageRun().IsLoadInProgress(); }));
+    ASSERT_TRUE(WaitUntil(
+        [this]
+        {
+            return window->GetFinish().GetState() == FinishSequence::Editing &&
+                   !window->GetImageRun().IsLoadInProgress();
+        }));
     ASSERT_TRUE(WaitUntilSettled());
     EXPECT_EQ(window->GetPreview()->Painter().GetTitle(), "image1.jpg");
     EXPECT_FALSE(window->GetPreview()->Grid().GetTiles().empty());
