@@ -14,7 +14,7 @@ public:
         WaitingForIdleWorker = 1, // OK accepted
         ReadyToWrite = 2,         // the writer starts on the window's own notification
         Writing = 3,
-        ReadingBack = 4, // the writer has ended; a requested step's load runs
+        ReadingBack = 4, // the writer has ended; a requested step or a re-read of the image runs
         Finished = 5,    // the next notification closes the window
     };
     enum EndCode : std::int32_t

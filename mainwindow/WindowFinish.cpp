@@ -7,6 +7,7 @@
 #include "host/HostCallbacks.h"
 #include "host/RIRFilterObject.h"
 #include "host/ZizadedeProgressBar.h"
+#include "mainwindow/ImageDisplay.h"
 #include "mainwindow/ImageStepping.h"
 #include "mainwindow/ImagesToWrite.h"
 #include "mainwindow/MessageBoxes.h"
@@ -143,7 +144,7 @@ void WindowFinish::Apply()
 
 void WindowFinish::StartWriter(std::vector<bool> passOver)
 {
-    // The window is disabled while the writer runs and loads its image again if it stays open:
+    // The window is disabled while the writer runs and reads its image again afterwards:
     // its previews' blocks and tiles give their memory to the writer's tiles meanwhile.
     stepping_->ClearImageDisplay();
     writer_ = std::make_unique<ZizadedeProgressBar>(parts_.window, parts_.callbacks,
@@ -187,12 +188,13 @@ void WindowFinish::EndWriting(const std::vector<std::int32_t>& unwritten)
         ReturnToEditing(write_.current);
         return;
     }
-    // Everything is written: the window closes without reading its image again.
     if (stepping_->Run().IsStepRequested())
     {
         stepping_->StoreImageSettings(write_.current);
         stepping_->LoadCurrentImage();
     }
+    else if (write_.any)
+        ReadCurrentImageAgain();
     sequence_.Finish();
     PostFinishStep(0);
     parts_.preview->Enable();
@@ -211,6 +213,14 @@ void WindowFinish::ReturnToEditing(std::int32_t current)
         stepping_->StoreImageSettings(current);
     parts_.preview->Enable();
     stepping_->LoadCurrentImage();
+}
+
+void WindowFinish::ReadCurrentImageAgain()
+{
+    if (stepping_->Run().BeginLoad(sequence_.AllowsLoad(), false) != ImageRun::Load::Start)
+        return;
+    TellFilterOfImage(*parts_.filter, *parts_.record);
+    stepping_->StartLoadThread();
 }
 
 bool WindowFinish::IsWorkerBusy() const

@@ -67,6 +67,8 @@ private:
     void StartWriter(std::vector<bool> passOver);
     void EndWriting(const std::vector<std::int32_t>& unwritten);
     void ReturnToEditing(std::int32_t current);
+    // On the loading thread; the window closes once it has ended.
+    void ReadCurrentImageAgain();
     bool IsWorkerBusy() const;
 
     ImageWindowParts parts_;
