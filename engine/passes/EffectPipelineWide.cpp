@@ -49,7 +49,7 @@ __m256i Select(__m256i mask, __m256i chosen, __m256i otherwise)
 
 // table[index] of each lane, read one by one: AVX2 gathers took longer than plain loads here (a
 // fifth of the wide pipeline's time).
-__m256i Gather(const int32_t* table, __m256i index)
+[[gnu::always_inline]] inline __m256i Gather(const int32_t* table, __m256i index)
 {
     alignas(32) int32_t cells[kLanes];
     _mm256_store_si256(reinterpret_cast<__m256i*>(cells), index);
