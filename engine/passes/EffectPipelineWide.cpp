@@ -183,39 +183,47 @@ __m256i StructureChange(const OrreryTables& tables, const __m256i c[3], __m256i 
     return _mm256_and_si256(change, structured);
 }
 
+// A power table position value / step held to 0 .. last, as its cell, held to the last one that
+// has a neighbour, and the fraction beyond the cell.
+struct TablePosition
+{
+    __m128i cell;
+    __m256d fraction;
+};
+
+TablePosition PositionOf(__m256d value, double step, int32_t last)
+{
+    const __m256d position =
+        _mm256_min_pd(_mm256_max_pd(_mm256_div_pd(value, _mm256_set1_pd(step)), _mm256_setzero_pd()),
+                      _mm256_set1_pd(double(last)));
+    const __m128i cell = _mm_min_epi32(_mm256_cvttpd_epi32(position), _mm_set1_epi32(last - 1));
+    return {cell, _mm256_sub_pd(position, _mm256_cvtepi32_pd(cell))};
+}
+
 // PowerLookup of the three channels of four pixels, in the scalar lookup's double operations.
 void PowerLookups(const OrreryTables& tables, __m128i exposure, const __m128i c[3], __m128i v[3])
 {
     const __m128i gain = _mm_add_epi32(exposure, _mm_set1_epi32(76800));
-    const __m256d zero = _mm256_setzero_pd();
     const __m256d one = _mm256_set1_pd(1.0);
-    const __m256d position = _mm256_min_pd(
-        _mm256_max_pd(_mm256_div_pd(_mm256_sub_pd(_mm256_set1_pd(1.28),
-                                                  _mm256_mul_pd(_mm256_cvtepi32_pd(exposure),
-                                                                _mm256_set1_pd(effect::kExposurePerRow))),
-                                    _mm256_set1_pd(effect::kRowStep)),
-                      zero),
-        _mm256_set1_pd(255.0));
-    const __m128i index = _mm_min_epi32(_mm256_cvttpd_epi32(position), _mm_set1_epi32(254));
-    const __m256d fr = _mm256_sub_pd(position, _mm256_cvtepi32_pd(index));
+    const TablePosition row = PositionOf(
+        _mm256_sub_pd(_mm256_set1_pd(1.28),
+                      _mm256_mul_pd(_mm256_cvtepi32_pd(exposure), _mm256_set1_pd(effect::kExposurePerRow))),
+        effect::kRowStep, 255);
+    const __m256d fr = row.fraction;
     const __m256d restR = _mm256_sub_pd(one, fr);
     const __m256d gains = _mm256_cvtepi32_pd(gain);
-    const __m128i rowStart = _mm_slli_epi32(index, 7);
+    const __m128i rowStart = _mm_slli_epi32(row.cell, 7);
     const __m128i blackedOut = _mm_cmpgt_epi32(_mm_set1_epi32(1), gain);
     const double* upper = tables.powerTable[0].data();
     const double* lower = tables.powerTable[1].data();
     for (int32_t i = 0; i < 3; ++i)
     {
-        const __m256d column = _mm256_min_pd(
-            _mm256_max_pd(_mm256_div_pd(_mm256_mul_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(c[i]), gains),
-                                                      _mm256_set1_pd(effect::kGainPerExposure)),
-                                        _mm256_set1_pd(effect::kColumnStep)),
-                          zero),
-            _mm256_set1_pd(127.0));
-        const __m128i k0 = _mm_min_epi32(_mm256_cvttpd_epi32(column), _mm_set1_epi32(126));
-        const __m256d fk = _mm256_sub_pd(column, _mm256_cvtepi32_pd(k0));
+        const TablePosition column = PositionOf(_mm256_mul_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(c[i]), gains),
+                                                              _mm256_set1_pd(effect::kGainPerExposure)),
+                                                effect::kColumnStep, 127);
+        const __m256d fk = column.fraction;
         const __m256d restK = _mm256_sub_pd(one, fk);
-        const __m128i cell = _mm_add_epi32(rowStart, k0);
+        const __m128i cell = _mm_add_epi32(rowStart, column.cell);
         __m256d upper0, upper1, lower0, lower1;
         LoadCellPairs(upper, cell, upper0, upper1);
         LoadCellPairs(lower, cell, lower0, lower1);
