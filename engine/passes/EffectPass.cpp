@@ -1,6 +1,9 @@
 #include "engine/passes/EffectPass.h"
 
+#include "engine/passes/EffectPipelineWide.h"
+#include "engine/passes/EffectRowInputs.h"
 #include "engine/prep/LockedPlanes.h"
+#include "engine/prep/WideKernels.h"
 #include "image/PixelWriters.h"
 
 namespace
@@ -33,27 +36,16 @@ struct EffectMaps
     LockedPlanes<const uint16_t> colour;
 };
 
-// The maps' rows, read by the pipeline in place: in[k] is the pixel k columns on from column.
-struct EffectRowInputs
-{
-    EffectInputs operator[](int32_t k) const
-    {
-        const int32_t i = column + k;
-        return {colour[0][i], colour[1][i], colour[2][i],  tone[0][i], tone[1][i],
-                tone[2][i],   lsc[i],       brightness[i], blurred[i], structure[i]};
-    }
-
-    const uint16_t* colour[3];
-    const uint16_t* tone[3];
-    const uint16_t* lsc;
-    const float* brightness;
-    const float* blurred;
-    const float* structure;
-    int32_t column; // counted from the area's left edge
-};
-
 // Pixels whose pipelines run side by side, so that their chains of dependent steps overlap.
 constexpr int32_t kGroup = 4;
+constexpr int32_t kWideGroup = 8;
+
+template <typename Writer, int32_t count> void PutPixels(Writer& writer, const int32_t (&out)[count][3])
+{
+    constexpr int32_t shift = sizeof(typename Writer::SampleType) == 1 ? 8 : 0;
+    for (int32_t k = 0; k < count; ++k)
+        writer.Put(out[k][0] >> shift, out[k][1] >> shift, out[k][2] >> shift);
+}
 
 template <typename Writer, bool Packed>
 void ApplyEffectRows(const EffectShared& shared, const effect_loop_params& block)
@@ -64,7 +56,8 @@ void ApplyEffectRows(const EffectShared& shared, const effect_loop_params& block
     EffectMaps maps(block);
     if (!maps.Valid())
         return;
-    constexpr int32_t shift = sizeof(typename Writer::SampleType) == 1 ? 8 : 0;
+    // The packed (SSE2) member takes eight pixels at a time in AVX2 lanes where the processor has them.
+    const bool wide = Packed && WideKernelsAvailable();
     for (int32_t y = block.first_row; y <= block.last_row; ++y)
     {
         if (shared.host->checkabort(shared.host))
@@ -80,18 +73,24 @@ void ApplyEffectRows(const EffectShared& shared, const effect_loop_params& block
             row.tone[plane] = maps.tone.Planes().At(plane, area.x, y);
             row.colour[plane] = maps.colour.Planes().At(plane, area.x, y);
         }
+        if (wide)
+            for (; row.column + kWideGroup <= area.width; row.column += kWideGroup)
+            {
+                int32_t out[kWideGroup][3];
+                RunEffectPipelinesWide(shared.tables, row, out, block.histogram);
+                PutPixels(writer, out);
+            }
         for (; row.column + kGroup <= area.width; row.column += kGroup)
         {
             int32_t out[kGroup][3];
             RunEffectPipelines<kGroup, Packed>(shared.tables, row, out, block.histogram);
-            for (int32_t k = 0; k < kGroup; ++k)
-                writer.Put(out[k][0] >> shift, out[k][1] >> shift, out[k][2] >> shift);
+            PutPixels(writer, out);
         }
         for (; row.column < area.width; ++row.column)
         {
             int32_t out[1][3];
             RunEffectPipelines<1, Packed>(shared.tables, row, out, block.histogram);
-            writer.Put(out[0][0] >> shift, out[0][1] >> shift, out[0][2] >> shift);
+            PutPixels(writer, out);
         }
     }
 }
@@ -107,10 +106,12 @@ void ApplyEffectsInWidth(const EffectShared& shared, const effect_loop_params& b
 
 } // namespace
 
-// The pipeline's chain of dependent steps (two divisions, table reads) decides the time, so pixels
-// are not spread over SSE2 lanes: the table reads would stay scalar per lane, and SSE2 has no
-// 32-bit minimum, maximum or multiply.
-// Portable / SSE2: 43.6 / 42.9 ms per 1024 x 1024 area (engine_passes_bench EffectPass/set:1|3/histogram:0).
+// The pipeline's chain of dependent steps (two divisions, table reads) decides the time. SSE2 has no
+// 32-bit minimum, maximum or multiply, so its member runs four pixels side by side in scalar steps;
+// where the processor has AVX2, eight at a time in its lanes.
+// Portable / SSE2 / SSE2 with AVX2: 43.6 / 42.9 / 34.3 ms per 1024 x 1024 area, every step active
+// (engine_passes_bench EffectPass/set:1|3/histogram:0); with only the power lookups and curves, as
+// in Process24MP, 24 / 13 ns a pixel for SSE2 without and with AVX2.
 void ApplyEffectsAnsiC(const EffectShared& shared, effect_loop_params block)
 {
     ApplyEffectsInWidth<PixelWriter3x8Ansi, PixelWriter3x16Ansi>(shared, block);

@@ -10,6 +10,7 @@ struct PinxSseTraits
 {
     using Implementation = nvImplementationSSE;
     using Writer16 = PixelWriter3x16Sse;
+    static constexpr bool wide = false;
     static constexpr bool prefetch = true;
 
     template <typename Sample> static __m128 Widen(const Sample* row, int32_t count)

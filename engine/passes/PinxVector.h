@@ -1,11 +1,26 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 #include <xmmintrin.h>
 
 #include "engine/passes/PinxBand.h"
+#include "engine/passes/PinxWide.h"
 #include "engine/passes/VectorLanes.h"
+#include "engine/prep/WideKernels.h"
+
+// Eight pixels' samples through a writer that takes four at a time.
+template <typename Writer> void PutEight(Writer& writer, const uint16_t (&values)[3][8])
+{
+    for (int32_t half = 0; half < 8; half += 4)
+    {
+        uint16_t four[3][4];
+        for (int32_t plane = 0; plane < 3; ++plane)
+            std::memcpy(four[plane], values[plane] + half, sizeof(four[plane]));
+        writer.PutFour(four);
+    }
+}
 
 // The SSE and SSE2 pinx members: four neighbouring pixels per step, every handle field loaded as
 // four equal lanes, the two weight divisions replaced by the reciprocal estimate (not refined).
@@ -37,16 +52,14 @@ void InterpolateRowsVector(const PinxShared& shared,
     const __m128 zero = _mm_setzero_ps();
     const __m128 laneOffsets = _mm_setr_ps(0, 1, 2, 3);
     std::vector<nVector<float, typename Traits::Implementation>> weights(size_t(shared.activeCount));
-    // What of each point's terms stays the same along a row, or for the whole band.
-    struct PointTerms
-    {
-        __m128 dySquared;
-        __m128 target; // brightness + c0
-    };
-    std::vector<PointTerms> pointTerms(size_t(shared.activeCount));
+    std::vector<PinxPointTerms> pointTerms(size_t(shared.activeCount));
     for (int32_t a = 0; a < shared.activeCount; ++a)
         pointTerms[size_t(a)].target =
             _mm_add_ps(Lanes(handles[size_t(a)].brightness), Lanes(handles[size_t(a)].c0));
+    // The SSE2 member's groups of eight run in AVX2 lanes where the processor has them, on source
+    // rows addressed directly.
+    const bool wide = Traits::wide && direct && WideKernelsAvailable();
+    std::vector<float> wideWeights(wide ? 8 * size_t(shared.activeCount) : 0);
     for (int32_t y = block.first_row; y <= block.last_row; ++y)
     {
         if (shared.host->checkabort(shared.host))
@@ -71,7 +84,29 @@ void InterpolateRowsVector(const PinxShared& shared,
             const __m128 dy = _mm_sub_ps(ys, Lanes(handles[size_t(a)].y));
             pointTerms[size_t(a)].dySquared = _mm_mul_ps(dy, dy);
         }
-        for (int32_t i = 0; i < area.width; i += 4)
+        int32_t i = 0;
+        if constexpr (Traits::wide)
+            if (wide)
+            {
+                const WidePinxRow<Sample> wideRow{handles.data(),
+                                                  pointTerms.data(),
+                                                  shared.activeCount,
+                                                  &terms,
+                                                  {prep[0], prep[1], prep[2]},
+                                                  {sourceRows[0], sourceRows[1], sourceRows[2]},
+                                                  brightnessRow,
+                                                  structureRow,
+                                                  area.x,
+                                                  wideWeights.data()};
+                for (; i + 8 <= area.width; i += 8)
+                {
+                    uint16_t tone[3][8], colour[3][8];
+                    InterpolateGroupWide(wideRow, i, tone, colour);
+                    PutEight(band.tone, tone);
+                    PutEight(band.colour, colour);
+                }
+            }
+        for (; i < area.width; i += 4)
         {
             const int32_t count = area.width - i < 4 ? area.width - i : 4;
             const __m128 xs = _mm_add_ps(_mm_set1_ps(static_cast<float>(area.x + i)), laneOffsets);
@@ -84,7 +119,7 @@ void InterpolateRowsVector(const PinxShared& shared,
             for (int32_t a = 0; a < shared.activeCount; ++a)
             {
                 const Handle& h = handles[size_t(a)];
-                const PointTerms& t = pointTerms[size_t(a)];
+                const PinxPointTerms& t = pointTerms[size_t(a)];
                 const __m128 dx = _mm_sub_ps(xs, Lanes(h.x));
                 const __m128 d = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), t.dySquared));
                 const __m128 chroma = _mm_add_ps(AbsoluteLanes(_mm_sub_ps(p1, Lanes(h.c1))),

@@ -82,11 +82,15 @@ _qorImage* GetLSCTile(const LscResources& resources, const RIR_CALL_FILTER* call
             JoinedInterpolationBlock(*resources.grid, source, readBack, r1, call->factor, 0, -1);
         RunJoinedInterpolationBands(kernels.interpolate, block, resources.prep);
         // Blur and combine: 600 ms on the calling thread, 90 ms in bands (Process24MP, SSE2, miss).
+        // A band combines the rows it has just blurred, which no other band writes: one wait
+        // fewer, and the blurred rows are still in the cache.
         const float sigma = static_cast<float>(call->scale * kLscSigmaPerScale);
         RunOverAreaInBands(*resources.prep.pool, *r0, resources.prep.bandCount,
-                           [&](const qorRect& band) { kernels.blur(readBack, blurred, &band, sigma, -1); });
-        RunOverAreaInBands(*resources.prep.pool, *r0, resources.prep.bandCount,
-                           [&](const qorRect& band) { kernels.combine(readBack, blurred, lsc, &band); });
+                           [&](const qorRect& band)
+                           {
+                               kernels.blur(readBack, blurred, &band, sigma, -1);
+                               kernels.combine(readBack, blurred, lsc, &band);
+                           });
     }
     if (readBack == nullptr || blurred == nullptr || lsc == nullptr)
     {

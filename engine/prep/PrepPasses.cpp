@@ -22,9 +22,18 @@ namespace
 constexpr int32_t kStages = RowsInFlight::kStages;
 
 // Rows of the first stage per step: each step waits for the one before it, and each intermediate
-// keeps 2 x 64 + 56 rows in flight. 128 rows were no faster for 1.7 times the memory
-// (engine_prep_bench Preparation/kernels:3/threads:8).
-constexpr int32_t kRowsPerStep = 64;
+// keeps twice the step's rows and 56 more in flight. 64 rows, or a tall area's rows in at most 32
+// steps up to 128 rows a step: at loads of 8 to 12 the bands of a 24 MP call waited at its 63 step
+// ends for 40 to 50 % of their time, and its passes took 0.26 s in steps of 128 rows against
+// 0.42 s (medians of six, Process24MP, SSE2, all threads) for 28 MB more rows in flight. Steps of
+// 256 rows took 0.19 s, for 85 MB more.
+int32_t RowsPerStep(int32_t height)
+{
+    constexpr int32_t kFewestRows = 64;
+    constexpr int32_t kMostRows = 128;
+    constexpr int32_t kMostSteps = 32;
+    return std::clamp((height + kMostSteps - 1) / kMostSteps, kFewestRows, kMostRows);
+}
 
 // Columns left .. left + width - 1 of some of one stage's rows in a step, whose first piece is
 // stepStart.
@@ -107,8 +116,8 @@ void FinishPiece(std::atomic<uint32_t>& finished, const std::vector<bool>& stepE
     }
 }
 
-// The rows in flight of stages 0 to 2, on one block of memory: a full-resolution call needs about
-// 40 MB of them, a writer's tile about 8 MB. Kept from call to call, since their first touch costs
+// The rows in flight of stages 0 to 2, on one block of memory: a 24 MP call needs about 68 MB of
+// them, a writer's tile about 8 MB. Kept from call to call, since their first touch costs
 // the full-resolution miss 30 to 35 ms (Process24MP, SSE2, 8-bit, all threads).
 class Rings
 {
@@ -176,7 +185,7 @@ bool RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, 
         return false;
     }
     const std::array<const qorRect*, kStages> areas = {r3, r2, r1, r0};
-    RowsInFlight chain({*r3, *r2, *r1, *r0}, kSmoothingMaxOffset, kRowsPerStep);
+    RowsInFlight chain({*r3, *r2, *r1, *r0}, kSmoothingMaxOffset, RowsPerStep(r0->height));
     KeptMemory callMemory;
     Rings rings;
     if (!rings.Make(chain, areas, resources.rowMemory ? *resources.rowMemory : callMemory))

@@ -3,6 +3,7 @@
 
 #include "engine/prep/StochasticSmoothingRows.h"
 #include "engine/prep/StochasticSmoothingWide.h"
+#include "engine/prep/WideKernels.h"
 
 // The loops over the three planes are unrolled by pragma: GCC 12 keeps them rolled and the groups'
 // planes in memory, which cost a third of the kernel's speed.
@@ -151,7 +152,7 @@ void SmoothBandSSE2(const SmoothingBand& band, const SmoothingOffsets& offsets, 
 
     // Groups of eight whose taps all lie inside, where the processor has AVX2: they begin at or
     // after firstWideStart and at or before lastWideStart.
-    const bool wide = WideSmoothingAvailable();
+    const bool wide = WideKernelsAvailable();
     const int32_t firstWideStart = area.left + largestDx;
     const int32_t lastWideStart = std::min(area.right + smallestDx - 7, end - 8);
     WideSmoothingRow wideRow{};

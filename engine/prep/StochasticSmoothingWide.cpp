@@ -4,13 +4,8 @@
 
 #include "engine/prep/StochasticSmoothingRows.h"
 
-// Only this file's functions use AVX2, and only where the processor has it: no fused multiply-add,
-// which would change the values.
-bool WideSmoothingAvailable()
-{
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-}
+// Only this file's functions use AVX2, and only where the processor has it (WideKernelsAvailable):
+// no fused multiply-add, which would change the values.
 
 // Twice the SSE2 member's interior groups per step, since the smoothing passes were a third of the
 // instructions of a full-resolution miss (callgrind on Process24MP, SSE2): a pass on one thread in

@@ -17,9 +17,6 @@ struct WideSmoothingRow
     int32_t destinationLeft;
 };
 
-// Whether the processor runs SmoothInteriorGroupsWide (AVX2).
-bool WideSmoothingAvailable();
-
 // The interior groups of the SSE2 member eight pixels at a time, with its operations in its order
 // lane by lane, and so its values bit for bit: the groups at columns x, x + 8, ... while they begin
 // at or before lastStart, every tap of every one of them inside the source area. Returns the

@@ -1,11 +1,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <random>
 
 #include <gtest/gtest.h>
 
 #include "engine/OrreryTables.h"
 #include "engine/passes/EffectPipeline.h"
+#include "engine/passes/EffectPipelineWide.h"
+#include "engine/prep/WideKernels.h"
 
 namespace
 {
@@ -341,6 +345,90 @@ TEST_F(EffectPipeline, PixelsSideBySideAndPackedPowersGiveTheValuesOfOnePixel)
             for (size_t i = 0; i < 3; ++i)
                 EXPECT_EQ(packed[i], PowerLookup(Tables(), c[i], exposure)) << channel << " at " << exposure;
         }
+}
+
+// Values drawn now and then from a few that sit on the steps' edges, otherwise from the whole range.
+class EdgyValues
+{
+public:
+    int32_t Sample(std::initializer_list<int32_t> edges)
+    {
+        if (random_() % 4 == 0)
+            return edges.begin()[random_() % edges.size()];
+        return int32_t(random_() % 65536);
+    }
+
+    float Amount(float range, std::initializer_list<float> edges)
+    {
+        if (random_() % 4 == 0)
+            return edges.begin()[random_() % edges.size()];
+        return std::uniform_real_distribution<float>(-range, range)(random_);
+    }
+
+    std::mt19937& Engine() { return random_; }
+
+private:
+    std::mt19937 random_{38};
+};
+
+TEST_F(EffectPipeline, WidePipelinesGiveTheValuesOfOnePixelOverTheWholeInputRange)
+{
+    if (!WideKernelsAvailable())
+        GTEST_SKIP() << "no AVX2 on this processor";
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    EdgyValues values;
+    // Curves that are not the identity, so that every channel's own table is read.
+    for (int32_t i = 0; i < 2048; ++i)
+    {
+        contrast[size_t(i)] = int32_t(values.Engine()() % 2048);
+        for (auto& curve : curves)
+            curve[size_t(i)] = int32_t(values.Engine()() % 65536);
+    }
+    ComposeToneCurves(contrast, curves, tones);
+    constexpr int32_t kPixels = 8;
+    for (const bool shadowInEffect : {true, false})
+    {
+        const EffectTables tables{&Tables(), &tones, shadowInEffect};
+        HistogramCounts single{}, wide{};
+        for (int32_t group = 0; group < 40000; ++group)
+        {
+            uint16_t colour[3][kPixels], tone[3][kPixels], lsc[kPixels];
+            float brightness[kPixels], blurred[kPixels], structure[kPixels];
+            for (int32_t k = 0; k < kPixels; ++k)
+            {
+                for (auto& plane : colour)
+                    plane[k] = uint16_t(values.Sample({0, 1, 255, 256, 32768, 65280, 65535}));
+                tone[0][k] = uint16_t(values.Sample({0, 32768, 65535}));
+                tone[1][k] = uint16_t(values.Sample({0, 8191, 8192, 8193, 12288, 65535}));
+                tone[2][k] = uint16_t(values.Sample({0, 1, 2, 65535}));
+                lsc[k] = uint16_t(values.Sample({0, 27200, 65504, 65535}));
+                brightness[k] = values.Amount(150000, {0, nan, infinity, -infinity, 39321, -98303, 3e9f});
+                blurred[k] = values.Amount(150000, {0, nan, -1e10f, 1e10f, -0.5f, 76800});
+                structure[k] = group % 3 == 0 ? 0.0f
+                                              : values.Amount(5000, {0, -0.0f, nan, 2047, 2046, -2047, -2048,
+                                                                     4094, -4094, infinity, -infinity});
+            }
+            const EffectRowInputs row{{colour[0], colour[1], colour[2]},
+                                      {tone[0], tone[1], tone[2]},
+                                      lsc,
+                                      brightness,
+                                      blurred,
+                                      structure,
+                                      0};
+            int32_t side[kPixels][3];
+            RunEffectPipelinesWide(tables, row, side, &wide);
+            for (int32_t k = 0; k < kPixels; ++k)
+            {
+                int32_t alone[3];
+                RunEffectPipeline(tables, row[k], alone, &single);
+                for (int32_t i = 0; i < 3; ++i)
+                    ASSERT_EQ(side[k][i], alone[i])
+                        << "group " << group << ", pixel " << k << ", channel " << i;
+            }
+        }
+        EXPECT_EQ(wide, single);
+    }
 }
 
 } // namespace

@@ -227,8 +227,8 @@ ImagePtr WholePlanePreparation(const PrepKernels& kernels, const _qorImage* sour
 TEST(PrepPasses, RowsInFlightGiveTheBytesOfWholePlanes)
 {
     // A tall image, so that every ring of rows wraps many times, with areas inside it and clipped at
-    // its top and bottom; and a wide one, whose steps are cut into strips of columns as well as rows.
-    // Rows per band from one to many.
+    // its top and bottom; a wide one, whose steps are cut into strips of columns as well as rows; and
+    // one tall enough for steps of more rows. Rows per band from one to many.
     struct Geometry
     {
         int32_t width;
@@ -238,6 +238,7 @@ TEST(PrepPasses, RowsInFlightGiveTheBytesOfWholePlanes)
     const Geometry geometries[] = {
         {90, 900, {{0, 0, 90, 900}, {20, 300, 50, 260}, {4, 760, 70, 140}}},
         {1700, 90, {{0, 0, 1700, 90}}},
+        {24, 3300, {{0, 0, 24, 3300}}},
     };
     for (const KernelCase& kernels : kKernelCases)
     {
