@@ -308,6 +308,15 @@ bool PreviewTile::RenderNextPiece()
     return more;
 }
 
+bool PreviewTile::IsSettled() const
+{
+    for (const Side* side : {&left_, &right_})
+        if (side->stop >= 0 || (side->block && (!side->block->IsUpToDate() || side->block->IsInProgress() ||
+                                                side->block->GetGeneration() != side->generation)))
+            return false;
+    return true;
+}
+
 void PreviewTile::ConvertPiece(Side& side)
 {
     const int total = pieceColumns_ * pieceRows_;
