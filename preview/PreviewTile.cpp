@@ -147,7 +147,6 @@ bool PreviewTile::RenderSide(Side& side, bool right)
     if (!side.bitmap)
     {
         side.bitmap = std::make_unique<wxBitmap>(MakeRgbaBitmap(displaySize_.x, displaySize_.y));
-        ClearAlphaBitmap(*side.bitmap);
         if (!side.scaled)
         {
             const wxSize size = Scaled(displaySize_, printScale_);
