@@ -144,6 +144,16 @@ bool PreviewTile::RenderSide(Side& side, bool right)
         changed |= RenderAlphaLayer(side, fresh);
     if (!changed)
         return false;
+    if (!side.bitmap)
+    {
+        side.bitmap = std::make_unique<wxBitmap>(MakeRgbaBitmap(displaySize_.x, displaySize_.y));
+        if (!side.scaled)
+        {
+            const wxSize size = Scaled(displaySize_, printScale_);
+            side.scaled = size == displaySize_ ? std::make_unique<wxBitmap>(*side.bitmap)
+                                               : std::make_unique<wxBitmap>(size.x, size.y);
+        }
+    }
     // A full cycle of pieces, starting after the one last converted.
     side.stop = side.cursor;
     PostPiece();
@@ -314,17 +324,8 @@ void PreviewTile::ConvertPiece(Side& side)
     const int pw = (displaySize_.x + pieceColumns_ - 1) / pieceColumns_;
     const int ph = (displaySize_.y + pieceRows_ - 1) / pieceRows_;
     const wxRect piece = wxRect(column * pw, row * ph, pw, ph).Intersect(wxRect(displaySize_));
-    if (!side.image)
+    if (!side.image || !side.bitmap)
         return;
-    // Made at the first piece rather than with the image: until converted it draws as nothing,
-    // and making a tile's bitmaps held the switch to 100 % on the GUI thread.
-    if (!side.bitmap)
-    {
-        side.bitmap = std::make_unique<wxBitmap>(MakeRgbaBitmap(displaySize_.x, displaySize_.y));
-        const wxSize size = Scaled(displaySize_, printScale_);
-        side.scaled = size == displaySize_ ? std::make_unique<wxBitmap>(*side.bitmap)
-                                           : std::make_unique<wxBitmap>(size.x, size.y);
-    }
     if (displayHelper_)
         displayHelper_->Draw(*side.bitmap, *side.image, piece);
     const wxSize scaled = Scaled(displaySize_, printScale_);

@@ -46,7 +46,7 @@ public:
     wxRect GetRect() const { return rect_; }
     wxSize GetDisplaySize() const { return displaySize_; }
     wxSize GetPieceCount() const { return wxSize(pieceColumns_, pieceRows_); }
-    // Null before the side's first piece is converted.
+    // Null before the side's first conversion.
     const wxBitmap* GetLeftBitmap() const { return left_.bitmap.get(); }
     const wxBitmap* GetRightBitmap() const { return right_.bitmap.get(); }
     const wxBitmap* GetLeftScaledBitmap() const { return left_.scaled.get(); }
