@@ -41,6 +41,7 @@
 // eog 2.18 to 2.60 s, lumora 1.37 to 1.88 s to the photo on screen.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -82,6 +83,14 @@ constexpr auto kDeadline = std::chrono::seconds(60);
 double Ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// CPU time of the calling thread, the GUI thread's work whatever the machine's load, in ms.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 // VmRSS or VmHWM of this process, in bytes.
@@ -209,7 +218,9 @@ void TimeCommand(
     {
         session->stalls->Reset();
         const Clock::time_point start = Clock::now();
+        const double cpu = ThreadCpuMs();
         command();
+        const double commandCpu = ThreadCpuMs() - cpu;
         const auto first = session->FirstPaint(shows);
         const auto done = session->Settle(start);
         if (!first || !done)
@@ -221,6 +232,7 @@ void TimeCommand(
         state.counters["first_paint_ms"] = Ms(*first - start);
         state.counters["filtered_paint_ms"] = Ms(*done - start);
         state.counters["longest_gui_stall_ms"] = session->stalls->LongestMs();
+        state.counters["command_gui_cpu_ms"] = commandCpu;
     }
 }
 
