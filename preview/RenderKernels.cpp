@@ -52,7 +52,7 @@ void RenderCells(const RenderRegion& region, int scale, const RenderTarget& out,
             uint8_t* first = dst;
             if (j == previousJ)
                 // The cells below a block pixel repeat the row above: a coarse stand-in shown at
-                // 100 % repeats each row eight times. BM_SwitchTo100 (app_window_bench).
+                // 100 % repeats each row eight times.
                 std::memcpy(first, previous, rowBytes);
             else
             {

@@ -16,22 +16,27 @@
 // brackets). The history of these figures is in the commit messages.
 //   launch: window shown 0.50 / 0.60 s, first fitted filtered paint 0.70 / 0.84 s (1 s);
 //   add a point: first paint 22 ms (50), filtered 56 / 63 ms;
-//   drag at fit: p95 49 / 57 ms (50), median 39 / 44, longest GUI stall 14 / 24 ms (16);
-//   drag at 100 %: p95 81 ms (100), median 61, stall 18 / 26 ms (16);
-//   switch to 100 %: first paint 85 / 109 ms (100), filtered 186 / 235; back to fit 39 / 57 ms;
+//   drag and switch at a load of 7 to 9, two runs:
+//   drag at fit: p95 43 / 46 ms (50), median 34 / 36, longest GUI stall 20 / 18 ms (16);
+//   drag at 100 %: p95 71 / 74 ms (100), median 58 / 59, stall 20 / 11 ms (16);
+//   switch to 100 %: first paint 95 / 101 ms (100), filtered 265 / 222, stall 72 / 60, the command
+//   39 / 54 ms of GUI-thread CPU; back to fit first paint 58 / 75 ms;
 //   Next / Previous: first paint 141 to 200 ms (500), filtered 396 to 456 ms;
 //   Save with one point: 2.88 / 3.23 x the codec floor (3), process peak 4.07 / 4.10 x the decoded
 //   image (3) of which 0.65 x grew during the Save, longest GUI stall 21 / 29 ms (100), the bar
 //   moving 0.15 s after the OK and then with each of 24 tiles.
 // Where the time and memory go, from measurement builds:
-//   a slider step at fit runs the preview's four blocks first (22 to 30 ms, what
-//   PreviewRefreshBench measures), then the whole-image result, the loupe's blocks and the second
-//   whole-image buffer on the one filter worker; the GUI thread converts tiles and paints.
+//   a slider step at fit runs the whole-image result first (5 to 10 ms, which the preview does not
+//   show), then the preview's four blocks (13 to 20 ms, what PreviewRefreshBench measures), the
+//   loupe's blocks and the second whole-image buffer on the one filter worker, which waits while
+//   the GUI thread paints; the GUI thread converts tiles and paints the preview once its last tile
+//   is converted, the other windows at the toolkit's frames (one every 17 ms).
 //   launch: toolkit start 0.08 to 0.13 s with GL switched off for it (0.33 to 0.59 s with it),
 //   window construction 0.38 to 0.51 s (0.18 to 0.28 s of it the first font), the first image
 //   decoded at the lowest priority beside the construction; then the whole-image set and the
 //   first tiles on the GUI thread, the whole-image result on the worker.
-//   the switch to 100 %: the zoom command's rebuild, mostly the first renders of the new tiles.
+//   the switch to 100 %: the zoom command's rebuild, one event: each new tile renders the coarse
+//   stand-ins of both sides and makes and clears two bitmaps (page faults), about half each.
 //   the Save's memory: before it, shared libraries, the shared image buffer (1 x), the main heap
 //   (the tiles' bitmaps and images about 0.45 x) and the preview worker's arena (0.4 x) stay
 //   resident; during it the writer reads the shown image from the shared buffer and adds its
