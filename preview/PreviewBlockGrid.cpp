@@ -325,6 +325,13 @@ void PreviewBlockGrid::RenderVisible(const wxRect& visible, bool original, bool 
     }
 }
 
+bool PreviewBlockGrid::IsSettled(const wxRect& visible) const
+{
+    return std::all_of(tiles_.begin(), tiles_.end(),
+                       [&](const auto& tile)
+                       { return !tile->GetRect().Intersects(visible) || tile->IsSettled(); });
+}
+
 void PreviewBlockGrid::SetColourView(int colourView)
 {
     for (const auto& tile : tiles_)

@@ -68,6 +68,8 @@ public:
     int RequestBuffer(PreviewBuffer* buffer);
     // Filtered blocks become stale; their tiles keep showing them until new ones arrive.
     void InvalidateFiltered();
+    // Whether every tile that intersects the visible rectangle is settled.
+    bool IsSettled(const wxRect& visible) const;
     // Renders the sides of the tiles that intersect the visible rectangle.
     void RenderVisible(const wxRect& visible, bool original, bool effect);
     void SetColourView(int colourView);

@@ -178,6 +178,8 @@ void PreviewMouseTools::OnMouse(wxMouseEvent& event)
     const int mask = MouseMask(event);
     const wxPoint position = event.GetPosition();
     const wxEventType type = event.GetEventType();
+    if (type == wxEVT_ENTER_WINDOW || type == wxEVT_LEAVE_WINDOW || type == wxEVT_MOTION)
+        pointer_.inside = type != wxEVT_LEAVE_WINDOW && wxRect(preview_.GetClientSize()).Contains(position);
     if (type == wxEVT_LEFT_DOWN && !pointer_.captured)
     {
         SetActiveTool(mask);

@@ -24,6 +24,8 @@ struct PreviewPointer
     bool rubberBand = false;
     wxRect rubberRect; // side-local
     bool swapButtonHover = false;
+    // Over the window, as its last enter, leave or motion event said.
+    bool inside = false;
 };
 
 // The preview under the mouse: which tool is in force, how each of the preview's mouse events

@@ -48,11 +48,14 @@ private:
     static std::unique_ptr<wxBrush> MakeCheckerBrush();
     // The background of the nearest window, this one first, whose colour was set.
     wxColour GetInheritedBackground() const;
-    void DrawSide(wxDC& dc, const wxRect& area, bool first, const PreviewViewInfo& view, bool drawAll);
-    void RenderSide(wxBitmap& bitmap, bool first, const PreviewViewInfo& view, bool drawAll);
-    void DrawTiles(wxDC& dc, bool effect);
-    void DrawSeparatedTiles(wxDC& dc);
-    void DrawTileBitmap(wxDC& dc, PreviewTile* tile, bool effect);
+    // The part of the side under `rect` of the update; `part` is the whole update in side pixels.
+    void DrawSide(wxDC& dc, const wxRect& area, const wxRect& rect, const wxRegion& update, bool first,
+                  const PreviewViewInfo& view, bool drawAll);
+    void RenderSide(wxBitmap& bitmap, const wxRegion& part, bool first, const PreviewViewInfo& view,
+                    bool drawAll);
+    void DrawTiles(wxDC& dc, const wxRegion& part, bool effect);
+    void DrawSeparatedTiles(wxDC& dc, const wxRegion& part);
+    void DrawTileBitmap(wxDC& dc, const wxRegion& part, PreviewTile* tile, bool effect);
     void DrawObjects(wxDC& dc, const wxRect& area, const PreviewViewInfo& view, bool drawAll);
     void DrawGap(wxDC& dc, const wxRect& frameRect, const wxRect& update);
     void DrawFrame(wxDC& dc, const wxRect& frameRect, const wxRect& update);
@@ -73,6 +76,7 @@ private:
     std::unique_ptr<wxBrush> checkerBrush_;
     // Each side is drawn once per paint into a bitmap kept between paints: a region of several
     // rectangles shows it piece by piece, and a fresh window-sized bitmap per paint cost page faults.
+    // Only the part under the update is drawn again; the rest of the bitmap is never shown by that paint.
     wxBitmap sideBitmaps_[2];
     bool sideDrawn_[2] = {false, false};
     wxPoint markPoint_{0, 0};

@@ -147,7 +147,6 @@ bool PreviewTile::RenderSide(Side& side, bool right)
     if (!side.bitmap)
     {
         side.bitmap = std::make_unique<wxBitmap>(MakeRgbaBitmap(displaySize_.x, displaySize_.y));
-        ClearAlphaBitmap(*side.bitmap);
         if (!side.scaled)
         {
             const wxSize size = Scaled(displaySize_, printScale_);
@@ -306,6 +305,15 @@ bool PreviewTile::RenderNextPiece()
     if (more)
         PostPiece();
     return more;
+}
+
+bool PreviewTile::IsSettled() const
+{
+    for (const Side* side : {&left_, &right_})
+        if (side->stop >= 0 || (side->block && (!side->block->IsUpToDate() || side->block->IsInProgress() ||
+                                                side->block->GetGeneration() != side->generation)))
+            return false;
+    return true;
 }
 
 void PreviewTile::ConvertPiece(Side& side)

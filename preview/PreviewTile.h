@@ -38,6 +38,8 @@ public:
     bool RenderRight();
     // Converts one piece; true while more are pending.
     bool RenderNextPiece();
+    // Both sides show their blocks' latest pixels: no piece pending, no block waiting for the worker.
+    bool IsSettled() const;
     // The images are dropped and drawn afresh at their next render.
     void SetColourView(int colourView);
 

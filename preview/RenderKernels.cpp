@@ -42,20 +42,32 @@ void RenderCells(const RenderRegion& region, int scale, const RenderTarget& out,
         std::vector<int> columns(cellsX);
         for (int k = 0; k < cellsX; ++k)
             columns[k] = std::clamp(int(int64_t(zoomDen) * (cx0 + k) / s) - x0, 0, spanX - 1);
+        const size_t rowBytes = size_t(cellsX) * zoomNum * OutBytes;
         uint8_t* dst = out.data;
+        const uint8_t* previous = nullptr;
+        int previousJ = -1;
         for (int m = 0; m < cellsY; ++m)
         {
             const int j = std::clamp(int(int64_t(zoomDen) * (cy0 + m) / s) - y0, 0, spanY - 1);
-            for (int i = 0; i < spanX; ++i)
-                convert(pixel(i, j), &row[size_t(i) * OutBytes]);
             uint8_t* first = dst;
-            uint8_t* p = first;
-            for (int k = 0; k < cellsX; ++k)
-                for (int z = 0; z < zoomNum; ++z, p += OutBytes)
-                    std::memcpy(p, &row[size_t(columns[k]) * OutBytes], OutBytes);
+            if (j == previousJ)
+                // The cells below a block pixel repeat the row above: a coarse stand-in shown at
+                // 100 % repeats each row eight times.
+                std::memcpy(first, previous, rowBytes);
+            else
+            {
+                for (int i = 0; i < spanX; ++i)
+                    convert(pixel(i, j), &row[size_t(i) * OutBytes]);
+                uint8_t* p = first;
+                for (int k = 0; k < cellsX; ++k)
+                    for (int z = 0; z < zoomNum; ++z, p += OutBytes)
+                        std::memcpy(p, &row[size_t(columns[k]) * OutBytes], OutBytes);
+            }
+            previous = first;
+            previousJ = j;
             dst += out.rowStride;
             for (int z = 1; z < zoomNum; ++z, dst += out.rowStride)
-                std::memcpy(dst, first, size_t(cellsX) * zoomNum * OutBytes);
+                std::memcpy(dst, first, rowBytes);
         }
         return;
     }

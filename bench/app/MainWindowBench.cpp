@@ -16,9 +16,11 @@
 // brackets). The history of these figures is in the commit messages.
 //   launch: window shown 0.50 / 0.60 s, first fitted filtered paint 0.70 / 0.84 s (1 s);
 //   add a point: first paint 22 ms (50), filtered 56 / 63 ms;
-//   drag at fit: p95 49 / 57 ms (50), median 39 / 44, longest GUI stall 14 / 24 ms (16);
-//   drag at 100 %: p95 81 ms (100), median 61, stall 18 / 26 ms (16);
-//   switch to 100 %: first paint 85 / 109 ms (100), filtered 186 / 235; back to fit 39 / 57 ms;
+//   drag and switch at a load of 7 to 9, two runs:
+//   drag at fit: p95 43 / 46 ms (50), median 34 / 36, longest GUI stall 20 / 18 ms (16);
+//   drag at 100 %: p95 71 / 74 ms (100), median 58 / 59, stall 20 / 11 ms (16);
+//   switch to 100 %: first paint 95 / 101 ms (100), filtered 265 / 222, stall 72 / 60, the command
+//   39 / 54 ms of GUI-thread CPU; back to fit first paint 58 / 75 ms;
 //   Next / Previous: first paint 141 to 200 ms (500), filtered 396 to 456 ms;
 //   Save with one point: 2.88 / 3.23 x the codec floor (3), process peak 4.07 / 4.10 x the decoded
 //   image (3) of which 0.65 x grew during the Save, longest GUI stall 21 / 29 ms (100), the bar
@@ -29,14 +31,17 @@
 //   resident set at the OK, stall 19 to 22 ms (31 to 70 ms); after all the runs above, peak 3.42 x
 //   (4.10 x), the resident set at the OK 3.43 x: the Save no longer grows it.
 // Where the time and memory go, from measurement builds:
-//   a slider step at fit runs the preview's four blocks first (22 to 30 ms, what
-//   PreviewRefreshBench measures), then the whole-image result, the loupe's blocks and the second
-//   whole-image buffer on the one filter worker; the GUI thread converts tiles and paints.
+//   a slider step at fit runs the whole-image result first (5 to 10 ms, which the preview does not
+//   show), then the preview's four blocks (13 to 20 ms, what PreviewRefreshBench measures), the
+//   loupe's blocks and the second whole-image buffer on the one filter worker, which waits while
+//   the GUI thread paints; the GUI thread converts tiles and paints the preview once its last tile
+//   is converted, the other windows at the toolkit's frames (one every 17 ms).
 //   launch: toolkit start 0.08 to 0.13 s with GL switched off for it (0.33 to 0.59 s with it),
 //   window construction 0.38 to 0.51 s (0.18 to 0.28 s of it the first font), the first image
 //   decoded at the lowest priority beside the construction; then the whole-image set and the
 //   first tiles on the GUI thread, the whole-image result on the worker.
-//   the switch to 100 %: the zoom command's rebuild, mostly the first renders of the new tiles.
+//   the switch to 100 %: the zoom command's rebuild, one event: each new tile renders the coarse
+//   stand-ins of both sides and makes and clears two bitmaps (page faults), about half each.
 //   the Save's memory: at the OK (3.1 x after a point alone, 3.4 x after the runs above) shared
 //   libraries (0.5 x), the shared image buffer (1 x), the previews' blocks and tiles (0.7 x: the
 //   loupe's four 512-pixel tiles at 1:1 with their blocks 0.43 x, the main preview's 0.26 x) and
@@ -50,6 +55,7 @@
 // eog 2.18 to 2.60 s, lumora 1.37 to 1.88 s to the photo on screen.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -91,6 +97,14 @@ constexpr auto kDeadline = std::chrono::seconds(60);
 double Ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// CPU time of the calling thread, the GUI thread's work whatever the machine's load, in ms.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 // VmRSS or VmHWM of this process, in bytes.
@@ -218,7 +232,9 @@ void TimeCommand(
     {
         session->stalls->Reset();
         const Clock::time_point start = Clock::now();
+        const double cpu = ThreadCpuMs();
         command();
+        const double commandCpu = ThreadCpuMs() - cpu;
         const auto first = session->FirstPaint(shows);
         const auto done = session->Settle(start);
         if (!first || !done)
@@ -230,6 +246,7 @@ void TimeCommand(
         state.counters["first_paint_ms"] = Ms(*first - start);
         state.counters["filtered_paint_ms"] = Ms(*done - start);
         state.counters["longest_gui_stall_ms"] = session->stalls->LongestMs();
+        state.counters["command_gui_cpu_ms"] = commandCpu;
     }
 }
 

@@ -283,6 +283,47 @@ TEST_F(PreviewMouseTest, RightPressesCustomToolsAndTheHandReport)
     EXPECT_EQ(Codes(), (std::vector<int>{11}));
 }
 
+// Points shown only when selected show all the same while the pointer is over the preview, as its
+// enter, motion and leave events tell: the display server is never asked during a paint.
+TEST_F(PreviewMouseTest, PointsShownOnlyWhenSelectedShowWhileThePointerIsOver)
+{
+    PreviewChildGenericControlPoint* point = AddPoint({200, 150});
+    point->SetDrawOnlySelected(true);
+    const wxSize size = preview->GetClientSize();
+    auto shot = [&]
+    {
+        RunPendingEvents();
+        return PaintToImage(size,
+                            [&](wxDC& dc) { preview->Painter().Draw(dc, wxRegion(0, 0, size.x, size.y)); });
+    };
+    const wxImage hidden = shot();
+    auto shown = [&]
+    {
+        const wxImage now = shot();
+        int differing = 0;
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x)
+                differing += PixelAt(now, x, y) != PixelAt(hidden, x, y);
+        return differing > 0;
+    };
+    const struct
+    {
+        wxEventType type;
+        wxPoint at;
+        bool down, shown;
+    } steps[] = {
+        {wxEVT_ENTER_WINDOW, {5, 5}, false, true},   {wxEVT_LEAVE_WINDOW, {-1, 5}, false, false},
+        {wxEVT_MOTION, At({300, 200}), false, true}, {wxEVT_LEAVE_WINDOW, {400, 5}, false, false},
+        {wxEVT_LEFT_DOWN, At({30, 20}), true, true}, {wxEVT_MOTION, {-40, 20}, true, true},
+        {wxEVT_LEFT_UP, {-40, 20}, false, false},
+    };
+    for (const auto& step : steps)
+    {
+        SendMouse(preview, step.type, step.at, step.down);
+        EXPECT_EQ(shown(), step.shown) << step.at.x << "," << step.at.y;
+    }
+}
+
 TEST_F(PreviewMouseTest, ALostCaptureEndsTheDragOnThePoint)
 {
     struct Types : PreviewUpdateListener

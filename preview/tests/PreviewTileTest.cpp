@@ -207,6 +207,36 @@ TEST_F(PreviewTileTest, WithoutASetTheFilteredBlockIsLeftToTheScheduler)
     }
 }
 
+// The preview paints at once when every visible tile is settled: never while a block or piece is due.
+TEST_F(PreviewTileTest, SettlesOnceBothSidesShowTheirBlocksLatestPixels)
+{
+    const wxRect rect(0, 0, 64, 32);
+    FakeBlock left(rect, 1, 3), right(rect, 1, 3);
+    ComputeRamp(left);
+    PreviewTile tile(&host, rect, 1, 1, 1.0, &left, &right, nullptr, nullptr, &helper, 0);
+    host.live = {&tile};
+    RunPendingEvents();
+    EXPECT_FALSE(tile.IsSettled()) << "the filtered block was never computed";
+    ComputeRamp(right);
+    right.NotifyLinks(0);
+    EXPECT_FALSE(tile.IsSettled()) << "its pieces are still to be converted";
+    RunPendingEvents();
+    EXPECT_TRUE(tile.IsSettled());
+
+    right.Invalidate(false);
+    EXPECT_FALSE(tile.IsSettled()) << "stale";
+    right.BeginCompute();
+    right.SetInProgress(true);
+    EXPECT_FALSE(tile.IsSettled()) << "on the worker";
+    right.Compute();
+    right.SetInProgress(false);
+    EXPECT_FALSE(tile.IsSettled()) << "computed, its completion not yet drawn";
+    right.NotifyLinks(0);
+    RunPendingEvents();
+    EXPECT_TRUE(tile.IsSettled());
+    host.live.clear();
+}
+
 TEST_F(PreviewTileTest, PixelsAreNotReadWhileTheWorkerWritesTheBlock)
 {
     const wxRect rect(0, 0, 16, 16);

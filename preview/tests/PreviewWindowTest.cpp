@@ -154,6 +154,38 @@ TEST_F(PreviewWindowTest, EffectAndSeparatorViews)
     EXPECT_EQ(PixelAt(shot, area.x + 20, area.y + 180), Expected(image, 20, 180, true));
 }
 
+// A paint of part of the window draws that part as a whole paint would, though the side's bitmap
+// still holds what the previous paint drew, and draws nothing of the image outside it.
+TEST_F(PreviewWindowTest, APartialPaintDrawsItsRegionAsAWholePaintWould)
+{
+    FakeImage image(300, 200, 3, 1);
+    RecordingFilter filter(wxSize(300, 200), 3);
+    wxRegion update(wxRect(30, 40, 120, 90)); // over the margin and the image's corner
+    update.Union(wxRect(180, 150, 100, 60));  // across the separator's line
+    for (const PreviewViewMode mode : {PreviewViewMode::Effect, PreviewViewMode::SeparatorVertical})
+    {
+        SCOPED_TRACE(static_cast<int>(mode));
+        Preview* preview = Make(image, 1, 1, PreviewViewMode::Original, &filter);
+        Paint(preview);
+        preview->SetViewMode(mode);
+        RunPendingEvents();
+        const wxSize size = preview->GetClientSize();
+        const wxImage part = PaintToImage(size, [&](wxDC& dc) { preview->Painter().Draw(dc, update); });
+        const wxImage whole = Paint(preview);
+        int differing = 0;
+        for (wxRegionIterator it(update); it; ++it)
+            for (int y = it.GetRect().y; y <= it.GetRect().GetBottom(); ++y)
+                for (int x = it.GetRect().x; x <= it.GetRect().GetRight(); ++x)
+                    differing += PixelAt(part, x, y) != PixelAt(whole, x, y);
+        EXPECT_EQ(differing, 0);
+        const wxRect area = preview->GetImageArea();
+        EXPECT_EQ(PixelAt(part, area.x + 290, area.y + 10), wxColour(255, 0, 255));
+        EXPECT_EQ(PixelAt(whole, area.x + 120, area.y + 120),
+                  Expected(image, 120, 120, mode == PreviewViewMode::Effect));
+        preview->Destroy();
+    }
+}
+
 TEST_F(PreviewWindowTest, SplitViewsFollowTheImageShape)
 {
     FakeImage landscape(300, 200, 3, 1);
