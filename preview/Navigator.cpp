@@ -241,9 +241,7 @@ void Navigator::SetActiveTool(int mask)
 
 void Navigator::InvalidateBuffers()
 {
-    // Nothing it draws over the image follows the filter's settings, and each tile repaints its
-    // own rectangle as its new pixels arrive: a repaint now would show the same pixels.
-    preview_->InvalidateBuffers(false);
+    preview_->InvalidateBuffers(true);
 }
 
 void Navigator::SetFilter(FilterObjectPreview* filter, FullImageBufferSet* fullImageSet)
