@@ -12,24 +12,19 @@
 // (--benchmark_filter). Counters are milliseconds or seconds as named; save_over_floor and
 // *_over_decoded are ratios measured in the same run, the figures to compare across loads.
 //
-// Figures: the shared 8-vCPU AMD EPYC build machine at a load of 0.5 to 1.1, two runs (targets in
+// Figures: the shared 8-vCPU AMD EPYC build machine at a load of 2 to 3, two runs (targets in
 // brackets). The history of these figures is in the commit messages.
-//   launch: window shown 0.50 / 0.60 s, first fitted filtered paint 0.70 / 0.84 s (1 s);
-//   add a point: first paint 22 ms (50), filtered 56 / 63 ms;
-//   drag and switch at a load of 7 to 9, two runs:
-//   drag at fit: p95 43 / 46 ms (50), median 34 / 36, longest GUI stall 20 / 18 ms (16);
-//   drag at 100 %: p95 71 / 74 ms (100), median 58 / 59, stall 20 / 11 ms (16);
-//   switch to 100 %: first paint 95 / 101 ms (100), filtered 265 / 222, stall 72 / 60, the command
-//   39 / 54 ms of GUI-thread CPU; back to fit first paint 58 / 75 ms;
-//   Next / Previous: first paint 141 to 200 ms (500), filtered 396 to 456 ms;
-//   Save with one point: 2.88 / 3.23 x the codec floor (3), process peak 4.07 / 4.10 x the decoded
-//   image (3) of which 0.65 x grew during the Save, longest GUI stall 21 / 29 ms (100), the bar
-//   moving 0.15 s after the OK and then with each tile. Once the previews gave their blocks and
-//   tiles back while the writer runs, with tiles of 768 and no second read of the image before the
-//   close, at loads 11 to 17 beside the build before (point and Save alone, three interleaved
-//   pairs): 2.93 to 3.29 x the floor (3.10 to 4.33 x), peak 3.29 / 3.30 x (4.05 x), all of it the
-//   resident set at the OK, stall 19 to 22 ms (31 to 70 ms); after all the runs above, peak 3.42 x
-//   (4.10 x), the resident set at the OK 3.43 x: the Save no longer grows it.
+//   launch: window shown 0.81 / 0.55 s, first fitted filtered paint 0.98 / 0.74 s (1 s);
+//   add a point: first paint 26 / 12 ms (50), filtered 53 / 61 ms;
+//   drag at fit: p95 32 / 38 ms (50), median 26 / 27, longest GUI stall 13 / 23 ms (16);
+//   drag at 100 %: p95 50 / 61 ms (100), median 41 / 48, stall 10 / 15 ms (16);
+//   switch to 100 %: first paint 102 / 93 ms (100), filtered 204 / 202, stall 64 / 58, the command
+//   43 / 53 ms of GUI-thread CPU; back to fit first paint 43 / 74 ms;
+//   Next / Previous: first paint 145 to 183 ms (500), filtered 388 to 420 ms;
+//   Save with one point: 2.35 / 3.31 x the codec floor (3; the floor 0.44 / 0.33 s), process peak
+//   3.41 / 3.37 x the decoded image (3), all of it the resident set at the OK: the Save no longer
+//   grows it; longest GUI stall 20 / 23 ms (100), the bar moving 0.17 / 0.19 s after the OK and
+//   then with each tile.
 // Where the time and memory go, from measurement builds:
 //   a slider step at fit runs the whole-image result first (5 to 10 ms, which the preview does not
 //   show), then the preview's four blocks (13 to 20 ms, what PreviewRefreshBench measures), the
