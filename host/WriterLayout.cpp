@@ -37,10 +37,7 @@ qorRect TileLayout::Tile(int32_t column, int32_t row, const qorRect& image) cons
 
 TileLayout ComputeTileLayout(int32_t width, int32_t height)
 {
-    // The engine keeps about 50 bytes a pixel of a tile from call to call. Tiles of 768 took three
-    // quarters of the memory of tiles of 1024 for the same time on a 24-megapixel JPEG: their
-    // larger overlaps cost what the smaller working set gains.
-    constexpr int32_t kLargestTile = 768;
+    constexpr int32_t kLargestTile = 1024;
     TileLayout layout;
     if (width <= 0 || height <= 0)
         return layout;

@@ -32,7 +32,7 @@ struct OutputLayout
 // Grey 8 or 16 bits, RGB, 8-bit BGRA or 16-bit RGBA; none for another combination.
 std::optional<imaging::PixelFormat> OutputPixelFormat(const OutputLayout& layout);
 
-// The tiles an image is filtered in: at most 768 × 768, the width a multiple of 16.
+// The tiles an image is filtered in: at most 1024 × 1024, the width a multiple of 16.
 struct TileLayout
 {
     int32_t tileWidth = 0;

@@ -38,22 +38,21 @@ TEST(WriterLayoutTest, OutputFormatOfEachLayout)
     EXPECT_EQ(OutputPixelFormat({0, 0, false}), std::nullopt);
 }
 
-TEST(WriterLayoutTest, TilesAreEvenAtMost768AndSixteenAligned)
+TEST(WriterLayoutTest, TilesAreEvenAtMost1024AndSixteenAligned)
 {
     const TileLayout layout = ComputeTileLayout(3000, 2000);
-    EXPECT_EQ(layout.across, 4);
-    EXPECT_EQ(layout.down, 3);
-    EXPECT_EQ(layout.tileWidth, 752);
-    EXPECT_EQ(layout.tileHeight, 667);
+    EXPECT_EQ(layout.across, 3);
+    EXPECT_EQ(layout.down, 2);
+    EXPECT_EQ(layout.tileWidth, 1008);
+    EXPECT_EQ(layout.tileHeight, 1000);
     const qorRect image{0, 0, 3000, 2000};
-    const qorRect last = layout.Tile(3, 2, image);
-    EXPECT_EQ(last.x, 2256);
-    EXPECT_EQ(last.width, 744);
-    EXPECT_EQ(last.y, 1334);
-    EXPECT_EQ(last.height, 666);
+    const qorRect last = layout.Tile(2, 1, image);
+    EXPECT_EQ(last.x, 2016);
+    EXPECT_EQ(last.width, 984);
+    EXPECT_EQ(last.height, 1000);
 
-    EXPECT_EQ(ComputeTileLayout(768, 1).Count(), 1);
-    EXPECT_EQ(ComputeTileLayout(769, 1).Count(), 2);
+    EXPECT_EQ(ComputeTileLayout(1024, 1).Count(), 1);
+    EXPECT_EQ(ComputeTileLayout(1025, 1).Count(), 2);
     EXPECT_EQ(ComputeTileLayout(0, 100).Count(), 0);
 }
 
