@@ -21,10 +21,10 @@
 //   switch to 100 %: first paint 102 / 93 ms (100), filtered 204 / 202, stall 64 / 58, the command
 //   43 / 53 ms of GUI-thread CPU; back to fit first paint 43 / 74 ms;
 //   Next / Previous: first paint 145 to 183 ms (500), filtered 388 to 420 ms;
-//   Save with one point: 2.35 / 3.31 x the codec floor (3; the floor 0.44 / 0.33 s), process peak
-//   3.41 / 3.37 x the decoded image (3), all of it the resident set at the OK: the Save no longer
-//   grows it; longest GUI stall 20 / 23 ms (100), the bar moving 0.17 / 0.19 s after the OK and
-//   then with each tile.
+//   Save with one point, after the runs above: 3.26 x the codec floor (3; the floor 0.34 s), run
+//   alone 2.81 / 2.93 x; process peak 3.44 x the decoded image (3), of which the resident set at
+//   the OK 3.39 x (run alone 3.42 / 3.42 x, at the OK 3.25 x); longest GUI stall 17 ms (100), the
+//   bar moving 0.16 s after the OK and then with each of 24 tiles.
 // Where the time and memory go, from measurement builds:
 //   a slider step at fit runs the whole-image result first (5 to 10 ms, which the preview does not
 //   show), then the preview's four blocks (13 to 20 ms, what PreviewRefreshBench measures), the
@@ -42,9 +42,10 @@
 //   loupe's four 512-pixel tiles at 1:1 with their blocks 0.43 x, the main preview's 0.26 x) and
 //   the engine's memory of the preview's calls (0.5 x), in the main heap and the preview worker's
 //   arena. As the writer starts, the previews give their blocks and tiles back and the writer's
-//   reset frees the engine's memory, trimmed back to the system (down to 1.9 x); its tiles (the
-//   engine's kept memory for one and two strips of output rows) take it back up to 2.6 x. The
-//   peak is the window at rest. The two whole repaints of the window as the writer's dialog
+//   reset frees the engine's memory, trimmed back to the system (down to 1.9 x); its tiles of 1024
+//   (the engine's kept memory for one and two strips of output rows) take it back up to about the
+//   window at rest, 0.05 to 0.17 x above it (tiles of 768 peak about 0.5 x lower headless, but the
+//   layout's tiles are 1024). The two whole repaints of the window as the writer's dialog
 //   disables and re-enables it are the Save's longest GUI events (20 to 64 ms).
 // From outside both processes (bench/app/eog_launch.sh, same Xvfb, exec included) at loads 7 to 9:
 // eog 2.18 to 2.60 s, lumora 1.37 to 1.88 s to the photo on screen.

@@ -37,7 +37,8 @@
 // floor beside 7.4 x.
 // Tiles of 768 beside tiles of 1024 (BM_WriteJpeg8Shown, four interleaved pairs, loads 2 to 5):
 // peak 1.82 x beside 2.34 to 2.43 x; tiles 0.71 to 0.78 s beside 0.75 to 0.79 s (1.20 beside 1.22 s
-// in a spike of load); processor 3.56 to 4.06 s beside 3.68 to 4.00 s. The writer now uses 768.
+// in a spike of load); processor 3.56 to 4.06 s beside 3.68 to 4.00 s. The writer keeps the 1024 its
+// layout has always had.
 // A JPEG stored turned (orientation 6) is read upright into the planes and gathered back a stored
 // row at a time: on the shared build machine under load 2.34 beside 2.92 for the same JPEG upright,
 // and about 0.9 s more processor time for the scattered reads and writes.
