@@ -48,7 +48,8 @@ private:
     static std::unique_ptr<wxBrush> MakeCheckerBrush();
     // The background of the nearest window, this one first, whose colour was set.
     wxColour GetInheritedBackground() const;
-    // The part of the side under `rect` of the update; `part` is the whole update in side pixels.
+    // Shows the part of the side under `rect`, one rectangle of `update`; the side is drawn again
+    // under the whole update once per paint. `part` below is that update in the side's pixels.
     void DrawSide(wxDC& dc, const wxRect& area, const wxRect& rect, const wxRegion& update, bool first,
                   const PreviewViewInfo& view, bool drawAll);
     void RenderSide(wxBitmap& bitmap, const wxRegion& part, bool first, const PreviewViewInfo& view,
