@@ -2,9 +2,11 @@
 
 #include "engine/interface/FillMutex.h"
 #include "engine/interface/FilterRecord.h"
+#include "image/Samples.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 wxIMPLEMENT_DYNAMIC_CLASS(PreviewBufferPS, PreviewBuffer);
 
@@ -45,6 +47,21 @@ void StoreSample(uint8_t* at, int bytes, uint32_t value)
     {
         const auto word = static_cast<uint16_t>(value);
         std::memcpy(at, &word, 2);
+    }
+}
+
+// Adds each run of scale samples of one source row to the sum of the output sample it falls in: the
+// row is read in the order it lies, with the sample width known to the loop.
+template <typename Sample>
+void AddRowRuns(const uint8_t* in, int64_t column, int outputs, int width, int scale, uint64_t* sums)
+{
+    for (int u = 0; u < outputs; ++u)
+    {
+        const int left = u * scale, right = std::min(left + scale, width);
+        uint32_t sum = 0;
+        for (int x = left; x < right; ++x)
+            sum += ::LoadSample<Sample>(in + int64_t(x) * column);
+        sums[u] += sum;
     }
 }
 
@@ -226,6 +243,7 @@ bool PreviewBufferPS::FillDownsampled()
     if (record_->wantsLayout)
         record_->layout = static_cast<int16_t>(layout_);
 
+    std::vector<uint64_t> sums;
     for (int i = 0; i < rows; ++i)
         for (int j = 0; j < cols; ++j)
         {
@@ -253,6 +271,7 @@ bool PreviewBufferPS::FillDownsampled()
                             ? sampleBytes
                             : steps.column;
             }
+            sums.resize(size_t(part.width));
             for (int k = 0; k < channels; ++k)
                 for (int v = 0; v < part.height; ++v)
                 {
@@ -260,18 +279,20 @@ bool PreviewBufferPS::FillDownsampled()
                                    int64_t(part.y - scaledRect_.y + v) * RowStride() +
                                    int64_t(part.x - scaledRect_.x) * PixelStride();
                     const int top = v * scale, bottom = std::min(top + scale, full.height);
+                    std::fill(sums.begin(), sums.end(), 0);
+                    for (int y = top; y < bottom; ++y)
+                    {
+                        const uint8_t* in = source + int64_t(k) * steps.plane + int64_t(y) * steps.row;
+                        if (sampleBytes == 1)
+                            AddRowRuns<uint8_t>(in, steps.column, part.width, full.width, scale, sums.data());
+                        else
+                            AddRowRuns<uint16_t>(in, steps.column, part.width, full.width, scale, sums.data());
+                    }
                     for (int u = 0; u < part.width; ++u, out += PixelStride())
                     {
                         const int left = u * scale, right = std::min(left + scale, full.width);
-                        uint64_t sum = 0;
-                        int64_t count = 0;
-                        for (int y = top; y < bottom; ++y)
-                        {
-                            const uint8_t* in = source + int64_t(k) * steps.plane + int64_t(y) * steps.row;
-                            for (int x = left; x < right; ++x, ++count)
-                                sum += LoadSample(in + int64_t(x) * steps.column, sampleBytes);
-                        }
-                        uint32_t mean = count > 0 ? static_cast<uint32_t>(sum / uint64_t(count)) : 0;
+                        const auto count = uint64_t(bottom - top) * uint64_t(std::max(right - left, 0));
+                        uint32_t mean = count > 0 ? static_cast<uint32_t>(sums[size_t(u)] / count) : 0;
                         if (isMask_ && sampleBytes == 2)
                             mean = SixteenToEight(mean);
                         StoreSample(out, isMask_ ? 1 : bytesPerChannel_, mean);
