@@ -9,9 +9,10 @@
 // call's size when that needs less than a quarter of it, so that small tiles after a
 // full-resolution call keep no full-resolution memory. Its pages are mapped for it alone, so that
 // growing and shrinking keep the pages already touched instead of faulting in fresh ones: the
-// writer's first tiles grow it by their margins, and a copy's page faults, taken by every pool
-// thread at once, cost more than the tile itself (WriterMemoryBench). Never cleared: the pages are
-// first touched by the bands that fill them. One call at a time per holder.
+// writer's first tiles grow it by their margins, and fresh pages, faulted in by every pool thread
+// at once, cost more than the tile itself. A 24 MP Save's tiles took 0.75 s with 21,000 faults
+// against 1.0 s with 40,000 (app_window_bench BM_SaveAgainstCodecFloor, load 3 to 5). Never
+// cleared: the pages are first touched by the bands that fill them. One call at a time per holder.
 class KeptMemory
 {
 public:
