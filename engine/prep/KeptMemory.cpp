@@ -5,6 +5,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "qor/util/PopulatePages.h"
+
 namespace
 {
 std::size_t WholePages(std::size_t bytes)
@@ -32,6 +34,8 @@ uint8_t* KeptMemory::Reserve(std::size_t bytes)
         Release();
         return nullptr;
     }
+    if (mapped > mapped_)
+        PopulatePages(static_cast<uint8_t*>(memory) + mapped_, mapped - mapped_);
     memory_ = static_cast<uint8_t*>(memory);
     bytes_ = bytes;
     mapped_ = mapped;

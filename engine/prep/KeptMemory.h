@@ -11,8 +11,10 @@
 // growing and shrinking keep the pages already touched instead of faulting in fresh ones: the
 // writer's first tiles grow it by their margins, and fresh pages, faulted in by every pool thread
 // at once, cost more than the tile itself. A 24 MP Save's tiles took 0.75 s with 21,000 faults
-// against 1.0 s with 40,000 (app_window_bench BM_SaveAgainstCodecFloor, load 3 to 5). Never
-// cleared: the pages are first touched by the bands that fill them. One call at a time per holder.
+// against 1.0 s with 40,000 (app_window_bench BM_SaveAgainstCodecFloor, load 3 to 5). The pages it
+// gains are populated in one call: the same benchmark's process spent 1.7 to 2.1 s of system time
+// against 1.9 to 2.5 s with them faulted in one by one (load 13). Never cleared. One call at a
+// time per holder.
 class KeptMemory
 {
 public:
