@@ -16,6 +16,7 @@
 #include "platform/imaging/ImageEncoder.h"
 #include "preview/FullImageBufferSet.h"
 #include "qor/text/CodePages.h"
+#include "qor/util/PopulatePages.h"
 #include "widgets/draw/ColourConverterSimple.h"
 
 namespace
@@ -145,6 +146,10 @@ WriterRun::Next WriterRun::StartImage()
     // The preparation's reset freed the engine's memory of the preview's calls, in the arena of the
     // preview's worker, where it would stay resident beside what this thread's tiles take.
     malloc_trim(0);
+    // The strips' pages come in now, in one call, rather than a fault at a time under the first two
+    // rows of tiles; not before the trim, where they would sit beside the memory it gives back.
+    if (ownOutput_)
+        PopulatePages(ownOutput_.get(), outputBufferBytes_);
     record_->inputRate = kUnitRate;
     record_->maskRate = kUnitRate;
     // The first Step filters tile (0, 0).
