@@ -158,10 +158,13 @@ void PreviewPainter::DrawSide(wxDC& dc, const wxRect& area, const wxRect& rect, 
         RenderSide(bitmap, part, first, view, drawAll);
         drawn = true;
     }
-    wxRect shown = rect.Intersect(area);
-    shown.Offset(-area.x, -area.y);
-    if (!shown.IsEmpty())
-        dc.DrawBitmap(bitmap.GetSubBitmap(shown), area.GetTopLeft() + shown.GetTopLeft(), false);
+    const wxRect shown = rect.Intersect(area);
+    if (shown.IsEmpty())
+        return;
+    // Clipped, not cut out: a sub-bitmap is a copy of the side in fresh memory, whose page faults
+    // made up most of a whole paint (13 to 33 ms of 20 to 39 after the switch to 100 %).
+    wxDCClipper clip(dc, shown);
+    dc.DrawBitmap(bitmap, area.GetTopLeft(), false);
 }
 
 void PreviewPainter::RenderSide(wxBitmap& bitmap, const wxRegion& part, bool first,
