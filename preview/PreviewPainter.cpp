@@ -161,8 +161,8 @@ void PreviewPainter::DrawSide(wxDC& dc, const wxRect& area, const wxRect& rect, 
     const wxRect shown = rect.Intersect(area);
     if (shown.IsEmpty())
         return;
-    // Clipped, not cut out: a sub-bitmap is a copy of the side in fresh memory, whose page faults
-    // made up most of a whole paint (13 to 33 ms of 20 to 39 after the switch to 100 %).
+    // Clipped, not cut out: a sub-bitmap is a copy of the side in fresh memory, up to 850 page
+    // faults and 10 to 15 ms of a whole paint at 100 %.
     wxDCClipper clip(dc, shown);
     dc.DrawBitmap(bitmap, area.GetTopLeft(), false);
 }
