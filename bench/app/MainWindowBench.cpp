@@ -18,8 +18,10 @@
 //   add a point: first paint 26 / 12 ms (50), filtered 53 / 61 ms;
 //   drag at fit: p95 32 / 38 ms (50), median 26 / 27, longest GUI stall 13 / 23 ms (16);
 //   drag at 100 %: p95 50 / 61 ms (100), median 41 / 48, stall 10 / 15 ms (16);
-//   switch to 100 %, at a load of 8 to 11, four runs: first paint 70 to 149 ms, median 98 (100),
-//   the command 39 to 82 ms of GUI-thread CPU; back to fit first paint 62 to 130 ms;
+//   switch to 100 %, four runs at a load of 8 to 11 and four at 6: first paint 70 to 149 ms, median
+//   98, and 83 to 152, median 115 (100); the command 39 to 104 ms of GUI-thread CPU, most of it
+//   first writes to fresh memory, whose cost follows the machine's load; back to fit first paint
+//   52 to 130 ms;
 //   Next / Previous: first paint 145 to 183 ms (500), filtered 388 to 420 ms;
 //   Save with one point, after the runs above: 3.26 x the codec floor (3; the floor 0.34 s), run
 //   alone 2.81 / 2.93 x; process peak 3.44 x the decoded image (3), of which the resident set at
