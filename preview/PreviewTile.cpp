@@ -1,11 +1,13 @@
 #include "preview/PreviewTile.h"
 
 #include "preview/FullImageBufferSet.h"
+#include "preview/PopulatePages.h"
 #include "preview/PreviewBuffer.h"
 #include "preview/PreviewBufferFiltered.h"
 #include "preview/PreviewBufferPS.h"
 #include "preview/PreviewTileOwner.h"
 #include "widgets/draw/BitmapHelper.h"
+#include "widgets/draw/RgbaPixels.h"
 #include "widgets/draw/SkinBitmaps.h"
 
 #include <algorithm>
@@ -24,6 +26,28 @@ constexpr int ColourViewWait = 80;
 wxSize Scaled(wxSize size, double scale)
 {
     return wxSize(int(size.x * scale + 0.5), int(size.y * scale + 0.5));
+}
+
+// Tiles are made many at a time, by a zoom or a resize: their fresh memory is populated at once.
+std::unique_ptr<wxImage> MakeDisplayImage(wxSize size)
+{
+    auto image = std::make_unique<wxImage>(size, false);
+    if (image->IsOk())
+        PopulatePages(image->GetData(), size_t(size.x) * size.y * 3);
+    return image;
+}
+
+std::unique_ptr<wxBitmap> MakeTransparentBitmap(wxSize size)
+{
+    auto bitmap = std::make_unique<wxBitmap>(size.x, size.y, 32);
+    AccessRgbaPixels(*bitmap,
+                     [](const RgbaPixels& pixels)
+                     {
+                         if (pixels.stride > 0)
+                             PopulatePages(pixels.data, size_t(pixels.stride) * pixels.height);
+                     });
+    ClearAlphaBitmap(*bitmap);
+    return bitmap;
 }
 } // namespace
 
@@ -133,7 +157,7 @@ bool PreviewTile::RenderSide(Side& side, bool right)
     bool fresh = false;
     if (!side.image)
     {
-        side.image = std::make_unique<wxImage>(displaySize_, false);
+        side.image = MakeDisplayImage(displaySize_);
         if (hasAlpha_)
             side.image->InitAlpha();
         fresh = true;
@@ -146,7 +170,7 @@ bool PreviewTile::RenderSide(Side& side, bool right)
         return false;
     if (!side.bitmap)
     {
-        side.bitmap = std::make_unique<wxBitmap>(MakeRgbaBitmap(displaySize_.x, displaySize_.y));
+        side.bitmap = MakeTransparentBitmap(displaySize_);
         if (!side.scaled)
         {
             const wxSize size = Scaled(displaySize_, printScale_);

@@ -18,8 +18,10 @@
 //   add a point: first paint 26 / 12 ms (50), filtered 53 / 61 ms;
 //   drag at fit: p95 32 / 38 ms (50), median 26 / 27, longest GUI stall 13 / 23 ms (16);
 //   drag at 100 %: p95 50 / 61 ms (100), median 41 / 48, stall 10 / 15 ms (16);
-//   switch to 100 %: first paint 102 / 93 ms (100), filtered 204 / 202, stall 64 / 58, the command
-//   43 / 53 ms of GUI-thread CPU; back to fit first paint 43 / 74 ms;
+//   switch to 100 %, four runs at a load of 8 to 11 and four at 6: first paint 70 to 149 ms, median
+//   98, and 83 to 152, median 115 (100); the command 39 to 104 ms of GUI-thread CPU, most of it
+//   first writes to fresh memory, whose cost follows the machine's load; back to fit first paint
+//   52 to 130 ms;
 //   Next / Previous: first paint 145 to 183 ms (500), filtered 388 to 420 ms;
 //   Save with one point, after the runs above: 3.26 x the codec floor (3; the floor 0.34 s), run
 //   alone 2.81 / 2.93 x; process peak 3.44 x the decoded image (3), of which the resident set at
@@ -35,8 +37,12 @@
 //   window construction 0.38 to 0.51 s (0.18 to 0.28 s of it the first font), the first image
 //   decoded at the lowest priority beside the construction; then the whole-image set and the
 //   first tiles on the GUI thread, the whole-image result on the worker.
-//   the switch to 100 %: the zoom command's rebuild, one event: each new tile renders the coarse
-//   stand-ins of both sides and makes and clears two bitmaps (page faults), about half each.
+//   the switch to 100 %: the command is the rebuild, whose six new tiles draw the stand-ins of both
+//   sides into fresh images and make two fresh bitmaps: 28 to 42 ms, nearly all first writes to
+//   3400 fresh pages, populated in one call per image and bitmap (page by page, at 12 to 25 us a
+//   fault on this virtual machine, twice that); then 6 to 10 ms converting 12 pieces and the
+//   navigator's paint; then the paint, 22 to 53 ms: 16 to 45 of it the toolkit's upload of the
+//   window through shared memory (850 fresh pages each whole paint), 4 to 5 the six tile bitmaps.
 //   the Save's memory: at the OK (3.1 x after a point alone, 3.4 x after the runs above) shared
 //   libraries (0.5 x), the shared image buffer (1 x), the previews' blocks and tiles (0.7 x: the
 //   loupe's four 512-pixel tiles at 1:1 with their blocks 0.43 x, the main preview's 0.26 x) and
