@@ -1,11 +1,11 @@
 #include "preview/PreviewTile.h"
 
 #include "preview/FullImageBufferSet.h"
-#include "preview/PopulatePages.h"
 #include "preview/PreviewBuffer.h"
 #include "preview/PreviewBufferFiltered.h"
 #include "preview/PreviewBufferPS.h"
 #include "preview/PreviewTileOwner.h"
+#include "qor/util/PopulatePages.h"
 #include "widgets/draw/BitmapHelper.h"
 #include "widgets/draw/RgbaPixels.h"
 #include "widgets/draw/SkinBitmaps.h"
@@ -29,6 +29,7 @@ wxSize Scaled(wxSize size, double scale)
 }
 
 // Tiles are made many at a time, by a zoom or a resize: their fresh memory is populated at once.
+// The switch to 100 % makes some 3400 pages; populated in one call they cost about half.
 std::unique_ptr<wxImage> MakeDisplayImage(wxSize size)
 {
     auto image = std::make_unique<wxImage>(size, false);

@@ -1,4 +1,4 @@
-#include "preview/PopulatePages.h"
+#include "qor/util/PopulatePages.h"
 
 #include <cstdint>
 #include <vector>
