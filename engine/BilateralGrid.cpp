@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
-#include "engine/prep/BandScheduling.h"
 #include "image/PixelCursors.h"
 
 namespace
@@ -172,7 +170,7 @@ bool BilateralGrid::CanRead(const _qorImage* image)
            (image->bitsPerPixel == 24 || image->bitsPerPixel == 48);
 }
 
-bool BilateralGrid::Accumulate(const _qorImage* image, const qorRect* rect, qor::thread::IThreadPool* pool)
+bool BilateralGrid::Accumulate(const _qorImage* image, const qorRect* rect)
 {
     if (!CanRead(image))
     {
@@ -189,22 +187,19 @@ bool BilateralGrid::Accumulate(const _qorImage* image, const qorRect* rect, qor:
     ClipRectToSize(&area, &limit);
     if (area.width > 0 && area.height > 0)
     {
-        const Bins all{counts_.data(), -kPadding, -kPadding, geometry_.columns + 2 * kPadding};
-        const bool wide = BytesPerSample(image) == 2;
-        if (pool != nullptr && wide)
-            CountInBands<PixelCursor3x16Ansi>(image, area, *pool);
-        else if (pool != nullptr)
-            CountInBands<PixelCursor3x8Ansi>(image, area, *pool);
-        else if (wide)
-            Count<PixelCursor3x16Ansi>(image, area, all);
+        if (BytesPerSample(image) == 2)
+        {
+            Count<PixelCursor3x16Ansi>(image, area);
+        }
         else
-            Count<PixelCursor3x8Ansi>(image, area, all);
+        {
+            Count<PixelCursor3x8Ansi>(image, area);
+        }
     }
     return true;
 }
 
-template <typename Cursor>
-void BilateralGrid::Count(const _qorImage* image, const qorRect& area, const Bins& bins) const
+template <typename Cursor> void BilateralGrid::Count(const _qorImage* image, const qorRect& area)
 {
     // The luma is that of 8-bit samples: 16-bit ones count by their high byte.
     constexpr int32_t shift = sizeof(typename Cursor::SampleType) == 2 ? 8 : 0;
@@ -212,47 +207,17 @@ void BilateralGrid::Count(const _qorImage* image, const qorRect& area, const Bin
     cursor.Begin(image, &area);
     for (int32_t y = area.y; y < area.y + area.height; ++y)
     {
-        const int32_t rowBase = (rowCells_[y] - bins.firstRow) * bins.columns - bins.firstColumn;
+        const int32_t rowBase = (rowCells_[y] + kPadding) * (geometry_.columns + 2 * kPadding);
         cursor.MoveTo(area.x, y);
         for (int32_t x = area.x; x < area.x + area.width; ++x)
         {
             const int32_t luma = Luma(int32_t(cursor.Get(0)) >> shift, int32_t(cursor.Get(1)) >> shift,
                                       int32_t(cursor.Get(2)) >> shift);
-            ++bins.counts[(rowBase + columnCells_[x]) * kLevels + luma];
+            ++counts_[(rowBase + columnCells_[x] + kPadding) * kLevels + luma];
             cursor.Advance();
         }
     }
     cursor.End();
-}
-
-// A 24-megapixel image's preparation counted its pixels on one thread for 70 to 85 ms of the Save
-// and of the launch (engine_prep_bench GridCount). The counts are integers, so the order the bands
-// add them in does not matter.
-template <typename Cursor>
-void BilateralGrid::CountInBands(const _qorImage* image, const qorRect& area, qor::thread::IThreadPool& pool)
-{
-    // Each band adds its bins to the grid's: a band of a few rows would add about as many bins as
-    // it counts pixels.
-    constexpr int32_t kFewestBandRows = 64;
-    std::mutex adding;
-    const int32_t firstColumn = columnCells_[area.x];
-    const int32_t columns = columnCells_[area.x + area.width - 1] - firstColumn + 1;
-    RunOverAreaInBands(pool, area, std::clamp(area.height / kFewestBandRows, 1, DefaultBandCount()),
-                       [&](const qorRect& band)
-                       {
-                           const int32_t firstRow = rowCells_[band.y];
-                           const int32_t rows = rowCells_[band.y + band.height - 1] - firstRow + 1;
-                           std::vector<int32_t> counts(size_t(rows) * size_t(columns) * kLevels);
-                           Count<Cursor>(image, band, {counts.data(), firstColumn, firstRow, columns});
-                           const std::lock_guard lock(adding);
-                           for (int32_t row = 0; row < rows; ++row)
-                           {
-                               const int32_t* from = &counts[size_t(row) * size_t(columns) * kLevels];
-                               int32_t* to = &counts_[size_t(BinIndex(firstColumn, firstRow + row, 0))];
-                               for (int32_t i = 0; i < columns * kLevels; ++i)
-                                   to[i] += from[i];
-                           }
-                       });
 }
 
 void BilateralGrid::Build()

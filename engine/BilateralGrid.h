@@ -5,11 +5,6 @@
 
 #include "image/ImageRecord.h"
 
-namespace qor::thread
-{
-class IThreadPool;
-}
-
 // The cell layout of the grid over an image: cells of about (width + height) / 40 pixels, the
 // remainder of each dimension split into margins that widen the first and the last cell.
 struct BilateralGridGeometry
@@ -49,9 +44,8 @@ public:
     static bool CanRead(const _qorImage* image);
     // Adds the pixels of rect (the whole image when null); 16-bit samples count by their high
     // byte. False, counting nothing, for an image it cannot read. Nothing happens before Prepare;
-    // the rectangle is clipped to the prepared size and to the image. With a pool, bands of rows
-    // count into bins of their own, added to the grid's as each ends: the same counts.
-    bool Accumulate(const _qorImage* image, const qorRect* rect, qor::thread::IThreadPool* pool = nullptr);
+    // the rectangle is clipped to the prepared size and to the image.
+    bool Accumulate(const _qorImage* image, const qorRect* rect);
     // Smooths the counts into the means and fills padding, centres and weights. Needs Prepare.
     void Build();
     // Back to empty: every array released.
@@ -84,19 +78,7 @@ public:
     }
 
 private:
-    // Bins of the cells from (firstColumn, firstRow) on, padded cells counting from -kPadding, in
-    // rows of columns cells.
-    struct Bins
-    {
-        int32_t* counts;
-        int32_t firstColumn;
-        int32_t firstRow;
-        int32_t columns;
-    };
-
-    template <typename Cursor> void Count(const _qorImage* image, const qorRect& area, const Bins& bins) const;
-    template <typename Cursor> void CountInBands(const _qorImage* image, const qorRect& area,
-                                                 qor::thread::IThreadPool& pool);
+    template <typename Cursor> void Count(const _qorImage* image, const qorRect& area);
 
     uint8_t built_ = 0;
     BilateralGridGeometry geometry_;

@@ -52,7 +52,7 @@ void rirOrrery::PrepareBilateralGrid(const rirPrepareRequest* request)
 
 void rirOrrery::AccumulateBilateralGrid(const rirPrepareRequest* request)
 {
-    grid_.Accumulate(request->image, request->region, pool_.get());
+    grid_.Accumulate(request->image, request->region);
 }
 
 void rirOrrery::BuildBilateralGrid(const rirPrepareRequest*)

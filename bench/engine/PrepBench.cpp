@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 
 #include "bench/engine/BenchPhotograph.h"
 #include "engine/BilateralGrid.h"
@@ -24,8 +23,7 @@
 //
 // Shared 8-core build machine, ms per 24 MP: Preparation SSE2 1491 to 1638 on one thread, 388 to 790
 // on 8, portable 2398 to 4028 on 8; SmoothingPass (one thread) SSE2 70 to 75M pixels/s, portable
-// 9.8M; JoinedInterpolation (one thread) SSE2 10 ms per area, portable 28 ms. GridCount at a load
-// of 12 to 13: 65 to 78 ms on the calling thread, 73 to 86 ms in bands on 8 threads.
+// 9.8M; JoinedInterpolation (one thread) SSE2 10 ms per area, portable 28 ms.
 namespace
 {
 using enginebench::kHeight;
@@ -92,27 +90,6 @@ void SmoothingPass(benchmark::State& state)
         benchmark::Counter(1024.0 * 1024 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// The grid's counts of a whole 24 MP photograph, fed in blocks of 512 x 512 as the host's
-// preparation feeds them. Argument: the pool's thread count, 0 for the calling thread alone.
-void GridCount(benchmark::State& state)
-{
-    const int threads = static_cast<int>(state.range(0));
-    std::unique_ptr<qor::thread::ThreadPool> pool;
-    if (threads > 0)
-        pool = std::make_unique<qor::thread::ThreadPool>(threads);
-    BilateralGrid grid;
-    for (auto _ : state)
-    {
-        grid.Prepare(kWidth, kHeight);
-        for (int32_t y = 0; y < kHeight; y += 512)
-            for (int32_t x = 0; x < kWidth; x += 512)
-            {
-                const qorRect block{x, y, 512, 512};
-                grid.Accumulate(Photograph(), &block, pool.get());
-            }
-    }
-}
-
 // The grid read back over a 1024 x 1024 area of the photograph on the calling thread, in CPU time:
 // the job of the LSC image's first step. Argument: kernel set (SSE2 has its own member).
 void JoinedInterpolation(benchmark::State& state)
@@ -145,8 +122,6 @@ BENCHMARK(JoinedInterpolation)
     ->Args({qorKernelSetPortable})
     ->Args({qorKernelSetSse2})
     ->Unit(benchmark::kMillisecond);
-
-BENCHMARK(GridCount)->ArgName("threads")->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(SmoothingPass)
     ->ArgName("kernels")

@@ -6,7 +6,6 @@
 #include "engine/BilateralGrid.h"
 #include "engine/tests/support/TestImages.h"
 #include "image/TiledImage.h"
-#include "qor/thread/ThreadPool.h"
 
 namespace
 {
@@ -170,31 +169,6 @@ TEST(BilateralGrid, FedInOnePieceEqualsFedInSeveral)
     for (uint16_t mean : whole.Means())
     {
         EXPECT_LE(mean, 2047);
-    }
-}
-
-// Bands of rows on a pool count into bins of their own: cells cut across by the bands, 8 and 16-bit
-// samples and a piece of the image all end with the counts of one thread.
-TEST(BilateralGrid, CountedInBandsOnAPoolEqualsCountedOnOneThread)
-{
-    struct Case
-    {
-        int32_t width, height, bytes;
-        qorRect piece;
-    };
-    qor::thread::ThreadPool pool(0, 0);
-    for (const Case& c : {Case{97, 61, 1, {0, 0, 97, 61}}, Case{700, 500, 1, {13, 7, 600, 431}},
-                          Case{300, 200, 2, {5, 3, 280, 190}}})
-    {
-        std::mt19937 random(11);
-        const auto image = enginetest::MakeRgbImage(c.width, c.height, c.bytes, [&](int32_t, int32_t, int32_t)
-                                                    { return random() % (c.bytes == 2 ? 65536 : 256); });
-        BilateralGrid alone, banded;
-        alone.Prepare(c.width, c.height);
-        banded.Prepare(c.width, c.height);
-        alone.Accumulate(image.get(), &c.piece);
-        banded.Accumulate(image.get(), &c.piece, &pool);
-        EXPECT_EQ(alone.Counts(), banded.Counts()) << c.width << " x " << c.height << ", " << c.bytes;
     }
 }
 
