@@ -314,14 +314,10 @@ bool CPDetailsdisplay::Enable(bool enable)
     for (const std::vector<Slider*>* set : {&allSliders_, &shortSliders_})
         for (Slider* slider : *set)
             slider->Enable(enable);
-    colourButton_->Enable(enable);
-    eyedropperButton_->Enable(enable);
+    // Each button set once: a button repaints with every change of state.
+    colourButton_->Enable(!global && enable);
+    eyedropperButton_->Enable(!global && enable);
     resetButton_->Enable(enable);
-    if (global)
-    {
-        colourButton_->Enable(false);
-        eyedropperButton_->Enable(false);
-    }
     return EnabledControls() != before;
 }
 

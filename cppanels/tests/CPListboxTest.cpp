@@ -318,6 +318,15 @@ TEST_F(CPListboxTest, PaintsBandsSwatchesAndTheFrame)
     EXPECT_EQ(PixelAt(two, 22, 52), wxColour(200, 10, 10));
     EXPECT_EQ(PixelAt(two, 20, 52), wxColour(34, 34, 34));
     EXPECT_EQ(PixelAt(two, 22, 34), wxColour(0, 255, 150));
+
+    // The frame follows a new size.
+    list->SetSize(150, 120);
+    wxImage smaller = PaintControl(*list);
+    EXPECT_EQ(PixelAt(smaller, 0, 60), wxColour(16, 16, 16));
+    EXPECT_EQ(PixelAt(smaller, 1, 60), wxColour(27, 27, 27));
+    EXPECT_EQ(PixelAt(smaller, 149, 60), wxColour(16, 16, 16));
+    EXPECT_EQ(PixelAt(smaller, 75, 0), wxColour(16, 16, 16));
+    EXPECT_EQ(PixelAt(smaller, 75, 119), wxColour(16, 16, 16));
 }
 
 } // namespace
