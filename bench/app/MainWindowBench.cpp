@@ -51,7 +51,6 @@
 // eog 2.18 to 2.60 s, lumora 1.37 to 1.88 s to the photo on screen.
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -70,6 +69,7 @@
 #include "app/tests/MainPreview.h"
 #include "bench/app/GuiStallWatch.h"
 #include "bench/app/PaintProbe.h"
+#include "bench/app/ThreadCpuTime.h"
 #include "bench/app/WriterProgressWatch.h"
 #include "bench/support/CodecFloor.h"
 #include "cppanels/CPDetailsdisplay.h"
@@ -93,14 +93,6 @@ constexpr auto kDeadline = std::chrono::seconds(60);
 double Ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// CPU time of the calling thread, the GUI thread's work whatever the machine's load, in ms.
-double ThreadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 // VmRSS or VmHWM of this process, in bytes.
@@ -364,6 +356,7 @@ void SliderDrag(benchmark::State& state, bool oneToOne)
     state.counters["median_step_ms"] = steps[steps.size() / 2];
     state.counters["max_step_ms"] = steps.back();
     state.counters["longest_gui_stall_ms"] = session->stalls->LongestMs();
+    state.counters["longest_gui_stall_cpu_ms"] = session->stalls->LongestCpuMs();
 }
 
 // Save with one point beside the codec's own decode and encode of the same file, and the process's
