@@ -16,8 +16,9 @@
 // brackets). The history of these figures is in the commit messages.
 //   launch: window shown 0.81 / 0.55 s, first fitted filtered paint 0.98 / 0.74 s (1 s);
 //   add a point: first paint 26 / 12 ms (50), filtered 53 / 61 ms;
-//   drag at fit: p95 32 / 38 ms (50), median 26 / 27, longest GUI stall 13 / 23 ms (16);
-//   drag at 100 %: p95 50 / 61 ms (100), median 41 / 48, stall 10 / 15 ms (16);
+//   drag at fit (load 1 to 3): p95 28 / 33 ms (50), median 22 / 26, longest GUI stall 10 / 15 ms
+//   (16), its GUI-thread CPU 7 / 9 ms; drag at 100 %: p95 49 / 49 ms (100), median 40 / 41,
+//   stall 11 / 11 ms (16), CPU 13 / 7 ms;
 //   switch to 100 %: first paint 102 / 93 ms (100), filtered 204 / 202, stall 64 / 58, the command
 //   43 / 53 ms of GUI-thread CPU; back to fit first paint 43 / 74 ms;
 //   Next / Previous: first paint 145 to 183 ms (500), filtered 388 to 420 ms;
