@@ -207,8 +207,10 @@ wxArrayString CPDetailsdisplay::GetValues() const
 
 void CPDetailsdisplay::SetSliderActive(int index, bool on)
 {
-    if (index >= 0 && index < sliderCount)
-        allSliders_[index]->SetActive(on);
+    if (index < 0 || index >= sliderCount || allSliders_[index]->IsActive() == on)
+        return;
+    allSliders_[index]->SetActive(on);
+    allSliders_[index]->Refresh();
 }
 
 void CPDetailsdisplay::SetGlobalMode(bool global)
@@ -304,6 +306,7 @@ Slider* CPDetailsdisplay::SliderAfter(const wxWindow* slider, bool forward) cons
 
 bool CPDetailsdisplay::Enable(bool enable)
 {
+    const std::vector<bool> before = EnabledControls();
     const bool global = IsGlobalMode();
     if (global)
         enable = true;
@@ -311,15 +314,21 @@ bool CPDetailsdisplay::Enable(bool enable)
     for (const std::vector<Slider*>* set : {&allSliders_, &shortSliders_})
         for (Slider* slider : *set)
             slider->Enable(enable);
-    colourButton_->Enable(enable);
-    eyedropperButton_->Enable(enable);
+    // Each button set once: a button repaints with every change of state.
+    colourButton_->Enable(!global && enable);
+    eyedropperButton_->Enable(!global && enable);
     resetButton_->Enable(enable);
-    if (global)
-    {
-        colourButton_->Enable(false);
-        eyedropperButton_->Enable(false);
-    }
-    return true;
+    return EnabledControls() != before;
+}
+
+std::vector<bool> CPDetailsdisplay::EnabledControls() const
+{
+    std::vector<bool> enabled{sliderSetToggle_->IsThisEnabled(), colourButton_->IsThisEnabled(),
+                              eyedropperButton_->IsThisEnabled(), resetButton_->IsThisEnabled()};
+    for (const std::vector<Slider*>* set : {&allSliders_, &shortSliders_})
+        for (const Slider* slider : *set)
+            enabled.push_back(slider->IsThisEnabled());
+    return enabled;
 }
 
 void CPDetailsdisplay::SendSliderSet(int segment)
@@ -363,7 +372,7 @@ void CPDetailsdisplay::OnPaint(wxPaintEvent&)
 void CPDetailsdisplay::Draw(wxDC& dc)
 {
     PaintPanelGround(dc, GetClientSize(), palette::DetailsGround);
-    PaintPanelFrame(dc, GetClientSize());
+    frame_.Paint(dc, GetClientSize());
 }
 
 // clang-format off

@@ -7,6 +7,7 @@
 #include <wx/event.h>
 
 #include "cppanels/ControlIdNames.h"
+#include "cppanels/PanelFrame.h"
 
 class wxBoxSizer;
 class wxPanel;
@@ -41,7 +42,8 @@ public:
     // The mode text, then ten values ("%d", or "X" when undefined) from the set shown, the
     // sliders that only the full set has taken from it.
     wxArrayString GetValues() const;
-    // The mute switch of slider index (0..9) of the full set, without notification.
+    // The mute switch of slider index (0..9) of the full set, without notification; the slider
+    // repaints when the switch changes.
     void SetSliderActive(int index, bool on);
     // The mode label, and the reset tooltip that says what Reset works on.
     void SetGlobalMode(bool global);
@@ -62,7 +64,7 @@ public:
     Slider* SliderAfter(const wxWindow* slider, bool forward) const;
 
     // In global mode a request to disable counts as enable, and the colour and eyedropper
-    // buttons stay off. The display window itself keeps its state.
+    // buttons stay off. The display window itself keeps its state. True when a control changed.
     bool Enable(bool enable = true) override;
 
     Slider* GetSlider(int index, bool fullSet) const;
@@ -81,6 +83,7 @@ private:
     Slider* AddSlider(wxPanel* panel, int index, bool withSwitch, const wxString& parameterPrefix,
                       const wxString& nameSuffix);
     void ShowPanels(bool all);
+    std::vector<bool> EnabledControls() const;
     void SendSliderSet(int segment);
 
     void OnToggle(wxCommandEvent& event);
@@ -100,6 +103,7 @@ private:
     std::vector<Slider*> allSliders_;
     std::vector<Slider*> shortSliders_;
     wxSize laidOutSize_;
+    PanelFrame frame_;
 
     wxDECLARE_EVENT_TABLE();
 };

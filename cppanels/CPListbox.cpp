@@ -112,7 +112,9 @@ void CPListbox::LayoutRows()
     InvalidateBestSize();
     // The minimum follows the rows, so that a sizer gives every visible row its room.
     SetMinSize(DoGetBestSize());
-    Refresh();
+    // The owner rebuilds the same rows after every filtered result.
+    if (CurrentRows() != paintedRows_)
+        Refresh();
 }
 
 void CPListbox::SetRowValue(int row, int value)
@@ -473,6 +475,7 @@ void CPListbox::UpdateToolTip(const wxPoint& position, bool enteringHeader)
 
 void CPListbox::OnPaint(wxPaintEvent&)
 {
+    paintedRows_ = CurrentRows();
     PaintBuffered(*this, [this](wxDC& dc) { Draw(dc); });
 }
 
@@ -501,7 +504,7 @@ void CPListbox::Draw(wxDC& dc)
             ++groups;
         DrawRow(dc, row, visible++, groups);
     }
-    PaintPanelFrame(dc, size);
+    frame_.Paint(dc, size);
 }
 
 void CPListbox::DrawRow(wxDC& dc, int row, int visibleIndex, int groupNumber)

@@ -5,6 +5,7 @@
 #include <wx/control.h>
 
 #include "cppanels/CPListboxRow.h"
+#include "cppanels/PanelFrame.h"
 #include "widgets/DynamicControlInterface.h"
 
 // The owner-drawn list of the image's control points and groups: colour swatch, name, size, and
@@ -28,7 +29,8 @@ public:
     // A row named as the next control point ("Control Point 4" after three rows).
     int AddControlPointRow();
     void ClearRows();
-    // The owner calls this after changing the set of rows.
+    // The owner calls this after changing the set of rows; repaints when the rows differ from
+    // those last painted.
     void LayoutRows();
 
     // Setters ignore a row outside the list; none repaints or reports.
@@ -85,8 +87,19 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnMouse(wxMouseEvent& event);
 
+    // The rows as laid out, compared with those last painted.
+    struct LaidOutRows
+    {
+        std::vector<CPListboxRow> rows;
+        std::vector<wxRect> rects;
+        wxRect allInkingRect;
+        bool operator==(const LaidOutRows&) const = default;
+    };
+    LaidOutRows CurrentRows() const { return {rows_, rowRects_, allInkingRect_}; }
+
     std::vector<CPListboxRow> rows_;
     std::vector<wxRect> rowRects_;
+    LaidOutRows paintedRows_;
     wxFont listFont_;
     int anchorRow_ = -1;
     bool inkingsDisabled_ = false;
@@ -95,6 +108,7 @@ private:
     bool allInkingHover_ = false;
     wxRect allInkingRect_;
     wxSize laidOutSize_;
+    PanelFrame frame_;
 
     wxDECLARE_EVENT_TABLE();
 };

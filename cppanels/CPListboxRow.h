@@ -28,4 +28,6 @@ struct CPListboxRow
     wxRect effectRect{-1, -1, -1, -1};
     // The list shows no per-row reset buttons.
     wxRect resetRect{-1, -1, -1, -1};
+
+    bool operator==(const CPListboxRow&) const = default;
 };

@@ -92,6 +92,7 @@ void RIRHostFilterControlPointArea::FillRow(int row, PreviewChildGenericControlP
 
 void RIRHostFilterControlPointArea::RefreshControlPointList()
 {
+    const int rowsBefore = controlPointList_->GetRowCount();
     controlPointList_->ClearRows();
     if (objectList_)
     {
@@ -100,13 +101,16 @@ void RIRHostFilterControlPointArea::RefreshControlPointList()
             FillRow(controlPointList_->AddControlPointRow(), *point);
     }
     controlPointList_->LayoutRows();
-    controlPointList_->Enable(controlPointList_->GetRowCount() > 0);
+    bool changed = controlPointList_->GetRowCount() != rowsBefore;
+    changed = controlPointList_->Enable(controlPointList_->GetRowCount() > 0) || changed;
     const bool any = EnableEditButtons();
     const bool selective =
         parameters_->GetIntValue(entryName_ + ".Detailsdisplay.DetailsGlobalSelective") != 0;
-    detailsDisplay_->Enable(!selective || any);
+    changed = detailsDisplay_->Enable(!selective || any) || changed;
     Layout();
-    Refresh();
+    // Every filtered result rebuilds the same rows: then the list alone repaints what differs.
+    if (changed)
+        Refresh();
 }
 
 void RIRHostFilterControlPointArea::UpdateControlPointRow(PreviewChildGenericControlPoint* point)
@@ -211,6 +215,7 @@ PreviewChildGenericControlPoint* RIRHostFilterControlPointArea::FindControlPoint
 
 void RIRHostFilterControlPointArea::UpdateDetailsDisplay(const wxString& name)
 {
+    const bool allShown = detailsDisplay_->IsAllSlidersShown();
     const wxString e = entryName_ + ".";
     for (int i = 0; i < CPDetailsdisplay::sliderCount; ++i)
         if (kSliders[i].mute)
@@ -251,7 +256,10 @@ void RIRHostFilterControlPointArea::UpdateDetailsDisplay(const wxString& name)
         for (int i = 0; i < CPDetailsdisplay::sliderCount; ++i)
             detailsDisplay_->SetSliderValue(i, parameters_->GetDoubleValue(e + kSliders[i].global), true);
     }
-    detailsDisplay_->Refresh();
+    // Each slider repaints when its value or switch changes; the display as a whole only with
+    // another set of sliders.
+    if (detailsDisplay_->IsAllSlidersShown() != allShown)
+        detailsDisplay_->Refresh();
 }
 
 bool RIRHostFilterControlPointArea::IsAnyRowSelected(

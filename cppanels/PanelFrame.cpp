@@ -45,18 +45,27 @@ void PaintPanelGround(wxDC& dc, const wxSize& size, const wxColour& ground)
     dc.DrawRectangle(wxPoint(0, 0), size);
 }
 
-void PaintPanelFrame(wxDC& dc, const wxSize& size)
+void PanelFrame::Paint(wxDC& dc, const wxSize& size)
 {
-    const FramePieces& p = Pieces();
-    for (int y = 1; y < size.y - 1; ++y)
+    if (size != size_)
     {
-        dc.DrawBitmap(p.left, 0, y, true);
-        dc.DrawBitmap(p.right, size.x - 2, y, true);
+        const FramePieces& p = Pieces();
+        size_ = size;
+        left_ = TileBitmap(p.left, p.left.GetWidth(), size.y - 2);
+        right_ = TileBitmap(p.right, p.right.GetWidth(), size.y - 2);
+        top_ = TileBitmap(p.top, size.x - 2, p.top.GetHeight());
+        bottom_ = TileBitmap(p.bottom, size.x - 2, p.bottom.GetHeight());
     }
-    for (int x = 1; x < size.x - 1; ++x)
+    // The sides before the top and bottom, where they meet at the corners.
+    if (left_.IsOk())
     {
-        dc.DrawBitmap(p.top, x, 0, true);
-        dc.DrawBitmap(p.bottom, x, size.y - 2, true);
+        dc.DrawBitmap(left_, 0, 1, true);
+        dc.DrawBitmap(right_, size.x - 2, 1, true);
+    }
+    if (top_.IsOk())
+    {
+        dc.DrawBitmap(top_, 1, 0, true);
+        dc.DrawBitmap(bottom_, 1, size.y - 2, true);
     }
 }
 

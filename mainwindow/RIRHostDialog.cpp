@@ -52,6 +52,9 @@ RIRHostDialog::RIRHostDialog(wxWindow* /*parent*/, DynamicParametersHostRIR* sto
                              const ImageParametersList* images)
     : callbacks_(callbacks), images_(images), stepping_(imageCount)
 {
+    // No window of the program handles update-UI events; by default the toolkit's idle pass sends
+    // one to every window, passed up through all its parents, after each burst of events.
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     BuildWindow(store, record, registry);
     if (images != nullptr && store != nullptr)
         for (const auto& image : *images)

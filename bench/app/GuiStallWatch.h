@@ -8,6 +8,8 @@
 
 #include <wx/app.h>
 
+#include "bench/app/ThreadCpuTime.h"
+
 // How long the GUI thread left events unread: a thread posts a ping every millisecond once the
 // last one was answered, and the longest wait for an answer is kept. Includes everything queued
 // ahead of the ping, which is what a user's input would have waited for too. A wait counts from
@@ -47,9 +49,12 @@ public:
     void Reset()
     {
         state_->longest = 0;
+        state_->longestCpu = 0;
         state_->since = Clock::now();
+        state_->lastCpu = ThreadCpuMs();
     }
     double LongestMs() const { return state_->longest; }
+    double LongestCpuMs() const { return state_->longestCpu; }
     // Whether a ping posted at `time` or later was answered: every event before it has run.
     bool AnsweredSince(Clock::time_point time) const { return state_->lastAnswered.load() >= time; }
 
@@ -60,13 +65,18 @@ private:
         {
             const Clock::duration waited = Clock::now() - std::max(posted, since);
             longest = std::max(longest.load(), std::chrono::duration<double, std::milli>(waited).count());
+            const double cpu = ThreadCpuMs();
+            longestCpu = std::max(longestCpu.load(), cpu - lastCpu);
+            lastCpu = cpu;
             lastAnswered = posted;
             pending = false;
         }
         std::atomic<bool> stop{false};
         std::atomic<bool> pending{false};
         std::atomic<double> longest{0};
+        std::atomic<double> longestCpu{0};
         Clock::time_point since{}; // GUI thread only
+        double lastCpu = 0;        // GUI thread only
         std::atomic<Clock::time_point> lastAnswered{};
     };
 

@@ -16,8 +16,9 @@
 // brackets). The history of these figures is in the commit messages.
 //   launch: window shown 0.81 / 0.55 s, first fitted filtered paint 0.98 / 0.74 s (1 s);
 //   add a point: first paint 26 / 12 ms (50), filtered 53 / 61 ms;
-//   drag at fit: p95 32 / 38 ms (50), median 26 / 27, longest GUI stall 13 / 23 ms (16);
-//   drag at 100 %: p95 50 / 61 ms (100), median 41 / 48, stall 10 / 15 ms (16);
+//   drag at fit (load 1 to 3): p95 28 / 33 ms (50), median 22 / 26, longest GUI stall 10 / 15 ms
+//   (16), its GUI-thread CPU 7 / 9 ms; drag at 100 %: p95 49 / 49 ms (100), median 40 / 41,
+//   stall 11 / 11 ms (16), CPU 13 / 7 ms;
 //   switch to 100 %, four runs at a load of 8 to 11 and four at 6: first paint 70 to 149 ms, median
 //   98, and 83 to 152, median 115 (100); the command 39 to 104 ms of GUI-thread CPU, most of it
 //   first writes to fresh memory, whose cost follows the machine's load; back to fit first paint
@@ -57,7 +58,6 @@
 // eog 2.18 to 2.60 s, lumora 1.37 to 1.88 s to the photo on screen.
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -76,6 +76,7 @@
 #include "app/tests/MainPreview.h"
 #include "bench/app/GuiStallWatch.h"
 #include "bench/app/PaintProbe.h"
+#include "bench/app/ThreadCpuTime.h"
 #include "bench/app/WriterProgressWatch.h"
 #include "bench/support/CodecFloor.h"
 #include "cppanels/CPDetailsdisplay.h"
@@ -99,14 +100,6 @@ constexpr auto kDeadline = std::chrono::seconds(60);
 double Ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// CPU time of the calling thread, the GUI thread's work whatever the machine's load, in ms.
-double ThreadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 // VmRSS or VmHWM of this process, in bytes.
@@ -370,6 +363,7 @@ void SliderDrag(benchmark::State& state, bool oneToOne)
     state.counters["median_step_ms"] = steps[steps.size() / 2];
     state.counters["max_step_ms"] = steps.back();
     state.counters["longest_gui_stall_ms"] = session->stalls->LongestMs();
+    state.counters["longest_gui_stall_cpu_ms"] = session->stalls->LongestCpuMs();
 }
 
 // Save with one point beside the codec's own decode and encode of the same file, and the process's

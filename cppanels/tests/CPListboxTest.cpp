@@ -303,12 +303,6 @@ TEST_F(CPListboxTest, PaintsBandsSwatchesAndTheFrame)
 {
     wxImage empty = PaintControl(*list);
     EXPECT_EQ(PixelAt(empty, 100, 35), wxColour(36, 36, 36));
-    // The frame's dark line covers the outline along the edges.
-    EXPECT_EQ(PixelAt(empty, 0, 100), wxColour(16, 16, 16));
-    EXPECT_EQ(PixelAt(empty, 1, 100), wxColour(27, 27, 27));
-    EXPECT_EQ(PixelAt(empty, 100, 0), wxColour(16, 16, 16));
-    EXPECT_EQ(PixelAt(empty, 199, 100), wxColour(16, 16, 16));
-    EXPECT_EQ(PixelAt(empty, 100, 299), wxColour(16, 16, 16));
 
     AddRows(2);
     list->SetRowColour(1, wxColour(200, 10, 10));
@@ -318,6 +312,30 @@ TEST_F(CPListboxTest, PaintsBandsSwatchesAndTheFrame)
     EXPECT_EQ(PixelAt(two, 22, 52), wxColour(200, 10, 10));
     EXPECT_EQ(PixelAt(two, 20, 52), wxColour(34, 34, 34));
     EXPECT_EQ(PixelAt(two, 22, 34), wxColour(0, 255, 150));
+}
+
+// The frame's dark line covers the outline along the edges, also after growing.
+TEST_F(CPListboxTest, TheFrameFollowsTheSize)
+{
+    const wxColour dark(16, 16, 16);
+    for (const wxSize size : {wxSize(150, 120), wxSize(200, 300)})
+    {
+        list->SetSize(size);
+        const wxImage painted = PaintControl(*list);
+        const int midX = size.x / 2, midY = size.y / 2;
+        const struct
+        {
+            wxPoint at;
+            wxColour colour;
+        } pixels[] = {{{0, midY}, dark},
+                      {{1, midY}, wxColour(27, 27, 27)},
+                      {{midX, 0}, dark},
+                      {{size.x - 1, midY}, dark},
+                      {{midX, size.y - 1}, dark}};
+        for (const auto& pixel : pixels)
+            EXPECT_EQ(PixelAt(painted, pixel.at.x, pixel.at.y), pixel.colour)
+                << testing::PrintToString(size) << " " << testing::PrintToString(pixel.at);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The column over a real object list of on-image control points: rows from the points, the
 // details display from the selection or the global values, and the list's selection on the image.
 
+#include <map>
 #include <memory>
 
 #include "adjustments/SliderDefinitions.h"
@@ -11,6 +12,7 @@
 #include "preview/PreviewChildEvent.h"
 #include "preview/PreviewChildGenericControlPoint.h"
 #include "preview/PreviewChildObjectList.h"
+#include "widgets/controls/IconicColourButton.h"
 #include "widgets/controls/Slider.h"
 #include "widgets/controls/TextualButton.h"
 
@@ -60,6 +62,46 @@ protected:
     {
         SendMouse(&Rows(), wxEVT_LEFT_DOWN, Rows().GetRowRect(row).GetPosition() + wxPoint(5, 9), true,
                   modifiers);
+    }
+
+    // Counts the paints of each window asked for, from the toolkit's next drawing on. The counts
+    // outlive the test's body: the windows go later.
+    class Paints
+    {
+    public:
+        explicit Paints(std::initializer_list<wxWindow*> windows)
+        {
+            for (wxWindow* window : windows)
+                window->Bind(wxEVT_PAINT,
+                             [counts = counts_, window](wxPaintEvent& event)
+                             {
+                                 ++(*counts)[window];
+                                 event.Skip();
+                             });
+        }
+        int Of(wxWindow* window) { return (*counts_)[window]; }
+        void Reset() { counts_->clear(); }
+
+    private:
+        std::shared_ptr<std::map<wxWindow*, int>> counts_ = std::make_shared<std::map<wxWindow*, int>>();
+    };
+
+    // A window beside the column: once a repaint of it is drawn, so is every repaint asked for
+    // before it, all being drawn in one pass of the frame.
+    wxWindow* MakeMarker()
+    {
+        auto* marker = new wxWindow(frame, wxID_ANY, wxPoint(column->GetSize().x + 10, 10), wxSize(20, 20));
+        marker->SetBackgroundStyle(wxBG_STYLE_PAINT);
+        marker->Bind(wxEVT_PAINT, [](wxPaintEvent&) {});
+        return marker;
+    }
+
+    // Handles events until the marker's repaint, asked for now, is drawn.
+    bool DrawPending(wxWindow* marker, Paints& paints)
+    {
+        const int before = paints.Of(marker);
+        marker->Refresh();
+        return RunPendingEventsUntil([&] { return paints.Of(marker) > before; });
     }
 
     PreviewChildObjectList list{0, "qor::Pinx"};
@@ -220,6 +262,49 @@ TEST_F(ColumnBehaviourTest, ValueEventsReloadTheDetails)
     EXPECT_EQ(Details().GetValues()[10], "40");
     list.NotifyValue(a, "brightness", 0, 0);
     EXPECT_EQ(Details().GetValues()[10], "X");
+}
+
+// A filtered result rebuilds the rows and reloads the details each time: what did not change is
+// not drawn again, what changed still is.
+TEST_F(ColumnBehaviourTest, ARebuildRepaintsOnlyTheControlsThatChanged)
+{
+    AddPoint()->Select(true);
+    store.SetColor("qor::Pinx.UserColor[0]", wxColour(10, 20, 30));
+    column->ExpandControlPointList();
+    Details().SetAllSlidersShown(true);
+    column->RefreshControlPointList();
+    column->UpdateDetailsDisplay(wxString());
+    Slider* red = Details().GetSlider(6, true);
+    IconicColourButton* swatch = Details().GetColourButton();
+    wxWindow* marker = MakeMarker();
+    Paints paints{marker, &Rows(), &Details(), red, swatch};
+    ASSERT_TRUE(DrawPending(marker, paints));
+
+    paints.Reset();
+    column->RefreshControlPointList();
+    column->UpdateDetailsDisplay(wxString());
+    const wxColour shown(255, 0, 0);
+    swatch->SetValue(wxString(), 7, &shown);
+    ASSERT_TRUE(DrawPending(marker, paints));
+    // The column's own ground shows again where the toolkit's labels are laid out anew.
+    for (wxWindow* window : std::initializer_list<wxWindow*>{&Rows(), &Details(), red, swatch})
+        EXPECT_EQ(paints.Of(window), 0) << window->GetClassInfo()->GetClassName();
+
+    // A new colour of the point, a switch turned off, a new swatch colour.
+    store.SetColor("qor::Pinx.UserColor[0]", wxColour(200, 20, 30));
+    column->RefreshControlPointList();
+    store.SetInt("qor::Pinx.MuteRed", 0);
+    column->UpdateDetailsDisplay(wxString());
+    const wxColour picked(1, 2, 3);
+    swatch->SetValue(wxString(), 7, &picked);
+    ASSERT_TRUE(DrawPending(marker, paints));
+    EXPECT_GT(paints.Of(&Rows()), 0);
+    EXPECT_GT(paints.Of(red), 0);
+    EXPECT_GT(paints.Of(swatch), 0);
+    const wxRect shownSwatch = Rows().GetRow(0).swatchRect;
+    EXPECT_EQ(PixelAt(PaintControl(Rows()), shownSwatch.x + shownSwatch.width / 2,
+                      shownSwatch.y + shownSwatch.height / 2),
+              wxColour(200, 20, 30));
 }
 
 } // namespace

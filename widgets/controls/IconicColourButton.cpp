@@ -63,24 +63,28 @@ IconicColourButton::IconicColourButton(wxWindow* parent, wxWindowID id, const wx
 
 void IconicColourButton::SetValue(const wxString&, std::int32_t type, const void* value)
 {
+    const wxColour shown = colour_;
     if (type == ControlValueType::Colour)
     {
         colour_ = *static_cast<const wxColour*>(value);
         value_ = RgbValue(colour_);
-        Refresh();
     }
     else if (type == ControlValueType::ColourRecord)
     {
         value_ = *static_cast<const ColourValue*>(value);
         colour_ = wxColour(value_.rgb[0] & 0xFF, value_.rgb[1] & 0xFF, value_.rgb[2] & 0xFF);
-        Refresh();
     }
+    // The swatch is set again after every filtered result, mostly to the colour it shows.
+    if (colour_ != shown)
+        Refresh();
     UpdateToolTip();
 }
 
 void IconicColourButton::UpdateToolTip()
 {
-    SetToolTip(ColourReadOut(value_));
+    const wxString text = ColourReadOut(value_);
+    if (GetToolTipText() != text)
+        SetToolTip(text);
 }
 
 wxSize IconicColourButton::DoGetBestSize() const

@@ -51,9 +51,12 @@ wxSize TextualButton::DoGetBestSize() const
 
 void TextualButton::DoSetSize(int x, int y, int width, int height, int sizeFlags)
 {
+    const wxSize before = GetSize();
     // The skin sets the height, also where a sizer stretches the button.
     BaseButton::DoSetSize(x, y, width, height == wxDefaultCoord ? height : SkinHeight(), sizeFlags);
-    Refresh();
+    // Layouts set the same size again and again; the skin stretches only with a new one.
+    if (GetSize() != before)
+        Refresh();
 }
 
 void TextualButton::Draw(wxDC& dc)

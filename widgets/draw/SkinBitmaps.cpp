@@ -1,6 +1,7 @@
 #include "widgets/draw/SkinBitmaps.h"
 
 #include <cstring>
+#include <vector>
 
 #include <wx/image.h>
 
@@ -61,6 +62,36 @@ void MakeMaskedBitmap(wxBitmap& target, const char* const* colourXpm, const char
         return;
     AccessRgbaPixels(target,
                      [&](const RgbaPixels& pixels) { FillMasked(PixelsOf(colour), PixelsOf(mask), pixels); });
+}
+
+wxBitmap TileBitmap(const wxBitmap& piece, int width, int height)
+{
+    if (!piece.IsOk() || width <= 0 || height <= 0)
+        return wxBitmap();
+    wxBitmap source = piece;
+    std::vector<uint8_t> pixels;
+    int pieceWidth = 0, pieceHeight = 0;
+    AccessRgbaPixels(source,
+                     [&](const RgbaPixels& from)
+                     {
+                         pieceWidth = from.width;
+                         pieceHeight = from.height;
+                         for (int y = 0; y < from.height; ++y)
+                             pixels.insert(pixels.end(), from.At(0, y), from.At(0, y) + from.width * 4);
+                     });
+    if (pieceWidth <= 0 || pieceHeight <= 0)
+        return wxBitmap();
+    wxBitmap tiled = MakeRgbaBitmap(width, height);
+    AccessRgbaPixels(tiled,
+                     [&](const RgbaPixels& to)
+                     {
+                         for (int y = 0; y < to.height; ++y)
+                             for (int x = 0; x < to.width; ++x)
+                                 std::memcpy(
+                                     to.At(x, y),
+                                     &pixels[(size_t(y % pieceHeight) * pieceWidth + x % pieceWidth) * 4], 4);
+                     });
+    return tiled;
 }
 
 wxBitmap MakeRgbaBitmap(int width, int height)

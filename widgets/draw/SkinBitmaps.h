@@ -12,6 +12,9 @@ void MakeStretchedBitmap(wxBitmap& target, int width, const char* const* leftXpm
                          const char* const* middleXpm, const char* const* rightXpm);
 // The colour artwork with the mask artwork's grey as alpha.
 void MakeMaskedBitmap(wxBitmap& target, const char* const* colourXpm, const char* const* maskXpm);
+// A `width` x `height` bitmap of the 32-bit piece repeated from its top left, pixel for pixel: drawn
+// once, it shows what drawing the piece at each place shows. Invalid when the piece gives no pixels.
+wxBitmap TileBitmap(const wxBitmap& piece, int width, int height);
 // A new 32-bit bitmap with alpha in use, every pixel 0, 0, 0, 0.
 wxBitmap MakeRgbaBitmap(int width, int height);
 // Every pixel of the 32-bit bitmap becomes 0, 0, 0, 0.

@@ -36,12 +36,16 @@ protected:
 
 private:
     void RecordNormalRect();
+    // Every paint of the frame, the ground under every repainted window, looked its default
+    // colours up in the toolkit's theme twice: they are kept as first found, neither counting as set.
+    void KeepDefaultColours();
 
     void OnMouse(wxMouseEvent& event);
     void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
     void OnMouseCaptureChanged(wxMouseCaptureChangedEvent& event);
     void OnEraseBackground(wxEraseEvent&) {}
     void OnPaint(wxPaintEvent& event);
+    void OnSystemColourChanged(wxSysColourChangedEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnMove(wxMoveEvent& event);
 
