@@ -12,22 +12,24 @@
 // (--benchmark_filter). Counters are milliseconds or seconds as named; save_over_floor and
 // *_over_decoded are ratios measured in the same run, the figures to compare across loads.
 //
-// Figures: the shared 8-vCPU AMD EPYC build machine at a load of 2 to 3, two runs (targets in
-// brackets). The history of these figures is in the commit messages.
-//   launch: window shown 0.81 / 0.55 s, first fitted filtered paint 0.98 / 0.74 s (1 s);
-//   add a point: first paint 26 / 12 ms (50), filtered 53 / 61 ms;
-//   drag at fit (load 1 to 3): p95 28 / 33 ms (50), median 22 / 26, longest GUI stall 10 / 15 ms
-//   (16), its GUI-thread CPU 7 / 9 ms; drag at 100 %: p95 49 / 49 ms (100), median 40 / 41,
-//   stall 11 / 11 ms (16), CPU 13 / 7 ms;
-//   switch to 100 %, four runs at a load of 8 to 11 and four at 6: first paint 70 to 149 ms, median
-//   98, and 83 to 152, median 115 (100); the command 39 to 104 ms of GUI-thread CPU, most of it
-//   first writes to fresh memory, whose cost follows the machine's load; back to fit first paint
-//   52 to 130 ms;
-//   Next / Previous: first paint 145 to 183 ms (500), filtered 388 to 420 ms;
-//   Save with one point, after the runs above: 3.26 x the codec floor (3; the floor 0.34 s), run
-//   alone 2.81 / 2.93 x; process peak 3.44 x the decoded image (3), of which the resident set at
-//   the OK 3.39 x (run alone 3.42 / 3.42 x, at the OK 3.25 x); longest GUI stall 17 ms (100), the
-//   bar moving 0.16 s after the OK and then with each of 24 tiles.
+// Figures: the shared 8-vCPU AMD EPYC build machine at a load of 1 to 3, three runs of the whole
+// set and six more of the two drags (targets in brackets). The history of these figures is in the
+// commit messages.
+//   launch: window shown 0.47 / 0.54 / 0.55 s, first fitted filtered paint 0.65 / 0.72 / 0.72 s
+//   (1 s);
+//   add a point: first paint 13 / 17 / 12 ms (50), filtered 32 / 41 / 31 ms;
+//   drag at fit: p95 35 to 43 ms (50), median 26 to 29; longest GUI stall 10 to 16 ms over nine
+//   runs, median 13 (16), its GUI-thread CPU 6 to 17 ms;
+//   drag at 100 %: p95 49 to 68 ms (100), median 41 to 48; longest GUI stall 12 to 23 ms over nine
+//   runs, median 15, three of them over 16 (16), its GUI-thread CPU 7 to 17 ms;
+//   switch to 100 %: first paint 54 / 57 / 64 ms (100), filtered 128 to 161 ms, the command 31 to
+//   34 ms of GUI-thread CPU; back to fit first paint 43 to 54 ms;
+//   Next / Previous: first paint 157 to 200 ms (500), filtered 337 to 457 ms;
+//   Save with one point, after the runs above: 1.02 / 0.87 / 1.01 s, 2.56 / 1.83 / 2.82 x the
+//   codec floor (3; the floor 0.36 to 0.48 s), run alone 2.75 / 2.37 x; process peak 3.35 / 3.35 /
+//   3.37 x the decoded image (3), all of it the window at rest when OK is pressed (run alone
+//   3.16 / 3.14 x): the Save itself grows the process by at most 0.02 x; longest GUI stall 19 to
+//   22 ms (100), the bar moving 0.16 to 0.21 s after the OK and then with each of 24 tiles.
 // Where the time and memory go, from measurement builds:
 //   a slider step at fit runs the whole-image result first (5 to 10 ms, which the preview does not
 //   show), then the preview's four blocks (13 to 20 ms, what PreviewRefreshBench measures), the
@@ -44,16 +46,21 @@
 //   fault on this virtual machine, twice that); then 6 to 10 ms converting 12 pieces and the
 //   navigator's paint; then the paint, 22 to 53 ms: 16 to 45 of it the toolkit's upload of the
 //   window through shared memory (850 fresh pages each whole paint), 4 to 5 the six tile bitmaps.
-//   the Save's memory: at the OK (3.1 x after a point alone, 3.4 x after the runs above) shared
-//   libraries (0.5 x), the shared image buffer (1 x), the previews' blocks and tiles (0.7 x: the
-//   loupe's four 512-pixel tiles at 1:1 with their blocks 0.43 x, the main preview's 0.26 x) and
-//   the engine's memory of the preview's calls (0.5 x), in the main heap and the preview worker's
-//   arena. As the writer starts, the previews give their blocks and tiles back and the writer's
-//   reset frees the engine's memory, trimmed back to the system (down to 1.9 x); its tiles of 1024
-//   (the engine's kept memory for one and two strips of output rows) take it back up to about the
-//   window at rest, 0.05 to 0.17 x above it (tiles of 768 peak about 0.5 x lower headless, but the
-//   layout's tiles are 1024). The two whole repaints of the window as the writer's dialog
-//   disables and re-enables it are the Save's longest GUI events (20 to 64 ms).
+//   the Save: the writer's preparation (the whole-image source at 1/8, the grid's count of every
+//   pixel on one thread, 50 ms) 0.12 to 0.15 s, the first tile 0.1 s (the engine's memory for a
+//   tile made afresh after the reset), the other 23 tiles 25 to 30 ms each, the last strip's
+//   encoding and the commit 30 to 60 ms, the image read again before the window closes 60 ms.
+//   the Save's memory, at the OK (heaptrack, run alone): shared libraries and fonts 0.58 x, the
+//   shared image buffer 1 x, the engine's preparation images of the nine areas shown (the main
+//   preview's four, the loupe's four, the whole image) 0.42 x, the source and filtered blocks
+//   0.24 x, the tiles' display images and bitmaps and the toolkit's surfaces drawn from them
+//   0.46 x, the toolkit's window buffer 0.1 x, the rest of the heap about 0.3 x; the loupe's four
+//   512-pixel cells at 1:1 hold about 0.7 x of these. As the writer starts, the previews give
+//   their blocks and tiles back and the writer's reset frees the engine's memory, trimmed back to
+//   the system (down to 1.9 x); its tiles of 1024 and its two strips of output rows, populated
+//   after the trim, take it back to at most the window at rest. The two whole repaints of the
+//   window as the writer's dialog disables and re-enables it are the Save's longest GUI events
+//   (19 to 22 ms).
 // From outside both processes (bench/app/eog_launch.sh, same Xvfb, exec included) at loads 7 to 9:
 // eog 2.18 to 2.60 s, lumora 1.37 to 1.88 s to the photo on screen.
 #include <algorithm>
