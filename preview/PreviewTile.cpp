@@ -7,7 +7,6 @@
 #include "preview/PreviewTileOwner.h"
 #include "qor/util/PopulatePages.h"
 #include "widgets/draw/BitmapHelper.h"
-#include "widgets/draw/RgbaPixels.h"
 #include "widgets/draw/SkinBitmaps.h"
 
 #include <algorithm>
@@ -28,7 +27,8 @@ wxSize Scaled(wxSize size, double scale)
     return wxSize(int(size.x * scale + 0.5), int(size.y * scale + 0.5));
 }
 
-// Tiles are made many at a time, by a zoom or a resize: their fresh memory is populated at once.
+// Tiles are made many at a time, by a zoom or a resize: a display image's fresh memory is populated
+// at once, as its bitmap's is (MakeRgbaBitmap).
 // The switch to 100 % makes some 3400 pages; populated in one call they cost about half.
 std::unique_ptr<wxImage> MakeDisplayImage(wxSize size)
 {
@@ -36,19 +36,6 @@ std::unique_ptr<wxImage> MakeDisplayImage(wxSize size)
     if (image->IsOk())
         PopulatePages(image->GetData(), size_t(size.x) * size.y * 3);
     return image;
-}
-
-std::unique_ptr<wxBitmap> MakeTransparentBitmap(wxSize size)
-{
-    auto bitmap = std::make_unique<wxBitmap>(size.x, size.y, 32);
-    AccessRgbaPixels(*bitmap,
-                     [](const RgbaPixels& pixels)
-                     {
-                         if (pixels.stride > 0)
-                             PopulatePages(pixels.data, size_t(pixels.stride) * pixels.height);
-                     });
-    ClearAlphaBitmap(*bitmap);
-    return bitmap;
 }
 } // namespace
 
@@ -171,7 +158,7 @@ bool PreviewTile::RenderSide(Side& side, bool right)
         return false;
     if (!side.bitmap)
     {
-        side.bitmap = MakeTransparentBitmap(displaySize_);
+        side.bitmap = std::make_unique<wxBitmap>(MakeRgbaBitmap(displaySize_.x, displaySize_.y));
         if (!side.scaled)
         {
             const wxSize size = Scaled(displaySize_, printScale_);

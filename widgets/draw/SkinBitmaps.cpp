@@ -5,6 +5,7 @@
 
 #include <wx/image.h>
 
+#include "qor/util/PopulatePages.h"
 #include "widgets/draw/SkinPixels.h"
 
 namespace
@@ -109,6 +110,10 @@ void ClearAlphaBitmap(wxBitmap& bitmap)
     AccessRgbaPixels(bitmap,
                      [](const RgbaPixels& pixels)
                      {
+                         // A new bitmap's pages come in at one call rather than a fault each: the
+                         // preview makes its tiles' bitmaps many at a time.
+                         if (pixels.stride > 0)
+                             PopulatePages(pixels.data, size_t(pixels.stride) * size_t(pixels.height));
                          for (int y = 0; y < pixels.height; ++y)
                              std::memset(pixels.At(0, y), 0, static_cast<size_t>(pixels.width) * 4);
                      });
