@@ -7,6 +7,7 @@
 #include "preview/PreviewTileOwner.h"
 #include "qor/util/PopulatePages.h"
 #include "widgets/draw/BitmapHelper.h"
+#include "widgets/draw/PreparedBitmap.h"
 #include "widgets/draw/SkinBitmaps.h"
 
 #include <algorithm>
@@ -310,6 +311,8 @@ bool PreviewTile::RenderNextPiece()
     if (side->cursor == side->stop)
     {
         side->stop = -1;
+        if (side->bitmap)
+            PrepareForDrawing(*side->bitmap);
         if (owner_)
             owner_->RefreshImageRect(rect_);
         more = side == &left_ && right_.stop >= 0;

@@ -56,6 +56,8 @@ IconicColourButton::IconicColourButton(wxWindow* parent, wxWindowID id, const wx
 {
     MakeAlphaBitmap(frame_, colour_swatch_frame_29x11_xpm, 1.0);
     MakeAlphaBitmap(noColour_, colour_swatch_none_29x11_xpm, 1.0);
+    Bind(wxEVT_ENTER_WINDOW, &IconicColourButton::OnPointerCrossing, this);
+    Bind(wxEVT_LEAVE_WINDOW, &IconicColourButton::OnPointerCrossing, this);
     UpdateToolTip();
     if (size == wxDefaultSize)
         SetInitialSize();
@@ -82,9 +84,19 @@ void IconicColourButton::SetValue(const wxString&, std::int32_t type, const void
 
 void IconicColourButton::UpdateToolTip()
 {
+    // A disabled button may see no crossing events, so it takes its text at once.
+    if (!pointerOver_ && GetToolTip() && IsThisEnabled())
+        return;
     const wxString text = ColourReadOut(value_);
     if (GetToolTipText() != text)
         SetToolTip(text);
+}
+
+void IconicColourButton::OnPointerCrossing(wxMouseEvent& event)
+{
+    pointerOver_ = event.Entering();
+    UpdateToolTip();
+    event.Skip();
 }
 
 wxSize IconicColourButton::DoGetBestSize() const

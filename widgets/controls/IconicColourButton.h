@@ -23,7 +23,13 @@ protected:
     wxSize DoGetBestSize() const override;
 
 private:
+    // Every new tooltip text has the toolkit look the pointer up on the display, a round trip the
+    // swatch would pay after each filtered result: while the pointer is elsewhere the read-out
+    // waits until it comes over the button.
     void UpdateToolTip();
+    void OnPointerCrossing(wxMouseEvent& event);
+
+    bool pointerOver_ = false;
 
     wxColour colour_;
     ColourValue value_{};

@@ -195,6 +195,8 @@ TEST_F(ButtonsTest, ColourButtonReadsOutItsColour)
         {{{1, 2, 3, 0}, {4, 5, 6, 0}, ColourModel::Rgb}, "R4 G5 B6"},
         {{{1, 2, 3, 0}, {4, 5, 6, 0}, 7}, ""},
     };
+    // With the pointer over the button the tooltip follows each value.
+    SendMouse(button, wxEVT_ENTER_WINDOW, wxPoint(5, 5));
     for (const Case& c : cases)
     {
         button->SetValue("", ControlValueType::ColourRecord, &c.value);
@@ -211,6 +213,20 @@ TEST_F(ButtonsTest, ColourButtonReadsOutItsColour)
     const int ignored = 4;
     button->SetValue("", ControlValueType::Int, &ignored);
     EXPECT_EQ(button->GetToolTipText(), "R255 G0 B0");
+
+    // Away from the button the read-out waits for the pointer to come back.
+    SendMouse(button, wxEVT_LEAVE_WINDOW, wxPoint(-1, -1));
+    const wxColour blue(0, 0, 255);
+    button->SetValue("", ControlValueType::Colour, &blue);
+    EXPECT_EQ(button->GetToolTipText(), "R255 G0 B0");
+    SendMouse(button, wxEVT_ENTER_WINDOW, wxPoint(5, 5));
+    EXPECT_EQ(button->GetToolTipText(), "R0 G0 B255");
+    // A disabled button takes it at once.
+    SendMouse(button, wxEVT_LEAVE_WINDOW, wxPoint(-1, -1));
+    button->Disable();
+    button->SetValue("", ControlValueType::Colour, &red);
+    EXPECT_EQ(button->GetToolTipText(), "R255 G0 B0");
+    button->Enable();
 
     wxColour colour;
     ColourValue record{};
