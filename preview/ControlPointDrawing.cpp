@@ -310,8 +310,7 @@ bool PreviewChildGenericControlPoint::DrawLabel(wxDC& dc, const wxPoint& anchor,
     if (!wxRect(wxPoint(0, 0), clip).Contains(wxRect(x, y, width, height)))
         return false;
     dc.DrawBitmap(barLeft_, x - 2, y + 1, true);
-    for (int column = x + 1; column <= x + width - 2; ++column)
-        dc.DrawBitmap(barMiddle_, column, y + 1, true);
+    barMiddle_.Draw(dc, x + 1, y + 1, width - 2);
     dc.DrawBitmap(barRight_, x + width - 1, y + 1, true);
     dc.DrawText(text, x, y + 1);
     return true;

@@ -165,7 +165,9 @@ void PreviewChildGenericControlPoint::SetupHalo()
     halo3x1Left_ = MakeHalo(3, 1, 0);
     halo1x3_ = MakeHalo(1, 3);
     MakeAlphaBitmap(barLeft_, point_caption_left_3x12_xpm, 1.0);
-    MakeAlphaBitmap(barMiddle_, point_caption_middle_1x12_xpm, 1.0);
+    wxBitmap middle;
+    MakeAlphaBitmap(middle, point_caption_middle_1x12_xpm, 1.0);
+    barMiddle_ = ColumnRun(middle);
     MakeAlphaBitmap(barRight_, point_caption_right_3x12_xpm, 1.0);
 }
 

@@ -12,6 +12,7 @@
 #include "preview/PreviewChildObject.h"
 #include "preview/SizeRing.h"
 #include "widgets/DynamicControlInterface.h"
+#include "widgets/draw/ColumnRun.h"
 
 class SliderDefinitionRegistry;
 struct SliderDefinition;
@@ -141,7 +142,8 @@ private:
     wxBitmap sizeKnobPicture_, knobPicture_, sizeKnobHotPicture_, knobHotPicture_;
     wxBitmap expandUpPicture_, expandUpHotPicture_, expandDownPicture_, expandDownHotPicture_;
     wxBitmap halo9x3_, halo3x1_, halo3x1Right_, halo3x1Left_, halo1x3_;
-    wxBitmap barLeft_, barMiddle_, barRight_;
+    wxBitmap barLeft_, barRight_;
+    ColumnRun barMiddle_;
     int maxValueText_ = 0;
     wxFont sliderFont_;
 

@@ -33,7 +33,9 @@ PreviewPainter::PreviewPainter(Preview& preview, const wxString& title, const wx
 {
     const PreviewArt& art = GetPreviewArt();
     MakeAlphaBitmap(zoomLabelCap_, art.zoomLabelCap, 1.0);
-    MakeAlphaBitmap(zoomLabelFill_, art.zoomLabelFill, 1.0);
+    wxBitmap fill;
+    MakeAlphaBitmap(fill, art.zoomLabelFill, 1.0);
+    zoomLabelFill_ = ColumnRun(fill);
     handleVertical_ = wxBitmap(art.handleVertical);
     handleVerticalHot_ = wxBitmap(art.handleVerticalHot);
     handleSlanted_ = wxBitmap(art.handleSlanted);
@@ -526,9 +528,7 @@ void PreviewPainter::DrawZoomLabel(wxDC& dc, int sideWidth)
     const int cap = zoomLabelCap_.IsOk() ? zoomLabelCap_.GetWidth() : 0;
     if (zoomLabelCap_.IsOk())
         dc.DrawBitmap(zoomLabelCap_, sideWidth - (cap + extent.x + 4), 0, true);
-    if (zoomLabelFill_.IsOk())
-        for (int i = 0; i <= extent.x + 3; ++i)
-            dc.DrawBitmap(zoomLabelFill_, sideWidth - 1 - i, 0, true);
+    zoomLabelFill_.Draw(dc, sideWidth - extent.x - 4, 0, extent.x + 4);
     dc.SetTextForeground(*wxWHITE);
     dc.DrawText(text, sideWidth - extent.x - 4, (zoomLabelCap_.GetHeight() - extent.y) / 2);
 }

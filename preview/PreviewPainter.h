@@ -7,6 +7,8 @@
 #include <wx/image.h>
 #include <wx/region.h>
 
+#include "widgets/draw/ColumnRun.h"
+
 class Preview;
 class PreviewTile;
 class PreviewViewport;
@@ -98,7 +100,8 @@ private:
     wxBitmap handleVertical_, handleVerticalHot_, handleSlanted_, handleSlantedHot_;
 
     // Overlays.
-    wxBitmap zoomLabelCap_, zoomLabelFill_;
+    wxBitmap zoomLabelCap_;
+    ColumnRun zoomLabelFill_;
     wxString printLabel_;
     wxSize printResolution_{300, 300};
     int printUnit_ = 0;

@@ -2,6 +2,8 @@
 
 #include "widgets/draw/SkinBitmaps.h"
 
+#include "widgets/draw/ColumnRun.h"
+
 #include "widgets/tests/support/GuiTest.h"
 
 namespace
@@ -15,6 +17,8 @@ const char* const right_xpm[] = {"3 2 3 1", "x c #1E1E1E", "y c #282828", "z c #
 const char* const colour_xpm[] = {"2 2 1 1", "c c #C86432", "cc", "cc"};
 const char* const mask_xpm[] = {"1 2 2 1", "k c #000000", "w c #FFFFFF", "w", "k"};
 const char* const broken_xpm[] = {"not an xpm"};
+// 1 × 3: transparent, bluish grey (alpha 155), white.
+const char* const column_xpm[] = {"1 3 3 1", "b c #0000FF", "w c #FFFFFF", "g c #6464C8", "b", "g", "w"};
 
 using SkinBitmaps = GuiTest;
 
@@ -70,6 +74,31 @@ TEST_F(SkinBitmaps, AlphaBitmapDrawsBlended)
     EXPECT_EQ(PixelAt(painted, 1, 0), *wxWHITE);
     // Grey 100 premultiplied by 155 over black shows 100, within rounding.
     EXPECT_NEAR(painted.GetRed(2, 0), 100, 1);
+}
+
+TEST_F(SkinBitmaps, ColumnRunDrawsAsTheColumnDrawnAtEachPlace)
+{
+    wxBitmap column;
+    MakeAlphaBitmap(column, column_xpm, 1.0);
+    ColumnRun run(column);
+    const wxColour background(30, 120, 60);
+    for (const auto& [x, width] : {std::pair{0, 1}, {2, 5}, {1, 0}, {3, 5}})
+    {
+        const wxImage expected = PaintToImage(
+            wxSize(8, 3),
+            [&](wxDC& dc)
+            {
+                for (int i = 0; i < width; ++i)
+                    dc.DrawBitmap(column, x + i, 0, true);
+            },
+            background);
+        const wxImage drawn = PaintToImage(
+            wxSize(8, 3), [&](wxDC& dc) { run.Draw(dc, x, 0, width); }, background);
+        for (int py = 0; py < 3; ++py)
+            for (int px = 0; px < 8; ++px)
+                EXPECT_EQ(PixelAt(drawn, px, py), PixelAt(expected, px, py))
+                    << "run at " << x << " of " << width << ", pixel " << px << "," << py;
+    }
 }
 
 } // namespace
