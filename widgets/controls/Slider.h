@@ -6,6 +6,7 @@
 #include <wx/control.h>
 
 #include "widgets/DynamicControlInterface.h"
+#include "widgets/controls/KeptThemeAttributes.h"
 #include "widgets/controls/SliderLayout.h"
 
 class EditText;
@@ -71,6 +72,9 @@ public:
     const EditText& GetValueField() const { return *valueField_; }
     bool IsEditing() const { return editing_; }
 
+    // The theme's colours and font, looked up once per theme.
+    wxVisualAttributes GetDefaultAttributes() const override { return themeAttributes_.Get(); }
+
 protected:
     wxSize DoGetBestSize() const override;
     void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
@@ -126,6 +130,7 @@ private:
     std::unique_ptr<EditText> valueField_;
     wxString eventString_;
     wxString switchToolTip_;
+    KeptThemeAttributes themeAttributes_{*this};
 
     wxDECLARE_EVENT_TABLE();
 };
