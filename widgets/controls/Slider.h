@@ -64,8 +64,9 @@ public:
     void SetValue(const wxString& key, std::int32_t type, const void* value) override;
     bool GetValue(const wxString& key, std::int32_t type, void* value) override;
 
-    // The paint routine.
-    void Draw(wxDC& dc);
+    // The paint routine; parts wholly outside `exposed` are left out.
+    void Draw(wxDC& dc, const wxRect& exposed);
+    void Draw(wxDC& dc) { Draw(dc, wxRect(GetClientSize())); }
 
     const SliderLayout& GetSliderLayout() const { return layout_; }
     const wxRect& GetKnobRect() const { return knob_; }
