@@ -366,7 +366,8 @@ void CPDetailsdisplay::OnSize(wxSizeEvent& event)
 
 void CPDetailsdisplay::OnPaint(wxPaintEvent&)
 {
-    PaintBuffered(*this, [this](wxDC& dc) { Draw(dc); });
+    wxAutoBufferedPaintDC dc(this);
+    Draw(dc);
 }
 
 void CPDetailsdisplay::Draw(wxDC& dc)

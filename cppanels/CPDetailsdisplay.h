@@ -8,6 +8,7 @@
 
 #include "cppanels/ControlIdNames.h"
 #include "cppanels/PanelFrame.h"
+#include "widgets/controls/KeptThemeAttributes.h"
 
 class wxBoxSizer;
 class wxPanel;
@@ -76,6 +77,9 @@ public:
     // The paint routine.
     void Draw(wxDC& dc);
 
+    // The theme's colours and font, looked up once per theme.
+    wxVisualAttributes GetDefaultAttributes() const override { return themeAttributes_.Get(); }
+
 protected:
     wxSize DoGetBestSize() const override;
 
@@ -104,6 +108,7 @@ private:
     std::vector<Slider*> shortSliders_;
     wxSize laidOutSize_;
     PanelFrame frame_;
+    KeptThemeAttributes themeAttributes_{*this};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -476,7 +476,8 @@ void CPListbox::UpdateToolTip(const wxPoint& position, bool enteringHeader)
 void CPListbox::OnPaint(wxPaintEvent&)
 {
     paintedRows_ = CurrentRows();
-    PaintBuffered(*this, [this](wxDC& dc) { Draw(dc); });
+    wxAutoBufferedPaintDC dc(this);
+    Draw(dc);
 }
 
 void CPListbox::Draw(wxDC& dc)

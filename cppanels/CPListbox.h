@@ -7,6 +7,7 @@
 #include "cppanels/CPListboxRow.h"
 #include "cppanels/PanelFrame.h"
 #include "widgets/DynamicControlInterface.h"
+#include "widgets/controls/KeptThemeAttributes.h"
 
 // The owner-drawn list of the image's control points and groups: colour swatch, name, size, and
 // per row an effect box and an inking box, with a header button that switches every inking. It
@@ -65,6 +66,9 @@ public:
     // The paint routine.
     void Draw(wxDC& dc);
 
+    // The theme's colours and font, looked up once per theme.
+    wxVisualAttributes GetDefaultAttributes() const override { return themeAttributes_.Get(); }
+
 protected:
     wxSize DoGetBestSize() const override;
 
@@ -109,6 +113,7 @@ private:
     wxRect allInkingRect_;
     wxSize laidOutSize_;
     PanelFrame frame_;
+    KeptThemeAttributes themeAttributes_{*this};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -2,9 +2,6 @@
 
 #include <wx/bitmap.h>
 #include <wx/dc.h>
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
-#include <wx/window.h>
 
 #include "widgets/draw/SkinBitmaps.h"
 
@@ -67,18 +64,4 @@ void PanelFrame::Paint(wxDC& dc, const wxSize& size)
         dc.DrawBitmap(top_, 1, 0, true);
         dc.DrawBitmap(bottom_, 1, size.y - 2, true);
     }
-}
-
-void PaintBuffered(wxWindow& window, const std::function<void(wxDC&)>& draw)
-{
-    wxPaintDC dc(&window);
-    const wxSize size = window.GetClientSize();
-    if (size.x <= 0 || size.y <= 0)
-        return;
-    wxBitmap buffer(size);
-    {
-        wxMemoryDC memory(buffer);
-        draw(memory);
-    }
-    dc.DrawBitmap(buffer, 0, 0);
 }

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <functional>
-
 #include <wx/bitmap.h>
 #include <wx/gdicmn.h>
 
 class wxDC;
 class wxColour;
-class wxWindow;
 
 // The look shared by the column's owner-drawn panels: a flat ground with a lighter outline, and
 // a dark line one pixel inside each edge that stops short of the corners.
@@ -24,7 +21,3 @@ private:
     wxSize size_;
     wxBitmap left_, top_, right_, bottom_;
 };
-
-// Paints the window through one off-screen bitmap of its client size, so that it never flickers;
-// call from the paint handler.
-void PaintBuffered(wxWindow& window, const std::function<void(wxDC&)>& draw);

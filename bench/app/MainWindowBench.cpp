@@ -18,10 +18,13 @@
 //   launch: window shown 0.47 / 0.54 / 0.55 s, first fitted filtered paint 0.65 / 0.72 / 0.72 s
 //   (1 s);
 //   add a point: first paint 13 / 17 / 12 ms (50), filtered 32 / 41 / 31 ms;
-//   drag at fit: p95 35 to 43 ms (50), median 26 to 29; longest GUI stall 10 to 16 ms over nine
-//   runs, median 13 (16), its GUI-thread CPU 6 to 17 ms;
-//   drag at 100 %: p95 49 to 68 ms (100), median 41 to 48; longest GUI stall 12 to 23 ms over nine
-//   runs, median 15, three of them over 16 (16), its GUI-thread CPU 7 to 17 ms;
+//   the drags, four runs alternating with the build before the repaints beside the previews were
+//   cut (before / after), at a load of 1 to 2: at fit p95 33 to 40 / 35 to 44 ms (50), median 27
+//   to 31 / 26 to 29, longest GUI stall 10 to 23 / 10 to 19 ms (16); at 100 % p95 51 to 61 / 54
+//   to 95 ms (100), median 44 to 50 / 43 to 53, longest GUI stall 12 to 17 / 10 to 16 ms (16), its
+//   GUI-thread CPU 12 to 15 / 7 to 15 ms. Five runs each at a load of 3 to 4: the stall at 100 %
+//   12 to 17 / 13 to 19 ms, median 15 / 14; at fit median 14 / 34, three of the five after over
+//   30 ms, not seen at the lower load. The stall moves with the load more than with the cut;
 //   switch to 100 %: first paint 54 / 57 / 64 ms (100), filtered 128 to 161 ms, the command 31 to
 //   34 ms of GUI-thread CPU; back to fit first paint 43 to 54 ms;
 //   Next / Previous: first paint 157 to 200 ms (500), filtered 337 to 457 ms;
@@ -36,6 +39,10 @@
 //   loupe's blocks and the second whole-image buffer on the one filter worker, which waits while
 //   the GUI thread paints; the GUI thread converts tiles and paints the preview once its last tile
 //   is converted, the other windows at the toolkit's frames (one every 17 ms).
+//   a drag step's paints of the windows beside the three previews (each window's paints timed in a
+//   measurement build, at 100 %): 3.2 ms of GUI-thread CPU before, 1.3 ms after. Most of them were
+//   a child's repaint showing through its parents (frame, fold panels, their areas, the details
+//   display), each drawing a full-size buffer or the frame's skin and looking the theme up again.
 //   launch: toolkit start 0.08 to 0.13 s with GL switched off for it (0.33 to 0.59 s with it),
 //   window construction 0.38 to 0.51 s (0.18 to 0.28 s of it the first font), the first image
 //   decoded at the lowest priority beside the construction; then the whole-image set and the

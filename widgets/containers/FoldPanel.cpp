@@ -212,7 +212,7 @@ void FoldPanel::OnContentResized(const wxSize& oldSize, const wxSize& newSize)
 
 void FoldPanel::OnPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this);
+    wxAutoBufferedPaintDC dc(this);
     Draw(dc);
 }
 

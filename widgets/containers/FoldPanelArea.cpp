@@ -88,7 +88,7 @@ void FoldPanelArea::DoSetSize(int x, int y, int width, int height, int sizeFlags
 
 void FoldPanelArea::OnPaint(wxPaintEvent&)
 {
-    wxBufferedPaintDC dc(this);
+    wxAutoBufferedPaintDC dc(this);
     Draw(dc);
 }
 

@@ -7,6 +7,7 @@
 #include <wx/image.h>
 
 #include "widgets/containers/ScrollThumb.h"
+#include "widgets/controls/KeptThemeAttributes.h"
 
 // The pictures of a scroll-bar skin, one per visual state: normal, hover, pressed. Middle pieces
 // are one pixel high and stretched column by column.
@@ -49,6 +50,9 @@ public:
     // Draws the whole bar as it looks now.
     void Draw(wxDC& dc) const;
 
+    // The theme's colours and font, looked up once per theme.
+    wxVisualAttributes GetDefaultAttributes() const override { return themeAttributes_.Get(); }
+
 protected:
     explicit ScrollBar(const ScrollBarSkin& skin);
     bool Create(wxWindow* parent, wxWindowID id, int range, int visible, const wxPoint& pos,
@@ -78,6 +82,7 @@ private:
     wxPoint pressPoint_;
     int thumbPosAtPress_ = 0;
     int thumbState_ = 0; // 0 normal, 1 hover, 2 dragging
+    KeptThemeAttributes themeAttributes_{*this};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -4,6 +4,7 @@
 #include <wx/control.h>
 
 #include "widgets/DynamicControlInterface.h"
+#include "widgets/controls/KeptThemeAttributes.h"
 
 // The ten looks of every skinned button; the highlighted set repeats the first five.
 enum class ButtonVisualState
@@ -57,6 +58,9 @@ public:
     // one was set.
     virtual void Draw(wxDC& dc);
 
+    // The theme's colours and font, looked up once per theme.
+    wxVisualAttributes GetDefaultAttributes() const override { return themeAttributes_.Get(); }
+
 protected:
     wxSize DoGetBestSize() const override;
     // Called whenever the look takes a new value, before the repaint.
@@ -86,6 +90,7 @@ private:
     bool highlighted_ = false;
     bool toggled_ = false;
     bool clickableWhenToggled_ = false;
+    KeptThemeAttributes themeAttributes_{*this};
 
     wxDECLARE_EVENT_TABLE();
 };

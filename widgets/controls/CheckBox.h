@@ -4,6 +4,7 @@
 #include <wx/control.h>
 
 #include "widgets/DynamicControlInterface.h"
+#include "widgets/controls/KeptThemeAttributes.h"
 
 // The skinned check box: a small box, a black mark over it when ticked, and a label beside it on
 // the colour of the panel behind. A click is reported as wxEVT_COMMAND_CHECKBOX_CLICKED with the new
@@ -35,6 +36,9 @@ public:
     wxRect GetTextRect() const { return text_; }
     void Draw(wxDC& dc);
 
+    // The theme's colours and font, looked up once per theme.
+    wxVisualAttributes GetDefaultAttributes() const override { return themeAttributes_.Get(); }
+
 protected:
     wxSize DoGetBestSize() const override;
     void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
@@ -59,6 +63,7 @@ private:
     wxBitmap boxBitmap_;
     wxBitmap markBitmap_;
     bool labelLeft_;
+    KeptThemeAttributes themeAttributes_{*this};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -6,6 +6,7 @@
 #include <wx/control.h>
 
 #include "widgets/DynamicControlInterface.h"
+#include "widgets/controls/KeptThemeAttributes.h"
 
 // A segmented bar of icon buttons of which exactly one is selected. A new selection by the user is
 // reported as a wxEVT_COMMAND_RADIOBOX_SELECTED with the segment as integer, processed at once by
@@ -31,6 +32,9 @@ public:
 
     void Draw(wxDC& dc);
 
+    // The theme's colours and font, looked up once per theme.
+    wxVisualAttributes GetDefaultAttributes() const override { return themeAttributes_.Get(); }
+
 private:
     void SetHover(int index);
     void SetPressed(int index, bool repaint);
@@ -49,6 +53,7 @@ private:
     int hoverIndex_ = -1;
     bool pressed_ = false;
     wxArrayString tooltips_;
+    KeptThemeAttributes themeAttributes_{*this};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -523,10 +523,11 @@ bool Slider::GetValue(const wxString&, std::int32_t type, void* value)
 void Slider::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    Draw(dc);
+    // A drag repaints the knob and the value only; the label's text costs its measuring again.
+    Draw(dc, GetUpdateRegion().GetBox());
 }
 
-void Slider::Draw(wxDC& dc)
+void Slider::Draw(wxDC& dc, const wxRect& exposed)
 {
     const bool takesInput = TakesInput();
     const wxColour background = GetInheritedBackgroundColour();
@@ -552,10 +553,14 @@ void Slider::Draw(wxDC& dc)
     dc.DrawPolygon(3, corners);
     DrawLineIn(dc, palette::SliderKnobLine, knobCentre, knob_.y + 2, knobCentre, knob_.y + knob_.height);
 
-    dc.SetFont(GetFont());
-    dc.SetTextForeground(takesInput ? palette::SliderText : palette::SliderMutedText);
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    dc.DrawText(label_, layout_.label.GetTopLeft());
+    // Glyphs may ink a little past the text's extent.
+    if (exposed.Intersects(wxRect(layout_.label).Inflate(4)))
+    {
+        dc.SetFont(GetFont());
+        dc.SetTextForeground(takesInput ? palette::SliderText : palette::SliderMutedText);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.DrawText(label_, layout_.label.GetTopLeft());
+    }
 
     const wxRect& value = layout_.value;
     if (takesInput && ((editing_ && HasFocus()) || hoveringValue_))

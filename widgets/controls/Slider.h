@@ -6,6 +6,7 @@
 #include <wx/control.h>
 
 #include "widgets/DynamicControlInterface.h"
+#include "widgets/controls/KeptThemeAttributes.h"
 #include "widgets/controls/SliderLayout.h"
 
 class EditText;
@@ -63,13 +64,17 @@ public:
     void SetValue(const wxString& key, std::int32_t type, const void* value) override;
     bool GetValue(const wxString& key, std::int32_t type, void* value) override;
 
-    // The paint routine.
-    void Draw(wxDC& dc);
+    // The paint routine; parts wholly outside `exposed` are left out.
+    void Draw(wxDC& dc, const wxRect& exposed);
+    void Draw(wxDC& dc) { Draw(dc, wxRect(GetClientSize())); }
 
     const SliderLayout& GetSliderLayout() const { return layout_; }
     const wxRect& GetKnobRect() const { return knob_; }
     const EditText& GetValueField() const { return *valueField_; }
     bool IsEditing() const { return editing_; }
+
+    // The theme's colours and font, looked up once per theme.
+    wxVisualAttributes GetDefaultAttributes() const override { return themeAttributes_.Get(); }
 
 protected:
     wxSize DoGetBestSize() const override;
@@ -126,6 +131,7 @@ private:
     std::unique_ptr<EditText> valueField_;
     wxString eventString_;
     wxString switchToolTip_;
+    KeptThemeAttributes themeAttributes_{*this};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -38,10 +38,13 @@ constexpr unsigned char kFrameGrey = 56;  // also the tick marks
 constexpr unsigned char kUnderStrokeGrey = 111;
 constexpr unsigned char kCurveGrey = 208;
 
-// Pixel-exact fills instead of lines: the toolkit's line ends differ between its backends.
+// Pixel-exact fills instead of lines: the toolkit's line ends differ between its backends. The
+// histogram's columns share one brush: making a brush cost a column most of its time.
 void Fill(wxDC& dc, const wxColour& colour, int x, int y, int width, int height)
 {
-    dc.SetBrush(wxBrush(colour));
+    const wxBrush& brush = dc.GetBrush();
+    if (!brush.IsOk() || brush.GetStyle() != wxBRUSHSTYLE_SOLID || brush.GetColour() != colour)
+        dc.SetBrush(wxBrush(colour));
     dc.DrawRectangle(x, y, width, height);
 }
 

@@ -2,6 +2,7 @@
 
 #include "image/LevelsAndCurvesModel.h"
 #include "widgets/DynamicControlInterface.h"
+#include "widgets/controls/KeptThemeAttributes.h"
 #include "widgets/curves/CurvesEditing.h"
 #include "widgets/curves/CurvesHistogram.h"
 
@@ -49,6 +50,9 @@ public:
     // The whole control, as the paint handler draws it.
     void Draw(wxDC& dc);
 
+    // The theme's colours and font, looked up once per theme.
+    wxVisualAttributes GetDefaultAttributes() const override { return themeAttributes_.Get(); }
+
 private:
     void OnPaint(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);
@@ -68,6 +72,7 @@ private:
     int32_t channel_ = 0;
     CurvesGrip grip_;
     CurvesHistograms histograms_;
+    KeptThemeAttributes themeAttributes_{*this};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -316,6 +316,29 @@ TEST_F(SliderTest, UndefinedValueShowsADashAndTheKnobAtTheDefault)
     Mouse(wxEVT_LEFT_UP, KnobCentre());
 }
 
+// A repaint that meets any of the label draws it there; one beside it leaves it out.
+TEST_F(SliderTest, RepaintsDrawTheLabelWhereverTheyMeetIt)
+{
+    Make(Slider::Plain);
+    const wxRect label = slider->GetSliderLayout().label;
+    const wxColour ground(255, 0, 255);
+    const auto labelInk = [&](const wxRect& exposed)
+    {
+        const wxImage painted = PaintToImage(
+            slider->GetClientSize(), [&](wxDC& dc) { slider->Draw(dc, exposed); }, ground);
+        int ink = 0;
+        for (int y = label.y; y <= label.GetBottom(); ++y)
+            for (int x = label.x; x <= label.GetRight(); ++x)
+                ink += PixelAt(painted, x, y) != ground;
+        return ink;
+    };
+    const int whole = labelInk(wxRect(slider->GetClientSize()));
+    ASSERT_GT(whole, 0);
+    EXPECT_EQ(labelInk(wxRect(label.GetRight(), label.y, 1, 1)), whole) << "its last column";
+    EXPECT_EQ(labelInk(wxRect(label.x, label.GetBottom(), 1, 1)), whole) << "its bottom row";
+    EXPECT_EQ(labelInk(wxRect(slider->GetKnobRect())), 0) << "the knob, away from the label";
+}
+
 TEST_F(SliderTest, DegenerateRangeOrTrackKeepsTheKnobAtTheStart)
 {
     // An empty range, and a slider squeezed to a one-pixel track.

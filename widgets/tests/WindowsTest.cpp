@@ -205,6 +205,39 @@ public:
     }
 };
 
+// A repaint inside the content leaves the skin out: the skin must draw nothing there, and reach
+// every box that crosses the content's edge.
+TEST_F(WindowsTest, SkinsDrawNothingInsideTheContent)
+{
+    PlainDialog dialog(frame, "Settings");
+    auto* main = new TestFrame(SolidBitmap(wxSize(16, 16), wxColour(200, 30, 30)));
+    const wxColour ground(255, 0, 255);
+    struct Case
+    {
+        const char* name;
+        const WindowSkin& skin;
+        wxSize size;
+        std::function<void(wxDC&)> draw;
+    };
+    const Case cases[] = {{"dialog", DialogSkin(), dialog.GetSize(), [&](wxDC& dc) { dialog.Draw(dc); }},
+                          {"frame", FrameSkin(), main->GetSize(), [&](wxDC& dc) { main->Draw(dc); }}};
+    for (const Case& c : cases)
+    {
+        const wxImage painted = PaintToImage(c.size, c.draw, ground);
+        const wxRect content = c.skin.ContentRect(c.size);
+        int inked = 0;
+        for (int y = content.y; y <= content.GetBottom(); ++y)
+            for (int x = content.x; x <= content.GetRight(); ++x)
+                inked += PixelAt(painted, x, y) != ground;
+        EXPECT_EQ(inked, 0) << c.name;
+        EXPECT_FALSE(c.skin.Reaches(c.size, content)) << c.name;
+        EXPECT_TRUE(c.skin.Reaches(c.size, wxRect(content.x, content.y - 1, 10, 10))) << c.name;
+        EXPECT_TRUE(c.skin.Reaches(c.size, wxRect(content.GetRight() - 5, content.y, 10, 10))) << c.name;
+        EXPECT_TRUE(c.skin.Reaches(c.size, wxRect(content.x, content.GetBottom() - 5, 10, 10))) << c.name;
+    }
+    main->Destroy();
+}
+
 TEST_F(WindowsTest, FrameIconClickSendsAboutAndDoesNotDrag)
 {
     auto* main = new TestFrame(SolidBitmap(wxSize(16, 16), wxColour(200, 30, 30)));

@@ -68,7 +68,10 @@ void DialogBase::Draw(wxDC& dc)
 void DialogBase::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    Draw(dc);
+    if (DialogSkin().Reaches(GetSize(), GetUpdateRegion().GetBox()))
+        Draw(dc);
+    else
+        PaintContent(dc, GetContentRect());
 }
 
 void DialogBase::OnMouse(wxMouseEvent& event)

@@ -119,7 +119,10 @@ void FrameBase::OnPaint(wxPaintEvent&)
 {
     KeepDefaultColours();
     wxPaintDC dc(this);
-    Draw(dc);
+    if (FrameSkin().Reaches(GetSize(), GetUpdateRegion().GetBox()))
+        Draw(dc);
+    else
+        PaintContent(dc, GetContentRect());
 }
 
 void FrameBase::KeepDefaultColours()

@@ -32,6 +32,9 @@ struct WindowSkin
     wxRect ContentRect(const wxSize& size) const;
     // Paints the title bar, the borders and the bottom around the content.
     void Paint(wxDC& dc, const wxSize& size) const;
+    // Whether a paint of `box` reaches the skin. A child's repaint shows through to the window
+    // beneath it: most of a skinned window's paints lie inside its content.
+    bool Reaches(const wxSize& size, const wxRect& box) const { return !ContentRect(size).Contains(box); }
     // The window's outline: rounded top corners from the masks, three pixels cut from each bottom corner.
     wxRegion Shape(const wxSize& size) const;
     // What must be painted again when the window changes from `before` to `after`.
