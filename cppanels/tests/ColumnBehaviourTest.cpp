@@ -88,9 +88,11 @@ protected:
 
     // A window beside the column: once a repaint of it is drawn, so is every repaint asked for
     // before it, all being drawn in one pass of the frame.
-    wxWindow* MakeMarker()
+    wxWindow* MakeMarker(wxPoint position = wxDefaultPosition, wxSize size = wxSize(20, 20))
     {
-        auto* marker = new wxWindow(frame, wxID_ANY, wxPoint(column->GetSize().x + 10, 10), wxSize(20, 20));
+        if (position == wxDefaultPosition)
+            position = wxPoint(column->GetSize().x + 10, 10);
+        auto* marker = new wxWindow(frame, wxID_ANY, position, size);
         marker->SetBackgroundStyle(wxBG_STYLE_PAINT);
         marker->Bind(wxEVT_PAINT, [](wxPaintEvent&) {});
         return marker;
@@ -277,15 +279,25 @@ TEST_F(ColumnBehaviourTest, ARebuildRepaintsOnlyTheControlsThatChanged)
     Slider* red = Details().GetSlider(6, true);
     IconicColourButton* swatch = Details().GetColourButton();
     wxWindow* marker = MakeMarker();
-    Paints paints{marker, &Rows(), &Details(), red, swatch};
+    // Nothing here asks the corner at the frame's origin to repaint: when it paints, the display
+    // showed the frame again (another test's window on the shared display went), and the round
+    // tells nothing. Windows without a manager open at the origin, so such a showing reaches it.
+    wxWindow* witness = MakeMarker(wxPoint(0, 0), wxSize(2, 2));
+    Paints paints{marker, witness, &Rows(), &Details(), red, swatch};
     ASSERT_TRUE(DrawPending(marker, paints));
 
-    paints.Reset();
-    column->RefreshControlPointList();
-    column->UpdateDetailsDisplay(wxString());
     const wxColour shown(255, 0, 0);
-    swatch->SetValue(wxString(), 7, &shown);
-    ASSERT_TRUE(DrawPending(marker, paints));
+    bool undisturbed = false;
+    for (int round = 0; round < 5 && !undisturbed; ++round)
+    {
+        paints.Reset();
+        column->RefreshControlPointList();
+        column->UpdateDetailsDisplay(wxString());
+        swatch->SetValue(wxString(), 7, &shown);
+        ASSERT_TRUE(DrawPending(marker, paints));
+        undisturbed = paints.Of(witness) == 0;
+    }
+    ASSERT_TRUE(undisturbed);
     // The column's own ground shows again where the toolkit's labels are laid out anew.
     for (wxWindow* window : std::initializer_list<wxWindow*>{&Rows(), &Details(), red, swatch})
         EXPECT_EQ(paints.Of(window), 0) << window->GetClassInfo()->GetClassName();
