@@ -11,6 +11,7 @@
 #include "preview/PreviewUpdateListener.h"
 #include "preview/PreviewViewInfo.h"
 #include "preview/PreviewViewport.h"
+#include "widgets/controls/KeptThemeAttributes.h"
 
 #include <memory>
 #include <vector>
@@ -99,6 +100,7 @@ public:
     void OnPreviewUpdate(PreviewChildObjectList* source, PreviewChildEvent* event, PreviewChildObject* child,
                          wxRect* rect) override;
     bool AcceptsFocusFromKeyboard() const override;
+    wxVisualAttributes GetDefaultAttributes() const override { return themeAttributes_.Get(); }
     PreviewSeparator* GetSeparator() const;
     // The watched lists, in drawing order.
     const std::vector<PreviewChildObjectList*>& GetObjectLists() const { return objectLists_; }
@@ -131,6 +133,7 @@ private:
     int colourView_ = 0;
     std::unique_ptr<PreviewMouseTools> tools_;
     std::unique_ptr<PreviewPainter> painter_;
+    KeptThemeAttributes themeAttributes_{*this};
 
     wxDECLARE_EVENT_TABLE();
 };
