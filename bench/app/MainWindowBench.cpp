@@ -12,27 +12,25 @@
 // (--benchmark_filter). Counters are milliseconds or seconds as named; save_over_floor and
 // *_over_decoded are ratios measured in the same run, the figures to compare across loads.
 //
-// Figures: the shared 8-vCPU AMD EPYC build machine at a load of 1 to 3, three runs of the whole
-// set and six more of the two drags (targets in brackets). The history of these figures is in the
+// Figures: the shared 8-vCPU AMD EPYC build machine at a load of 1 to 2, two runs of the whole
+// set and nine more of the two drags (targets in brackets). The history of these figures is in the
 // commit messages.
-//   launch: window shown 0.47 / 0.54 / 0.55 s, first fitted filtered paint 0.65 / 0.72 / 0.72 s
-//   (1 s);
-//   add a point: first paint 13 / 17 / 12 ms (50), filtered 32 / 41 / 31 ms;
-//   the drags, four runs alternating with the build before the repaints beside the previews were
-//   cut (before / after), at a load of 1 to 2: at fit p95 33 to 40 / 35 to 44 ms (50), median 27
-//   to 31 / 26 to 29, longest GUI stall 10 to 23 / 10 to 19 ms (16); at 100 % p95 51 to 61 / 54
-//   to 95 ms (100), median 44 to 50 / 43 to 53, longest GUI stall 12 to 17 / 10 to 16 ms (16), its
-//   GUI-thread CPU 12 to 15 / 7 to 15 ms. Five runs each at a load of 3 to 4: the stall at 100 %
-//   12 to 17 / 13 to 19 ms, median 15 / 14; at fit median 14 / 34, three of the five after over
-//   30 ms, not seen at the lower load. The stall moves with the load more than with the cut;
-//   switch to 100 %: first paint 54 / 57 / 64 ms (100), filtered 128 to 161 ms, the command 31 to
-//   34 ms of GUI-thread CPU; back to fit first paint 43 to 54 ms;
-//   Next / Previous: first paint 157 to 200 ms (500), filtered 337 to 457 ms;
-//   Save with one point, after the runs above: 1.02 / 0.87 / 1.01 s, 2.56 / 1.83 / 2.82 x the
-//   codec floor (3; the floor 0.36 to 0.48 s), run alone 2.75 / 2.37 x; process peak 3.35 / 3.35 /
-//   3.37 x the decoded image (3), all of it the window at rest when OK is pressed (run alone
-//   3.16 / 3.14 x): the Save itself grows the process by at most 0.02 x; longest GUI stall 19 to
-//   22 ms (100), the bar moving 0.16 to 0.21 s after the OK and then with each of 24 tiles.
+//   launch: window shown 0.70 / 0.63 s, first fitted filtered paint 0.85 / 0.77 s (1 s);
+//   add a point: first paint 17 / 10 ms (50), filtered 53 / 47 ms;
+//   drag at fit: p95 32 to 54 ms (50), median 24 to 32; longest GUI stall 10 to 32 ms over eleven
+//   runs, median 12.6, three of them over 16 (16);
+//   drag at 100 %: p95 55 to 67 ms (100) in ten runs, 139 ms in one with a 37 ms event; median 44
+//   to 51; longest GUI stall 10 to 37 ms over eleven runs, median 12.7, two of them over 16 (16).
+//   Three runs alternating with the build of the morning before the paints were cut: stall at fit
+//   10 to 12 / 16 to 18 ms, at 100 % 10 to 13 / 12 to 17 ms;
+//   switch to 100 %: first paint 74 / 58 ms (100), filtered 185 / 142 ms, the command 27 to 44 ms
+//   of GUI-thread CPU; back to fit first paint 51 / 44 ms;
+//   Next / Previous: first paint 122 to 183 ms (500), filtered 313 to 412 ms;
+//   Save with one point, after the runs above: 1.03 / 0.96 s, 2.92 / 2.73 x the codec floor (3;
+//   the floor 0.35 s); process peak 3.37 / 3.39 x the decoded image (3), all of it the window at
+//   rest when OK is pressed (run alone 3.16 / 3.14 x the day before): the Save itself grows the
+//   process by at most 0.02 x; longest GUI stall 15 / 17 ms (100), the bar moving 0.16 / 0.17 s
+//   after the OK and then with each of 24 tiles.
 // Where the time and memory go, from measurement builds:
 //   a slider step at fit runs the whole-image result first (5 to 10 ms, which the preview does not
 //   show), then the preview's four blocks (13 to 20 ms, what PreviewRefreshBench measures), the
@@ -43,6 +41,13 @@
 //   measurement build, at 100 %): 3.2 ms of GUI-thread CPU before, 1.3 ms after. Most of them were
 //   a child's repaint showing through its parents (frame, fold panels, their areas, the details
 //   display), each drawing a full-size buffer or the frame's skin and looking the theme up again.
+//   a drag's longest events are whole toolkit frames: 4 to 10 ms of GUI-thread CPU, the three
+//   previews' paints most of it, the rest waiting for the CPU and the X server. A step made ten
+//   round trips to the X server: four as the colour swatch's new tooltip had the toolkit look the
+//   pointer up (now only while the pointer is over it), two syncs of the previews' immediate
+//   paints, four as the toolkit's frame clock asked whether a window manager supports a hint (none
+//   runs on the bare virtual display). Converting a changed tile bitmap to the toolkit's drawing
+//   form took 1 to 5 ms of a frame; it is now made as the tile's last piece is converted.
 //   launch: toolkit start 0.08 to 0.13 s with GL switched off for it (0.33 to 0.59 s with it),
 //   window construction 0.38 to 0.51 s (0.18 to 0.28 s of it the first font), the first image
 //   decoded at the lowest priority beside the construction; then the whole-image set and the
