@@ -10,7 +10,7 @@ class wxControl;
 
 // A control's default colours and font as the toolkit's theme gives them, looked up once per
 // theme. GTK answers them with fresh style lookups on every call, and every paint asks for them
-// three times or more (its paint context takes them on). A control keeps one as a member and
+// three times or more (its paint context takes them on). A window keeps one as a member and
 // answers GetDefaultAttributes from it.
 class KeptThemeAttributes
 {
@@ -19,7 +19,7 @@ public:
 
     // Looks up the toolkit's defaults for `control`.
     explicit KeptThemeAttributes(wxControl& control);
-    // Forgets what it kept whenever `window` hears of a new theme.
+    // Looks up with `lookUp`, and forgets what it kept whenever `window` hears of a new theme.
     KeptThemeAttributes(wxWindow& window, LookUp lookUp);
     ~KeptThemeAttributes();
     KeptThemeAttributes(const KeptThemeAttributes&) = delete;

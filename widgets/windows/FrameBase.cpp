@@ -11,10 +11,9 @@ wxBEGIN_EVENT_TABLE(FrameBase, wxFrame) EVT_MOUSE_EVENTS(FrameBase::OnMouse)
     EVT_MOUSE_CAPTURE_LOST(FrameBase::OnMouseCaptureLost)
         EVT_MOUSE_CAPTURE_CHANGED(FrameBase::OnMouseCaptureChanged)
             EVT_ERASE_BACKGROUND(FrameBase::OnEraseBackground) EVT_PAINT(FrameBase::OnPaint)
-                EVT_SYS_COLOUR_CHANGED(FrameBase::OnSystemColourChanged)
-                    EVT_MENU(wxID_EXIT, FrameBase::OnExit) EVT_MOVE(FrameBase::OnMove) wxEND_EVENT_TABLE()
+                EVT_MENU(wxID_EXIT, FrameBase::OnExit) EVT_MOVE(FrameBase::OnMove) wxEND_EVENT_TABLE()
 
-                        namespace
+                    namespace
 {
 
     constexpr int iconLeft = 13;
@@ -117,30 +116,11 @@ void FrameBase::Draw(wxDC& dc)
 
 void FrameBase::OnPaint(wxPaintEvent&)
 {
-    KeepDefaultColours();
     wxPaintDC dc(this);
     if (FrameSkin().Reaches(GetSize(), GetUpdateRegion().GetBox()))
         Draw(dc);
     else
         PaintContent(dc, GetContentRect());
-}
-
-void FrameBase::KeepDefaultColours()
-{
-    if (!m_backgroundColour.IsOk())
-        m_backgroundColour = GetBackgroundColour();
-    if (!m_foregroundColour.IsOk())
-        m_foregroundColour = GetForegroundColour();
-}
-
-void FrameBase::OnSystemColourChanged(wxSysColourChangedEvent& event)
-{
-    // The theme's colours are found again at the next paint.
-    if (!UseBackgroundColour())
-        m_backgroundColour = wxColour();
-    if (!UseForegroundColour())
-        m_foregroundColour = wxColour();
-    event.Skip();
 }
 
 void FrameBase::OnMouse(wxMouseEvent& event)

@@ -2,6 +2,7 @@
 
 #include <wx/frame.h>
 
+#include "widgets/controls/KeptThemeAttributes.h"
 #include "widgets/windows/TitleBarDrag.h"
 
 class wxConfigBase;
@@ -30,28 +31,28 @@ public:
 
     void Draw(wxDC& dc);
 
+    // Every paint of the frame, the ground under every repainted window, asks for these.
+    wxVisualAttributes GetDefaultAttributes() const override { return themeAttributes_.Get(); }
+
 protected:
     virtual void PaintContent(wxDC& dc, const wxRect& content);
     void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
 
 private:
     void RecordNormalRect();
-    // Every paint of the frame, the ground under every repainted window, looked its default
-    // colours up in the toolkit's theme twice: they are kept as first found, neither counting as set.
-    void KeepDefaultColours();
 
     void OnMouse(wxMouseEvent& event);
     void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
     void OnMouseCaptureChanged(wxMouseCaptureChangedEvent& event);
     void OnEraseBackground(wxEraseEvent&) {}
     void OnPaint(wxPaintEvent& event);
-    void OnSystemColourChanged(wxSysColourChangedEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnMove(wxMoveEvent& event);
 
     wxBitmap icon_;
     TitleBarDrag drag_;
     wxRect normal_;
+    KeptThemeAttributes themeAttributes_{*this, [this] { return wxFrame::GetDefaultAttributes(); }};
 
     wxDECLARE_EVENT_TABLE();
 };
