@@ -4,7 +4,7 @@
 #include <memory>
 #include <wx/gdicmn.h>
 
-class BitmapHelper;
+class BitmapHelperWin;
 class ColourConverterSimple;
 class FilterData;
 class FilterObjectPreview;
@@ -33,7 +33,7 @@ public:
         ColourConverterSimple* converter = nullptr;
         FilterThreadManager* threadManager = nullptr;
         FullImageBufferSet* fullImageSet = nullptr;
-        BitmapHelper* bitmapHelper = nullptr;
+        BitmapHelperWin* bitmapHelper = nullptr;
     };
     // The part of the image on show.
     struct View
