@@ -173,8 +173,8 @@ void WriterRun::OpenStreamingEncoder()
 bool WriterRun::ChooseOutput(bool heldImage)
 {
     const uint64_t rowBytes = layout_.RowBytes(workingCopy_.width);
-    // Streamed, two rows of tiles, or the image's rows where it has fewer.
-    const uint64_t rows = encoder_ ? std::min(2 * uint64_t(tiles_.tileHeight), uint64_t(workingCopy_.height))
+    // Streamed, one row of tiles: the encoder takes it while the next row's first tile is filtered.
+    const uint64_t rows = encoder_ ? std::min(uint64_t(tiles_.tileHeight), uint64_t(workingCopy_.height))
                                    : workingCopy_.height;
     ImageHost* host = ImageHost::Current();
     if (heldImage || (encoder_ && HeldImageStillToCome()))
@@ -184,7 +184,7 @@ bool WriterRun::ChooseOutput(bool heldImage)
         {
             outputBuffer_ = ownOutput_.get();
             outputBufferBytes_ = rows * rowBytes;
-            twoStrips_ = encoder_ != nullptr;
+            twoStrips_ = false;
             return true;
         }
     }
@@ -252,9 +252,6 @@ WriterRun::Next WriterRun::Step()
 
 WriterRun::Next WriterRun::ProcessTile()
 {
-    // With one strip, the rows of the row before must be gone before this row's first tile.
-    if (encoder_ && tileColumn_ == 0 && !twoStrips_ && !AwaitStreamedRows())
-        return FailImage();
     const qorRect tile = tiles_.Tile(tileColumn_, tileRow_, imageRect_);
     if (!FilterTile(tile))
         return FailImage();
@@ -321,6 +318,9 @@ bool WriterRun::FilterTile(const qorRect& tile)
                                  (tile.y - source.y) * int64_t(record_->inRowBytes) +
                                  (tile.x - source.x) * int64_t(record_->inColumnBytes),
                              record_->inColumnBytes, record_->inRowBytes, record_->inPlaneBytes};
+    // With one strip, the rows of the row before must be gone before this row's first tile is placed.
+    if (encoder_ && tileColumn_ == 0 && !twoStrips_ && !AwaitStreamedRows())
+        return false;
     // Streamed, the tile goes into its row's strip.
     qorRect placed = tile;
     if (encoder_)

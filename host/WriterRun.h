@@ -156,8 +156,9 @@ private:
     uint8_t* outputBuffer_ = nullptr; // the shared buffer or ownOutput
     uint64_t outputBufferBytes_ = 0;
     std::unique_ptr<uint8_t[]> ownOutput_;
-    // While set, the buffer holds the rows of the current row of tiles and of the one before it,
-    // whose rows may still be on their way (streamedRows); the rows above are in the encoder.
+    // While set, the buffer holds the rows of the current row of tiles and, in two strips, of the one
+    // before it, whose rows may still be on their way (streamedRows); the rows above are in the
+    // encoder. In one strip those rows are awaited before the row's first tile is placed.
     // Otherwise the buffer holds the whole image, encoded at the save.
     std::unique_ptr<imaging::ImageEncoder> encoder_;
     bool twoStrips_ = false;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <wx/gdicmn.h>
 
-class BitmapHelperWin;
+class BitmapHelper;
 class ColourConverterSimple;
 class FilterData;
 class FilterObjectPreview;
@@ -33,7 +33,7 @@ public:
         ColourConverterSimple* converter = nullptr;
         FilterThreadManager* threadManager = nullptr;
         FullImageBufferSet* fullImageSet = nullptr;
-        BitmapHelperWin* bitmapHelper = nullptr;
+        BitmapHelper* bitmapHelper = nullptr;
     };
     // The part of the image on show.
     struct View

@@ -7,7 +7,8 @@
 #include "preview/PreviewTileOwner.h"
 #include "qor/util/PopulatePages.h"
 #include "widgets/draw/BitmapHelper.h"
-#include "widgets/draw/DrawingForm.h"
+#include "widgets/draw/PreparedBitmap.h"
+#include "widgets/draw/SkinBitmaps.h"
 
 #include <algorithm>
 #include <wx/event.h>
@@ -28,7 +29,7 @@ wxSize Scaled(wxSize size, double scale)
 }
 
 // Tiles are made many at a time, by a zoom or a resize: a display image's fresh memory is populated
-// at once.
+// at once, as its bitmap's is (MakeRgbaBitmap).
 // The switch to 100 % makes some 3400 pages; populated in one call they cost about half.
 std::unique_ptr<wxImage> MakeDisplayImage(wxSize size)
 {
@@ -43,7 +44,7 @@ PreviewTile::PreviewTile() = default;
 
 PreviewTile::PreviewTile(PreviewTileOwner* owner, const wxRect& rect, int zoomNum, int zoomDen,
                          double printScale, PreviewBuffer* leftBlock, PreviewBuffer* rightBlock,
-                         PreviewBuffer* alphaBlock, FullImageBufferSet* set, BitmapHelperWin* displayHelper,
+                         PreviewBuffer* alphaBlock, FullImageBufferSet* set, BitmapHelper* displayHelper,
                          int colourView)
     : zoomNum_(zoomNum), zoomDen_(zoomDen), printScale_(printScale), alphaBlock_(alphaBlock),
       hasAlpha_(alphaBlock != nullptr), rect_(rect),
@@ -158,10 +159,13 @@ bool PreviewTile::RenderSide(Side& side, bool right)
         return false;
     if (!side.bitmap)
     {
-        side.bitmap = std::make_unique<wxBitmap>(MakeDrawingFormBitmap(displaySize_.x, displaySize_.y));
-        const wxSize size = Scaled(displaySize_, printScale_);
-        if (!side.scaled && size != displaySize_)
-            side.scaled = std::make_unique<wxBitmap>(size.x, size.y);
+        side.bitmap = std::make_unique<wxBitmap>(MakeRgbaBitmap(displaySize_.x, displaySize_.y));
+        if (!side.scaled)
+        {
+            const wxSize size = Scaled(displaySize_, printScale_);
+            side.scaled = size == displaySize_ ? std::make_unique<wxBitmap>(*side.bitmap)
+                                               : std::make_unique<wxBitmap>(size.x, size.y);
+        }
     }
     // A full cycle of pieces, starting after the one last converted.
     side.stop = side.cursor;
@@ -307,6 +311,8 @@ bool PreviewTile::RenderNextPiece()
     if (side->cursor == side->stop)
     {
         side->stop = -1;
+        if (side->bitmap)
+            PrepareForDrawing(*side->bitmap);
         if (owner_)
             owner_->RefreshImageRect(rect_);
         more = side == &left_ && right_.stop >= 0;
@@ -335,12 +341,15 @@ void PreviewTile::ConvertPiece(Side& side)
     const wxRect piece = wxRect(column * pw, row * ph, pw, ph).Intersect(wxRect(displaySize_));
     if (!side.image || !side.bitmap)
         return;
-    // The piece goes through a bitmap of its own: written into, the tile's bitmap would be held twice.
     if (displayHelper_)
-        CopyIntoDrawingForm(*side.bitmap, displayHelper_->DrawPiece(*side.image, piece), piece.GetTopLeft());
-    if (!side.scaled)
+        displayHelper_->Draw(*side.bitmap, *side.image, piece);
+    const wxSize scaled = Scaled(displaySize_, printScale_);
+    if (scaled == displaySize_)
+    {
+        // At print scale 1 the scaled bitmap is the bitmap itself.
+        *side.scaled = *side.bitmap;
         return;
-    const wxSize scaled = side.scaled->GetSize();
+    }
     wxImage image = side.bitmap->ConvertToImage();
     image.Rescale(scaled.x, scaled.y, wxIMAGE_QUALITY_HIGH);
     *side.scaled = wxBitmap(image);

@@ -8,7 +8,7 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
-class BitmapHelperWin;
+class BitmapHelper;
 class FullImageBufferSet;
 class PreviewBuffer;
 class PreviewTileOwner;
@@ -27,7 +27,7 @@ public:
     PreviewTile();
     PreviewTile(PreviewTileOwner* owner, const wxRect& rect, int zoomNum, int zoomDen, double printScale,
                 PreviewBuffer* leftBlock, PreviewBuffer* rightBlock, PreviewBuffer* alphaBlock,
-                FullImageBufferSet* set, BitmapHelperWin* displayHelper, int colourView);
+                FullImageBufferSet* set, BitmapHelper* displayHelper, int colourView);
     ~PreviewTile() override;
 
     // Code 0: a block changed; code 1: a block of the whole-image set goes away.
@@ -49,12 +49,8 @@ public:
     // Null before the side's first conversion.
     const wxBitmap* GetLeftBitmap() const { return left_.bitmap.get(); }
     const wxBitmap* GetRightBitmap() const { return right_.bitmap.get(); }
-    // At print scale 1 the bitmap itself.
-    const wxBitmap* GetLeftScaledBitmap() const { return left_.scaled ? left_.scaled.get() : left_.bitmap.get(); }
-    const wxBitmap* GetRightScaledBitmap() const
-    {
-        return right_.scaled ? right_.scaled.get() : right_.bitmap.get();
-    }
+    const wxBitmap* GetLeftScaledBitmap() const { return left_.scaled.get(); }
+    const wxBitmap* GetRightScaledBitmap() const { return right_.scaled.get(); }
     const wxImage* GetLeftImage() const { return left_.image.get(); }
     const wxImage* GetRightImage() const { return right_.image.get(); }
     // The alpha plane of the images, or null.
@@ -101,7 +97,7 @@ private:
     Side left_, right_;
     int colourView_ = 0;
     PreviewTileOwner* owner_ = nullptr;
-    BitmapHelperWin* displayHelper_ = nullptr;
+    BitmapHelper* displayHelper_ = nullptr;
     int pieceColumns_ = 0, pieceRows_ = 0;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(PreviewTile);

@@ -1,7 +1,6 @@
 #include "widgets/draw/BitmapHelper.h"
 
 #include "widgets/draw/ImageDrawing.h"
-#include "widgets/draw/SkinBitmaps.h"
 
 namespace
 {
@@ -17,24 +16,6 @@ imaging::ColourTransformCache& Transforms()
     return cache;
 }
 
-// The image's pixels from `origin` on, rect and alpha plane into the target at the same places.
-void DrawFrom(wxBitmap& target, const wxImage& image, wxPoint origin, const wxRect& rect)
-{
-    const ImageTransform transform =
-        ChooseImageTransform(Transforms(), imageColourContext, imageIsGrey, monitorColourContext);
-    const int width = image.GetWidth();
-    const ptrdiff_t start = ptrdiff_t(origin.y) * width + origin.x;
-    const RgbImage source{image.GetData() + start * 3, image.HasAlpha() ? image.GetAlpha() + start : nullptr,
-                          width - origin.x, image.GetHeight() - origin.y, ptrdiff_t(width) * 3};
-    AccessRgbaPixels(target,
-                     [&](const RgbaPixels& pixels)
-                     {
-                         DrawImageRect(source, rect, pixels, transform, imageIsGrey);
-                         // The plane's rows are the image's.
-                         ApplyAlphaPlane(pixels, source.alpha, width, source.height, rect);
-                     });
-}
-
 } // namespace
 
 void BitmapHelper::Draw(wxBitmap& target, const wxImage& image, const wxRect&)
@@ -44,18 +25,17 @@ void BitmapHelper::Draw(wxBitmap& target, const wxImage& image, const wxRect&)
 
 void BitmapHelperWin::Draw(wxBitmap& target, const wxImage& image, const wxRect& rect)
 {
-    if (image.IsOk())
-        DrawFrom(target, image, wxPoint(0, 0), rect);
-}
-
-wxBitmap BitmapHelperWin::DrawPiece(const wxImage& image, const wxRect& rect)
-{
-    const wxRect area = image.IsOk() ? rect.Intersect(wxRect(image.GetSize())) : wxRect();
-    if (area.IsEmpty())
-        return wxBitmap();
-    wxBitmap piece = MakeRgbaBitmap(area.width, area.height);
-    DrawFrom(piece, image, area.GetTopLeft(), wxRect(area.GetSize()));
-    return piece;
+    if (!image.IsOk())
+        return;
+    const ImageTransform transform =
+        ChooseImageTransform(Transforms(), imageColourContext, imageIsGrey, monitorColourContext);
+    const RgbImage source{image.GetData(), image.GetAlpha(), image.GetWidth(), image.GetHeight()};
+    AccessRgbaPixels(target,
+                     [&](const RgbaPixels& pixels)
+                     {
+                         DrawImageRect(source, rect, pixels, transform, imageIsGrey);
+                         ApplyAlphaPlane(pixels, source.alpha, source.width, source.height, rect);
+                     });
 }
 
 void SetImageColourContext(const std::optional<imaging::ColourContext>& context, bool grey)

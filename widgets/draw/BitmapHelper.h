@@ -26,8 +26,6 @@ public:
     // alpha from the image's alpha plane, or opaque without one. Parts of the rectangle outside the
     // image or the target are left out.
     void Draw(wxBitmap& target, const wxImage& image, const wxRect& rect) override;
-    // The image's rectangle, clipped to the image, drawn as Draw does into a bitmap of its own size.
-    wxBitmap DrawPiece(const wxImage& image, const wxRect& rect);
 };
 
 // The colour context of the image being shown, or none; `grey` tells that the image has one

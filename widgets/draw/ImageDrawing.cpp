@@ -36,7 +36,7 @@ void DrawImageRect(const RgbImage& image, const wxRect& rect, const RgbaPixels& 
     std::vector<uint8_t> output(static_cast<size_t>(count) * 3);
     for (int y = area.y; y < area.GetBottom() + 1; ++y)
     {
-        const uint8_t* source = image.rgb + y * image.stride + area.x * 3;
+        const uint8_t* source = image.rgb + (static_cast<size_t>(y) * image.width + area.x) * 3;
         const uint8_t* row = source;
         if (grey)
         {

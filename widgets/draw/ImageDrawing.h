@@ -12,14 +12,13 @@
 
 // The pixel work of colour-managed drawing, on plain buffers.
 
-// An RGB image and an optional alpha plane of the same size, its rows `stride` bytes apart.
+// An RGB image with packed rows and an optional alpha plane of the same size.
 struct RgbImage
 {
     const uint8_t* rgb = nullptr;
     const uint8_t* alpha = nullptr;
     int width = 0;
     int height = 0;
-    ptrdiff_t stride = 0; // bytes from one row to the next
 };
 
 // How an image's colours reach the display: a transform to RGB, taking grey or RGB input; none

@@ -2,7 +2,6 @@
 
 #include "widgets/draw/BitmapHelper.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "platform/imaging/ColourTransform.h"
@@ -94,34 +93,6 @@ TEST_F(BitmapHelperTest, ImageContextConvertsToSrgbWithoutADisplayContext)
     ColourConverterSimple().ConvertToDisplay(wxSize(1, 1), ColourSpaceCode::Rgb, 1, 3, 3, 1, colour, out);
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(out[c], expected[6 + c], 1);
-}
-
-TEST_F(BitmapHelperTest, PieceTakesTheRectangleToItsOrigin)
-{
-    wxImage image = Pattern(10, 4);
-    image.SetAlpha();
-    for (int i = 0; i < 40; ++i)
-        image.GetAlpha()[i] = static_cast<unsigned char>(100 + i);
-    const struct
-    {
-        wxRect rect;
-        wxSize size; // clipped to the image
-    } cases[] = {{{3, 1, 5, 2}, {5, 2}}, {{8, 2, 5, 5}, {2, 2}}, {{-2, -1, 3, 3}, {1, 2}}};
-    for (const auto& c : cases)
-    {
-        const wxBitmap piece = BitmapHelperWin().DrawPiece(image, c.rect);
-        ASSERT_EQ(piece.GetSize(), c.size) << c.rect.x;
-        const wxPoint origin(std::max(c.rect.x, 0), std::max(c.rect.y, 0));
-        for (int y = 0; y < c.size.y; ++y)
-            for (int x = 0; x < c.size.x; ++x)
-            {
-                const int ix = origin.x + x, iy = origin.y + y;
-                EXPECT_EQ(BitmapPixel(piece, x, y),
-                          (Rgba{image.GetRed(ix, iy), image.GetGreen(ix, iy), 90, image.GetAlpha(ix, iy)}))
-                    << c.rect.x << ": " << x << "," << y;
-            }
-    }
-    EXPECT_FALSE(BitmapHelperWin().DrawPiece(image, wxRect(20, 0, 4, 4)).IsOk());
 }
 
 TEST_F(BitmapHelperTest, SetBitmapAlphaIsClippedToTargetAndPlane)

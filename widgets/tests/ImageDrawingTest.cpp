@@ -31,7 +31,7 @@ struct Image
     }
     RgbImage View(bool withAlpha = false) const
     {
-        return {rgb.data(), withAlpha ? alpha.data() : nullptr, width, height, width * 3};
+        return {rgb.data(), withAlpha ? alpha.data() : nullptr, width, height};
     }
     const uint8_t* At(int x, int y) const { return rgb.data() + (static_cast<size_t>(y) * width + x) * 3; }
 };
