@@ -9,6 +9,7 @@
 #include "preview/PreviewTile.h"
 #include "widgets/draw/BitmapHelper.h"
 
+#include <malloc.h>
 #include <wx/dcclient.h>
 
 wxBEGIN_EVENT_TABLE(Preview, wxControl) EVT_PAINT(Preview::OnPaint)
@@ -34,6 +35,9 @@ wxBEGIN_EVENT_TABLE(Preview, wxControl) EVT_PAINT(Preview::OnPaint)
         const qorSize s = GetRecordImageSize(record);
         return wxSize(s.width, s.height);
     }
+
+// No tile work for this long: the view is at rest.
+constexpr int RestMs = 1000;
 
 } // namespace
 
@@ -78,6 +82,7 @@ Preview::Preview(wxWindow* parent, const PreviewOptions& options)
             list->AddListener(this);
         }
     ownObjects_->AddListener(this);
+    Bind(wxEVT_TIMER, &Preview::OnRest, this, restTimer_.GetId());
     if (viewport_.HasImage())
     {
         CreateSeparator();
@@ -279,4 +284,17 @@ void Preview::OnTilePiece(wxCommandEvent& event)
     // at fit 57 to 64 ms before, 43 to 46 after; at 100 % 83 to 98 before, 71 to 74 after.
     if (tile != nullptr && !tile->RenderNextPiece() && grid_.IsSettled(viewport_.GetVisibleRect()))
         Update();
+    restTimer_.StartOnce(RestMs);
+}
+
+// Tiles hold their pixels twice while pieces are written into them; a view at rest keeps them once.
+// A 24-megapixel photo at fit with the loupe at 1:1 gives back 0.17 x the decoded image
+// (app_window_bench, BM_SaveAgainstCodecFloor's resident_at_ok_over_decoded); the first change after
+// it converts each tile's pixels back, 1 to 3 ms per tile.
+void Preview::OnRest(wxTimerEvent&)
+{
+    for (const auto& tile : grid_.GetTiles())
+        tile->KeepOnlyDrawingForms();
+    // The buffers lie amid the heap, where the allocator would keep them resident.
+    malloc_trim(0);
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 #include <wx/control.h>
+#include <wx/timer.h>
 
 class BitmapHelperWin;
 class FilterObjectPreview;
@@ -121,6 +122,7 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent&) {}
     void OnTilePiece(wxCommandEvent& event);
+    void OnRest(wxTimerEvent& event);
 
     FilterObjectPreview* maskFilter_;
     FilterRecord* record_;
@@ -134,6 +136,8 @@ private:
     std::unique_ptr<PreviewMouseTools> tools_;
     std::unique_ptr<PreviewPainter> painter_;
     KeptThemeAttributes themeAttributes_{*this};
+    // Restarted by each piece of tile work; its end finds the view at rest.
+    wxTimer restTimer_{this};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -160,12 +160,10 @@ bool PreviewTile::RenderSide(Side& side, bool right)
     if (!side.bitmap)
     {
         side.bitmap = std::make_unique<wxBitmap>(MakeRgbaBitmap(displaySize_.x, displaySize_.y));
-        if (!side.scaled)
-        {
-            const wxSize size = Scaled(displaySize_, printScale_);
-            side.scaled = size == displaySize_ ? std::make_unique<wxBitmap>(*side.bitmap)
-                                               : std::make_unique<wxBitmap>(size.x, size.y);
-        }
+        // A copy sharing the bitmap's pixels would be parted from them by the first drawing into it.
+        const wxSize size = Scaled(displaySize_, printScale_);
+        if (!side.scaled && size != displaySize_)
+            side.scaled = std::make_unique<wxBitmap>(size.x, size.y);
     }
     // A full cycle of pieces, starting after the one last converted.
     side.stop = side.cursor;
@@ -343,16 +341,21 @@ void PreviewTile::ConvertPiece(Side& side)
         return;
     if (displayHelper_)
         displayHelper_->Draw(*side.bitmap, *side.image, piece);
-    const wxSize scaled = Scaled(displaySize_, printScale_);
-    if (scaled == displaySize_)
-    {
-        // At print scale 1 the scaled bitmap is the bitmap itself.
-        *side.scaled = *side.bitmap;
+    if (!side.scaled)
         return;
-    }
+    const wxSize scaled = side.scaled->GetSize();
     wxImage image = side.bitmap->ConvertToImage();
     image.Rescale(scaled.x, scaled.y, wxIMAGE_QUALITY_HIGH);
     *side.scaled = wxBitmap(image);
+}
+
+void PreviewTile::KeepOnlyDrawingForms()
+{
+    for (Side* side : {&left_, &right_})
+        if (side->stop < 0)
+            for (wxBitmap* bitmap : {side->bitmap.get(), side->scaled.get()})
+                if (bitmap)
+                    KeepOnlyDrawingForm(*bitmap);
 }
 
 void PreviewTile::SetColourView(int colourView)

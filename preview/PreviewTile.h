@@ -42,6 +42,9 @@ public:
     bool IsSettled() const;
     // The images are dropped and drawn afresh at their next render.
     void SetColourView(int colourView);
+    // At rest: the bitmaps keep only the toolkit's drawing form; a side with pieces pending keeps its
+    // pixel buffer.
+    void KeepOnlyDrawingForms();
 
     wxRect GetRect() const { return rect_; }
     wxSize GetDisplaySize() const { return displaySize_; }
@@ -49,8 +52,12 @@ public:
     // Null before the side's first conversion.
     const wxBitmap* GetLeftBitmap() const { return left_.bitmap.get(); }
     const wxBitmap* GetRightBitmap() const { return right_.bitmap.get(); }
-    const wxBitmap* GetLeftScaledBitmap() const { return left_.scaled.get(); }
-    const wxBitmap* GetRightScaledBitmap() const { return right_.scaled.get(); }
+    // At print scale 1 the bitmap itself.
+    const wxBitmap* GetLeftScaledBitmap() const { return left_.scaled ? left_.scaled.get() : left_.bitmap.get(); }
+    const wxBitmap* GetRightScaledBitmap() const
+    {
+        return right_.scaled ? right_.scaled.get() : right_.bitmap.get();
+    }
     const wxImage* GetLeftImage() const { return left_.image.get(); }
     const wxImage* GetRightImage() const { return right_.image.get(); }
     // The alpha plane of the images, or null.

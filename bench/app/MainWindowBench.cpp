@@ -115,6 +115,7 @@ constexpr int kDragSteps = 50;
 // No paint for this long once the worker is idle: the view stands.
 constexpr auto kQuiet = std::chrono::milliseconds(120);
 constexpr auto kDeadline = std::chrono::seconds(60);
+constexpr auto kRest = std::chrono::seconds(2);
 
 double Ms(Clock::duration d)
 {
@@ -407,6 +408,9 @@ void BM_SaveAgainstCodecFloor(benchmark::State& state)
                               event.Skip();
                           });
     const auto written = std::filesystem::last_write_time(session->firstPhoto);
+    // The window as the user leaves it on the way to OK: a couple of seconds at rest.
+    for (const Clock::time_point rested = Clock::now() + kRest; Clock::now() < rested;)
+        Session::Pump();
     for (auto _ : state)
     {
         std::ofstream("/proc/self/clear_refs") << "5";

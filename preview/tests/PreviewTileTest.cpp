@@ -43,8 +43,8 @@ public:
     std::vector<wxRect> refreshed;
 };
 
-// A computed block whose every pixel is (x, y, 77) in block pixels.
-void ComputeRamp(FakeBlock& block)
+// A computed block whose every pixel is (x, y, blue) in block pixels.
+void ComputeRamp(FakeBlock& block, uint8_t blue = 77)
 {
     block.BeginCompute();
     block.Compute();
@@ -55,7 +55,7 @@ void ComputeRamp(FakeBlock& block)
             uint8_t* p = block.Pixels() + x * 3 + y * block.RowStride();
             p[0] = uint8_t(x);
             p[1] = uint8_t(y);
-            p[2] = 77;
+            p[2] = blue;
         }
 }
 
@@ -234,6 +234,30 @@ TEST_F(PreviewTileTest, SettlesOnceBothSidesShowTheirBlocksLatestPixels)
     right.NotifyLinks(0);
     RunPendingEvents();
     EXPECT_TRUE(tile.IsSettled());
+    host.live.clear();
+}
+
+// At rest the bitmaps keep only the toolkit's drawing form; they show the same, and a change after
+// it is drawn as any other.
+TEST_F(PreviewTileTest, BitmapsAtRestKeepTheirPixelsAndTakeTheNextChange)
+{
+    const wxRect rect(0, 0, 600, 40);
+    FakeBlock left(rect, 1, 3), right(rect, 1, 3);
+    ComputeRamp(left);
+    ComputeRamp(right);
+    PreviewTile tile(&host, rect, 1, 1, 1.0, &left, &right, nullptr, nullptr, &helper, 0);
+    host.live = {&tile};
+    RunPendingEvents();
+    EXPECT_EQ(tile.GetRightScaledBitmap(), tile.GetRightBitmap()) << "at print scale 1";
+    tile.KeepOnlyDrawingForms();
+    EXPECT_EQ(BitmapPixel(*tile.GetLeftBitmap(), 520, 30), (Rgba{520 % 256, 30, 77, 255}));
+    ComputeRamp(right, 99);
+    right.NotifyLinks(0);
+    RunPendingEvents();
+    for (const wxPoint p : {wxPoint(5, 6), wxPoint(520, 30)})
+        EXPECT_EQ(BitmapPixel(*tile.GetRightBitmap(), p.x, p.y), (Rgba{uint8_t(p.x), uint8_t(p.y), 99, 255}));
+    tile.KeepOnlyDrawingForms();
+    EXPECT_EQ(BitmapPixel(*tile.GetRightBitmap(), 520, 30), (Rgba{520 % 256, 30, 99, 255}));
     host.live.clear();
 }
 
