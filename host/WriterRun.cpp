@@ -174,8 +174,8 @@ bool WriterRun::ChooseOutput(bool heldImage)
 {
     const uint64_t rowBytes = layout_.RowBytes(workingCopy_.width);
     // Streamed, one row of tiles: the encoder takes it while the next row's first tile is filtered.
-    const uint64_t rows = encoder_ ? std::min(uint64_t(tiles_.tileHeight), uint64_t(workingCopy_.height))
-                                   : workingCopy_.height;
+    const uint64_t rows =
+        encoder_ ? std::min(uint64_t(tiles_.tileHeight), uint64_t(workingCopy_.height)) : workingCopy_.height;
     ImageHost* host = ImageHost::Current();
     if (heldImage || (encoder_ && HeldImageStillToCome()))
     {

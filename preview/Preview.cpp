@@ -36,8 +36,8 @@ wxBEGIN_EVENT_TABLE(Preview, wxControl) EVT_PAINT(Preview::OnPaint)
         return wxSize(s.width, s.height);
     }
 
-// No tile work for this long: the view is at rest.
-constexpr int RestMs = 1000;
+    // No tile work for this long: the view is at rest.
+    constexpr int RestMs = 1000;
 
 } // namespace
 
@@ -287,10 +287,10 @@ void Preview::OnTilePiece(wxCommandEvent& event)
     restTimer_.StartOnce(RestMs);
 }
 
-// Tiles hold their pixels twice while pieces are written into them; a view at rest keeps them once.
-// A 24-megapixel photo at fit with the loupe at 1:1 gives back 0.17 x the decoded image
-// (app_window_bench, BM_SaveAgainstCodecFloor's resident_at_ok_over_decoded); the first change after
-// it converts each tile's pixels back, 1 to 3 ms per tile.
+// Tiles hold their pixels twice while pieces are written into them; a view at rest keeps them once,
+// and the first change after it makes each tile's buffer again from its drawing form. A 24-megapixel
+// photo at fit with the loupe at 1:1 gives back 0.17 x the decoded image (app_window_bench,
+// BM_SaveAgainstCodecFloor's resident_at_ok_over_decoded: 3.15 before, 2.98 after).
 void Preview::OnRest(wxTimerEvent&)
 {
     for (const auto& tile : grid_.GetTiles())

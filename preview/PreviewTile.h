@@ -53,7 +53,10 @@ public:
     const wxBitmap* GetLeftBitmap() const { return left_.bitmap.get(); }
     const wxBitmap* GetRightBitmap() const { return right_.bitmap.get(); }
     // At print scale 1 the bitmap itself.
-    const wxBitmap* GetLeftScaledBitmap() const { return left_.scaled ? left_.scaled.get() : left_.bitmap.get(); }
+    const wxBitmap* GetLeftScaledBitmap() const
+    {
+        return left_.scaled ? left_.scaled.get() : left_.bitmap.get();
+    }
     const wxBitmap* GetRightScaledBitmap() const
     {
         return right_.scaled ? right_.scaled.get() : right_.bitmap.get();

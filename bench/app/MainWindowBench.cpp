@@ -13,23 +13,21 @@
 // *_over_decoded are ratios measured in the same run, the figures to compare across loads.
 //
 // Figures: the shared 8-vCPU AMD EPYC build machine at a load of 1 to 2, two runs of the whole
-// set and nine more of the two drags (targets in brackets). The history of these figures is in the
+// set and four more of the two drags (targets in brackets). The history of these figures is in the
 // commit messages.
-//   launch: window shown 0.70 / 0.63 s, first fitted filtered paint 0.85 / 0.77 s (1 s);
-//   add a point: first paint 17 / 10 ms (50), filtered 53 / 47 ms;
-//   drag at fit: p95 32 to 54 ms (50), median 24 to 32; longest GUI stall 10 to 32 ms over eleven
-//   runs, median 12.6, three of them over 16 (16);
-//   drag at 100 %: p95 55 to 67 ms (100) in ten runs, 139 ms in one with a 37 ms event; median 44
-//   to 51; longest GUI stall 10 to 37 ms over eleven runs, median 12.7, two of them over 16 (16).
-//   Three runs alternating with the build of the morning before the paints were cut: stall at fit
-//   10 to 12 / 16 to 18 ms, at 100 % 10 to 13 / 12 to 17 ms;
-//   switch to 100 %: first paint 74 / 58 ms (100), filtered 185 / 142 ms, the command 27 to 44 ms
-//   of GUI-thread CPU; back to fit first paint 51 / 44 ms;
-//   Next / Previous: first paint 122 to 183 ms (500), filtered 313 to 412 ms;
-//   Save with one point, after the runs above: 1.03 / 0.96 s, 2.92 / 2.73 x the codec floor (3;
-//   the floor 0.35 s); process peak 3.37 / 3.39 x the decoded image (3), all of it the window at
-//   rest when OK is pressed (run alone 3.16 / 3.14 x the day before): the Save itself grows the
-//   process by at most 0.02 x; longest GUI stall 15 / 17 ms (100), the bar moving 0.16 / 0.17 s
+//   launch: window shown 0.49 / 0.55 s, first fitted filtered paint 0.65 / 0.70 s (1 s);
+//   add a point: first paint 12 / 11 ms (50), filtered 35 / 32 ms;
+//   drag at fit: p95 28 to 43 ms (50), median 24 to 30; longest GUI stall 9.9 to 15.8 ms over six
+//   runs (16);
+//   drag at 100 %: p95 47 to 62 ms (100), median 42 to 48; longest GUI stall 8.7 to 11.5 ms over
+//   six runs (16), 17.4 in one run of the day;
+//   switch to 100 %: first paint 63 / 53 ms (100), filtered 168 / 148 ms, the command 25 / 26 ms
+//   of GUI-thread CPU; back to fit first paint 72 / 48 ms;
+//   Next / Previous: first paint 129 to 206 ms (500), filtered 327 to 433 ms;
+//   Save with one point, after the runs above and two seconds at rest: 0.96 / 1.01 s, 2.08 / 2.95 x
+//   the codec floor (3; the floor 0.34 to 0.46 s); process peak 3.11 / 3.11 x the decoded image
+//   (3), the window at rest when OK is pressed; run alone 2.97 / 2.98 x. The Save itself grows the
+//   process by at most 0.01 x; longest GUI stall 16 / 16 ms (100), the bar moving 0.17 / 0.15 s
 //   after the OK and then with each of 24 tiles.
 // Where the time and memory go, from measurement builds:
 //   a slider step at fit runs the whole-image result first (5 to 10 ms, which the preview does not
@@ -62,17 +60,19 @@
 //   pixel on one thread, 50 ms) 0.12 to 0.15 s, the first tile 0.1 s (the engine's memory for a
 //   tile made afresh after the reset), the other 23 tiles 25 to 30 ms each, the last strip's
 //   encoding and the commit 30 to 60 ms, the image read again before the window closes 60 ms.
-//   the Save's memory, at the OK (heaptrack, run alone): shared libraries and fonts 0.58 x, the
-//   shared image buffer 1 x, the engine's preparation images of the nine areas shown (the main
-//   preview's four, the loupe's four, the whole image) 0.42 x, the source and filtered blocks
-//   0.24 x, the tiles' display images and bitmaps and the toolkit's surfaces drawn from them
-//   0.46 x, the toolkit's window buffer 0.1 x, the rest of the heap about 0.3 x; the loupe's four
-//   512-pixel cells at 1:1 hold about 0.7 x of these. As the writer starts, the previews give
-//   their blocks and tiles back and the writer's reset frees the engine's memory, trimmed back to
-//   the system (down to 1.9 x); its tiles of 1024 and its two strips of output rows, populated
-//   after the trim, take it back to at most the window at rest. The two whole repaints of the
-//   window as the writer's dialog disables and re-enables it are the Save's longest GUI events
-//   (19 to 22 ms).
+//   the Save's memory, at the OK (heaptrack and /proc/self/smaps, run alone): shared libraries and
+//   fonts 0.45 x, the shared image buffer 1 x, the engine's preparation images of the nine areas
+//   shown (the main preview's four, the loupe's four, the whole image) 0.40 x, the source and
+//   filtered blocks 0.24 x, the tiles' display images 0.13 x and their bitmaps in the toolkit's
+//   drawing form 0.17 x (their pixel buffers, another 0.17 x, given back once the view is at
+//   rest), the toolkit's shared memory with the X server 0.06 x, the rest of the heap about
+//   0.3 x. After the whole set that shared memory has grown to 0.17 x with the paints at 100 %
+//   (the toolkit's pool, not ours): the 0.11 x between the two peaks. As the writer starts, the
+//   previews give their blocks and tiles back and the writer's reset frees the engine's memory,
+//   trimmed back to the system (down to 1.9 x); its tiles of 1024 and its one strip of output
+//   rows, populated after the trim, take it to 2.97 x (3.11 with two strips). The two whole
+//   repaints of the window as the writer's dialog disables and re-enables it are the Save's
+//   longest GUI events (13 to 36 ms).
 // From outside both processes (bench/app/eog_launch.sh, same Xvfb, exec included) at loads 7 to 9:
 // eog 2.18 to 2.60 s, lumora 1.37 to 1.88 s to the photo on screen.
 #include <algorithm>

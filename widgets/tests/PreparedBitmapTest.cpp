@@ -22,7 +22,8 @@ void Fill(wxBitmap& bitmap, Rgba colour)
                              for (int x = 0; x < pixels.width; ++x)
                              {
                                  uint8_t* p = pixels.At(x, y);
-                                 p[0] = colour.red, p[1] = colour.green, p[2] = colour.blue, p[3] = colour.alpha;
+                                 p[0] = colour.red, p[1] = colour.green, p[2] = colour.blue,
+                                 p[3] = colour.alpha;
                              }
                      });
 }
