@@ -287,14 +287,15 @@ void Preview::OnTilePiece(wxCommandEvent& event)
     restTimer_.StartOnce(RestMs);
 }
 
-// Tiles hold their pixels twice while pieces are written into them; a view at rest keeps them once,
-// and the first change after it makes each tile's buffer again from its drawing form. A 24-megapixel
-// photo at fit with the loupe at 1:1 gives back 0.17 x the decoded image (app_window_bench,
-// BM_SaveAgainstCodecFloor's resident_at_ok_over_decoded: 3.15 before, 2.98 after).
+// Tiles hold their pixels three times while pieces are written into them: display image, bitmap
+// buffer and drawing form. A view at rest keeps only the drawing forms; the first change after it
+// makes each changed tile's image and buffer again. A 24-megapixel photo at fit with the loupe at 1:1
+// gives back 0.30 x the decoded image, 0.17 the buffers and 0.13 the images (app_window_bench,
+// BM_SaveAgainstCodecFloor's resident_at_ok_over_decoded: 3.15 before, 2.84 after).
 void Preview::OnRest(wxTimerEvent&)
 {
     for (const auto& tile : grid_.GetTiles())
-        tile->KeepOnlyDrawingForms();
+        tile->KeepOnlyWhatIsShown();
     // The buffers lie amid the heap, where the allocator would keep them resident.
     malloc_trim(0);
 }

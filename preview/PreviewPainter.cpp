@@ -7,6 +7,7 @@
 #include "preview/PreviewFrame.h"
 #include "preview/PreviewSeparator.h"
 #include "preview/PreviewTile.h"
+#include "widgets/draw/BandedDrawing.h"
 #include "widgets/draw/SkinBitmaps.h"
 #include "widgets/draw/SkinPalette.h"
 #include "widgets/loc/Localize.h"
@@ -165,8 +166,7 @@ void PreviewPainter::DrawSide(wxDC& dc, const wxRect& area, const wxRect& rect, 
         return;
     // Clipped, not cut out: a sub-bitmap is a copy of the side in fresh memory, up to 850 page
     // faults and 10 to 15 ms of a whole paint at 100 %.
-    wxDCClipper clip(dc, shown);
-    dc.DrawBitmap(bitmap, area.GetTopLeft(), false);
+    DrawBitmapInBands(dc, bitmap, area.GetTopLeft(), shown);
 }
 
 void PreviewPainter::RenderSide(wxBitmap& bitmap, const wxRegion& part, bool first,

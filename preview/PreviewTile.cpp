@@ -149,7 +149,10 @@ bool PreviewTile::RenderSide(Side& side, bool right)
         side.image = MakeDisplayImage(displaySize_);
         if (hasAlpha_)
             side.image->InitAlpha();
-        fresh = true;
+        // After a rest the bitmap still shows the side: nothing is converted before a block or a
+        // stand-in is drawn into the new image, and no stand-in replaces what the bitmap shows.
+        fresh = !side.rested;
+        side.rested = false;
     }
     bool changed = fresh;
     changed |= RenderColour(side, right, fresh);
@@ -349,13 +352,21 @@ void PreviewTile::ConvertPiece(Side& side)
     *side.scaled = wxBitmap(image);
 }
 
-void PreviewTile::KeepOnlyDrawingForms()
+void PreviewTile::KeepOnlyWhatIsShown()
 {
     for (Side* side : {&left_, &right_})
-        if (side->stop < 0)
-            for (wxBitmap* bitmap : {side->bitmap.get(), side->scaled.get()})
-                if (bitmap)
-                    KeepOnlyDrawingForm(*bitmap);
+    {
+        if (side->stop >= 0 || !side->bitmap)
+            continue;
+        for (wxBitmap* bitmap : {side->bitmap.get(), side->scaled.get()})
+            if (bitmap)
+                KeepOnlyDrawingForm(*bitmap);
+        if (!hasAlpha_ && side->image)
+        {
+            side->image.reset();
+            side->rested = true;
+        }
+    }
 }
 
 void PreviewTile::SetColourView(int colourView)
@@ -363,8 +374,11 @@ void PreviewTile::SetColourView(int colourView)
     if (colourView == colourView_)
         return;
     colourView_ = colourView;
-    left_.image.reset();
-    right_.image.reset();
+    for (Side* side : {&left_, &right_})
+    {
+        side->image.reset();
+        side->rested = false;
+    }
 }
 
 wxColour PreviewTile::GetSourceColour(wxPoint point)

@@ -42,9 +42,11 @@ public:
     bool IsSettled() const;
     // The images are dropped and drawn afresh at their next render.
     void SetColourView(int colourView);
-    // At rest: the bitmaps keep only the toolkit's drawing form; a side with pieces pending keeps its
-    // pixel buffer.
-    void KeepOnlyDrawingForms();
+    // At rest a side keeps only what is shown: its bitmaps in the toolkit's drawing form, without
+    // their pixel buffers, and without its display image, drawn afresh from its blocks at their next
+    // change. A side with pieces pending keeps all; a tile with an alpha plane keeps its images, whose
+    // colours and alpha are drawn apart.
+    void KeepOnlyWhatIsShown();
 
     wxRect GetRect() const { return rect_; }
     wxSize GetDisplaySize() const { return displaySize_; }
@@ -78,6 +80,8 @@ private:
         std::unique_ptr<wxImage> image;
         std::unique_ptr<wxBitmap> bitmap;
         std::unique_ptr<wxBitmap> scaled;
+        // The image was given back at rest: the one made next is not a first drawing of the side.
+        bool rested = false;
         int cursor = 0;
         int stop = -1;
     };

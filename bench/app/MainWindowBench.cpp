@@ -227,6 +227,13 @@ void Fail(benchmark::State& state, const char* what)
     }
 }
 
+// The user looks before acting: a couple of seconds, in which the view goes to rest.
+void Rest()
+{
+    for (const Clock::time_point rested = Clock::now() + kRest; Clock::now() < rested;)
+        Session::Pump();
+}
+
 void BM_LaunchToFirstFilteredPaint(benchmark::State& state)
 {
     for (auto _ : state)
@@ -357,6 +364,7 @@ void SliderDrag(benchmark::State& state, bool oneToOne)
         session->stalls->Reset();
         SendMouse(slider, wxEVT_LEFT_DOWN, TrackPoint(*slider, 0.5), true);
         session->Settle(Clock::now());
+        Rest();
         session->stalls->Reset();
         for (int i = 1; i <= kDragSteps; ++i)
         {
@@ -369,6 +377,8 @@ void SliderDrag(benchmark::State& state, bool oneToOne)
                 break;
             }
             steps.push_back(Ms(*done - start));
+            if (i == 1)
+                state.counters["first_step_ms"] = steps.back();
         }
         SendMouse(slider, wxEVT_LEFT_UP, TrackPoint(*slider, 0.9));
         session->Settle(Clock::now());
@@ -408,9 +418,7 @@ void BM_SaveAgainstCodecFloor(benchmark::State& state)
                               event.Skip();
                           });
     const auto written = std::filesystem::last_write_time(session->firstPhoto);
-    // The window as the user leaves it on the way to OK: a couple of seconds at rest.
-    for (const Clock::time_point rested = Clock::now() + kRest; Clock::now() < rested;)
-        Session::Pump();
+    Rest();
     for (auto _ : state)
     {
         std::ofstream("/proc/self/clear_refs") << "5";

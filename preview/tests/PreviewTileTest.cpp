@@ -237,27 +237,48 @@ TEST_F(PreviewTileTest, SettlesOnceBothSidesShowTheirBlocksLatestPixels)
     host.live.clear();
 }
 
-// At rest the bitmaps keep only the toolkit's drawing form; they show the same, and a change after
-// it is drawn as any other.
-TEST_F(PreviewTileTest, BitmapsAtRestKeepTheirPixelsAndTakeTheNextChange)
+// At rest a tile keeps only its bitmaps' drawing forms. They show the same; a change after the rest
+// goes on showing them, not the whole-image stand-in, until its block is computed, and is then drawn
+// as any other.
+TEST_F(PreviewTileTest, AtRestKeepsOnlyWhatIsShownAndTakesTheNextChange)
 {
+    FakeImage image(600, 40, 3, 1);
+    RecordingFilter filter(wxSize(600, 40), 3);
+    FullImageBufferSet set(image.Record(), nullptr, &filter, 8, nullptr, false);
+    set.GetFilteredBuffer()->BeginCompute();
+    set.GetFilteredBuffer()->Compute();
     const wxRect rect(0, 0, 600, 40);
     FakeBlock left(rect, 1, 3), right(rect, 1, 3);
     ComputeRamp(left);
     ComputeRamp(right);
-    PreviewTile tile(&host, rect, 1, 1, 1.0, &left, &right, nullptr, nullptr, &helper, 0);
+    PreviewTile tile(&host, rect, 1, 1, 1.0, &left, &right, nullptr, &set, &helper, 0);
     host.live = {&tile};
     RunPendingEvents();
     EXPECT_EQ(tile.GetRightScaledBitmap(), tile.GetRightBitmap()) << "at print scale 1";
-    tile.KeepOnlyDrawingForms();
+    const auto expectRight = [&](uint8_t blue, const char* when)
+    {
+        for (const wxPoint p : {wxPoint(5, 6), wxPoint(520, 30)})
+            EXPECT_EQ(BitmapPixel(*tile.GetRightBitmap(), p.x, p.y), (Rgba{uint8_t(p.x), uint8_t(p.y), blue, 255}))
+                << when;
+    };
+    expectRight(77, "drawn");
+
+    tile.KeepOnlyWhatIsShown();
+    EXPECT_EQ(tile.GetLeftImage(), nullptr);
+    EXPECT_EQ(tile.GetRightImage(), nullptr);
     EXPECT_EQ(BitmapPixel(*tile.GetLeftBitmap(), 520, 30), (Rgba{520 % 256, 30, 77, 255}));
+    expectRight(77, "at rest");
+
+    right.Invalidate(false);
+    right.NotifyLinks(0);
+    RunPendingEvents();
+    expectRight(77, "waiting for the worker");
     ComputeRamp(right, 99);
     right.NotifyLinks(0);
     RunPendingEvents();
-    for (const wxPoint p : {wxPoint(5, 6), wxPoint(520, 30)})
-        EXPECT_EQ(BitmapPixel(*tile.GetRightBitmap(), p.x, p.y), (Rgba{uint8_t(p.x), uint8_t(p.y), 99, 255}));
-    tile.KeepOnlyDrawingForms();
-    EXPECT_EQ(BitmapPixel(*tile.GetRightBitmap(), 520, 30), (Rgba{520 % 256, 30, 99, 255}));
+    expectRight(99, "computed");
+    tile.KeepOnlyWhatIsShown();
+    expectRight(99, "at rest again");
     host.live.clear();
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <wx/gdicmn.h>
+
+class wxBitmap;
+class wxDC;
+
+// The rows of one band of a drawing `width` pixels wide: as many as stay under the band's bytes,
+// at least one.
+int BandRows(int width);
+
+// Draws the part `shown` of the bitmap placed at `origin`, band by band. The toolkit stages every
+// image it draws on a window through memory shared with the X server, in pools eight times the
+// largest staging, which it keeps. A whole preview drawn at once made pools of 16 and, at 100 %,
+// 32 MiB, 11.6 MiB of them resident; in bands 5.5 MiB (app_window_bench after the whole set,
+// BM_SaveAgainstCodecFloor's resident_at_ok_over_decoded: 3.10 before, 3.00 after).
+void DrawBitmapInBands(wxDC& dc, const wxBitmap& bitmap, wxPoint origin, const wxRect& shown);
