@@ -24,6 +24,9 @@ wxBEGIN_EVENT_TABLE(Navigator, wxPanel) EVT_MOUSEWHEEL(Navigator::OnMouseWheel) 
     constexpr PreviewViewMode LoupeView = PreviewViewMode::SeparatorVertical;
     constexpr PreviewViewMode EffectView = PreviewViewMode::Effect;
     constexpr PreviewViewMode OriginalView = PreviewViewMode::Original;
+    // Cells near the panel's size: the loupe shows a few hundred pixels at 1:1, which cells of 512
+    // made four blocks of 512 square to filter, prepare and hold.
+    constexpr int CellPixels = 256;
 
 } // namespace
 
@@ -58,7 +61,8 @@ bool Navigator::Create(wxWindow* parent, wxWindowID id, wxWindowID previewId, co
                                   .fullImageSet = fullImageSet,
                                   .threadManager = threadManager,
                                   .lists = {objects_},
-                                  .zoomMode = PreviewZoomMode::Fit});
+                                  .zoomMode = PreviewZoomMode::Fit,
+                                  .cellPixels = CellPixels});
     preview_->Tools().SetTool(PreviewTool::None);
     ResetLoupeCentre();
     CentreLoupe(&loupeCentre_);

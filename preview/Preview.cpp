@@ -52,7 +52,8 @@ Preview::Preview(wxWindow* parent, const PreviewOptions& options)
                                                                  .converter = options.converter,
                                                                  .threadManager = options.threadManager,
                                                                  .fullImageSet = options.fullImageSet,
-                                                                 .bitmapHelper = bitmapHelper_.get()}),
+                                                                 .bitmapHelper = bitmapHelper_.get()},
+                                                                options.cellPixels),
       viewport_(options.viewMode, options.zoomMode, options.framed),
       separatorHandle_(options.separatorHandle),
       ownObjects_(std::make_shared<PreviewChildObjectList>(0, wxString())),
@@ -288,14 +289,13 @@ void Preview::OnTilePiece(wxCommandEvent& event)
 }
 
 // Tiles hold their pixels three times while pieces are written into them: display image, bitmap
-// buffer and drawing form. A view at rest keeps only the drawing forms; the first change after it
-// makes each changed tile's image and buffer again. A 24-megapixel photo at fit with the loupe at 1:1
-// gives back 0.30 x the decoded image, 0.17 the buffers and 0.13 the images (app_window_bench,
-// BM_SaveAgainstCodecFloor's resident_at_ok_over_decoded: 3.15 before, 2.84 after).
+// buffer and drawing form. At rest the original's side, which changes only with the view, keeps
+// only its drawing forms (app_window_bench, BM_SaveAgainstCodecFloor's resident_at_ok_over_decoded:
+// 2.69 without, 2.61 with).
 void Preview::OnRest(wxTimerEvent&)
 {
     for (const auto& tile : grid_.GetTiles())
-        tile->KeepOnlyWhatIsShown();
+        tile->RestOriginalSide();
     // The buffers lie amid the heap, where the allocator would keep them resident.
     malloc_trim(0);
 }

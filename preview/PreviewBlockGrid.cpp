@@ -13,13 +13,6 @@
 
 namespace
 {
-constexpr int CellPixels = 512;
-
-wxSize Cell(int scale)
-{
-    return wxSize(CellPixels * scale, CellPixels * scale);
-}
-
 using BlockList = std::list<std::unique_ptr<PreviewBuffer>>;
 
 // The first block of the list that holds both corners of the cell.
@@ -55,7 +48,10 @@ std::vector<wxPoint> MissingCells(const wxRect& filter, const wxRect& visible, w
 }
 } // namespace
 
-PreviewBlockGrid::PreviewBlockGrid(const Sources& sources) : sources_(sources) {}
+PreviewBlockGrid::PreviewBlockGrid(const Sources& sources, int cellPixels)
+    : sources_(sources), cellPixels_(cellPixels)
+{
+}
 
 PreviewBlockGrid::~PreviewBlockGrid()
 {

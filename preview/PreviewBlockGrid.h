@@ -46,7 +46,8 @@ public:
     };
     using TileList = std::list<std::unique_ptr<PreviewTile>>;
 
-    explicit PreviewBlockGrid(const Sources& sources);
+    // Blocks and tiles cover cells of cellPixels display pixels square.
+    PreviewBlockGrid(const Sources& sources, int cellPixels);
     ~PreviewBlockGrid();
     PreviewBlockGrid(const PreviewBlockGrid&) = delete;
     PreviewBlockGrid& operator=(const PreviewBlockGrid&) = delete;
@@ -94,7 +95,10 @@ private:
     bool ReleaseList(BlockList& list);
     bool DeleteBlock(std::unique_ptr<PreviewBuffer>& block);
 
+    wxSize Cell(int scale) const { return wxSize(cellPixels_ * scale, cellPixels_ * scale); }
+
     Sources sources_;
+    int cellPixels_;
     bool hasMask_ = false;
     int bufferScale_ = 1, maskScale_ = 1;
     std::unique_ptr<FilterData> filterData_;

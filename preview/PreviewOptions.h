@@ -35,4 +35,6 @@ struct PreviewOptions
     bool separatorHandle = false;
     int skin = -1; // frame skin 0, 1 or 2 when framed; -1 none
     wxString title{}, secondTitle{};
+    // The side of the cells the image is filtered and shown in, in display pixels.
+    int cellPixels = 512;
 };

@@ -11,6 +11,7 @@
 #include "widgets/draw/SkinBitmaps.h"
 
 #include <algorithm>
+#include <utility>
 #include <wx/event.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(PreviewTile, PreviewBufferLink);
@@ -163,6 +164,7 @@ bool PreviewTile::RenderSide(Side& side, bool right)
     if (!side.bitmap)
     {
         side.bitmap = std::make_unique<wxBitmap>(MakeRgbaBitmap(displaySize_.x, displaySize_.y));
+        side.firstCycle = true;
         // A copy sharing the bitmap's pixels would be parted from them by the first drawing into it.
         const wxSize size = Scaled(displaySize_, printScale_);
         if (!side.scaled && size != displaySize_)
@@ -312,7 +314,7 @@ bool PreviewTile::RenderNextPiece()
     if (side->cursor == side->stop)
     {
         side->stop = -1;
-        if (side->bitmap)
+        if (side->bitmap && !std::exchange(side->firstCycle, false))
             PrepareForDrawing(*side->bitmap);
         if (owner_)
             owner_->RefreshImageRect(rect_);
@@ -352,20 +354,18 @@ void PreviewTile::ConvertPiece(Side& side)
     *side.scaled = wxBitmap(image);
 }
 
-void PreviewTile::KeepOnlyWhatIsShown()
+void PreviewTile::RestOriginalSide()
 {
-    for (Side* side : {&left_, &right_})
+    Side& side = left_;
+    if (side.stop >= 0 || !side.bitmap)
+        return;
+    for (wxBitmap* bitmap : {side.bitmap.get(), side.scaled.get()})
+        if (bitmap)
+            KeepOnlyDrawingForm(*bitmap);
+    if (!hasAlpha_ && side.image)
     {
-        if (side->stop >= 0 || !side->bitmap)
-            continue;
-        for (wxBitmap* bitmap : {side->bitmap.get(), side->scaled.get()})
-            if (bitmap)
-                KeepOnlyDrawingForm(*bitmap);
-        if (!hasAlpha_ && side->image)
-        {
-            side->image.reset();
-            side->rested = true;
-        }
+        side.image.reset();
+        side.rested = true;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "preview/Navigator.h"
 #include "preview/Preview.h"
 #include "preview/PreviewControlPanel.h"
+#include "preview/PreviewTile.h"
 #include "widgets/controls/CheckBox.h"
 #include "widgets/controls/RadioButtonBar.h"
 
@@ -200,6 +201,27 @@ TEST_F(RIRHostDialogPreviewTest, TheLoupeComparesAndTheNavigatorShowsTheOriginal
     ASSERT_FALSE(navigator->IsLoupe());
     EXPECT_EQ(own->GetViewMode(), PreviewViewMode::Original);
     EXPECT_EQ(Sides(Shot(own), own->GetImageArea()), std::set<Shown>{Shown::Original});
+}
+
+// The loupe shows a few hundred pixels at 1:1 and filters and holds little more: its tiles, one per
+// block, cover at most four cells of 256 around what it shows.
+TEST_F(RIRHostDialogPreviewTest, TheLoupeHoldsLittleMoreThanItShows)
+{
+    OpenFlatImage(1200, 900);
+    Build(1, registry.get());
+    Settle();
+    Navigator* navigator = window->GetNavigator();
+    ASSERT_TRUE(navigator->IsLoupe());
+    Preview* own = navigator->GetPreview();
+    int64_t covered = 0;
+    for (const auto& tile : own->Grid().GetTiles())
+    {
+        EXPECT_TRUE(tile->GetRect().Intersects(own->GetVisibleRect()));
+        covered += int64_t(tile->GetRect().width) * tile->GetRect().height;
+    }
+    EXPECT_GT(covered, 0);
+    EXPECT_LE(covered, 4 * 256 * 256);
+    EXPECT_EQ(Sides(Shot(own), own->GetImageArea()).size(), 2u) << "original and edited";
 }
 
 // Until the filter has its first result, the previews show the photograph as it is: no frame of a

@@ -237,16 +237,13 @@ TEST_F(PreviewTileTest, SettlesOnceBothSidesShowTheirBlocksLatestPixels)
     host.live.clear();
 }
 
-// At rest a tile keeps only its bitmaps' drawing forms. They show the same; a change after the rest
-// goes on showing them, not the whole-image stand-in, until its block is computed, and is then drawn
-// as any other.
-TEST_F(PreviewTileTest, AtRestKeepsOnlyWhatIsShownAndTakesTheNextChange)
+// At rest the original's side keeps only its bitmap's drawing form; it shows the same, goes on
+// showing it, not the whole-image stand-in, while its block is read again after the rest, and then
+// shows the block. The edited side keeps its image for the next edit.
+TEST_F(PreviewTileTest, AtRestTheOriginalKeepsOnlyWhatIsShownAndTakesTheNextChange)
 {
     FakeImage image(600, 40, 3, 1);
-    RecordingFilter filter(wxSize(600, 40), 3);
-    FullImageBufferSet set(image.Record(), nullptr, &filter, 8, nullptr, false);
-    set.GetFilteredBuffer()->BeginCompute();
-    set.GetFilteredBuffer()->Compute();
+    FullImageBufferSet set(image.Record(), nullptr, nullptr, 8, nullptr, false);
     const wxRect rect(0, 0, 600, 40);
     FakeBlock left(rect, 1, 3), right(rect, 1, 3);
     ComputeRamp(left);
@@ -254,31 +251,30 @@ TEST_F(PreviewTileTest, AtRestKeepsOnlyWhatIsShownAndTakesTheNextChange)
     PreviewTile tile(&host, rect, 1, 1, 1.0, &left, &right, nullptr, &set, &helper, 0);
     host.live = {&tile};
     RunPendingEvents();
-    EXPECT_EQ(tile.GetRightScaledBitmap(), tile.GetRightBitmap()) << "at print scale 1";
-    const auto expectRight = [&](uint8_t blue, const char* when)
+    EXPECT_EQ(tile.GetLeftScaledBitmap(), tile.GetLeftBitmap()) << "at print scale 1";
+    const auto expectLeft = [&](uint8_t blue, const char* when)
     {
         for (const wxPoint p : {wxPoint(5, 6), wxPoint(520, 30)})
-            EXPECT_EQ(BitmapPixel(*tile.GetRightBitmap(), p.x, p.y), (Rgba{uint8_t(p.x), uint8_t(p.y), blue, 255}))
+            EXPECT_EQ(BitmapPixel(*tile.GetLeftBitmap(), p.x, p.y), (Rgba{uint8_t(p.x), uint8_t(p.y), blue, 255}))
                 << when;
     };
-    expectRight(77, "drawn");
+    expectLeft(77, "drawn");
 
-    tile.KeepOnlyWhatIsShown();
+    tile.RestOriginalSide();
     EXPECT_EQ(tile.GetLeftImage(), nullptr);
-    EXPECT_EQ(tile.GetRightImage(), nullptr);
-    EXPECT_EQ(BitmapPixel(*tile.GetLeftBitmap(), 520, 30), (Rgba{520 % 256, 30, 77, 255}));
-    expectRight(77, "at rest");
+    EXPECT_NE(tile.GetRightImage(), nullptr);
+    expectLeft(77, "at rest");
 
-    right.Invalidate(false);
-    right.NotifyLinks(0);
+    left.Invalidate(false);
+    left.NotifyLinks(0);
     RunPendingEvents();
-    expectRight(77, "waiting for the worker");
-    ComputeRamp(right, 99);
-    right.NotifyLinks(0);
+    expectLeft(77, "read again");
+    ComputeRamp(left, 99);
+    left.NotifyLinks(0);
     RunPendingEvents();
-    expectRight(99, "computed");
-    tile.KeepOnlyWhatIsShown();
-    expectRight(99, "at rest again");
+    expectLeft(99, "read");
+    tile.RestOriginalSide();
+    expectLeft(99, "at rest again");
     host.live.clear();
 }
 
