@@ -222,7 +222,8 @@ void Preview::Rebuild(bool full)
                    .zoomNum = viewport_.GetZoomNum(),
                    .zoomDen = viewport_.GetZoomDen(),
                    .printFactor = viewport_.GetPrintFactor(),
-                   .colourView = colourView_},
+                   .colourView = colourView_,
+                   .originalShown = ShowsOriginal()},
                   full);
     UpdateVisibleTiles();
 }
@@ -239,7 +240,19 @@ void Preview::UpdateVisibleTiles()
 {
     const PreviewViewMode mode = viewport_.GetViewMode();
     const bool known = mode >= PreviewViewMode::Original && mode <= PreviewViewMode::SeparatorKept;
-    grid_.RenderVisible(viewport_.GetVisibleRect(), known, known && mode != PreviewViewMode::Original);
+    grid_.RenderVisible(viewport_.GetVisibleRect(), known && ShowsOriginal(),
+                        known && mode != PreviewViewMode::Original);
+}
+
+bool Preview::HandShowsOriginal() const
+{
+    const PreviewPointer& pointer = tools_->Pointer();
+    return pointer.leftDown && !pointer.hoverObject && tools_->GetActiveTool() == PreviewTool::Hand;
+}
+
+bool Preview::ShowsOriginal() const
+{
+    return viewport_.GetViewMode() != PreviewViewMode::Effect || HandShowsOriginal();
 }
 
 void Preview::ApplySkin(int skin, bool force)

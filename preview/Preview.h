@@ -80,6 +80,10 @@ public:
     void RefreshImageRect(const wxRect& r) override;
     // Renders the visible tiles again for the view mode.
     void UpdateVisibleTiles();
+    // While the hand tool drags the image, the original stands in for the edited image.
+    bool HandShowsOriginal() const;
+    // Whether the original shows anywhere in the view.
+    bool ShowsOriginal() const;
 
     void NotifyPanelButton();
     // A notification to the parent, handled before this returns; clientData lives only that long.

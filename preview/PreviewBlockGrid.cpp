@@ -219,7 +219,7 @@ void PreviewBlockGrid::CreateTiles(const View& view, wxSize tile)
             sources_.owner, place.rect, view.zoomNum, view.zoomDen, view.printFactor,
             BlockFor(sourceBlocks_, cell), BlockFor(filteredBlocks_, cell),
             hasMask_ ? BlockFor(maskBlocks_, cell) : nullptr, sources_.fullImageSet, sources_.bitmapHelper,
-            view.colourView));
+            view.colourView, view.originalShown));
     }
 }
 
@@ -312,6 +312,7 @@ void PreviewBlockGrid::RenderVisible(const wxRect& visible, bool original, bool 
 {
     for (const auto& tile : tiles_)
     {
+        tile->ShowOriginal(original);
         if (!tile->GetRect().Intersects(visible))
             continue;
         if (original)

@@ -43,6 +43,7 @@ public:
         int zoomNum = 1, zoomDen = 1;
         double printFactor = 1.0;
         int colourView = 0;
+        bool originalShown = true;
     };
     using TileList = std::list<std::unique_ptr<PreviewTile>>;
 
@@ -71,7 +72,8 @@ public:
     void InvalidateFiltered();
     // Whether every tile that intersects the visible rectangle is settled.
     bool IsSettled(const wxRect& visible) const;
-    // Renders the sides of the tiles that intersect the visible rectangle.
+    // Renders the sides of the tiles that intersect the visible rectangle; the original's sides are
+    // drawn from now on only when shown.
     void RenderVisible(const wxRect& visible, bool original, bool effect);
     void SetColourView(int colourView);
 

@@ -189,8 +189,7 @@ void PreviewPainter::RenderSide(wxBitmap& bitmap, const wxRegion& part, bool fir
     {
         // While the hand tool drags the image, the original stands in for the effect.
         const bool original = viewport_.GetViewMode() == PreviewViewMode::Original || viewport_.IsSplit() ||
-                              (Pointer().leftDown && !Pointer().hoverObject &&
-                               preview_.Tools().GetActiveTool() == PreviewTool::Hand);
+                              preview_.HandShowsOriginal();
         if (original || viewport_.GetViewMode() == PreviewViewMode::Effect)
             DrawTiles(side, part, !original);
     }
@@ -255,8 +254,11 @@ void PreviewPainter::DrawObjects(wxDC& dc, const wxRect& area, const PreviewView
 void PreviewPainter::DrawTileBitmap(wxDC& dc, const wxRegion& part, PreviewTile* tile, bool effect)
 {
     const bool print = viewport_.GetZoomMode() == PreviewZoomMode::PrintSize;
-    const wxBitmap* bitmap = effect ? (print ? tile->GetRightScaledBitmap() : tile->GetRightBitmap())
-                                    : (print ? tile->GetLeftScaledBitmap() : tile->GetLeftBitmap());
+    const wxBitmap* edited = print ? tile->GetRightScaledBitmap() : tile->GetRightBitmap();
+    const wxBitmap* original = print ? tile->GetLeftScaledBitmap() : tile->GetLeftBitmap();
+    // The original is drawn once it is shown; until then, as when the hand tool starts a drag, the
+    // edited image stays.
+    const wxBitmap* bitmap = effect || !original ? edited : original;
     if (!bitmap || !bitmap->IsOk())
         return;
     const wxPoint d = tile->GetRect().GetTopLeft() - viewport_.GetVisibleRect().GetTopLeft();

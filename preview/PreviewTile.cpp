@@ -46,9 +46,9 @@ PreviewTile::PreviewTile() = default;
 PreviewTile::PreviewTile(PreviewTileOwner* owner, const wxRect& rect, int zoomNum, int zoomDen,
                          double printScale, PreviewBuffer* leftBlock, PreviewBuffer* rightBlock,
                          PreviewBuffer* alphaBlock, FullImageBufferSet* set, BitmapHelper* displayHelper,
-                         int colourView)
+                         int colourView, bool originalShown)
     : zoomNum_(zoomNum), zoomDen_(zoomDen), printScale_(printScale), alphaBlock_(alphaBlock),
-      hasAlpha_(alphaBlock != nullptr), rect_(rect),
+      hasAlpha_(alphaBlock != nullptr), originalShown_(originalShown), rect_(rect),
       displaySize_((rect.width + zoomDen - 1) / zoomDen * zoomNum,
                    (rect.height + zoomDen - 1) / zoomDen * zoomNum),
       colourView_(colourView), owner_(owner), displayHelper_(displayHelper),
@@ -132,7 +132,7 @@ void PreviewTile::OnBufferChanged(PreviewBuffer* buffer, int code)
 
 bool PreviewTile::RenderLeft()
 {
-    return RenderSide(left_, false);
+    return originalShown_ && RenderSide(left_, false);
 }
 
 bool PreviewTile::RenderRight()
@@ -327,11 +327,12 @@ bool PreviewTile::RenderNextPiece()
 
 bool PreviewTile::IsSettled() const
 {
-    for (const Side* side : {&left_, &right_})
-        if (side->stop >= 0 || (side->block && (!side->block->IsUpToDate() || side->block->IsInProgress() ||
-                                                side->block->GetGeneration() != side->generation)))
-            return false;
-    return true;
+    const auto settled = [](const Side& side)
+    {
+        return side.stop < 0 && (!side.block || (side.block->IsUpToDate() && !side.block->IsInProgress() &&
+                                                 side.block->GetGeneration() == side.generation));
+    };
+    return (!originalShown_ || settled(left_)) && settled(right_);
 }
 
 void PreviewTile::ConvertPiece(Side& side)

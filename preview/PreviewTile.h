@@ -27,18 +27,24 @@ public:
     PreviewTile();
     PreviewTile(PreviewTileOwner* owner, const wxRect& rect, int zoomNum, int zoomDen, double printScale,
                 PreviewBuffer* leftBlock, PreviewBuffer* rightBlock, PreviewBuffer* alphaBlock,
-                FullImageBufferSet* set, BitmapHelper* displayHelper, int colourView);
+                FullImageBufferSet* set, BitmapHelper* displayHelper, int colourView,
+                bool originalShown = true);
     ~PreviewTile() override;
 
     // Code 0: a block changed; code 1: a block of the whole-image set goes away.
     void OnBufferChanged(PreviewBuffer* buffer, int code) override;
 
-    // Bring a side up to date; true when its image changed.
+    // The original's side is drawn only while the view shows it: in the edited view alone it would
+    // cost a zoom or a new photograph half its work and memory for nothing.
+    void ShowOriginal(bool shown) { originalShown_ = shown; }
+    // Bring a side up to date; true when its image changed. The original's side, unless shown, is
+    // left as it is.
     bool RenderLeft();
     bool RenderRight();
     // Converts one piece; true while more are pending.
     bool RenderNextPiece();
-    // Both sides show their blocks' latest pixels: no piece pending, no block waiting for the worker.
+    // The sides shown show their blocks' latest pixels: no piece pending, no block waiting for the
+    // worker.
     bool IsSettled() const;
     // The images are dropped and drawn afresh at their next render.
     void SetColourView(int colourView);
@@ -112,6 +118,7 @@ private:
     PreviewBuffer* originalFallback_ = nullptr;
     int rightFallbackGeneration_ = 0;
     bool hasAlpha_ = false;
+    bool originalShown_ = true;
     wxRect rect_;
     wxSize displaySize_;
     Side left_, right_;

@@ -203,6 +203,29 @@ TEST_F(RIRHostDialogPreviewTest, TheLoupeComparesAndTheNavigatorShowsTheOriginal
     EXPECT_EQ(Sides(Shot(own), own->GetImageArea()), std::set<Shown>{Shown::Original});
 }
 
+// The edited view alone draws no original; while the hand tool drags the image, the original stands
+// in for the edited one.
+TEST_F(RIRHostDialogPreviewTest, TheOriginalIsDrawnOnlyWhileShown)
+{
+    Start();
+    Preview* preview = window->GetPreview();
+    ASSERT_EQ(preview->GetViewMode(), PreviewViewMode::Effect);
+    ASSERT_FALSE(preview->Grid().GetTiles().empty());
+    for (const auto& tile : preview->Grid().GetTiles())
+        EXPECT_EQ(tile->GetLeftBitmap(), nullptr);
+    const wxRect area = preview->GetImageArea();
+    EXPECT_EQ(Sides(Shot(preview), area), std::set<Shown>{Shown::Edited});
+
+    preview->Tools().SetTool(PreviewTool::Hand);
+    const wxPoint centre(area.x + area.width / 2, area.y + area.height / 2);
+    SendMouse(preview, wxEVT_LEFT_DOWN, centre, true);
+    Settle();
+    EXPECT_EQ(Sides(Shot(preview), area), std::set<Shown>{Shown::Original}) << "dragged by the hand";
+    SendMouse(preview, wxEVT_LEFT_UP, centre);
+    Settle();
+    EXPECT_EQ(Sides(Shot(preview), area), std::set<Shown>{Shown::Edited}) << "let go";
+}
+
 // The loupe shows a few hundred pixels at 1:1 and filters and holds little more: its tiles, one per
 // block, cover at most four cells of 256 around what it shows.
 TEST_F(RIRHostDialogPreviewTest, TheLoupeHoldsLittleMoreThanItShows)

@@ -255,7 +255,8 @@ TEST_F(PreviewTileTest, AtRestTheOriginalKeepsOnlyWhatIsShownAndTakesTheNextChan
     const auto expectLeft = [&](uint8_t blue, const char* when)
     {
         for (const wxPoint p : {wxPoint(5, 6), wxPoint(520, 30)})
-            EXPECT_EQ(BitmapPixel(*tile.GetLeftBitmap(), p.x, p.y), (Rgba{uint8_t(p.x), uint8_t(p.y), blue, 255}))
+            EXPECT_EQ(BitmapPixel(*tile.GetLeftBitmap(), p.x, p.y),
+                      (Rgba{uint8_t(p.x), uint8_t(p.y), blue, 255}))
                 << when;
     };
     expectLeft(77, "drawn");
@@ -275,6 +276,30 @@ TEST_F(PreviewTileTest, AtRestTheOriginalKeepsOnlyWhatIsShownAndTakesTheNextChan
     expectLeft(99, "read");
     tile.RestOriginalSide();
     expectLeft(99, "at rest again");
+    host.live.clear();
+}
+
+// The original's side, not shown, is neither drawn nor waited for; shown, it is drawn.
+TEST_F(PreviewTileTest, TheOriginalIsDrawnOnceShown)
+{
+    const wxRect rect(0, 0, 64, 32);
+    FakeBlock left(rect, 1, 3), right(rect, 1, 3);
+    ComputeRamp(right);
+    PreviewTile tile(&host, rect, 1, 1, 1.0, &left, &right, nullptr, nullptr, &helper, 0, false);
+    host.live = {&tile};
+    RunPendingEvents();
+    EXPECT_EQ(tile.GetLeftBitmap(), nullptr);
+    EXPECT_NE(tile.GetRightBitmap(), nullptr);
+    EXPECT_TRUE(tile.IsSettled()) << "the original's block was never read";
+
+    ComputeRamp(left, 99);
+    tile.ShowOriginal(true);
+    EXPECT_FALSE(tile.IsSettled());
+    EXPECT_TRUE(tile.RenderLeft());
+    RunPendingEvents();
+    ASSERT_NE(tile.GetLeftBitmap(), nullptr);
+    EXPECT_EQ(BitmapPixel(*tile.GetLeftBitmap(), 40, 20), (Rgba{40, 20, 99, 255}));
+    EXPECT_TRUE(tile.IsSettled());
     host.live.clear();
 }
 

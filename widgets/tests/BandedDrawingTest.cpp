@@ -49,9 +49,9 @@ TEST_F(BandedDrawing, DrawsExactlyThePartShown)
         {
             const bool inside = shown.Contains(x, y);
             const int px = x - origin.x, py = y - origin.y;
-            const wxColour expected = inside ? wxColour(pattern.GetRed(px, py), pattern.GetGreen(px, py),
-                                                        pattern.GetBlue(px, py))
-                                             : wxColour(1, 2, 250);
+            const wxColour expected =
+                inside ? wxColour(pattern.GetRed(px, py), pattern.GetGreen(px, py), pattern.GetBlue(px, py))
+                       : wxColour(1, 2, 250);
             const wxColour actual(drawn.GetRed(x, y), drawn.GetGreen(x, y), drawn.GetBlue(x, y));
             if (actual != expected && ++wrong <= 5)
                 ADD_FAILURE() << "at " << x << "," << y << (inside ? " inside" : " outside");
