@@ -9,7 +9,6 @@
 #include "preview/PreviewTile.h"
 #include "widgets/draw/BitmapHelper.h"
 
-#include <malloc.h>
 #include <wx/dcclient.h>
 
 wxBEGIN_EVENT_TABLE(Preview, wxControl) EVT_PAINT(Preview::OnPaint)
@@ -35,9 +34,6 @@ wxBEGIN_EVENT_TABLE(Preview, wxControl) EVT_PAINT(Preview::OnPaint)
         const qorSize s = GetRecordImageSize(record);
         return wxSize(s.width, s.height);
     }
-
-    // No tile work for this long: the view is at rest.
-    constexpr int RestMs = 1000;
 
 } // namespace
 
@@ -83,7 +79,6 @@ Preview::Preview(wxWindow* parent, const PreviewOptions& options)
             list->AddListener(this);
         }
     ownObjects_->AddListener(this);
-    Bind(wxEVT_TIMER, &Preview::OnRest, this, restTimer_.GetId());
     if (viewport_.HasImage())
     {
         CreateSeparator();
@@ -298,17 +293,4 @@ void Preview::OnTilePiece(wxCommandEvent& event)
     // at fit 57 to 64 ms before, 43 to 46 after; at 100 % 83 to 98 before, 71 to 74 after.
     if (tile != nullptr && !tile->RenderNextPiece() && grid_.IsSettled(viewport_.GetVisibleRect()))
         Update();
-    restTimer_.StartOnce(RestMs);
-}
-
-// Tiles hold their pixels three times while pieces are written into them: display image, bitmap
-// buffer and drawing form. At rest the original's side, which changes only with the view, keeps
-// only its drawing forms (app_window_bench, BM_SaveAgainstCodecFloor's resident_at_ok_over_decoded:
-// 2.69 without, 2.61 with).
-void Preview::OnRest(wxTimerEvent&)
-{
-    for (const auto& tile : grid_.GetTiles())
-        tile->RestOriginalSide();
-    // The buffers lie amid the heap, where the allocator would keep them resident.
-    malloc_trim(0);
 }

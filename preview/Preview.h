@@ -126,7 +126,6 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent&) {}
     void OnTilePiece(wxCommandEvent& event);
-    void OnRest(wxTimerEvent& event);
 
     FilterObjectPreview* maskFilter_;
     FilterRecord* record_;
@@ -140,8 +139,6 @@ private:
     std::unique_ptr<PreviewMouseTools> tools_;
     std::unique_ptr<PreviewPainter> painter_;
     KeptThemeAttributes themeAttributes_{*this};
-    // Restarted by each piece of tile work; its end finds the view at rest.
-    wxTimer restTimer_{this};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -150,10 +150,7 @@ bool PreviewTile::RenderSide(Side& side, bool right)
         side.image = MakeDisplayImage(displaySize_);
         if (hasAlpha_)
             side.image->InitAlpha();
-        // After a rest the bitmap still shows the side: nothing is converted before a block or a
-        // stand-in is drawn into the new image, and no stand-in replaces what the bitmap shows.
-        fresh = !side.rested;
-        side.rested = false;
+        fresh = true;
     }
     bool changed = fresh;
     changed |= RenderColour(side, right, fresh);
@@ -355,31 +352,13 @@ void PreviewTile::ConvertPiece(Side& side)
     *side.scaled = wxBitmap(image);
 }
 
-void PreviewTile::RestOriginalSide()
-{
-    Side& side = left_;
-    if (side.stop >= 0 || !side.bitmap)
-        return;
-    for (wxBitmap* bitmap : {side.bitmap.get(), side.scaled.get()})
-        if (bitmap)
-            KeepOnlyDrawingForm(*bitmap);
-    if (!hasAlpha_ && side.image)
-    {
-        side.image.reset();
-        side.rested = true;
-    }
-}
-
 void PreviewTile::SetColourView(int colourView)
 {
     if (colourView == colourView_)
         return;
     colourView_ = colourView;
-    for (Side* side : {&left_, &right_})
-    {
-        side->image.reset();
-        side->rested = false;
-    }
+    left_.image.reset();
+    right_.image.reset();
 }
 
 wxColour PreviewTile::GetSourceColour(wxPoint point)

@@ -48,13 +48,6 @@ public:
     bool IsSettled() const;
     // The images are dropped and drawn afresh at their next render.
     void SetColourView(int colourView);
-    // At rest the original's side, which changes only with the view, keeps only what is shown: its
-    // bitmaps in the toolkit's drawing form, without their pixel buffers, and no display image, drawn
-    // afresh from its block at its next change. The edited side keeps all: given back, its memory
-    // would be written afresh by the next edit's first step, up to 9 ms a tile at 100 % on the build
-    // machine. With pieces pending the side keeps all; with an alpha plane it keeps its image, whose
-    // colours and alpha are drawn apart.
-    void RestOriginalSide();
 
     wxRect GetRect() const { return rect_; }
     wxSize GetDisplaySize() const { return displaySize_; }
@@ -88,8 +81,6 @@ private:
         std::unique_ptr<wxImage> image;
         std::unique_ptr<wxBitmap> bitmap;
         std::unique_ptr<wxBitmap> scaled;
-        // The image was given back at rest: the one made next is not a first drawing of the side.
-        bool rested = false;
         // A new bitmap's first picture gets its drawing form from the paint that first shows it: at
         // a zoom the new tiles' forms are made in fresh memory, 3 ms a tile at 100 % on the build
         // machine, and the side not on show needs none yet.

@@ -93,6 +93,7 @@ TEST_F(PreviewTileTest, ConvertsInPiecesAndRefreshesOncePerSide)
         EXPECT_EQ(host.pieces, 2 * c.pieces.x * c.pieces.y + 1);
         EXPECT_EQ(host.refreshed, (std::vector<wxRect>{c.rect, c.rect}));
         ASSERT_NE(tile.GetLeftScaledBitmap(), nullptr);
+        EXPECT_EQ(tile.GetLeftScaledBitmap(), tile.GetLeftBitmap()) << "at print scale 1, the bitmap itself";
         // The block pixel under the display pixel, converted without colour management.
         const int x = c.display.x - 1, y = c.display.y - 1;
         const int bx = x / c.num * c.den / c.den, by = y / c.num * c.den / c.den;
@@ -234,48 +235,6 @@ TEST_F(PreviewTileTest, SettlesOnceBothSidesShowTheirBlocksLatestPixels)
     right.NotifyLinks(0);
     RunPendingEvents();
     EXPECT_TRUE(tile.IsSettled());
-    host.live.clear();
-}
-
-// At rest the original's side keeps only its bitmap's drawing form; it shows the same, goes on
-// showing it, not the whole-image stand-in, while its block is read again after the rest, and then
-// shows the block. The edited side keeps its image for the next edit.
-TEST_F(PreviewTileTest, AtRestTheOriginalKeepsOnlyWhatIsShownAndTakesTheNextChange)
-{
-    FakeImage image(600, 40, 3, 1);
-    FullImageBufferSet set(image.Record(), nullptr, nullptr, 8, nullptr, false);
-    const wxRect rect(0, 0, 600, 40);
-    FakeBlock left(rect, 1, 3), right(rect, 1, 3);
-    ComputeRamp(left);
-    ComputeRamp(right);
-    PreviewTile tile(&host, rect, 1, 1, 1.0, &left, &right, nullptr, &set, &helper, 0);
-    host.live = {&tile};
-    RunPendingEvents();
-    EXPECT_EQ(tile.GetLeftScaledBitmap(), tile.GetLeftBitmap()) << "at print scale 1";
-    const auto expectLeft = [&](uint8_t blue, const char* when)
-    {
-        for (const wxPoint p : {wxPoint(5, 6), wxPoint(520, 30)})
-            EXPECT_EQ(BitmapPixel(*tile.GetLeftBitmap(), p.x, p.y),
-                      (Rgba{uint8_t(p.x), uint8_t(p.y), blue, 255}))
-                << when;
-    };
-    expectLeft(77, "drawn");
-
-    tile.RestOriginalSide();
-    EXPECT_EQ(tile.GetLeftImage(), nullptr);
-    EXPECT_NE(tile.GetRightImage(), nullptr);
-    expectLeft(77, "at rest");
-
-    left.Invalidate(false);
-    left.NotifyLinks(0);
-    RunPendingEvents();
-    expectLeft(77, "read again");
-    ComputeRamp(left, 99);
-    left.NotifyLinks(0);
-    RunPendingEvents();
-    expectLeft(99, "read");
-    tile.RestOriginalSide();
-    expectLeft(99, "at rest again");
     host.live.clear();
 }
 

@@ -12,10 +12,3 @@ void PrepareForDrawing(const wxBitmap& bitmap)
     wxMemoryDC dc(pixel);
     dc.DrawBitmap(bitmap, 0, 0, false);
 }
-
-void KeepOnlyDrawingForm(wxBitmap& bitmap)
-{
-    // Drawn into through a memory DC, the bitmap is drawing form only: the toolkit drops the buffer.
-    if (bitmap.IsOk())
-        wxMemoryDC dc(bitmap);
-}

@@ -6,8 +6,3 @@ class wxBitmap;
 // access is otherwise converted whole at its next drawing, inside the paint that shows it; made
 // as soon as the pixels are complete, that work leaves the paint.
 void PrepareForDrawing(const wxBitmap& bitmap);
-
-// Leaves the bitmap in its drawing form alone. A bitmap written through raw access keeps its pixel
-// buffer beside the drawing form made from it, twice the memory; at rest the buffer is given back,
-// to be made again from the drawing form at the next raw access.
-void KeepOnlyDrawingForm(wxBitmap& bitmap);

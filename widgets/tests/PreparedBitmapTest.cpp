@@ -1,4 +1,4 @@
-// Bitmaps written through raw access and shown: their drawing form made ahead, or kept alone.
+// Bitmaps written through raw access and shown, their drawing form made ahead.
 
 #include "widgets/draw/PreparedBitmap.h"
 
@@ -28,34 +28,35 @@ void Fill(wxBitmap& bitmap, Rgba colour)
                      });
 }
 
-// The drawing form alone shows what the buffer held, and raw access to it works on.
-TEST_F(PreparedBitmap, TheDrawingFormAloneKeepsThePixels)
+// A bitmap's drawing form made ahead shows its pixels, and raw writes after it show too.
+TEST_F(PreparedBitmap, TheDrawingFormMadeAheadShowsThePixelsAndLaterWrites)
 {
     const Rgba opaque{30, 60, 90, 255}, half{200, 100, 50, 128}, later{1, 2, 3, 255};
-    for (const Rgba colour : {opaque, half})
-        for (const bool prepared : {false, true})
+    const auto shown = [](const wxBitmap& bitmap)
+    {
+        wxBitmap target(5, 3, 32);
         {
-            wxBitmap bitmap = MakeRgbaBitmap(5, 3);
-            Fill(bitmap, colour);
-            if (prepared)
-                PrepareForDrawing(bitmap);
-            KeepOnlyDrawingForm(bitmap);
-            const Rgba pixel = BitmapPixel(bitmap, 4, 2);
-            // The drawing form is premultiplied: a translucent colour comes back within a step.
-            EXPECT_NEAR(pixel.red, colour.red, 1) << prepared;
-            EXPECT_NEAR(pixel.green, colour.green, 1) << prepared;
-            EXPECT_NEAR(pixel.blue, colour.blue, 1) << prepared;
-            EXPECT_EQ(pixel.alpha, colour.alpha) << prepared;
-
-            KeepOnlyDrawingForm(bitmap);
-            Fill(bitmap, later);
-            wxBitmap shown(5, 3, 32);
-            {
-                wxMemoryDC dc(shown);
-                dc.DrawBitmap(bitmap, 0, 0, false);
-            }
-            EXPECT_EQ(BitmapPixel(shown, 2, 1), later) << prepared;
+            wxMemoryDC dc(target);
+            dc.SetBackground(*wxBLACK_BRUSH);
+            dc.Clear();
+            dc.DrawBitmap(bitmap, 0, 0, false);
         }
+        return BitmapPixel(target, 4, 2);
+    };
+    for (const Rgba colour : {opaque, half})
+    {
+        wxBitmap bitmap = MakeRgbaBitmap(5, 3);
+        Fill(bitmap, colour);
+        PrepareForDrawing(bitmap);
+        // Drawn over black: a translucent colour shows scaled by its alpha, within a step.
+        const Rgba pixel = shown(bitmap);
+        EXPECT_NEAR(pixel.red, colour.red * colour.alpha / 255, 1) << int(colour.alpha);
+        EXPECT_NEAR(pixel.green, colour.green * colour.alpha / 255, 1) << int(colour.alpha);
+        EXPECT_NEAR(pixel.blue, colour.blue * colour.alpha / 255, 1) << int(colour.alpha);
+
+        Fill(bitmap, later);
+        EXPECT_EQ(shown(bitmap), later) << int(colour.alpha);
+    }
 }
 
 } // namespace
