@@ -11,7 +11,6 @@
 #include "widgets/draw/SkinBitmaps.h"
 
 #include <algorithm>
-#include <utility>
 #include <wx/event.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(PreviewTile, PreviewBufferLink);
@@ -161,7 +160,6 @@ bool PreviewTile::RenderSide(Side& side, bool right)
     if (!side.bitmap)
     {
         side.bitmap = std::make_unique<wxBitmap>(MakeRgbaBitmap(displaySize_.x, displaySize_.y));
-        side.firstCycle = true;
         // A copy sharing the bitmap's pixels would be parted from them by the first drawing into it.
         const wxSize size = Scaled(displaySize_, printScale_);
         if (!side.scaled && size != displaySize_)
@@ -311,7 +309,7 @@ bool PreviewTile::RenderNextPiece()
     if (side->cursor == side->stop)
     {
         side->stop = -1;
-        if (side->bitmap && !std::exchange(side->firstCycle, false))
+        if (side->bitmap)
             PrepareForDrawing(*side->bitmap);
         if (owner_)
             owner_->RefreshImageRect(rect_);

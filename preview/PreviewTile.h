@@ -81,10 +81,6 @@ private:
         std::unique_ptr<wxImage> image;
         std::unique_ptr<wxBitmap> bitmap;
         std::unique_ptr<wxBitmap> scaled;
-        // A new bitmap's first picture gets its drawing form from the paint that first shows it: at
-        // a zoom the new tiles' forms are made in fresh memory, 3 ms a tile at 100 % on the build
-        // machine, and the side not on show needs none yet.
-        bool firstCycle = false;
         int cursor = 0;
         int stop = -1;
     };
