@@ -12,23 +12,26 @@
 // (--benchmark_filter). Counters are milliseconds or seconds as named; save_over_floor and
 // *_over_decoded are ratios measured in the same run, the figures to compare across loads.
 //
-// Figures: the shared 8-vCPU AMD EPYC build machine at a load of 1 to 2, two runs of the whole
-// set and four more of the two drags (targets in brackets). The history of these figures is in the
-// commit messages.
-//   launch: window shown 0.49 / 0.55 s, first fitted filtered paint 0.65 / 0.70 s (1 s);
-//   add a point: first paint 12 / 11 ms (50), filtered 35 / 32 ms;
-//   drag at fit: p95 28 to 43 ms (50), median 24 to 30; longest GUI stall 9.9 to 15.8 ms over six
-//   runs (16);
-//   drag at 100 %: p95 47 to 62 ms (100), median 42 to 48; longest GUI stall 8.7 to 11.5 ms over
-//   six runs (16), 17.4 in one run of the day;
-//   switch to 100 %: first paint 63 / 53 ms (100), filtered 168 / 148 ms, the command 25 / 26 ms
-//   of GUI-thread CPU; back to fit first paint 72 / 48 ms;
-//   Next / Previous: first paint 129 to 206 ms (500), filtered 327 to 433 ms;
-//   Save with one point, after the runs above and two seconds at rest: 0.96 / 1.01 s, 2.08 / 2.95 x
-//   the codec floor (3; the floor 0.34 to 0.46 s); process peak 3.11 / 3.11 x the decoded image
-//   (3), the window at rest when OK is pressed; run alone 2.97 / 2.98 x. The Save itself grows the
-//   process by at most 0.01 x; longest GUI stall 16 / 16 ms (100), the bar moving 0.17 / 0.15 s
-//   after the OK and then with each of 24 tiles.
+// Figures: the shared 8-vCPU AMD EPYC build machine, five runs of the whole set at loads of 1 to 3,
+// five more of the two drags and three of the drag at fit at loads of 1 to 2 (targets in brackets).
+// The history of these figures is in the commit messages.
+//   launch: window shown 0.40 to 0.56 s, first fitted filtered paint 0.58 to 0.76 s (1 s);
+//   add a point: first paint 10 to 14 ms (50), filtered 27 to 39 ms;
+//   drag at fit, from a view at rest: first step 23 to 34 ms, p95 29 to 41 ms (50), median 24 to
+//   29; longest GUI stall 9.4 to 15.1 ms in eleven of the thirteen runs (16), 23.5 and 26.3 in the
+//   two that followed the sanitizer runs (load 6 to 7 over five minutes);
+//   drag at 100 %, from a view at rest: first step 40 to 56 ms, p95 47 to 61 ms (100), median 43 to
+//   47; longest GUI stall 11.0 to 13.3 ms in nine of the ten runs (16), 23.6 in the first after
+//   the sanitizer runs;
+//   switch to 100 %: first paint 49 to 73 ms (100), filtered 175 to 236 ms, the command 13 to
+//   18 ms of GUI-thread CPU; back to fit first paint 23 to 31 ms;
+//   Next / Previous: first paint 106 to 169 ms (500), filtered 313 to 391 ms;
+//   Save with one point, after the runs above and two seconds at rest: 0.84 to 1.16 s, 2.24 to
+//   2.53 x the codec floor in four runs (3; the floor 0.33 to 0.43 s), 3.15 in one at a load of 3
+//   (1.16 s against a floor of 0.37 s); run alone 2.1 to 2.9 x in seven runs. Process peak 2.87 to
+//   2.88 x the decoded image (3): the Save's own working set, 0.16 x over the window at rest when
+//   OK is pressed (2.71 x); run alone 2.85 x. Longest GUI stall 10 to 17 ms (100), the bar moving
+//   0.15 to 0.21 s after the OK and then with each of 24 tiles.
 // Where the time and memory go, from measurement builds:
 //   a slider step at fit runs the whole-image result first (5 to 10 ms, which the preview does not
 //   show), then the preview's four blocks (13 to 20 ms, what PreviewRefreshBench measures), the
@@ -50,27 +53,23 @@
 //   window construction 0.38 to 0.51 s (0.18 to 0.28 s of it the first font), the first image
 //   decoded at the lowest priority beside the construction; then the whole-image set and the
 //   first tiles on the GUI thread, the whole-image result on the worker.
-//   the switch to 100 %: the command is the rebuild, whose six new tiles draw the stand-ins of both
-//   sides into fresh images and make two fresh bitmaps: 28 to 42 ms, nearly all first writes to
-//   3400 fresh pages, populated in one call per image and bitmap (page by page, at 12 to 25 us a
-//   fault on this virtual machine, twice that); then 6 to 10 ms converting 12 pieces and the
-//   navigator's paint; then the paint, 22 to 53 ms: 16 to 45 of it the toolkit's upload of the
-//   window through shared memory (850 fresh pages each whole paint), 4 to 5 the six tile bitmaps.
+//   the switch to 100 %: the command is the rebuild, whose six new tiles draw the stand-in of the
+//   edited side into fresh images and make fresh bitmaps, populated in one call each (page by page,
+//   at 12 to 25 us a fault on this virtual machine, twice that); the original's side, not shown,
+//   is not drawn (the command took 25 to 40 ms with it); then the pieces, the navigator's paint and
+//   the paint, whose toolkit upload of the window through shared memory goes in bands.
 //   the Save: the writer's preparation (the whole-image source at 1/8, the grid's count of every
 //   pixel on one thread, 50 ms) 0.12 to 0.15 s, the first tile 0.1 s (the engine's memory for a
 //   tile made afresh after the reset), the other 23 tiles 25 to 30 ms each, the last strip's
 //   encoding and the commit 30 to 60 ms, the image read again before the window closes 60 ms.
-//   the Save's memory, at the OK (heaptrack and /proc/self/smaps, run alone): shared libraries and
-//   fonts 0.45 x, the shared image buffer 1 x, the engine's preparation images of the nine areas
-//   shown (the main preview's four, the loupe's four, the whole image) 0.40 x, the source and
-//   filtered blocks 0.24 x, the tiles' display images 0.13 x and their bitmaps in the toolkit's
-//   drawing form 0.17 x (their pixel buffers, another 0.17 x, given back once the view is at
-//   rest), the toolkit's shared memory with the X server 0.06 x, the rest of the heap about
-//   0.3 x. After the whole set that shared memory has grown to 0.17 x with the paints at 100 %
-//   (the toolkit's pool, not ours): the 0.11 x between the two peaks. As the writer starts, the
-//   previews give their blocks and tiles back and the writer's reset frees the engine's memory,
-//   trimmed back to the system (down to 1.9 x); its tiles of 1024 and its one strip of output
-//   rows, populated after the trim, take it to 2.97 x (3.11 with two strips). The two whole
+//   the Save's memory, at the OK after the whole set (heaptrack and /proc/self/smaps): shared
+//   libraries and fonts 0.5 x, the shared image buffer 1 x, the engine's preparation images of the
+//   nine areas shown (the main preview's four, the loupe's four of 256, the whole image) 0.23 x,
+//   the source and filtered blocks 0.15 x, the edited side's tiles 0.13 x (display images, pixel
+//   buffers and drawing forms), the toolkit's shared memory with the X server 0.07 x, the rest of
+//   the heap. As the writer starts, the previews give their blocks and tiles back and the writer's
+//   reset frees the engine's memory, trimmed back to the system (down to 1.9 x); its tiles of 1024
+//   and its one strip of output rows, populated after the trim, take it to 2.87 x. The two whole
 //   repaints of the window as the writer's dialog disables and re-enables it are the Save's
 //   longest GUI events (13 to 36 ms).
 // From outside both processes (bench/app/eog_launch.sh, same Xvfb, exec included) at loads 7 to 9:
