@@ -23,7 +23,7 @@ void ArmedTools::ArmPlacement(const wxString& parameter, const wxString& navigat
         preview_->Tools().SetCustomTool(WithLastPart(parameter, "controlpoint"), ControlPointCursorImage(),
                                         nullptr, ControlPointHotSpotX, ControlPointHotSpotY, -1, -1);
         controlPanel_->SelectTool(PreviewPanelTool::Released);
-        EndPending(true, false, false, false);
+        EndPending({.placement = true});
     }
     // The navigator places nothing: a tool named after the button ends the tool on release, a
     // nameless one reaches no handler at all.
@@ -50,7 +50,7 @@ void ArmedTools::ArmEyedropper(const wxString& buttonName)
                                         EyedropperHotSpotY, -1, -1);
         controlPanel_->SelectTool(PreviewPanelTool::Released);
     }
-    EndPending(false, false, true, false);
+    EndPending({.navigatorTool = true});
     if (navigator_ != nullptr)
         navigator_->SetCustomTool(tool, EyedropperCursorImage(), nullptr, EyedropperHotSpotX,
                                   EyedropperHotSpotY, -1, -1);
@@ -73,7 +73,7 @@ void ArmedTools::PressPin(const wxString& toolName)
         navigator_->BeginPickLockPoint();
         preview_->Tools().SetCustomTool(toolName, PinCursorImage(), nullptr, PinHotSpotX, PinHotSpotY, 0, 0);
         controlPanel_->SelectTool(PreviewPanelTool::Released);
-        EndPending(false, true, false, false);
+        EndPending({.lockPick = true});
     }
 }
 
@@ -91,13 +91,13 @@ void ArmedTools::EndPin(std::optional<wxPoint> imagePoint)
         navigator_->SetLoupeFollowing(true);
 }
 
-void ArmedTools::EndPending(bool keepTool, bool keepPick, bool keepNavigatorTool, bool keepPending)
+void ArmedTools::EndPending(KeptPending kept)
 {
-    if (navigator_ != nullptr && !keepPick && navigator_->IsPickingLockPoint())
+    if (navigator_ != nullptr && !kept.lockPick && navigator_->IsPickingLockPoint())
         navigator_->SetLoupeFollowing(true);
-    if (navigator_ != nullptr && !keepNavigatorTool && !keepTool && !keepPending)
+    if (navigator_ != nullptr && !kept.navigatorTool && !kept.placement)
         navigator_->ClearCustomTool();
-    if (!keepPending && !keepTool)
+    if (!kept.placement)
         placement_.Release();
 }
 

@@ -12,6 +12,14 @@ class Preview;
 class PreviewChildObject;
 class PreviewControlPanel;
 
+// What ArmedTools::EndPending leaves as it is.
+struct KeptPending
+{
+    bool placement = false; // the armed placement tool, with its navigator tool
+    bool lockPick = false;  // the loupe waiting for the click that locks it
+    bool navigatorTool = false;
+};
+
 // The tools a button arms on the main preview and the loupe: the placement tool that puts down
 // one point, the eyedropper and the loupe's pin. An armed tool holds the preview's pointer until
 // it is released, and the panel's own tool comes back then.
@@ -37,7 +45,7 @@ public:
     // again when the pointer was off the image.
     void EndPin(std::optional<wxPoint> imagePoint);
     // Ends what another tool left behind, keeping what the caller names.
-    void EndPending(bool keepTool, bool keepPick, bool keepNavigatorTool, bool keepPending);
+    void EndPending(KeptPending kept = {});
     // The loupe shows the point being dragged, under the placing cursor.
     void ShowPointOnLoupe(PreviewChildObject* child);
     void PressOnImage(wxPoint point);

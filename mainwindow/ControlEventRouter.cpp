@@ -12,7 +12,7 @@
 
 namespace
 {
-const wxString ViewNamePrefix = "WUX_3_0.Ctrl.View";
+const wxString ViewNamePrefix = wxString(ViewControlPrefix) + ".Ctrl.View";
 } // namespace
 
 ControlEventRouter::ControlEventRouter(MainWindowParts parts) : parts_(std::move(parts)) {}

@@ -89,7 +89,7 @@ void ControlPointEdits::ApplyDetailsValues()
         SetGlobalValues(details.values);
 }
 
-void ControlPointEdits::SetGlobalValues(const std::array<double, 10>& values)
+void ControlPointEdits::SetGlobalValues(const AdjustmentValues& values)
 {
     ::SetGlobalValues(parts_.store, parts_.history, parts_.filterEntry, values);
     parts_.invalidatePreviews(true);
@@ -156,7 +156,7 @@ void ControlPointEdits::UpdateUserColours(wxObject* buffer)
     UpdateColourPickerSwatch();
 }
 
-void ControlPointEdits::SetSelectedControlPointValues(const std::array<double, 10>& values, std::int32_t type,
+void ControlPointEdits::SetSelectedControlPointValues(const AdjustmentValues& values, std::int32_t type,
                                                       std::int32_t effectActive, float size,
                                                       std::int32_t spare, std::int32_t mask)
 {

@@ -21,7 +21,7 @@ public:
                       RIRFilterObject* filterObject, ColourConverterSimple& colourConverter);
 
     void OnDetailsSliderEvent(wxCommandEvent& event);
-    void SetSelectedControlPointValues(const std::array<double, 10>& values, std::int32_t type,
+    void SetSelectedControlPointValues(const AdjustmentValues& values, std::int32_t type,
                                        std::int32_t effectActive, float size, std::int32_t spare,
                                        std::int32_t mask);
     // Zero values, and in selective mode the new-point size, the shown form and the effect on.
@@ -44,7 +44,7 @@ private:
     // The details display edits the selected points rather than the global values.
     bool IsSelectiveMode() const;
     void ApplyDetailsValues();
-    void SetGlobalValues(const std::array<double, 10>& values);
+    void SetGlobalValues(const AdjustmentValues& values);
     void SetInkingForAll(bool on);
     void ToggleControlPointFlagById(int id, bool effect);
     void ApplyMuteSwitches();

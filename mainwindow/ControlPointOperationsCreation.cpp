@@ -124,7 +124,7 @@ void ControlPointOperations::RecreateControlPoints()
     const wxString& filterEntry = parts_.filterEntry;
     PreviewChildObjectList* list = ObjectListOf(filterEntry);
     std::int32_t count = 0;
-    parts_.store.GetInt(filterEntry + ".HandleCount", &count);
+    parts_.store.GetInt(HandleCountName(filterEntry), &count);
     if (list == nullptr || !list->IsEmpty() || count <= 0)
         return;
     PreviewChildGenericControlPoint* last = nullptr;
@@ -235,7 +235,7 @@ void ControlPointOperations::ConfirmDeleteControlPoints(const wxString& filterEn
 void ControlPointOperations::DeleteControlPoint(const wxString& filterEntry, std::int32_t id, bool record)
 {
     std::int32_t count = 0;
-    parts_.store.GetInt(filterEntry + ".HandleCount", &count);
+    parts_.store.GetInt(HandleCountName(filterEntry), &count);
     if (id < 0 || id >= count)
         return;
     tools_.EndPlacement();
@@ -257,7 +257,7 @@ void ControlPointOperations::DeleteControlPoint(const wxString& filterEntry, std
         CompleteControlPointParameters(parts_.store, filterEntry, id, RecordImageSize());
     RemoveControlPointParameters(filterEntry, id, record);
     delete point;
-    parts_.store.SetInt(filterEntry + ".HandleCount", count - 1);
+    parts_.store.SetInt(HandleCountName(filterEntry), count - 1);
     for (int later = id + 1; later < count; ++later)
         RenumberControlPointParameters(parts_.store, filterEntry, later, later - 1);
     LowerGroupIdsAbove(parts_.store, parts_.history, filterEntry, id, count - 1, record);
@@ -285,7 +285,7 @@ void ControlPointOperations::RemoveAllControlPoints(const wxString& filterEntry)
         delete object;
     }
     // The settings were stored before: a count left behind would make points of nothing.
-    parts_.store.SetInt(filterEntry + ".HandleCount", 0);
+    parts_.store.SetInt(HandleCountName(filterEntry), 0);
     parts_.column->Refit();
     UpdateControlPointControls();
 }

@@ -75,7 +75,7 @@ std::optional<int> InsertControlPointParameters(DynamicParameters& store, const 
     store.SetInt(HandlePartName(filterEntry, n, "ParentCP"), set.groupId);
     store.SetPoint(HandlePartName(filterEntry, n, "CPPos"), set.position);
     store.SetPoint(HandlePartName(filterEntry, n, "ImgSize"), set.imageSize);
-    store.SetInt(filterEntry + ".HandleCount", count + 1);
+    store.SetInt(HandleCountName(filterEntry), count + 1);
     return n;
 }
 
@@ -95,7 +95,7 @@ void RecordCreatedControlPoint(const DynamicParameters& store, ParameterHistory&
 int PrepareStoredControlPoints(DynamicParameters& store, const wxString& filterEntry)
 {
     std::int32_t count = 0;
-    store.GetInt(filterEntry + ".HandleCount", &count);
+    store.GetInt(HandleCountName(filterEntry), &count);
     for (int n = 0; n < count; ++n)
     {
         PinxHandle handle{};

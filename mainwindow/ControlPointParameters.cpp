@@ -1,5 +1,10 @@
 #include "mainwindow/ControlPointParameters.h"
 
+wxString HandleCountName(const wxString& filterEntry)
+{
+    return filterEntry + ".HandleCount";
+}
+
 wxString HandleName(const wxString& filterEntry, int id)
 {
     return filterEntry + wxString::Format(".Handle[%d]", id);

@@ -12,7 +12,8 @@
 // position relative to the filter rectangle and the size in percent; the object works in image
 // pixels and fractions. Values are indexed by AdjustmentIndex.
 
-// "F.Handle[n]" and its companions "F.Handle[n].<part>".
+// "F.HandleCount", "F.Handle[n]" and its companions "F.Handle[n].<part>".
+wxString HandleCountName(const wxString& filterEntry);
 wxString HandleName(const wxString& filterEntry, int id);
 wxString HandlePartName(const wxString& filterEntry, int id, const char* part);
 

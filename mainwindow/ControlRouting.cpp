@@ -8,8 +8,6 @@
 
 namespace
 {
-const wxString ViewPrefix = "WUX_3_0";
-
 // The text after the first "." of a text beginning with the part; nothing otherwise.
 std::optional<wxString> AfterPart(const wxString& text, const wxString& part)
 {
@@ -56,7 +54,7 @@ GenericIntegerChange WriteGenericInteger(DynamicParameters& store, const wxStrin
 
 std::optional<wxString> ViewControlRest(const wxString& name)
 {
-    const auto afterView = AfterPart(name, ViewPrefix);
+    const auto afterView = AfterPart(name, ViewControlPrefix);
     if (!afterView)
         return std::nullopt;
     const auto afterCtrl = AfterPart(*afterView, "Ctrl");

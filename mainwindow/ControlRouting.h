@@ -49,6 +49,9 @@ struct GenericIntegerChange
 };
 GenericIntegerChange WriteGenericInteger(DynamicParameters& store, const wxString& name, std::int32_t value);
 
+// The first part of the names of the view's controls, under which the preview area is built.
+inline constexpr const char* ViewControlPrefix = "WUX_3_0";
+
 // For "WUX_3_0.Ctrl<...>.View<...>.<rest>" the rest; nothing for any other name.
 std::optional<wxString> ViewControlRest(const wxString& name);
 

@@ -107,6 +107,6 @@ void PreviewNotificationRouter::OnNavigatorNotify(wxCommandEvent& event)
 void PreviewNotificationRouter::OnControlPanelNotify(wxCommandEvent& event)
 {
     if (static_cast<PreviewPanelTool>(event.GetInt()) != PreviewPanelTool::Released)
-        parts_.tools.EndPending(false, false, false, false);
+        parts_.tools.EndPending();
     parts_.preview->Refresh();
 }

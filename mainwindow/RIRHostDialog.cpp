@@ -15,6 +15,7 @@
 #include "mainwindow/ControlEventRouter.h"
 #include "mainwindow/ControlPointEdits.h"
 #include "mainwindow/ControlPointParameterSet.h"
+#include "mainwindow/ControlRouting.h"
 #include "mainwindow/ImageDisplay.h"
 #include "mainwindow/ImageInfoText.h"
 #include "mainwindow/ImageRun.h"
@@ -154,7 +155,7 @@ void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* r
     fullImageSet_->SetThreadManager(threadManager_.get());
 
     BuildButtonRow();
-    wxSizer* previewArea = BuildPreviewArea("WUX_3_0");
+    wxSizer* previewArea = BuildPreviewArea(ViewControlPrefix);
     if (preview_ != nullptr && navigator_ != nullptr)
     {
         preview_->Tools().SetLoupe(navigator_);
@@ -235,9 +236,8 @@ wxSizer* RIRHostDialog::BuildPreviewArea(const wxString& prefix)
 {
     // The view bar of the edited image, the separator view and the split view, and the Preview
     // check box; no filter browser, colour views or print impression.
-    controlPanel_ =
-        new PreviewControlPanel(this, RIRHostDialogId::ControlPanel, wxDefaultPosition, wxDefaultSize,
-                                wxString(), imageColourModel_, 1, false, 1, false, true, false, false);
+    controlPanel_ = new PreviewControlPanel(this, RIRHostDialogId::ControlPanel,
+                                            {.imageMode = imageColourModel_, .previewCheck = true});
     wxArrayString displayNames;
     for (const wxString& name : filterNames_)
         displayNames.Add(registry_->GetDisplayName(name));

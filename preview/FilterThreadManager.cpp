@@ -155,7 +155,7 @@ void FilterThreadManager::OnJobDone(PreviewBuffer* buffer, bool keepRunning, lon
             // (preview_drag_bench), longest GUI-thread event on the idle machine: before, 22 and
             // 24 ms in two runs of ten (this completion), 4.3 to 4.9 ms in the others; after,
             // 4.1 to 5.6 ms in ten of ten.
-            buffer->NotifyLinks(0);
+            buffer->NotifyLinks(BufferChange::PixelsChanged);
         current_ = currentSource_ = nullptr;
     }
     Schedule();

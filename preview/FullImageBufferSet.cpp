@@ -64,7 +64,7 @@ FullImageBufferSet::~FullImageBufferSet()
          {static_cast<PreviewBuffer*>(filtered_), static_cast<PreviewBuffer*>(secondFiltered_),
           static_cast<PreviewBuffer*>(source_), static_cast<PreviewBuffer*>(mask_)})
         if (buffer != nullptr)
-            buffer->NotifyLinks(1);
+            buffer->NotifyLinks(BufferChange::GoingAway);
     bool leftToManager = false;
     // Filtered blocks go before the source they hold a reference on.
     for (PreviewBuffer* buffer :

@@ -319,15 +319,15 @@ int PreviewBuffer::Release(PreviewBufferLink* link)
     return --refCount_;
 }
 
-void PreviewBuffer::NotifyLinks(int code)
+void PreviewBuffer::NotifyLinks(BufferChange change)
 {
-    if (code == 1)
+    if (change == BufferChange::GoingAway)
     {
         // Each link lets go of the block inside the call, which takes it off the list.
         while (!links_.IsEmpty())
         {
             PreviewBufferLink* link = links_.GetFirst()->GetData();
-            link->OnBufferChanged(this, 1);
+            link->OnBufferChanged(this, BufferChange::GoingAway);
             links_.DeleteObject(link);
         }
         return;
@@ -335,7 +335,7 @@ void PreviewBuffer::NotifyLinks(int code)
     for (auto node = links_.GetFirst(); node != nullptr;)
     {
         auto next = node->GetNext();
-        node->GetData()->OnBufferChanged(this, code);
+        node->GetData()->OnBufferChanged(this, change);
         node = next;
     }
 }

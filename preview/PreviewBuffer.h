@@ -101,7 +101,7 @@ public:
     int AddRef(PreviewBufferLink* link);
     int Release(PreviewBufferLink* link);
     bool IsReferenced() const { return refCount_ != 0; }
-    void NotifyLinks(int code);
+    void NotifyLinks(BufferChange change);
 
     void SetSecondFiltered(bool second) { secondFiltered_ = second; }
     bool IsSecondFiltered() const { return secondFiltered_; }

@@ -5,12 +5,18 @@
 
 class PreviewBuffer;
 
-// A holder of a block that wants to hear when it changes (code 0) or goes away (code 1; the
-// link must release the block inside the call).
+// What a block tells the holders of its links.
+enum class BufferChange
+{
+    PixelsChanged,
+    GoingAway, // the link must release the block inside the call
+};
+
+// A holder of a block that wants to hear when it changes or goes away.
 class PreviewBufferLink : public wxObject
 {
 public:
-    virtual void OnBufferChanged(PreviewBuffer* buffer, int code) = 0;
+    virtual void OnBufferChanged(PreviewBuffer* buffer, BufferChange change) = 0;
 
     wxDECLARE_ABSTRACT_CLASS(PreviewBufferLink);
 };

@@ -81,23 +81,20 @@ wxBEGIN_EVENT_TABLE(PreviewControlPanel, TopPanel)
 
 } // namespace
 
-PreviewControlPanel::PreviewControlPanel(wxWindow* parent, wxWindowID id, const wxPoint& position,
-                                         const wxSize& size, const wxString&, int imageMode, int layoutKind,
-                                         bool filterBrowser, int colourViewSet, bool colourViewChoice,
-                                         bool previewCheck, bool filterBrowserImages, bool printImpression)
-    : TopPanel(parent, id, position, size, "toppanel"), hasFilterBrowser_(filterBrowser),
-      hasColourViewChoice_(colourViewChoice), hasPreviewCheck_(previewCheck),
-      hasPrintImpression_(printImpression), imageMode_(imageMode), colourViewSet_(colourViewSet),
-      layoutKind_(layoutKind)
+PreviewControlPanel::PreviewControlPanel(wxWindow* parent, wxWindowID id, const PreviewPanelOptions& options)
+    : TopPanel(parent, id, wxDefaultPosition, wxDefaultSize, "toppanel"),
+      hasFilterBrowser_(options.filterBrowser), hasColourViewChoice_(options.colourViewChoice),
+      hasPreviewCheck_(options.previewCheck), hasPrintImpression_(options.printImpression),
+      imageMode_(options.imageMode), colourViewSet_(options.colourViewSet), layoutKind_(options.layoutKind)
 {
-    const PreviewPanelSettings settings = ReadPreviewPanelSettings(wxConfigBase::Get(false), layoutKind);
+    const PreviewPanelSettings settings = ReadPreviewPanelSettings(wxConfigBase::Get(false), layoutKind_);
     zoomMode_ = settings.zoomMode;
     scaleNum_ = settings.scaleNum;
     scaleDen_ = settings.scaleDen;
     viewMode_ = settings.viewMode;
     appearance_ = settings.appearance;
 
-    const bool normalBar = layoutKind == 1;
+    const bool normalBar = layoutKind_ == 1;
     const char* const* views[2][3] = {
         {view_single_14x10_xpm, normalBar ? view_split_14x10_xpm : view_split_vertical_14x10_xpm,
          normalBar ? view_separator_14x10_xpm : view_split_horizontal_14x10_xpm},
@@ -108,13 +105,14 @@ PreviewControlPanel::PreviewControlPanel(wxWindow* parent, wxWindowID id, const 
         viewIcons_[i] = Icon(views[0][i]);
         viewSelectedIcons_[i] = Icon(views[1][i]);
     }
-    if (filterBrowser)
+    if (hasFilterBrowser_)
     {
         filterBrowserIcons_[0] = Icon(filter_hide_14x10_xpm);
         filterBrowserSelectedIcons_[0] = Icon(filter_hide_on_14x10_xpm);
-        filterBrowserIcons_[1] = Icon(filterBrowserImages ? filter_images_14x10_xpm : filter_text_14x10_xpm);
+        filterBrowserIcons_[1] =
+            Icon(options.filterBrowserImages ? filter_images_14x10_xpm : filter_text_14x10_xpm);
         filterBrowserSelectedIcons_[1] =
-            Icon(filterBrowserImages ? filter_images_on_14x10_xpm : filter_text_on_14x10_xpm);
+            Icon(options.filterBrowserImages ? filter_images_on_14x10_xpm : filter_text_on_14x10_xpm);
     }
 
     BuildControls();

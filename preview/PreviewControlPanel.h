@@ -13,6 +13,19 @@ class ToolBarButton;
 class wxBoxSizer;
 class wxStaticText;
 
+// Which controls the strip has, and how its view bar is laid out.
+struct PreviewPanelOptions
+{
+    int imageMode = 0;
+    int layoutKind = 1; // 1: the normal bar of single, split and separator views
+    bool filterBrowser = false;
+    bool filterBrowserImages = false; // the filter browser's images button, instead of its text one
+    bool colourViewChoice = false;
+    int colourViewSet = 1;
+    bool previewCheck = false;
+    bool printImpression = false;
+};
+
 // The strip above the main preview: the view choice, the Preview check box, the preview tools,
 // the frame-skin button (Light) and the pair of buttons that hide and show the side panels. It
 // keeps the zoom, view, skin and tool state between runs.
@@ -36,11 +49,8 @@ public:
         ID_PRINT_IMPRESSION = 11,
     };
 
-    // Reads the state from the process-wide configuration; the name is ignored.
-    PreviewControlPanel(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
-                        const wxString& name, int imageMode, int layoutKind, bool filterBrowser,
-                        int colourViewSet, bool colourViewChoice, bool previewCheck, bool filterBrowserImages,
-                        bool printImpression);
+    // Reads the state from the process-wide configuration.
+    PreviewControlPanel(wxWindow* parent, wxWindowID id, const PreviewPanelOptions& options);
 
     // The preview the panel drives; operations on it wait until it is attached.
     void SetPreview(Preview* preview) { preview_ = preview; }

@@ -110,18 +110,16 @@ void PreviewTile::ReleaseFallbacks()
     left_.fallback = right_.fallback = alphaFallback_ = originalFallback_ = nullptr;
 }
 
-void PreviewTile::OnBufferChanged(PreviewBuffer* buffer, int code)
+void PreviewTile::OnBufferChanged(PreviewBuffer* buffer, BufferChange change)
 {
     if (!buffer)
         return;
-    if (code == 1)
+    if (change == BufferChange::GoingAway)
     {
         if (buffer == left_.fallback || buffer == right_.fallback)
             ReleaseFallbacks();
         return;
     }
-    if (code != 0)
-        return;
     const bool alpha = buffer == alphaFallback_ || buffer == alphaBlock_;
     if (alpha || buffer == right_.fallback || buffer == right_.block)
         RenderRight();

@@ -32,7 +32,7 @@ public:
     ~PreviewTile() override;
 
     // Code 0: a block changed; code 1: a block of the whole-image set goes away.
-    void OnBufferChanged(PreviewBuffer* buffer, int code) override;
+    void OnBufferChanged(PreviewBuffer* buffer, BufferChange change) override;
 
     // The original's side is drawn only while the view shows it: in the edited view alone it would
     // cost a zoom or a new photograph half its work and memory for nothing.

@@ -184,7 +184,7 @@ TEST_F(RIRHostDialogEditsTest, ValuesAreClampedAlsoForAPointOfAnUnknownType)
     BuildWithPoints(1);
     store.SetString("qor::Pinx.Handle[0].type", "unknown");
     Point(0)->Select(true);
-    std::array<double, 10> values{};
+    AdjustmentValues values{};
     values[0] = 150.0;  // brightness
     values[9] = -400.0; // hue
     window->Edits()->SetSelectedControlPointValues(values, 0, 0, 0.0f, 0, 0x1 | 0x80);

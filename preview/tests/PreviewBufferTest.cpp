@@ -99,15 +99,16 @@ TEST(PreviewBuffer, LinksAndReferences)
     EXPECT_EQ(block.AddRef(&first), 1);
     EXPECT_EQ(block.AddRef(&second), 2);
     EXPECT_EQ(block.AddRef(nullptr), 3);
-    block.NotifyLinks(0);
-    EXPECT_EQ(first.codes, (std::vector<int>{0}));
-    block.NotifyLinks(1);
-    EXPECT_EQ(second.codes, (std::vector<int>{0, 1}));
+    block.NotifyLinks(BufferChange::PixelsChanged);
+    EXPECT_EQ(first.changes, (std::vector<BufferChange>{BufferChange::PixelsChanged}));
+    block.NotifyLinks(BufferChange::GoingAway);
+    EXPECT_EQ(second.changes,
+              (std::vector<BufferChange>{BufferChange::PixelsChanged, BufferChange::GoingAway}));
     EXPECT_TRUE(block.IsReferenced());
     EXPECT_EQ(block.Release(nullptr), 0);
     EXPECT_FALSE(block.IsReferenced());
-    block.NotifyLinks(0);
-    EXPECT_EQ(first.codes.size(), 2u);
+    block.NotifyLinks(BufferChange::PixelsChanged);
+    EXPECT_EQ(first.changes.size(), 2u);
 }
 
 TEST(PreviewBuffer, OnlyASuccessfulComputationCounts)

@@ -49,8 +49,7 @@ protected:
     }
     PreviewControlPanel* MakePanel()
     {
-        auto* panel = new PreviewControlPanel(frame, 1000, wxDefaultPosition, wxDefaultSize, "ignored", 3, 1,
-                                              false, 1, false, true, false, false);
+        auto* panel = new PreviewControlPanel(frame, 1000, {.imageMode = 3, .previewCheck = true});
         frame->SetClientSize(900, 40);
         panel->SetSize(frame->GetClientSize());
         notified.clear();

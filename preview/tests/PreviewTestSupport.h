@@ -158,13 +158,13 @@ public:
 class RecordingLink : public PreviewBufferLink
 {
 public:
-    void OnBufferChanged(PreviewBuffer* buffer, int code) override
+    void OnBufferChanged(PreviewBuffer* buffer, BufferChange change) override
     {
-        codes.push_back(code);
-        if (code == 1)
+        changes.push_back(change);
+        if (change == BufferChange::GoingAway)
             buffer->Release(this);
     }
-    std::vector<int> codes;
+    std::vector<BufferChange> changes;
 };
 
 // Inverts its source into the block; records the protocol calls; can hold a run until released.

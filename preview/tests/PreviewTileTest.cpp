@@ -166,11 +166,11 @@ TEST_F(PreviewTileTest, GoingAwayOfTheSetDropsEveryStandIn)
     RunPendingEvents();
     host.pieces = 0;
 
-    tile.OnBufferChanged(set->GetFilteredBuffer(), 1);
+    tile.OnBufferChanged(set->GetFilteredBuffer(), BufferChange::GoingAway);
     set->GetFilteredBuffer()->BeginCompute();
     set->GetFilteredBuffer()->Compute();
-    set->GetFilteredBuffer()->NotifyLinks(0);
-    set->GetSourceBuffer()->NotifyLinks(0);
+    set->GetFilteredBuffer()->NotifyLinks(BufferChange::PixelsChanged);
+    set->GetSourceBuffer()->NotifyLinks(BufferChange::PixelsChanged);
     RunPendingEvents();
     EXPECT_EQ(host.pieces, 0);
     set.reset(); // touches no tile any more
@@ -198,7 +198,7 @@ TEST_F(PreviewTileTest, WithoutASetTheFilteredBlockIsLeftToTheScheduler)
         {
             // The worker's completion reaches the tile, which then draws the block.
             ComputeRamp(right);
-            right.NotifyLinks(0);
+            right.NotifyLinks(BufferChange::PixelsChanged);
             EXPECT_EQ(right.computations, 1);
             EXPECT_EQ(tile.GetRightImage()->GetRed(5, 3), 5);
             EXPECT_EQ(tile.GetRightImage()->GetGreen(5, 3), 3);
@@ -219,7 +219,7 @@ TEST_F(PreviewTileTest, SettlesOnceBothSidesShowTheirBlocksLatestPixels)
     RunPendingEvents();
     EXPECT_FALSE(tile.IsSettled()) << "the filtered block was never computed";
     ComputeRamp(right);
-    right.NotifyLinks(0);
+    right.NotifyLinks(BufferChange::PixelsChanged);
     EXPECT_FALSE(tile.IsSettled()) << "its pieces are still to be converted";
     RunPendingEvents();
     EXPECT_TRUE(tile.IsSettled());
@@ -232,7 +232,7 @@ TEST_F(PreviewTileTest, SettlesOnceBothSidesShowTheirBlocksLatestPixels)
     right.Compute();
     right.SetInProgress(false);
     EXPECT_FALSE(tile.IsSettled()) << "computed, its completion not yet drawn";
-    right.NotifyLinks(0);
+    right.NotifyLinks(BufferChange::PixelsChanged);
     RunPendingEvents();
     EXPECT_TRUE(tile.IsSettled());
     host.live.clear();

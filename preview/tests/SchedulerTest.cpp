@@ -128,13 +128,13 @@ TEST_F(SchedulerTest, SourcesAreFilledOnTheWorkerAheadOfTheirFilteredBlocks)
     EXPECT_TRUE(manager.IsBusy());
     EXPECT_EQ(sink_.WaitAndPump(&manager).size(), 1u);
     EXPECT_TRUE(source->IsReady());
-    EXPECT_EQ(sourceLink.codes, (std::vector<int>{0}));
+    EXPECT_EQ(sourceLink.changes, (std::vector<BufferChange>{BufferChange::PixelsChanged}));
     EXPECT_FALSE(filtered->IsQueued());
     EXPECT_TRUE(filtered->IsInProgress());
     EXPECT_EQ(sink_.WaitAndPump(&manager).size(), 1u);
     EXPECT_FALSE(manager.IsBusy());
     EXPECT_TRUE(filtered->IsReady());
-    EXPECT_EQ(link.codes, (std::vector<int>{0}));
+    EXPECT_EQ(link.changes, (std::vector<BufferChange>{BufferChange::PixelsChanged}));
 
     // A source asked for alone goes to the worker as well.
     PreviewBufferPS alone(wxRect(0, 0, 32, 16), 1, 0, 3, image_.Record(), true);
@@ -234,7 +234,7 @@ TEST_F(SchedulerTest, TheWholeImageResultIsPreparedAndFilteredOnTheWorkerAheadOf
     EXPECT_NE(filter_.prepareThread.load(), std::this_thread::get_id());
     EXPECT_EQ(filter_.preparedSources, (std::vector<PreviewBuffer*>{set->GetSourceBuffer()}));
     EXPECT_TRUE(whole->IsReady());
-    EXPECT_EQ(link.codes, (std::vector<int>{0}));
+    EXPECT_EQ(link.changes, (std::vector<BufferChange>{BufferChange::PixelsChanged}));
     EXPECT_TRUE(block->IsInProgress());
     EXPECT_EQ(sink_.WaitAndPump(&manager).at(0).buffer, block.get());
 
@@ -268,7 +268,7 @@ TEST_F(SchedulerTest, TheWorkerFinishesAGreyResultBeforeItsCompletion)
         EXPECT_NE(ran, std::this_thread::get_id());
     }
     // Both are complete when the links hear of the block.
-    EXPECT_EQ(link.codes, (std::vector<int>{0}));
+    EXPECT_EQ(link.changes, (std::vector<BufferChange>{BufferChange::PixelsChanged}));
     short values[4];
     ASSERT_TRUE(filtered->GetPixel(wxPoint(63, 47), values, false));
     EXPECT_EQ(values[0], short(uint8_t(~grey.Get(63, 47, 0))));
@@ -304,7 +304,7 @@ TEST_F(SchedulerTest, BlocksInUseAreDeletedWhenTheirJobCompletes)
     sink_.WaitAndPump(&manager);
     EXPECT_TRUE(sourceDeleted);
     EXPECT_TRUE(dataDeleted);
-    EXPECT_TRUE(link.codes.empty());
+    EXPECT_TRUE(link.changes.empty());
     EXPECT_FALSE(manager.IsBusy());
 }
 
@@ -325,7 +325,7 @@ TEST_F(SchedulerTest, StaleCompletionsAndFailedJobsChangeNothing)
     EXPECT_FALSE(first->IsValid());
     EXPECT_FALSE(first->IsInProgress());
     EXPECT_EQ(first->GetGeneration(), 0);
-    EXPECT_TRUE(link.codes.empty());
+    EXPECT_TRUE(link.changes.empty());
     EXPECT_FALSE(manager.IsBusy());
 
     // While the next job runs, a repeated completion of the last one is ignored.
@@ -353,7 +353,7 @@ TEST_F(SchedulerTest, StaleCompletionsAndFailedJobsChangeNothing)
     EXPECT_TRUE(manager.IsBusy());
     sink_.WaitAndPump(&manager);
     EXPECT_TRUE(first->IsReady());
-    EXPECT_EQ(link.codes, (std::vector<int>{0}));
+    EXPECT_EQ(link.changes, (std::vector<BufferChange>{BufferChange::PixelsChanged}));
 
     first->Release(&link);
     first.reset();
@@ -429,7 +429,7 @@ TEST_F(SchedulerTest, BufferSetDestroyedWhileItsSecondBlockRunsLeavesItToTheMana
     ASSERT_TRUE(WaitUntil([this] { return filter_.runs == 2; }));
     manager.SetBufferSet(nullptr);
     set.reset();
-    EXPECT_EQ(link.codes, (std::vector<int>{1}));
+    EXPECT_EQ(link.changes, (std::vector<BufferChange>{BufferChange::GoingAway}));
     EXPECT_TRUE(manager.IsBusy());
     filter_.hold = false;
     // The completion deletes the second block, the source and the data (the sanitizers check).
