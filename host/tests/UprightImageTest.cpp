@@ -157,7 +157,7 @@ TEST_P(UprightImageTest, HostSeesItUprightAndTheWriterKeepsTheFileAsStored)
     EXPECT_EQ(written->Height(), uint32_t(kStoredHeight));
     const Change change = Compare(stored, Rgb8(path), kStoredWidth, turn.storedX, turn.storedY);
     EXPECT_GT(change.nearPoint, 10.0);
-    EXPECT_LE(change.farAway, tiff ? 2 : 4);
+    EXPECT_LE(change.farAway, tiff ? 2 : JpegGenerationTolerance);
     EXPECT_EQ(OrientationTag(path, tiff), tag);
     EXPECT_EQ(fixtures::ReadMetadataItems(path), metadata);
     if (!tiff)

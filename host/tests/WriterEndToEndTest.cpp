@@ -60,7 +60,7 @@ protected:
 
 TEST_F(WriterEndToEndTest, JpegChangesAroundThePointAndKeepsMetadataAndProfile)
 {
-    ExpectWrittenWithPoint(Jpeg("photo.jpg", 240, 200), PixelFormat::Format24bppRGB, 4);
+    ExpectWrittenWithPoint(Jpeg("photo.jpg", 240, 200), PixelFormat::Format24bppRGB, JpegGenerationTolerance);
 }
 
 TEST_F(WriterEndToEndTest, SixteenBitTiffIsWrittenWithLzwAtItsDepth)

@@ -39,6 +39,10 @@ inline std::vector<uint8_t> ProfileOf(const std::string& path)
     return decoder->ColourContexts()[0].Bytes();
 }
 
+// The largest change that writing a JPEG again leaves far from any edit: the codec's own second
+// generation, which reaches 5 levels on the decoder's wider SIMD paths.
+inline constexpr int JpegGenerationTolerance = 6;
+
 // The mean change of a square of the image, and the largest change outside a larger square.
 struct Change
 {
