@@ -39,17 +39,17 @@ struct FolderEntry
 
 // Beside photo.png and notes.txt, files of their own, and the folder album.
 constexpr FolderEntry kEntries[] = {
-    {".photo.png.lumora-a1B2c3", EntryKind::File, true},
+    {".photo.png.lumora-a1B2c3", EntryKind::File, true}, // what a killed replacement left
     {".notes.txt.lumora-000000", EntryKind::File, true},
     {".photo.png.a1B2c3", EntryKind::File, false}, // rsync's copy of photo.png while it updates it
     {".notes.txt.backup", EntryKind::File, false}, // a user's backup
     {".photo.png.lumora-held00", EntryKind::HeldFile, false},
     {".photo.png.lumora-their5", EntryKind::OtherUsersFile, false},
-    {".photo.png.lumora-link00", EntryKind::Link, false},
+    {".photo.png.lumora-link00", EntryKind::Link, false}, // to notes.txt
     {".photo.png.lumora-pipe00", EntryKind::Pipe, false},
-    {".album.lumora-a1B2c3", EntryKind::File, false},
-    {".gone.png.lumora-a1B2c3", EntryKind::File, false},
-    {".photo.png.lumora-a1B2c", EntryKind::File, false},
+    {".album.lumora-a1B2c3", EntryKind::File, false},    // beside a folder, never replaced
+    {".gone.png.lumora-a1B2c3", EntryKind::File, false}, // beside no file
+    {".photo.png.lumora-a1B2c", EntryKind::File, false}, // names not quite ours
     {".photo.png.lumora-a1-2c3", EntryKind::File, false},
     {"photo.png.lumora-a1B2c3", EntryKind::File, false},
 };
