@@ -175,7 +175,7 @@ TEST_F(HostTest, FileCopyFailsOnEveryFault)
 TEST_F(HostTest, AdmissionClearsWhatAKilledWriteLeftBesideTheImage)
 {
     const std::string photo = Jpeg("photo.jpg");
-    const std::string leftOver = scratch_.File(".photo.jpg.a1B2c3");
+    const std::string leftOver = scratch_.File(".photo.jpg.lumora-a1B2c3");
     fs::copy_file(photo, leftOver);
     ImageHost host(&factory_);
     ASSERT_EQ(host.AddImageFile(photo), ImageLoadOk);

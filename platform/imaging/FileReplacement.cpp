@@ -36,13 +36,16 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// New files are named "." + the target's name + "." + six letters or digits, as mkostemp makes them.
+// New files are named "." + the target's name + our tag + six letters or digits, as mkostemp
+// makes them. Without the tag the name would be the one rsync gives the copy it is writing, or
+// a user's backup such as ".photo.jpg.before", and a clean-up would delete them.
+constexpr std::string_view kNewFileTag = ".lumora-";
 constexpr size_t kSuffixLength = 6;
 constexpr std::string_view kSuffixLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
-std::string NewFilePrefix(const std::string& target)
+std::string NewFilePrefix(std::string_view targetName)
 {
-    return "." + NameOf(target) + ".";
+    return "." + std::string(targetName) + std::string(kNewFileTag);
 }
 
 bool IsNewFileName(std::string_view name, std::string_view prefix)
@@ -62,13 +65,15 @@ std::string RandomSuffix()
     return suffix;
 }
 
-// The file a name of ours is the new file of, in the folder: "photo.jpg" for ".photo.jpg.a1B2c3".
+// The file a name of ours is the new file of, in the folder: "photo.jpg" for
+// ".photo.jpg.lumora-a1B2c3".
 std::string_view TargetOfNewFileName(std::string_view name)
 {
-    if (name.size() < kSuffixLength + 3 || name.front() != '.')
+    const size_t decoration = 1 + kNewFileTag.size() + kSuffixLength;
+    if (name.size() <= decoration || name.front() != '.')
         return {};
-    const std::string_view target = name.substr(1, name.size() - kSuffixLength - 2);
-    return IsNewFileName(name, "." + std::string(target) + ".") ? target : std::string_view();
+    const std::string_view target = name.substr(1, name.size() - decoration);
+    return IsNewFileName(name, NewFilePrefix(target)) ? target : std::string_view();
 }
 
 // A replacement holds a lock on its new file until the rename; a named new file of ours that
@@ -86,8 +91,7 @@ void RemoveIfLeftOver(int folder, const char* name)
 }
 
 // Removes the left-over new files in the folder whose names `isLeftOver` accepts.
-template <typename Accept>
-void RemoveLeftOvers(const std::string& folder, Accept isLeftOver)
+template <typename Accept> void RemoveLeftOvers(const std::string& folder, Accept isLeftOver)
 {
     DIR* entries = opendir(folder.c_str());
     if (entries == nullptr)
@@ -100,7 +104,7 @@ void RemoveLeftOvers(const std::string& folder, Accept isLeftOver)
 
 void RemoveStaleNewFiles(const std::string& folder, const std::string& target)
 {
-    const std::string prefix = NewFilePrefix(target);
+    const std::string prefix = NewFilePrefix(NameOf(target));
     RemoveLeftOvers(folder, [&](int, std::string_view name) { return IsNewFileName(name, prefix); });
 }
 
@@ -222,7 +226,7 @@ ImagingStatus FileReplacement::Begin(const std::string& target, std::unique_ptr<
     const bool named = descriptor < 0;
     if (named)
     {
-        newPath = folder + "/" + NewFilePrefix(resolved) + "XXXXXX";
+        newPath = folder + "/" + NewFilePrefix(NameOf(resolved)) + "XXXXXX";
         // mkstemp creates the file exclusively with mode 0600, never through an existing link.
         descriptor = mkostemp(newPath.data(), O_CLOEXEC);
         if (descriptor < 0)
@@ -245,7 +249,7 @@ ImagingStatus FileReplacement::Begin(const std::string& target, std::unique_ptr<
 
 bool FileReplacement::LinkBesideTarget()
 {
-    const std::string prefix = FolderOf(target_) + "/" + NewFilePrefix(target_);
+    const std::string prefix = FolderOf(target_) + "/" + NewFilePrefix(NameOf(target_));
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         std::string name = prefix + RandomSuffix();

@@ -2,20 +2,21 @@
 
 #include <sys/stat.h>
 
-#include <atomic>
 #include <cerrno>
 
 namespace
 {
 std::atomic<bool> failFolderSyncs{false};
-}
+std::atomic<bool> failFileSyncs{false};
+} // namespace
 
 extern "C" int __real_fsync(int descriptor);
 
 extern "C" int __wrap_fsync(int descriptor)
 {
     struct stat status;
-    if (failFolderSyncs && fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode))
+    if ((failFolderSyncs || failFileSyncs) && fstat(descriptor, &status) == 0 &&
+        (S_ISDIR(status.st_mode) ? failFolderSyncs.load() : S_ISREG(status.st_mode) && failFileSyncs))
     {
         errno = EIO;
         return -1;
@@ -26,14 +27,8 @@ extern "C" int __wrap_fsync(int descriptor)
 namespace imaging::testing
 {
 
-FolderSyncFault::FolderSyncFault()
-{
-    failFolderSyncs = true;
-}
+FolderSyncFault::FolderSyncFault() : FaultSwitch(failFolderSyncs) {}
 
-FolderSyncFault::~FolderSyncFault()
-{
-    failFolderSyncs = false;
-}
+FileSyncFault::FileSyncFault() : FaultSwitch(failFileSyncs) {}
 
 } // namespace imaging::testing

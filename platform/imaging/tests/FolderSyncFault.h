@@ -1,18 +1,24 @@
 #pragma once
 
-// An I/O error on flushing a folder, which no test can cause on a real disk. Works in test
+#include "platform/imaging/tests/FaultSwitch.h"
+
+// I/O errors on flushing a folder or a file, which no test can cause on a real disk. Work in test
 // executables linked with -Wl,--wrap=fsync: the code under test reaches fsync through the wrap.
 namespace imaging::testing
 {
 
 // While alive, fsync of a folder fails with EIO; files flush as usual.
-class FolderSyncFault
+class FolderSyncFault : FaultSwitch
 {
 public:
     FolderSyncFault();
-    ~FolderSyncFault();
-    FolderSyncFault(const FolderSyncFault&) = delete;
-    FolderSyncFault& operator=(const FolderSyncFault&) = delete;
+};
+
+// While alive, fsync of a regular file fails with EIO; folders flush as usual.
+class FileSyncFault : FaultSwitch
+{
+public:
+    FileSyncFault();
 };
 
 } // namespace imaging::testing

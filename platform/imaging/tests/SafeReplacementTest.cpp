@@ -5,6 +5,7 @@
 #include "platform/imaging/ImagingFactory.h"
 #include "platform/imaging/tests/FolderSyncFault.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
+#include "platform/imaging/tests/NamingFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 
 namespace imaging
@@ -109,7 +111,8 @@ TEST_F(SafeReplacement, ThroughALinkTheLinkStaysAndItsTargetIsReplaced)
 // still bring the old one back, which the caller must hear of.
 TEST_F(SafeReplacement, AFolderThatCannotBeFlushedAfterTheRenameIsReported)
 {
-    for (const ContainerFormat container : {ContainerFormat::Png, ContainerFormat::Jpeg, ContainerFormat::Tiff})
+    for (const ContainerFormat container :
+         {ContainerFormat::Png, ContainerFormat::Jpeg, ContainerFormat::Tiff})
     {
         SCOPED_TRACE(static_cast<int>(container));
         const testing::FolderSyncFault fault;
@@ -117,6 +120,76 @@ TEST_F(SafeReplacement, AFolderThatCannotBeFlushedAfterTheRenameIsReported)
         EXPECT_NE(testing::ReadBytes(original_), bytes_);
         EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"photo.png"});
     }
+}
+
+// Writes past `bytes` fail while it lives, as on a disk full for a moment; then room comes back.
+class BriefFileSizeLimit
+{
+public:
+    // A write past the limit fails with EFBIG instead of ending the process.
+    explicit BriefFileSizeLimit(rlim_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        const rlimit limit{bytes, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~BriefFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    BriefFileSizeLimit(const BriefFileSizeLimit&) = delete;
+    BriefFileSizeLimit& operator=(const BriefFileSizeLimit&) = delete;
+
+private:
+    void (*previousHandler_)(int);
+    rlimit saved_{};
+};
+
+enum class CommitFault
+{
+    WriteFailedOnTheWay, // an earlier write failed though the final flush succeeds
+    FileNotFlushed,
+    RenameFailed,
+};
+
+// Each of these fails the commit, leaves the original as it was and removes the new file, whether
+// the file system gives the new file a name from the start or only just before the rename.
+TEST_F(SafeReplacement, AFailedCommitLeavesTheOriginalAndNoNewFile)
+{
+    const std::vector<uint8_t> rows = NoiseRows();
+    for (const bool unnamedFiles : {true, false})
+        for (const CommitFault fault :
+             {CommitFault::WriteFailedOnTheWay, CommitFault::FileNotFlushed, CommitFault::RenameFailed})
+        {
+            SCOPED_TRACE(::testing::Message() << (unnamedFiles ? "unnamed" : "named") << " new file, fault "
+                                              << static_cast<int>(fault));
+            std::optional<testing::NoUnnamedFiles> namedFromTheStart;
+            if (!unnamedFiles)
+                namedFromTheStart.emplace();
+            std::unique_ptr<FileReplacement> replacement;
+            ASSERT_EQ(FileReplacement::Begin(original_, replacement), ImagingStatus::Ok);
+            if (!unnamedFiles)
+            {
+                ASSERT_EQ(FolderEntries(folder_).size(), 2u);
+            }
+            if (fault == CommitFault::WriteFailedOnTheWay)
+            {
+                const BriefFileSizeLimit limit(4096);
+                EXPECT_LT(std::fwrite(rows.data(), 1, rows.size(), replacement->Stream()), rows.size());
+            }
+            else
+                ASSERT_EQ(std::fwrite(rows.data(), 1, rows.size(), replacement->Stream()), rows.size());
+            std::optional<testing::FileSyncFault> fileNotFlushed;
+            std::optional<testing::RenameFault> renameFailed;
+            if (fault == CommitFault::FileNotFlushed)
+                fileNotFlushed.emplace();
+            if (fault == CommitFault::RenameFailed)
+                renameFailed.emplace();
+            EXPECT_EQ(replacement->Commit(), ImagingStatus::WriteFailed);
+            replacement.reset();
+            ExpectOriginalUntouched();
+        }
 }
 
 TEST_F(SafeReplacement, EncoderFailureAfterOpeningLeavesTheOriginal)
@@ -262,84 +335,38 @@ TEST_F(SafeReplacement, NewFileIsPrivateUntilItReplacesTheOriginal)
 
 TEST_F(SafeReplacement, KilledWriteLeavesNoNewFileBehind)
 {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
+    for (const bool unnamedFiles : {true, false})
     {
-        std::unique_ptr<FileReplacement> replacement;
-        if (FileReplacement::Begin(original_, replacement) != ImagingStatus::Ok)
-            _exit(1);
-        const std::vector<uint8_t> rows = NoiseRows();
-        std::fwrite(rows.data(), 1, rows.size(), replacement->Stream());
-        std::fflush(replacement->Stream());
-        raise(SIGKILL);
+        SCOPED_TRACE(unnamedFiles ? "unnamed new file" : "named new file");
+        std::optional<testing::NoUnnamedFiles> namedFromTheStart;
+        if (!unnamedFiles)
+            namedFromTheStart.emplace();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            std::unique_ptr<FileReplacement> replacement;
+            if (FileReplacement::Begin(original_, replacement) != ImagingStatus::Ok)
+                _exit(1);
+            const std::vector<uint8_t> rows = NoiseRows();
+            std::fwrite(rows.data(), 1, rows.size(), replacement->Stream());
+            std::fflush(replacement->Stream());
+            raise(SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        // A named new file stays, until the next replacement of the same file clears it.
+        if (!unnamedFiles)
+        {
+            EXPECT_EQ(FolderEntries(folder_).size(), 2u);
+        }
+        if (FolderEntries(folder_).size() > 1)
+        {
+            ASSERT_EQ(EncodeNoise(original_, kSide), ImagingStatus::Ok);
+        }
+        EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"photo.png"});
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    // Where the file system has no unnamed files, the next replacement clears what was left.
-    if (FolderEntries(folder_).size() > 1)
-    {
-        ASSERT_EQ(EncodeNoise(original_, kSide), ImagingStatus::Ok);
-    }
-    EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"photo.png"});
-}
-
-// New files left by killed processes go when the same file is next replaced; the one a running
-// replacement holds, and files of other names, stay.
-TEST_F(SafeReplacement, StaleNewFilesOfTheSameFileAreRemovedOnTheNextReplacement)
-{
-    const std::vector<std::string> stale = {".photo.png.a1B2c3", ".photo.png.ZZZZZZ"};
-    const std::vector<std::string> kept = {".photo.png.held00", ".photo.png.a1B2c",  ".photo.png.a1B2c3d",
-                                           ".photo.png.a1-2c3", ".other.png.a1B2c3", "photo.png.a1B2c3"};
-    for (const std::string& name : stale)
-        testing::WriteBytes(folder_.File(name), {1, 2, 3});
-    for (const std::string& name : kept)
-        testing::WriteBytes(folder_.File(name), {1, 2, 3});
-    const int held = open(folder_.File(".photo.png.held00").c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(flock(held, LOCK_EX), 0);
-
-    ASSERT_EQ(EncodeNoise(original_, kSide), ImagingStatus::Ok);
-    close(held);
-    for (const std::string& name : stale)
-        EXPECT_FALSE(std::filesystem::exists(folder_.File(name))) << name;
-    for (const std::string& name : kept)
-        EXPECT_TRUE(std::filesystem::exists(folder_.File(name))) << name;
-}
-
-// A write killed between naming its new file and the rename leaves a full-size copy beside the
-// photo: the folder is cleared of such files alone, of any of its files.
-TEST_F(SafeReplacement, LeftOversBesideFilesOfTheFolderAreRemoved)
-{
-    testing::WriteBytes(folder_.File("notes.txt"), {1});
-    const std::vector<std::string> leftOvers = {".photo.png.a1B2c3", ".photo.png.ZZZZZZ", ".notes.txt.000000"};
-    std::vector<std::string> kept = {".photo.png.held00", ".photo.png.a1B2c",  ".photo.png.a1-2c3",
-                                     ".gone.png.a1B2c3",  "photo.png.a1B2c3",  ".photo.png.link00"};
-    for (const std::string& name : leftOvers)
-        testing::WriteBytes(folder_.File(name), {1, 2, 3});
-    for (const std::string& name : kept)
-        if (name != ".photo.png.link00")
-            testing::WriteBytes(folder_.File(name), {1, 2, 3});
-    std::filesystem::create_symlink(folder_.File("notes.txt"), folder_.File(".photo.png.link00"));
-    const int held = open(folder_.File(".photo.png.held00").c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(flock(held, LOCK_EX), 0);
-    // Another user's file, where we may give one away.
-    testing::WriteBytes(folder_.File(".photo.png.theirs"), {1, 2, 3});
-    if (chown(folder_.File(".photo.png.theirs").c_str(), geteuid() + 1, getegid()) == 0)
-        kept.push_back(".photo.png.theirs");
-    else
-        std::filesystem::remove(folder_.File(".photo.png.theirs"));
-
-    FileReplacement::RemoveLeftOversIn(folder_.Path());
-    close(held);
-    for (const std::string& name : leftOvers)
-        EXPECT_FALSE(std::filesystem::exists(folder_.File(name))) << name;
-    for (const std::string& name : kept)
-        EXPECT_TRUE(std::filesystem::is_symlink(folder_.File(name)) || std::filesystem::exists(folder_.File(name)))
-            << name;
-    EXPECT_EQ(testing::ReadBytes(original_), bytes_);
 }
 
 } // namespace

@@ -1,0 +1,152 @@
+// A folder holds files of other programs and of the user beside the new files that killed
+// replacements left: only what is provably ours, unheld, is ever removed.
+
+#include "platform/imaging/FileReplacement.h"
+#include "platform/imaging/ImagingFactory.h"
+#include "platform/imaging/tests/ImagingFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace imaging
+{
+namespace
+{
+using testing::ScratchFolder;
+
+enum class EntryKind
+{
+    File,
+    HeldFile, // locked, as a running replacement holds its new file
+    OtherUsersFile,
+    Link,
+    Pipe,
+};
+
+struct FolderEntry
+{
+    const char* name;
+    EntryKind kind;
+    bool leftOver;
+};
+
+// Beside photo.png and notes.txt, files of their own, and the folder album.
+constexpr FolderEntry kEntries[] = {
+    {".photo.png.lumora-a1B2c3", EntryKind::File, true}, // what a killed replacement left
+    {".notes.txt.lumora-000000", EntryKind::File, true},
+    {".photo.png.a1B2c3", EntryKind::File, false}, // rsync's copy of photo.png while it updates it
+    {".notes.txt.backup", EntryKind::File, false}, // a user's backup
+    {".photo.png.lumora-held00", EntryKind::HeldFile, false},
+    {".photo.png.lumora-their5", EntryKind::OtherUsersFile, false},
+    {".photo.png.lumora-link00", EntryKind::Link, false}, // to notes.txt
+    {".photo.png.lumora-pipe00", EntryKind::Pipe, false},
+    {".album.lumora-a1B2c3", EntryKind::File, false},    // beside a folder, never replaced
+    {".gone.png.lumora-a1B2c3", EntryKind::File, false}, // beside no file
+    {".photo.png.lumora-a1B2c", EntryKind::File, false}, // names not quite ours
+    {".photo.png.lumora-a1-2c3", EntryKind::File, false},
+    {"photo.png.lumora-a1B2c3", EntryKind::File, false},
+};
+
+class LeftOverFolder
+{
+public:
+    LeftOverFolder()
+    {
+        testing::WritePng(folder_.File("photo.png"), {});
+        testing::WriteBytes(folder_.File("notes.txt"), {1});
+        std::filesystem::create_directory(folder_.File("album"));
+        for (const FolderEntry& entry : kEntries)
+            if (Place(entry))
+                placed_.push_back(entry);
+    }
+    ~LeftOverFolder()
+    {
+        for (const int descriptor : held_)
+            close(descriptor);
+    }
+    LeftOverFolder(const LeftOverFolder&) = delete;
+    LeftOverFolder& operator=(const LeftOverFolder&) = delete;
+
+    const ScratchFolder& Folder() const { return folder_; }
+    // The entries this user could make: another user's file needs root.
+    const std::vector<FolderEntry>& Placed() const { return placed_; }
+
+private:
+    bool Place(const FolderEntry& entry)
+    {
+        const std::string path = folder_.File(entry.name);
+        switch (entry.kind)
+        {
+        case EntryKind::File:
+            testing::WriteBytes(path, {1, 2, 3});
+            return true;
+        case EntryKind::HeldFile:
+        {
+            testing::WriteBytes(path, {1, 2, 3});
+            const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            held_.push_back(descriptor);
+            return descriptor >= 0 && flock(descriptor, LOCK_EX) == 0;
+        }
+        case EntryKind::OtherUsersFile:
+            testing::WriteBytes(path, {1, 2, 3});
+            if (chown(path.c_str(), geteuid() + 1, getegid()) == 0)
+                return true;
+            std::filesystem::remove(path);
+            return false;
+        case EntryKind::Link:
+            std::filesystem::create_symlink(folder_.File("notes.txt"), path);
+            return true;
+        case EntryKind::Pipe:
+            return mkfifo(path.c_str(), 0600) == 0;
+        }
+        return false;
+    }
+
+    ScratchFolder folder_;
+    std::vector<FolderEntry> placed_;
+    std::vector<int> held_;
+};
+
+bool Exists(const std::string& path)
+{
+    return std::filesystem::exists(std::filesystem::symlink_status(path));
+}
+
+// Opening an image clears its folder; replacing a file clears what was left beside that file.
+TEST(LeftOverRemoval, OnlyOurUnheldLeftOversGo)
+{
+    for (const bool byTheNextReplacement : {false, true})
+    {
+        SCOPED_TRACE(byTheNextReplacement ? "next replacement of photo.png" : "folder cleared");
+        const LeftOverFolder folder;
+        const std::string photo = folder.Folder().File("photo.png");
+        if (byTheNextReplacement)
+        {
+            std::unique_ptr<FileReplacement> replacement;
+            ASSERT_EQ(FileReplacement::Begin(photo, replacement), ImagingStatus::Ok);
+        }
+        else
+            FileReplacement::RemoveLeftOversIn(folder.Folder().Path());
+
+        for (const FolderEntry& entry : folder.Placed())
+        {
+            const std::string name = entry.name;
+            const bool removed = entry.leftOver && (!byTheNextReplacement || name.starts_with(".photo.png."));
+            EXPECT_EQ(Exists(folder.Folder().File(name)), !removed) << name;
+        }
+        for (const char* name : {"photo.png", "notes.txt", "album"})
+            EXPECT_TRUE(Exists(folder.Folder().File(name))) << name;
+    }
+    if (geteuid() != 0)
+        GTEST_SKIP() << "another user's file needs root to make; the other entries were checked";
+}
+
+} // namespace
+} // namespace imaging
