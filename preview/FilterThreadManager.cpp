@@ -81,10 +81,9 @@ void FilterThreadManager::Schedule()
     if (priorityBuffer_ != nullptr && !priorityBuffer_->IsUpToDate())
     {
         ++priorityRuns_;
-        // Preparing and filtering the whole image take longer than a frame: on the GUI thread
-        // they stalled every drag step. They still run before anything queued. BM_DragControlPoint
-        // (preview_drag_bench), longest GUI-thread event at a load of 16 to 19: 66 to 174 ms
-        // before, 17 to 64 ms after.
+        // Preparing and filtering the whole image take longer than a frame, so they run on the
+        // worker, not the GUI thread, and still before anything queued. BM_DragControlPoint
+        // (preview_drag_bench) reports the longest GUI-thread event of a drag.
         PreviewBuffer* priority = priorityBuffer_;
         StartJob(
             priority,
@@ -94,8 +93,8 @@ void FilterThreadManager::Schedule()
     if (queue_.empty())
         return;
     // Every fill runs on the worker too: averaging a 24-megapixel image down for the navigator
-    // held the GUI thread for 144 ms on the switch to 100 % (app_window_bench, load 12), while its
-    // tiles could show the coarse whole-image source meanwhile.
+    // takes about 144 ms on the switch to 100 % (app_window_bench, BM_SwitchTo100), while its
+    // tiles can show the coarse whole-image source meanwhile.
     PreviewBuffer* buffer = queue_.front();
     if (auto* filtered = dynamic_cast<PreviewBufferFiltered*>(buffer);
         filtered != nullptr && filtered->GetSourceBuffer() != nullptr &&
@@ -151,10 +150,8 @@ void FilterThreadManager::OnJobDone(PreviewBuffer* buffer, bool keepRunning, lon
         }
         else if (buffer->IsValid())
             // The job finished the block's pixels and display cache where it ran: bringing the
-            // whole-image result up here took about 22 ms of the GUI thread. BM_DragControlPoint
-            // (preview_drag_bench), longest GUI-thread event on the idle machine: before, 22 and
-            // 24 ms in two runs of ten (this completion), 4.3 to 4.9 ms in the others; after,
-            // 4.1 to 5.6 ms in ten of ten.
+            // whole-image result up here would take about 22 ms of the GUI thread
+            // (BM_DragControlPoint, preview_drag_bench).
             buffer->NotifyLinks(BufferChange::PixelsChanged);
         current_ = currentSource_ = nullptr;
     }

@@ -288,9 +288,7 @@ void Preview::OnTilePiece(wxCommandEvent& event)
     // The tile may have been deleted since it posted the event.
     PreviewTile* tile = grid_.FindTile(event.GetEventObject());
     // Once the whole view shows its latest pixels it is painted at once, not at the toolkit's next
-    // frame up to 17 ms later. BM_SliderDrag (app_window_bench), p95 step to paint done in
-    // interleaved runs at a load of 7 to 9, with the paint of the update only and no pointer query:
-    // at fit 57 to 64 ms before, 43 to 46 after; at 100 % 83 to 98 before, 71 to 74 after.
+    // frame up to 17 ms later: BM_SliderDrag (app_window_bench) reports the step to paint done.
     if (tile != nullptr && !tile->RenderNextPiece() && grid_.IsSettled(viewport_.GetVisibleRect()))
         Update();
 }

@@ -11,69 +11,7 @@
 // Each starts from the zoom, point and photo it needs, so any of them runs alone
 // (--benchmark_filter). Counters are milliseconds or seconds as named; save_over_floor and
 // *_over_decoded are ratios measured in the same run, the figures to compare across loads.
-//
-// Figures: the shared 8-vCPU AMD EPYC build machine, five runs of the whole set at loads of 1 to 3,
-// five more of the two drags and three of the drag at fit at loads of 1 to 2 (targets in brackets).
-// The history of these figures is in the commit messages.
-//   launch: window shown 0.40 to 0.56 s, first fitted filtered paint 0.58 to 0.76 s (1 s);
-//   add a point: first paint 10 to 14 ms (50), filtered 27 to 39 ms;
-//   drag at fit, from a view at rest: first step 23 to 34 ms, p95 29 to 41 ms (50), median 24 to
-//   29; longest GUI stall 9.4 to 15.1 ms in eleven of the thirteen runs (16), 23.5 and 26.3 in the
-//   two that followed the sanitizer runs (load 6 to 7 over five minutes);
-//   drag at 100 %, from a view at rest: first step 40 to 56 ms, p95 47 to 61 ms (100), median 43 to
-//   47; longest GUI stall 11.0 to 13.3 ms in nine of the ten runs (16), 23.6 in the first after
-//   the sanitizer runs;
-//   switch to 100 %: first paint 49 to 73 ms (100), filtered 175 to 236 ms, the command 13 to
-//   18 ms of GUI-thread CPU; back to fit first paint 23 to 31 ms;
-//   Next / Previous: first paint 106 to 169 ms (500), filtered 313 to 391 ms;
-//   Save with one point, after the runs above and two seconds at rest: 0.84 to 1.16 s, 2.24 to
-//   2.53 x the codec floor in four runs (3; the floor 0.33 to 0.43 s), 3.15 in one at a load of 3
-//   (1.16 s against a floor of 0.37 s); run alone 2.1 to 2.9 x in seven runs. Process peak 2.87 to
-//   2.88 x the decoded image (3): the Save's own working set, 0.16 x over the window at rest when
-//   OK is pressed (2.71 x); run alone 2.85 x. Longest GUI stall 10 to 17 ms (100), the bar moving
-//   0.15 to 0.21 s after the OK and then with each of 24 tiles.
-// Where the time and memory go, from measurement builds:
-//   a slider step at fit runs the whole-image result first (5 to 10 ms, which the preview does not
-//   show), then the preview's four blocks (13 to 20 ms, what PreviewRefreshBench measures), the
-//   loupe's blocks and the second whole-image buffer on the one filter worker, which waits while
-//   the GUI thread paints; the GUI thread converts tiles and paints the preview once its last tile
-//   is converted, the other windows at the toolkit's frames (one every 17 ms).
-//   a drag step's paints of the windows beside the three previews (each window's paints timed in a
-//   measurement build, at 100 %): 3.2 ms of GUI-thread CPU before, 1.3 ms after. Most of them were
-//   a child's repaint showing through its parents (frame, fold panels, their areas, the details
-//   display), each drawing a full-size buffer or the frame's skin and looking the theme up again.
-//   a drag's longest events are whole toolkit frames: 4 to 10 ms of GUI-thread CPU, the three
-//   previews' paints most of it, the rest waiting for the CPU and the X server. A step made ten
-//   round trips to the X server: four as the colour swatch's new tooltip had the toolkit look the
-//   pointer up (now only while the pointer is over it), two syncs of the previews' immediate
-//   paints, four as the toolkit's frame clock asked whether a window manager supports a hint (none
-//   runs on the bare virtual display). Converting a changed tile bitmap to the toolkit's drawing
-//   form took 1 to 5 ms of a frame; it is now made as the tile's last piece is converted.
-//   launch: toolkit start 0.08 to 0.13 s with GL switched off for it (0.33 to 0.59 s with it),
-//   window construction 0.38 to 0.51 s (0.18 to 0.28 s of it the first font), the first image
-//   decoded at the lowest priority beside the construction; then the whole-image set and the
-//   first tiles on the GUI thread, the whole-image result on the worker.
-//   the switch to 100 %: the command is the rebuild, whose six new tiles draw the stand-in of the
-//   edited side into fresh images and make fresh bitmaps, populated in one call each (page by page,
-//   at 12 to 25 us a fault on this virtual machine, twice that); the original's side, not shown,
-//   is not drawn (the command took 25 to 40 ms with it); then the pieces, the navigator's paint and
-//   the paint, whose toolkit upload of the window through shared memory goes in bands.
-//   the Save: the writer's preparation (the whole-image source at 1/8, the grid's count of every
-//   pixel on one thread, 50 ms) 0.12 to 0.15 s, the first tile 0.1 s (the engine's memory for a
-//   tile made afresh after the reset), the other 23 tiles 25 to 30 ms each, the last strip's
-//   encoding and the commit 30 to 60 ms, the image read again before the window closes 60 ms.
-//   the Save's memory, at the OK after the whole set (heaptrack and /proc/self/smaps): shared
-//   libraries and fonts 0.5 x, the shared image buffer 1 x, the engine's preparation images of the
-//   nine areas shown (the main preview's four, the loupe's four of 256, the whole image) 0.23 x,
-//   the source and filtered blocks 0.15 x, the edited side's tiles 0.13 x (display images, pixel
-//   buffers and drawing forms), the toolkit's shared memory with the X server 0.07 x, the rest of
-//   the heap. As the writer starts, the previews give their blocks and tiles back and the writer's
-//   reset frees the engine's memory, trimmed back to the system (down to 1.9 x); its tiles of 1024
-//   and its one strip of output rows, populated after the trim, take it to 2.87 x. The two whole
-//   repaints of the window as the writer's dialog disables and re-enables it are the Save's
-//   longest GUI events (13 to 36 ms).
-// From outside both processes (bench/app/eog_launch.sh, same Xvfb, exec included) at loads 7 to 9:
-// eog 2.18 to 2.60 s, lumora 1.37 to 1.88 s to the photo on screen.
+// The figures it measured, and their history, are in the commit messages.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>

@@ -52,9 +52,7 @@ struct PinxSse2Traits
 
 } // namespace
 
-// 20.5 ms CPU per 1024 x 1024 area with 10 points, pinned (engine_passes_bench PinxPass/set:3);
-// with its groups of eight in AVX2 lanes 15.5 ms against 24.6 ms without, medians of seven
-// interleaved runs at a load of 4.5.
+// 20.5 ms CPU per 1024 x 1024 area with 10 points, pinned (engine_passes_bench PinxPass/set:3).
 void InterpolateHandles8SSE2(const PinxShared& shared, pinx_loop_params<nvImplementationSSE2> block)
 {
     InterpolateRowsVector<PinxSse2Traits, PixelCursor3x8Sse2>(shared, block);

@@ -231,9 +231,8 @@ bool RunBandPasses(const PrepResources& resources, const RIR_CALL_FILTER* call, 
     }
     // The bands stay on the passes from the first step to the last, each piece begun once every
     // piece of the steps before it has finished: waiting for all bands to end at every step's end
-    // left the processors idle for a fifth of the passes, most of it in waking the sleeping bands
-    // for the next step.
-    // The passes 190 ms, the miss 0.43 to 0.45 s (Process24MP, SSE2, all threads, idle machine).
+    // would leave the processors idle for a fifth of the passes, most of it in waking the sleeping
+    // bands for the next step. The passes take 190 ms (Process24MP, SSE2, all threads).
     std::vector<bool> stepEnds(pieces.size() + 1, false);
     for (const Piece& piece : pieces)
     {

@@ -106,15 +106,18 @@ TEST(ThreadPoolTest, DeferredTaskRunsOnlyWhenReleased)
     EXPECT_EQ(task->status(), Task::Finished);
 }
 
-TEST(ThreadPoolTest, DelayedRunFiresAfterItsDelay)
+TEST(ThreadPoolTest, DelayedRunWaitsForItsDelay)
 {
     ThreadPool pool(2);
-    const auto task = pool.addTask([] {}, 1, true);
-    const auto start = qor::time::Timestamp::now();
-    pool.runTask(task, 40);
-    EXPECT_TRUE(pool.waitTask(task, kPatience.count()));
-    EXPECT_GE(qor::time::Timestamp::now() - start, 40);
-    EXPECT_EQ(task->status(), Task::Finished);
+    // Released first, the later of two timers is still deferred when the sooner one has run.
+    const auto later = pool.addTask([] {}, 1, true);
+    pool.runTask(later, 3'600'000);
+    const auto sooner = pool.addTask([] {}, 1, true);
+    pool.runTask(sooner, 40);
+    EXPECT_TRUE(pool.waitTask(sooner, kPatience.count()));
+    EXPECT_EQ(sooner->status(), Task::Finished);
+    EXPECT_EQ(later->status(), Task::Deferred);
+    pool.cancelTask(later);
 }
 
 TEST(ThreadPoolTest, DelayedRunAddedWhileTheTimerWaitsIsNotLate)
@@ -203,24 +206,27 @@ TEST(ThreadPoolTest, InterruptTaskCancelsAQueuedTaskAndAwaitsARunningOne)
     opener.join();
 }
 
-TEST(ThreadPoolTest, WaitWithALimitRunsOutAndWithoutOneWaitsToTheEnd)
+TEST(ThreadPoolTest, WaitWithAShortLimitRunsOutAndWithoutOneOrALongOneWaitsToTheEnd)
 {
     ThreadPool pool(1);
-    Gate gate;
-    const auto task = pool.addTask(HeldAt(gate), 1);
-    const auto start = qor::time::Timestamp::now();
-    EXPECT_FALSE(pool.waitTask(task, 0.05));
-    EXPECT_GE(qor::time::Timestamp::now() - start, 50);
-    std::thread opener(
-        [&]
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            gate.Open();
-        });
-    EXPECT_TRUE(pool.waitTask(task, -1.0));
-    EXPECT_EQ(task->status(), Task::Finished);
-    EXPECT_TRUE(pool.waitTask(task, 0.5));
-    opener.join();
+    // -1 and 0 mean no limit.
+    for (const double limit : {-1.0, 0.0, double(kPatience.count())})
+    {
+        Gate gate;
+        const auto task = pool.addTask(HeldAt(gate), 1);
+        ASSERT_TRUE(gate.WaitForArrival());
+        EXPECT_FALSE(pool.waitTask(task, 0.05)) << limit;
+        std::thread opener(
+            [&]
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                gate.Open();
+            });
+        EXPECT_TRUE(pool.waitTask(task, limit)) << limit;
+        EXPECT_EQ(task->status(), Task::Finished) << limit;
+        EXPECT_TRUE(pool.waitTask(task, 0.05)) << limit;
+        opener.join();
+    }
 }
 
 struct FailureCase

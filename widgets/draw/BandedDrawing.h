@@ -11,7 +11,7 @@ int BandRows(int width);
 
 // Draws the part `shown` of the bitmap placed at `origin`, band by band. The toolkit stages every
 // image it draws on a window through memory shared with the X server, in pools eight times the
-// largest staging, which it keeps. A whole preview drawn at once made pools of 16 and, at 100 %,
-// 32 MiB, 11.6 MiB of them resident; in bands 5.5 MiB (app_window_bench after the whole set,
-// BM_SaveAgainstCodecFloor's resident_at_ok_over_decoded: 3.10 before, 3.00 after).
+// largest staging, which it keeps: a whole preview drawn at once would make pools of 16 and, at
+// 100 %, 32 MiB. BM_SaveAgainstCodecFloor (app_window_bench) reports the resident memory as
+// resident_at_ok_over_decoded.
 void DrawBitmapInBands(wxDC& dc, const wxBitmap& bitmap, wxPoint origin, const wxRect& shown);
