@@ -21,41 +21,41 @@ bool PreviewChildGenericControlPoint::HitTest(const wxPoint& point, const Previe
 
 void PreviewChildGenericControlPoint::StartValueDrag(int part)
 {
-    const int index = part == PartSizeKnob ? -1 : partIndex_;
-    valueAtPress_ = part == PartSizeKnob ? size_ : values_[partIndex_];
+    const int index = part == PartSizeKnob ? -1 : drag_.partIndex;
+    drag_.valueAtPress = part == PartSizeKnob ? size_ : values_[drag_.partIndex];
     SendEvent(new PreviewChildEvent(PreviewChildEventType::ValueDragBegins, 0, index));
 }
 
 void PreviewChildGenericControlPoint::OnLeftDown(const wxPoint& point, const PreviewViewInfo& view,
                                                  wxWindow* preview, bool isCurrent)
 {
-    pressed_ = true;
-    pressPoint_ = point;
+    drag_.pressed = true;
+    drag_.pressPoint = point;
     // A point created under a press has never been hovered: it is taken by its marker.
-    part_ = part_ == -1 ? PartMarker : HitTestPart(point, view, isCurrent, &partIndex_);
-    UpdateCursor(preview, part_, true, view.flags_);
-    switch (part_)
+    drag_.part = drag_.part == -1 ? PartMarker : HitTestPart(point, view, isCurrent, &drag_.partIndex);
+    UpdateCursor(preview, drag_.part, true, view.flags_);
+    switch (drag_.part)
     {
     case PartMarker:
         if (!selected_ || IsGroupMember())
             SelectWithRect(GetRect(), true);
         else
             SetActive(true);
-        positionAtPress_ = position_;
+        drag_.positionAtPress = position_;
         break;
     case PartToggle:
-        togglePressed_ = true;
+        drag_.togglePressed = true;
         break;
     case PartSizeKnob:
     case PartSliderKnob:
-        StartValueDrag(part_);
+        StartValueDrag(drag_.part);
         break;
     case PartSizeTrack:
     case PartSliderTrack:
         // A press on the filled track takes the knob there at once.
-        part_ = part_ == PartSizeTrack ? PartSizeKnob : PartSliderKnob;
-        StartValueDrag(part_);
-        pressPoint_.x = KnobCentreX(part_, ScreenPosition(view), view);
+        drag_.part = drag_.part == PartSizeTrack ? PartSizeKnob : PartSliderKnob;
+        StartValueDrag(drag_.part);
+        drag_.pressPoint.x = KnobCentreX(drag_.part, ScreenPosition(view), view);
         OnDrag(point, view, preview);
         break;
     default:
@@ -66,49 +66,49 @@ void PreviewChildGenericControlPoint::OnLeftDown(const wxPoint& point, const Pre
 
 void PreviewChildGenericControlPoint::OnDrag(const wxPoint& point, const PreviewViewInfo& view, wxWindow*)
 {
-    const wxPoint delta = point - pressPoint_;
+    const wxPoint delta = point - drag_.pressPoint;
     const bool shift = HasModifier(view.flags_, PreviewModifier::Shift);
     const bool control = HasModifier(view.flags_, PreviewModifier::Control);
     const int num = std::max(view.zoomNum_, 1), den = std::max(view.zoomDen_, 1);
     const bool panelRight = (Placement(ScreenPosition(view), view) & PanelRight) != 0;
-    switch (part_)
+    switch (drag_.part)
     {
     case PartMarker:
     {
         const wxRect& visible = view.visibleRect_;
-        const wxPoint moved = positionAtPress_ + wxPoint(delta.x * den / num, delta.y * den / num);
+        const wxPoint moved = drag_.positionAtPress + wxPoint(delta.x * den / num, delta.y * den / num);
         position_.x = std::clamp(moved.x, visible.x, visible.x + visible.width - 1);
         position_.y = std::clamp(moved.y, visible.y, visible.y + visible.height - 1);
-        ringStale_ = true;
+        ring_.MarkStale();
         hasColour_ = false; // the colour sampled under the point no longer applies
         break;
     }
     case PartToggle:
-        togglePressed_ = HitTestPart(point, view, false, nullptr) == PartToggle;
+        drag_.togglePressed = HitTestPart(point, view, false, nullptr) == PartToggle;
         break;
     case PartSizeKnob:
     {
         const double previous = size_;
-        size_ = DragSize(valueAtPress_, delta.x, panelRight, shift, scale_, SizeDefinition().marks);
+        size_ = DragSize(drag_.valueAtPress, delta.x, panelRight, shift, scale_, SizeDefinition().marks);
         if (size_ != static_cast<double>(static_cast<long long>(previous)))
         {
-            ringStale_ = true;
+            ring_.MarkStale();
             NotifyValue(SizeDefinition().name, size_, 0);
-            controlDown_ = control;
-            NotifyGeometry(GetRect(), controlDown_, false);
+            drag_.controlDown = control;
+            NotifyGeometry(GetRect(), drag_.controlDown, false);
         }
         break;
     }
     case PartSliderKnob:
     {
-        const SliderDefinition& definition = *definitions_->GetByIndex(partIndex_);
-        const double value = DragSliderValue(valueAtPress_, delta.x, panelRight, shift, definition);
-        if (value != values_[partIndex_])
+        const SliderDefinition& definition = *definitions_->GetByIndex(drag_.partIndex);
+        const double value = DragSliderValue(drag_.valueAtPress, delta.x, panelRight, shift, definition);
+        if (value != values_[drag_.partIndex])
         {
-            values_[partIndex_] = value;
+            values_[drag_.partIndex] = value;
             NotifyValue(definition.name, value, 0);
         }
-        controlDown_ = control;
+        drag_.controlDown = control;
         break;
     }
     default:
@@ -117,49 +117,48 @@ void PreviewChildGenericControlPoint::OnDrag(const wxPoint& point, const Preview
     NotifyUpdate(GetRect(), true, false, 0);
     // Both report the point being edited, so the loupe can follow it; Ctrl asks for the mask of
     // the value being dragged, and a move has no mask to show.
-    if (part_ == PartMarker)
+    if (drag_.part == PartMarker)
         NotifyGeometry(GetRect(), false, true);
-    else if (part_ == PartSliderKnob)
-        NotifyGeometry(GetRect(), controlDown_, true);
+    else if (drag_.part == PartSliderKnob)
+        NotifyGeometry(GetRect(), drag_.controlDown, true);
 }
 
 void PreviewChildGenericControlPoint::OnLeftUp(const wxPoint& point, const PreviewViewInfo& view,
                                                wxWindow* preview, bool isCurrent)
 {
-    const int part = part_;
-    if (part == PartMarker && IsGroup() && position_ == positionAtPress_)
+    const int part = drag_.part;
+    if (part == PartMarker && IsGroup() && position_ == drag_.positionAtPress)
         SendEvent(new PreviewChildEvent(PreviewChildEventType::GroupMarkerClicked, 0, id_));
     // The end of the edit also ends a mask preview that Ctrl started.
-    if (pressed_ && (part == PartMarker || part == PartSizeKnob || part == PartSliderKnob))
+    if (drag_.IsEditing())
     {
-        controlDown_ = false;
+        drag_.controlDown = false;
         NotifyGeometry(GetRect(), false, false);
     }
-    pressed_ = false;
-    togglePressed_ = false;
-    part_ = HitTestPart(point, view, isCurrent, &partIndex_);
-    if (part == PartToggle && part_ == PartToggle)
+    drag_.pressed = false;
+    drag_.togglePressed = false;
+    drag_.part = HitTestPart(point, view, isCurrent, &drag_.partIndex);
+    if (part == PartToggle && drag_.part == PartToggle)
     {
         expanded_ = !expanded_;
         SendEvent(new PreviewChildEvent(PreviewChildEventType::ExpandToggled, 0, expanded_ ? 1 : 0));
     }
-    UpdateCursor(preview, part_, false, view.flags_);
+    UpdateCursor(preview, drag_.part, false, view.flags_);
     NotifyUpdate(GetRect(), true, true, 0);
-    ringPicture_ = wxBitmap();
-    ringZoomNum_ = -1;
+    ring_.Release();
 }
 
 void PreviewChildGenericControlPoint::OnRightDown(const wxPoint&, const PreviewViewInfo& view,
                                                   wxWindow* preview, bool)
 {
-    UpdateCursor(preview, part_, false, view.flags_);
+    UpdateCursor(preview, drag_.part, false, view.flags_);
 }
 
 void PreviewChildGenericControlPoint::OnEnter(const wxPoint& point, const PreviewViewInfo& view,
                                               wxWindow* preview, bool isCurrent)
 {
-    part_ = HitTestPart(point, view, isCurrent, &partIndex_);
-    UpdateCursor(preview, part_, true, view.flags_);
+    drag_.part = HitTestPart(point, view, isCurrent, &drag_.partIndex);
+    UpdateCursor(preview, drag_.part, true, view.flags_);
 }
 
 void PreviewChildGenericControlPoint::OnHover(const wxPoint& point, const PreviewViewInfo& view,
@@ -170,7 +169,7 @@ void PreviewChildGenericControlPoint::OnHover(const wxPoint& point, const Previe
 
 void PreviewChildGenericControlPoint::OnLeave(const wxPoint&, const PreviewViewInfo& view, wxWindow* preview)
 {
-    part_ = PartNone;
+    drag_.part = PartNone;
     UpdateCursor(preview, PartNone, false, view.flags_);
 }
 

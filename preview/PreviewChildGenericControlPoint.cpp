@@ -6,31 +6,9 @@
 
 #include "adjustments/SliderDefinitionRegistry.h"
 #include "engine/interface/PinxHandle.h"
+#include "preview/ControlPointArt.h"
 #include "preview/ControlPointDrag.h"
 #include "preview/PreviewChildObjectList.h"
-#include "widgets/draw/RgbaPixels.h"
-#include "widgets/draw/SkinBitmaps.h"
-
-#include "preview/art/point_caption_left_3x12.xpm"
-#include "preview/art/point_caption_middle_1x12.xpm"
-#include "preview/art/point_caption_right_3x12.xpm"
-#include "preview/art/point_expand_down_11x6.xpm"
-#include "preview/art/point_expand_down_hot_11x6.xpm"
-#include "preview/art/point_expand_up_11x6.xpm"
-#include "preview/art/point_expand_up_hot_11x6.xpm"
-#include "preview/art/point_knob_11x7.xpm"
-#include "preview/art/point_knob_hot_11x7.xpm"
-#include "preview/art/point_knob_mask_11x7.xpm"
-#include "preview/art/point_marker_11x11.xpm"
-#include "preview/art/point_marker_active_19x19.xpm"
-#include "preview/art/point_marker_active_mask_19x19.xpm"
-#include "preview/art/point_marker_group_15x15.xpm"
-#include "preview/art/point_marker_group_mask_15x15.xpm"
-#include "preview/art/point_marker_mask_11x11.xpm"
-#include "preview/art/point_marker_member_7x7.xpm"
-#include "preview/art/point_marker_member_mask_7x7.xpm"
-#include "preview/art/point_size_knob_11x7.xpm"
-#include "preview/art/point_size_knob_hot_11x7.xpm"
 
 wxIMPLEMENT_DYNAMIC_CLASS(PreviewChildGenericControlPoint, PreviewChildObject);
 
@@ -54,22 +32,32 @@ wxString TailOf(const wxString& key)
     return key.AfterLast('.');
 }
 
-// A white halo piece at half opacity; `softColumn` (if any) at a quarter.
-wxBitmap MakeHalo(int width, int height, int softColumn = -1)
+// The captions' and values' font: the owner's face and weight aside, ten pixels high.
+wxFont MakeSliderFont(const wxFont& font)
 {
-    wxBitmap halo = MakeRgbaBitmap(width, height);
-    AccessRgbaPixels(halo,
-                     [&](const RgbaPixels& pixels)
-                     {
-                         for (int y = 0; y < height; ++y)
-                             for (int x = 0; x < width; ++x)
-                             {
-                                 uint8_t* pixel = pixels.At(x, y);
-                                 pixel[0] = pixel[1] = pixel[2] = 255;
-                                 pixel[3] = x == softColumn ? 63 : 127;
-                             }
-                     });
-    return halo;
+    wxFont sliderFont = font.IsOk() ? font : *wxNORMAL_FONT;
+    sliderFont.SetFaceName("Liberation Sans");
+    sliderFont.SetWeight(wxFONTWEIGHT_NORMAL);
+    sliderFont.SetPixelSize(wxSize(0, 10));
+    return sliderFont;
+}
+
+// The widest text of a range's end among the definitions, in the font.
+int WidestValueText(const wxFont& font, const SliderDefinitionRegistry* definitions)
+{
+    int widest = 0;
+    if (!definitions)
+        return widest;
+    wxBitmap scratch(1, 1, 24);
+    wxMemoryDC dc(scratch);
+    dc.SetFont(font);
+    for (int i = 0; i < definitions->GetCount(); ++i)
+    {
+        const SliderDefinition& definition = *definitions->GetByIndex(i);
+        for (const double end : {definition.minimum, definition.maximum})
+            widest = std::max(widest, dc.GetTextExtent(FormatValueText(end, definition)).x);
+    }
+    return widest;
 }
 
 } // namespace
@@ -105,75 +93,12 @@ void PreviewChildGenericControlPoint::Setup(SliderDefinitionRegistry* registry)
         shortCount_ = registry->GetShortSetCount() < GetCount() ? registry->GetShortSetCount() : 0;
     }
     hidden_.assign(GetCount(), false);
-    part_ = -1;
-    pressed_ = false;
-    cursorKind_ = 0;
-    labelKind_ = 0;
-    SetupPictures();
-    SetupLayout();
-    SetupHalo();
+    art_ = ControlPointArt::Shared();
+    sliderFont_ = MakeSliderFont(font_);
+    maxValueText_ = WidestValueText(sliderFont_, definitions_);
     hasColour_ = false;
     focusRow_ = -2;
-    SetupRingTables();
     AttachToOwner();
-}
-
-void PreviewChildGenericControlPoint::SetupPictures()
-{
-    MakeMaskedBitmap(markerPicture_, point_marker_11x11_xpm, point_marker_mask_11x11_xpm);
-    MakeMaskedBitmap(activeMarkerPicture_, point_marker_active_19x19_xpm, point_marker_active_mask_19x19_xpm);
-    MakeMaskedBitmap(memberMarkerPicture_, point_marker_member_7x7_xpm, point_marker_member_mask_7x7_xpm);
-    MakeMaskedBitmap(groupMarkerPicture_, point_marker_group_15x15_xpm, point_marker_group_mask_15x15_xpm);
-    MakeMaskedBitmap(sizeKnobPicture_, point_size_knob_11x7_xpm, point_knob_mask_11x7_xpm);
-    MakeMaskedBitmap(knobPicture_, point_knob_11x7_xpm, point_knob_mask_11x7_xpm);
-    MakeMaskedBitmap(sizeKnobHotPicture_, point_size_knob_hot_11x7_xpm, point_knob_mask_11x7_xpm);
-    MakeMaskedBitmap(knobHotPicture_, point_knob_hot_11x7_xpm, point_knob_mask_11x7_xpm);
-    if (shortCount_ > 0)
-    {
-        MakeAlphaBitmap(expandUpPicture_, point_expand_up_11x6_xpm, 1.0);
-        MakeAlphaBitmap(expandUpHotPicture_, point_expand_up_hot_11x6_xpm, 1.0);
-        MakeAlphaBitmap(expandDownPicture_, point_expand_down_11x6_xpm, 1.0);
-        MakeAlphaBitmap(expandDownHotPicture_, point_expand_down_hot_11x6_xpm, 1.0);
-    }
-    sliderFont_ = font_.IsOk() ? font_ : *wxNORMAL_FONT;
-    sliderFont_.SetFaceName("Liberation Sans");
-    sliderFont_.SetWeight(wxFONTWEIGHT_NORMAL);
-    sliderFont_.SetPixelSize(wxSize(0, 10));
-}
-
-void PreviewChildGenericControlPoint::SetupLayout()
-{
-    maxValueText_ = 0;
-    if (!definitions_)
-        return;
-    wxBitmap scratch(1, 1, 24);
-    wxMemoryDC dc(scratch);
-    dc.SetFont(sliderFont_);
-    for (int i = 0; i < definitions_->GetCount(); ++i)
-    {
-        const SliderDefinition& definition = *definitions_->GetByIndex(i);
-        for (const double end : {definition.minimum, definition.maximum})
-            maxValueText_ = std::max(maxValueText_, dc.GetTextExtent(FormatValueText(end, definition)).x);
-    }
-}
-
-void PreviewChildGenericControlPoint::SetupHalo()
-{
-    halo9x3_ = MakeHalo(ControlPointMetrics::SpineGap - 2, 3);
-    halo3x1_ = MakeHalo(3, 1);
-    halo3x1Right_ = MakeHalo(3, 1, 2);
-    halo3x1Left_ = MakeHalo(3, 1, 0);
-    halo1x3_ = MakeHalo(1, 3);
-    MakeAlphaBitmap(barLeft_, point_caption_left_3x12_xpm, 1.0);
-    wxBitmap middle;
-    MakeAlphaBitmap(middle, point_caption_middle_1x12_xpm, 1.0);
-    barMiddle_ = ColumnRun(middle);
-    MakeAlphaBitmap(barRight_, point_caption_right_3x12_xpm, 1.0);
-}
-
-void PreviewChildGenericControlPoint::SetupRingTables()
-{
-    ringTables_ = MakeSizeRingTables();
 }
 
 const SliderDefinition& PreviewChildGenericControlPoint::SizeDefinition() const
@@ -383,5 +308,5 @@ int PreviewChildGenericControlPoint::HitTestPart(const wxPoint& point, const Pre
 int PreviewChildGenericControlPoint::KnobCentreX(int part, const wxPoint& screen,
                                                  const PreviewViewInfo& view) const
 {
-    return ::KnobCentreX(LayOutControlPoint(Shape(screen, view)), part, partIndex_);
+    return ::KnobCentreX(LayOutControlPoint(Shape(screen, view)), part, drag_.partIndex);
 }

@@ -1,19 +1,20 @@
 #pragma once
 
-#include <array>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/font.h>
 
 #include "preview/ControlPoint.h"
+#include "preview/ControlPointDragState.h"
 #include "preview/ControlPointLayout.h"
 #include "preview/PreviewChildObject.h"
-#include "preview/SizeRing.h"
+#include "preview/SizeRingPicture.h"
 #include "widgets/DynamicControlInterface.h"
-#include "widgets/draw/ColumnRun.h"
 
+class ControlPointArt;
 class SliderDefinitionRegistry;
 struct SliderDefinition;
 
@@ -99,15 +100,11 @@ public:
     int KnobCentreX(int part, const wxPoint& screen, const PreviewViewInfo& view) const;
     void UpdateCursor(wxWindow* preview, int part, bool showCaption, int flags);
 
-    int GetPart() const { return part_; }
+    int GetPart() const { return drag_.part; }
     int GetCursorKind() const { return cursorKind_; }
 
 private:
     void Setup(SliderDefinitionRegistry* registry);
-    void SetupPictures();
-    void SetupLayout();
-    void SetupHalo();
-    void SetupRingTables();
 
     ControlPointShape Shape(const wxPoint& screen, const PreviewViewInfo& view) const;
     ControlPointLayout Layout(const PreviewViewInfo& view) const;
@@ -116,57 +113,33 @@ private:
     int IndexOf(const wxString& name) const;
     void StartValueDrag(int part);
 
-    void DrawSizeRing(wxDC& dc, const PreviewViewInfo& view);
     void DrawMarker(wxDC& dc, const ControlPointLayout& layout, const PreviewViewInfo& view);
-    void DrawCrosshair(wxDC& dc, const wxPoint& screen);
     void DrawConnector(wxDC& dc, const ControlPointLayout& layout, int focus);
     void DrawRows(wxDC& dc, const ControlPointLayout& layout, int focus, const wxSize& clip);
     void DrawSizeRow(wxDC& dc, const ControlPointLayout& layout, int focus, const wxSize& clip);
-    void DrawSliderTicks(wxDC& dc, const ControlPointLayout& layout, int y, int setting);
     void DrawToggle(wxDC& dc, const ControlPointLayout& layout);
-    // Text on a caption bar beside anchor; false (nothing drawn) when it would leave (0, 0, clip).
-    bool DrawLabel(wxDC& dc, const wxPoint& anchor, int alignment, const wxSize& clip, const wxString& text);
-    void DrawHaloLine(wxDC& dc, const wxPoint& from, const wxPoint& to);
-    void DrawDarkLine(wxDC& dc, const wxPoint& from, const wxPoint& to, const wxColour& colour);
 
-    bool pressed_ = false;
-    wxPoint pressPoint_;
-    wxPoint positionAtPress_;
-    double valueAtPress_ = 0.0;
-    int part_ = -1;
-    int partIndex_ = 0;
+    ControlPointDragState drag_;
     int cursorKind_ = 0;
     int labelKind_ = 0;
 
-    wxBitmap markerPicture_, activeMarkerPicture_, memberMarkerPicture_, groupMarkerPicture_;
-    wxBitmap sizeKnobPicture_, knobPicture_, sizeKnobHotPicture_, knobHotPicture_;
-    wxBitmap expandUpPicture_, expandUpHotPicture_, expandDownPicture_, expandDownHotPicture_;
-    wxBitmap halo9x3_, halo3x1_, halo3x1Right_, halo3x1Left_, halo1x3_;
-    wxBitmap barLeft_, barRight_;
-    ColumnRun barMiddle_;
+    // Shared with every other point; none for a point made by the toolkit's dynamic creation.
+    std::shared_ptr<ControlPointArt> art_;
+    SizeRingPicture ring_;
     int maxValueText_ = 0;
     wxFont sliderFont_;
 
     wxString setName_;
     SliderSetMap setMap_;
     SliderDefinitionRegistry* definitions_ = nullptr;
-    bool togglePressed_ = false;
     int shortCount_ = 0;
     std::vector<bool> hidden_;
     bool expanded_ = false;
-    bool controlDown_ = false;
-
-    SizeRingTables ringTables_{};
-    wxBitmap ringPicture_;
-    wxPoint ringOrigin_; // where the picture lies in the area
-    int ringZoomNum_ = -1, ringZoomDen_ = 0;
-    wxRect ringRect_;
 
     int focusRow_ = -2;
     bool active_ = false;
     int groupId_ = -1;
     bool groupSelected_ = false;
-    bool ringStale_ = false;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(PreviewChildGenericControlPoint);
 };

@@ -393,3 +393,44 @@ TEST_F(ControlPointTest, WhileAValueIsDraggedOnlyItsRowShows)
     EXPECT_NE(PixelAt(image, 116, 125), *wxWHITE);
     EXPECT_EQ(PixelAt(image, 116, 140), *wxWHITE);
 }
+
+// The size ring, drawn while the marker or the size knob is held, follows each step of the drag.
+TEST_F(ControlPointTest, TheRingFollowsTheDraggedPoint)
+{
+    struct Case
+    {
+        const char* name;
+        ControlPointPart pressed;
+        int ringShift; // of the ring's left edge after a step 30 pixels right
+    } cases[] = {
+        {"marker", PartMarker, 30},
+        {"size knob", PartSizeKnob, -300}, // 30 / 88 of the largest size, 880, added to the radius
+    };
+    const wxPoint centre(500, 350);
+    for (const Case& c : cases)
+    {
+        PreviewChildGenericControlPoint* point = MakePoint(centre, false);
+        point->SetSize(40);
+        point->Select(true);
+        auto ringLeftEdge = [&]
+        {
+            const wxImage image = PaintToImage(
+                wxSize(1000, 700),
+                [&](wxDC& dc) { point->Draw(dc, wxRect(0, 0, 1000, 700), view, false, false, true); },
+                *wxWHITE);
+            for (int x = 0; x < 1000; ++x)
+                if (PixelAt(image, x, 350) != *wxWHITE)
+                    return x;
+            return -1;
+        };
+        const int pressX =
+            c.pressed == PartMarker ? centre.x : point->KnobCentreX(PartSizeKnob, centre, view);
+        Press(point, {pressX, centre.y});
+        const int before = ringLeftEdge();
+        EXPECT_NEAR(before, centre.x - 40, 2) << c.name;
+        point->OnDrag({pressX + 30, centre.y}, View(0), window);
+        EXPECT_NEAR(ringLeftEdge(), before + c.ringShift, 1) << c.name;
+        point->OnLeftUp({pressX + 30, centre.y}, View(0), window, false);
+        delete point;
+    }
+}
