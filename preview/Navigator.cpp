@@ -179,7 +179,8 @@ void Navigator::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* even
         child != viewRect_ || !trackedPreview_)
         return;
     // The tracked preview reports its clamped area back, which snaps the rectangle to it.
-    trackedPreview_->CentreOnRect(viewRect_->GetRect());
+    const wxRect rect = viewRect_->GetRect();
+    trackedPreview_->CentreOn(wxRealPoint(rect.x + rect.width / 2.0, rect.y + rect.height / 2.0), CentreBoth);
 }
 
 void Navigator::OnPreviewPointer(Preview* sender, wxPoint* point)

@@ -140,11 +140,6 @@ void Preview::GetZoom(int* num, int* den) const
         *den = viewport_.GetZoomDen();
 }
 
-void Preview::NotifyPanelButton()
-{
-    Notify(PreviewNotifyCode::PanelButton);
-}
-
 void Preview::Notify(PreviewNotifyCode code, long extra, void* clientData, const wxString& text)
 {
     wxCommandEvent event(wxEVT_COMMAND_ENTER, GetId());
@@ -239,15 +234,9 @@ void Preview::UpdateVisibleTiles()
                         known && mode != PreviewViewMode::Original);
 }
 
-bool Preview::HandShowsOriginal() const
-{
-    const PreviewPointer& pointer = tools_->Pointer();
-    return pointer.leftDown && !pointer.hoverObject && tools_->GetActiveTool() == PreviewTool::Hand;
-}
-
 bool Preview::ShowsOriginal() const
 {
-    return viewport_.GetViewMode() != PreviewViewMode::Effect || HandShowsOriginal();
+    return viewport_.GetViewMode() != PreviewViewMode::Effect || tools_->HandShowsOriginal();
 }
 
 void Preview::ApplySkin(int skin, bool force)

@@ -63,13 +63,11 @@ public:
     void SetZoomMode(PreviewZoomMode mode);
     void ZoomToFit();
     void ZoomTo100(double x, double y);
-    void ToggleFitAt(wxPoint imagePoint);
     void ZoomStep(int steps, double x, double y);
     void ZoomToRect(wxPoint a, wxPoint b);
     void SetViewCentre(wxRealPoint centre, int flags);
     wxRealPoint GetViewCentre() const { return viewport_.GetViewCentre(); }
     void CentreOn(wxRealPoint centre, int flags);
-    wxRect CentreOnRect(const wxRect& r);
     void SetMarkPoint(wxPoint point, bool centre);
     void UpdateViewSize();
     void SetViewMode(PreviewViewMode mode);
@@ -80,12 +78,9 @@ public:
     void RefreshImageRect(const wxRect& r) override;
     // Renders the visible tiles again for the view mode.
     void UpdateVisibleTiles();
-    // While the hand tool drags the image, the original stands in for the edited image.
-    bool HandShowsOriginal() const;
     // Whether the original shows anywhere in the view.
     bool ShowsOriginal() const;
 
-    void NotifyPanelButton();
     // A notification to the parent, handled before this returns; clientData lives only that long.
     void Notify(PreviewNotifyCode code, long extra = 0, void* clientData = nullptr,
                 const wxString& text = wxString());

@@ -348,7 +348,7 @@ void PreviewControlPanel::OnPanelButton(wxCommandEvent&)
     Layout();
     // The main window hears it from the preview and shows or hides its side panels.
     if (preview_)
-        preview_->NotifyPanelButton();
+        preview_->Notify(PreviewNotifyCode::PanelButton);
 }
 
 void PreviewControlPanel::ApplyViewMode()

@@ -248,12 +248,27 @@ void PreviewMouseTools::OnMouse(wxMouseEvent& event)
     {
         // The margin around the picture is no place to zoom at.
         if (HitTestArea(position) == PreviewPart::Image)
-            preview_.ToggleFitAt(ImagePointAt(position));
+            ToggleFitAt(ImagePointAt(position));
     }
     else if (type == wxEVT_MOUSEWHEEL)
         Wheel(event);
     else
         event.Skip();
+}
+
+bool PreviewMouseTools::HandShowsOriginal() const
+{
+    return pointer_.leftDown && !pointer_.hoverObject && activeTool_ == PreviewTool::Hand;
+}
+
+void PreviewMouseTools::ToggleFitAt(wxPoint imagePoint)
+{
+    if (tool_ != PreviewTool::Hand && tool_ != PreviewTool::Arrow)
+        return;
+    if (viewport_.GetZoomMode() != PreviewZoomMode::Fit)
+        preview_.ZoomToFit();
+    else
+        preview_.ZoomTo100(imagePoint.x, imagePoint.y);
 }
 
 void PreviewMouseTools::Wheel(wxMouseEvent& event)

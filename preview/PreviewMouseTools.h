@@ -53,6 +53,8 @@ public:
     void RefreshPointer();
     bool IsCaptured() const { return pointer_.captured; }
     const PreviewPointer& Pointer() const { return pointer_; }
+    // While the hand tool drags the image, the original stands in for the edited image.
+    bool HandShowsOriginal() const;
 
     // The preview's mouse and capture-lost events.
     void OnMouse(wxMouseEvent& event);
@@ -71,6 +73,8 @@ private:
     wxPoint LoupePoint(const wxPoint& windowPoint) const;
     void TellLoupe(wxPoint point);
     void Wheel(wxMouseEvent& event);
+    // A double click with the hand or the arrow: to fit, or from fit to 100 % at the image point.
+    void ToggleFitAt(wxPoint imagePoint);
     void RightPress(const wxPoint& position, int mask);
     // Separator when on the separator (it becomes the hovered object), else Outside.
     PreviewPart HitTestSeparator(const wxPoint& sideLocal, const PreviewViewInfo& info);

@@ -189,7 +189,7 @@ void PreviewPainter::RenderSide(wxBitmap& bitmap, const wxRegion& part, bool fir
     {
         // While the hand tool drags the image, the original stands in for the effect.
         const bool original = viewport_.GetViewMode() == PreviewViewMode::Original || viewport_.IsSplit() ||
-                              preview_.HandShowsOriginal();
+                              preview_.Tools().HandShowsOriginal();
         if (original || viewport_.GetViewMode() == PreviewViewMode::Effect)
             DrawTiles(side, part, !original);
     }

@@ -134,12 +134,6 @@ void Preview::CentreOn(wxRealPoint centre, int flags)
     RefreshImageArea();
 }
 
-wxRect Preview::CentreOnRect(const wxRect& r)
-{
-    CentreOn(wxRealPoint(r.x + r.width / 2.0, r.y + r.height / 2.0), CentreBoth);
-    return viewport_.GetVisibleRect();
-}
-
 void Preview::SetMarkPoint(wxPoint point, bool centre)
 {
     if (!painter_->SetMarkPoint(point))
@@ -190,17 +184,6 @@ void Preview::ZoomTo100(double x, double y)
     CentreOn(wxRealPoint(x, y), CentreBoth);
     Refresh(false);
     NotifyZoom();
-}
-
-void Preview::ToggleFitAt(wxPoint imagePoint)
-{
-    const PreviewTool tool = tools_->GetTool();
-    if (tool != PreviewTool::Hand && tool != PreviewTool::Arrow)
-        return;
-    if (viewport_.GetZoomMode() != PreviewZoomMode::Fit)
-        ZoomToFit();
-    else
-        ZoomTo100(imagePoint.x, imagePoint.y);
 }
 
 void Preview::ZoomStep(int steps, double x, double y)

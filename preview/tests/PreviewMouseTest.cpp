@@ -279,7 +279,7 @@ TEST_F(PreviewMouseTest, RightPressesCustomToolsAndTheHandReport)
     EXPECT_EQ(heard_[2].point - heard_[0].point, wxPoint(10, 0));
 
     heard_.clear();
-    preview->NotifyPanelButton();
+    preview->Notify(PreviewNotifyCode::PanelButton);
     EXPECT_EQ(Codes(), (std::vector<int>{11}));
 }
 
