@@ -78,7 +78,9 @@ TEST(TimestampTest, ArithmeticAndComparison)
 TEST(TimestampTest, NowIsAfterThisCodeWasWritten)
 {
     EXPECT_GT(Timestamp::now().unitsFromRefTime(), christmasEve2009);
-    EXPECT_LE(Timestamp::now() - Timestamp::now(), 0);
+    const Timestamp earlier = Timestamp::now();
+    const Timestamp later = Timestamp::now();
+    EXPECT_LE(earlier - later, 0);
 }
 
 TEST(DateTest, EqualityIncludesTheCalendarAndOrderingIgnoresIt)
