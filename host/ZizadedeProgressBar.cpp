@@ -5,6 +5,7 @@
 #include <wx/stattext.h>
 
 #include "host/WriterDialogLayout.h"
+#include "widgets/controls/LiteralLabel.h"
 #include "widgets/controls/ProgressBar.h"
 #include "widgets/controls/TextualButton.h"
 #include "widgets/draw/SkinFont.h"
@@ -186,7 +187,7 @@ void ZizadedeProgressBar::ShowError()
     retryButton_->SetLabel(Localize(state == WriterRun::FileChanged ? "@RIRHost.Processing.Overwrite.Label"
                                                                     : "@RIRHost.Processing.Retry.Label"));
     retryButton_->InvalidateBestSize();
-    errorText_->SetLabel(text);
+    SetLiteralLabel(*errorText_, text);
     errorText_->Wrap(GetClientSize().x - 2 * kWriterDialogMargin);
     okButton_->Show(!canRetry);
     retryButton_->Show(canRetry);
