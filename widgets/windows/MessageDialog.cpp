@@ -102,11 +102,9 @@ void MessageDialog::OnButton(wxCommandEvent& event)
 void MessageDialog::OnCharHook(wxKeyEvent& event)
 {
     // Enter answers directly, not through the button row: a ticked box does not change the result.
+    // Escape is the base's.
     switch (event.GetKeyCode())
     {
-    case WXK_ESCAPE:
-        EndModal(wxID_CANCEL);
-        break;
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
         EndModal(buttonSet_ >= YesNo ? wxID_YES : wxID_OK);
