@@ -11,6 +11,7 @@
 #include "widgets/draw/SkinFont.h"
 #include "widgets/draw/SkinPalette.h"
 #include "widgets/loc/Localize.h"
+#include "widgets/windows/StopAnswer.h"
 
 namespace
 {
@@ -59,6 +60,7 @@ wxBEGIN_EVENT_TABLE(ZizadedeProgressBar, wxDialog) EVT_PAINT(ZizadedeProgressBar
       run_(callbacks, imageCount, record, registry, store, images)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(EVT_STOP_ASKED, &ZizadedeProgressBar::OnStopAsked, this);
     SetBackgroundColour(palette::StatusFace);
     SetSizeHints(kWriterDialogWidth, kWriterDialogHeight, kWriterDialogWidth, kWriterDialogHeight);
     // Escape ends nothing: the run cannot be cancelled.
@@ -229,6 +231,16 @@ void ZizadedeProgressBar::OnSkip(wxCommandEvent&)
 }
 
 void ZizadedeProgressBar::OnNothing(wxCommandEvent&) {}
+
+// The run goes on without the user: a file is skipped rather than overwritten, a report taken as read.
+void ZizadedeProgressBar::OnStopAsked(wxCommandEvent&)
+{
+    if (!errorText_->IsShown())
+        return;
+    wxCommandEvent answer(wxEVT_BUTTON, retryButton_->IsShown() ? ID_SKIP : ID_OK);
+    answer.SetEventObject(this);
+    ProcessWindowEvent(answer);
+}
 
 void ZizadedeProgressBar::OnClose(wxCloseEvent& event)
 {

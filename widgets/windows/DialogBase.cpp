@@ -4,6 +4,7 @@
 
 #include "widgets/draw/SkinFont.h"
 #include "widgets/draw/SkinPalette.h"
+#include "widgets/windows/StopAnswer.h"
 #include "widgets/windows/WindowSkin.h"
 
 wxBEGIN_EVENT_TABLE(DialogBase, wxDialog) EVT_MOUSE_EVENTS(DialogBase::OnMouse)
@@ -15,6 +16,7 @@ wxBEGIN_EVENT_TABLE(DialogBase, wxDialog) EVT_MOUSE_EVENTS(DialogBase::OnMouse)
                     DialogBase::DialogBase()
     : drag_(this, DialogSkin().TitleHeight())
 {
+    Bind(EVT_STOP_ASKED, [this](wxCommandEvent&) { CancelDialog(); });
 }
 
 DialogBase::~DialogBase()

@@ -9,8 +9,8 @@
 
 // The skinned dialog: borderless and shaped, with its own title bar, border and title text, moved by
 // dragging the title bar. Derived dialogs hand their sizer to SetContentSizer and may paint into the
-// content rectangle through PaintContent. Escape takes the dialog's cancel path: a wxID_CANCEL
-// button event, handled by the derived dialog or else ending it with wxID_CANCEL.
+// content rectangle through PaintContent. Escape and a stop of the program take the dialog's cancel
+// path: a wxID_CANCEL button event, handled by the derived dialog or else ending it with wxID_CANCEL.
 class DialogBase : public wxDialog
 {
 public:
