@@ -15,11 +15,11 @@
 #include "platform/instance/HandOverMessage.h"
 #include "platform/instance/SingleInstance.h"
 #include "widgets/draw/BitmapHelper.h"
+#include "widgets/windows/StopAnswer.h"
 
 #include <filesystem>
 #include <iostream>
 #include <vector>
-#include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
@@ -30,14 +30,6 @@ int exitCodeWithoutWindow = 1;
 wxString DataDirectory()
 {
     return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
-}
-
-// A stop does not wait for a user who may be gone: open questions are answered Cancel.
-void CancelQuestions()
-{
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog != nullptr && dialog->IsModal())
-            dialog->EndModal(wxID_CANCEL);
 }
 } // namespace
 
@@ -131,7 +123,6 @@ bool LumoraApp::OnInit()
                       [this]
                       {
                           cancelAsked_ = true;
-                          CancelQuestions();
                           CancelWhenAsked();
                       });
     return true;
@@ -205,10 +196,15 @@ void LumoraApp::OnIdle(wxIdleEvent& event)
     event.Skip();
 }
 
-// A question on screen may hold pointers into the open images: the Cancel waits until it has gone.
+// A stop does not wait for a user who may be gone: every dialog is answered, those shown later
+// too, at the next idle of their loop. A question on screen may hold pointers into the open images,
+// and a running write ends first: the Cancel waits for both.
 void LumoraApp::CancelWhenAsked()
 {
-    if (!cancelAsked_ || mainWindow_ == nullptr || ModalDialogIsOpen())
+    if (!cancelAsked_ || mainWindow_ == nullptr)
+        return;
+    AnswerDialogsForStop();
+    if (ModalDialogIsOpen() || mainWindow_->IsFinishing())
         return;
     cancelAsked_ = false;
     mainWindow_->Close(); // as a window manager asks: Cancel

@@ -5,11 +5,13 @@
 #include <wx/stattext.h>
 
 #include "host/WriterDialogLayout.h"
+#include "widgets/controls/LiteralLabel.h"
 #include "widgets/controls/ProgressBar.h"
 #include "widgets/controls/TextualButton.h"
 #include "widgets/draw/SkinFont.h"
 #include "widgets/draw/SkinPalette.h"
 #include "widgets/loc/Localize.h"
+#include "widgets/windows/StopAnswer.h"
 
 namespace
 {
@@ -58,6 +60,7 @@ wxBEGIN_EVENT_TABLE(ZizadedeProgressBar, wxDialog) EVT_PAINT(ZizadedeProgressBar
       run_(callbacks, imageCount, record, registry, store, images)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(EVT_STOP_ASKED, &ZizadedeProgressBar::OnStopAsked, this);
     SetBackgroundColour(palette::StatusFace);
     SetSizeHints(kWriterDialogWidth, kWriterDialogHeight, kWriterDialogWidth, kWriterDialogHeight);
     // Escape ends nothing: the run cannot be cancelled.
@@ -186,7 +189,7 @@ void ZizadedeProgressBar::ShowError()
     retryButton_->SetLabel(Localize(state == WriterRun::FileChanged ? "@RIRHost.Processing.Overwrite.Label"
                                                                     : "@RIRHost.Processing.Retry.Label"));
     retryButton_->InvalidateBestSize();
-    errorText_->SetLabel(text);
+    SetLiteralLabel(*errorText_, text);
     errorText_->Wrap(GetClientSize().x - 2 * kWriterDialogMargin);
     okButton_->Show(!canRetry);
     retryButton_->Show(canRetry);
@@ -228,6 +231,16 @@ void ZizadedeProgressBar::OnSkip(wxCommandEvent&)
 }
 
 void ZizadedeProgressBar::OnNothing(wxCommandEvent&) {}
+
+// The run goes on without the user: a file is skipped rather than overwritten, a report taken as read.
+void ZizadedeProgressBar::OnStopAsked(wxCommandEvent&)
+{
+    if (!errorText_->IsShown())
+        return;
+    wxCommandEvent answer(wxEVT_BUTTON, retryButton_->IsShown() ? ID_SKIP : ID_OK);
+    answer.SetEventObject(this);
+    ProcessWindowEvent(answer);
+}
 
 void ZizadedeProgressBar::OnClose(wxCloseEvent& event)
 {

@@ -65,6 +65,7 @@ private:
     void OnRetry(wxCommandEvent& event);
     void OnSkip(wxCommandEvent& event);
     void OnNothing(wxCommandEvent& event);
+    void OnStopAsked(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnSize(wxSizeEvent& event);
 

@@ -374,6 +374,19 @@ void RIRHostDialog::DoSetSize(int x, int y, int width, int height, int sizeFlags
         preview_->BuildZoomSteps();
 }
 
+// The window's own sizes are never below its minimum, but the X server takes any size it is given
+// when no window manager holds the window to its hints. The content keeps its minimum layout then,
+// cut off at the window's edge: a control squeezed to nothing draws through a singular scale and
+// breaks the drawing of the whole window.
+bool RIRHostDialog::Layout()
+{
+    wxSizer* sizer = GetSizer();
+    if (sizer == nullptr)
+        return FrameBase::Layout();
+    sizer->SetDimension(wxPoint(0, 0), ClampToWindowMinimum(GetClientSize(), sizer->GetMinSize()));
+    return true;
+}
+
 void RIRHostDialog::SaveWindowState()
 {
     wxConfigBase* config = wxConfigBase::Get();

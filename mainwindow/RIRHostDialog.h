@@ -75,6 +75,8 @@ public:
     const wxString& GetFilterEntry() const { return filterEntry_; }
     bool HasFilter() const { return filterObject_ != nullptr; }
 
+    bool Layout() override;
+
 protected:
     void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
 

@@ -86,7 +86,8 @@ protected:
             return ::testing::AssertionSuccess();
         const std::optional<int> ended = process.Wait(std::chrono::milliseconds(0));
         return ::testing::AssertionFailure()
-               << "no window, " << (ended ? "ended with " + std::to_string(*ended) : std::string("still running"))
+               << "no window, "
+               << (ended ? "ended with " + std::to_string(*ended) : std::string("still running"))
                << "; its output:\n"
                << ReadText(output);
     }
@@ -308,7 +309,8 @@ TEST_F(EndToEndTest, AStopSignalEndsTheProgramOnceItsPhotoIsShown)
     const std::string photo = home.Photo("a.jpg");
     const fs::path output = home.Root() / "lumora.out";
     auto running = StartOn({photo}, output);
-    ASSERT_TRUE(WaitUntil([] { return ReadText(PerformanceLogPath()).find("Start Idle") != std::string::npos; },
+    ASSERT_TRUE(WaitUntil([]
+                          { return ReadText(PerformanceLogPath()).find("Start Idle") != std::string::npos; },
                           kPatience, BetweenLooks))
         << "a.jpg is shown";
     kill(running->Pid(), SIGTERM);
@@ -355,7 +357,8 @@ TEST_F(EndToEndTest, ASecondStartHandsOverAndEscapeLeavesTheFilesAsTheyWere)
     ASSERT_TRUE(WindowOpens(running, home.Root() / "first.out", windows));
     // The hand-over waits a second at most for each answer: under a sanitizer the first image's
     // filtering can keep the running window from answering for longer than that.
-    ASSERT_TRUE(WaitUntil([] { return ReadText(PerformanceLogPath()).find("Start Idle") != std::string::npos; },
+    ASSERT_TRUE(WaitUntil([]
+                          { return ReadText(PerformanceLogPath()).find("Start Idle") != std::string::npos; },
                           kPatience, BetweenLooks))
         << "a.jpg is shown";
 
@@ -430,5 +433,55 @@ TEST_F(EndToEndTest, TheViewBarsSplitSegmentShowsThePhotographTwice)
         split = WaitUntil([&] { return shown() == 2; }, std::chrono::seconds(2), BetweenLooks);
     }
     EXPECT_TRUE(split) << ReadText(home.Root() / "run.out");
+}
+// The longest stretch of the X server's bare black root, where no window drew, along a line of the
+// screen from one point towards another (a row or a column). The window's own black lines cross
+// it a pixel or two wide.
+int LongestBareStretch(const Screen& screen, int x, int y, int dx, int dy, int length)
+{
+    int longest = 0, stretch = 0;
+    for (int i = 0; i < length; ++i, x += dx, y += dy)
+    {
+        const uint8_t* pixel = &screen.rgb[(size_t(y) * size_t(screen.width) + size_t(x)) * 3];
+        stretch = pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0 ? stretch + 1 : 0;
+        longest = std::max(longest, stretch);
+    }
+    return longest;
+}
+
+// Without a window manager nothing holds the window to its minimum size: the X server takes any size
+// it is given. The window keeps drawing all of itself, the photograph included, and no drawing fails.
+TEST_F(EndToEndTest, AWindowSqueezedBelowItsMinimumStillDrawsAllOfItself)
+{
+    const fs::path output = home.Root() / "run.out";
+    ChildProcess running({LUMORA_EXECUTABLE, FlatPhoto(home, "flat.jpg")}, output);
+    ASSERT_TRUE(running.Started());
+    std::vector<std::string> windows;
+    ASSERT_TRUE(WindowOpens(running, output, windows));
+    XDoTool("windowmove --sync " + windows[0] + " 0 0");
+    for (const auto& [width, height] : {std::pair{300, 1200}, {1600, 250}})
+    {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        XDoTool("windowsize --sync " + windows[0] + " " + std::to_string(width) + " " +
+                std::to_string(height));
+        const Geometry window = GeometryOf(windows[0]);
+        ASSERT_EQ(window.width, width);
+        ASSERT_EQ(window.height, height);
+        // Below the title bar: the photograph in the preview, and the window's right and bottom
+        // edges drawn all along, short of the corners the window's shape rounds off.
+        auto drawnWhole = [&]
+        {
+            const Screen screen = Grab();
+            const int right = window.x + window.width - 2, bottom = window.y + window.height - 2;
+            return !screen.rgb.empty() &&
+                   PhotoRunsDown(screen, window.x, right, window.y + 30, window.y + window.height) > 0 &&
+                   LongestBareStretch(screen, right, window.y + 30, 0, 1, window.height - 45) < 8 &&
+                   LongestBareStretch(screen, window.x + 10, bottom, 1, 0, window.width - 20) < 8;
+        };
+        EXPECT_TRUE(WaitUntil(drawnWhole, kStartUp, BetweenLooks)) << ReadText(output);
+    }
+    kill(running.Pid(), SIGTERM);
+    EXPECT_EQ(running.Wait(kPatience), 0) << ReadText(output);
+    EXPECT_EQ(ReadText(output).find("drawing failure"), std::string::npos) << ReadText(output);
 }
 } // namespace

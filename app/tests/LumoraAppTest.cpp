@@ -5,11 +5,15 @@
 #include "app/tests/ChildProcess.h"
 #include "app/tests/HandleEvents.h"
 #include "app/tests/PrivateDisplay.h"
+#include "cppanels/CPDetailsdisplay.h"
+#include "cppanels/RIRHostFilterControlPointArea.h"
+#include "host/ZizadedeProgressBar.h"
 #include "mainwindow/RIRHostDialog.h"
 #include "mainwindow/SettingsDialog.h"
 #include "mainwindow/UpdateNotificationDialog.h"
 #include "mainwindow/tests/MessageBoxWatch.h"
 #include "preview/Preview.h"
+#include "widgets/controls/Slider.h"
 
 #include <chrono>
 #include <csignal>
@@ -19,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/stattext.h>
 
 namespace
 {
@@ -280,6 +285,51 @@ TEST_F(LumoraAppTest, AStopSignalAnswersAnOpenQuestionAndCancels)
             EXPECT_EQ(question.ShowModal(), wxID_CANCEL);
             EXPECT_TRUE(HandleEventsUntil([&app] { return app.MainWindow() == nullptr; }));
         });
+    EXPECT_EQ(imaging::testing::ReadBytes(photo), bytes);
+    EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+}
+
+// A stop signal while the writer asks about a write-protected file: the file is skipped, the report
+// of what was not saved that follows is answered too, and the program cancels.
+TEST_F(LumoraAppTest, AStopSignalAnswersTheWritersQuestionAndTheReportAfterIt)
+{
+    const std::string photo = home.Photo("a.jpg");
+    const std::vector<uint8_t> bytes = imaging::testing::ReadBytes(photo);
+    fs::permissions(photo, fs::perms::owner_read);
+    Run({photo},
+        [&](LumoraApp& app)
+        {
+            RIRHostDialog* window = app.MainWindow();
+            ASSERT_TRUE(HandleEventsUntil(
+                [&]
+                {
+                    return app.Host()->ImageLoaded() && !window->GetImageRun().IsLoadInProgress() &&
+                           !window->IsWorkerBusy();
+                }));
+            window->GetControlPointArea()->GetDetailsDisplay()->GetSlider(1, false)->SetValue(20, true, true);
+            auto asking = []
+            {
+                for (wxWindow* top : wxTopLevelWindows)
+                    if (auto* writer = dynamic_cast<ZizadedeProgressBar*>(top);
+                        writer != nullptr && writer->IsShown() && writer->GetErrorText()->IsShown())
+                        return true;
+                return false;
+            };
+            ASSERT_TRUE(HandleEventsUntil(
+                [&]
+                {
+                    if (!window->IsFinishing())
+                    {
+                        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                        ok.SetEventObject(window);
+                        window->GetEventHandler()->ProcessEvent(ok);
+                    }
+                    return asking();
+                }));
+            std::raise(SIGTERM);
+            EXPECT_TRUE(HandleEventsUntil([&app] { return app.MainWindow() == nullptr; }));
+        });
+    fs::permissions(photo, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(imaging::testing::ReadBytes(photo), bytes);
     EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
 }

@@ -96,7 +96,7 @@ TEST_F(WriterDialogTest, RunsEveryImageAndEndsWithOk)
 
 TEST_F(WriterDialogTest, AReadOnlyFileShowsRetryAndSkipAndEscapeDoesNothing)
 {
-    const std::string path = Jpeg("photo.jpg", 64, 48);
+    const std::string path = Jpeg("R&D photo.jpg", 64, 48); // shown as it is, not as a mnemonic
     Open({path});
     SetBrightPoint(20, 20);
     const std::vector<uint8_t> original = fixtures::ReadBytes(path);
@@ -113,7 +113,7 @@ TEST_F(WriterDialogTest, AReadOnlyFileShowsRetryAndSkipAndEscapeDoesNothing)
     EXPECT_TRUE(dialog->GetButton(ZizadedeProgressBar::ID_RETRY)->IsShown());
     EXPECT_TRUE(dialog->GetButton(ZizadedeProgressBar::ID_SKIP)->IsShown());
     EXPECT_FALSE(dialog->GetButton(ZizadedeProgressBar::ID_OK)->IsShown());
-    EXPECT_EQ(dialog->GetErrorText()->GetLabel(), "The file photo.jpg cannot be written.");
+    EXPECT_EQ(dialog->GetErrorText()->GetLabelText(), "The file R&D photo.jpg cannot be written.");
     EXPECT_GT(dialog->GetSize().y, 102);
     const wxRect retry = dialog->GetButton(ZizadedeProgressBar::ID_RETRY)->GetRect();
     const wxRect skip = dialog->GetButton(ZizadedeProgressBar::ID_SKIP)->GetRect();

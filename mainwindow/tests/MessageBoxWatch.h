@@ -8,7 +8,8 @@
 #include "mainwindow/RIRHostDialog.h"
 #include "mainwindow/tests/ModalAnswer.h"
 
-// Answers every message box the window shows, keeping its text and whether an image was loading.
+// Answers every message box the window shows, keeping its text as shown and whether an image was
+// loading.
 class MessageBoxWatch
 {
 public:
@@ -26,8 +27,9 @@ private:
         AnswerOpenBoxes(
             [this](MessageDialog& dialog)
             {
-                const wxWindow* text = wxWindow::FindWindowByName("staticText", &dialog);
-                boxes.emplace_back(text != nullptr ? text->GetLabel() : wxString(),
+                const auto* text =
+                    dynamic_cast<const wxControl*>(wxWindow::FindWindowByName("staticText", &dialog));
+                boxes.emplace_back(text != nullptr ? text->GetLabelText() : wxString(),
                                    window != nullptr && window->GetImageRun().IsLoadInProgress());
                 dialog.EndModal(wxID_OK);
             });

@@ -88,4 +88,29 @@ TEST_F(MessageBoxesTest, WithoutAKeyTheBoxHasNoNotAgainAndTheErrorBoxOnlyOk)
     EXPECT_TRUE(onlyOk);
     EXPECT_EQ(shown, 2);
 }
+// Addresses, file names and paths reach the boxes from outside: each '&' in them is shown, not
+// taken for a mnemonic.
+TEST_F(MessageBoxesTest, TextsFromOutsideAreShownAsTheyAre)
+{
+    const wxString texts[] = {
+        "https://www.qor-software.com/welcome/help.php?&lc=us&bid=0202&get=guides",
+        "The file R&D/Tom & Jerry.jpg could not be opened.",
+        "&&& at the start, the end &",
+    };
+    for (const wxString& text : texts)
+    {
+        SCOPED_TRACE(text);
+        wxString shown;
+        AnswerNextBox(
+            [&](MessageDialog& dialog)
+            {
+                auto* label = dynamic_cast<wxControl*>(wxWindow::FindWindowByName("staticText", &dialog));
+                ASSERT_NE(label, nullptr);
+                shown = label->GetLabelText();
+                Click(dialog.FindWindow(wxID_OK));
+            });
+        ShowError(frame, text);
+        EXPECT_EQ(shown.utf8_string(), text.utf8_string());
+    }
+}
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
 #include <wx/process.h>
+#include <wx/timer.h>
 
 namespace
 {
@@ -30,11 +31,15 @@ protected:
         GuiTest::TearDown();
     }
 
-    // Runs the dialog modally; the action runs inside its modal loop.
+    // Runs the dialog modally; the action runs inside its modal loop. A dialog the action leaves
+    // open ends with -1 at the deadline.
     int Run(std::function<void(SettingsDialog&)> action)
     {
         SettingsDialog dialog(frame);
         dialog.CallAfter([&] { action(dialog); });
+        wxTimer deadline;
+        deadline.Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) { dialog.EndModal(-1); });
+        deadline.StartOnce(int(std::chrono::milliseconds(kPatience).count()));
         return dialog.ShowModal();
     }
     static void Click(wxWindow& dialog, int id)
@@ -98,7 +103,7 @@ TEST_F(SettingsDialogTest, EscapeWritesNothingAndLetsTheCheckersEndReachOnlyTheP
                   [](SettingsDialog& dialog)
                   {
                       Click(dialog, 1000);
-                      dialog.Close(); // what Escape and the close box do
+                      EXPECT_TRUE(PressKeyOnServer(&dialog, WXK_ESCAPE));
                   }),
               wxID_CANCEL);
     EXPECT_EQ(Read("ZoomDefault"), 1);

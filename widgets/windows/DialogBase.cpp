@@ -4,17 +4,19 @@
 
 #include "widgets/draw/SkinFont.h"
 #include "widgets/draw/SkinPalette.h"
+#include "widgets/windows/StopAnswer.h"
 #include "widgets/windows/WindowSkin.h"
 
 wxBEGIN_EVENT_TABLE(DialogBase, wxDialog) EVT_MOUSE_EVENTS(DialogBase::OnMouse)
     EVT_MOUSE_CAPTURE_LOST(DialogBase::OnMouseCaptureLost)
         EVT_MOUSE_CAPTURE_CHANGED(DialogBase::OnMouseCaptureChanged)
             EVT_ERASE_BACKGROUND(DialogBase::OnEraseBackground) EVT_PAINT(DialogBase::OnPaint)
-                wxEND_EVENT_TABLE()
+                EVT_CHAR_HOOK(DialogBase::OnCharHook) wxEND_EVENT_TABLE()
 
                     DialogBase::DialogBase()
     : drag_(this, DialogSkin().TitleHeight())
 {
+    Bind(EVT_STOP_ASKED, [this](wxCommandEvent&) { CancelDialog(); });
 }
 
 DialogBase::~DialogBase()
@@ -87,4 +89,22 @@ void DialogBase::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
 void DialogBase::OnMouseCaptureChanged(wxMouseCaptureChangedEvent&)
 {
     drag_.Stop();
+}
+
+void DialogBase::CancelDialog()
+{
+    wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+    cancel.SetEventObject(this);
+    ProcessWindowEvent(cancel);
+}
+
+// The toolkit's own Escape looks for a wxButton with the cancel id; our buttons are not its buttons.
+void DialogBase::OnCharHook(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() != WXK_ESCAPE)
+    {
+        event.Skip();
+        return;
+    }
+    CancelDialog();
 }

@@ -9,7 +9,8 @@
 
 // The skinned dialog: borderless and shaped, with its own title bar, border and title text, moved by
 // dragging the title bar. Derived dialogs hand their sizer to SetContentSizer and may paint into the
-// content rectangle through PaintContent.
+// content rectangle through PaintContent. Escape and a stop of the program take the dialog's cancel
+// path: a wxID_CANCEL button event, handled by the derived dialog or else ending it with wxID_CANCEL.
 class DialogBase : public wxDialog
 {
 public:
@@ -27,6 +28,8 @@ public:
     wxRect GetContentRect() const;
 
     void Draw(wxDC& dc);
+    // What a click on Cancel does, whether or not the dialog shows a Cancel button.
+    void CancelDialog();
 
 protected:
     virtual void PaintContent(wxDC& dc, const wxRect& content);
@@ -38,6 +41,7 @@ private:
     void OnMouseCaptureChanged(wxMouseCaptureChangedEvent& event);
     void OnEraseBackground(wxEraseEvent&) {}
     void OnPaint(wxPaintEvent& event);
+    void OnCharHook(wxKeyEvent& event);
 
     std::unique_ptr<IconItem> title_;
     TitleBarDrag drag_;

@@ -11,9 +11,10 @@ wxBEGIN_EVENT_TABLE(FrameBase, wxFrame) EVT_MOUSE_EVENTS(FrameBase::OnMouse)
     EVT_MOUSE_CAPTURE_LOST(FrameBase::OnMouseCaptureLost)
         EVT_MOUSE_CAPTURE_CHANGED(FrameBase::OnMouseCaptureChanged)
             EVT_ERASE_BACKGROUND(FrameBase::OnEraseBackground) EVT_PAINT(FrameBase::OnPaint)
-                EVT_MENU(wxID_EXIT, FrameBase::OnExit) EVT_MOVE(FrameBase::OnMove) wxEND_EVENT_TABLE()
+                EVT_MENU(wxID_EXIT, FrameBase::OnExit) EVT_MOVE(FrameBase::OnMove) EVT_SIZE(FrameBase::OnSize)
+                    wxEND_EVENT_TABLE()
 
-                    namespace
+                        namespace
 {
 
     constexpr int iconLeft = 13;
@@ -38,7 +39,8 @@ bool FrameBase::Create(const wxBitmap& icon, const wxString& title, const wxPoin
     icon_ = icon;
     if (icon_.IsOk())
         drag_.SetButtonArea(wxRect(iconLeft, 0, icon_.GetWidth(), FrameSkin().TitleHeight()));
-    SetShape(FrameSkin().Shape(GetSize()));
+    shaped_ = GetSize();
+    SetShape(FrameSkin().Shape(shaped_));
     RecordNormalRect();
     return true;
 }
@@ -63,9 +65,21 @@ void FrameBase::RecordNormalRect()
 
 void FrameBase::DoSetSize(int x, int y, int width, int height, int sizeFlags)
 {
-    const wxSize before = GetSize();
     wxFrame::DoSetSize(x, y, width, height, sizeFlags);
-    FrameSkin().Reshape(*this, before);
+    FollowSize();
+}
+
+// Sizes the window manager or the X server gives pass here only.
+void FrameBase::OnSize(wxSizeEvent& event)
+{
+    FollowSize();
+    event.Skip();
+}
+
+void FrameBase::FollowSize()
+{
+    FrameSkin().Reshape(*this, shaped_);
+    shaped_ = GetSize();
     RecordNormalRect();
 }
 

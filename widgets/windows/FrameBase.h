@@ -39,6 +39,8 @@ protected:
     void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
 
 private:
+    // Shapes the frame to its size and records its normal rectangle, after any resize.
+    void FollowSize();
     void RecordNormalRect();
 
     void OnMouse(wxMouseEvent& event);
@@ -48,10 +50,12 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnMove(wxMoveEvent& event);
+    void OnSize(wxSizeEvent& event);
 
     wxBitmap icon_;
     TitleBarDrag drag_;
     wxRect normal_;
+    wxSize shaped_; // the size the shape was made for
     KeptThemeAttributes themeAttributes_{*this, [this] { return wxFrame::GetDefaultAttributes(); }};
 
     wxDECLARE_EVENT_TABLE();

@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 
 #include "widgets/controls/DialogButtonPanel.h"
+#include "widgets/controls/LiteralLabel.h"
 #include "widgets/draw/SkinBitmaps.h"
 #include "widgets/draw/SkinPalette.h"
 #include "widgets/loc/Localize.h"
@@ -50,7 +51,9 @@ MessageDialog::MessageDialog(wxWindow* parent, const wxString& title, const wxSt
     SetBackgroundColour(palette::LightDialogFace);
     MakeAlphaBitmap(icon_, message_icon_38x38_xpm, 1.0);
 
-    auto* text = new wxStaticText(this, wxID_ANY, message, wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    auto* text =
+        new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    SetLiteralLabel(*text, message); // messages name files and addresses
     text->SetForegroundColour(palette::LightDialogText);
     auto* buttons = new DialogButtonPanel(this, SpecsOf(buttonSet_), DialogButtonPanel::Compact);
 
@@ -99,11 +102,9 @@ void MessageDialog::OnButton(wxCommandEvent& event)
 void MessageDialog::OnCharHook(wxKeyEvent& event)
 {
     // Enter answers directly, not through the button row: a ticked box does not change the result.
+    // Escape is the base's.
     switch (event.GetKeyCode())
     {
-    case WXK_ESCAPE:
-        EndModal(wxID_CANCEL);
-        break;
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
         EndModal(buttonSet_ >= YesNo ? wxID_YES : wxID_OK);

@@ -13,6 +13,8 @@
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/rawbmp.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
 
 namespace
 {
@@ -235,6 +237,21 @@ bool SendKey(wxWindow* window, wxEventType type, int keyCode, int modifiers)
     event.SetId(window->GetId());
     SetModifiers(event, modifiers);
     return window->GetEventHandler()->ProcessEvent(event);
+}
+
+bool PressKeyOnServer(wxWindow* topLevel, int keyCode)
+{
+    auto* window = dynamic_cast<wxTopLevelWindow*>(topLevel);
+    if (window == nullptr)
+        return false;
+    // Without a window manager, raising gives the window the X focus; the pointer goes over it too,
+    // for a server that sends keys where the pointer is.
+    window->Raise();
+    wxUIActionSimulator input;
+    input.MouseMove(window->GetScreenRect().GetTopLeft() + wxPoint(window->GetSize().x / 2, 10));
+    if (!RunPendingEventsUntil([window] { return window->IsActive(); }))
+        return false;
+    return input.Char(keyCode);
 }
 
 wxImage PaintToImage(const wxSize& size, const std::function<void(wxDC&)>& paint, const wxColour& background)

@@ -42,6 +42,11 @@ void SendWheel(wxWindow* window, const wxPoint& position, int rotation, int modi
 // Returns whether a handler processed it without skipping.
 bool SendKey(wxWindow* window, wxEventType type, int keyCode, int modifiers = wxMOD_NONE);
 
+// Presses and releases a key on the X server, as a user would, once the top-level window is active:
+// it is raised and the pointer put over it first. Only for tests on a display of their own
+// (OWN_DISPLAY), where no other window can take the key. False when the window never became active.
+bool PressKeyOnServer(wxWindow* topLevel, int keyCode);
+
 // Runs a paint routine into a memory bitmap of `size` filled with `background` first, and gives
 // the pixels back. Painting through the memory context gives exact pixels; reading back from a
 // window on screen does not.
