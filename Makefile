@@ -1,5 +1,8 @@
 # Entry points for people and CI. Each target installs what is missing first.
 JOBS ?= $(shell nproc)
+# The tests mostly wait (on the X server, on their threads' hand-overs), so twice as many run at
+# once as there are build jobs: on two cores this keeps both busy.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 CMAKE_FLAGS ?=
 # No reset of the shared server between tests: one starting while it resets would find no display.
 XVFB := xvfb-run -a -s "-screen 0 1600x1200x24 -noreset"
@@ -7,7 +10,7 @@ XVFB := xvfb-run -a -s "-screen 0 1600x1200x24 -noreset"
 TSAN_SUBSYSTEMS := qor;image;platform;engine;params;widgets;adjustments;preview;host;cppanels;mainwindow
 FUZZ_SECONDS ?= 180
 
-.PHONY: deps build run test sanitize tsan fuzz format
+.PHONY: deps build run test sanitize tsan fuzz fuzz-build format
 
 deps:
 	tools/install-deps
@@ -24,31 +27,36 @@ run: build
 # The folder layers, then every test, the GUI ones under a virtual display.
 test: build
 	tools/check-includes
-	$(XVFB) ctest --test-dir build --output-on-failure -j $(JOBS)
+	$(XVFB) ctest --test-dir build --output-on-failure -j $(TEST_JOBS)
 
 # Address and undefined-behaviour sanitizers over every test, the GUI ones under a virtual display.
 sanitize: deps
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-	      -DLUMORA_SANITIZE=address,undefined -DLUMORA_BENCHMARKS=OFF -DLUMORA_WERROR=ON
+	      -DLUMORA_SANITIZE=address,undefined -DLUMORA_BENCHMARKS=OFF -DLUMORA_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
-	$(XVFB) ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	$(XVFB) ctest --test-dir build-asan --output-on-failure -j $(TEST_JOBS)
 
-# ThreadSanitizer over the tests of threaded code.
+# ThreadSanitizer over the tests of threaded code: only their programs and what they link are built.
 tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
 	      -DLUMORA_SANITIZE=thread -DLUMORA_BENCHMARKS=OFF -DLUMORA_WERROR=ON \
-	      "-DLUMORA_SUBSYSTEMS=$(TSAN_SUBSYSTEMS)"
-	cmake --build build-tsan -j $(JOBS)
-	$(XVFB) ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L threaded
+	      "-DLUMORA_SUBSYSTEMS=$(TSAN_SUBSYSTEMS)" $(CMAKE_FLAGS)
+	cmake --build build-tsan -j $(JOBS) --target threaded_tests
+	$(XVFB) ctest --test-dir build-tsan --output-on-failure -j $(TEST_JOBS) -L threaded
 
-# Each fuzz target for FUZZ_SECONDS from its corpus, all libraries instrumented, with ASan and
-# UBSan; not part of CI. New inputs go to build-fuzz/fuzz/found, crashing ones to build-fuzz/fuzz/crashes.
-fuzz:
+# The fuzz targets built with clang and libFuzzer, all libraries instrumented, with ASan and UBSan,
+# each run once over its corpus. CI runs this, so that the fuzz build cannot break unseen.
+fuzz-build:
 	tools/install-deps fuzz
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
 	      -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DLUMORA_LIBFUZZER=ON \
-	      -DLUMORA_BENCHMARKS=OFF -DLUMORA_WERROR=ON -DLUMORA_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	      -DLUMORA_BENCHMARKS=OFF -DLUMORA_WERROR=ON -DLUMORA_FUZZ_SECONDS=$(FUZZ_SECONDS) $(CMAKE_FLAGS)
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+	ctest --test-dir build-fuzz -L '^fuzz$$' --output-on-failure -j $(TEST_JOBS)
+
+# Each fuzz target for FUZZ_SECONDS from its corpus; not part of CI. New inputs go to
+# build-fuzz/fuzz/found, crashing ones to build-fuzz/fuzz/crashes.
+fuzz: fuzz-build
 	ctest --test-dir build-fuzz -C Fuzz -L fuzz-session --output-on-failure -j $(JOBS)
 
 format:

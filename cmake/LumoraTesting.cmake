@@ -5,6 +5,9 @@ include(GoogleTest)
 # through the real program, up to about a minute, ask for more).
 set(LUMORA_TEST_TIMEOUT 300)
 
+# The test programs ThreadSanitizer runs: a tree built for it builds only these and what they link.
+add_custom_target(threaded_tests)
+
 # lumora_add_test(<name> LABEL <subsystem> SOURCES ... [LIBRARIES ...] [DISPLAY] [OWN_DISPLAY] [THREADED] [TIMEOUT <s>])
 #   DISPLAY:  needs an X display (run under Xvfb, also with the sanitizers)
 #   OWN_DISPLAY: needs an X display no other test uses, for input pressed through the server
@@ -37,6 +40,7 @@ function(lumora_add_test name)
   endif()
   if(ARG_THREADED)
     list(APPEND labels threaded)
+    add_dependencies(threaded_tests ${name})
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
@@ -44,8 +48,11 @@ function(lumora_add_test name)
   # Discovery splits a list given as a property value, so the labels are set by a script of our own
   # that runs after the discovered tests are defined.
   set(label_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  # A program left unbuilt (the ThreadSanitizer tree builds only the threaded ones) defines no tests.
   file(WRITE ${label_script}
-    "set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\" ENVIRONMENT \"${environment}\" TIMEOUT ${ARG_TIMEOUT})\n")
+    "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\" ENVIRONMENT \"${environment}\" TIMEOUT ${ARG_TIMEOUT})\n"
+    "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
 endfunction()
 

@@ -4,8 +4,13 @@
 
 // Only this file's functions use AVX2, and only where the processor has it (WideKernelsAvailable):
 // no fused multiply-add, which would change the values.
+#if defined(__clang__)
+// Clang takes the target only on each function.
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 namespace
 {
@@ -320,4 +325,8 @@ void RunEffectPipelinesWide(const EffectTables& tables, const EffectRowInputs& r
                 ++(*histogram)[size_t(i)][tables.tones->bin[size_t(entries[i][k])]];
 }
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif

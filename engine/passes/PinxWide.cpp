@@ -6,8 +6,13 @@
 
 // Only this file's functions use AVX2, and only where the processor has it (WideKernelsAvailable):
 // no fused multiply-add, which would change the values.
+#if defined(__clang__)
+// Clang takes the target only on each function.
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 namespace
 {
@@ -134,4 +139,8 @@ void InterpolateGroupWide(const WidePinxRow<uint16_t>& row, int32_t i, uint16_t 
     Interpolate(row, i, tone, colour);
 }
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include <stdlib.h>
+
 namespace
 {
 
@@ -16,13 +18,22 @@ namespace
 // the corner, a corner pixel and a sliver.
 constexpr qorRect kAreas[] = {{0, 0, 1040, 1032}, {512, 512, 512, 512}, {0, 0, 1, 1}, {3, 5, 7, 2}};
 
+// The input's folder. The host makes its working copies under the temporary directory, so that
+// is pointed here too: they are made, copied into and removed for every input.
+const ScratchFolder& Scratch()
+{
+    static const ScratchFolder scratch("lumora-host-fuzz");
+    static const bool pointed = setenv("TMPDIR", scratch.Path().c_str(), 1) == 0;
+    (void)pointed;
+    return scratch;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // The host copies files by name, so each input goes through one file in a private folder.
-    static const ScratchFolder scratch("lumora-host-fuzz");
-    const std::string input = scratch.File("input.img");
+    const std::string input = Scratch().File("input.img");
     {
         std::ofstream out(input, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));

@@ -1,6 +1,7 @@
 #include "widgets/tests/support/GuiTest.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -88,6 +89,42 @@ bool OpenDefaultDisplay()
     return false;
 }
 
+// The toolkit's own yield handles native events for as long as any is due, so a source that is
+// always due (a short timer on a machine too loaded to keep up with it) would keep it, and the test
+// process, from ever coming back. This handles what is due in a bounded number of rounds.
+void HandleNativeEvents()
+{
+    using Iterate = int (*)(int);
+    static const auto iterate = reinterpret_cast<Iterate>(dlsym(RTLD_DEFAULT, "gtk_main_iteration_do"));
+    if (!iterate)
+    {
+        wxYield();
+        return;
+    }
+    // Each round dispatches every source due at the highest priority: far more than a test's
+    // windows ask for at once.
+    constexpr int kRounds = 1000;
+    for (int round = 0; round < kRounds && wxTheApp->EventsPending(); ++round)
+        iterate(false);
+}
+
+// A process whose tests are over ends within this, even if the toolkit's clean-up or the exit
+// waits for something that never comes; well below the CTest timeout, so it fails by its own message.
+constexpr std::chrono::seconds kExitDeadline{60};
+
+void EndIfStillRunningAfter(std::chrono::seconds deadline)
+{
+    std::thread(
+        [deadline]
+        {
+            std::this_thread::sleep_for(deadline);
+            std::fprintf(stderr, "the test process did not end within %d s of its last test\n",
+                         static_cast<int>(deadline.count()));
+            std::_Exit(1);
+        })
+        .detach();
+}
+
 void FailOnAssert(const wxString& file, int line, const wxString& function, const wxString& condition,
                   const wxString& message)
 {
@@ -128,6 +165,7 @@ public:
     {
         if (!started_)
             return;
+        EndIfStillRunningAfter(kExitDeadline);
         RunPendingEvents();
         delete wxLog::SetActiveTarget(nullptr);
         wxEntryCleanup();
@@ -175,7 +213,7 @@ void RunPendingEvents()
     if (!toolkitUp)
         return;
     wxTheApp->ProcessPendingEvents();
-    wxYield();
+    HandleNativeEvents();
     // Idle processing deletes the windows destroyed meanwhile. A window that keeps asking for more
     // idle time must not hang the test.
     for (int round = 0; round < 100 && wxTheApp->ProcessIdle(); ++round)
