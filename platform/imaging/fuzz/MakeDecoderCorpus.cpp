@@ -140,5 +140,22 @@ int main(int argc, char** argv)
     tiff.samplesPerPixel = 4;
     tiff.photometric = PHOTOMETRIC_SEPARATED;
     WriteTiff(file("cmyk.tif"), tiff);
+
+    // Headers declaring far more pixels than the files hold, within the fuzzer's side limit.
+    constexpr uint16_t kDeclaredSide = 4000;
+    png = {};
+    png.width = 1;
+    png.height = 1;
+    WritePng(file("declared-large.png"), png);
+    DeclarePngSize(file("declared-large.png"), kDeclaredSide, kDeclaredSide);
+    jpeg = {};
+    WriteJpeg(file("declared-large.jpg"), jpeg);
+    DeclareJpegSize(file("declared-large.jpg"), kDeclaredSide, kDeclaredSide);
+    tiff = {};
+    tiff.width = kDeclaredSide;
+    tiff.height = kDeclaredSide;
+    tiff.rowsPerStrip = 1;
+    tiff.writtenRows = 2;
+    WriteTiff(file("declared-large.tif"), tiff);
     return 0;
 }
