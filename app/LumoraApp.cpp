@@ -7,6 +7,7 @@
 #include "app/ToolkitStartWithoutGl.h"
 #include "host/FilterRegistry.h"
 #include "host/WorkingCopyFolder.h"
+#include "mainwindow/MessageBoxes.h"
 #include "mainwindow/RIRHostDialog.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "params/RegisterHostParameters.h"
@@ -59,6 +60,15 @@ bool LumoraApp::OnInit()
 {
     if (!qorAppPreview::OnInit())
         return false;
+    // First, so that a stop during a slow start is a Cancel once the events run, never a kill
+    // that leaves the working copies, the lock and the socket behind.
+    HandleStopSignals(*this,
+                      [this]
+                      {
+                          cancelAsked_ = true;
+                          CancelQuestions();
+                          CancelWhenAsked();
+                      });
     SetAppName("Lumora");
     SetVendorName("Qor Software");
     factory_ = std::make_unique<imaging::ImagingFactory>();
@@ -103,7 +113,7 @@ bool LumoraApp::OnInit()
     store_ = std::make_unique<DynamicParametersHostRIR>();
     RegisterHostParameters(store_.get());
     const wxString dataDirectory = DataDirectory();
-    InstallRegistryConfig();
+    const std::string settingsFaults = InstallRegistryConfig();
     configInstalled_ = true;
     LoadLocalisation(dataDirectory);
     localisationLoaded_ = true;
@@ -127,13 +137,12 @@ bool LumoraApp::OnInit()
 
     SetMonitorColourContext(imaging::ReadMonitorProfile());
     Bind(wxEVT_IDLE, &LumoraApp::OnIdle, this);
-    HandleStopSignals(*this,
-                      [this]
-                      {
-                          cancelAsked_ = true;
-                          CancelQuestions();
-                          CancelWhenAsked();
-                      });
+    if (!settingsFaults.empty())
+    {
+        std::cerr << "lumora: " << settingsFaults << "\n";
+        mainWindow_->CallAfter([this, settingsFaults]
+                               { ShowError(mainWindow_, wxString::FromUTF8(settingsFaults)); });
+    }
     return true;
 }
 
