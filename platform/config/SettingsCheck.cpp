@@ -11,6 +11,7 @@
 #include <limits>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 
 namespace platform::config
 {
@@ -132,6 +133,7 @@ struct SettingsCheck::FileState
     size_t group = 0; // kNoGroup after a header left out: its settings go with it
     std::unordered_set<size_t> headers;
     std::unordered_set<std::string> names;
+    bool overLimit = false; // named once, at the first group or setting beyond the limits
 };
 
 SettingsCheck::SettingsCheck(const SettingsLimits& limits, SwitchNames isSwitch)
@@ -200,6 +202,12 @@ void SettingsCheck::Fault(const FileState& state, std::string reason)
     faults_.push_back({state.file, state.line, std::move(reason)});
 }
 
+void SettingsCheck::OverLimit(FileState& state, std::string reason)
+{
+    if (!std::exchange(state.overLimit, true))
+        Fault(state, std::move(reason));
+}
+
 void SettingsCheck::AddLine(std::string_view line, FileState& state)
 {
     if (line.size() > limits_.maxLineBytes)
@@ -237,7 +245,7 @@ void SettingsCheck::AddHeader(std::string_view line, FileState& state)
     if (found == groupIndex_.end())
     {
         if (groups_.size() > limits_.maxGroups)
-            return Fault(state, "more than " + std::to_string(limits_.maxGroups) + " groups");
+            return OverLimit(state, "more than " + std::to_string(limits_.maxGroups) + " groups");
         found = groupIndex_.emplace(*path, groups_.size()).first;
         groups_.emplace_back().header = std::string(TrimmedRight(line.substr(0, close + 1)));
     }
@@ -283,7 +291,7 @@ void SettingsCheck::AddEntry(std::string_view line, FileState& state)
     if (found == group.entries.end())
     {
         if (entryCount_ >= limits_.maxEntries)
-            return Fault(state, "more than " + std::to_string(limits_.maxEntries) + " settings");
+            return OverLimit(state, "more than " + std::to_string(limits_.maxEntries) + " settings");
         ++entryCount_;
         group.order.push_back(lowerName);
         found = group.entries.emplace(lowerName, Entry{}).first;

@@ -70,6 +70,7 @@ private:
     void AddHeader(std::string_view line, FileState& state);
     void AddEntry(std::string_view line, FileState& state);
     void Fault(const FileState& state, std::string reason);
+    void OverLimit(FileState& state, std::string reason);
 
     SettingsLimits limits_;
     SwitchNames isSwitch_;
