@@ -140,8 +140,7 @@ bool LumoraApp::OnInit()
     if (!settingsFaults.empty())
     {
         std::cerr << "lumora: " << settingsFaults << "\n";
-        mainWindow_->CallAfter([this, settingsFaults]
-                               { ShowError(mainWindow_, wxString::FromUTF8(settingsFaults)); });
+        CallAfter([this, settingsFaults] { ReportSettingsFaults(settingsFaults); });
     }
     return true;
 }
@@ -205,8 +204,22 @@ void LumoraApp::AdmitHandedOver(const std::string& path)
     host_->AddImages({path});
 }
 
+void LumoraApp::ReportSettingsFaults(const std::string& message)
+{
+    if (mainWindow_ == nullptr || cancelAsked_ || Activity() == WindowActivity::Finishing)
+        return;
+    // The window may not close while its message is on the stack: a stop meanwhile waits for it.
+    reportingSettings_ = true;
+    ShowError(mainWindow_, wxString::FromUTF8(message));
+    reportingSettings_ = false;
+    CancelWhenAsked();
+}
+
 void LumoraApp::OnIdle(wxIdleEvent& event)
 {
+    // A stop that came while a question was being put up finds it running now.
+    if (cancelAsked_)
+        CancelQuestions();
     // Paths handed over while a modal dialog ran go in once it has closed.
     if (admission_)
         admission_->AdmitWaiting();
@@ -217,7 +230,7 @@ void LumoraApp::OnIdle(wxIdleEvent& event)
 // A question on screen may hold pointers into the open images: the Cancel waits until it has gone.
 void LumoraApp::CancelWhenAsked()
 {
-    if (!cancelAsked_ || mainWindow_ == nullptr || ModalDialogIsOpen())
+    if (!cancelAsked_ || mainWindow_ == nullptr || ModalDialogIsOpen() || reportingSettings_)
         return;
     cancelAsked_ = false;
     mainWindow_->Close(); // as a window manager asks: Cancel

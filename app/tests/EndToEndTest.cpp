@@ -319,6 +319,30 @@ TEST_F(EndToEndTest, AStopSignalEndsTheProgramOnceItsPhotoIsShown)
     EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
 }
 
+// A stop that comes while the program starts, once it serves hand-overs and before its window is
+// up, is a Cancel as soon as the events run: it leaves nothing behind.
+TEST_F(EndToEndTest, AStopDuringStartUpIsACancel)
+{
+    const std::string photo = home.Photo("a.jpg");
+    const fs::path instanceFolder = home.Root() / "runtime" / "lumora";
+    const fs::path output = home.Root() / "lumora.out";
+    ChildProcess running({LUMORA_EXECUTABLE, photo}, output);
+    const auto serving = [&]
+    {
+        std::error_code missing;
+        for (const auto& entry : fs::directory_iterator(instanceFolder, missing))
+            if (entry.is_socket())
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitUntil(serving, kStartUp)) << ReadText(output);
+    kill(running.Pid(), SIGTERM);
+    EXPECT_EQ(running.Wait(kPatience), 0) << ReadText(output);
+    EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+    for (const auto& entry : fs::directory_iterator(instanceFolder))
+        EXPECT_TRUE(entry.is_regular_file() && fs::is_empty(entry.path())) << "left behind: " << entry.path();
+}
+
 // Damaged settings: the window starts with defaults for what cannot be read, the user is told
 // once in our own words rather than by the toolkit, a stop ends the program with the message on
 // show, and the file stays as it was.
