@@ -359,6 +359,9 @@ TEST_F(EndToEndTest, DamagedSettingsAreReportedOnceAndLeftAsTheyAre)
         {"lines the toolkit stops at",
          [&] { std::ofstream(settings, std::ios::app) << "=1\nShowLoupe=2\nZoom=99999999999\n[Grou\n"; },
          "line 3: a setting without a name"},
+        {"a 5 MB line",
+         [&] { std::ofstream(settings, std::ios::app) << "Caption=" << std::string(5 << 20, 'x') << "\n"; },
+         "it is larger than 1024 KiB"},
         {"50000 groups",
          [&]
          {

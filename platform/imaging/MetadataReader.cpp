@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 
 namespace imaging
 {
@@ -55,6 +56,23 @@ std::optional<std::vector<uint8_t>> ReadApplicationSegment(const std::string& pa
         return payload;
     }
     return std::nullopt;
+}
+
+// Decodes the payload of the JPEG's segment that starts with `signature`, when it has one; false
+// when reading or decoding it failed, which leaves its queries absent.
+bool DecodeSegment(const std::string& path, std::string_view signature,
+                   const std::function<bool(const std::vector<uint8_t>&)>& decode)
+{
+    PrepareExiv2();
+    try
+    {
+        const std::optional<std::vector<uint8_t>> payload = ReadApplicationSegment(path, signature);
+        return !payload || decode(*payload);
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
 }
 
 bool ConsumePrefix(std::string_view& text, std::string_view prefix)
@@ -189,43 +207,24 @@ MetadataReader::~MetadataReader() = default;
 void MetadataReader::LoadExif() const
 {
     exifLoaded_ = true;
-    if (container_ != ContainerFormat::Jpeg)
-    {
-        LoadFile();
-        return;
-    }
-    PrepareExiv2();
-    try
-    {
-        const std::optional<std::vector<uint8_t>> exif = ReadApplicationSegment(path_, kExifSignature);
-        if (exif)
-            Exiv2::ExifParser::decode(store_->exif, exif->data(), exif->size());
-    }
-    catch (const std::exception&)
-    {
-        store_->exif.clear(); // unreadable EXIF leaves its queries absent
-    }
+    if (!DecodeSegment(path_, kExifSignature,
+                       [this](const std::vector<uint8_t>& exif)
+                       {
+                           Exiv2::ExifParser::decode(store_->exif, exif.data(), exif.size());
+                           return true;
+                       }))
+        store_->exif.clear();
 }
 
 void MetadataReader::LoadXmp() const
 {
     xmpLoaded_ = true;
-    if (container_ != ContainerFormat::Jpeg)
-    {
-        LoadFile();
-        return;
-    }
-    PrepareExiv2();
-    try
-    {
-        const std::optional<std::vector<uint8_t>> xmp = ReadApplicationSegment(path_, kXmpSignature);
-        if (xmp && Exiv2::XmpParser::decode(store_->xmp, std::string(xmp->begin(), xmp->end())) != 0)
-            store_->xmp.clear();
-    }
-    catch (const std::exception&)
-    {
+    if (!DecodeSegment(path_, kXmpSignature,
+                       [this](const std::vector<uint8_t>& xmp) {
+                           return Exiv2::XmpParser::decode(store_->xmp,
+                                                           std::string(xmp.begin(), xmp.end())) == 0;
+                       }))
         store_->xmp.clear();
-    }
 }
 
 // A TIFF's metadata are its directories, read whole.
@@ -255,9 +254,11 @@ std::optional<MetadataValue> MetadataReader::Query(std::string_view queryPath) c
     const std::optional<Exiv2Key> key = KeyOfQueryPath(queryPath, container_);
     if (!key)
         return std::nullopt;
-    if (key->xmp && !xmpLoaded_)
+    if (container_ != ContainerFormat::Jpeg && !exifLoaded_)
+        LoadFile();
+    else if (key->xmp && !xmpLoaded_)
         LoadXmp();
-    if (!key->xmp && !exifLoaded_)
+    else if (!key->xmp && !exifLoaded_)
         LoadExif();
     try
     {

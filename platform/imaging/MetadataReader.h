@@ -31,8 +31,10 @@ public:
 
 private:
     struct Store;
+    // A JPEG's, each from its own segment.
     void LoadExif() const;
     void LoadXmp() const;
+    // A TIFF's, both at once.
     void LoadFile() const;
 
     std::string path_;
