@@ -60,15 +60,6 @@ bool LumoraApp::OnInit()
 {
     if (!qorAppPreview::OnInit())
         return false;
-    // First, so that a stop during a slow start is a Cancel once the events run, never a kill
-    // that leaves the working copies, the lock and the socket behind.
-    HandleStopSignals(*this,
-                      [this]
-                      {
-                          cancelAsked_ = true;
-                          CancelQuestions();
-                          CancelWhenAsked();
-                      });
     SetAppName("Lumora");
     SetVendorName("Qor Software");
     factory_ = std::make_unique<imaging::ImagingFactory>();
@@ -78,6 +69,16 @@ bool LumoraApp::OnInit()
     instance_ = std::make_unique<instance::SingleInstance>();
     if (instance_->IsUsable() && !instance_->IsFirst())
         return EndStartUp(HandOverToRunningInstance(instance_->SocketPath(), paths, std::cerr));
+    // Before the hand-overs are served and anything slow, so that a stop during the start is a
+    // Cancel once the events run, never a kill that leaves the working copies and the socket
+    // behind. A second start keeps the plain stop: it has nothing to leave.
+    HandleStopSignals(*this,
+                      [this]
+                      {
+                          cancelAsked_ = true;
+                          CancelQuestions();
+                          CancelWhenAsked();
+                      });
     if (instance_->IsUsable())
     {
         admission_ = std::make_unique<HandOverAdmission>(
