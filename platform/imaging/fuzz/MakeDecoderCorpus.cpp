@@ -141,6 +141,21 @@ int main(int argc, char** argv)
     tiff.photometric = PHOTOMETRIC_SEPARATED;
     WriteTiff(file("cmyk.tif"), tiff);
 
+    // An ICC profile spread over segments before the EXIF, which the metadata walk seeks past.
+    jpeg = {};
+    WriteJpeg(file("profile-before-exif.jpg"), jpeg);
+    AddMetadata(file("profile-before-exif.jpg"), turned);
+    std::vector<JpegSegment> profile;
+    for (uint8_t i = 1; i <= 3; ++i)
+    {
+        const std::string signature("ICC_PROFILE\0", 12);
+        profile.push_back({0xE2, {signature.begin(), signature.end()}});
+        profile.back().payload.push_back(i);
+        profile.back().payload.push_back(3);
+        profile.back().payload.resize(600, i);
+    }
+    InsertJpegSegments(file("profile-before-exif.jpg"), profile);
+
     // Headers declaring far more pixels than the files hold, within the fuzzer's side limit.
     constexpr uint16_t kDeclaredSide = 4000;
     png = {};
