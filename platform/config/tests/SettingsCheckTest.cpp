@@ -1,6 +1,7 @@
 // Settings files as users and broken disks leave them: what the toolkit's parser would stop at or
 // complain of is left out and named, what can be read is read, and the file stays as it is.
 
+#include "platform/config/ConfigPaths.h"
 #include "platform/config/SettingsConfig.h"
 #include "platform/testing/PrivateHome.h"
 
@@ -189,6 +190,21 @@ TEST_F(SettingsCheckTest, ReadableFilesAreReadAndSavedByTheToolkitItself)
     }
     EXPECT_EQ(complaints.Text(), "");
     EXPECT_NE(Contents(SettingsConfigPath()).find("Written=1"), std::string::npos);
+}
+
+// The product key is read at start-up too, by the performance log.
+TEST_F(SettingsCheckTest, TheProductKeyIsCheckedAsTheSettingsAre)
+{
+    const std::string text = "=1\nPerformanceLog=2\n";
+    std::ofstream(ProductConfigPath(), std::ios::binary) << text;
+    ToolkitComplaints complaints;
+    {
+        const std::unique_ptr<wxFileConfig> product = OpenProductConfig();
+        EXPECT_EQ(product->ReadLong("PerformanceLog", 0), 2);
+        product->Write("Written", 1L);
+    }
+    EXPECT_EQ(complaints.Text(), "");
+    EXPECT_EQ(Contents(ProductConfigPath()), text);
 }
 
 TEST(SettingsFaultsMessage, NamesTheFirstFewAndCountsTheRest)
