@@ -192,14 +192,15 @@ private:
         return ImagingStatus::Ok;
     }
 
-    // A frame header may declare far more pixels than the file holds, and the codec pads what
-    // is missing with grey. Huffman coding spends at least a bit on each block of a sequential
-    // scan, or of a progressive scan of DC coefficients, so a file shorter than that from its
-    // first scan on is refused here, before anyone reserves memory for the frame. Arithmetic
-    // coding and a first scan of AC coefficients have no such floor.
+    // A large frame opens only when the file can hold its pixels (see ImagingLimits); the codec
+    // would pad what is missing with grey. Huffman coding spends at least a bit on each block of
+    // a sequential scan, or of a progressive scan of DC coefficients, so a file shorter than that
+    // from its first scan on cannot. Arithmetic coding and a first scan of AC coefficients have
+    // no such floor.
     bool FirstScanCanCoverFrame() const
     {
-        if (info_.arith_code || info_.Ss != 0)
+        const uint64_t sampleBytes = uint64_t{frame_.width} * frame_.height * info_.num_components;
+        if (sampleBytes <= limits_.maxUnprovenFrameBytes || info_.arith_code || info_.Ss != 0)
             return true;
         uint64_t blocks = 0;
         for (int i = 0; i < info_.comps_in_scan; ++i)

@@ -180,14 +180,14 @@ private:
         return ImagingStatus::Ok;
     }
 
-    // A header may declare far more pixels than the file holds; such a file is refused here,
-    // before anyone reserves memory for its frame, rather than at its first missing row.
+    // A large frame opens only when the file can hold its pixels (see ImagingLimits).
     bool FileCanHoldPixels() const
     {
         const uint64_t bitsPerPixel =
             uint64_t{png_get_bit_depth(png_, info_)} * png_get_channels(png_, info_);
         const uint64_t pixelBytes = uint64_t{frame_.width} * frame_.height * bitsPerPixel / 8;
-        return FileLength(fileno(file_.get())) * kMaxDeflateExpansion >= pixelBytes;
+        return pixelBytes <= limits_.maxUnprovenFrameBytes ||
+               FileLength(fileno(file_.get())) * kMaxDeflateExpansion >= pixelBytes;
     }
 
     bool SetTransforms()

@@ -260,11 +260,14 @@ private:
         return ImagingStatus::Ok;
     }
 
-    // Tags may declare far more pixels than the file holds. Each strip or tile must start inside
-    // the file, and the bytes there must be enough for the frame where the codec's expansion
-    // is bounded; a file that fails is refused here, before anyone reserves memory for its frame.
+    // A large frame opens only when the file can hold its pixels (see ImagingLimits): each strip
+    // or tile must start inside the file, and the bytes there must be enough for the frame where
+    // the codec's expansion is bounded.
     bool FileCanHoldPixels() const
     {
+        const uint64_t sampleBytes = storedRowBytes_ * frame_.height;
+        if (sampleBytes <= limits_.maxUnprovenFrameBytes)
+            return true;
         TIFF* tiff = tiff_.get();
         const uint64_t length = FileLength(TIFFFileno(tiff));
         const uint32_t chunks = tiled_ ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
@@ -277,7 +280,7 @@ private:
                 return false;
             coded += std::min(bytes, length - offset);
         }
-        return coded >= FewestCodedBytes(compression_, storedRowBytes_ * frame_.height, frame_.height);
+        return coded >= FewestCodedBytes(compression_, sampleBytes, frame_.height);
     }
 
     void ReadResolutionAndProfile()
