@@ -7,6 +7,7 @@
 #include "app/ToolkitStartWithoutGl.h"
 #include "host/FilterRegistry.h"
 #include "host/WorkingCopyFolder.h"
+#include "mainwindow/MessageBoxes.h"
 #include "mainwindow/RIRHostDialog.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "params/RegisterHostParameters.h"
@@ -60,6 +61,15 @@ bool LumoraApp::OnInit()
     instance_ = std::make_unique<instance::SingleInstance>();
     if (instance_->IsUsable() && !instance_->IsFirst())
         return EndStartUp(HandOverToRunningInstance(instance_->SocketPath(), paths, std::cerr));
+    // Before the hand-overs are served and anything slow, so that a stop during the start is a
+    // Cancel once the events run, never a kill that leaves the working copies and the socket
+    // behind. A second start keeps the plain stop: it has nothing to leave.
+    HandleStopSignals(*this,
+                      [this]
+                      {
+                          cancelAsked_ = true;
+                          CancelWhenAsked();
+                      });
     if (instance_->IsUsable())
     {
         admission_ = std::make_unique<HandOverAdmission>(
@@ -95,7 +105,7 @@ bool LumoraApp::OnInit()
     store_ = std::make_unique<DynamicParametersHostRIR>();
     RegisterHostParameters(store_.get());
     const wxString dataDirectory = DataDirectory();
-    InstallRegistryConfig();
+    const std::string settingsFaults = InstallRegistryConfig();
     configInstalled_ = true;
     LoadLocalisation(dataDirectory);
     localisationLoaded_ = true;
@@ -119,12 +129,11 @@ bool LumoraApp::OnInit()
 
     SetMonitorColourContext(imaging::ReadMonitorProfile());
     Bind(wxEVT_IDLE, &LumoraApp::OnIdle, this);
-    HandleStopSignals(*this,
-                      [this]
-                      {
-                          cancelAsked_ = true;
-                          CancelWhenAsked();
-                      });
+    if (!settingsFaults.empty())
+    {
+        std::cerr << "lumora: " << settingsFaults << "\n";
+        CallAfter([this, settingsFaults] { ReportSettingsFaults(settingsFaults); });
+    }
     return true;
 }
 
@@ -187,6 +196,17 @@ void LumoraApp::AdmitHandedOver(const std::string& path)
     host_->AddImages({path});
 }
 
+void LumoraApp::ReportSettingsFaults(const std::string& message)
+{
+    if (mainWindow_ == nullptr || cancelAsked_ || Activity() == WindowActivity::Finishing)
+        return;
+    // The window may not close while its message is on the stack: a stop meanwhile waits for it.
+    reportingSettings_ = true;
+    ShowError(mainWindow_, wxString::FromUTF8(message));
+    reportingSettings_ = false;
+    CancelWhenAsked();
+}
+
 void LumoraApp::OnIdle(wxIdleEvent& event)
 {
     // Paths handed over while a modal dialog ran go in once it has closed.
@@ -204,7 +224,7 @@ void LumoraApp::CancelWhenAsked()
     if (!cancelAsked_ || mainWindow_ == nullptr)
         return;
     AnswerDialogsForStop();
-    if (ModalDialogIsOpen() || mainWindow_->IsFinishing())
+    if (ModalDialogIsOpen() || mainWindow_->IsFinishing() || reportingSettings_)
         return;
     cancelAsked_ = false;
     mainWindow_->Close(); // as a window manager asks: Cancel

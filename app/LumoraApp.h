@@ -53,6 +53,8 @@ private:
     void ShutDown();
     WindowActivity Activity() const;
     void AdmitHandedOver(const std::string& path);
+    // Tells what could not be read of the settings, once the events run.
+    void ReportSettingsFaults(const std::string& message);
     void OnIdle(wxIdleEvent& event);
     // SIGTERM, SIGINT and SIGHUP are a Cancel: nothing written, working copies, lock and socket gone.
     void CancelWhenAsked();
@@ -70,6 +72,7 @@ private:
     HostCallbacks callbacks_{};
     bool windowClosed_ = false;
     bool cancelAsked_ = false;
+    bool reportingSettings_ = false;
     bool configInstalled_ = false;
     bool localisationLoaded_ = false;
 };

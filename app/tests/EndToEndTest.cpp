@@ -4,6 +4,7 @@
 #include "app/tests/ChildProcess.h"
 #include "app/tests/PrivateDisplay.h"
 #include "mainwindow/PerformanceLog.h"
+#include "platform/config/SettingsConfig.h"
 #include "platform/imaging/ImageDecoder.h"
 #include "qor/tests/support/WaitUntil.h"
 
@@ -316,6 +317,95 @@ TEST_F(EndToEndTest, AStopSignalEndsTheProgramOnceItsPhotoIsShown)
     kill(running->Pid(), SIGTERM);
     EXPECT_EQ(running->Wait(kPatience), 0) << ReadText(output);
     EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+}
+
+// A stop that comes while the program starts, once it serves hand-overs and before its window is
+// up, is a Cancel as soon as the events run: it leaves nothing behind.
+TEST_F(EndToEndTest, AStopDuringStartUpIsACancel)
+{
+    const std::string photo = home.Photo("a.jpg");
+    const fs::path instanceFolder = home.Root() / "runtime" / "lumora";
+    const fs::path output = home.Root() / "lumora.out";
+    ChildProcess running({LUMORA_EXECUTABLE, photo}, output);
+    const auto serving = [&]
+    {
+        std::error_code missing;
+        for (const auto& entry : fs::directory_iterator(instanceFolder, missing))
+            if (entry.is_socket())
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitUntil(serving, kStartUp)) << ReadText(output);
+    kill(running.Pid(), SIGTERM);
+    EXPECT_EQ(running.Wait(kPatience), 0) << ReadText(output);
+    EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+    for (const auto& entry : fs::directory_iterator(instanceFolder))
+        EXPECT_TRUE(entry.is_regular_file() && fs::is_empty(entry.path())) << "left behind: " << entry.path();
+}
+
+// Damaged settings: the window starts with defaults for what cannot be read, the user is told
+// once in our own words rather than by the toolkit, a stop ends the program with the message on
+// show, and the file stays as it was.
+TEST_F(EndToEndTest, DamagedSettingsAreReportedOnceAndLeftAsTheyAre)
+{
+    const fs::path settings = platform::config::SettingsConfigPath();
+    const std::string kept = ReadText(settings);
+    const struct
+    {
+        const char* name;
+        std::function<void()> damage;
+        const char* reported;
+    } cases[] = {
+        {"lines the toolkit stops at",
+         [&] { std::ofstream(settings, std::ios::app) << "=1\nShowLoupe=2\nZoom=99999999999\n[Grou\n"; },
+         "line 3: a setting without a name"},
+        {"a 5 MB line",
+         [&] { std::ofstream(settings, std::ios::app) << "Caption=" << std::string(5 << 20, 'x') << "\n"; },
+         "it is larger than 1024 KiB"},
+        {"50000 groups",
+         [&]
+         {
+             std::ofstream out(settings, std::ios::app);
+             for (int i = 0; i < 50000; ++i)
+                 out << "[G" << i << "]\nK=1\n";
+         },
+         "more than 1000 groups"},
+        {"a folder",
+         [&]
+         {
+             fs::remove(settings);
+             fs::create_directories(settings / "inside");
+         },
+         "it is a folder, not a file"},
+    };
+    const std::string photo = home.Photo("a.jpg");
+    for (const auto& settingsCase : cases)
+    {
+        SCOPED_TRACE(settingsCase.name);
+        settingsCase.damage();
+        const std::string damaged = fs::is_regular_file(settings) ? ReadText(settings) : std::string();
+        const fs::path output = home.Root() / "lumora.out";
+        auto running = StartOn({photo}, output);
+        const std::string message =
+            "search --onlyvisible --pid " + std::to_string(running->Pid()) + " --name '^Error$'";
+        EXPECT_TRUE(WaitUntil([&] { return !XDoTool(message).empty(); }, kPatience, BetweenLooks))
+            << "the message is shown";
+        kill(running->Pid(), SIGTERM);
+        EXPECT_EQ(running->Wait(kPatience), 0);
+        const std::string said = ReadText(output);
+        const size_t told = said.find("Some settings could not be read");
+        EXPECT_NE(told, std::string::npos) << said;
+        EXPECT_EQ(said.find("Some settings could not be read", told + 1), std::string::npos) << "told once";
+        EXPECT_NE(said.find(settingsCase.reported), std::string::npos) << said;
+        for (const char* toolkit : {"assert", "Warning:", "Error:"})
+            EXPECT_EQ(said.find(toolkit), std::string::npos) << said;
+        if (damaged.empty())
+            EXPECT_TRUE(fs::is_directory(settings / "inside"));
+        else
+            EXPECT_EQ(ReadText(settings), damaged);
+        fs::remove_all(settings);
+        std::ofstream(settings) << kept;
+    }
 }
 
 // A run killed outright cannot clean up: the next start removes its working copies.

@@ -99,6 +99,26 @@ TEST_F(HostTest, BufferGrowsOnlyWithinAvailableMemory)
     EXPECT_EQ(host.ImageBufferCapacity(), 400u * 100 * 3 + 15);
 }
 
+// A few bytes declaring a frame of 30000 × 30000 reserve nothing: the probe refuses them.
+TEST_F(HostTest, FilesDeclaringMorePixelsThanTheyHoldReserveNoBuffer)
+{
+    const std::string png = scratch_.File("declared.png");
+    fixtures::PngFixture fixture;
+    fixture.width = 1;
+    fixture.height = 1;
+    fixtures::WritePng(png, fixture);
+    fixtures::DeclarePngSize(png, 30000, 30000);
+    const std::string jpeg = Jpeg("declared.jpg", 16, 16, false);
+    fixtures::DeclareJpegSize(jpeg, 30000, 30000);
+    ImageHost host(&factory_);
+    for (const std::string& path : {png, jpeg})
+    {
+        EXPECT_EQ(host.AddImageFile(path), ImageLoadGeneral) << path;
+        EXPECT_EQ(host.ImageBufferCapacity(), 0u) << path;
+    }
+    EXPECT_EQ(host.ImageCount(), 0);
+}
+
 TEST_F(HostTest, WorkingCopiesArePrivateAndNamedByProcessAndCounter)
 {
     ImageHost host(&factory_);

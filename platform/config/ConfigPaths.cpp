@@ -1,5 +1,7 @@
 #include "platform/config/ConfigPaths.h"
 
+#include "platform/config/CheckedConfig.h"
+
 #include <cstdlib>
 
 #include <wx/fileconf.h>
@@ -40,10 +42,7 @@ std::string ProductStateDir()
 
 std::unique_ptr<wxFileConfig> OpenProductConfig()
 {
-    auto config =
-        std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, wxString::FromUTF8(ProductConfigPath()),
-                                       wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
-    config->SetExpandEnvVars(false);
-    return config;
+    // Never written by the program: what cannot be read of it is only left out.
+    return OpenCheckedConfig(ProductConfigPath(), {}, {}, {}).config;
 }
 } // namespace platform::config

@@ -17,7 +17,7 @@ std::string ProductConfigPath();
 // The product's per-user state folder: the performance log and the update key.
 std::string ProductStateDir();
 
-// The product key as a configuration. Values are taken as they stand: a "$" in a stored path is
-// not expanded.
+// The product key as a checked configuration. Values are taken as they stand: a "$" in a stored
+// path is not expanded.
 std::unique_ptr<wxFileConfig> OpenProductConfig();
 } // namespace platform::config

@@ -23,15 +23,11 @@ std::string GlobalSettingsConfigPath()
     return std::string("/etc/xdg") + kSettingsFile;
 }
 
-std::unique_ptr<wxFileConfig> OpenSettingsConfig()
+OpenedSettings OpenSettingsConfig(const SwitchNames& isSwitch, const SettingsLimits& limits)
 {
     const std::filesystem::path local = SettingsConfigPath();
     std::error_code ignored; // a folder that cannot be made shows as a failed write later
     std::filesystem::create_directories(local.parent_path(), ignored);
-    auto config = std::make_unique<wxFileConfig>(
-        wxEmptyString, wxEmptyString, wxString::FromUTF8(local.string()),
-        wxString::FromUTF8(GlobalSettingsConfigPath()), wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
-    config->SetExpandEnvVars(false);
-    return config;
+    return OpenCheckedConfig(local.string(), GlobalSettingsConfigPath(), isSwitch, limits);
 }
 } // namespace platform::config

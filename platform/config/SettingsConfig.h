@@ -1,9 +1,8 @@
 #pragma once
 
-#include <memory>
-#include <string>
+#include "platform/config/CheckedConfig.h"
 
-class wxFileConfig;
+#include <string>
 
 namespace platform::config
 {
@@ -11,7 +10,7 @@ namespace platform::config
 std::string SettingsConfigPath();
 std::string GlobalSettingsConfigPath();
 
-// The settings as a configuration, its folder made when missing. Values are taken as they
-// stand: a "$" in a stored path is not expanded.
-std::unique_ptr<wxFileConfig> OpenSettingsConfig();
+// The settings over the machine-wide file as a checked configuration, their folder made when
+// missing.
+OpenedSettings OpenSettingsConfig(const SwitchNames& isSwitch = {}, const SettingsLimits& limits = {});
 } // namespace platform::config

@@ -150,6 +150,8 @@ private:
             return ImagingStatus::Failed;
         if (frame_.width > limits_.maxSide || frame_.height > limits_.maxSide)
             return ImagingStatus::SizeOutOfRange;
+        if (!FirstScanCanCoverFrame())
+            return ImagingStatus::Failed;
         switch (info_.jpeg_color_space)
         {
         case JCS_GRAYSCALE:
@@ -188,6 +190,28 @@ private:
             std::free(icc);
         }
         return ImagingStatus::Ok;
+    }
+
+    // A large frame opens only when the file can hold its pixels (see ImagingLimits); the codec
+    // would pad what is missing with grey. Huffman coding spends at least a bit on each block of
+    // a sequential scan, or of a progressive scan of DC coefficients, so a file shorter than that
+    // from its first scan on cannot. Arithmetic coding and a first scan of AC coefficients have
+    // no such floor.
+    bool FirstScanCanCoverFrame() const
+    {
+        const uint64_t sampleBytes = uint64_t{frame_.width} * frame_.height * info_.num_components;
+        if (sampleBytes <= limits_.maxUnprovenFrameBytes || info_.arith_code || info_.Ss != 0)
+            return true;
+        uint64_t blocks = 0;
+        for (int i = 0; i < info_.comps_in_scan; ++i)
+            blocks +=
+                uint64_t{info_.cur_comp_info[i]->width_in_blocks} * info_.cur_comp_info[i]->height_in_blocks;
+        const long read = std::ftell(file_.get());
+        if (read < 0 || static_cast<uint64_t>(read) < info_.src->bytes_in_buffer)
+            return true;
+        const uint64_t scanStart = static_cast<uint64_t>(read) - info_.src->bytes_in_buffer;
+        const uint64_t length = FileLength(fileno(file_.get()));
+        return length > scanStart && (length - scanStart) * 8 >= blocks;
     }
 
     bool ReadIcc(JOCTET** icc, unsigned int* length)

@@ -1,10 +1,14 @@
 #include "platform/imaging/MetadataReader.h"
 
 #include "platform/imaging/Exiv2Setup.h"
+#include "platform/imaging/JpegSegments.h"
+#include "platform/imaging/StdioFile.h"
 
 #include <exiv2/exiv2.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <functional>
 
 namespace imaging
 {
@@ -17,6 +21,60 @@ struct MetadataReader::Store
 
 namespace
 {
+using namespace std::string_view_literals;
+
+constexpr uint8_t kApplication1 = 0xE1;
+constexpr std::string_view kExifSignature = "Exif\0\0"sv;
+constexpr std::string_view kXmpSignature = "http://ns.adobe.com/xap/1.0/\0"sv;
+
+// The payload after `signature` of the first APP1 segment of a JPEG that starts with it. The
+// walk seeks past every other segment, so a header of many large ones (an ICC profile spread
+// over 255 of them) costs no reading.
+std::optional<std::vector<uint8_t>> ReadApplicationSegment(const std::string& path,
+                                                           std::string_view signature)
+{
+    // A small buffer: after each seek the walk needs only a segment's marker and length.
+    char buffer[256];
+    const StdioFile file(std::fopen(path.c_str(), "rb"));
+    if (file == nullptr || std::setvbuf(file.get(), buffer, _IOFBF, sizeof buffer) != 0)
+        return std::nullopt;
+    const std::optional<std::vector<JpegSegmentPlace>> places = ListJpegSegments(file.get());
+    if (!places)
+        return std::nullopt;
+    std::vector<uint8_t> start(signature.size());
+    for (const JpegSegmentPlace& place : *places)
+    {
+        if (place.marker != kApplication1 || place.payloadLength < signature.size())
+            continue;
+        if (!ReadAt(file.get(), place.payloadOffset, start.data(), start.size()))
+            return std::nullopt;
+        if (!std::equal(start.begin(), start.end(), signature.begin()))
+            continue;
+        std::vector<uint8_t> payload(place.payloadLength - signature.size());
+        if (!ReadAt(file.get(), place.payloadOffset + signature.size(), payload.data(), payload.size()))
+            return std::nullopt;
+        return payload;
+    }
+    return std::nullopt;
+}
+
+// Decodes the payload of the JPEG's segment that starts with `signature`, when it has one; false
+// when reading or decoding it failed, which leaves its queries absent.
+bool DecodeSegment(const std::string& path, std::string_view signature,
+                   const std::function<bool(const std::vector<uint8_t>&)>& decode)
+{
+    PrepareExiv2();
+    try
+    {
+        const std::optional<std::vector<uint8_t>> payload = ReadApplicationSegment(path, signature);
+        return !payload || decode(*payload);
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+
 bool ConsumePrefix(std::string_view& text, std::string_view prefix)
 {
     if (!text.starts_with(prefix))
@@ -140,15 +198,39 @@ MetadataValue ValueOf(const Exiv2::Value& value)
 } // namespace
 
 MetadataReader::MetadataReader(std::string path, ContainerFormat container)
-    : path_(std::move(path)), container_(container)
+    : path_(std::move(path)), container_(container), store_(std::make_unique<Store>())
 {
 }
 
 MetadataReader::~MetadataReader() = default;
 
-void MetadataReader::Load() const
+void MetadataReader::LoadExif() const
 {
-    loaded_ = true;
+    exifLoaded_ = true;
+    if (!DecodeSegment(path_, kExifSignature,
+                       [this](const std::vector<uint8_t>& exif)
+                       {
+                           Exiv2::ExifParser::decode(store_->exif, exif.data(), exif.size());
+                           return true;
+                       }))
+        store_->exif.clear();
+}
+
+void MetadataReader::LoadXmp() const
+{
+    xmpLoaded_ = true;
+    if (!DecodeSegment(path_, kXmpSignature,
+                       [this](const std::vector<uint8_t>& xmp) {
+                           return Exiv2::XmpParser::decode(store_->xmp,
+                                                           std::string(xmp.begin(), xmp.end())) == 0;
+                       }))
+        store_->xmp.clear();
+}
+
+// A TIFF's metadata are its directories, read whole.
+void MetadataReader::LoadFile() const
+{
+    exifLoaded_ = xmpLoaded_ = true;
     PrepareExiv2();
     try
     {
@@ -156,14 +238,14 @@ void MetadataReader::Load() const
         if (image.get() == nullptr)
             return;
         image->readMetadata();
-        auto store = std::make_unique<Store>();
-        store->exif = image->exifData();
-        store->xmp = image->xmpData();
-        store_ = std::move(store);
+        store_->exif = image->exifData();
+        store_->xmp = image->xmpData();
     }
     catch (const std::exception&)
     {
         // Unreadable metadata leaves every query absent; the pixels may still be fine.
+        store_->exif.clear();
+        store_->xmp.clear();
     }
 }
 
@@ -172,10 +254,12 @@ std::optional<MetadataValue> MetadataReader::Query(std::string_view queryPath) c
     const std::optional<Exiv2Key> key = KeyOfQueryPath(queryPath, container_);
     if (!key)
         return std::nullopt;
-    if (!loaded_)
-        Load();
-    if (store_ == nullptr)
-        return std::nullopt;
+    if (container_ != ContainerFormat::Jpeg && !exifLoaded_)
+        LoadFile();
+    else if (key->xmp && !xmpLoaded_)
+        LoadXmp();
+    else if (!key->xmp && !exifLoaded_)
+        LoadExif();
     try
     {
         if (key->xmp)

@@ -11,8 +11,9 @@
 namespace imaging
 {
 
-// Answers metadata queries by query path, reading the file's EXIF and XMP once, on the first
-// query. Paths name the container's own layout:
+// Answers metadata queries by query path, reading the file's EXIF on the first query of it, and
+// its XMP on the first query of that. A JPEG's are read from their own segments alone, however
+// large the rest of its header. Paths name the container's own layout:
 //   JPEG: "/app1/ifd/{ushort=272}", "/app1/ifd/exif/{ushort=34855}", "/app1/ifd/gps/{ushort=2}",
 //         "/xmp/tiff:Compression"
 //   TIFF: "/ifd/{ushort=259}", "/ifd/exif/{ushort=34855}", "/ifd/xmp/tiff:Compression"
@@ -30,13 +31,18 @@ public:
 
 private:
     struct Store;
-    void Load() const;
+    // A JPEG's, each from its own segment.
+    void LoadExif() const;
+    void LoadXmp() const;
+    // A TIFF's, both at once.
+    void LoadFile() const;
 
     std::string path_;
     ContainerFormat container_;
-    // Filled on the first query.
-    mutable bool loaded_ = false;
-    mutable std::unique_ptr<Store> store_;
+    // Filled on the first query of each.
+    mutable bool exifLoaded_ = false;
+    mutable bool xmpLoaded_ = false;
+    std::unique_ptr<Store> store_;
 };
 
 } // namespace imaging

@@ -15,6 +15,8 @@ namespace
 {
 constexpr double kMetresPerInch = 0.0254;
 constexpr uint64_t kMaxInterlacedBandBytes = uint64_t{64} << 20;
+// Deflate gives back at most 1032 bytes for each byte it reads (a 258-byte match in two bits).
+constexpr uint64_t kMaxDeflateExpansion = 1032;
 
 class PngRowSource final : public RowSource
 {
@@ -124,6 +126,8 @@ private:
             return ImagingStatus::Failed;
         if (frame_.width > limits_.maxSide || frame_.height > limits_.maxSide)
             return ImagingStatus::SizeOutOfRange;
+        if (!FileCanHoldPixels())
+            return ImagingStatus::Failed;
         const int colourType = png_get_color_type(png_, info_);
         const int bitDepth = png_get_bit_depth(png_, info_);
         const uint32_t sampleBytes = bitDepth == 16 ? 2 : 1;
@@ -174,6 +178,16 @@ private:
             profile != nullptr)
             frame_.iccProfiles.emplace_back(profile, profile + profileLength);
         return ImagingStatus::Ok;
+    }
+
+    // A large frame opens only when the file can hold its pixels (see ImagingLimits).
+    bool FileCanHoldPixels() const
+    {
+        const uint64_t bitsPerPixel =
+            uint64_t{png_get_bit_depth(png_, info_)} * png_get_channels(png_, info_);
+        const uint64_t pixelBytes = uint64_t{frame_.width} * frame_.height * bitsPerPixel / 8;
+        return pixelBytes <= limits_.maxUnprovenFrameBytes ||
+               FileLength(fileno(file_.get())) * kMaxDeflateExpansion >= pixelBytes;
     }
 
     bool SetTransforms()

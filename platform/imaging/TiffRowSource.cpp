@@ -1,5 +1,6 @@
 #include "platform/imaging/TiffRowSource.h"
 
+#include "platform/imaging/StdioFile.h"
 #include "platform/imaging/TiffFile.h"
 
 #include <unistd.h>
@@ -14,6 +15,30 @@ namespace imaging
 namespace
 {
 constexpr uint32_t kNoBand = std::numeric_limits<uint32_t>::max();
+
+// The fewest coded bytes from which a codec can give `sampleBytes` bytes of samples in `rows`
+// rows; 0 for a codec without a known floor.
+uint64_t FewestCodedBytes(uint16_t compression, uint64_t sampleBytes, uint64_t rows)
+{
+    switch (compression)
+    {
+    case COMPRESSION_NONE:
+        return sampleBytes;
+    case COMPRESSION_PACKBITS: // a run of 128 bytes in two
+        return sampleBytes / 64;
+    case COMPRESSION_LZW: // a code of 9 bits or more gives at most the 4096 bytes of a full table
+        return sampleBytes / 4096;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: // a 258-byte match in two bits
+        return sampleBytes / 1032;
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4: // at least one code a row
+        return rows / 8;
+    default:
+        return 0;
+    }
+}
 
 // How the samples are stored, as far as the row extraction needs it.
 struct StoredLayout
@@ -91,6 +116,7 @@ private:
 
         uint16_t compression = COMPRESSION_NONE;
         TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+        compression_ = compression;
         if (!TIFFIsCODECConfigured(compression))
             return ImagingStatus::UnknownFormat;
 
@@ -227,9 +253,34 @@ private:
             return ImagingStatus::Failed;
         if (bandBytes + chunkBytes > limits_.maxCodecMemory)
             return ImagingStatus::OutOfMemory;
+        if (!FileCanHoldPixels())
+            return ImagingStatus::Failed;
         band_.resize(bandBytes);
         chunk_.resize(chunkBytes);
         return ImagingStatus::Ok;
+    }
+
+    // A large frame opens only when the file can hold its pixels (see ImagingLimits): each strip
+    // or tile must start inside the file, and the bytes there must be enough for the frame where
+    // the codec's expansion is bounded.
+    bool FileCanHoldPixels() const
+    {
+        const uint64_t sampleBytes = storedRowBytes_ * frame_.height;
+        if (sampleBytes <= limits_.maxUnprovenFrameBytes)
+            return true;
+        TIFF* tiff = tiff_.get();
+        const uint64_t length = FileLength(TIFFFileno(tiff));
+        const uint32_t chunks = tiled_ ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+        uint64_t coded = 0;
+        for (uint32_t i = 0; i < chunks; ++i)
+        {
+            const uint64_t offset = TIFFGetStrileOffset(tiff, i);
+            const uint64_t bytes = TIFFGetStrileByteCount(tiff, i);
+            if (bytes == 0 || offset >= length)
+                return false;
+            coded += std::min(bytes, length - offset);
+        }
+        return coded >= FewestCodedBytes(compression_, sampleBytes, frame_.height);
     }
 
     void ReadResolutionAndProfile()
@@ -368,6 +419,7 @@ private:
     FrameDescription frame_;
     StoredLayout stored_;
     bool tiled_ = false;
+    uint16_t compression_ = COMPRESSION_NONE;
     uint32_t chunkWidth_ = 0;
     uint32_t bandHeight_ = 1;
     uint64_t chunkRowBytes_ = 0;

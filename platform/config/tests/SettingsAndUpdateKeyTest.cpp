@@ -39,10 +39,10 @@ TEST_F(SettingsAndUpdateKeyTest, SettingsKeepDollarTextsAndLiveInTheUserFolder)
 {
     EXPECT_EQ(SettingsConfigPath(), (root / "config/qor-software/lumora2-standalone.conf").string());
     {
-        auto settings = OpenSettingsConfig();
+        auto settings = OpenSettingsConfig().config;
         settings->Write("Folder", "$HOME/x");
     }
-    auto settings = OpenSettingsConfig();
+    auto settings = OpenSettingsConfig().config;
     EXPECT_EQ(settings->Read("Folder", wxString()), "$HOME/x");
     EXPECT_NE(Contents(SettingsConfigPath()).find("$HOME/x"), std::string::npos);
 }

@@ -140,5 +140,37 @@ int main(int argc, char** argv)
     tiff.samplesPerPixel = 4;
     tiff.photometric = PHOTOMETRIC_SEPARATED;
     WriteTiff(file("cmyk.tif"), tiff);
+
+    // An ICC profile spread over segments before the EXIF, which the metadata walk seeks past.
+    jpeg = {};
+    WriteJpeg(file("profile-before-exif.jpg"), jpeg);
+    AddMetadata(file("profile-before-exif.jpg"), turned);
+    std::vector<JpegSegment> profile;
+    for (uint8_t i = 1; i <= 3; ++i)
+    {
+        const std::string signature("ICC_PROFILE\0", 12);
+        profile.push_back({0xE2, {signature.begin(), signature.end()}});
+        profile.back().payload.push_back(i);
+        profile.back().payload.push_back(3);
+        profile.back().payload.resize(600, i);
+    }
+    InsertJpegSegments(file("profile-before-exif.jpg"), profile);
+
+    // Headers declaring far more pixels than the files hold, within the fuzzer's side limit.
+    constexpr uint16_t kDeclaredSide = 4000;
+    png = {};
+    png.width = 1;
+    png.height = 1;
+    WritePng(file("declared-large.png"), png);
+    DeclarePngSize(file("declared-large.png"), kDeclaredSide, kDeclaredSide);
+    jpeg = {};
+    WriteJpeg(file("declared-large.jpg"), jpeg);
+    DeclareJpegSize(file("declared-large.jpg"), kDeclaredSide, kDeclaredSide);
+    tiff = {};
+    tiff.width = kDeclaredSide;
+    tiff.height = kDeclaredSide;
+    tiff.rowsPerStrip = 1;
+    tiff.writtenRows = 2;
+    WriteTiff(file("declared-large.tif"), tiff);
     return 0;
 }

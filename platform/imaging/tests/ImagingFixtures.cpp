@@ -7,8 +7,10 @@
 #include <tiffio.h>
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -16,7 +18,6 @@
 #include <iterator>
 #include <stdexcept>
 #include <string_view>
-#include <array>
 #include <tuple>
 
 namespace imaging::testing
@@ -100,6 +101,42 @@ void WriteJpeg(const std::string& path, const JpegFixture& fixture)
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     std::fclose(file);
+}
+
+namespace
+{
+void PutBigEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * (count - 1 - i)));
+}
+} // namespace
+
+void DeclareJpegSize(const std::string& path, uint16_t width, uint16_t height)
+{
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    // Segments from the start of the image: FF, marker, two bytes of length, payload.
+    for (size_t at = 2; at + 9 < bytes.size(); at += 2 + (size_t{bytes[at + 2]} << 8 | bytes[at + 3]))
+        if (bytes[at] == 0xFF && bytes[at + 1] >= 0xC0 && bytes[at + 1] <= 0xC2)
+        {
+            PutBigEndian(bytes, at + 5, height, 2);
+            PutBigEndian(bytes, at + 7, width, 2);
+            WriteBytes(path, bytes);
+            return;
+        }
+    throw std::runtime_error("no frame header in " + path);
+}
+
+void DeclarePngSize(const std::string& path, uint32_t width, uint32_t height)
+{
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    // The header chunk follows the signature: length, "IHDR", width, height, ..., checksum.
+    constexpr size_t kHeaderType = 12;
+    PutBigEndian(bytes, kHeaderType + 4, width, 4);
+    PutBigEndian(bytes, kHeaderType + 8, height, 4);
+    const uLong checksum = crc32(0, bytes.data() + kHeaderType, 4 + 13);
+    PutBigEndian(bytes, kHeaderType + 4 + 13, static_cast<uint32_t>(checksum), 4);
+    WriteBytes(path, bytes);
 }
 
 void WritePng(const std::string& path, const PngFixture& fixture)
@@ -309,8 +346,9 @@ void WriteTiff(const std::string& path, const TiffFixture& fixture)
         else
         {
             TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, fixture.rowsPerStrip);
+            const uint32_t rows = fixture.writtenRows != 0 ? fixture.writtenRows : fixture.height;
             for (uint32_t plane = 0; plane < planes; ++plane)
-                for (uint32_t y = 0; y < fixture.height; ++y)
+                for (uint32_t y = 0; y < rows; ++y)
                 {
                     FillTiffRow(fixture, y, plane, samples, row);
                     if (TIFFWriteScanline(tiff, row.data(), y, static_cast<uint16_t>(plane)) < 0)

@@ -49,6 +49,8 @@ struct JpegFixture
     std::vector<uint8_t> pixels; // interleaved; empty = the pattern
 };
 void WriteJpeg(const std::string& path, const JpegFixture& fixture);
+// Makes a JPEG file's frame header declare another size; the scans stay.
+void DeclareJpegSize(const std::string& path, uint16_t width, uint16_t height);
 
 struct PngFixture
 {
@@ -71,6 +73,8 @@ struct PngChunk
     bool operator==(const PngChunk&) const = default;
 };
 std::vector<PngChunk> PngChunksOf(const std::vector<uint8_t>& png);
+// Makes a PNG file's header declare another size, its checksum mended; the pixels stay.
+void DeclarePngSize(const std::string& path, uint32_t width, uint32_t height);
 
 struct TiffFixture
 {
@@ -88,8 +92,9 @@ struct TiffFixture
     bool separatePlanes = false;
     std::vector<uint8_t> icc;
     float dpi = 0;
-    float dpiY = 0; // the vertical resolution, where it differs from dpi
-    bool smooth = false; // gradients with a little noise, compressing as photographs do
+    float dpiY = 0;           // the vertical resolution, where it differs from dpi
+    bool smooth = false;      // gradients with a little noise, compressing as photographs do
+    uint32_t writtenRows = 0; // when not 0, only these first rows of a striped image are written
 };
 void WriteTiff(const std::string& path, const TiffFixture& fixture);
 

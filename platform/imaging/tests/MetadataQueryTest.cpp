@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <fstream>
+#include <string>
+
 namespace imaging
 {
 namespace
@@ -131,6 +134,64 @@ TEST(MetadataQuery, TiffCompressionReadsAsUnsignedShort)
         EXPECT_EQ(std::get<uint16_t>(*compression), compressionCase.compression);
         EXPECT_FALSE(decoder->QueryMetadata("/ifd/xmp/tiff:Compression").has_value());
     }
+}
+
+// What this process has read through read calls so far, by the kernel's count.
+uint64_t BytesReadSoFar()
+{
+    std::ifstream counters("/proc/self/io");
+    std::string name;
+    uint64_t value = 0;
+    while (counters >> name >> value)
+        if (name == "rchar:")
+            return value;
+    return 0;
+}
+
+// An ICC profile spread over all the 255 segments a JPEG allows.
+std::vector<testing::JpegSegment> LargestIccProfile()
+{
+    constexpr int kSegments = 255;
+    std::vector<testing::JpegSegment> segments;
+    for (int i = 1; i <= kSegments; ++i)
+    {
+        const std::string signature("ICC_PROFILE\0", 12);
+        testing::JpegSegment segment{0xE2, {signature.begin(), signature.end()}};
+        segment.payload.push_back(static_cast<uint8_t>(i));
+        segment.payload.push_back(kSegments);
+        segment.payload.resize(65533, static_cast<uint8_t>(i));
+        segments.push_back(std::move(segment));
+    }
+    // The profile's header starts with its length.
+    const uint32_t length = kSegments * (65533 - 14);
+    for (int i = 0; i < 4; ++i)
+        segments.front().payload[14 + i] = static_cast<uint8_t>(length >> (24 - 8 * i));
+    return segments;
+}
+
+// The probe asks for the orientation, the ISO and the model; they are read from the EXIF segment
+// and the XMP from its own, however large the rest of the header (16.7 MB of profile before them).
+TEST(MetadataQuery, JpegItemsAreReadFromTheirOwnSegmentsAlone)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("profiled.jpg");
+    testing::WriteJpeg(path, {});
+    testing::MetadataFixture metadata;
+    metadata.orientation = 6;
+    testing::AddMetadata(path, metadata);
+    testing::InsertJpegSegments(path, LargestIccProfile());
+    std::unique_ptr<ImageDecoder> decoder;
+    ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(path, decoder), ImagingStatus::Ok);
+
+    const uint64_t before = BytesReadSoFar();
+    EXPECT_EQ(decoder->GetOrientation(), Orientation::TurnedLeft);
+    const std::optional<MetadataValue> iso = decoder->QueryMetadata("/app1/ifd/exif/{ushort=34855}");
+    ASSERT_TRUE(iso.has_value() && std::holds_alternative<uint16_t>(*iso));
+    EXPECT_EQ(std::get<uint16_t>(*iso), 400);
+    const std::optional<MetadataValue> label = decoder->QueryMetadata("/xmp/xmp:Label");
+    ASSERT_TRUE(label.has_value() && std::holds_alternative<std::string>(*label));
+    EXPECT_EQ(std::get<std::string>(*label), metadata.label);
+    EXPECT_LT(BytesReadSoFar() - before, uint64_t{1} << 20) << "bytes read from a file of 16.7 MB";
 }
 
 } // namespace

@@ -1,0 +1,37 @@
+#include "platform/config/CheckedConfig.h"
+
+#include <wx/fileconf.h>
+#include <wx/mstream.h>
+
+namespace platform::config
+{
+OpenedSettings OpenCheckedConfig(const std::string& path, const std::string& machineWidePath,
+                                 const SwitchNames& isSwitch, const SettingsLimits& limits)
+{
+    OpenedSettings opened;
+    SettingsCheck check(limits, isSwitch);
+    if (!machineWidePath.empty())
+        check.AddFile(machineWidePath, true);
+    const bool machineWideReadable = !machineWidePath.empty() && check.Faults().empty();
+    opened.faults = check.Faults();
+    if (!machineWideReadable)
+        check = SettingsCheck(limits, isSwitch);
+    check.AddFile(path, false);
+    opened.saved = check.Faults().empty();
+    opened.faults.insert(opened.faults.end(), check.Faults().begin(), check.Faults().end());
+    if (opened.saved)
+        opened.config = std::make_unique<wxFileConfig>(
+            wxEmptyString, wxEmptyString, wxString::FromUTF8(path),
+            machineWideReadable ? wxString::FromUTF8(machineWidePath) : wxString(),
+            wxCONFIG_USE_LOCAL_FILE | (machineWideReadable ? wxCONFIG_USE_GLOBAL_FILE : 0));
+    else
+    {
+        // Without a file name the configuration is never saved.
+        const std::string text = check.ReadableText();
+        wxMemoryInputStream stream(text.data(), text.size());
+        opened.config = std::make_unique<wxFileConfig>(stream);
+    }
+    opened.config->SetExpandEnvVars(false);
+    return opened;
+}
+} // namespace platform::config
