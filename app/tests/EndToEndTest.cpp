@@ -86,7 +86,8 @@ protected:
             return ::testing::AssertionSuccess();
         const std::optional<int> ended = process.Wait(std::chrono::milliseconds(0));
         return ::testing::AssertionFailure()
-               << "no window, " << (ended ? "ended with " + std::to_string(*ended) : std::string("still running"))
+               << "no window, "
+               << (ended ? "ended with " + std::to_string(*ended) : std::string("still running"))
                << "; its output:\n"
                << ReadText(output);
     }
@@ -286,7 +287,7 @@ TEST_F(EndToEndTest, StopSignalsCancelAndLeaveNothingBehind)
     const std::string photo = home.Photo("a.jpg");
     const std::string missing = (home.Root() / "missing.jpg").string();
     const auto bytes = imaging::testing::ReadBytes(photo);
-    const fs::path instanceFolder = home.Root() / "runtime" / "lumora";
+    const fs::path instanceFolder = home.Root() / "instance" / ("lumora-" + std::to_string(geteuid()));
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
     {
         SCOPED_TRACE(strsignal(signal));
@@ -308,7 +309,8 @@ TEST_F(EndToEndTest, AStopSignalEndsTheProgramOnceItsPhotoIsShown)
     const std::string photo = home.Photo("a.jpg");
     const fs::path output = home.Root() / "lumora.out";
     auto running = StartOn({photo}, output);
-    ASSERT_TRUE(WaitUntil([] { return ReadText(PerformanceLogPath()).find("Start Idle") != std::string::npos; },
+    ASSERT_TRUE(WaitUntil([]
+                          { return ReadText(PerformanceLogPath()).find("Start Idle") != std::string::npos; },
                           kPatience, BetweenLooks))
         << "a.jpg is shown";
     kill(running->Pid(), SIGTERM);
@@ -355,7 +357,8 @@ TEST_F(EndToEndTest, ASecondStartHandsOverAndEscapeLeavesTheFilesAsTheyWere)
     ASSERT_TRUE(WindowOpens(running, home.Root() / "first.out", windows));
     // The hand-over waits a second at most for each answer: under a sanitizer the first image's
     // filtering can keep the running window from answering for longer than that.
-    ASSERT_TRUE(WaitUntil([] { return ReadText(PerformanceLogPath()).find("Start Idle") != std::string::npos; },
+    ASSERT_TRUE(WaitUntil([]
+                          { return ReadText(PerformanceLogPath()).find("Start Idle") != std::string::npos; },
                           kPatience, BetweenLooks))
         << "a.jpg is shown";
 

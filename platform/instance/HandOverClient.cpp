@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -102,8 +101,8 @@ std::string Absolute(const std::string& path)
 
 } // namespace
 
-std::vector<std::string> HandOver(const std::string& socketPath, const std::vector<std::string>& paths,
-                                  const HandOverTiming& timing)
+HandOverResult HandOver(const std::string& socketPath, const std::vector<std::string>& paths,
+                        const HandOverTiming& timing)
 {
     std::vector<std::string> absolute;
     for (const auto& path : paths)
@@ -111,7 +110,7 @@ std::vector<std::string> HandOver(const std::string& socketPath, const std::vect
     AnswerWatchdog watchdog(std::chrono::milliseconds(timing.answerMs), absolute);
 
     if (!FitsSocketAddress(socketPath))
-        return absolute;
+        return {absolute, {}};
     wxClient client;
     std::unique_ptr<wxConnectionBase> connection;
     for (int attempt = 0; attempt < timing.attempts && !connection; ++attempt)
@@ -122,27 +121,29 @@ std::vector<std::string> HandOver(const std::string& socketPath, const std::vect
         qor::thread::sleepMs(timing.pauseMs);
     }
     if (!connection)
-        return absolute;
+        return {absolute, {}};
 
-    std::vector<std::string> lost;
+    HandOverResult result;
     for (std::size_t i = 0; i < absolute.size(); ++i)
     {
         watchdog.Arm();
-        bool taken = false;
-        if (connection->Execute(absolute[i].c_str(), absolute[i].size() + 1, wxIPC_UTF8TEXT))
+        HandOverAnswer answer = HandOverAnswer::Refused;
+        // The instance drops the connection on a message it would refuse to read whole.
+        if (HandOverPath(absolute[i].c_str(), absolute[i].size() + 1) &&
+            connection->Execute(absolute[i].c_str(), absolute[i].size() + 1, wxIPC_UTF8TEXT))
         {
             size_t size = 0;
-            const void* answer = connection->Request(kHandOverResultItem, &size);
-            taken = answer != nullptr && size >= 1 && std::memcmp(answer, "1", 1) == 0;
+            const void* reply = connection->Request(kHandOverResultItem, &size);
+            answer = AnswerFromReply(reply, size);
         }
         watchdog.Disarm();
-        if (taken)
+        if (answer == HandOverAnswer::Taken)
             watchdog.Taken(i);
         else
-            lost.push_back(absolute[i]);
+            (answer == HandOverAnswer::Later ? result.later : result.refused).push_back(absolute[i]);
     }
     connection->Disconnect();
-    return lost;
+    return result;
 }
 
 } // namespace instance
