@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -342,6 +343,30 @@ TEST_F(EndToEndTest, AStartRemovesTheWorkingCopiesOfAKilledRun)
         exitCode = next.Wait(kPatience);
     }
     EXPECT_EQ(exitCode, 0) << ReadText(home.Root() / "next.out");
+}
+
+// Another user took every folder the instance could meet in: the start says so once, in the
+// program's own words rather than a dialog of the toolkit's, and its window runs on its own.
+TEST_F(EndToEndTest, WithoutASingleInstanceTheStartSaysSoOnceAndRunsAlone)
+{
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    const fs::path instance = home.Root() / "instance";
+    for (const fs::path& folder : {instance / ("lumora-" + std::to_string(geteuid())),
+                                   instance / ".cache" / ("lumora-" + std::string(host))})
+    {
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::all);
+    }
+    const fs::path output = home.Root() / "lumora.out";
+    ChildProcess running({LUMORA_EXECUTABLE, home.Photo("a.jpg")}, output);
+    std::vector<std::string> windows;
+    ASSERT_TRUE(WindowOpens(running, output, windows));
+    const std::string said = ReadText(output);
+    const auto first = said.find("runs on its own");
+    EXPECT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find("runs on its own", first + 1), std::string::npos) << said;
+    EXPECT_EQ(CloseWithEscape(running, windows[0]), 0) << ReadText(output);
 }
 
 TEST_F(EndToEndTest, ASecondStartHandsOverAndEscapeLeavesTheFilesAsTheyWere)

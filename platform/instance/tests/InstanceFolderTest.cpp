@@ -98,7 +98,11 @@ TEST_F(InstanceFolderTest, ASharedFolderAnotherUserCouldHaveTakenIsLeftForTheUse
              return true;
          }},
         {"another user's, private to them",
-         [&] { return fs::create_directory(shared) && chown(shared.c_str(), 65534, 65534) == 0; }},
+         [&]
+         {
+             return fs::create_directory(shared) && chown(shared.c_str(), 65534, 65534) == 0 &&
+                    chmod(shared.c_str(), 0700) == 0;
+         }},
         {"a link to a private folder",
          [&]
          {
