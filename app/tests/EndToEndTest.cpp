@@ -1,7 +1,7 @@
 // The real program driven from outside, as a user would, by keys and clicks synthesised with
 // xdotool, and seen through grabs of its screen.
 #include "app/tests/AppTestHome.h"
-#include "app/tests/ChildProcess.h"
+#include "qor/tests/support/ChildProcess.h"
 #include "app/tests/PrivateDisplay.h"
 #include "mainwindow/PerformanceLog.h"
 #include "platform/imaging/ImageDecoder.h"

@@ -33,7 +33,7 @@ protected:
     void StopServer(int signal = SIGTERM)
     {
         if (server_)
-            server_->Stop(signal);
+            Stop(*server_, signal);
         server_.reset();
     }
 
@@ -52,7 +52,7 @@ protected:
         return taken;
     }
 
-    std::unique_ptr<Process> server_;
+    std::unique_ptr<ChildProcess> server_;
 };
 
 TEST_F(HandOverTest, RunningInstanceTakesOnlyAbsolutePathsOfExistingRegularFiles)

@@ -15,7 +15,7 @@ using namespace instance_testing;
 
 const auto* const toolkit = ::testing::AddGlobalTestEnvironment(new testing_support::ToolkitEnvironment);
 
-using Environment = std::map<std::string, std::optional<std::string>>;
+using Environment = ChildProcess::Environment;
 
 class InstanceFolderTest : public InstanceTest
 {
@@ -26,8 +26,8 @@ protected:
     {
         std::vector<std::string> arguments{HANDOVER_TEST_START};
         arguments.insert(arguments.end(), paths.begin(), paths.end());
-        Process start(arguments, root_ / "start.out", environment);
-        return start.Wait();
+        ChildProcess start(arguments, root_ / "start.out", environment);
+        return start.Wait(kPatience);
     }
 
     // A private folder standing for one session's runtime or temporary directory.
@@ -64,9 +64,9 @@ TEST_F(InstanceFolderTest, EveryStartOfTheUserMeetsTheRunningInstanceWhateverIts
         SCOPED_TRACE(c.what);
         const std::string path = File("a.jpg");
         auto server = StartServer("", c.first);
-        ASSERT_FALSE(server->Ended()) << ReadText(root_ / "server.out");
+        ASSERT_FALSE(Ended(*server)) << ReadText(root_ / "server.out");
         EXPECT_EQ(HandOverFrom({path}, c.second), 0) << ReadText(root_ / "start.out");
-        server->Stop();
+        Stop(*server);
         EXPECT_EQ(Taken(), std::vector<std::string>{path});
         fs::remove(log_);
     }
@@ -129,7 +129,7 @@ TEST_F(InstanceFolderTest, ASharedFolderAnotherUserCouldHaveTakenIsLeftForTheUse
         const std::string path = File("b.jpg");
         auto server = StartServer();
         EXPECT_EQ(HandOverFrom({path}), 0) << ReadText(root_ / "start.out");
-        server->Stop();
+        Stop(*server);
         EXPECT_EQ(Taken(), std::vector<std::string>{path});
         fs::remove(log_);
         EXPECT_EQ(fs::status(OwnFolder()).permissions(), fs::perms::owner_all);
@@ -190,9 +190,9 @@ TEST_F(InstanceFolderTest, ALockFileNoInstanceCouldHaveMadeIsReplaced)
         }
         const std::string path = File("c.jpg");
         auto server = StartServer();
-        ASSERT_FALSE(server->Ended()) << ReadText(root_ / "server.out");
+        ASSERT_FALSE(Ended(*server)) << ReadText(root_ / "server.out");
         EXPECT_EQ(HandOverFrom({path}), 0) << ReadText(root_ / "start.out");
-        server->Stop();
+        Stop(*server);
         EXPECT_EQ(Taken(), std::vector<std::string>{path});
         fs::remove(log_);
     }
@@ -202,16 +202,16 @@ TEST_F(InstanceFolderTest, ALockFileNoInstanceCouldHaveMadeIsReplaced)
 // each other one finds it serving rather than taking its lock for a dead one.
 TEST_F(InstanceFolderTest, OfStartsRacingOneAloneIsFirst)
 {
-    std::vector<std::unique_ptr<Process>> starts;
+    std::vector<std::unique_ptr<ChildProcess>> starts;
     for (int i = 0; i < 10; ++i)
         starts.push_back(
-            std::make_unique<Process>(std::vector<std::string>{HANDOVER_TEST_SERVER, log_.string()},
-                                      root_ / ("server" + std::to_string(i) + ".out")));
+            std::make_unique<ChildProcess>(std::vector<std::string>{HANDOVER_TEST_SERVER, log_.string()},
+                                           root_ / ("server" + std::to_string(i) + ".out")));
     auto running = [&]
     {
         int count = 0;
         for (auto& start : starts)
-            count += start->Ended() ? 0 : 1;
+            count += Ended(*start) ? 0 : 1;
         return count;
     };
     EXPECT_TRUE(WaitUntil([&] { return running() <= 1; })) << running() << " first instances";
@@ -241,9 +241,9 @@ TEST_F(InstanceFolderTest, AStartWaitsForTheFirstInstanceToServe)
 {
     instance::SingleInstance first;
     ASSERT_TRUE(first.IsUsable() && first.IsFirst());
-    Process start({HANDOVER_TEST_START}, root_ / "start.out");
-    ASSERT_TRUE(WaitUntil([&] { return start.Ended() || HoldsOpen(start.Pid(), LockPath() + ".start"); }));
+    ChildProcess start({HANDOVER_TEST_START}, root_ / "start.out");
+    ASSERT_TRUE(WaitUntil([&] { return Ended(start) || HoldsOpen(start.Pid(), LockPath() + ".start"); }));
     ASSERT_TRUE(first.Serve([](const std::string&) { return instance::HandOverAnswer::Taken; }));
-    EXPECT_EQ(start.Wait(), 0) << "2 is a second first instance; " << ReadText(root_ / "start.out");
+    EXPECT_EQ(start.Wait(kPatience), 0) << "2 is a second first instance; " << ReadText(root_ / "start.out");
 }
 } // namespace

@@ -4,6 +4,7 @@
 // processes of their own, and raw peers on the instance's socket.
 #include "platform/instance/HandOverClient.h"
 #include "platform/testing/PrivateHome.h"
+#include "qor/tests/support/ChildProcess.h"
 #include "qor/tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -11,22 +12,16 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <poll.h>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace instance_testing
 {
@@ -51,77 +46,18 @@ inline bool Answers(const std::string& socketPath)
     return answers;
 }
 
-// A process of its own, its output and error going to one file; killed when still running at the end.
-class Process
+// Ends the process with the signal and waits for it; true when it ended.
+inline bool Stop(ChildProcess& process, int signal = SIGTERM)
 {
-public:
-    // `environment` changes the test's own: a value sets the variable, none unsets it.
-    Process(std::vector<std::string> arguments, const fs::path& output,
-            const std::map<std::string, std::optional<std::string>>& environment = {})
-    {
-        std::map<std::string, std::string> variables;
-        for (char** entry = environ; *entry != nullptr; ++entry)
-        {
-            const std::string text = *entry;
-            variables[text.substr(0, text.find('='))] = text;
-        }
-        for (const auto& [name, value] : environment)
-            if (value)
-                variables[name] = name + "=" + *value;
-            else
-                variables.erase(name);
-        std::vector<std::string> texts;
-        for (auto& [name, text] : variables)
-            texts.push_back(text);
-        std::vector<char*> envp;
-        for (auto& text : texts)
-            envp.push_back(text.data());
-        envp.push_back(nullptr);
-        std::vector<char*> argv;
-        for (auto& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&files, 1, 2);
-        if (posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), envp.data()) != 0)
-            pid_ = 0;
-        posix_spawn_file_actions_destroy(&files);
-    }
-    ~Process() { Stop(SIGKILL); }
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
+    if (!process.Wait(std::chrono::milliseconds(0)))
+        kill(process.Pid(), signal);
+    return process.Wait(kPatience).has_value();
+}
 
-    pid_t Pid() const { return pid_; }
-
-    // The exit code once ended within the time (128 + the signal when killed).
-    std::optional<int> Wait(std::chrono::milliseconds time = kPatience,
-                            const std::function<void()>& meanwhile = {})
-    {
-        WaitUntil([this] { return Ended(); }, time, meanwhile);
-        return exitCode_;
-    }
-    void Stop(int signal = SIGTERM)
-    {
-        if (pid_ > 0 && !Ended())
-        {
-            kill(pid_, signal);
-            Wait();
-        }
-    }
-    bool Ended()
-    {
-        int status = 0;
-        if (!exitCode_ && pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_)
-            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return exitCode_ || pid_ <= 0;
-    }
-
-private:
-    pid_t pid_ = 0;
-    std::optional<int> exitCode_;
-};
+inline bool Ended(ChildProcess& process)
+{
+    return process.Wait(std::chrono::milliseconds(0)).has_value();
+}
 
 inline std::string ReadText(const fs::path& path)
 {
@@ -151,15 +87,15 @@ protected:
     }
 
     // The test server as the first instance; `answer` is "", "refuse" or "later".
-    std::unique_ptr<Process>
+    std::unique_ptr<ChildProcess>
     StartServer(const std::string& answer = "",
                 const std::map<std::string, std::optional<std::string>>& environment = {})
     {
         std::vector<std::string> arguments{HANDOVER_TEST_SERVER, log_.string()};
         if (!answer.empty())
             arguments.push_back(answer);
-        auto server = std::make_unique<Process>(arguments, root_ / "server.out", environment);
-        EXPECT_TRUE(WaitUntil([&] { return Answers(SocketPath()) || server->Ended(); }))
+        auto server = std::make_unique<ChildProcess>(arguments, root_ / "server.out", environment);
+        EXPECT_TRUE(WaitUntil([&] { return Answers(SocketPath()) || Ended(*server); }))
             << ReadText(root_ / "server.out");
         return server;
     }

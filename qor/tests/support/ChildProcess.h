@@ -1,7 +1,8 @@
 #pragma once
 
 // Another program started by a test, its standard output and error going to one file; killed when
-// still running at the end of the test.
+// still running at the end of the test. Its environment is the test's, with the given changes: a
+// value sets a variable, none unsets it.
 #include "qor/tests/support/WaitUntil.h"
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <spawn.h>
 #include <string>
@@ -20,8 +22,16 @@ extern char** environ;
 class ChildProcess
 {
 public:
-    ChildProcess(std::vector<std::string> arguments, const std::filesystem::path& output)
+    using Environment = std::map<std::string, std::optional<std::string>>;
+
+    ChildProcess(std::vector<std::string> arguments, const std::filesystem::path& output,
+                 const Environment& changes = {})
     {
+        std::vector<std::string> variables = Variables(changes);
+        std::vector<char*> envp;
+        for (auto& variable : variables)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
         std::vector<char*> argv;
         for (auto& argument : arguments)
             argv.push_back(argument.data());
@@ -30,7 +40,7 @@ public:
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&files, 1, 2);
-        if (posix_spawnp(&pid_, argv[0], &files, nullptr, argv.data(), environ) != 0)
+        if (posix_spawnp(&pid_, argv[0], &files, nullptr, argv.data(), envp.data()) != 0)
             pid_ = 0;
         posix_spawn_file_actions_destroy(&files);
     }
@@ -57,6 +67,25 @@ public:
     }
 
 private:
+    static std::vector<std::string> Variables(const Environment& changes)
+    {
+        std::map<std::string, std::string> variables;
+        for (char** entry = environ; *entry != nullptr; ++entry)
+        {
+            const std::string text = *entry;
+            variables[text.substr(0, text.find('='))] = text;
+        }
+        for (const auto& [name, value] : changes)
+            if (value)
+                variables[name] = name + "=" + *value;
+            else
+                variables.erase(name);
+        std::vector<std::string> texts;
+        for (const auto& entry : variables)
+            texts.push_back(entry.second);
+        return texts;
+    }
+
     bool Ended()
     {
         int status = 0;
