@@ -7,6 +7,10 @@
 
 namespace
 {
+// A lock whose socket does not answer is taken over, so a running instance that was seen
+// serving and still cannot be reached after this many looks is one that stops answering.
+constexpr int kLooksWithoutConnection = 3;
+
 void NameRefused(const std::vector<std::string>& refused, std::ostream& err)
 {
     if (refused.empty())
@@ -23,6 +27,7 @@ SecondStart HandOverToRunningInstance(std::unique_ptr<instance::SingleInstance>&
 {
     std::vector<std::string> refused;
     bool told = false;
+    int unreached = 0;
     while (!paths.empty())
     {
         if (instance->IsUsable() && instance->IsFirst())
@@ -36,6 +41,10 @@ SecondStart HandOverToRunningInstance(std::unique_ptr<instance::SingleInstance>&
             break;
         }
         auto result = instance::HandOver(instance->SocketPath(), paths);
+        // An instance that closed between the look at its lock and the connection is asked
+        // about again; the next look finds this start first.
+        if (!result.reached && ++unreached < kLooksWithoutConnection)
+            result.later = std::move(result.refused);
         refused.insert(refused.end(), result.refused.begin(), result.refused.end());
         paths = std::move(result.later);
         if (paths.empty())

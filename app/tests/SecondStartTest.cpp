@@ -125,8 +125,8 @@ TEST_F(SecondStartTest, APathLeftForLaterOpensHereOnceTheRunningInstanceHasClose
     const std::string missing = (root / "home" / "missing.jpg").string();
     auto second = StartServer("later");
     std::ostringstream err;
-    // The toolkit's sockets serve the main thread only: the start runs here, and the running
-    // instance ends from another thread once it has been asked.
+    // The running instance ends from another thread once it has been asked about the photo,
+    // having refused the missing file first.
     std::atomic<bool> returned{false};
     bool waitedWhileAsked = false;
     std::thread closing(
@@ -136,7 +136,7 @@ TEST_F(SecondStartTest, APathLeftForLaterOpensHereOnceTheRunningInstanceHasClose
             StopServer();
         });
     const SecondStart started =
-        HandOverToRunningInstance(second, {present, missing}, err, std::chrono::milliseconds(20));
+        HandOverToRunningInstance(second, {missing, present}, err, std::chrono::milliseconds(20));
     returned = true;
     closing.join();
     EXPECT_TRUE(waitedWhileAsked) << "the start waits while the running instance writes";

@@ -2,9 +2,10 @@
 
 #include "platform/instance/HandOverMessage.h"
 #include "platform/instance/InstanceFolder.h"
+#include "platform/instance/WireStream.h"
 #include "qor/thread/ThreadUtils.h"
 
-#include <wx/ipc.h>
+#include <wx/ipcbase.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -111,38 +112,59 @@ HandOverResult HandOver(const std::string& socketPath, const std::vector<std::st
 
     if (!FitsSocketAddress(socketPath))
         return {absolute, {}};
-    wxClient client;
-    std::unique_ptr<wxConnectionBase> connection;
-    for (int attempt = 0; attempt < timing.attempts && !connection; ++attempt)
+    // The watchdog ends a wait for an answer first; the stream's own times only end waits the
+    // watchdog does not watch.
+    const std::chrono::milliseconds answerTime(2 * timing.answerMs);
+    std::unique_ptr<WireStream> stream;
+    for (int attempt = 0; attempt < timing.attempts && !stream; ++attempt)
     {
         watchdog.Arm();
-        connection.reset(client.MakeConnection("localhost", wxString::FromUTF8(socketPath), kHandOverTopic));
+        if (const auto connection = WireStream::ConnectTo(socketPath))
+        {
+            stream = std::make_unique<WireStream>(*connection);
+            const auto acknowledged = stream->Send({WireCode::Connect, kHandOverTopic, 0, {}})
+                                          ? stream->NextAcknowledgement(answerTime)
+                                          : std::nullopt;
+            if (acknowledged != WireCode::Connect)
+                stream.reset();
+        }
         watchdog.Disarm();
-        qor::thread::sleepMs(timing.pauseMs);
+        if (!stream)
+            qor::thread::sleepMs(timing.pauseMs);
     }
-    if (!connection)
+    if (!stream)
         return {absolute, {}};
 
     HandOverResult result;
+    result.reached = true;
+    bool connected = true;
     for (std::size_t i = 0; i < absolute.size(); ++i)
     {
-        watchdog.Arm();
-        HandOverAnswer answer = HandOverAnswer::Refused;
         // The instance drops the connection on a message it would refuse to read whole.
-        if (HandOverPath(absolute[i].c_str(), absolute[i].size() + 1) &&
-            connection->Execute(absolute[i].c_str(), absolute[i].size() + 1, wxIPC_UTF8TEXT))
+        if (!HandOverPath(absolute[i].c_str(), absolute[i].size() + 1))
         {
-            size_t size = 0;
-            const void* reply = connection->Request(kHandOverResultItem, &size);
-            answer = AnswerFromReply(reply, size);
+            result.refused.push_back(absolute[i]);
+            continue;
         }
+        std::optional<WireMessage> reply;
+        watchdog.Arm();
+        if (connected && stream->Send({WireCode::Execute, {}, wxIPC_UTF8TEXT, absolute[i] + '\0'}) &&
+            stream->Send({WireCode::Request, kHandOverResultItem, wxIPC_TEXT, {}}))
+            reply = stream->Next(answerTime, answerTime);
         watchdog.Disarm();
+        // A connection lost before the answer is most likely an instance that is closing: the
+        // path is asked for again, of it or of the next first instance.
+        connected = reply.has_value();
+        const HandOverAnswer answer = !reply ? HandOverAnswer::Later
+                                      : reply->code == WireCode::RequestReply
+                                          ? AnswerFromReply(reply->data.data(), reply->data.size())
+                                          : HandOverAnswer::Refused;
         if (answer == HandOverAnswer::Taken)
             watchdog.Taken(i);
         else
             (answer == HandOverAnswer::Later ? result.later : result.refused).push_back(absolute[i]);
     }
-    connection->Disconnect();
+    stream->Send({WireCode::Disconnect, {}, 0, {}});
     return result;
 }
 

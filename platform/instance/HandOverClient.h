@@ -25,6 +25,7 @@ struct HandOverResult
 {
     std::vector<std::string> refused; // all of them when no connection could be made
     std::vector<std::string> later;   // the instance is writing its images and closes once done
+    bool reached = false;             // a connection was made
 };
 
 // Hands each path, made absolute, to the instance serving the socket, one execute per path, and

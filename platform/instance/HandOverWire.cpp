@@ -83,11 +83,11 @@ WireState ReadBody(WireReader& reader, WireMessage& message)
             item != WireState::Complete)
             return item;
         return ReadFormat(reader, message.format);
-    case WireCode::Disconnect:
-        return WireState::Complete;
     case WireCode::RequestReply:
+        return ReadBlock(reader, kMaxWireNameBytes, message.data, true);
+    case WireCode::Disconnect:
     case WireCode::Fail:
-        break;
+        return WireState::Complete;
     }
     return WireState::Refused;
 }
@@ -108,19 +108,41 @@ WireParse ParseWireMessage(std::string_view bytes)
     return parse;
 }
 
-std::string WireReply(WireCode code)
+namespace
 {
-    return std::string(1, static_cast<char>(code));
-}
-
-std::string WireRequestReply(std::string_view answer)
+void AppendBlock(std::string& bytes, std::string_view block)
 {
-    std::string reply = WireReply(WireCode::RequestReply);
-    const auto size = static_cast<std::uint32_t>(answer.size());
+    const auto size = static_cast<std::uint32_t>(block.size());
     for (int i = 0; i < 4; ++i)
-        reply += static_cast<char>((size >> (8 * i)) & 0xff);
-    reply += answer;
-    return reply;
+        bytes += static_cast<char>((size >> (8 * i)) & 0xff);
+    bytes += block;
+}
+} // namespace
+
+std::string WireBytes(const WireMessage& message)
+{
+    std::string bytes(1, static_cast<char>(message.code));
+    switch (message.code)
+    {
+    case WireCode::Connect:
+        AppendBlock(bytes, message.name);
+        break;
+    case WireCode::Execute:
+        bytes += static_cast<char>(message.format);
+        AppendBlock(bytes, message.data);
+        break;
+    case WireCode::Request:
+        AppendBlock(bytes, message.name);
+        bytes += static_cast<char>(message.format);
+        break;
+    case WireCode::RequestReply:
+        AppendBlock(bytes, message.data);
+        break;
+    case WireCode::Disconnect:
+    case WireCode::Fail:
+        break;
+    }
+    return bytes;
 }
 
 } // namespace instance

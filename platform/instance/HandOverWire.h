@@ -36,7 +36,7 @@ struct WireMessage
     WireCode code = WireCode::Fail;
     std::string name;        // the topic of a connect, the item of a request
     std::uint8_t format = 0; // of an execute's data or a request's answer
-    std::string data;        // of an execute
+    std::string data;        // of an execute, or a request's answer
 };
 
 enum class WireState
@@ -54,12 +54,10 @@ struct WireParse
 };
 
 // Reads the message at the front of the bytes. An execute without data is refused: the toolkit
-// has no buffer for it.
+// has no buffer for it. A request's answer is a few bytes.
 WireParse ParseWireMessage(std::string_view bytes);
 
-// A reply of one code byte (a connect's acknowledgement, a failure).
-std::string WireReply(WireCode code);
-// The reply to a request: its code, then the answer as data.
-std::string WireRequestReply(std::string_view answer);
+// The bytes of the message as the toolkit writes it.
+std::string WireBytes(const WireMessage& message);
 
 } // namespace instance

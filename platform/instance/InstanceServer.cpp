@@ -3,6 +3,7 @@
 #include "platform/instance/HandOverClient.h"
 #include "platform/instance/HandOverWire.h"
 #include "platform/instance/InstanceFolder.h"
+#include "platform/instance/WireStream.h"
 
 #include <wx/app.h>
 #include <wx/ipcbase.h>
@@ -92,77 +93,24 @@ class Connection
 {
 public:
     Connection(int socket, int wake, std::shared_ptr<Shared> shared)
-        : socket_(socket), wake_(wake), shared_(std::move(shared))
+        : stream_(socket, wake), shared_(std::move(shared))
     {
     }
-    ~Connection() { close(socket_); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
 
     void Run()
     {
-        while (auto message = Next())
+        while (auto message = stream_.Next(kIdleTime, kMessageTime))
             if (!Handle(*message))
                 return;
     }
 
 private:
-    // The next whole message; none when the peer went, lied, went silent or the server stops.
-    std::optional<WireMessage> Next()
-    {
-        // A message, once begun, comes whole within its time, however it trickles in.
-        bool begun = !buffer_.empty();
-        auto deadline = Clock::now() + (begun ? kMessageTime : kIdleTime);
-        for (;;)
-        {
-            const WireParse parse = ParseWireMessage(buffer_);
-            if (parse.state == WireState::Refused)
-                return std::nullopt;
-            if (parse.state == WireState::Complete)
-            {
-                buffer_.erase(0, parse.consumed);
-                return parse.message;
-            }
-            if (!Receive(deadline))
-                return std::nullopt;
-            if (!begun)
-                deadline = Clock::now() + kMessageTime;
-            begun = true;
-        }
-    }
-
-    // Reads what has come, waiting for it until the deadline.
-    bool Receive(Clock::time_point deadline)
-    {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0)
-            return false;
-        pollfd waits[2] = {{socket_, POLLIN, 0}, {wake_, POLLIN, 0}};
-        if (poll(waits, 2, int(left.count())) <= 0 || waits[1].revents != 0)
-            return false;
-        // A parse refuses any length over its cap, so the buffer never holds much more than
-        // the longest message.
-        char chunk[4096];
-        const ssize_t count = recv(socket_, chunk, sizeof chunk, 0);
-        if (count <= 0)
-            return false;
-        buffer_.append(chunk, std::size_t(count));
-        return true;
-    }
-
-    bool Send(const std::string& bytes)
-    {
-        // A reply is a few bytes into an empty socket buffer: a peer that does not read loses it.
-        return send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
-               static_cast<ssize_t>(bytes.size());
-    }
-
     bool Handle(const WireMessage& message)
     {
         if (!connected_)
         {
             connected_ = message.code == WireCode::Connect && message.name == kHandOverTopic;
-            Send(WireReply(connected_ ? WireCode::Connect : WireCode::Fail));
+            stream_.SendAcknowledgement(connected_ ? WireCode::Connect : WireCode::Fail);
             return connected_;
         }
         switch (message.code)
@@ -175,17 +123,16 @@ private:
             return true;
         case WireCode::Request:
             if (message.name != kHandOverResultItem)
-                return Send(WireReply(WireCode::Fail));
-            return Send(WireRequestReply(std::string{AnswerCharacter(lastAnswer_), '\0'}));
+                return stream_.Send({WireCode::Fail, {}, 0, {}});
+            return stream_.Send(
+                {WireCode::RequestReply, {}, 0, std::string{AnswerCharacter(lastAnswer_), '\0'}});
         default:
             return false; // a disconnect, or a message no second start sends
         }
     }
 
-    int socket_;
-    int wake_;
+    WireStream stream_;
     std::shared_ptr<Shared> shared_;
-    std::string buffer_;
     bool connected_ = false;
     HandOverAnswer lastAnswer_ = HandOverAnswer::Refused;
 };
