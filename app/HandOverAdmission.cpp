@@ -8,21 +8,21 @@ HandOverAdmission::HandOverAdmission(Activity activity, Admit admit)
 {
 }
 
-bool HandOverAdmission::Offer(const std::string& path)
+instance::HandOverAnswer HandOverAdmission::Offer(const std::string& path)
 {
     switch (activity_())
     {
     case WindowActivity::Finishing:
-        return false;
+        return instance::HandOverAnswer::Later;
     case WindowActivity::ModalDialog:
         waiting_.push_back(path);
-        return true;
+        return instance::HandOverAnswer::Taken;
     case WindowActivity::Editing:
         AdmitWaiting(); // keeps the order of arrival
         admit_(path);
-        return true;
+        return instance::HandOverAnswer::Taken;
     }
-    return false;
+    return instance::HandOverAnswer::Refused;
 }
 
 void HandOverAdmission::AdmitWaiting()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/instance/HandOverMessage.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,11 +11,12 @@ enum class WindowActivity
 {
     Editing,
     ModalDialog, // a question may hold pointers into the open images
-    Finishing,   // OK started writing: nothing may join the images any more
+    Finishing,   // OK started writing: nothing may join the images any more, and the window closes
 };
 
 // Decides on each path a second start hands over: admitted at once while editing, kept until a
-// modal dialog closes, refused once the finish has begun, so the sender can say it was not taken.
+// modal dialog closes, and once the finish has begun left to the sender to open when this
+// instance has closed.
 class HandOverAdmission
 {
 public:
@@ -22,8 +25,8 @@ public:
 
     HandOverAdmission(Activity activity, Admit admit);
 
-    // The hand-over server's answer: true when taken.
-    bool Offer(const std::string& path);
+    // The hand-over server's answer.
+    instance::HandOverAnswer Offer(const std::string& path);
     // Admits, in order, what waited for a modal dialog, once the window is editing again.
     void AdmitWaiting();
 

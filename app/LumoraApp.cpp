@@ -56,11 +56,16 @@ bool LumoraApp::OnInit()
     SetVendorName("Qor Software");
     factory_ = std::make_unique<imaging::ImagingFactory>();
 
-    const std::vector<std::string> paths = commandLine_.Paths(argv.GetArguments());
+    std::vector<std::string> paths = commandLine_.Paths(argv.GetArguments());
 
     instance_ = std::make_unique<instance::SingleInstance>();
     if (instance_->IsUsable() && !instance_->IsFirst())
-        return EndStartUp(HandOverToRunningInstance(instance_->SocketPath(), paths, std::cerr));
+    {
+        const SecondStart start = HandOverToRunningInstance(instance_, paths, std::cerr);
+        if (!start.opensWindow)
+            return EndStartUp(start.exitCode);
+        paths = start.paths;
+    }
     // Before the hand-overs are served and anything slow, so that a stop during the start is a
     // Cancel once the events run, never a kill that leaves the working copies and the socket
     // behind. A second start keeps the plain stop: it has nothing to leave.
@@ -70,7 +75,10 @@ bool LumoraApp::OnInit()
                           cancelAsked_ = true;
                           CancelWhenAsked();
                       });
-    if (instance_->IsUsable())
+    if (!instance_->IsUsable())
+        std::cerr << "lumora: " << instance_->Trouble()
+                  << "; this window runs on its own, and every other start opens one of its own too\n";
+    else
     {
         admission_ = std::make_unique<HandOverAdmission>(
             [this] { return Activity(); }, [this](const std::string& path) { AdmitHandedOver(path); });
@@ -181,13 +189,14 @@ WindowActivity LumoraApp::Activity() const
     return WindowActivity::Editing;
 }
 
-bool LumoraApp::OnDdeTransaction(const std::string& path)
+instance::HandOverAnswer LumoraApp::OnDdeTransaction(const std::string& path)
 {
     if (!admission_ || !host_)
-        return false;
+        return instance::HandOverAnswer::Refused;
     // A file the window cannot open is reported there too, and the sender names it as not taken.
     const bool readable = instance::IsReadableRegularFile(path);
-    return admission_->Offer(path) && readable;
+    const instance::HandOverAnswer answer = admission_->Offer(path);
+    return readable ? answer : instance::HandOverAnswer::Refused;
 }
 
 void LumoraApp::AdmitHandedOver(const std::string& path)

@@ -6,6 +6,7 @@
 #include "host/HostCallbacks.h"
 #include "host/ImageHost.h"
 #include "mainwindow/ImageListLink.h"
+#include "platform/instance/HandOverMessage.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,10 +39,10 @@ public:
     bool OnInit() override;
     int OnExit() override;
 
-    // The hand-over server's execute handler: true when the path is taken (admitted, or
-    // waiting for a modal dialog to close), false for a file that cannot be read (the window
-    // reports it) and once the finish has begun.
-    bool OnDdeTransaction(const std::string& path);
+    // The hand-over server's execute handler: taken (admitted, or waiting for a modal dialog
+    // to close), refused for a file that cannot be read (the window reports it), and once the
+    // finish has begun left to the sender to open after this instance has closed.
+    instance::HandOverAnswer OnDdeTransaction(const std::string& path);
 
     ImageHost* Host() const { return host_.get(); }
     RIRHostDialog* MainWindow() const { return mainWindow_; }

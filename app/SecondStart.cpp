@@ -1,15 +1,62 @@
 #include "app/SecondStart.h"
 
 #include "platform/instance/HandOverClient.h"
+#include "platform/instance/SingleInstance.h"
 
-int HandOverToRunningInstance(const std::string& socketPath, const std::vector<std::string>& paths,
-                              std::ostream& err)
+#include <thread>
+
+namespace
 {
-    const auto lost = instance::HandOver(socketPath, paths);
-    if (lost.empty())
-        return 0;
+// A lock whose socket does not answer is taken over, so a running instance that was seen
+// serving and still cannot be reached after this many looks is one that stops answering.
+constexpr int kLooksWithoutConnection = 3;
+
+void NameRefused(const std::vector<std::string>& refused, std::ostream& err)
+{
+    if (refused.empty())
+        return;
     err << "lumora: the running instance did not take:\n";
-    for (const auto& path : lost)
+    for (const auto& path : refused)
         err << "  " << path << "\n";
-    return 1;
+}
+} // namespace
+
+SecondStart HandOverToRunningInstance(std::unique_ptr<instance::SingleInstance>& instance,
+                                      std::vector<std::string> paths, std::ostream& err,
+                                      std::chrono::milliseconds pause)
+{
+    std::vector<std::string> refused;
+    bool told = false;
+    int unreached = 0;
+    while (!paths.empty())
+    {
+        if (instance->IsUsable() && instance->IsFirst())
+        {
+            NameRefused(refused, err);
+            return {true, 0, paths};
+        }
+        if (!instance->IsUsable())
+        {
+            refused.insert(refused.end(), paths.begin(), paths.end());
+            break;
+        }
+        auto result = instance::HandOver(instance->SocketPath(), paths);
+        // An instance that closed between the look at its lock and the connection is asked
+        // about again; the next look finds this start first.
+        if (!result.reached && ++unreached < kLooksWithoutConnection)
+            result.later = std::move(result.refused);
+        refused.insert(refused.end(), result.refused.begin(), result.refused.end());
+        paths = std::move(result.later);
+        if (paths.empty())
+            break;
+        if (!told)
+            err << "lumora: the running instance is writing its images; the photos open here once it has "
+                   "closed\n";
+        told = true;
+        std::this_thread::sleep_for(pause);
+        instance.reset(); // the lock is given up before it is asked for again
+        instance = std::make_unique<instance::SingleInstance>();
+    }
+    NameRefused(refused, err);
+    return {false, refused.empty() ? 0 : 1, {}};
 }

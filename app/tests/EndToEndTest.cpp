@@ -1,7 +1,7 @@
 // The real program driven from outside, as a user would, by keys and clicks synthesised with
 // xdotool, and seen through grabs of its screen.
 #include "app/tests/AppTestHome.h"
-#include "app/tests/ChildProcess.h"
+#include "qor/tests/support/ChildProcess.h"
 #include "app/tests/PrivateDisplay.h"
 #include "mainwindow/PerformanceLog.h"
 #include "platform/config/SettingsConfig.h"
@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -288,7 +289,7 @@ TEST_F(EndToEndTest, StopSignalsCancelAndLeaveNothingBehind)
     const std::string photo = home.Photo("a.jpg");
     const std::string missing = (home.Root() / "missing.jpg").string();
     const auto bytes = imaging::testing::ReadBytes(photo);
-    const fs::path instanceFolder = home.Root() / "runtime" / "lumora";
+    const fs::path instanceFolder = home.Root() / "instance" / ("lumora-" + std::to_string(geteuid()));
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
     {
         SCOPED_TRACE(strsignal(signal));
@@ -432,6 +433,30 @@ TEST_F(EndToEndTest, AStartRemovesTheWorkingCopiesOfAKilledRun)
         exitCode = next.Wait(kPatience);
     }
     EXPECT_EQ(exitCode, 0) << ReadText(home.Root() / "next.out");
+}
+
+// Another user took every folder the instance could meet in: the start says so once, in the
+// program's own words rather than a dialog of the toolkit's, and its window runs on its own.
+TEST_F(EndToEndTest, WithoutASingleInstanceTheStartSaysSoOnceAndRunsAlone)
+{
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    const fs::path instance = home.Root() / "instance";
+    for (const fs::path& folder : {instance / ("lumora-" + std::to_string(geteuid())),
+                                   instance / ".cache" / ("lumora-" + std::string(host))})
+    {
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::all);
+    }
+    const fs::path output = home.Root() / "lumora.out";
+    ChildProcess running({LUMORA_EXECUTABLE, home.Photo("a.jpg")}, output);
+    std::vector<std::string> windows;
+    ASSERT_TRUE(WindowOpens(running, output, windows));
+    const std::string said = ReadText(output);
+    const auto first = said.find("runs on its own");
+    EXPECT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find("runs on its own", first + 1), std::string::npos) << said;
+    EXPECT_EQ(CloseWithEscape(running, windows[0]), 0) << ReadText(output);
 }
 
 TEST_F(EndToEndTest, ASecondStartHandsOverAndEscapeLeavesTheFilesAsTheyWere)

@@ -4,19 +4,20 @@
 
 namespace
 {
-TEST(HandOverAdmissionTest, PathsWaitForAModalDialogAndAreRefusedOnceTheFinishBegan)
+TEST(HandOverAdmissionTest, PathsWaitForAModalDialogAndAreLeftToTheSenderOnceTheFinishBegan)
 {
     WindowActivity activity = WindowActivity::Editing;
     std::vector<std::string> admitted;
     HandOverAdmission admission([&] { return activity; },
                                 [&](const std::string& path) { admitted.push_back(path); });
 
-    EXPECT_TRUE(admission.Offer("/a.jpg"));
+    using instance::HandOverAnswer;
+    EXPECT_EQ(admission.Offer("/a.jpg"), HandOverAnswer::Taken);
     EXPECT_EQ(admitted, std::vector<std::string>{"/a.jpg"});
 
     activity = WindowActivity::ModalDialog;
-    EXPECT_TRUE(admission.Offer("/b.jpg"));
-    EXPECT_TRUE(admission.Offer("/c.jpg"));
+    EXPECT_EQ(admission.Offer("/b.jpg"), HandOverAnswer::Taken);
+    EXPECT_EQ(admission.Offer("/c.jpg"), HandOverAnswer::Taken);
     admission.AdmitWaiting();
     EXPECT_EQ(admitted.size(), 1u) << "nothing joins while the dialog is open";
 
@@ -25,7 +26,7 @@ TEST(HandOverAdmissionTest, PathsWaitForAModalDialogAndAreRefusedOnceTheFinishBe
     EXPECT_EQ(admitted, (std::vector<std::string>{"/a.jpg", "/b.jpg", "/c.jpg"}));
 
     activity = WindowActivity::Finishing;
-    EXPECT_FALSE(admission.Offer("/d.jpg"));
+    EXPECT_EQ(admission.Offer("/d.jpg"), HandOverAnswer::Later);
     EXPECT_EQ(admitted.size(), 3u);
 }
 } // namespace

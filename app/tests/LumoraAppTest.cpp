@@ -2,17 +2,18 @@
 #include "app/LumoraApp.h"
 #include "app/LumoraMain.h"
 #include "app/tests/AppTestHome.h"
-#include "app/tests/ChildProcess.h"
 #include "app/tests/HandleEvents.h"
 #include "app/tests/PrivateDisplay.h"
 #include "cppanels/CPDetailsdisplay.h"
 #include "cppanels/RIRHostFilterControlPointArea.h"
 #include "host/ZizadedeProgressBar.h"
+#include "mainwindow/PerformanceLog.h"
 #include "mainwindow/RIRHostDialog.h"
 #include "mainwindow/SettingsDialog.h"
 #include "mainwindow/UpdateNotificationDialog.h"
 #include "mainwindow/tests/MessageBoxWatch.h"
 #include "preview/Preview.h"
+#include "qor/tests/support/ChildProcess.h"
 #include "widgets/controls/Slider.h"
 
 #include <chrono>
@@ -37,6 +38,21 @@ void CollectUntranslated(wxWindow* window, std::vector<std::string>& keys)
             keys.push_back(text.utf8_string());
     for (wxWindow* child : window->GetChildren())
         CollectUntranslated(child, keys);
+}
+
+std::string ReadText(const fs::path& path)
+{
+    std::ostringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+}
+
+std::size_t Count(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
 }
 
 struct Ended
@@ -91,6 +107,16 @@ protected:
                               if (app.MainWindow() != nullptr)
                                   app.MainWindow()->Destroy();
                           });
+    }
+
+    // The files in the working-copy folders of the temporary directory.
+    std::vector<fs::path> WorkingCopies() const
+    {
+        std::vector<fs::path> copies;
+        for (const auto& entry : fs::recursive_directory_iterator(home.Root() / "tmp"))
+            if (entry.is_regular_file())
+                copies.push_back(entry.path());
+        return copies;
     }
 
     AppTestHome home;
@@ -365,13 +391,16 @@ TEST_F(LumoraAppTest, KeysReachThePreviewWhileTheWindowLives)
         });
 }
 
-// Once OK has begun writing nothing may join the images: the second start is refused, names the
-// path and leaves its file alone.
-TEST_F(LumoraAppTest, APathHandedOverOnceOkBeganIsRefused)
+// Once OK has begun writing nothing may join the images: a second start waits, the photo's file
+// untouched, for as long as the running instance holds on after its Save, and then opens the
+// photo in a window of its own.
+TEST_F(LumoraAppTest, APhotoHandedOverDuringTheSaveOpensOnceTheRunningInstanceHasClosed)
 {
     const std::string first = home.Photo("a.jpg");
     const std::string second = home.Photo("b.jpg");
     const std::vector<uint8_t> secondBytes = imaging::testing::ReadBytes(second);
+    const fs::path output = home.Root() / "second.out";
+    std::unique_ptr<ChildProcess> again;
     Run({first},
         [&](LumoraApp& app)
         {
@@ -389,14 +418,36 @@ TEST_F(LumoraAppTest, APathHandedOverOnceOkBeganIsRefused)
                     return finishing();
                 }));
 
-            const Ended ended = StartAgain({second}, home.Root() / "err.txt");
-            EXPECT_EQ(ended.exitCode, 1);
-            EXPECT_NE(ended.err.find(second), std::string::npos) << ended.err;
+            // This instance holds on, finishing, until the test lets it end.
+            again =
+                std::make_unique<ChildProcess>(std::vector<std::string>{LUMORA_EXECUTABLE, second}, output);
+            EXPECT_TRUE(HandleEventsUntil(
+                [&] { return ReadText(output).find("writing its images") != std::string::npos; }))
+                << ReadText(output);
+            EXPECT_FALSE(again->Wait(std::chrono::milliseconds(0))) << ReadText(output);
             EXPECT_EQ(app.Host()->ImageCount(), 1);
 
             // The window closes itself once written.
             EXPECT_TRUE(HandleEventsUntil([&app] { return app.MainWindow() == nullptr; }));
         });
+    ASSERT_TRUE(again);
     EXPECT_EQ(imaging::testing::ReadBytes(second), secondBytes);
+
+    // Now the first instance, the second start opens the photo: its working copy is made, and
+    // its window goes idle once the photo is shown.
+    const auto idle = [] { return Count(ReadText(PerformanceLogPath()), "Start Idle"); };
+    const std::size_t idleBefore = idle();
+    EXPECT_TRUE(WaitUntil(
+        [&]
+        {
+            const std::vector<fs::path> copies = WorkingCopies();
+            return copies.size() == 1 && imaging::testing::ReadBytes(copies[0].string()) == secondBytes;
+        }))
+        << ReadText(output);
+    EXPECT_TRUE(WaitUntil([&] { return idle() > idleBefore || again->Wait(std::chrono::milliseconds(0)); }))
+        << ReadText(output);
+    EXPECT_FALSE(again->Wait(std::chrono::milliseconds(0))) << ReadText(output);
+    kill(again->Pid(), SIGTERM);
+    EXPECT_EQ(again->Wait(kPatience), 0) << ReadText(output);
 }
 } // namespace

@@ -5,7 +5,7 @@
 #include "app/LumoraApp.h"
 #include "app/LumoraMain.h"
 #include "app/tests/AppTestHome.h"
-#include "app/tests/ChildProcess.h"
+#include "qor/tests/support/ChildProcess.h"
 #include "app/tests/HandleEvents.h"
 #include "app/tests/MainPreview.h"
 #include "app/tests/PrivateDisplay.h"

@@ -2,7 +2,7 @@
 
 // An X server of the test's own, so that synthesised pointer and key input reaches only the
 // program under test: the display the tests run under is shared by every window test.
-#include "app/tests/ChildProcess.h"
+#include "qor/tests/support/ChildProcess.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,13 +1,19 @@
 #include "app/SecondStart.h"
 #include "platform/instance/SingleInstance.h"
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 #include "platform/testing/PrivateHome.h"
 #include "qor/tests/support/WaitUntil.h"
@@ -24,60 +30,120 @@ namespace fs = std::filesystem;
 
 const auto* const toolkit = ::testing::AddGlobalTestEnvironment(new testing_support::ToolkitEnvironment);
 
-// A first instance (the hand-over tests' server) that takes paths, or refuses them as while it
-// writes its images.
-class SecondStartTest : public ::testing::TestWithParam<bool>
+// A first instance (the hand-over tests' server) that takes paths, refuses them, or leaves them
+// to the sender as while it writes its images.
+class SecondStartTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.Ok());
         root = home.Root();
+        present = (root / "home" / "b.jpg").string();
+        std::ofstream(present) << "image";
     }
-    void TearDown() override
+    void TearDown() override { StopServer(); }
+
+    std::unique_ptr<instance::SingleInstance> StartServer(const std::string& answer)
     {
-        if (server > 0)
-        {
-            kill(server, SIGTERM);
-            waitpid(server, nullptr, 0);
-        }
+        std::vector<std::string> args{HANDOVER_TEST_SERVER, (root / "taken.log").string()};
+        if (!answer.empty())
+            args.push_back(answer);
+        std::vector<char*> argv;
+        for (auto& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        EXPECT_EQ(posix_spawn(&server, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        // A start made before the server took the lock would be the first instance itself.
+        const fs::path socket = root / "instance" / ("lumora-" + std::to_string(geteuid())) /
+                                ("Lumora-" + wxGetUserId().utf8_string() + ".socket");
+        EXPECT_TRUE(WaitUntil(
+            [&socket]
+            {
+                const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                sockaddr_un address{};
+                address.sun_family = AF_UNIX;
+                std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket.c_str());
+                const bool answers =
+                    connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+                close(probe);
+                return answers;
+            }));
+        auto second = std::make_unique<instance::SingleInstance>();
+        EXPECT_FALSE(second->IsFirst());
+        return second;
+    }
+    void StopServer()
+    {
+        if (server <= 0)
+            return;
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+        server = 0;
+    }
+    bool Logged(const std::string& path) const
+    {
+        std::ifstream log(root / "taken.log");
+        for (std::string line; std::getline(log, line);)
+            if (line == path)
+                return true;
+        return false;
     }
 
     testing_support::PrivateHome home;
     fs::path root;
+    std::string present;
     pid_t server = 0;
 };
 
-TEST_P(SecondStartTest, ExitsZeroOnlyWhenEveryPathWasTaken)
+TEST_F(SecondStartTest, ExitsZeroOnlyWhenEveryPathWasTaken)
 {
-    const bool refusing = GetParam();
-    std::vector<std::string> args{HANDOVER_TEST_SERVER, (root / "taken.log").string()};
-    if (refusing)
-        args.push_back("refuse");
-    std::vector<char*> argv;
-    for (auto& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    ASSERT_EQ(posix_spawn(&server, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-
-    const std::string present = (root / "home" / "b.jpg").string();
-    std::ofstream(present) << "image";
     const std::string missing = (root / "home" / "missing.jpg").string();
-    const fs::path socket =
-        root / "runtime" / "lumora" / ("Lumora-" + wxGetUserId().utf8_string() + ".socket");
-    ASSERT_TRUE(WaitUntil([&socket] { return fs::exists(socket); }));
-    instance::SingleInstance second;
-    ASSERT_FALSE(second.IsFirst());
+    for (const bool refusing : {false, true})
+    {
+        SCOPED_TRACE(refusing ? "refusing" : "taking");
+        auto second = StartServer(refusing ? "refuse" : "");
+        std::ostringstream err;
+        SecondStart start = HandOverToRunningInstance(second, {present}, err);
+        EXPECT_FALSE(start.opensWindow);
+        EXPECT_EQ(start.exitCode, refusing ? 1 : 0);
+        EXPECT_EQ(err.str(),
+                  refusing ? "lumora: the running instance did not take:\n  " + present + "\n" : "");
 
-    std::ostringstream err;
-    EXPECT_EQ(HandOverToRunningInstance(second.SocketPath(), {present}, err), refusing ? 1 : 0);
-    EXPECT_EQ(err.str(), refusing ? "lumora: the running instance did not take:\n  " + present + "\n" : "");
-
-    err.str("");
-    EXPECT_EQ(HandOverToRunningInstance(second.SocketPath(), {present, missing}, err), 1);
-    EXPECT_NE(err.str().find("  " + missing + "\n"), std::string::npos) << err.str();
+        err.str("");
+        start = HandOverToRunningInstance(second, {present, missing}, err);
+        EXPECT_EQ(start.exitCode, 1);
+        EXPECT_NE(err.str().find("  " + missing + "\n"), std::string::npos) << err.str();
+        StopServer();
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstInstance, SecondStartTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Refusing" : "Taking"; });
+// While the running instance writes its images it leaves the path to the sender, which opens it
+// itself once that instance has closed.
+TEST_F(SecondStartTest, APathLeftForLaterOpensHereOnceTheRunningInstanceHasClosed)
+{
+    const std::string missing = (root / "home" / "missing.jpg").string();
+    auto second = StartServer("later");
+    std::ostringstream err;
+    // The running instance ends from another thread once it has been asked about the photo,
+    // having refused the missing file first.
+    std::atomic<bool> returned{false};
+    bool waitedWhileAsked = false;
+    std::thread closing(
+        [&]
+        {
+            waitedWhileAsked = WaitUntil([&] { return Logged(present); }) && !returned;
+            StopServer();
+        });
+    const SecondStart started =
+        HandOverToRunningInstance(second, {missing, present}, err, std::chrono::milliseconds(20));
+    returned = true;
+    closing.join();
+    EXPECT_TRUE(waitedWhileAsked) << "the start waits while the running instance writes";
+    EXPECT_TRUE(started.opensWindow);
+    EXPECT_EQ(started.paths, std::vector<std::string>{present});
+    EXPECT_TRUE(second->IsFirst());
+    EXPECT_NE(err.str().find("writing its images"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("did not take:\n  " + missing + "\n"), std::string::npos) << err.str();
+}
 } // namespace

@@ -2,13 +2,13 @@
 
 #include "platform/instance/HandOverMessage.h"
 #include "platform/instance/InstanceFolder.h"
+#include "platform/instance/WireStream.h"
 #include "qor/thread/ThreadUtils.h"
 
-#include <wx/ipc.h>
+#include <wx/ipcbase.h>
 
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -102,8 +102,8 @@ std::string Absolute(const std::string& path)
 
 } // namespace
 
-std::vector<std::string> HandOver(const std::string& socketPath, const std::vector<std::string>& paths,
-                                  const HandOverTiming& timing)
+HandOverResult HandOver(const std::string& socketPath, const std::vector<std::string>& paths,
+                        const HandOverTiming& timing)
 {
     std::vector<std::string> absolute;
     for (const auto& path : paths)
@@ -111,38 +111,61 @@ std::vector<std::string> HandOver(const std::string& socketPath, const std::vect
     AnswerWatchdog watchdog(std::chrono::milliseconds(timing.answerMs), absolute);
 
     if (!FitsSocketAddress(socketPath))
-        return absolute;
-    wxClient client;
-    std::unique_ptr<wxConnectionBase> connection;
-    for (int attempt = 0; attempt < timing.attempts && !connection; ++attempt)
+        return {absolute, {}};
+    // The watchdog ends a wait for an answer first; the stream's own times only end waits the
+    // watchdog does not watch.
+    const std::chrono::milliseconds answerTime(2 * timing.answerMs);
+    std::unique_ptr<WireStream> stream;
+    for (int attempt = 0; attempt < timing.attempts && !stream; ++attempt)
     {
         watchdog.Arm();
-        connection.reset(client.MakeConnection("localhost", wxString::FromUTF8(socketPath), kHandOverTopic));
-        watchdog.Disarm();
-        qor::thread::sleepMs(timing.pauseMs);
-    }
-    if (!connection)
-        return absolute;
-
-    std::vector<std::string> lost;
-    for (std::size_t i = 0; i < absolute.size(); ++i)
-    {
-        watchdog.Arm();
-        bool taken = false;
-        if (connection->Execute(absolute[i].c_str(), absolute[i].size() + 1, wxIPC_UTF8TEXT))
+        if (const auto connection = WireStream::ConnectTo(socketPath))
         {
-            size_t size = 0;
-            const void* answer = connection->Request(kHandOverResultItem, &size);
-            taken = answer != nullptr && size >= 1 && std::memcmp(answer, "1", 1) == 0;
+            stream = std::make_unique<WireStream>(*connection);
+            const auto acknowledged = stream->Send({WireCode::Connect, kHandOverTopic, 0, {}})
+                                          ? stream->NextAcknowledgement(answerTime)
+                                          : std::nullopt;
+            if (acknowledged != WireCode::Connect)
+                stream.reset();
         }
         watchdog.Disarm();
-        if (taken)
+        if (!stream)
+            qor::thread::sleepMs(timing.pauseMs);
+    }
+    if (!stream)
+        return {absolute, {}};
+
+    HandOverResult result;
+    result.reached = true;
+    bool connected = true;
+    for (std::size_t i = 0; i < absolute.size(); ++i)
+    {
+        // The instance drops the connection on a message it would refuse to read whole.
+        if (!HandOverPath(absolute[i].c_str(), absolute[i].size() + 1))
+        {
+            result.refused.push_back(absolute[i]);
+            continue;
+        }
+        std::optional<WireMessage> reply;
+        watchdog.Arm();
+        if (connected && stream->Send({WireCode::Execute, {}, wxIPC_UTF8TEXT, absolute[i] + '\0'}) &&
+            stream->Send({WireCode::Request, kHandOverResultItem, wxIPC_TEXT, {}}))
+            reply = stream->Next(answerTime, answerTime);
+        watchdog.Disarm();
+        // A connection lost before the answer is most likely an instance that is closing: the
+        // path is asked for again, of it or of the next first instance.
+        connected = reply.has_value();
+        const HandOverAnswer answer = !reply ? HandOverAnswer::Later
+                                      : reply->code == WireCode::RequestReply
+                                          ? AnswerFromReply(reply->data.data(), reply->data.size())
+                                          : HandOverAnswer::Refused;
+        if (answer == HandOverAnswer::Taken)
             watchdog.Taken(i);
         else
-            lost.push_back(absolute[i]);
+            (answer == HandOverAnswer::Later ? result.later : result.refused).push_back(absolute[i]);
     }
-    connection->Disconnect();
-    return lost;
+    stream->Send({WireCode::Disconnect, {}, 0, {}});
+    return result;
 }
 
 } // namespace instance

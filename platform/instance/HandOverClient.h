@@ -20,12 +20,19 @@ struct HandOverTiming
     int answerMs = 1000 * kAnswerSlowdown; // longest wait for any one answer of the running instance
 };
 
-// Hands each path, made absolute, to the instance serving the socket, one execute per path, and
-// asks after each whether it was taken. Returns the paths that were not (all of them when no
-// connection could be made). A running instance that stops answering cannot be interrupted
-// through the toolkit's sockets: then the paths not yet taken are named on stderr and the process
-// ends with code 1.
-std::vector<std::string> HandOver(const std::string& socketPath, const std::vector<std::string>& paths,
-                                  const HandOverTiming& timing = {});
+// The paths, made absolute, that the running instance did not take.
+struct HandOverResult
+{
+    std::vector<std::string> refused; // all of them when no connection could be made
+    std::vector<std::string> later;   // the instance is writing its images and closes once done, or
+                                      // closed before it answered
+    bool reached = false;             // a connection was made
+};
+
+// Hands each path, made absolute, to the instance serving the socket in the toolkit's IPC
+// messages, one execute per path, and asks after each what became of it. A running instance that
+// stops answering ends the process: the paths not yet taken are named on stderr, and the code is 1.
+HandOverResult HandOver(const std::string& socketPath, const std::vector<std::string>& paths,
+                        const HandOverTiming& timing = {});
 
 } // namespace instance

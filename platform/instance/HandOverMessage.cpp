@@ -8,6 +8,30 @@
 namespace instance
 {
 
+char AnswerCharacter(HandOverAnswer answer)
+{
+    switch (answer)
+    {
+    case HandOverAnswer::Taken:
+        return '1';
+    case HandOverAnswer::Later:
+        return '2';
+    case HandOverAnswer::Refused:
+        break;
+    }
+    return '0';
+}
+
+HandOverAnswer AnswerFromReply(const void* data, std::size_t size)
+{
+    if (data == nullptr || size < 1)
+        return HandOverAnswer::Refused;
+    for (const HandOverAnswer answer : {HandOverAnswer::Taken, HandOverAnswer::Later})
+        if (*static_cast<const char*>(data) == AnswerCharacter(answer))
+            return answer;
+    return HandOverAnswer::Refused;
+}
+
 std::optional<std::string> HandOverPath(const void* data, std::size_t size)
 {
     if (data == nullptr || size == 0)

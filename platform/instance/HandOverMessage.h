@@ -9,8 +9,18 @@ namespace instance
 
 // The only topic a running instance serves.
 inline constexpr char kHandOverTopic[] = "instance";
-// Request item that answers whether the connection's last path was admitted ("1") or not ("0").
+// Request item that answers what became of the connection's last path.
 inline constexpr char kHandOverResultItem[] = "result";
+// The running instance's verdict on one path, sent as the reply to kHandOverResultItem.
+enum class HandOverAnswer
+{
+    Refused, // "0": not taken, for one thing a file the instance cannot read
+    Taken,   // "1": admitted, or queued to be
+    Later,   // "2": the instance is writing its images and closes once done; the sender opens it then
+};
+char AnswerCharacter(HandOverAnswer answer);
+HandOverAnswer AnswerFromReply(const void* data, std::size_t size);
+
 // Longest path, in bytes, that a hand-over may carry (the system's PATH_MAX).
 inline constexpr std::size_t kMaxHandOverPathBytes = 4096;
 

@@ -2,67 +2,86 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace instance
 {
 namespace
 {
 
-// A runtime folder is private to its user already, so looser bits there are only tightened; in
-// the shared temporary directory they mean someone else may have planted a lock or a socket.
-enum class LooserMode
-{
-    Tighten,
-    Refuse,
-};
-
-bool IsPrivateDirectory(const std::string& path, LooserMode looser)
+// A real directory of this user's that no one else may enter: a looser one may hold a lock or a
+// socket someone else planted while it was open.
+bool IsPrivateDirectory(const std::string& path)
 {
     struct stat info;
-    if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid())
-        return false;
-    if ((info.st_mode & 077) == 0)
-        return true;
-    return looser == LooserMode::Tighten && chmod(path.c_str(), 0700) == 0;
+    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+           (info.st_mode & 077) == 0;
 }
 
-std::optional<std::string> PrivateFolder(const std::string& path, LooserMode looser,
-                                         const std::string& socketName)
+bool MakePrivateFolder(const std::string& path)
 {
-    if (!FitsSocketAddress(path + "/" + socketName))
-        return std::nullopt;
     if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        return std::nullopt;
-    if (!IsPrivateDirectory(path, looser))
-        return std::nullopt;
-    return path;
+        return false;
+    return IsPrivateDirectory(path);
 }
 
-std::optional<std::string> RuntimeFolder(const std::string& socketName)
+std::string PasswordHome()
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime == nullptr || runtime[0] != '/')
-        return std::nullopt;
-    return PrivateFolder(std::string(runtime) + "/lumora", LooserMode::Tighten, socketName);
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+        found->pw_dir == nullptr || found->pw_dir[0] != '/')
+        return {};
+    return found->pw_dir;
 }
 
-std::optional<std::string> TemporaryFolder(const std::string& socketName)
+std::string HostName()
 {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string base = tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
-    return PrivateFolder(base + "/lumora-" + std::to_string(geteuid()), LooserMode::Refuse, socketName);
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0')
+        return "localhost";
+    return name;
+}
+
+struct Places
+{
+    std::string temporary;
+    std::string home;
+};
+
+Places SystemPlaces()
+{
+    const char* root = std::getenv(kInstanceRootVariable);
+    if (root != nullptr && root[0] == '/')
+        return {root, root};
+    return {"/tmp", PasswordHome()};
 }
 
 } // namespace
 
-std::optional<std::string> MakeInstanceFolder(const std::string& socketName)
+InstanceFolder MakeInstanceFolder(const std::string& socketName)
 {
-    if (auto runtime = RuntimeFolder(socketName))
-        return runtime;
-    return TemporaryFolder(socketName);
+    const Places places = SystemPlaces();
+    const std::string shared = places.temporary + "/lumora-" + std::to_string(geteuid());
+    if (FitsSocketAddress(shared + "/" + socketName) && MakePrivateFolder(shared))
+        return {shared, {}};
+    // A home shared between machines holds a folder for each of them.
+    const std::string cache = places.home + "/.cache";
+    const std::string own = cache + "/lumora-" + HostName();
+    if (!places.home.empty() && FitsSocketAddress(own + "/" + socketName))
+    {
+        mkdir(cache.c_str(), 0700);
+        if (MakePrivateFolder(own))
+            return {own, {}};
+    }
+    return {{},
+            shared + " is not a folder of this user's alone, and " + (places.home.empty() ? "no home" : own) +
+                " cannot be made one"};
 }
 
 bool FitsSocketAddress(const std::string& path)

@@ -3,11 +3,14 @@
 #include "platform/instance/InstanceFolder.h"
 
 #include <wx/defs.h>
+#include <wx/log.h>
 #include <wx/snglinst.h>
 #include <wx/utils.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -29,8 +32,19 @@ bool SocketAnswers(const std::string& path)
     return answers;
 }
 
+// The toolkit's checker only makes its lock files as regular files of the user's with mode 0600;
+// it reports anything else in a dialog of its own and gives up.
+bool IsOursOrAbsent(const std::string& lockPath)
+{
+    struct stat info;
+    if (lstat(lockPath.c_str(), &info) != 0)
+        return errno == ENOENT;
+    return info.st_uid == geteuid() && info.st_mode == (S_IFREG | S_IRUSR | S_IWUSR);
+}
+
 std::unique_ptr<wxSingleInstanceChecker> MakeChecker(const wxString& name, const std::string& folder)
 {
+    const wxLogNull quiet; // what goes wrong is said once, by the caller
     auto checker = std::make_unique<wxSingleInstanceChecker>();
     if (!checker->Create(name, wxString::FromUTF8(folder)))
         return nullptr;
@@ -43,23 +57,32 @@ SingleInstance::SingleInstance()
 {
     const wxString name = "Lumora-" + wxGetUserId();
     const std::string lockName = name.utf8_string();
-    const auto folder = MakeInstanceFolder(lockName + ".socket");
-    if (!folder)
+    const InstanceFolder folder = MakeInstanceFolder(lockName + ".socket");
+    if (folder.path.empty())
+    {
+        trouble_ = folder.trouble;
         return;
-    lockPath_ = *folder + "/" + lockName;
+    }
+    lockPath_ = folder.path + "/" + lockName;
     socketPath_ = lockPath_ + ".socket";
     guard_.Take(lockPath_ + ".start");
-    checker_ = MakeChecker(name, *folder);
-    if (!checker_)
-        return;
-    first_ = !checker_->IsAnotherRunning();
-    if (!first_ && !SocketAnswers(socketPath_))
+    if (!IsOursOrAbsent(lockPath_))
+        std::remove(lockPath_.c_str());
+    checker_ = MakeChecker(name, folder.path);
+    // A lock the checker cannot read (its maker died before writing its id) is no live instance's.
+    const bool stale = !checker_ || (checker_->IsAnotherRunning() && !SocketAnswers(socketPath_));
+    if (stale)
     {
         checker_.reset();
         std::remove(lockPath_.c_str());
-        checker_ = MakeChecker(name, *folder);
-        first_ = !checker_ || !checker_->IsAnotherRunning();
+        checker_ = MakeChecker(name, folder.path);
     }
+    if (!checker_)
+    {
+        trouble_ = "the lock " + lockPath_ + " cannot be made";
+        return;
+    }
+    first_ = !checker_->IsAnotherRunning();
     if (!first_)
         guard_.Release();
 }

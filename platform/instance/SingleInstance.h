@@ -13,7 +13,8 @@ namespace instance
 
 // One running instance per user: a lock named "Lumora-" and the login name in the instance
 // folder, and the running instance's hand-over socket beside it. A lock whose socket nobody
-// serves is stale (its process died and its id may now be another process's) and is taken over.
+// serves is stale (its process died and its id may now be another process's) and is taken over,
+// as is a lock file no instance of the user can have made (another owner or mode, not a file).
 class SingleInstance
 {
 public:
@@ -23,8 +24,10 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // False when no instance folder could be made; then this start runs alone.
+    // False when no instance folder or lock could be had; then this start runs alone, and
+    // Trouble says why.
     bool IsUsable() const { return checker_ != nullptr; }
+    const std::string& Trouble() const { return trouble_; }
     bool IsFirst() const { return first_; }
     const std::string& SocketPath() const { return socketPath_; }
 
@@ -35,6 +38,7 @@ public:
 private:
     std::string lockPath_;
     std::string socketPath_;
+    std::string trouble_;
     StartGuard guard_;
     std::unique_ptr<wxSingleInstanceChecker> checker_;
     std::unique_ptr<InstanceServer> server_;

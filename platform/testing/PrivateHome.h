@@ -24,7 +24,8 @@ private:
 };
 
 // HOME, XDG_CONFIG_HOME, XDG_STATE_HOME, XDG_RUNTIME_DIR and TMPDIR in a fresh folder, each owner
-// only; removed with everything in it when the object goes.
+// only; removed with everything in it when the object goes. The single-instance folder of the
+// program and of its child processes lies there too, in "instance", apart from other tests'.
 class PrivateHome
 {
 public:
@@ -44,11 +45,15 @@ public:
             std::filesystem::permissions(root_ / name, std::filesystem::perms::owner_all);
             setenv(variable, (root_ / name).c_str(), 1);
         }
+        std::filesystem::create_directory(root_ / "instance");
+        std::filesystem::permissions(root_ / "instance", std::filesystem::perms::owner_all);
+        setenv("LUMORA_INSTANCE_ROOT", (root_ / "instance").c_str(), 1);
     }
     ~PrivateHome()
     {
         std::error_code ignored;
         setenv("TMPDIR", root_.parent_path().c_str(), 1);
+        unsetenv("LUMORA_INSTANCE_ROOT");
         std::filesystem::remove_all(root_, ignored);
     }
     PrivateHome(const PrivateHome&) = delete;

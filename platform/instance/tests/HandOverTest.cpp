@@ -2,9 +2,7 @@
 #include "platform/instance/HandOverMessage.h"
 #include "platform/instance/InstanceServer.h"
 #include "platform/instance/SingleInstance.h"
-
-#include "platform/testing/PrivateHome.h"
-#include "qor/tests/support/WaitUntil.h"
+#include "platform/instance/tests/InstanceTestFixture.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>
@@ -14,100 +12,29 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <iostream>
-#include <spawn.h>
-#include <sstream>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
-
-namespace fs = std::filesystem;
 
 namespace
 {
+using namespace instance_testing;
+using instance_testing::kQuick;
 
 const auto* const toolkit = ::testing::AddGlobalTestEnvironment(new testing_support::ToolkitEnvironment);
 
-const instance::HandOverTiming kQuick{6, 50, 1000};
-
-// Each test has its own home, configuration, state, runtime and temporary folders.
-class HandOverTest : public ::testing::Test
+class HandOverTest : public InstanceTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(home_.Ok());
-        root_ = home_.Root();
-        images_ = root_ / "images";
-        fs::create_directory(images_);
-        log_ = root_ / "taken.log";
-        instanceFolder_ = root_ / "runtime" / "lumora";
-    }
     void TearDown() override { StopServer(); }
 
-    std::string File(const std::string& name)
-    {
-        const fs::path path = images_ / name;
-        std::ofstream(path) << "image";
-        return path.string();
-    }
-
-    void StartServer(bool refuse = false)
-    {
-        std::vector<std::string> args{HANDOVER_TEST_SERVER, log_.string()};
-        if (refuse)
-            args.push_back("refuse");
-        std::vector<char*> argv;
-        for (auto& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        ASSERT_EQ(posix_spawn(&server_, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-        ASSERT_TRUE(WaitUntil([this] { return Answers(SocketPath()); }));
-    }
+    void StartServer(bool refuse = false) { server_ = InstanceTest::StartServer(refuse ? "refuse" : ""); }
     void StopServer(int signal = SIGTERM)
     {
-        if (server_ <= 0)
-            return;
-        kill(server_, signal);
-        waitpid(server_, nullptr, 0);
-        server_ = 0;
-    }
-
-    static std::string LockName() { return "Lumora-" + wxGetUserId().utf8_string(); }
-    fs::path TemporaryInstanceFolder() const
-    {
-        return root_ / "tmp" / ("lumora-" + std::to_string(geteuid()));
-    }
-    std::string SocketPath() const { return (instanceFolder_ / (LockName() + ".socket")).string(); }
-
-    static bool Answers(const std::string& socketPath)
-    {
-        const int probe = socket(AF_UNIX, SOCK_STREAM, 0);
-        const sockaddr_un address = Address(socketPath);
-        const bool answers = connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-        close(probe);
-        return answers;
-    }
-    static sockaddr_un Address(const std::string& socketPath)
-    {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
-        return address;
-    }
-
-    std::vector<std::string> Taken() const
-    {
-        std::vector<std::string> lines;
-        std::ifstream in(log_);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
+        if (server_)
+            Stop(*server_, signal);
+        server_.reset();
     }
 
     // One raw message over the instance's socket; true when the instance says it took it.
@@ -125,12 +52,7 @@ protected:
         return taken;
     }
 
-    testing_support::PrivateHome home_;
-    fs::path root_;
-    fs::path images_;
-    fs::path log_;
-    fs::path instanceFolder_;
-    pid_t server_ = 0;
+    std::unique_ptr<ChildProcess> server_;
 };
 
 TEST_F(HandOverTest, RunningInstanceTakesOnlyAbsolutePathsOfExistingRegularFiles)
@@ -141,7 +63,6 @@ TEST_F(HandOverTest, RunningInstanceTakesOnlyAbsolutePathsOfExistingRegularFiles
     const std::string link = (images_ / "link.jpg").string();
     fs::create_symlink(regular, link);
     const std::string notUtf8 = File("\xff\xfe.jpg");
-    const std::string longPath = images_.string() + "/" + std::string(5000, 'x');
 
     StartServer();
     const struct
@@ -157,7 +78,6 @@ TEST_F(HandOverTest, RunningInstanceTakesOnlyAbsolutePathsOfExistingRegularFiles
         {"missing file", images_.string() + "/missing.jpg" + '\0', false},
         {"directory", images_.string() + '\0', false},
         {"FIFO", fifo + '\0', false},
-        {"5,000-byte path", longPath + '\0', false},
         {"name that is not UTF-8", notUtf8 + '\0', true},
         {"NUL inside", regular + '\0' + "x" + '\0', false},
         {"empty", std::string(1, '\0'), false},
@@ -186,12 +106,14 @@ TEST_F(HandOverTest, SecondStartHandsOverAbsolutePathsAndNamesTheOnesNotTaken)
 {
     const std::string present = File("b.jpg");
     const std::string missing = (images_ / "missing.jpg").string();
+    // Longer than any the instance reads: it is not sent, and the connection goes on.
+    const std::string longPath = images_.string() + "/" + std::string(5000, 'x');
     StartServer();
     const fs::path before = fs::current_path();
     fs::current_path(images_);
-    const auto lost = instance::HandOver(SocketPath(), {"b.jpg", missing}, kQuick);
+    const auto lost = instance::HandOver(SocketPath(), {"b.jpg", longPath, missing}, kQuick);
     fs::current_path(before);
-    EXPECT_EQ(lost, std::vector<std::string>{missing});
+    EXPECT_EQ(lost.refused, (std::vector<std::string>{longPath, missing}));
     StopServer();
     EXPECT_EQ(Taken(), std::vector<std::string>{present});
 }
@@ -200,7 +122,7 @@ TEST_F(HandOverTest, RefusingInstanceLosesEveryPath)
 {
     const std::string path = File("c.jpg");
     StartServer(true);
-    EXPECT_EQ(instance::HandOver(SocketPath(), {path}, kQuick), std::vector<std::string>{path});
+    EXPECT_EQ(instance::HandOver(SocketPath(), {path}, kQuick).refused, std::vector<std::string>{path});
 }
 
 TEST_F(HandOverTest, AfterAKilledFirstInstanceTheNextStartIsFirst)
@@ -214,12 +136,12 @@ TEST_F(HandOverTest, AfterAKilledFirstInstanceTheNextStartIsFirst)
     }
     StopServer(SIGKILL);
     ASSERT_TRUE(fs::exists(SocketPath()));
-    EXPECT_EQ(instance::HandOver(SocketPath(), {path}, kQuick), std::vector<std::string>{path});
+    EXPECT_EQ(instance::HandOver(SocketPath(), {path}, kQuick).refused, std::vector<std::string>{path});
 
     instance::SingleInstance next;
     ASSERT_TRUE(next.IsUsable());
     EXPECT_TRUE(next.IsFirst());
-    EXPECT_TRUE(next.Serve([](const std::string&) { return true; }));
+    EXPECT_TRUE(next.Serve([](const std::string&) { return instance::HandOverAnswer::Taken; }));
 }
 
 // The lock's process id went to another live process (this one): the lock is judged by its socket.
@@ -228,9 +150,9 @@ TEST_F(HandOverTest, ALockNobodyServesIsStaleWhicheverProcessHasItsId)
     for (const bool deadSocket : {false, true})
     {
         SCOPED_TRACE(deadSocket ? "socket file left behind" : "no socket file");
-        fs::create_directories(instanceFolder_);
-        fs::permissions(instanceFolder_, fs::perms::owner_all);
-        const fs::path lock = instanceFolder_ / LockName();
+        fs::create_directories(SharedFolder());
+        fs::permissions(SharedFolder(), fs::perms::owner_all);
+        const fs::path lock = LockPath();
         std::ofstream(lock) << getpid();
         fs::permissions(lock, fs::perms::owner_read | fs::perms::owner_write);
         fs::remove(SocketPath());
@@ -244,114 +166,18 @@ TEST_F(HandOverTest, ALockNobodyServesIsStaleWhicheverProcessHasItsId)
 
         const std::string path = File("g.jpg");
         StartServer();
-        EXPECT_EQ(instance::HandOver(SocketPath(), {path}, kQuick), std::vector<std::string>{});
+        EXPECT_EQ(instance::HandOver(SocketPath(), {path}, kQuick).refused, std::vector<std::string>{});
         StopServer();
         EXPECT_EQ(Taken(), std::vector<std::string>{path});
         fs::remove(log_);
     }
 }
 
-// su, sudo and ssh sessions have no runtime folder: every start of the user still meets in one.
-TEST_F(HandOverTest, WithoutARuntimeFolderEveryStartOfTheUserMeetsTheFirst)
-{
-    unsetenv("XDG_RUNTIME_DIR");
-    instanceFolder_ = TemporaryInstanceFolder();
-    const std::string path = File("h.jpg");
-    StartServer();
-    EXPECT_EQ(fs::status(instanceFolder_).permissions(), fs::perms::owner_all);
-    {
-        instance::SingleInstance second;
-        ASSERT_TRUE(second.IsUsable());
-        EXPECT_FALSE(second.IsFirst());
-        EXPECT_EQ(second.SocketPath(), SocketPath());
-        EXPECT_EQ(instance::HandOver(second.SocketPath(), {path}, kQuick), std::vector<std::string>{});
-    }
-    StopServer();
-    EXPECT_EQ(Taken(), std::vector<std::string>{path});
-}
-
-// In the shared temporary directory a folder another user could have entered is not trusted.
-TEST_F(HandOverTest, TemporaryInstanceFolderIsRefusedUnlessPrivateToTheUser)
-{
-    unsetenv("XDG_RUNTIME_DIR");
-    const fs::path folder = TemporaryInstanceFolder();
-    const fs::path elsewhere = root_ / "elsewhere";
-    fs::create_directory(elsewhere);
-    fs::permissions(elsewhere, fs::perms::owner_all);
-    const struct
-    {
-        const char* what;
-        std::function<bool()> make;
-    } cases[] = {
-        {"open to the group and others",
-         [&]
-         {
-             fs::create_directory(folder);
-             fs::permissions(folder, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-             return true;
-         }},
-        {"another user's",
-         [&] { return fs::create_directory(folder) && chown(folder.c_str(), 65534, 65534) == 0; }},
-        {"a link to a private folder",
-         [&]
-         {
-             fs::create_directory_symlink(elsewhere, folder);
-             return true;
-         }},
-    };
-    for (const auto& c : cases)
-    {
-        fs::remove(folder);
-        if (!c.make())
-        {
-            std::cout << "skipped (needs privileges): " << c.what << "\n";
-            continue;
-        }
-        const instance::SingleInstance start;
-        EXPECT_FALSE(start.IsUsable()) << c.what;
-    }
-    for (const auto& entry : fs::recursive_directory_iterator(elsewhere))
-        ADD_FAILURE() << "planted in someone else's folder: " << entry.path();
-}
-
-// The toolkit cuts a socket address short: a socket bound there would lie outside the private folder.
-TEST_F(HandOverTest, RuntimeFolderTooDeepForASocketAddressIsNotUsed)
-{
-    const fs::path runtime = root_ / std::string(120, 'r');
-    fs::create_directory(runtime);
-    fs::permissions(runtime, fs::perms::owner_all);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    {
-        instance::SingleInstance start;
-        ASSERT_TRUE(start.IsUsable());
-        EXPECT_EQ(fs::path(start.SocketPath()).parent_path(), TemporaryInstanceFolder());
-        EXPECT_TRUE(start.Serve([](const std::string&) { return true; }));
-    }
-
-    const std::string deep = (runtime / "lumora" / "Lumora-x.socket").string();
-    fs::create_directory(runtime / "lumora");
-    instance::InstanceServer server([](const std::string&) { return true; });
-    EXPECT_FALSE(server.Serve(deep));
-    const std::string path = File("f.jpg");
-    EXPECT_EQ(instance::HandOver(deep, {path}, kQuick), std::vector<std::string>{path});
-    for (const auto& entry : fs::recursive_directory_iterator(root_))
-        EXPECT_FALSE(entry.is_socket()) << entry.path();
-}
-
-TEST_F(HandOverTest, RuntimeFolderOfSomeoneElseIsNotUsed)
-{
-    // A link planted where the folder belongs must not redirect the lock and the socket.
-    fs::create_directory_symlink(root_ / "home", root_ / "runtime" / "lumora");
-    instance::SingleInstance start;
-    ASSERT_TRUE(start.IsUsable());
-    EXPECT_EQ(fs::path(start.SocketPath()).parent_path(), TemporaryInstanceFolder());
-}
-
 // A first instance that accepts the connection and then never answers.
 TEST_F(HandOverTest, SilentFirstInstanceEndsTheSecondStartNamingItsPaths)
 {
     const std::string path = File("e.jpg");
-    fs::create_directory(root_ / "runtime" / "lumora", root_ / "runtime");
+    fs::create_directory(SharedFolder(), root_ / "instance");
     const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
     const sockaddr_un address = Address(SocketPath());
     ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
@@ -363,4 +189,154 @@ TEST_F(HandOverTest, SilentFirstInstanceEndsTheSecondStartNamingItsPaths)
     close(listener);
 }
 
+} // namespace
+
+namespace
+{
+// A peer on the instance's socket that sends whatever bytes a test gives it.
+class RawPeer
+{
+public:
+    explicit RawPeer(const std::string& socketPath) : socket_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        const sockaddr_un address = Address(socketPath);
+        connected_ = connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawPeer() { close(socket_); }
+    RawPeer(const RawPeer&) = delete;
+    RawPeer& operator=(const RawPeer&) = delete;
+
+    bool Connected() const { return connected_; }
+    // What the instance does not read is lost once it drops the connection.
+    void Send(const std::string& bytes)
+    {
+        [[maybe_unused]] const auto sent =
+            send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+    // Reads what the instance sends until it has `count` bytes or closes; what came.
+    std::string Receive(std::size_t count)
+    {
+        std::string received;
+        WaitUntil(
+            [&]
+            {
+                pollfd wait{socket_, POLLIN, 0};
+                if (poll(&wait, 1, 10) <= 0)
+                    return false;
+                char chunk[256];
+                const ssize_t got = recv(socket_, chunk, std::min(sizeof chunk, count - received.size()), 0);
+                if (got <= 0)
+                    return true;
+                received.append(chunk, std::size_t(got));
+                return received.size() >= count;
+            });
+        return received;
+    }
+    // True once the instance has dropped the connection.
+    bool Dropped()
+    {
+        return WaitUntil(
+            [&]
+            {
+                char byte;
+                pollfd wait{socket_, POLLIN, 0};
+                return poll(&wait, 1, 10) > 0 && recv(socket_, &byte, 1, MSG_DONTWAIT) <= 0;
+            });
+    }
+
+private:
+    int socket_;
+    bool connected_ = false;
+};
+
+std::string Length(std::uint32_t length)
+{
+    std::string bytes;
+    for (int i = 0; i < 4; ++i)
+        bytes += char((length >> (8 * i)) & 0xff);
+    return bytes;
+}
+
+std::string Connect()
+{
+    return "\x0a" + Length(8) + instance::kHandOverTopic;
+}
+
+// Kilobytes the process holds in memory.
+long ResidentKilobytes(pid_t process)
+{
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+// Lengths a peer declares are checked before anything is read or allocated: the connection that
+// lies is dropped, no toolkit assertion is raised, and the next second start is served at once.
+TEST_F(HandOverTest, AMessageWithALyingLengthDropsItsConnectionAndTheInstanceServesOn)
+{
+    const std::string path = File("k.jpg");
+    StartServer();
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"topic declaring 4 GB", std::string("\x0a\xf0\xff\xff\xff", 5)},
+        {"topic of 200 MB", "\x0a" + Length(200'000'000) + std::string(65536, 't')},
+        {"execute declaring 4 GB", Connect() + "\x01\x11" + Length(0xffffffff) + "/x"},
+        {"execute of a 5,000-byte path",
+         Connect() + "\x01\x11" + Length(5001) + "/" + std::string(4999, 'x') + '\0'},
+        {"poke declaring 4 GB", Connect() + "\x03" + Length(6) + "result\x11" + Length(0xffffffff)},
+        {"empty execute", Connect() + std::string("\x01\x11\x00\x00\x00\x00", 6)},
+        {"request item declaring 4 GB", Connect() + "\x02" + Length(0xfffffff0)},
+    };
+    for (const auto& c : cases)
+    {
+        RawPeer liar(SocketPath());
+        ASSERT_TRUE(liar.Connected()) << c.what;
+        liar.Send(c.bytes);
+        EXPECT_TRUE(liar.Dropped()) << c.what;
+        EXPECT_EQ(instance::HandOver(SocketPath(), {path}, kQuick).refused, std::vector<std::string>{})
+            << c.what;
+    }
+    EXPECT_LT(ResidentKilobytes(server_->Pid()), 100'000);
+    StopServer();
+    EXPECT_EQ(Taken(), std::vector<std::string>(std::size(cases), path));
+    const std::string output = ReadText(root_ / "server.out");
+    EXPECT_EQ(output.find("assert"), std::string::npos) << output;
+}
+
+// A peer that stops in the middle of a message, or never says anything, holds no one up.
+TEST_F(HandOverTest, ASilentPeerDoesNotHoldUpTheNextSecondStart)
+{
+    const std::string path = File("l.jpg");
+    StartServer();
+    RawPeer silent(SocketPath());
+    RawPeer halfway(SocketPath());
+    halfway.Send(Connect() + "\x01\x11" + Length(100) + "/only a part");
+    ASSERT_EQ(halfway.Receive(1), "\x0a");
+    EXPECT_EQ(instance::HandOver(SocketPath(), {path}, kQuick).refused, std::vector<std::string>{});
+    EXPECT_TRUE(halfway.Dropped()) << "the message never completed";
+    StopServer();
+    EXPECT_EQ(Taken(), std::vector<std::string>{path});
+}
+
+// The verdict comes as the toolkit's request reply, the message whole however it arrives.
+TEST_F(HandOverTest, AMessageSentAByteAtATimeIsAnswered)
+{
+    const std::string path = File("m.jpg");
+    StartServer();
+    RawPeer peer(SocketPath());
+    const std::string message = Connect() + "\x01\x11" + Length(std::uint32_t(path.size() + 1)) + path +
+                                std::string(1, '\0') + "\x02" + Length(6) + "result\x11";
+    for (const char byte : message)
+        peer.Send(std::string(1, byte));
+    EXPECT_EQ(peer.Receive(8), std::string("\x0a\x08\x02\x00\x00\x00"
+                                           "1\0",
+                                           8));
+    StopServer();
+    EXPECT_EQ(Taken(), std::vector<std::string>{path});
+}
 } // namespace

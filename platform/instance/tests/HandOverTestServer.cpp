@@ -1,7 +1,7 @@
 // A first instance for the hand-over tests: takes the instance lock, serves the socket and
 // appends the path of every readable file handed to it to the log file named by its first
-// argument. With "refuse" as second argument it refuses every path, as a running instance does
-// while it writes its images.
+// argument. Its second argument answers every readable path otherwise: "refuse" refuses it,
+// "later" leaves it to the sender, as a running instance does while it writes its images.
 #include "platform/instance/HandOverMessage.h"
 #include "platform/instance/SingleInstance.h"
 
@@ -18,17 +18,21 @@ public:
         if (argc < 2)
             return false;
         const std::string log = argv[1].utf8_string();
-        const bool refuse = argc > 2 && argv[2] == "refuse";
+        instance::HandOverAnswer answer = instance::HandOverAnswer::Taken;
+        if (argc > 2 && argv[2] == "refuse")
+            answer = instance::HandOverAnswer::Refused;
+        if (argc > 2 && argv[2] == "later")
+            answer = instance::HandOverAnswer::Later;
         instance_ = std::make_unique<instance::SingleInstance>();
         if (!instance_->IsUsable() || !instance_->IsFirst())
             return false;
         return instance_->Serve(
-            [log, refuse](const std::string& path)
+            [log, answer](const std::string& path)
             {
                 if (!instance::IsReadableRegularFile(path))
-                    return false;
+                    return instance::HandOverAnswer::Refused;
                 std::ofstream(log, std::ios::app) << path << '\n';
-                return !refuse;
+                return answer;
             });
     }
     int OnExit() override
