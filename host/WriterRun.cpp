@@ -340,7 +340,13 @@ ImageParameters* WriterRun::CurrentEntry() const
 bool WriterRun::FileChangedSinceCopied() const
 {
     const ImageParameters* entry = CurrentEntry();
-    return entry != nullptr && entry->copied && FileIdentityOf(entry->path) != entry->copiedFile;
+    return entry != nullptr && entry->copied && !entry->FileUnchanged();
+}
+
+bool WriterRun::FileGone() const
+{
+    const ImageParameters* entry = CurrentEntry();
+    return entry != nullptr && !FileIdentityOf(entry->path).Exists();
 }
 
 WriterRun::Next WriterRun::Save()
@@ -355,7 +361,7 @@ WriterRun::Next WriterRun::Save()
     // writes the same buffer, as after a write-protected file.
     if (!overwriteChangedFile_ && FileChangedSinceCopied())
     {
-        errorState_ = FileChanged;
+        errorState_ = FileGone() ? FileDeleted : FileChanged;
         return Next::WaitForUser;
     }
     const OutputImage output{outputBuffer_, outputBufferBytes_, workingCopy_.width, workingCopy_.height,
@@ -374,7 +380,7 @@ WriterRun::Next WriterRun::Save()
     {
         // The file is now ours: a later write replaces it without asking.
         if (ImageParameters* entry = CurrentEntry())
-            entry->copiedFile = FileIdentityOf(entry->path);
+            entry->RecordWrite();
         if (outcome == SaveOutcome::Written || notKnownOnDiskShown_)
             return NextImage();
         notKnownOnDiskShown_ = true;
@@ -382,7 +388,6 @@ WriterRun::Next WriterRun::Save()
         return Next::WaitForUser;
     }
     GiveUpImage();
-    errorState_ = WritingFailed;
     return Next::WaitForUser;
 }
 
@@ -391,7 +396,6 @@ WriterRun::Next WriterRun::FailImage()
     filterData_.reset();
     ReleaseImageState();
     GiveUpImage();
-    errorState_ = WritingFailed;
     return Next::WaitForUser;
 }
 
@@ -399,6 +403,8 @@ void WriterRun::GiveUpImage()
 {
     result_ = false;
     unwritten_.push_back(imageIndex_);
+    // Nothing was put in place of the file: it is as it was, or, deleted behind our back, gone.
+    errorState_ = FileGone() ? DeletedFileNotWritten : WritingFailed;
 }
 
 void WriterRun::ReleaseImageState()
@@ -431,17 +437,17 @@ WriterRun::Next WriterRun::NextImage()
 
 WriterRun::Next WriterRun::Retry()
 {
-    overwriteChangedFile_ = overwriteChangedFile_ || errorState_ == FileChanged;
+    overwriteChangedFile_ = overwriteChangedFile_ || errorState_ == FileChanged || errorState_ == FileDeleted;
     errorState_ = NoError;
     return Save();
 }
 
 WriterRun::Next WriterRun::Skip()
 {
-    errorState_ = NoError;
     filterData_.reset();
     ReleaseImageState();
     GiveUpImage();
+    errorState_ = NoError;
     return NextImage();
 }
 

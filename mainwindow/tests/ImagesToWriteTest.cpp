@@ -50,7 +50,7 @@ TEST(ImagesToWriteTest, OnlyValuesThatChangePixelsCountAsEdits)
         c.apply(store);
         ParameterBlock* block = nullptr;
         store.Serialize("", &block);
-        EXPECT_EQ(LeavesImageUnchanged(block), c.unchanged);
+        EXPECT_EQ(LeavesFileAsItIs(nullptr, block), c.unchanged);
         FreeParameterBlock(block);
     }
 }
