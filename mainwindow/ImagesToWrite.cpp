@@ -6,7 +6,7 @@
 #include <wx/arrstr.h>
 #include <wx/filename.h>
 
-#include "params/DynamicParameters.h"
+#include "params/DynamicParametersHostRIR.h"
 #include "params/RegisterHostParameters.h"
 #include "widgets/loc/Localize.h"
 
@@ -74,8 +74,8 @@ void AddList(wxString& message, const char* key, const wxArrayString& names)
 
 bool LeavesFileAsItIs(const ParameterBlock* fileSettings, const ParameterBlock* settings)
 {
-    DynamicParameters file;
-    DynamicParameters image;
+    DynamicParametersHostRIR file;
+    DynamicParametersHostRIR image;
     // A block the store refuses cannot be judged: the writer decides what becomes of it.
     if (!ReadSettings(fileSettings, file) || !ReadSettings(settings, image))
         return false;
