@@ -195,6 +195,41 @@ TEST_F(RIRHostDialogFinishTest, AnImageTheWriterGaveUpOnKeepsItsEditsInTheOpenWi
     EXPECT_EQ(fixtures::ReadBytes(paths[1]), secondWritten);
 }
 
+// A step asked for while OK waits, and a Save that gives up the image on show: the image keeps its
+// own point when the window stores its settings for the step, not the one the writer left in the
+// store from the image it wrote after it.
+TEST_F(RIRHostDialogFinishTest, AStepAskedForDuringAPartialSaveKeepsEachImageItsOwnEdits)
+{
+    const std::vector<std::string> paths = Start(2);
+    MessageBoxWatch watch(window);
+    const std::vector<uint8_t> firstPixels = Rgb8(paths[0]);
+    Step(RIRHostDialogId::Next);
+    CreatePoint(150, 110, 40.0f);
+    Step(RIRHostDialogId::Previous);
+    CreatePoint(50, 40, 90.0f);
+    std::filesystem::permissions(paths[0], std::filesystem::perms::owner_read);
+    wxTimer skip;
+    SkipWhenAsked(skip);
+    window->InvalidatePreviews(true);
+    ASSERT_TRUE(window->IsWorkerBusy());
+
+    Click(RIRHostDialogId::OK);
+    Command(wxEVT_BUTTON, RIRHostDialogId::Next);
+    ASSERT_TRUE(WaitUntil([&] { return window == nullptr || !watch.boxes.empty(); }));
+    ASSERT_TRUE(ReturnsToEditing());
+    skip.Stop();
+    EXPECT_EQ(window->GetImageRun().GetCurrentIndex(), 1);
+    Step(RIRHostDialogId::Previous);
+    ASSERT_EQ(window->Points()->GetControlPoints("qor::Pinx").size(), 1u);
+    EXPECT_EQ(Handle(0).x, 50);
+
+    std::filesystem::permissions(paths[0],
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    Click(RIRHostDialogId::OK);
+    ASSERT_TRUE(Closes());
+    EXPECT_GT(Compare(firstPixels, Rgb8(paths[0]), 200, 50, 40).nearPoint, 10.0);
+}
+
 // Both images brightened, the second write-protected and skipped: the first is written and the
 // window stays open. The first is then reset to its original and the second made writable: the
 // next Save writes both, the first back to its original, which only its working copy still holds.
