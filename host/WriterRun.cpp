@@ -167,7 +167,7 @@ void WriterRun::OpenStreamingEncoder()
         return;
     SaveOutcome failure{};
     encoder_ = OpenBatchEncoder(factory_, callbacks_->getImagePath(), callbacks_->getWorkingCopyPath(),
-                                workingCopy_, layout_, &failure);
+                                workingCopy_, layout_, &failure, FileToReplace());
 }
 
 bool WriterRun::ChooseOutput(bool heldImage)
@@ -343,6 +343,18 @@ bool WriterRun::FileChangedSinceCopied() const
     return entry != nullptr && entry->copied && !entry->FileUnchanged();
 }
 
+FileCheck WriterRun::FileToReplace()
+{
+    // Runs on the writer's thread, inside the save this run called.
+    return [this] { return overwriteChangedFile_ || !FileChangedSinceCopied(); };
+}
+
+WriterRun::Next WriterRun::AskAboutChangedFile()
+{
+    errorState_ = FileGone() ? FileDeleted : FileChanged;
+    return Next::WaitForUser;
+}
+
 bool WriterRun::FileGone() const
 {
     const ImageParameters* entry = CurrentEntry();
@@ -357,19 +369,19 @@ WriterRun::Next WriterRun::Save()
         host->UnloadOwnBlock();
     if (encoder_ && !AwaitStreamedRows())
         return FailImage();
-    // Another program's work in the file is not overwritten unasked. Nothing is reset: Retry
-    // writes the same buffer, as after a write-protected file.
+    // Another program's work in the file is not overwritten unasked: it is looked at here, before
+    // the encoding, and again just before the rename. Nothing is reset: Retry writes the same
+    // buffer, or commits the same encoder, as after a write-protected file.
     if (!overwriteChangedFile_ && FileChangedSinceCopied())
-    {
-        errorState_ = FileGone() ? FileDeleted : FileChanged;
-        return Next::WaitForUser;
-    }
+        return AskAboutChangedFile();
     const OutputImage output{outputBuffer_, outputBufferBytes_, workingCopy_.width, workingCopy_.height,
                              layout_};
-    const SaveOutcome outcome = encoder_
-                                    ? CommitBatchEncoder(*encoder_)
-                                    : SaveBatchImage(factory_, callbacks_->getImagePath(),
-                                                     callbacks_->getWorkingCopyPath(), workingCopy_, output);
+    const SaveOutcome outcome =
+        encoder_ ? CommitBatchEncoder(*encoder_)
+                 : SaveBatchImage(factory_, callbacks_->getImagePath(), callbacks_->getWorkingCopyPath(),
+                                  workingCopy_, output, nullptr, FileToReplace());
+    if (outcome == SaveOutcome::FileChanged)
+        return AskAboutChangedFile();
     if (outcome == SaveOutcome::CannotOpen)
     {
         errorState_ = CannotOpenFile;

@@ -101,6 +101,9 @@ private:
     // Whether the image file is no longer the one its working copy was made from.
     bool FileChangedSinceCopied() const;
     bool FileGone() const;
+    // The check the encoder makes just before its file replaces the image file.
+    FileCheck FileToReplace();
+    Next AskAboutChangedFile();
     ImageParameters* CurrentEntry() const;
     // The image is given up (not written, nothing to restore): the user acknowledges it.
     Next FailImage();
