@@ -47,10 +47,17 @@ protected:
                    });
         timer.Start(10);
     }
-    // Until the window is back to editing after a Save that left images unwritten, its image loaded.
-    bool ReturnsToEditing()
+    // OK, with Skip answered to each question of the writer (afterOk runs right after the click);
+    // true once the window has reported the images not saved and is back to editing, its image
+    // loaded.
+    bool SaveSkippingQuestions(const MessageBoxWatch& watch, const std::function<void()>& afterOk = {})
     {
-        return window != nullptr &&
+        wxTimer skip;
+        SkipWhenAsked(skip);
+        Click(RIRHostDialogId::OK);
+        if (afterOk)
+            afterOk();
+        return WaitUntil([&] { return window == nullptr || !watch.boxes.empty(); }) && window != nullptr &&
                WaitUntil(
                    [this]
                    {
@@ -169,13 +176,8 @@ TEST_F(RIRHostDialogFinishTest, AnImageTheWriterGaveUpOnKeepsItsEditsInTheOpenWi
     CreatePoint(50, 40, 90.0f);
     const std::size_t steps = Steps().size();
     std::filesystem::permissions(paths[0], std::filesystem::perms::owner_read);
-    wxTimer skip;
-    SkipWhenAsked(skip);
 
-    Click(RIRHostDialogId::OK);
-    ASSERT_TRUE(WaitUntil([&] { return window == nullptr || !watch.boxes.empty(); }));
-    ASSERT_TRUE(ReturnsToEditing());
-    skip.Stop();
+    ASSERT_TRUE(SaveSkippingQuestions(watch));
     EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Open);
     ASSERT_EQ(watch.boxes.size(), 1u);
     EXPECT_EQ(watch.boxes[0].first, "Not saved: image1.jpg");
@@ -208,16 +210,10 @@ TEST_F(RIRHostDialogFinishTest, AStepAskedForDuringAPartialSaveKeepsEachImageIts
     Step(RIRHostDialogId::Previous);
     CreatePoint(50, 40, 90.0f);
     std::filesystem::permissions(paths[0], std::filesystem::perms::owner_read);
-    wxTimer skip;
-    SkipWhenAsked(skip);
     window->InvalidatePreviews(true);
     ASSERT_TRUE(window->IsWorkerBusy());
 
-    Click(RIRHostDialogId::OK);
-    Command(wxEVT_BUTTON, RIRHostDialogId::Next);
-    ASSERT_TRUE(WaitUntil([&] { return window == nullptr || !watch.boxes.empty(); }));
-    ASSERT_TRUE(ReturnsToEditing());
-    skip.Stop();
+    ASSERT_TRUE(SaveSkippingQuestions(watch, [this] { Command(wxEVT_BUTTON, RIRHostDialogId::Next); }));
     EXPECT_EQ(window->GetImageRun().GetCurrentIndex(), 1);
     Step(RIRHostDialogId::Previous);
     ASSERT_EQ(window->Points()->GetControlPoints("qor::Pinx").size(), 1u);
@@ -244,13 +240,8 @@ TEST_F(RIRHostDialogFinishTest, AnImageResetAfterAPartialSaveIsWrittenBackToItsO
     Step(RIRHostDialogId::Next);
     brighten();
     std::filesystem::permissions(paths[1], std::filesystem::perms::owner_read);
-    wxTimer skip;
-    SkipWhenAsked(skip);
 
-    Click(RIRHostDialogId::OK);
-    ASSERT_TRUE(WaitUntil([&] { return window == nullptr || !watch.boxes.empty(); }));
-    ASSERT_TRUE(ReturnsToEditing());
-    skip.Stop();
+    ASSERT_TRUE(SaveSkippingQuestions(watch));
     EXPECT_GT(Compare(firstPixels, Rgb8(paths[0]), 200, 50, 40).nearPoint, 10.0);
 
     Step(RIRHostDialogId::Previous);
