@@ -343,7 +343,7 @@ bool WriterRun::FileChangedSinceCopied() const
     return entry != nullptr && entry->copied && !entry->FileUnchanged();
 }
 
-FileCheck WriterRun::FileToReplace()
+FileCheck WriterRun::FileToReplace() const
 {
     // Runs on the writer's thread, inside the save this run called.
     return [this] { return overwriteChangedFile_ || !FileChangedSinceCopied(); };

@@ -102,7 +102,7 @@ private:
     bool FileChangedSinceCopied() const;
     bool FileGone() const;
     // The check the encoder makes just before its file replaces the image file.
-    FileCheck FileToReplace();
+    FileCheck FileToReplace() const;
     Next AskAboutChangedFile();
     ImageParameters* CurrentEntry() const;
     // The image is given up (not written, nothing to restore): the user acknowledges it.
