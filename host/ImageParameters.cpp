@@ -11,6 +11,23 @@ ImageParameters::ImageParameters(std::string path_, std::string workingCopyPath_
 ImageParameters::~ImageParameters()
 {
     FreeParameterBlock(settingsBlock);
+    FreeParameterBlock(writtenSettings);
     if (!workingCopyPath.empty())
         ::unlink(workingCopyPath.c_str());
+}
+
+bool ImageParameters::FileUnchanged() const
+{
+    // Until the writer replaces it, the working copy holds the bytes the file held.
+    return IsStillFile(copiedFile, path, written ? std::string() : workingCopyPath);
+}
+
+void ImageParameters::RecordWrite()
+{
+    copiedFile = FileIdentityOf(path);
+    written = true;
+    FreeParameterBlock(writtenSettings);
+    writtenSettings = nullptr;
+    if (settingsBlock != nullptr)
+        (void)FilterParameterBlock("", settingsBlock, &writtenSettings);
 }

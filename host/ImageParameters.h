@@ -17,12 +17,21 @@ struct ImageParameters
     ImageParameters(const ImageParameters&) = delete;
     ImageParameters& operator=(const ImageParameters&) = delete;
 
+    // Whether the image file is still the one copiedFile recorded.
+    bool FileUnchanged() const;
+    // The writer has put the image, made with its settings, in place of the file.
+    void RecordWrite();
+
     const std::string path;
     const std::string workingCopyPath;
     // Set only once the working copy holds a complete copy of the image file.
     std::atomic<bool> copied{false};
-    // The image file as it was copied, set before copied: the writer replaces only that file.
+    // The image file as it was copied, set before copied, or as the writer last left it: the
+    // writer replaces only that file.
     FileIdentity copiedFile;
+    bool written = false; // the writer has put an edited image in place of the file
+    // The settings the file was last written with; null while it holds what was opened.
+    ParameterBlock* writtenSettings = nullptr; // owned
     const uint64_t neededBufferBytes;
     ParameterBlock* settingsBlock = nullptr; // owned; the image's stored parameters
     uint8_t firstUse = 1;

@@ -74,11 +74,10 @@ bool OutputImage::FitsBuffer() const
     return rowBytes <= bufferBytes / height && rowBytes <= std::numeric_limits<uint32_t>::max();
 }
 
-std::unique_ptr<imaging::ImageEncoder> OpenBatchEncoder(const imaging::ImagingFactory& factory,
-                                                        const std::string& imagePath,
-                                                        const std::string& workingCopyPath,
-                                                        const WorkingCopyInfo& copy,
-                                                        const OutputLayout& layout, SaveOutcome* failure)
+std::unique_ptr<imaging::ImageEncoder>
+OpenBatchEncoder(const imaging::ImagingFactory& factory, const std::string& imagePath,
+                 const std::string& workingCopyPath, const WorkingCopyInfo& copy, const OutputLayout& layout,
+                 SaveOutcome* failure, const FileCheck& fileUnchanged)
 {
     using imaging::ImagingStatus;
     *failure = SaveOutcome::EncodingFailed;
@@ -91,6 +90,7 @@ std::unique_ptr<imaging::ImageEncoder> OpenBatchEncoder(const imaging::ImagingFa
         *failure = SaveOutcome::CannotOpen;
     if (opened != ImagingStatus::Ok)
         return nullptr;
+    encoder->SetCheckBeforeReplace(fileUnchanged);
 
     bool ok = true;
     if (copy.container == imaging::ContainerFormat::Tiff)
@@ -128,6 +128,8 @@ SaveOutcome CommitBatchEncoder(imaging::ImageEncoder& encoder)
         return SaveOutcome::Written;
     case imaging::ImagingStatus::NotKnownOnDisk:
         return SaveOutcome::WrittenNotKnownOnDisk;
+    case imaging::ImagingStatus::TargetChanged:
+        return SaveOutcome::FileChanged;
     default:
         return SaveOutcome::EncodingFailed;
     }
@@ -135,7 +137,7 @@ SaveOutcome CommitBatchEncoder(imaging::ImageEncoder& encoder)
 
 SaveOutcome SaveBatchImage(const imaging::ImagingFactory& factory, const std::string& imagePath,
                            const std::string& workingCopyPath, const WorkingCopyInfo& copy,
-                           const OutputImage& image, bool* isJpeg)
+                           const OutputImage& image, bool* isJpeg, const FileCheck& fileUnchanged)
 {
     if (isJpeg != nullptr)
         *isJpeg = copy.container == imaging::ContainerFormat::Jpeg;
@@ -147,7 +149,7 @@ SaveOutcome SaveBatchImage(const imaging::ImagingFactory& factory, const std::st
     sized.height = image.height;
     SaveOutcome failure{};
     const std::unique_ptr<imaging::ImageEncoder> encoder =
-        OpenBatchEncoder(factory, imagePath, workingCopyPath, sized, image.layout, &failure);
+        OpenBatchEncoder(factory, imagePath, workingCopyPath, sized, image.layout, &failure, fileUnchanged);
     if (!encoder)
         return failure;
     const bool swapped = imaging::SwapsAxes(copy.orientation);

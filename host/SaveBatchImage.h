@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,7 +13,7 @@ namespace imaging
 {
 class ImageEncoder;
 class ImagingFactory;
-}
+} // namespace imaging
 
 // What the writer knows of an image's working copy, the source of everything but the pixels.
 struct WorkingCopyInfo
@@ -45,9 +46,13 @@ enum class SaveOutcome
 {
     Written,
     WrittenNotKnownOnDisk, // in place, but the system could not confirm it reached the disk
-    CannotOpen,     // the file is write-protected: left as it was, worth a retry
-    EncodingFailed, // the file is left as it was
+    CannotOpen,            // the file is write-protected: left as it was, worth a retry
+    EncodingFailed,        // the file is left as it was
+    FileChanged,           // the file failed the check just before it was replaced: left as it was
 };
+
+// Whether the file is still the one the image may replace, asked just before the rename.
+using FileCheck = std::function<bool()>;
 
 // Encodes the image over imagePath in the working copy's container, with its size, resolution,
 // colour profiles and metadata, turned back to the layout its orientation tag describes. Until the encoder
@@ -55,15 +60,15 @@ enum class SaveOutcome
 // copied leaves the image written without it. isJpeg tells whether the image was a JPEG.
 SaveOutcome SaveBatchImage(const imaging::ImagingFactory& factory, const std::string& imagePath,
                            const std::string& workingCopyPath, const WorkingCopyInfo& copy,
-                           const OutputImage& image, bool* isJpeg = nullptr);
+                           const OutputImage& image, bool* isJpeg = nullptr,
+                           const FileCheck& fileUnchanged = {});
 
 // An encoder over imagePath, set up as SaveBatchImage sets it up for an image of the working copy's
 // size in this layout, that takes the image's stored rows from top to bottom; null, with the
 // reason in failure, when the file cannot take the image. Until Commit nothing reaches the file.
-std::unique_ptr<imaging::ImageEncoder> OpenBatchEncoder(const imaging::ImagingFactory& factory,
-                                                        const std::string& imagePath,
-                                                        const std::string& workingCopyPath,
-                                                        const WorkingCopyInfo& copy,
-                                                        const OutputLayout& layout, SaveOutcome* failure);
-// Puts the encoder's image in place of its file.
+std::unique_ptr<imaging::ImageEncoder>
+OpenBatchEncoder(const imaging::ImagingFactory& factory, const std::string& imagePath,
+                 const std::string& workingCopyPath, const WorkingCopyInfo& copy, const OutputLayout& layout,
+                 SaveOutcome* failure, const FileCheck& fileUnchanged = {});
+// Puts the encoder's image in place of its file. After FileChanged the encoder may commit again.
 SaveOutcome CommitBatchEncoder(imaging::ImageEncoder& encoder);

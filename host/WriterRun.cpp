@@ -167,7 +167,7 @@ void WriterRun::OpenStreamingEncoder()
         return;
     SaveOutcome failure{};
     encoder_ = OpenBatchEncoder(factory_, callbacks_->getImagePath(), callbacks_->getWorkingCopyPath(),
-                                workingCopy_, layout_, &failure);
+                                workingCopy_, layout_, &failure, FileToReplace());
 }
 
 bool WriterRun::ChooseOutput(bool heldImage)
@@ -340,7 +340,25 @@ ImageParameters* WriterRun::CurrentEntry() const
 bool WriterRun::FileChangedSinceCopied() const
 {
     const ImageParameters* entry = CurrentEntry();
-    return entry != nullptr && entry->copied && FileIdentityOf(entry->path) != entry->copiedFile;
+    return entry != nullptr && entry->copied && !entry->FileUnchanged();
+}
+
+FileCheck WriterRun::FileToReplace() const
+{
+    // Runs on the writer's thread, inside the save this run called.
+    return [this] { return overwriteChangedFile_ || !FileChangedSinceCopied(); };
+}
+
+WriterRun::Next WriterRun::AskAboutChangedFile()
+{
+    errorState_ = FileGone() ? FileDeleted : FileChanged;
+    return Next::WaitForUser;
+}
+
+bool WriterRun::FileGone() const
+{
+    const ImageParameters* entry = CurrentEntry();
+    return entry != nullptr && !FileIdentityOf(entry->path).Exists();
 }
 
 WriterRun::Next WriterRun::Save()
@@ -351,19 +369,19 @@ WriterRun::Next WriterRun::Save()
         host->UnloadOwnBlock();
     if (encoder_ && !AwaitStreamedRows())
         return FailImage();
-    // Another program's work in the file is not overwritten unasked. Nothing is reset: Retry
-    // writes the same buffer, as after a write-protected file.
+    // Another program's work in the file is not overwritten unasked: it is looked at here, before
+    // the encoding, and again just before the rename. Nothing is reset: Retry writes the same
+    // buffer, or commits the same encoder, as after a write-protected file.
     if (!overwriteChangedFile_ && FileChangedSinceCopied())
-    {
-        errorState_ = FileChanged;
-        return Next::WaitForUser;
-    }
+        return AskAboutChangedFile();
     const OutputImage output{outputBuffer_, outputBufferBytes_, workingCopy_.width, workingCopy_.height,
                              layout_};
-    const SaveOutcome outcome = encoder_
-                                    ? CommitBatchEncoder(*encoder_)
-                                    : SaveBatchImage(factory_, callbacks_->getImagePath(),
-                                                     callbacks_->getWorkingCopyPath(), workingCopy_, output);
+    const SaveOutcome outcome =
+        encoder_ ? CommitBatchEncoder(*encoder_)
+                 : SaveBatchImage(factory_, callbacks_->getImagePath(), callbacks_->getWorkingCopyPath(),
+                                  workingCopy_, output, nullptr, FileToReplace());
+    if (outcome == SaveOutcome::FileChanged)
+        return AskAboutChangedFile();
     if (outcome == SaveOutcome::CannotOpen)
     {
         errorState_ = CannotOpenFile;
@@ -374,7 +392,7 @@ WriterRun::Next WriterRun::Save()
     {
         // The file is now ours: a later write replaces it without asking.
         if (ImageParameters* entry = CurrentEntry())
-            entry->copiedFile = FileIdentityOf(entry->path);
+            entry->RecordWrite();
         if (outcome == SaveOutcome::Written || notKnownOnDiskShown_)
             return NextImage();
         notKnownOnDiskShown_ = true;
@@ -382,7 +400,6 @@ WriterRun::Next WriterRun::Save()
         return Next::WaitForUser;
     }
     GiveUpImage();
-    errorState_ = WritingFailed;
     return Next::WaitForUser;
 }
 
@@ -391,7 +408,6 @@ WriterRun::Next WriterRun::FailImage()
     filterData_.reset();
     ReleaseImageState();
     GiveUpImage();
-    errorState_ = WritingFailed;
     return Next::WaitForUser;
 }
 
@@ -399,6 +415,8 @@ void WriterRun::GiveUpImage()
 {
     result_ = false;
     unwritten_.push_back(imageIndex_);
+    // Nothing was put in place of the file: it is as it was, or, deleted behind our back, gone.
+    errorState_ = FileGone() ? DeletedFileNotWritten : WritingFailed;
 }
 
 void WriterRun::ReleaseImageState()
@@ -431,17 +449,17 @@ WriterRun::Next WriterRun::NextImage()
 
 WriterRun::Next WriterRun::Retry()
 {
-    overwriteChangedFile_ = overwriteChangedFile_ || errorState_ == FileChanged;
+    overwriteChangedFile_ = overwriteChangedFile_ || errorState_ == FileChanged || errorState_ == FileDeleted;
     errorState_ = NoError;
     return Save();
 }
 
 WriterRun::Next WriterRun::Skip()
 {
-    errorState_ = NoError;
     filterData_.reset();
     ReleaseImageState();
     GiveUpImage();
+    errorState_ = NoError;
     return NextImage();
 }
 

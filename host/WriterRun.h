@@ -46,12 +46,16 @@ public:
     enum ErrorState
     {
         NoError = 0,
-        CannotOpenFile = 1, // write-protected: Retry or Skip
-        WritingFailed = 2,  // acknowledged with OK
-        FileChanged = 3,    // replaced or changed by another program since it was opened:
-                            // Retry overwrites it, Skip keeps it
-        NotKnownOnDisk = 4, // written, but not confirmed on disk: acknowledged with OK, asked
-                            // once a run
+        CannotOpenFile = 1,        // write-protected: Retry or Skip
+        WritingFailed = 2,         // acknowledged with OK
+        FileChanged = 3,           // replaced or changed by another program since it was opened:
+                                   // Retry overwrites it, Skip keeps it
+        NotKnownOnDisk = 4,        // written, but not confirmed on disk: acknowledged with OK, asked
+                                   // once a run
+        FileDeleted = 5,           // deleted by another program since it was opened: Retry writes it
+                                   // anew, Skip leaves it deleted
+        DeletedFileNotWritten = 6, // as WritingFailed, for a file deleted behind our back: there
+                                   // is nothing to restore
     };
 
     // Acquires the shared image buffer for the run; the caller releases it afterwards.
@@ -96,6 +100,10 @@ private:
     Next Save();
     // Whether the image file is no longer the one its working copy was made from.
     bool FileChangedSinceCopied() const;
+    bool FileGone() const;
+    // The check the encoder makes just before its file replaces the image file.
+    FileCheck FileToReplace() const;
+    Next AskAboutChangedFile();
     ImageParameters* CurrentEntry() const;
     // The image is given up (not written, nothing to restore): the user acknowledges it.
     Next FailImage();

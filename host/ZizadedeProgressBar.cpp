@@ -32,10 +32,27 @@ const char* ErrorTextKey(WriterRun::ErrorState state)
         return "@RIRHost.WarningsErrors.FileWriteProtected";
     case WriterRun::FileChanged:
         return "@RIRHost.WarningsErrors.FileChanged";
+    case WriterRun::FileDeleted:
+        return "@RIRHost.WarningsErrors.FileDeleted";
+    case WriterRun::DeletedFileNotWritten:
+        return "@RIRHost.WarningsErrors.DeletedFileNotWritten";
     case WriterRun::NotKnownOnDisk:
         return "@RIRHost.WarningsErrors.FileNotKnownOnDisk";
     default:
         return "@RIRHost.WarningsErrors.FileWriteFailed";
+    }
+}
+
+const char* RetryLabelKey(WriterRun::ErrorState state)
+{
+    switch (state)
+    {
+    case WriterRun::FileChanged:
+        return "@RIRHost.Processing.Overwrite.Label";
+    case WriterRun::FileDeleted:
+        return "@RIRHost.Processing.WriteAnew.Label";
+    default:
+        return "@RIRHost.Processing.Retry.Label";
     }
 }
 
@@ -183,11 +200,11 @@ void ZizadedeProgressBar::Follow(WriterRun::Next next)
 void ZizadedeProgressBar::ShowError()
 {
     const WriterRun::ErrorState state = run_.GetErrorState();
-    const bool canRetry = state == WriterRun::CannotOpenFile || state == WriterRun::FileChanged;
+    const bool canRetry = state == WriterRun::CannotOpenFile || state == WriterRun::FileChanged ||
+                          state == WriterRun::FileDeleted;
     wxString text = Localize(ErrorTextKey(state));
     text.Replace("%file", run_.GetErrorFileName());
-    retryButton_->SetLabel(Localize(state == WriterRun::FileChanged ? "@RIRHost.Processing.Overwrite.Label"
-                                                                    : "@RIRHost.Processing.Retry.Label"));
+    retryButton_->SetLabel(Localize(RetryLabelKey(state)));
     retryButton_->InvalidateBestSize();
     SetLiteralLabel(*errorText_, text);
     errorText_->Wrap(GetClientSize().x - 2 * kWriterDialogMargin);

@@ -1,27 +1,57 @@
 #include "mainwindow/ImagesToWrite.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include <wx/arrstr.h>
 #include <wx/filename.h>
 
-#include "params/DynamicParameters.h"
+#include "params/DynamicParametersHostRIR.h"
 #include "params/RegisterHostParameters.h"
 #include "widgets/loc/Localize.h"
 
 namespace
 {
-// The values that change pixels are the filter's registered ones; the rest is the window's state.
+// The values that change pixels are the filter's; the rest is the window's state.
 const wxString FilterValues = "qor::Pinx.";
+const wxString Curves = FilterValues + "LevelsAndCurves.";
 
-bool SameValue(const DynamicParameters& defaults, const DynamicParameters& image, const wxString& name)
+bool SameValue(const DynamicParameters& first, const DynamicParameters& second, const wxString& name)
 {
-    std::int32_t defaultInt = 0, imageInt = 0;
-    if (defaults.GetInt(name, &defaultInt))
-        return image.GetInt(name, &imageInt) && imageInt == defaultInt;
-    double defaultDouble = 0, imageDouble = 0;
-    if (defaults.GetDouble(name, &defaultDouble))
-        return image.GetDouble(name, &imageDouble) && imageDouble == defaultDouble;
-    return false;
+    std::int32_t firstInt = 0, secondInt = 0;
+    if (first.GetInt(name, &firstInt))
+        return second.GetInt(name, &secondInt) && secondInt == firstInt;
+    double firstDouble = 0, secondDouble = 0;
+    if (first.GetDouble(name, &firstDouble))
+        return second.GetDouble(name, &secondDouble) && secondDouble == firstDouble;
+    PinxHandle firstPoint{}, secondPoint{};
+    if (first.GetHandle(name, &firstPoint))
+        return second.GetHandle(name, &secondPoint) &&
+               std::memcmp(&firstPoint, &secondPoint, sizeof(PinxHandle)) == 0;
+    // Missing from both: the filter takes its default either way.
+    return !second.GetInt(name, &secondInt) && !second.GetDouble(name, &secondDouble) &&
+           !second.GetHandle(name, &secondPoint);
+}
+
+// The names the filter reads beyond the registered ones: the points and the curves' points, as
+// many as their counts say.
+std::vector<wxString> CountedNames(const DynamicParameters& settings)
+{
+    std::vector<wxString> names;
+    for (std::int32_t i = 0; i < settings.GetIntValue(FilterValues + "HandleCount"); ++i)
+        names.push_back(wxString::Format("%sHandle[%d]", FilterValues, i));
+    for (const char* channel : {"RGB", "R", "G", "B"})
+        for (std::int32_t i = 0; i < settings.GetIntValue(Curves + "Number_CP_" + channel); ++i)
+            for (const char* axis : {"_x", "_y"})
+                names.push_back(wxString::Format("%sCP_%s[%d]%s", Curves, channel, i, axis));
+    return names;
+}
+
+// The store the filter would read the settings from; false for a block the store refuses.
+bool ReadSettings(const ParameterBlock* block, DynamicParameters& settings)
+{
+    RegisterHostParameters(&settings);
+    return block == nullptr || settings.ApplyBlock(block, false) == BlockStatus::Ok;
 }
 
 wxString FileNameOf(const std::string& path)
@@ -29,30 +59,35 @@ wxString FileNameOf(const std::string& path)
     return wxFileName(wxString::FromUTF8(path)).GetFullName();
 }
 
-wxString JoinedNames(const wxArrayString& names)
+void AddList(wxString& message, const char* key, const wxArrayString& names)
 {
+    if (names.empty())
+        return;
     wxString list;
     for (const wxString& name : names)
         list += (list.empty() ? "" : "\n") + name;
-    return list;
+    wxString part = Localize(key);
+    part.Replace("%fileList", list);
+    message += (message.empty() ? "" : "\n\n") + part;
 }
 } // namespace
 
-bool LeavesImageUnchanged(const ParameterBlock* settings)
+bool LeavesFileAsItIs(const ParameterBlock* fileSettings, const ParameterBlock* settings)
 {
-    if (settings == nullptr)
-        return true;
+    DynamicParametersHostRIR file;
+    DynamicParametersHostRIR image;
+    // A block the store refuses cannot be judged: the writer decides what becomes of it.
+    if (!ReadSettings(fileSettings, file) || !ReadSettings(settings, image))
+        return false;
     DynamicParameters defaults;
     RegisterHostParameters(&defaults);
-    DynamicParameters image;
-    RegisterHostParameters(&image);
-    // A block the store refuses cannot be judged: the writer decides what becomes of it.
-    if (image.ApplyBlock(settings, false) != BlockStatus::Ok)
-        return false;
     for (ParameterIterator it = defaults.BeginWithPrefix(FilterValues); it != defaults.End(); ++it)
-        if (!SameValue(defaults, image, it.GetName()))
+        if (!SameValue(file, image, it.GetName()))
             return false;
-    return true;
+    // The counts agree: the same names are counted on both sides.
+    const std::vector<wxString> counted = CountedNames(image);
+    return std::all_of(counted.begin(), counted.end(),
+                       [&](const wxString& name) { return SameValue(file, image, name); });
 }
 
 bool ImagesToWrite::Any() const
@@ -68,34 +103,32 @@ ImagesToWrite ChooseImagesToWrite(const ImageParametersList& images,
     {
         const bool failed = loadFailed(*image);
         if (failed)
-            choice.notLoaded.Add(FileNameOf(image->path));
-        choice.passOver.push_back(failed || LeavesImageUnchanged(image->settingsBlock));
+            choice.notLoaded.push_back(static_cast<std::int32_t>(choice.passOver.size()));
+        choice.passOver.push_back(failed || LeavesFileAsItIs(image->writtenSettings, image->settingsBlock));
     }
     return choice;
 }
 
-wxArrayString ImageFileNames(const ImageParametersList& images, const std::vector<std::int32_t>& indexes)
+wxString UnwrittenImagesMessage(const ImageParametersList& images,
+                                const std::vector<std::int32_t>& notWritten,
+                                const std::vector<std::int32_t>& notLoaded)
 {
-    wxArrayString names;
-    for (const std::int32_t index : indexes)
-        if (index >= 0 && static_cast<std::size_t>(index) < images.size())
-            names.Add(FileNameOf(images[static_cast<std::size_t>(index)]->path));
-    return names;
-}
-
-wxString UnwrittenImagesMessage(const wxArrayString& notWritten, const wxArrayString& notLoaded)
-{
+    wxArrayString gone;
+    // A missing file is never called unchanged: it is named apart.
+    auto names = [&](const std::vector<std::int32_t>& indexes)
+    {
+        wxArrayString present;
+        for (const std::int32_t index : indexes)
+            if (index >= 0 && static_cast<std::size_t>(index) < images.size())
+            {
+                const ImageParameters& image = *images[static_cast<std::size_t>(index)];
+                (FileIdentityOf(image.path).Exists() ? present : gone).Add(FileNameOf(image.path));
+            }
+        return present;
+    };
     wxString message;
-    if (!notWritten.empty())
-    {
-        message = Localize("@RIRHost.WarningsErrors.ImagesNotWritten");
-        message.Replace("%fileList", JoinedNames(notWritten));
-    }
-    if (!notLoaded.empty())
-    {
-        wxString passedOver = Localize("@RIRHost.WarningsErrors.ImagesNotLoaded");
-        passedOver.Replace("%fileList", JoinedNames(notLoaded));
-        message += (message.empty() ? "" : "\n\n") + passedOver;
-    }
+    AddList(message, "@RIRHost.WarningsErrors.ImagesNotWritten", names(notWritten));
+    AddList(message, "@RIRHost.WarningsErrors.ImagesNotLoaded", names(notLoaded));
+    AddList(message, "@RIRHost.WarningsErrors.ImagesGone", gone);
     return message;
 }

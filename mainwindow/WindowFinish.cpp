@@ -179,8 +179,7 @@ void WindowFinish::EndWriting(const std::vector<std::int32_t>& unwritten)
 {
     sequence_.EndWriting();
     if (parts_.images != nullptr)
-        if (const wxString message =
-                UnwrittenImagesMessage(ImageFileNames(*parts_.images, unwritten), write_.notLoaded);
+        if (const wxString message = UnwrittenImagesMessage(*parts_.images, unwritten, write_.notLoaded);
             !message.empty())
             ShowError(parts_.window, message);
     if (!unwritten.empty())

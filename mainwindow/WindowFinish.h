@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include <wx/arrstr.h>
 #include <wx/utils.h>
 
 #include "mainwindow/FinishSequence.h"
@@ -56,9 +55,9 @@ private:
     // What the end of a write needs of its start.
     struct Write
     {
-        std::int32_t current = 0; // the image on show when the write began
-        wxArrayString notLoaded;  // passed over for want of a load
-        bool any = false;         // whether anything went to the writer
+        std::int32_t current = 0;            // the image on show when the write began
+        std::vector<std::int32_t> notLoaded; // passed over for want of a load
+        bool any = false;                    // whether anything went to the writer
     };
 
     // The window's own notification, with no buffer: step is the finish state it asks for.

@@ -21,10 +21,14 @@ const char* const kTexts = R"loc(<localization>
     <key name="Retry"><key name="Label"><language regioncode="en:us">Retry</language></key></key>
     <key name="Skip"><key name="Label"><language regioncode="en:us">Skip</language></key></key>
     <key name="Overwrite"><key name="Label"><language regioncode="en:us">Overwrite</language></key></key>
+    <key name="WriteAnew"><key name="Label"><language regioncode="en:us">Save</language></key></key>
   </key>
   <key name="WarningsErrors">
     <key name="FileWriteProtected"><language regioncode="en:us">The file %file cannot be written.</language></key>
     <key name="FileChanged"><language regioncode="en:us">The file %file was changed.</language></key>
+    <key name="FileDeleted"><language regioncode="en:us">The file %file was deleted.</language></key>
+    <key name="FileWriteFailed"><language regioncode="en:us">The file %file was restored.</language></key>
+    <key name="DeletedFileNotWritten"><language regioncode="en:us">The file %file is gone.</language></key>
     <key name="FileNotKnownOnDisk"><language regioncode="en:us">The file %file may not be on disk.</language></key>
   </key>
 </localization>)loc";
@@ -159,6 +163,38 @@ TEST_F(WriterDialogTest, AChangedFileAsksToOverwriteOrSkipAndOneNotKnownOnDiskIs
     std::unique_ptr<imaging::ImageDecoder> written;
     ASSERT_EQ(factory_.CreateDecoderFromFilename(path, written), imaging::ImagingStatus::Ok);
     EXPECT_EQ(written->Width(), 64u);
+    dialog->Destroy();
+}
+
+// A file deleted behind our back is called deleted, never changed or restored: the one read
+// already can be saved in its place, the one never read is given up.
+TEST_F(WriterDialogTest, ADeletedFileIsToldAsDeleted)
+{
+    const std::vector<std::string> paths = {Jpeg("read.jpg", 64, 48), Jpeg("unread.jpg", 64, 48)};
+    Open(paths);
+    SetBrightPoint(20, 20);
+    for (const std::string& path : paths)
+        std::filesystem::remove(path);
+    ZizadedeProgressBar* dialog = MakeDialog();
+    dialog->Show();
+
+    RunUntilStopped(*dialog);
+    ASSERT_TRUE(dialog->GetErrorText()->IsShown());
+    EXPECT_EQ(dialog->GetErrorText()->GetLabel(), "The file read.jpg was deleted.");
+    EXPECT_EQ(dialog->GetButton(ZizadedeProgressBar::ID_RETRY)->GetLabel(), "Save");
+    EXPECT_TRUE(dialog->GetButton(ZizadedeProgressBar::ID_SKIP)->IsShown());
+
+    ClickButton(*dialog, ZizadedeProgressBar::ID_RETRY);
+    ASSERT_TRUE(dialog->GetErrorText()->IsShown());
+    EXPECT_EQ(dialog->GetErrorText()->GetLabel(), "The file unread.jpg is gone.");
+    EXPECT_TRUE(dialog->GetButton(ZizadedeProgressBar::ID_OK)->IsShown());
+    EXPECT_FALSE(dialog->GetButton(ZizadedeProgressBar::ID_RETRY)->IsShown());
+
+    ClickButton(*dialog, ZizadedeProgressBar::ID_OK);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetRun().GetUnwrittenImages(), std::vector<int32_t>{1});
+    EXPECT_TRUE(std::filesystem::exists(paths[0]));
+    EXPECT_FALSE(std::filesystem::exists(paths[1]));
     dialog->Destroy();
 }
 

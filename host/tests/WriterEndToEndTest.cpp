@@ -100,37 +100,55 @@ TEST_F(WriterEndToEndTest, GreyIsFilteredAsRgbAndWrittenGrey)
     EXPECT_GT(Compare(before, Rgb8(path), 200, 40, 40).nearPoint, 10.0);
 }
 
-// A full disk, simulated by a file-size limit. The child does all the work: threads do not
-// survive a fork, so nothing that starts one runs in the parent first.
+// A full disk, simulated by a file-size limit, that stops the rows of a large image on their way
+// or, for a small one whose bytes all wait in the file's buffer, its commit. The child does all
+// the work: threads do not survive a fork, so nothing that starts one runs in the parent first.
 TEST_F(WriterEndToEndTest, AFailedWriteLeavesTheFileAndReportsIt)
 {
-    const std::string path = Tiff("deep.tif", 240, 200, 16);
-    const std::vector<uint8_t> original = fixtures::ReadBytes(path);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
+    const struct
     {
-        // The working copy is made by the first load, before the disk fills.
-        Open({path});
-        SetBrightPoint(40, 40);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{16384, 16384};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        std::unique_ptr<WriterRun> run = MakeRun();
-        const WriterRun::Next next = RunToStop(*run, run->Start());
-        const bool told =
-            next == WriterRun::Next::WaitForUser && run->GetErrorState() == WriterRun::WritingFailed;
-        const bool finished = told && run->Acknowledge() == WriterRun::Next::Finished;
-        _exit(finished && !run->GetResult() ? 0 : 1);
+        const char* name;
+        std::string path;
+        rlim_t fileSizeLimit;
+    } cases[] = {
+        {"the rows", Tiff("deep.tif", 240, 200, 16), 16384},
+        {"the commit", Jpeg("small.jpg", 16, 12, false), 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> original = fixtures::ReadBytes(c.path);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            // The working copy is made by the first load, before the disk fills.
+            Open({c.path});
+            SetBrightPoint(8, 6);
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{c.fileSizeLimit, c.fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::unique_ptr<WriterRun> run = MakeRun();
+            const WriterRun::Next next = RunToStop(*run, run->Start());
+            // The image is given up before the run goes on.
+            const bool told = next == WriterRun::Next::WaitForUser &&
+                              run->GetErrorState() == WriterRun::WritingFailed &&
+                              run->GetUnwrittenImages() == std::vector<int32_t>{0};
+            const bool finished = told && run->Acknowledge() == WriterRun::Next::Finished;
+            _exit(finished && !run->GetResult() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(fixtures::ReadBytes(c.path), original);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(fixtures::ReadBytes(path), original);
-    // No new file is left beside the image.
+    // No new file is left beside the images.
     for (const auto& entry : std::filesystem::directory_iterator(scratch_.Path()))
-        EXPECT_TRUE(entry.path() == path || entry.path().filename() == "tmp") << entry.path();
+        EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases),
+                                [&](const auto& c) { return entry.path() == c.path; }) ||
+                    entry.path().filename() == "tmp")
+            << entry.path();
 }
 
 } // namespace

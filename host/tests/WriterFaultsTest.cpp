@@ -1,10 +1,14 @@
 // The writer when the file or the disk lets it down: a file changed behind its back, a folder
 // that cannot be flushed, a file that becomes writable while the question is open.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 
 #include <gtest/gtest.h>
 
+#include "host/FileIdentity.h"
 #include "host/tests/WriterTestSupport.h"
 #include "platform/imaging/tests/FolderSyncFault.h"
 
@@ -12,6 +16,29 @@ namespace
 {
 
 using Next = WriterRun::Next;
+
+namespace fs = std::filesystem;
+
+timespec ModifiedTime(const std::string& path)
+{
+    struct stat status;
+    EXPECT_EQ(stat(path.c_str(), &status), 0);
+    return status.st_mtim;
+}
+
+// Sets the modification time, as touch -r or a tool that keeps it does.
+void SetModifiedTime(const std::string& path, timespec modified)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, modified};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// The bytes with one changed in the middle, the size kept.
+std::vector<uint8_t> OneByteChanged(std::vector<uint8_t> bytes)
+{
+    bytes[bytes.size() / 2] ^= 0x55;
+    return bytes;
+}
 
 class WriterFaultTest : public WriterTest
 {
@@ -38,8 +65,8 @@ TEST_F(WriterFaultTest, AFileChangedSinceItWasOpenedIsOverwrittenOrSkippedAsTheU
         std::function<void(const std::string& path, const std::string& other)> change;
     } changes[] = {
         {"deleted", [](const std::string& path, const std::string&) { std::filesystem::remove(path); }},
-        {"replaced", [](const std::string& path, const std::string& other)
-         { std::filesystem::rename(other, path); }},
+        {"replaced",
+         [](const std::string& path, const std::string& other) { std::filesystem::rename(other, path); }},
         {"rewritten", [](const std::string& path, const std::string& other)
          { fixtures::WriteBytes(path, fixtures::ReadBytes(other)); }},
     };
@@ -69,7 +96,7 @@ TEST_F(WriterFaultTest, AFileChangedSinceItWasOpenedIsOverwrittenOrSkippedAsTheU
         SCOPED_TRACE(paths[i]);
         ASSERT_EQ(RunToStop(*run, next), Next::WaitForUser);
         ASSERT_EQ(run->GetImageIndex(), int32_t(i));
-        EXPECT_EQ(run->GetErrorState(), WriterRun::FileChanged);
+        EXPECT_EQ(run->GetErrorState(), i / 2 == 0 ? WriterRun::FileDeleted : WriterRun::FileChanged);
         next = i % 2 == 0 ? run->Skip() : run->Retry();
     }
     EXPECT_EQ(RunToStop(*run, next), Next::Finished);
@@ -133,6 +160,156 @@ TEST_F(WriterFaultTest, ARetryThatSucceedsClearsTheErrorAndTheNextImageIsWritten
     EXPECT_TRUE(run->GetResult());
     for (size_t i = 0; i < paths.size(); ++i)
         EXPECT_NE(fixtures::ReadBytes(paths[i]), before[i]) << paths[i];
+}
+
+// What another program may do to an open file, and whether the writer asks before it replaces it.
+// The file's change time moves with each of them; its bytes tell a change of permissions alone.
+TEST_F(WriterFaultTest, EveryChangeOfTheFileIsAskedAboutAndNothingElse)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const std::string& path)> change;
+        WriterRun::ErrorState question;
+    } changes[] = {
+        {"left alone", [](const std::string&) {}, WriterRun::NoError},
+        {"made read-only and writable again",
+         [](const std::string& path)
+         {
+             fs::permissions(path, fs::perms::owner_read);
+             fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+         },
+         WriterRun::NoError},
+        {"replaced by a copy with its bytes and times",
+         [](const std::string& path)
+         {
+             fs::copy_file(path, path + ".copy");
+             SetModifiedTime(path + ".copy", ModifiedTime(path));
+             fs::rename(path + ".copy", path);
+         },
+         WriterRun::FileChanged},
+        {"rewritten with its bytes in the same second",
+         [](const std::string& path)
+         {
+             timespec modified = ModifiedTime(path);
+             modified.tv_nsec = modified.tv_nsec == 1 ? 2 : 1;
+             fixtures::WriteBytes(path, fixtures::ReadBytes(path));
+             SetModifiedTime(path, modified);
+         },
+         WriterRun::FileChanged},
+        {"rewritten at its size, its time set back as touch -r does",
+         [](const std::string& path)
+         {
+             const timespec modified = ModifiedTime(path);
+             fixtures::WriteBytes(path, OneByteChanged(fixtures::ReadBytes(path)));
+             SetModifiedTime(path, modified);
+         },
+         WriterRun::FileChanged},
+        // A tag edited at its length by a tool that keeps whole seconds, on a file whose time
+        // is a whole second: nothing but the change time tells.
+        {"a tag edited at its length, its whole-second time kept",
+         [](const std::string& path)
+         {
+             const timespec modified = ModifiedTime(path);
+             ASSERT_EQ(modified.tv_nsec, 0);
+             fixtures::WriteBytes(path, OneByteChanged(fixtures::ReadBytes(path)));
+             SetModifiedTime(path, {modified.tv_sec, 0});
+         },
+         WriterRun::FileChanged},
+        {"deleted", [](const std::string& path) { fs::remove(path); }, WriterRun::FileDeleted},
+    };
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < std::size(changes); ++i)
+    {
+        paths.push_back(Jpeg("image" + std::to_string(i) + ".jpg", 64, 48));
+        SetModifiedTime(paths.back(), {ModifiedTime(paths.back()).tv_sec - 60, 0});
+    }
+    OpenAll(paths);
+    SetBrightPoint(20, 20);
+    std::vector<std::vector<uint8_t>> left(paths.size());
+    for (size_t i = 0; i < paths.size(); ++i)
+    {
+        changes[i].change(paths[i]);
+        if (fs::exists(paths[i]))
+            left[i] = fixtures::ReadBytes(paths[i]);
+    }
+
+    // Every question is answered with Skip: only the files nobody changed are written.
+    std::unique_ptr<WriterRun> run = MakeRun();
+    Next next = run->Start();
+    for (size_t i = 0; i < paths.size(); ++i)
+    {
+        SCOPED_TRACE(changes[i].name);
+        next = RunToStop(*run, next);
+        if (changes[i].question == WriterRun::NoError)
+        {
+            EXPECT_NE(run->GetImageIndex(), int32_t(i));
+            EXPECT_NE(fixtures::ReadBytes(paths[i]), left[i]);
+            continue;
+        }
+        ASSERT_EQ(next, Next::WaitForUser);
+        ASSERT_EQ(run->GetImageIndex(), int32_t(i));
+        EXPECT_EQ(run->GetErrorState(), changes[i].question);
+        next = run->Skip();
+        EXPECT_EQ(fs::exists(paths[i]), !left[i].empty());
+        if (!left[i].empty())
+        {
+            EXPECT_EQ(fixtures::ReadBytes(paths[i]), left[i]);
+        }
+    }
+    EXPECT_EQ(RunToStop(*run, next), Next::Finished);
+    EXPECT_EQ(run->GetUnwrittenImages(), (std::vector<int32_t>{2, 3, 4, 5, 6}));
+}
+
+// The file the writer wrote is its own: the next Save replaces it unasked, unless another
+// program changed it in between.
+TEST_F(WriterFaultTest, TheWritersOwnFileIsReplacedUnaskedUntilAnotherProgramChangesIt)
+{
+    const std::string path = Jpeg("photo.jpg", 64, 48);
+    Open({path});
+    SetBrightPoint(20, 20);
+    std::unique_ptr<WriterRun> run = MakeRun();
+    ASSERT_EQ(RunToStop(*run, run->Start()), Next::Finished);
+    const uint64_t once = FileIdentityOf(path).inode;
+
+    run = MakeRun();
+    EXPECT_EQ(RunToStop(*run, run->Start()), Next::Finished);
+    EXPECT_TRUE(run->GetResult());
+    EXPECT_NE(FileIdentityOf(path).inode, once) << "not written again";
+
+    const timespec modified = ModifiedTime(path);
+    const std::vector<uint8_t> theirs = OneByteChanged(fixtures::ReadBytes(path));
+    fixtures::WriteBytes(path, theirs);
+    SetModifiedTime(path, modified);
+    run = MakeRun();
+    ASSERT_EQ(RunToStop(*run, run->Start()), Next::WaitForUser);
+    EXPECT_EQ(run->GetErrorState(), WriterRun::FileChanged);
+    EXPECT_EQ(RunToStop(*run, run->Skip()), Next::Finished);
+    EXPECT_EQ(fixtures::ReadBytes(path), theirs);
+}
+
+// A Retry of a write-protected file answers that question alone: a change that another program
+// made meanwhile is asked about.
+TEST_F(WriterFaultTest, ARetryOfAWriteProtectedFileStillAsksAboutAChangeMadeMeanwhile)
+{
+    const std::string path = Jpeg("photo.jpg", 64, 48);
+    Open({path});
+    SetBrightPoint(20, 20);
+    fs::permissions(path, fs::perms::owner_read);
+    std::unique_ptr<WriterRun> run = MakeRun();
+    ASSERT_EQ(RunToStop(*run, run->Start()), Next::WaitForUser);
+    ASSERT_EQ(run->GetErrorState(), WriterRun::CannotOpenFile);
+
+    // Another program writes its own version and leaves the file writable.
+    const std::vector<uint8_t> theirs = OneByteChanged(fixtures::ReadBytes(path));
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    fixtures::WriteBytes(path, theirs);
+    ASSERT_EQ(RunToStop(*run, run->Retry()), Next::WaitForUser);
+    EXPECT_EQ(run->GetErrorState(), WriterRun::FileChanged);
+    EXPECT_EQ(fixtures::ReadBytes(path), theirs);
+    EXPECT_EQ(RunToStop(*run, run->Retry()), Next::Finished);
+    EXPECT_TRUE(run->GetResult());
+    EXPECT_NE(fixtures::ReadBytes(path), theirs);
 }
 
 } // namespace

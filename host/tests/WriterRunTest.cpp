@@ -75,6 +75,25 @@ TEST_F(WriterTest, AnImageThatDoesNotLoadIsNotWritten)
     EXPECT_EQ(fixtures::ReadBytes(path), original);
 }
 
+// A file deleted behind our back before its image was first read: there is nothing to write from
+// and no original to restore, and the message says so.
+TEST_F(WriterTest, AnImageWhoseFileWasDeletedBeforeItLoadedIsNotWritten)
+{
+    const std::vector<std::string> paths = {Jpeg("first.jpg", 64, 48), Jpeg("second.jpg", 64, 48)};
+    Open(paths);
+    SetBrightPoint(20, 20);
+    ASSERT_FALSE(host.Images()[1]->copied);
+    std::filesystem::remove(paths[1]);
+    std::unique_ptr<WriterRun> run = MakeRun();
+
+    ASSERT_EQ(RunToStop(*run, run->Start()), Next::WaitForUser);
+    EXPECT_EQ(run->GetImageIndex(), 1);
+    EXPECT_EQ(run->GetErrorState(), WriterRun::DeletedFileNotWritten);
+    EXPECT_EQ(run->Acknowledge(), Next::Finished);
+    EXPECT_EQ(run->GetUnwrittenImages(), std::vector<int32_t>{1});
+    EXPECT_FALSE(std::filesystem::exists(paths[1]));
+}
+
 TEST_F(WriterTest, WithoutTheSelectedFilterTheRunEndsAtOnce)
 {
     const std::string path = Jpeg("photo.jpg", 64, 48);

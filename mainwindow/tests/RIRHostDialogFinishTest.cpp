@@ -2,13 +2,16 @@
 #include <wx/config.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "cppanels/CPDetailsdisplay.h"
 #include "host/ZizadedeProgressBar.h"
 #include "host/tests/WrittenImageChecks.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/tests/HostDialogTestSupport.h"
 #include "preview/Navigator.h"
 #include "preview/Preview.h"
+#include "widgets/controls/Slider.h"
 #include "widgets/controls/TextualButton.h"
 
 namespace
@@ -22,6 +25,53 @@ protected:
     bool Closes()
     {
         return WaitUntil([this] { return window == nullptr; });
+    }
+    // Answers Skip to the writer's question as soon as it is asked; whileAsked sees the question.
+    void SkipWhenAsked(wxTimer& timer, const std::function<void()>& whileAsked = {})
+    {
+        timer.Bind(wxEVT_TIMER,
+                   [whileAsked](wxTimerEvent&)
+                   {
+                       for (wxWindow* top : wxTopLevelWindows)
+                           if (auto* writer = dynamic_cast<ZizadedeProgressBar*>(top);
+                               writer != nullptr &&
+                               writer->GetButton(ZizadedeProgressBar::ID_SKIP)->IsShown())
+                           {
+                               if (whileAsked)
+                                   whileAsked();
+                               wxCommandEvent click(wxEVT_BUTTON, ZizadedeProgressBar::ID_SKIP);
+                               writer->GetButton(ZizadedeProgressBar::ID_SKIP)
+                                   ->GetEventHandler()
+                                   ->ProcessEvent(click);
+                           }
+                   });
+        timer.Start(10);
+    }
+    // OK, with Skip answered to each question of the writer (afterOk runs right after the click);
+    // true once the window has reported the images not saved and is back to editing, its image
+    // loaded.
+    bool SaveSkippingQuestions(const MessageBoxWatch& watch, const std::function<void()>& afterOk = {})
+    {
+        wxTimer skip;
+        SkipWhenAsked(skip);
+        Click(RIRHostDialogId::OK);
+        if (afterOk)
+            afterOk();
+        return WaitUntil([&] { return window == nullptr || !watch.boxes.empty(); }) && window != nullptr &&
+               WaitUntil(
+                   [this]
+                   {
+                       return window->GetFinish().GetState() == FinishSequence::Editing &&
+                              Button(wxID_OK)->IsEnabled() && !window->GetImageRun().IsLoadInProgress();
+                   });
+    }
+    CPDetailsdisplay* Details() const { return window->GetControlPointArea()->GetDetailsDisplay(); }
+    void CreatePoint(int x, int y, float brightness)
+    {
+        ASSERT_NE(window->Points()->CreateControlPoint(
+                      "qor::Pinx", PinxHandle{3, 1, x, y, 8.0f, 0, 0, brightness, 0, 0, 0, 0, 0, 0, 0}, 0.0,
+                      0.0, -1, wxPoint(x, y), wxPoint(200, 150), -1, true, ControlHandle()),
+                  nullptr);
     }
 };
 
@@ -107,8 +157,9 @@ TEST_F(RIRHostDialogFinishTest, AnImageLeftAsItWasIsNotWritten)
     EXPECT_EQ(fixtures::ReadBytes(paths[1]), second);
 }
 
-// The writer cannot write the first file and the user skips it: the window stays open with the
-// image's point, says which image was not saved, and a later Save writes it.
+// The writer cannot write the first file and the user skips it, and writes the second, edited
+// otherwise: the window stays open with the first image's own point, says which image was not
+// saved, and a later Save writes it and leaves the second as the first Save wrote it.
 TEST_F(RIRHostDialogFinishTest, AnImageTheWriterGaveUpOnKeepsItsEditsInTheOpenWindow)
 {
     LoadLocalizationText(R"(<localization><key name="WarningsErrors">
@@ -119,48 +170,95 @@ TEST_F(RIRHostDialogFinishTest, AnImageTheWriterGaveUpOnKeepsItsEditsInTheOpenWi
     MessageBoxWatch watch(window);
     const std::vector<uint8_t> first = fixtures::ReadBytes(paths[0]);
     const std::vector<uint8_t> firstPixels = Rgb8(paths[0]);
-    ASSERT_NE(window->Points()->CreateControlPoint(
-                  "qor::Pinx", PinxHandle{3, 1, 50, 40, 8.0f, 0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0}, 0.0, 0.0, -1,
-                  wxPoint(50, 40), wxPoint(200, 150), -1, true, ControlHandle()),
-              nullptr);
+    Step(RIRHostDialogId::Next);
+    CreatePoint(150, 110, 40.0f);
+    Step(RIRHostDialogId::Previous);
+    CreatePoint(50, 40, 90.0f);
     const std::size_t steps = Steps().size();
     std::filesystem::permissions(paths[0], std::filesystem::perms::owner_read);
-    // Skip, as soon as the writer offers it.
-    wxTimer skip;
-    skip.Bind(
-        wxEVT_TIMER,
-        [](wxTimerEvent&)
-        {
-            for (wxWindow* top : wxTopLevelWindows)
-                if (auto* writer = dynamic_cast<ZizadedeProgressBar*>(top);
-                    writer != nullptr && writer->GetButton(ZizadedeProgressBar::ID_SKIP)->IsShown())
-                {
-                    wxCommandEvent click(wxEVT_BUTTON, ZizadedeProgressBar::ID_SKIP);
-                    writer->GetButton(ZizadedeProgressBar::ID_SKIP)->GetEventHandler()->ProcessEvent(click);
-                }
-        });
-    skip.Start(10);
 
-    Click(RIRHostDialogId::OK);
-    ASSERT_TRUE(WaitUntil([&] { return window == nullptr || !watch.boxes.empty(); }));
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(WaitUntil(
-        [this] { return Button(wxID_OK)->IsEnabled() && !window->GetImageRun().IsLoadInProgress(); }));
-    skip.Stop();
+    ASSERT_TRUE(SaveSkippingQuestions(watch));
     EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Open);
-    EXPECT_EQ(window->GetFinish().GetState(), FinishSequence::Editing);
     ASSERT_EQ(watch.boxes.size(), 1u);
     EXPECT_EQ(watch.boxes[0].first, "Not saved: image1.jpg");
+    // The writer left the second image's values in the store: the first's are back.
     ASSERT_EQ(window->Points()->GetControlPoints("qor::Pinx").size(), 1u);
     EXPECT_EQ(window->Points()->GetControlPoints("qor::Pinx")[0]->GetValue(0), 90.0);
+    EXPECT_EQ(Handle(0).x, 50);
     EXPECT_EQ(Steps().size(), steps);
     EXPECT_EQ(fixtures::ReadBytes(paths[0]), first);
+    const std::vector<uint8_t> secondWritten = fixtures::ReadBytes(paths[1]);
 
     std::filesystem::permissions(paths[0],
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     Click(RIRHostDialogId::OK);
     ASSERT_TRUE(Closes());
     EXPECT_GT(Compare(firstPixels, Rgb8(paths[0]), 200, 50, 40).nearPoint, 10.0);
+    EXPECT_EQ(fixtures::ReadBytes(paths[1]), secondWritten);
+}
+
+// A step asked for while OK waits, and a Save that gives up the image on show: the image keeps its
+// own point when the window stores its settings for the step, not the one the writer left in the
+// store from the image it wrote after it.
+TEST_F(RIRHostDialogFinishTest, AStepAskedForDuringAPartialSaveKeepsEachImageItsOwnEdits)
+{
+    const std::vector<std::string> paths = Start(2);
+    MessageBoxWatch watch(window);
+    const std::vector<uint8_t> firstPixels = Rgb8(paths[0]);
+    Step(RIRHostDialogId::Next);
+    CreatePoint(150, 110, 40.0f);
+    Step(RIRHostDialogId::Previous);
+    CreatePoint(50, 40, 90.0f);
+    std::filesystem::permissions(paths[0], std::filesystem::perms::owner_read);
+    window->InvalidatePreviews(true);
+    ASSERT_TRUE(window->IsWorkerBusy());
+
+    ASSERT_TRUE(SaveSkippingQuestions(watch, [this] { Command(wxEVT_BUTTON, RIRHostDialogId::Next); }));
+    EXPECT_EQ(window->GetImageRun().GetCurrentIndex(), 1);
+    Step(RIRHostDialogId::Previous);
+    ASSERT_EQ(window->Points()->GetControlPoints("qor::Pinx").size(), 1u);
+    EXPECT_EQ(Handle(0).x, 50);
+
+    std::filesystem::permissions(paths[0],
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    Click(RIRHostDialogId::OK);
+    ASSERT_TRUE(Closes());
+    EXPECT_GT(Compare(firstPixels, Rgb8(paths[0]), 200, 50, 40).nearPoint, 10.0);
+}
+
+// Both images brightened, the second write-protected and skipped: the first is written and the
+// window stays open. The first is then reset to its original and the second made writable: the
+// next Save writes both, the first back to its original, which only its working copy still holds.
+TEST_F(RIRHostDialogFinishTest, AnImageResetAfterAPartialSaveIsWrittenBackToItsOriginal)
+{
+    const std::vector<std::string> paths = Start(2);
+    MessageBoxWatch watch(window);
+    const std::vector<uint8_t> firstPixels = Rgb8(paths[0]);
+    const std::vector<uint8_t> secondPixels = Rgb8(paths[1]);
+    const auto brighten = [this] { Details()->GetSlider(0, false)->SetValue(60, true, true); };
+    brighten();
+    Step(RIRHostDialogId::Next);
+    brighten();
+    std::filesystem::permissions(paths[1], std::filesystem::perms::owner_read);
+
+    ASSERT_TRUE(SaveSkippingQuestions(watch));
+    EXPECT_GT(Compare(firstPixels, Rgb8(paths[0]), 200, 50, 40).nearPoint, 10.0);
+
+    Step(RIRHostDialogId::Previous);
+    TextualButton* reset = Details()->GetResetButton();
+    const wxPoint middle(reset->GetSize().x / 2, reset->GetSize().y / 2);
+    SendMouse(reset, wxEVT_LEFT_DOWN, middle, true);
+    SendMouse(reset, wxEVT_LEFT_UP, middle);
+    RunPendingEvents();
+    ASSERT_EQ(store.GetDoubleValue("qor::Pinx.GlobalBrightness"), 0.0);
+    std::filesystem::permissions(paths[1],
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    Click(RIRHostDialogId::OK);
+    ASSERT_TRUE(Closes());
+    const Change first = Compare(firstPixels, Rgb8(paths[0]), 200, 50, 40);
+    EXPECT_LE(std::abs(first.nearPoint), 2.0);
+    EXPECT_LE(first.farAway, 4);
+    EXPECT_GT(Compare(secondPixels, Rgb8(paths[1]), 200, 50, 40).nearPoint, 10.0);
 }
 
 // While the writer runs, the previews hold no blocks or tiles: their memory goes to the writer's
@@ -178,23 +276,14 @@ TEST_F(RIRHostDialogFinishTest, ThePreviewsGiveTheirMemoryToTheWriterAndShowTheI
     std::filesystem::permissions(paths[0], std::filesystem::perms::owner_read);
     std::vector<size_t> heldWhileWriting;
     wxTimer skip;
-    skip.Bind(
-        wxEVT_TIMER,
-        [&](wxTimerEvent&)
+    SkipWhenAsked(
+        skip,
+        [&]
         {
-            for (wxWindow* top : wxTopLevelWindows)
-                if (auto* writer = dynamic_cast<ZizadedeProgressBar*>(top);
-                    writer != nullptr && writer->GetButton(ZizadedeProgressBar::ID_SKIP)->IsShown())
-                {
-                    for (const Preview* preview :
-                         {window->GetPreview(), window->GetNavigator()->GetPreview()})
-                        heldWhileWriting.push_back(preview->Grid().GetBlockCount() +
-                                                   preview->Grid().GetTiles().size());
-                    wxCommandEvent click(wxEVT_BUTTON, ZizadedeProgressBar::ID_SKIP);
-                    writer->GetButton(ZizadedeProgressBar::ID_SKIP)->GetEventHandler()->ProcessEvent(click);
-                }
+            for (const Preview* preview : {window->GetPreview(), window->GetNavigator()->GetPreview()})
+                heldWhileWriting.push_back(preview->Grid().GetBlockCount() +
+                                           preview->Grid().GetTiles().size());
         });
-    skip.Start(10);
 
     Click(RIRHostDialogId::OK);
     ASSERT_TRUE(WaitUntil([&] { return window == nullptr || !heldWhileWriting.empty(); }));

@@ -1,11 +1,13 @@
 // Loads that fail or are cancelled, in the main window over the real open-image list and writer.
 #include <atomic>
 
+#include "host/ZizadedeProgressBar.h"
 #include "host/tests/WrittenImageChecks.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/tests/DamagedImageFiles.h"
 #include "mainwindow/tests/HostDialogTestSupport.h"
 #include "preview/Preview.h"
+#include "widgets/controls/TextualButton.h"
 
 namespace
 {
@@ -81,6 +83,65 @@ TEST_P(DamagedImageTest, ALoadThatFailsIsReportedAndTheWindowGoesOn)
 INSTANTIATE_TEST_SUITE_P(AsTheyTurnUp, DamagedImageTest,
                          testing::Values(Damage::TruncatedJpeg, Damage::PngCutInImageData,
                                          Damage::TiffStripPastEnd));
+
+// A Save with an image that did not load but holds edits, as an image handed over after an edit
+// takes them, and one whose stored settings are damaged: the first is passed over and named as
+// not loaded; the second goes to the writer, which refuses it, and is named as not saved. Neither
+// file changes and the window stays open.
+TEST_F(LoadFailureTest, ASaveNamesTheImageThatDidNotLoadAndTheOneWithDamagedSettings)
+{
+    LoadLocalizationText(R"(<localization><key name="WarningsErrors">
+      <key name="ImagesNotWritten"><language regioncode="en:us">Not saved: %fileList</language></key>
+      </key></localization>)",
+                         "@RIRHost");
+    const std::string damaged = scratch_.File("cut.jpg");
+    WriteDamagedImage(damaged, Damage::TruncatedJpeg);
+    const std::vector<std::string> paths = {damaged, Jpeg("good.jpg", 200, 150),
+                                            Jpeg("edited.jpg", 200, 150)};
+    std::vector<std::vector<uint8_t>> before;
+    for (const std::string& path : paths)
+        before.push_back(fixtures::ReadBytes(path));
+    Open(paths);
+    MessageBoxWatch watch(window);
+    callbacks.selectImage(0);
+    host.LoadAhead();
+    Build(3, registry.get());
+    Activate();
+    ASSERT_TRUE(WaitUntil([&] { return Count(watch, "Cannot open cut.jpg") == 1; }));
+    Step(RIRHostDialogId::Next);
+    Step(RIRHostDialogId::Next);
+    ASSERT_NE(window->Points()->CreateControlPoint(
+                  "qor::Pinx", PinxHandle{3, 1, 50, 40, 8.0f, 0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0}, 0.0, 0.0, -1,
+                  wxPoint(50, 40), wxPoint(200, 150), -1, true, ControlHandle()),
+              nullptr);
+    store.Serialize("", &host.Images()[0]->settingsBlock);
+    host.Images()[1]->settingsBlock[ParameterBlockLayout::CountOffset] = 0xff;
+    // The writer's report of the refused image is acknowledged as soon as it shows.
+    wxTimer acknowledge;
+    acknowledge.Bind(
+        wxEVT_TIMER,
+        [](wxTimerEvent&)
+        {
+            for (wxWindow* top : wxTopLevelWindows)
+                if (auto* writer = dynamic_cast<ZizadedeProgressBar*>(top);
+                    writer != nullptr && writer->GetButton(ZizadedeProgressBar::ID_OK)->IsShown())
+                {
+                    wxCommandEvent click(wxEVT_BUTTON, ZizadedeProgressBar::ID_OK);
+                    writer->GetButton(ZizadedeProgressBar::ID_OK)->GetEventHandler()->ProcessEvent(click);
+                }
+        });
+    acknowledge.Start(10);
+
+    Command(wxEVT_BUTTON, wxID_OK);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return window == nullptr || Count(watch, "Cannot open cut.jpg") < int(watch.boxes.size()); }));
+    acknowledge.Stop();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(watch.boxes.back().first, "Not saved: good.jpg\n\nNot loaded: cut.jpg");
+    EXPECT_EQ(fixtures::ReadBytes(paths[0]), before[0]);
+    EXPECT_EQ(fixtures::ReadBytes(paths[1]), before[1]);
+    EXPECT_NE(fixtures::ReadBytes(paths[2]), before[2]);
+}
 
 // Rows of a tall image, a hundred between two turns of the pump.
 constexpr int TallRows = 2000;

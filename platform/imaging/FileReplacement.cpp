@@ -277,6 +277,8 @@ ImagingStatus FileReplacement::Commit()
     }
     const bool flushed = std::fflush(stream) == 0 && std::ferror(stream) == 0 &&
                          fchmod(descriptor, targetMode_) == 0 && fsync(descriptor) == 0;
+    if (flushed && checkBeforeRename_ && !checkBeforeRename_())
+        return ImagingStatus::TargetChanged;
     if (!flushed || (!named_ && !LinkBesideTarget()) || rename(newPath_.c_str(), target_.c_str()) != 0)
         return ImagingStatus::WriteFailed;
     committed_ = true;

@@ -4,6 +4,7 @@
 #include "platform/imaging/StdioFile.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,11 @@ public:
     // happened but the folder could not be flushed after it.
     ImagingStatus Commit();
 
+    // A last look at the target just before the rename, once the new file is on disk: false
+    // leaves the target as it is, and Commit answers TargetChanged with the new file kept for
+    // another Commit.
+    void SetCheckBeforeRename(std::function<bool()> check) { checkBeforeRename_ = std::move(check); }
+
     // Removes from the folder the named new files that killed replacements left beside its
     // files: only files of our naming beside a file of that name, owned by the user and held by
     // no running replacement.
@@ -57,6 +63,7 @@ private:
     unsigned targetOwner_;
     unsigned targetGroup_;
     bool committed_ = false;
+    std::function<bool()> checkBeforeRename_;
 };
 
 } // namespace imaging

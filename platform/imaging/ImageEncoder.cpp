@@ -236,21 +236,35 @@ ImagingStatus ImageEncoder::AddMetadata()
     return ImagingStatus::WriteFailed;
 }
 
+void ImageEncoder::SetCheckBeforeReplace(std::function<bool()> check)
+{
+    if (file_ != nullptr)
+        file_->SetCheckBeforeRename(std::move(check));
+}
+
 ImagingStatus ImageEncoder::Commit()
 {
     if (closed_)
         return ImagingStatus::InvalidArgument;
-    if (writer_ == nullptr || rowsWritten_ != settings_.height)
+    if (!finished_ && (writer_ == nullptr || rowsWritten_ != settings_.height))
         return Fail(ImagingStatus::InvalidArgument);
     bool notKnownOnDisk = false;
     try
     {
-        ImagingStatus status = writer_->Finish();
-        writer_.reset();
-        if (status == ImagingStatus::Ok && !metadataSource_.empty())
-            status = AddMetadata();
+        ImagingStatus status = ImagingStatus::Ok;
+        if (!finished_)
+        {
+            status = writer_->Finish();
+            writer_.reset();
+            if (status == ImagingStatus::Ok && !metadataSource_.empty())
+                status = AddMetadata();
+            finished_ = status == ImagingStatus::Ok;
+        }
         if (status == ImagingStatus::Ok)
             status = file_->Commit();
+        // The new file stays, complete, for another commit.
+        if (status == ImagingStatus::TargetChanged)
+            return status;
         if (status == ImagingStatus::NotKnownOnDisk)
             notKnownOnDisk = true;
         else if (status != ImagingStatus::Ok)

@@ -9,6 +9,7 @@
 #include "platform/imaging/PixelFormat.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,6 +68,9 @@ public:
     // Appends rows in `format` (converted when it is not the accepted one).
     ImagingStatus WriteRows(PixelFormat format, uint32_t lineCount, uint32_t stride, uint64_t bufferSize,
                             const uint8_t* rows);
+    // A last look at the original before it is replaced (FileReplacement::SetCheckBeforeRename):
+    // when it refuses, Commit answers TargetChanged and may be called again.
+    void SetCheckBeforeReplace(std::function<bool()> check);
     // Finishes the file, adds the metadata and puts it in place of the original. On failure the
     // original is untouched and the new file is gone. MetadataNotKept when the file was put in
     // place but some or all of the metadata could not be copied; NotKnownOnDisk when it was put
@@ -88,7 +92,8 @@ private:
     FrameSettings settings_;
     bool sizeSet_ = false;
     bool formatSet_ = false;
-    bool closed_ = false; // after a failure or the commit
+    bool closed_ = false;   // after a failure or the commit
+    bool finished_ = false; // the new file is complete and waits for its rename
     std::vector<ColourContext> contexts_;
     std::string metadataSource_;
     ContainerFormat metadataContainer_ = ContainerFormat::Jpeg;

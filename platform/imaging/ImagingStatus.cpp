@@ -33,6 +33,8 @@ const char* ImagingStatusName(ImagingStatus status)
         return "metadata not kept";
     case ImagingStatus::NotKnownOnDisk:
         return "written but not known to be on disk";
+    case ImagingStatus::TargetChanged:
+        return "target changed";
     }
     return "unknown status";
 }

@@ -22,6 +22,8 @@ enum class ImagingStatus
     MetadataNotKept,        // the file was written and put in place, but without its metadata
     NotKnownOnDisk,         // the file was put in place, but its folder could not be flushed:
                             // a crash before the system writes it out may bring the old one back
+    TargetChanged,          // the last look before the rename found the file changed: nothing
+                            // replaced it, and a later commit may try again
 };
 
 const char* ImagingStatusName(ImagingStatus status);
