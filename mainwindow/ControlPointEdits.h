@@ -17,8 +17,10 @@ class RIRFilterObject;
 class ControlPointEdits
 {
 public:
+    // Each whole image the worker filters updates the points' colours and panels.
     ControlPointEdits(ControlPointWindowParts parts, ControlPointOperations& points,
-                      RIRFilterObject* filterObject, ColourConverterSimple& colourConverter);
+                      RIRFilterObject* filterObject, ColourConverterSimple& colourConverter,
+                      Publisher<WholeImageFiltered>& wholeImageDone);
 
     void OnDetailsSliderEvent(wxCommandEvent& event);
     void SetSelectedControlPointValues(const AdjustmentValues& values, std::int32_t type,
@@ -57,4 +59,5 @@ private:
     ColourConverterSimple& colourConverter_;
     // A drag's phases arrive from one slider at a time.
     SliderPhaseSteps phases_;
+    Subscription wholeImageDone_;
 };

@@ -12,12 +12,15 @@
 #include "engine/interface/PinxHandle.h"
 #include "mainwindow/ControlPointCreation.h"
 #include "mainwindow/ControlPointGroups.h"
+#include "mainwindow/ImageNotices.h"
 #include "mainwindow/MaskPreview.h"
+#include "mainwindow/Publisher.h"
 #include "mainwindow/UndoReplay.h"
 #include "preview/PreviewChildListeners.h"
 #include "widgets/DynamicControlInterface.h"
 
 class ArmedTools;
+class ImageDisplay;
 class DynamicParametersHostRIR;
 class FilterRegistry;
 class FoldPanel;
@@ -47,9 +50,8 @@ struct ControlPointWindowParts
     RIRHostFilterControlPointArea* area = nullptr;
     FoldPanel* column = nullptr;
     wxFont font;
-    // The window's, which changes when an image of another mode is shown.
-    const std::int32_t& imageColourModel;
-    std::function<void(bool refresh)> invalidatePreviews;
+    // Its colour model changes when an image of another mode is shown.
+    ImageDisplay& display;
 };
 
 // The current filter's control points: the on-image points and their parameter sets kept in
@@ -60,7 +62,10 @@ class ControlPointOperations final : public ControlPointReplayTarget
 public:
     using ControlPointList = std::vector<PreviewChildGenericControlPoint*>;
 
-    ControlPointOperations(ControlPointWindowParts parts, ArmedTools& tools);
+    // The points follow the image whose values the store holds.
+    ControlPointOperations(ControlPointWindowParts parts, ArmedTools& tools,
+                           Publisher<ImageSettingsApplied>& settingsApplied,
+                           Publisher<ImageSettingsReleased>& settingsReleased);
 
     // The control points of a filter's list, in list order.
     ControlPointList GetControlPoints(const wxString& filterEntry) const;
@@ -160,4 +165,6 @@ private:
     // Where the band left the selected objects: shift-drags are measured from there.
     std::vector<PreviewChildPosition> bandPositions_;
     MaskPreview maskPreview_;
+    Subscription settingsApplied_;
+    Subscription settingsReleased_;
 };

@@ -1,20 +1,19 @@
 #pragma once
 
-#include <functional>
-
 #include <wx/event.h>
 
 #include "mainwindow/MainWindowParts.h"
 
 class ViewCommands;
+class WindowFinish;
 
 // The keys the main window's hook sees before any control does: Escape, Enter, Delete, the zoom
 // keys, the arrows and Tab; and the keyboard focus kept inside the window.
 class MainWindowKeys
 {
 public:
-    MainWindowKeys(MainWindowParts parts, ViewCommands& view, std::function<void()> ok,
-                   std::function<void()> cancel);
+    // Enter is OK and Escape Cancel, through the finish.
+    MainWindowKeys(MainWindowParts parts, ViewCommands& view, WindowFinish& finish);
 
     void OnCharHook(wxKeyEvent& event);
     // A control that is disabled or hidden while it has the focus leaves the window without one,
@@ -27,6 +26,5 @@ private:
 
     MainWindowParts parts_;
     ViewCommands& view_;
-    std::function<void()> ok_;
-    std::function<void()> cancel_;
+    WindowFinish& finish_;
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <wx/string.h>
 
 class ArmedTools;
@@ -10,6 +8,7 @@ class ControlPointOperations;
 class DynamicParametersHostRIR;
 class FilterRegistry;
 class FoldPanel;
+class ImageDisplay;
 class ParameterHistory;
 class Preview;
 class PreviewControlPanel;
@@ -32,5 +31,5 @@ struct MainWindowParts
     ArmedTools& tools;
     ControlPointOperations& points;
     ControlPointEdits& edits;
-    std::function<void(bool refresh)> invalidatePreviews;
+    ImageDisplay& display;
 };

@@ -4,6 +4,7 @@
 
 #include "cppanels/RIRHostFilterControlPointArea.h"
 #include "mainwindow/ControlPointOperations.h"
+#include "mainwindow/ImageDisplay.h"
 #include "mainwindow/UndoReplay.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "widgets/containers/FoldPanel.h"
@@ -29,5 +30,5 @@ void UndoCommands::RefreshAfterHistoryStep()
     parts_.points.UpdateControlPointControls();
     parts_.points.RefreshControlPointPanels();
     parts_.frame.Layout();
-    parts_.invalidatePreviews(true);
+    parts_.display.InvalidatePreviews(true);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include <wx/event.h>
@@ -18,10 +17,8 @@ class ViewCommands
 {
 public:
     // sidePanels: what Tab hides so that the preview takes the whole window; the first one's
-    // visibility decides. imageShown: whether an image is on display for the log.
-    ViewCommands(MainWindowParts parts, std::vector<wxWindow*> sidePanels,
-                 std::function<void(bool loupe)> showNavigatorAsLoupe, std::function<bool()> imageShown,
-                 const HostCallbacks* callbacks);
+    // visibility decides.
+    ViewCommands(MainWindowParts parts, std::vector<wxWindow*> sidePanels, const HostCallbacks* callbacks);
 
     void OnZoom(wxCommandEvent& event);
     // A, H and Z: the arrow, the hand, and the zoom tool, whose direction flips on each press.
@@ -39,7 +36,5 @@ public:
 private:
     MainWindowParts parts_;
     std::vector<wxWindow*> sidePanels_;
-    std::function<void(bool loupe)> showNavigatorAsLoupe_;
-    std::function<bool()> imageShown_;
     const HostCallbacks* callbacks_;
 };
