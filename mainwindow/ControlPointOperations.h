@@ -45,7 +45,7 @@ struct ControlPointWindowParts
     FilterRecord* record = nullptr;
     wxString filterEntry;
     // By filter index, as the previews take them.
-    const std::vector<PreviewChildObjectList*>& lists;
+    std::vector<PreviewChildObjectList*> lists;
     Preview* preview = nullptr;
     RIRHostFilterControlPointArea* area = nullptr;
     FoldPanel* column = nullptr;
