@@ -51,7 +51,7 @@ AdjustmentIndex AdjustmentOfLabel(const wxString& label)
 
 } // namespace
 
-ControlPointEdits::ControlPointEdits(ControlPointWindowParts parts, ControlPointOperations& points,
+ControlPointEdits::ControlPointEdits(ControlPointEditsParts parts, ControlPointOperations& points,
                                      RIRFilterObject* filterObject, ColourConverterSimple& colourConverter,
                                      Publisher<WholeImageFiltered>& wholeImageDone)
     : parts_(std::move(parts)), points_(points), filterObject_(filterObject),

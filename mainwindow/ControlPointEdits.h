@@ -9,7 +9,20 @@
 #include "mainwindow/SliderEdits.h"
 
 class ColourConverterSimple;
+class ImageDisplay;
 class RIRFilterObject;
+
+// What the edits work through: the window's, which outlive them.
+struct ControlPointEditsParts
+{
+    wxWindow* window = nullptr; // the dialogs' parent
+    DynamicParametersHostRIR& store;
+    ParameterHistory& history;
+    wxString filterEntry;
+    Preview* preview = nullptr;
+    RIRHostFilterControlPointArea* area = nullptr;
+    ImageDisplay& display;
+};
 
 // The details display's edits: its sliders set the global values, or in selective mode the
 // selected points' values with their groups; the switches, the arrow keys on the active point,
@@ -18,7 +31,7 @@ class ControlPointEdits
 {
 public:
     // Each whole image the worker filters updates the points' colours and panels.
-    ControlPointEdits(ControlPointWindowParts parts, ControlPointOperations& points,
+    ControlPointEdits(ControlPointEditsParts parts, ControlPointOperations& points,
                       RIRFilterObject* filterObject, ColourConverterSimple& colourConverter,
                       Publisher<WholeImageFiltered>& wholeImageDone);
 
@@ -53,7 +66,7 @@ private:
     void MoveActiveControlPoint(int dx, int dy);
     void StepSliderValue(int delta, int index);
 
-    ControlPointWindowParts parts_;
+    ControlPointEditsParts parts_;
     ControlPointOperations& points_;
     RIRFilterObject* filterObject_;
     ColourConverterSimple& colourConverter_;

@@ -42,7 +42,7 @@ ControlPointOperations::ControlPointList CollectControlPoints(PreviewChildObject
 }
 } // namespace
 
-ControlPointOperations::ControlPointOperations(ControlPointWindowParts parts, ArmedTools& tools,
+ControlPointOperations::ControlPointOperations(ControlPointOperationsParts parts, ArmedTools& tools,
                                                Publisher<ImageSettingsApplied>& settingsApplied,
                                                Publisher<ImageSettingsReleased>& settingsReleased)
     : parts_(std::move(parts)), tools_(tools),

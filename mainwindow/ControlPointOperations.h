@@ -36,7 +36,7 @@ struct FilterRecord;
 class wxWindow;
 
 // What the point operations work through. All of it belongs to the window, which outlives them.
-struct ControlPointWindowParts
+struct ControlPointOperationsParts
 {
     wxWindow* window = nullptr; // the questions' parent
     DynamicParametersHostRIR& store;
@@ -63,7 +63,7 @@ public:
     using ControlPointList = std::vector<PreviewChildGenericControlPoint*>;
 
     // The points follow the image whose values the store holds.
-    ControlPointOperations(ControlPointWindowParts parts, ArmedTools& tools,
+    ControlPointOperations(ControlPointOperationsParts parts, ArmedTools& tools,
                            Publisher<ImageSettingsApplied>& settingsApplied,
                            Publisher<ImageSettingsReleased>& settingsReleased);
 
@@ -159,7 +159,7 @@ private:
     void RegroupInOneStep(void (ControlPointOperations::*regroup)());
     void ReturnToCurrentGroup(PreviewChildGenericControlPoint* point);
 
-    ControlPointWindowParts parts_;
+    ControlPointOperationsParts parts_;
     ArmedTools& tools_;
     std::optional<ControlPointClipboard> clipboard_; // kept across images, never emptied
     // Where the band left the selected objects: shift-drags are measured from there.

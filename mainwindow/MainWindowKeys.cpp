@@ -36,7 +36,7 @@ bool ForwardToFocus(const wxKeyEvent& event, const wxWindow* window)
 
 } // namespace
 
-MainWindowKeys::MainWindowKeys(MainWindowParts parts, ViewCommands& view, WindowFinish& finish)
+MainWindowKeys::MainWindowKeys(MainWindowKeysParts parts, ViewCommands& view, WindowFinish& finish)
     : parts_(std::move(parts)), view_(view), finish_(finish)
 {
 }

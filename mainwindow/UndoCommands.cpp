@@ -9,7 +9,7 @@
 #include "params/DynamicParametersHostRIR.h"
 #include "widgets/containers/FoldPanel.h"
 
-UndoCommands::UndoCommands(MainWindowParts parts) : parts_(std::move(parts)) {}
+UndoCommands::UndoCommands(UndoCommandParts parts) : parts_(std::move(parts)) {}
 
 void UndoCommands::OnUndo(wxCommandEvent&)
 {

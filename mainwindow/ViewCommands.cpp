@@ -10,7 +10,7 @@
 #include "preview/Preview.h"
 #include "preview/PreviewControlPanel.h"
 
-ViewCommands::ViewCommands(MainWindowParts parts, std::vector<wxWindow*> sidePanels,
+ViewCommands::ViewCommands(ViewCommandParts parts, std::vector<wxWindow*> sidePanels,
                            const HostCallbacks* callbacks)
     : parts_(std::move(parts)), sidePanels_(std::move(sidePanels)), callbacks_(callbacks)
 {
