@@ -369,9 +369,3 @@ void RIRHostDialog::SaveWindowState()
         controlPointArea_->SavePanelState();
     config->Flush();
 }
-
-void RIRHostDialog::InvalidatePreviews(bool refresh)
-{
-    if (display_)
-        display_->InvalidatePreviews(refresh);
-}

@@ -61,25 +61,21 @@ public:
                   const ImageParametersList* images);
     ~RIRHostDialog() override;
 
-    void SaveWindowState();
-    void InvalidatePreviews(bool refresh);
-
     void OnPreviewUpdate(PreviewChildObjectList* source, PreviewChildEvent* event, PreviewChildObject* child,
                          wxRect* rect) override;
 
     Preview* GetPreview() const { return preview_; }
-    Navigator* GetNavigator() const { return navigator_; }
-    PreviewControlPanel* GetControlPanel() const { return controlPanel_; }
-    RIRHostFilterControlPointArea* GetControlPointArea() const { return controlPointArea_; }
-    DialogButtonPanel* GetButtonPanel() const { return buttonPanel_; }
-    PreviewChildObjectList* GetObjectList(int filterIndex) const;
-    const wxString& GetFilterEntry() const { return filterEntry_; }
     bool HasFilter() const { return filterObject_ != nullptr; }
 
 protected:
     void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
 
 private:
+    // Tests and benchmarks read the window's children and collaborators through it.
+    friend class MainWindowTestView;
+
+    void SaveWindowState();
+    PreviewChildObjectList* GetObjectList(int filterIndex) const;
     void BuildWindow(DynamicParametersHostRIR* store, FilterRecord* record, FilterRegistry* registry,
                      std::int32_t imageCount);
     void BuildWithoutFilter(std::int32_t imageCount);
@@ -128,15 +124,6 @@ public:
     // marks the last of one report).
     void SetImageCount(std::int32_t count);
     void AddImageName(const wxString& path, std::int32_t code, bool post);
-    void OnOK();
-    void Cancel();
-    // Every image opens with its points' effects on, no mask shown, nothing selected and the
-    // details display on the global values.
-    void ApplyImageSettings(std::int32_t imageIndex);
-
-    const ImageRun& GetImageRun() const { return stepping_->Run(); }
-    bool IsWorkerBusy() const;
-    const FinishSequence& GetFinish() const { return finishSequence_; }
     // OK or Cancel has begun closing the window; the update notice's code does not count.
     bool IsFinishing() const { return finishSequence_.IsClosing(); }
 
@@ -157,14 +144,6 @@ private:
 
     // Points, armed tools, edits and the window's commands (RIRHostDialogCollaborators.cpp): each
     // keeps its own state; the window builds them and binds its commands to them.
-public:
-    // Null in a window without a filter: it has no points and no tools.
-    ControlPointOperations* Points() const { return points_.get(); }
-    ControlPointEdits* Edits() const { return edits_.get(); }
-    ControlEventRouter* Routing() const { return routing_.get(); }
-    const ParameterHistory& GetHistory() const { return history_; }
-
-private:
     void BuildCollaborators();
     void BindCommandEvents();
 

@@ -74,23 +74,3 @@ void RIRHostDialog::AddImageName(const wxString& path, std::int32_t code, bool p
 {
     stepping_->AddImageName(path, code, post);
 }
-
-void RIRHostDialog::OnOK()
-{
-    finish_->OnOK();
-}
-
-void RIRHostDialog::Cancel()
-{
-    finish_->Cancel();
-}
-
-bool RIRHostDialog::IsWorkerBusy() const
-{
-    return display_ && display_->IsWorkerBusy();
-}
-
-void RIRHostDialog::ApplyImageSettings(std::int32_t imageIndex)
-{
-    stepping_->ApplyImageSettings(imageIndex);
-}

@@ -8,6 +8,7 @@
 #include "mainwindow/RIRHostDialog.h"
 #include "mainwindow/SettingsDialog.h"
 #include "mainwindow/UpdateNotificationDialog.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "mainwindow/tests/MessageBoxWatch.h"
 #include "preview/Preview.h"
 
@@ -209,8 +210,9 @@ TEST_F(LumoraAppTest, APathHandedOverDuringAModalDialogJoinsWhenItCloses)
             ASSERT_TRUE(HandleEventsUntil(
                 [&app]
                 {
-                    return app.Host()->ImageLoaded() && !app.MainWindow()->GetImageRun().IsLoadInProgress() &&
-                           !app.MainWindow()->IsWorkerBusy();
+                    return app.Host()->ImageLoaded() &&
+                           !TestView(app.MainWindow()).GetImageRun().IsLoadInProgress() &&
+                           !TestView(app.MainWindow()).IsWorkerBusy();
                 }));
             Ended ended;
             int countWhileOpen = -1;

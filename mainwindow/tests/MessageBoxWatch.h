@@ -6,6 +6,7 @@
 #include <wx/timer.h>
 
 #include "mainwindow/RIRHostDialog.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "mainwindow/tests/ModalAnswer.h"
 
 // Answers every message box the window shows, keeping its text and whether an image was loading.
@@ -28,7 +29,7 @@ private:
             {
                 const wxWindow* text = wxWindow::FindWindowByName("staticText", &dialog);
                 boxes.emplace_back(text != nullptr ? text->GetLabel() : wxString(),
-                                   window != nullptr && window->GetImageRun().IsLoadInProgress());
+                                   window != nullptr && TestView(window).GetImageRun().IsLoadInProgress());
                 dialog.EndModal(wxID_OK);
             });
     }

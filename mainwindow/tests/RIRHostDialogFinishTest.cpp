@@ -7,6 +7,7 @@
 #include "host/tests/WrittenImageChecks.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/tests/HostDialogTestSupport.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "preview/Navigator.h"
 #include "preview/Preview.h"
 #include "widgets/controls/TextualButton.h"
@@ -33,13 +34,13 @@ TEST_F(RIRHostDialogFinishTest, OkWritesEachImageWithItsOwnSettingsAndCloses)
     const std::vector<uint8_t> first = Rgb8(paths[0]);
     const std::vector<uint8_t> second = Rgb8(paths[1]);
     // A bright point on the first image only: the second keeps the settings it was opened with.
-    ASSERT_NE(window->Points()->CreateControlPoint(
+    ASSERT_NE(TestView(window).Points()->CreateControlPoint(
                   "qor::Pinx", PinxHandle{3, 1, 50, 40, 8.0f, 0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0}, 0.0, 0.0, -1,
                   wxPoint(50, 40), wxPoint(200, 150), -1, true, ControlHandle()),
               nullptr);
 
     Click(RIRHostDialogId::OK);
-    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Written); // the brush is off
+    EXPECT_EQ(TestView(window).GetFinish().GetEndCode(), FinishSequence::Written); // the brush is off
     ASSERT_TRUE(Closes());
 
     EXPECT_GT(Compare(first, Rgb8(paths[0]), 200, 50, 40).nearPoint, 10.0);
@@ -69,11 +70,11 @@ TEST_F(RIRHostDialogFinishTest, EndCodeSaysWhetherTheResultIsALayer)
         store.SetBool("disable_brush", c.disableBrush);
         Build(1, registry.get());
         Click(RIRHostDialogId::OK);
-        EXPECT_EQ(window->GetFinish().GetEndCode(), c.endCode);
+        EXPECT_EQ(TestView(window).GetFinish().GetEndCode(), c.endCode);
         // A second OK and a Cancel change nothing once the finish began.
         Click(RIRHostDialogId::OK);
         Click(RIRHostDialogId::Cancel);
-        EXPECT_EQ(window->GetFinish().GetEndCode(), c.endCode);
+        EXPECT_EQ(TestView(window).GetFinish().GetEndCode(), c.endCode);
         delete window;
     }
 }
@@ -82,12 +83,12 @@ TEST_F(RIRHostDialogFinishTest, OkDuringALoadDoesNothing)
 {
     Start(2);
     Command(wxEVT_BUTTON, RIRHostDialogId::Next);
-    ASSERT_TRUE(window->GetImageRun().IsLoadInProgress());
+    ASSERT_TRUE(TestView(window).GetImageRun().IsLoadInProgress());
     Click(RIRHostDialogId::OK);
-    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Open);
-    EXPECT_EQ(window->GetFinish().GetState(), FinishSequence::Editing);
-    ASSERT_TRUE(WaitUntil([this] { return !window->GetImageRun().IsLoadInProgress(); }));
-    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Open);
+    EXPECT_EQ(TestView(window).GetFinish().GetEndCode(), FinishSequence::Open);
+    EXPECT_EQ(TestView(window).GetFinish().GetState(), FinishSequence::Editing);
+    ASSERT_TRUE(WaitUntil([this] { return !TestView(window).GetImageRun().IsLoadInProgress(); }));
+    EXPECT_EQ(TestView(window).GetFinish().GetEndCode(), FinishSequence::Open);
 }
 
 // Only an edited image is written: one left as it was stays byte for byte what it was.
@@ -96,7 +97,7 @@ TEST_F(RIRHostDialogFinishTest, AnImageLeftAsItWasIsNotWritten)
     const std::vector<std::string> paths = Start(2);
     const std::vector<uint8_t> first = Rgb8(paths[0]);
     const std::vector<uint8_t> second = fixtures::ReadBytes(paths[1]);
-    ASSERT_NE(window->Points()->CreateControlPoint(
+    ASSERT_NE(TestView(window).Points()->CreateControlPoint(
                   "qor::Pinx", PinxHandle{3, 1, 50, 40, 8.0f, 0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0}, 0.0, 0.0, -1,
                   wxPoint(50, 40), wxPoint(200, 150), -1, true, ControlHandle()),
               nullptr);
@@ -119,7 +120,7 @@ TEST_F(RIRHostDialogFinishTest, AnImageTheWriterGaveUpOnKeepsItsEditsInTheOpenWi
     MessageBoxWatch watch(window);
     const std::vector<uint8_t> first = fixtures::ReadBytes(paths[0]);
     const std::vector<uint8_t> firstPixels = Rgb8(paths[0]);
-    ASSERT_NE(window->Points()->CreateControlPoint(
+    ASSERT_NE(TestView(window).Points()->CreateControlPoint(
                   "qor::Pinx", PinxHandle{3, 1, 50, 40, 8.0f, 0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0}, 0.0, 0.0, -1,
                   wxPoint(50, 40), wxPoint(200, 150), -1, true, ControlHandle()),
               nullptr);
@@ -145,14 +146,15 @@ TEST_F(RIRHostDialogFinishTest, AnImageTheWriterGaveUpOnKeepsItsEditsInTheOpenWi
     ASSERT_TRUE(WaitUntil([&] { return window == nullptr || !watch.boxes.empty(); }));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(WaitUntil(
-        [this] { return Button(wxID_OK)->IsEnabled() && !window->GetImageRun().IsLoadInProgress(); }));
+        [this]
+        { return Button(wxID_OK)->IsEnabled() && !TestView(window).GetImageRun().IsLoadInProgress(); }));
     skip.Stop();
-    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Open);
-    EXPECT_EQ(window->GetFinish().GetState(), FinishSequence::Editing);
+    EXPECT_EQ(TestView(window).GetFinish().GetEndCode(), FinishSequence::Open);
+    EXPECT_EQ(TestView(window).GetFinish().GetState(), FinishSequence::Editing);
     ASSERT_EQ(watch.boxes.size(), 1u);
     EXPECT_EQ(watch.boxes[0].first, "Not saved: image1.jpg");
-    ASSERT_EQ(window->Points()->GetControlPoints("qor::Pinx").size(), 1u);
-    EXPECT_EQ(window->Points()->GetControlPoints("qor::Pinx")[0]->GetValue(0), 90.0);
+    ASSERT_EQ(TestView(window).Points()->GetControlPoints("qor::Pinx").size(), 1u);
+    EXPECT_EQ(TestView(window).Points()->GetControlPoints("qor::Pinx")[0]->GetValue(0), 90.0);
     EXPECT_EQ(Steps().size(), steps);
     EXPECT_EQ(fixtures::ReadBytes(paths[0]), first);
 
@@ -171,7 +173,7 @@ TEST_F(RIRHostDialogFinishTest, ThePreviewsGiveTheirMemoryToTheWriterAndShowTheI
     ASSERT_TRUE(WaitUntilSettled());
     ASSERT_FALSE(window->GetPreview()->Grid().GetTiles().empty());
     MessageBoxWatch watch(window);
-    ASSERT_NE(window->Points()->CreateControlPoint(
+    ASSERT_NE(TestView(window).Points()->CreateControlPoint(
                   "qor::Pinx", PinxHandle{3, 1, 50, 40, 8.0f, 0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0}, 0.0, 0.0, -1,
                   wxPoint(50, 40), wxPoint(200, 150), -1, true, ControlHandle()),
               nullptr);
@@ -187,7 +189,7 @@ TEST_F(RIRHostDialogFinishTest, ThePreviewsGiveTheirMemoryToTheWriterAndShowTheI
                     writer != nullptr && writer->GetButton(ZizadedeProgressBar::ID_SKIP)->IsShown())
                 {
                     for (const Preview* preview :
-                         {window->GetPreview(), window->GetNavigator()->GetPreview()})
+                         {window->GetPreview(), TestView(window).GetNavigator()->GetPreview()})
                         heldWhileWriting.push_back(preview->Grid().GetBlockCount() +
                                                    preview->Grid().GetTiles().size());
                     wxCommandEvent click(wxEVT_BUTTON, ZizadedeProgressBar::ID_SKIP);
@@ -205,13 +207,13 @@ TEST_F(RIRHostDialogFinishTest, ThePreviewsGiveTheirMemoryToTheWriterAndShowTheI
     ASSERT_TRUE(WaitUntil(
         [this]
         {
-            return window->GetFinish().GetState() == FinishSequence::Editing &&
-                   !window->GetImageRun().IsLoadInProgress();
+            return TestView(window).GetFinish().GetState() == FinishSequence::Editing &&
+                   !TestView(window).GetImageRun().IsLoadInProgress();
         }));
     ASSERT_TRUE(WaitUntilSettled());
     EXPECT_EQ(window->GetPreview()->Painter().GetTitle(), "image1.jpg");
     EXPECT_FALSE(window->GetPreview()->Grid().GetTiles().empty());
-    EXPECT_FALSE(window->GetNavigator()->GetPreview()->Grid().GetTiles().empty());
+    EXPECT_FALSE(TestView(window).GetNavigator()->GetPreview()->Grid().GetTiles().empty());
     std::filesystem::permissions(paths[0],
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
@@ -226,13 +228,13 @@ TEST_P(CancelWhileTheWorkerComputes, ClosesOnItsNotificationWithoutWriting)
     const std::vector<std::string> paths = Start(1);
     const std::vector<uint8_t> bytes = fixtures::ReadBytes(paths[0]);
     // The whole-image result is computed again: the worker is busy until its notification.
-    window->InvalidatePreviews(true);
+    TestView(window).InvalidatePreviews(true);
     if (GetParam())
         EXPECT_FALSE(window->Close());
     else
         Click(RIRHostDialogId::Cancel);
     EXPECT_FALSE(ClosedAtOnce());
-    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Cancelled);
+    EXPECT_EQ(TestView(window).GetFinish().GetEndCode(), FinishSequence::Cancelled);
     ASSERT_TRUE(Closes());
     EXPECT_EQ(fixtures::ReadBytes(paths[0]), bytes);
 }
@@ -244,12 +246,12 @@ TEST_F(RIRHostDialogFinishTest, AStepAskedForDuringTheFinishLoadsBeforeTheWindow
 {
     const std::vector<std::string> paths = Start(2);
     const std::vector<uint8_t> second = fixtures::ReadBytes(paths[1]);
-    window->InvalidatePreviews(true);
-    ASSERT_TRUE(window->IsWorkerBusy());
+    TestView(window).InvalidatePreviews(true);
+    ASSERT_TRUE(TestView(window).IsWorkerBusy());
     Click(RIRHostDialogId::OK);
     Command(wxEVT_BUTTON, RIRHostDialogId::Next);
-    EXPECT_EQ(window->GetImageRun().GetCurrentIndex(), 0);
-    EXPECT_FALSE(window->GetImageRun().IsLoadInProgress());
+    EXPECT_EQ(TestView(window).GetImageRun().GetCurrentIndex(), 0);
+    EXPECT_FALSE(TestView(window).GetImageRun().IsLoadInProgress());
     ASSERT_TRUE(Closes());
     EXPECT_EQ(fixtures::ReadBytes(paths[1]), second); // left as it was: not written
 }
@@ -264,7 +266,7 @@ TEST_F(RIRHostDialogFinishTest, WithoutAFilterCancelCloses)
     window->SetImageCount(0);
     Click(RIRHostDialogId::OK);
     Click(RIRHostDialogId::Cancel);
-    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Cancelled);
+    EXPECT_EQ(TestView(window).GetFinish().GetEndCode(), FinishSequence::Cancelled);
     EXPECT_TRUE(Closes());
 }
 
@@ -275,7 +277,7 @@ TEST_F(RIRHostDialogFinishTest, CancelDuringALoadClosesAfterItAndWritesNothing)
     const std::vector<uint8_t> first = fixtures::ReadBytes(paths[0]);
     const std::vector<uint8_t> second = fixtures::ReadBytes(paths[1]);
     Command(wxEVT_BUTTON, RIRHostDialogId::Next);
-    ASSERT_TRUE(window->GetImageRun().IsLoadInProgress());
+    ASSERT_TRUE(TestView(window).GetImageRun().IsLoadInProgress());
     Click(RIRHostDialogId::Cancel);
     EXPECT_FALSE(ClosedAtOnce());
     ASSERT_TRUE(Closes());
