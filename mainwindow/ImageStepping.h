@@ -9,31 +9,23 @@
 #include "mainwindow/ImageNotices.h"
 #include "mainwindow/ImageRun.h"
 #include "mainwindow/LoadFailureReport.h"
+#include "mainwindow/OpenImageParts.h"
 #include "mainwindow/Publisher.h"
 #include "mainwindow/ZizadedeLoadImageThread.h"
 
 class DialogButtonPanel;
-class DynamicParametersHostRIR;
 class ImageDisplay;
 class ParameterHistory;
 class Preview;
-class wxTopLevelWindow;
-struct FilterRecord;
-struct HostCallbacks;
 class wxActivateEvent;
 class wxCommandEvent;
 class wxTimer;
 class wxTimerEvent;
 
-// What the stepping works through: the window's, which outlive it. A window without a filter has
-// no preview.
-struct ImageSteppingParts
+// What the stepping works through besides the open images: the window's, which outlive it. A
+// window without a filter has no preview.
+struct ImageSteppingParts : OpenImageParts
 {
-    wxTopLevelWindow* window = nullptr;
-    FilterRecord* record = nullptr;
-    HostCallbacks* callbacks = nullptr;
-    const ImageParametersList* images = nullptr; // owned by the application
-    DynamicParametersHostRIR* store = nullptr;
     Preview* preview = nullptr;
     DialogButtonPanel* buttons = nullptr;
     ParameterHistory* history = nullptr;

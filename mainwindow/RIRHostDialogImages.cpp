@@ -20,23 +20,11 @@ void RIRHostDialog::BuildImageCollaborators(std::int32_t imageCount, FirstImage 
                                                                     .navigatorPanel = navigatorPanel_,
                                                                     .controlPanel = controlPanel_},
                                                   std::move(first));
-    stepping_ = std::make_unique<ImageStepping>(ImageSteppingParts{.window = this,
-                                                                   .record = record_,
-                                                                   .callbacks = callbacks_,
-                                                                   .images = images_,
-                                                                   .store = store_,
-                                                                   .preview = preview_,
-                                                                   .buttons = buttonPanel_,
-                                                                   .history = &history_},
+    const OpenImageParts open{
+        .window = this, .record = record_, .callbacks = callbacks_, .images = images_, .store = store_};
+    stepping_ = std::make_unique<ImageStepping>(ImageSteppingParts{open, preview_, buttonPanel_, &history_},
                                                 imageCount, display_.get(), finishSequence_);
-    finish_ = std::make_unique<WindowFinish>(WindowFinishParts{.window = this,
-                                                               .record = record_,
-                                                               .callbacks = callbacks_,
-                                                               .images = images_,
-                                                               .store = store_,
-                                                               .registry = registry_,
-                                                               .filter = filterObject_,
-                                                               .preview = preview_},
+    finish_ = std::make_unique<WindowFinish>(WindowFinishParts{open, registry_, filterObject_, preview_},
                                              finishSequence_, *stepping_, display_.get());
     finishStarted_ = finish_->Started().Subscribe([this](const FinishStarted&) { SaveWindowState(); });
     if (display_)

@@ -8,33 +8,24 @@
 #include <wx/arrstr.h>
 #include <wx/utils.h>
 
-#include "host/ImageParameters.h"
 #include "mainwindow/FinishSequence.h"
+#include "mainwindow/OpenImageParts.h"
 #include "mainwindow/Publisher.h"
 
-class DynamicParametersHostRIR;
 class FilterRegistry;
 class ImageDisplay;
 class ImageStepping;
 class Preview;
 class RIRFilterObject;
 class ZizadedeProgressBar;
-class wxTopLevelWindow;
-struct FilterRecord;
-struct HostCallbacks;
 class wxCloseEvent;
 class wxCommandEvent;
 class wxWindowModalDialogEvent;
 
-// What the finish works through: the window's, which outlive it. A window without a filter has no
-// filter and no preview.
-struct WindowFinishParts
+// What the finish works through besides the open images: the window's, which outlive it. A
+// window without a filter has no filter and no preview.
+struct WindowFinishParts : OpenImageParts
 {
-    wxTopLevelWindow* window = nullptr;
-    FilterRecord* record = nullptr;
-    HostCallbacks* callbacks = nullptr;
-    const ImageParametersList* images = nullptr; // owned by the application
-    DynamicParametersHostRIR* store = nullptr;
     FilterRegistry* registry = nullptr;
     RIRFilterObject* filter = nullptr;
     Preview* preview = nullptr;
