@@ -133,6 +133,7 @@ private:
     void BuildImageCollaborators(std::int32_t imageCount, FirstImage first);
     void BindImageEvents();
 
+    // The finish drives it; the stepping and the settings read it.
     FinishSequence finishSequence_;
     // Present only over a filter.
     std::unique_ptr<ImageDisplay> display_;
