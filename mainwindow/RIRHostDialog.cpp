@@ -80,6 +80,7 @@ RIRHostDialog::~RIRHostDialog()
         preview_->Tools().ClearLoupe();
     // The child windows listen to the object lists: they go while the lists still exist.
     DestroyChildren();
+    // A size event while the frame goes finds no preview.
     preview_ = nullptr;
     navigator_ = nullptr;
     for (auto& list : objectLists_)
