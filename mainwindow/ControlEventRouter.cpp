@@ -15,7 +15,7 @@ namespace
 const wxString ViewNamePrefix = wxString(ViewControlPrefix) + ".Ctrl.View";
 } // namespace
 
-ControlEventRouter::ControlEventRouter(MainWindowParts parts) : parts_(std::move(parts)) {}
+ControlEventRouter::ControlEventRouter(ControlEventRouterParts parts) : parts_(std::move(parts)) {}
 
 void ControlEventRouter::RouteControlEvent(wxCommandEvent& event, const wxString& name)
 {

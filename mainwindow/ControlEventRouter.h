@@ -2,14 +2,30 @@
 
 #include <wx/event.h>
 
-#include "mainwindow/MainWindowParts.h"
+class ArmedTools;
+class ControlPointEdits;
+class ControlPointOperations;
+class DynamicParametersHostRIR;
+class FilterRegistry;
+class ParameterHistory;
+
+// What the control events' routing work through: the window's, which outlive them.
+struct ControlEventRouterParts
+{
+    DynamicParametersHostRIR& store;
+    ParameterHistory& history;
+    FilterRegistry& registry;
+    ArmedTools& tools;
+    ControlPointOperations& points;
+    ControlPointEdits& edits;
+};
 
 // The events of the control-point column, the details display and the navigator's controls, which
 // know them only by the dotted parameter name they registered.
 class ControlEventRouter
 {
 public:
-    explicit ControlEventRouter(MainWindowParts parts);
+    explicit ControlEventRouter(ControlEventRouterParts parts);
 
     // Decides by the registered name, the event's id and its type which operation runs.
     void RouteControlEvent(wxCommandEvent& event, const wxString& name);
@@ -27,5 +43,5 @@ private:
     void OnTwirlerEvent(wxCommandEvent& event, const wxString& name);
     void OnListSelection(wxCommandEvent& event, const wxString& name);
 
-    MainWindowParts parts_;
+    ControlEventRouterParts parts_;
 };

@@ -12,6 +12,7 @@
 #include "mainwindow/ControlPointParameters.h"
 #include "mainwindow/ControlRouting.h"
 #include "mainwindow/DisplayColour.h"
+#include "mainwindow/ImageDisplay.h"
 #include "mainwindow/ImageInfoText.h"
 #include "mainwindow/LevelsAndCurvesWrites.h"
 #include "mainwindow/ParameterWrites.h"
@@ -50,10 +51,16 @@ AdjustmentIndex AdjustmentOfLabel(const wxString& label)
 
 } // namespace
 
-ControlPointEdits::ControlPointEdits(ControlPointWindowParts parts, ControlPointOperations& points,
-                                     RIRFilterObject* filterObject, ColourConverterSimple& colourConverter)
+ControlPointEdits::ControlPointEdits(ControlPointEditsParts parts, ControlPointOperations& points,
+                                     RIRFilterObject* filterObject, ColourConverterSimple& colourConverter,
+                                     Publisher<WholeImageFiltered>& wholeImageDone)
     : parts_(std::move(parts)), points_(points), filterObject_(filterObject),
-      colourConverter_(colourConverter)
+      colourConverter_(colourConverter), wholeImageDone_(wholeImageDone.Subscribe(
+                                             [this](const WholeImageFiltered& done)
+                                             {
+                                                 UpdateUserColours(done.buffer);
+                                                 points_.RefreshControlPointPanels();
+                                             }))
 {
 }
 
@@ -92,7 +99,7 @@ void ControlPointEdits::ApplyDetailsValues()
 void ControlPointEdits::SetGlobalValues(const AdjustmentValues& values)
 {
     ::SetGlobalValues(parts_.store, parts_.history, parts_.filterEntry, values);
-    parts_.invalidatePreviews(true);
+    parts_.display.InvalidatePreviews(true);
 }
 
 void ControlPointEdits::ResetDetailsValues()
@@ -147,10 +154,10 @@ void ControlPointEdits::UpdateUserColours(wxObject* buffer)
             const wxString name = UserColourName(parts_.filterEntry, point->GetId());
             wxColour colour;
             if (parts_.store.GetColor(name, &colour))
-                parts_.store.SetColor(
-                    name,
-                    DisplayColour(colourConverter_, colour, parts_.imageColourModel == ColourSpace::Gray),
-                    false);
+                parts_.store.SetColor(name,
+                                      DisplayColour(colourConverter_, colour,
+                                                    parts_.display.ColourModel() == ColourSpace::Gray),
+                                      false);
         }
     }
     UpdateColourPickerSwatch();
@@ -168,7 +175,7 @@ void ControlPointEdits::SetSelectedControlPointValues(const AdjustmentValues& va
                                                                 parts_.filterEntry, ids.front(), "type")));
     SetControlPointValues(parts_.store, parts_.history, parts_.filterEntry, ids, values,
                           HandleFields{type, effectActive, size, spare}, mask, definitions);
-    parts_.invalidatePreviews(true);
+    parts_.display.InvalidatePreviews(true);
 }
 
 bool ControlPointEdits::IsSelectiveMode() const
@@ -197,7 +204,7 @@ void ControlPointEdits::SetInkingForAll(bool on)
 {
     for (const PreviewChildGenericControlPoint* point : points_.GetControlPoints(parts_.filterEntry))
         SetInking(parts_.store, HandleName(parts_.filterEntry, point->GetId()), on);
-    parts_.invalidatePreviews(true);
+    parts_.display.InvalidatePreviews(true);
 }
 
 // Each member of a toggled group inverts its own flag.
@@ -209,7 +216,7 @@ void ControlPointEdits::ToggleControlPointFlagById(int id, bool effect)
         if (point->GetId() == id || inGroup)
             ToggleHandleFlag(parts_.store, HandleName(parts_.filterEntry, point->GetId()), effect);
     }
-    parts_.invalidatePreviews(true);
+    parts_.display.InvalidatePreviews(true);
 }
 
 void ControlPointEdits::ApplyMuteSwitches()
@@ -219,7 +226,7 @@ void ControlPointEdits::ApplyMuteSwitches()
                             parts_.area->IsSliderAvailable(IndexOf(mute.adjustment)) ? 1 : 0, false);
     for (PreviewChildGenericControlPoint* point : points_.GetControlPoints(parts_.filterEntry))
         points_.HideMutedRows(point);
-    parts_.invalidatePreviews(true);
+    parts_.display.InvalidatePreviews(true);
 }
 
 void ControlPointEdits::MoveActiveControlPoint(int dx, int dy)
@@ -234,7 +241,7 @@ void ControlPointEdits::MoveActiveControlPoint(int dx, int dy)
     const PinxHandle moved = MovedHandle(handle, dx, dy, parts_.preview->GetFilterRect());
     SetParameterWithHistory<const PinxHandle&>(parts_.store, parts_.history, key, moved,
                                                &DynamicParameters::SetHandle, true, {});
-    parts_.invalidatePreviews(true);
+    parts_.display.InvalidatePreviews(true);
 }
 
 void ControlPointEdits::StepSliderValue(int delta, int index)
@@ -244,7 +251,7 @@ void ControlPointEdits::StepSliderValue(int delta, int index)
                                SelectedIdsWithGroups(points_.DescribeGroups()), delta, AdjustmentAt(index));
     if (shown && index >= 0)
         parts_.area->SetDetailsSliderValue(index, *shown);
-    parts_.invalidatePreviews(true);
+    parts_.display.InvalidatePreviews(true);
 }
 
 // The curves' notifications: a press, its drag and its release are one undo step. The list's
@@ -256,7 +263,7 @@ void ControlPointEdits::OnCommandEnter(wxCommandEvent& event, const wxString& na
     if (auto* control = dynamic_cast<LevelAndCurvesControl*>(event.GetEventObject()))
         WriteLevelsAndCurves(parts_.store, parts_.history, name, control->Model(),
                              control->GetControlHandle());
-    parts_.invalidatePreviews(true);
+    parts_.display.InvalidatePreviews(true);
     if (event.GetExtraLong() == 0)
         parts_.history.Commit();
 }

@@ -9,7 +9,20 @@
 #include "mainwindow/SliderEdits.h"
 
 class ColourConverterSimple;
+class ImageDisplay;
 class RIRFilterObject;
+
+// What the edits work through: the window's, which outlive them.
+struct ControlPointEditsParts
+{
+    wxWindow* window = nullptr; // the dialogs' parent
+    DynamicParametersHostRIR& store;
+    ParameterHistory& history;
+    wxString filterEntry;
+    Preview* preview = nullptr;
+    RIRHostFilterControlPointArea* area = nullptr;
+    ImageDisplay& display;
+};
 
 // The details display's edits: its sliders set the global values, or in selective mode the
 // selected points' values with their groups; the switches, the arrow keys on the active point,
@@ -17,8 +30,10 @@ class RIRFilterObject;
 class ControlPointEdits
 {
 public:
-    ControlPointEdits(ControlPointWindowParts parts, ControlPointOperations& points,
-                      RIRFilterObject* filterObject, ColourConverterSimple& colourConverter);
+    // Each whole image the worker filters updates the points' colours and panels.
+    ControlPointEdits(ControlPointEditsParts parts, ControlPointOperations& points,
+                      RIRFilterObject* filterObject, ColourConverterSimple& colourConverter,
+                      Publisher<WholeImageFiltered>& wholeImageDone);
 
     void OnDetailsSliderEvent(wxCommandEvent& event);
     void SetSelectedControlPointValues(const AdjustmentValues& values, std::int32_t type,
@@ -51,10 +66,11 @@ private:
     void MoveActiveControlPoint(int dx, int dy);
     void StepSliderValue(int delta, int index);
 
-    ControlPointWindowParts parts_;
+    ControlPointEditsParts parts_;
     ControlPointOperations& points_;
     RIRFilterObject* filterObject_;
     ColourConverterSimple& colourConverter_;
     // A drag's phases arrive from one slider at a time.
     SliderPhaseSteps phases_;
+    Subscription wholeImageDone_;
 };

@@ -3,6 +3,7 @@
 #include <wx/colordlg.h>
 
 #include "mainwindow/ColourTriple.h"
+#include "mainwindow/ImageDisplay.h"
 #include "mainwindow/ImageInfoText.h"
 #include "mainwindow/ParameterHistory.h"
 #include "mainwindow/PlacementTool.h"
@@ -38,7 +39,7 @@ void ControlPointEdits::ChooseColourInDialog(const wxString& pickerName, const w
     wxColour colour = dialog.ShowModal() == wxID_OK ? dialog.GetColourData().GetColour() : wxColour();
     if (!colour.IsOk())
         return;
-    if (parts_.imageColourModel == ColourSpace::Gray)
+    if (parts_.display.ColourModel() == ColourSpace::Gray)
         colour = GreyOf(colour);
     ApplyUserColour(pickerName, oldColour, colour, filter);
 }

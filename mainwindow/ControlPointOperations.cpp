@@ -12,6 +12,7 @@
 #include "mainwindow/ControlPointSelection.h"
 #include "mainwindow/ControlPointStore.h"
 #include "mainwindow/FilterNotification.h"
+#include "mainwindow/ImageDisplay.h"
 #include "mainwindow/SampledColour.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "preview/Preview.h"
@@ -41,8 +42,14 @@ ControlPointOperations::ControlPointList CollectControlPoints(PreviewChildObject
 }
 } // namespace
 
-ControlPointOperations::ControlPointOperations(ControlPointWindowParts parts, ArmedTools& tools)
-    : parts_(std::move(parts)), tools_(tools)
+ControlPointOperations::ControlPointOperations(ControlPointOperationsParts parts, ArmedTools& tools,
+                                               Publisher<ImageSettingsApplied>& settingsApplied,
+                                               Publisher<ImageSettingsReleased>& settingsReleased)
+    : parts_(std::move(parts)), tools_(tools),
+      settingsApplied_(
+          settingsApplied.Subscribe([this](const ImageSettingsApplied&) { ShowImageControlPoints(); })),
+      settingsReleased_(settingsReleased.Subscribe([this](const ImageSettingsReleased&)
+                                                   { RemoveAllControlPoints(parts_.filterEntry); }))
 {
 }
 
@@ -133,14 +140,15 @@ bool ControlPointOperations::SampleImageColour(const wxPoint& position, ColourVa
                                  : parts_.preview->GetOriginalPixel(position, channels.data());
     if (!inside)
         return false;
-    *colour = SampledColour(channels, parts_.imageColourModel);
+    *colour = SampledColour(channels, parts_.display.ColourModel());
     return true;
 }
 
 ColourValue ControlPointOperations::ColourUnder(const wxPoint& position)
 {
     ColourValue colour{};
-    return SampleImageColour(position, &colour, false) ? colour : UnsampledColour(parts_.imageColourModel);
+    return SampleImageColour(position, &colour, false) ? colour
+                                                       : UnsampledColour(parts_.display.ColourModel());
 }
 
 SliderDefinitionRegistry* ControlPointOperations::GetAttachedObject(const wxString& filterEntry,
@@ -243,7 +251,7 @@ void ControlPointOperations::OnFilterParameterChanged(const ParamObjectPtr& /*ol
             parts_.area->UpdateResetTooltip();
         NotifyFilterParameterChanged(filter, name, newValue);
     }
-    parts_.invalidatePreviews(true);
+    parts_.display.InvalidatePreviews(true);
 }
 
 void ControlPointOperations::UpdateControlPointControls()

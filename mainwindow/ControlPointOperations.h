@@ -12,12 +12,15 @@
 #include "engine/interface/PinxHandle.h"
 #include "mainwindow/ControlPointCreation.h"
 #include "mainwindow/ControlPointGroups.h"
+#include "mainwindow/ImageNotices.h"
 #include "mainwindow/MaskPreview.h"
+#include "mainwindow/Publisher.h"
 #include "mainwindow/UndoReplay.h"
 #include "preview/PreviewChildListeners.h"
 #include "widgets/DynamicControlInterface.h"
 
 class ArmedTools;
+class ImageDisplay;
 class DynamicParametersHostRIR;
 class FilterRegistry;
 class FoldPanel;
@@ -33,7 +36,7 @@ struct FilterRecord;
 class wxWindow;
 
 // What the point operations work through. All of it belongs to the window, which outlives them.
-struct ControlPointWindowParts
+struct ControlPointOperationsParts
 {
     wxWindow* window = nullptr; // the questions' parent
     DynamicParametersHostRIR& store;
@@ -42,14 +45,13 @@ struct ControlPointWindowParts
     FilterRecord* record = nullptr;
     wxString filterEntry;
     // By filter index, as the previews take them.
-    const std::vector<PreviewChildObjectList*>& lists;
+    std::vector<PreviewChildObjectList*> lists;
     Preview* preview = nullptr;
     RIRHostFilterControlPointArea* area = nullptr;
     FoldPanel* column = nullptr;
     wxFont font;
-    // The window's, which changes when an image of another mode is shown.
-    const std::int32_t& imageColourModel;
-    std::function<void(bool refresh)> invalidatePreviews;
+    // Its colour model changes when an image of another mode is shown.
+    ImageDisplay& display;
 };
 
 // The current filter's control points: the on-image points and their parameter sets kept in
@@ -60,7 +62,10 @@ class ControlPointOperations final : public ControlPointReplayTarget
 public:
     using ControlPointList = std::vector<PreviewChildGenericControlPoint*>;
 
-    ControlPointOperations(ControlPointWindowParts parts, ArmedTools& tools);
+    // The points follow the image whose values the store holds.
+    ControlPointOperations(ControlPointOperationsParts parts, ArmedTools& tools,
+                           Publisher<ImageSettingsApplied>& settingsApplied,
+                           Publisher<ImageSettingsReleased>& settingsReleased);
 
     // The control points of a filter's list, in list order.
     ControlPointList GetControlPoints(const wxString& filterEntry) const;
@@ -154,10 +159,12 @@ private:
     void RegroupInOneStep(void (ControlPointOperations::*regroup)());
     void ReturnToCurrentGroup(PreviewChildGenericControlPoint* point);
 
-    ControlPointWindowParts parts_;
+    ControlPointOperationsParts parts_;
     ArmedTools& tools_;
     std::optional<ControlPointClipboard> clipboard_; // kept across images, never emptied
     // Where the band left the selected objects: shift-drags are measured from there.
     std::vector<PreviewChildPosition> bandPositions_;
     MaskPreview maskPreview_;
+    Subscription settingsApplied_;
+    Subscription settingsReleased_;
 };

@@ -6,6 +6,7 @@
 #include "mainwindow/ArmedTools.h"
 #include "mainwindow/ControlPointParameters.h"
 #include "mainwindow/ControlPointSelection.h"
+#include "mainwindow/ImageDisplay.h"
 #include "mainwindow/ParameterHistory.h"
 #include "mainwindow/PerformanceLog.h"
 #include "mainwindow/PostedPreviewEvent.h"
@@ -132,7 +133,7 @@ void ControlPointOperations::DuplicateSelectedControlPoints()
     }
     for (PreviewChildGenericControlPoint* copy : copies)
         copy->Select(true);
-    parts_.invalidatePreviews(true);
+    parts_.display.InvalidatePreviews(true);
     parts_.column->Refit();
     UpdateControlPointControls();
     parts_.history.Commit();
@@ -175,7 +176,7 @@ bool ControlPointOperations::OnPostedEvent(const PostedPreviewEvent& posted)
         // no edit, so neither is its end.
         if (!maskPreview_.End(parts_.store, parts_.filterEntry))
             return false;
-        parts_.invalidatePreviews(false);
+        parts_.display.InvalidatePreviews(false);
     }
     const bool selectionChanged =
         type == PreviewChildEventType::Selected || type == PreviewChildEventType::Deselected;
@@ -193,7 +194,7 @@ bool ControlPointOperations::OnPostedEvent(const PostedPreviewEvent& posted)
                 StoreControlPoint(parts_.filterEntry, selected);
                 parts_.area->UpdateControlPointRow(selected);
             }
-            parts_.invalidatePreviews(false);
+            parts_.display.InvalidatePreviews(false);
         }
     }
     if (type == PreviewChildEventType::InteractionEnded)
@@ -262,7 +263,7 @@ void ControlPointOperations::MoveBandSelection(const wxPoint& offset)
     }
     parts_.history.Commit();
     if (pointMoved)
-        parts_.invalidatePreviews(true);
+        parts_.display.InvalidatePreviews(true);
 }
 
 void ControlPointOperations::CopyForAltDrag(PreviewChildObject** slot)

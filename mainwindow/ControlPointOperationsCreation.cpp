@@ -11,6 +11,7 @@
 #include "mainwindow/ControlPointDeletion.h"
 #include "mainwindow/ControlPointParameterSet.h"
 #include "mainwindow/ControlPointParameters.h"
+#include "mainwindow/ImageDisplay.h"
 #include "mainwindow/MessageBoxes.h"
 #include "mainwindow/SliderEdits.h"
 #include "params/DynamicParametersHostRIR.h"
@@ -87,7 +88,7 @@ ControlPointOperations::CreateControlPoint(const wxString& filterEntry, const Pi
         list->Sort(&PreviewChildGenericControlPoint::CompareById);
 
     RefreshControlPointPanels();
-    parts_.invalidatePreviews(true);
+    parts_.display.InvalidatePreviews(true);
     list->NotifyValue(point, wxString(), 0.0, 0);
     return point;
 }
@@ -138,7 +139,7 @@ void ControlPointOperations::RecreateControlPoints()
             last = point;
     }
     parts_.column->Refit();
-    parts_.invalidatePreviews(true);
+    parts_.display.InvalidatePreviews(true);
     if (last != nullptr)
         list->NotifyValue(last, wxString(), 0.0, 0);
 }
@@ -170,7 +171,7 @@ void ControlPointOperations::ShowImageControlPoints()
     parts_.area->SetGlobalSelectiveText(true);
     parts_.area->UpdateDetailsDisplay(wxString());
     parts_.area->ResetLevelsAndCurvesChannel();
-    parts_.invalidatePreviews(true);
+    parts_.display.InvalidatePreviews(true);
 }
 
 // Not undoable: the effect switch is a way of looking, not an edit.
@@ -180,7 +181,7 @@ void ControlPointOperations::ToggleAllEffects()
     for (const PreviewChildGenericControlPoint* point : GetControlPoints(parts_.filterEntry))
         ids.push_back(point->GetId());
     ::ToggleAllEffects(parts_.store, parts_.filterEntry, ids);
-    parts_.invalidatePreviews(true);
+    parts_.display.InvalidatePreviews(true);
 }
 
 PreviewChildGenericControlPoint*
@@ -224,7 +225,7 @@ void ControlPointOperations::ConfirmDeleteControlPoints(const wxString& filterEn
         // Each id is read when its turn comes: the deletions before it renumbered the points.
         for (PreviewChildGenericControlPoint* point : selected)
             DeleteControlPoint(filterEntry, point->GetId(), true);
-        parts_.invalidatePreviews(true);
+        parts_.display.InvalidatePreviews(true);
     }
     parts_.column->Refit();
     UpdateControlPointControls();

@@ -4,6 +4,7 @@
 
 #include "cppanels/RIRHostFilterControlPointArea.h"
 #include "mainwindow/ControlPointParameters.h"
+#include "mainwindow/ImageDisplay.h"
 #include "mainwindow/ParameterHistory.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "preview/PreviewChildGenericControlPoint.h"
@@ -88,14 +89,14 @@ void ControlPointOperations::ApplyGrouping()
             point != nullptr && id != plan->head)
             point->Deselect();
     UpdateControlPointControls();
-    parts_.invalidatePreviews(true);
+    parts_.display.InvalidatePreviews(true);
 }
 
 void ControlPointOperations::ApplyUngrouping()
 {
     WriteGroupChanges(parts_.store, parts_.history, parts_.filterEntry, PlanUngrouping(DescribeGroups()));
     UpdateControlPointControls();
-    parts_.invalidatePreviews(true);
+    parts_.display.InvalidatePreviews(true);
 }
 
 // A head moves with the selection without history, so a point that comes back may name a former

@@ -24,7 +24,27 @@ namespace
 constexpr int RebuildViewFlags = 0x900;
 } // namespace
 
-ImageDisplay::ImageDisplay(ImageWindowParts parts) : parts_(std::move(parts)) {}
+ImageDisplay::ImageDisplay(ImageDisplayParts parts, FirstImage first)
+    : parts_(parts), imageSet_(std::move(first.imageSet)), worker_(std::move(first.worker)),
+      colourModel_(first.colourModel), hasImage_(first.shown)
+{
+}
+
+ImageDisplay::~ImageDisplay()
+{
+    StopWorker();
+}
+
+void ImageDisplay::StopWorker()
+{
+    imageSet_->SetThreadManager(nullptr);
+    worker_.reset();
+}
+
+bool ImageDisplay::IsWorkerBusy() const
+{
+    return worker_ && worker_->IsBusy();
+}
 
 void ImageDisplay::SetUpImage()
 {
@@ -32,19 +52,19 @@ void ImageDisplay::SetUpImage()
     const qorRect rect = GetRecordFilterRect(record);
     SetSizeDefinitionMaximum(0.9 * std::max(rect.width, rect.height));
     TellFilterOfImage(*parts_.filter, *record);
-    *parts_.imageColourModel =
+    colourModel_ =
         ImageColourModel(record->imageMode) == ColourSpace::Gray ? ColourSpace::Gray : ColourSpace::RGB;
-    parts_.controlPanel->SetImageModeValue(*parts_.imageColourModel);
+    parts_.controlPanel->SetImageModeValue(colourModel_);
 
-    auto imageSet = std::make_unique<FullImageBufferSet>(record, parts_.converter, parts_.filter, 8,
-                                                         parts_.threadManager, true);
-    parts_.threadManager->SetBufferSet(imageSet.get());
+    auto imageSet =
+        std::make_unique<FullImageBufferSet>(record, parts_.converter, parts_.filter, 8, worker_.get(), true);
+    worker_->SetBufferSet(imageSet.get());
     parts_.preview->SetFilter(parts_.filter, imageSet.get());
     if (parts_.navigator != nullptr)
         parts_.navigator->SetFilter(parts_.filter, imageSet.get());
-    *parts_.fullImageSet = std::move(imageSet);
-    *parts_.hasImage = true;
-    parts_.threadManager->SetRunning(true);
+    imageSet_ = std::move(imageSet);
+    hasImage_ = true;
+    worker_->SetRunning(true);
 
     wxString fileName;
     const wxString info = QueryImageInfo(parts_.callbacks, &fileName);
@@ -61,11 +81,12 @@ void ImageDisplay::SetUpImage()
 
 void ImageDisplay::ClearImageDisplay()
 {
+    hasImage_ = false;
     SetSizeDefinitionMaximum(0);
     parts_.filter->ResetCaches();
     parts_.filter->SetImageSize(wxSize(0, 0));
     parts_.filter->SetImageRect(wxRect(0, 0, 0, 0));
-    parts_.threadManager->Pause();
+    worker_->Pause();
     parts_.preview->ClearImage();
     if (parts_.navigator != nullptr)
         parts_.navigator->ClearImage();
@@ -106,6 +127,15 @@ void ImageDisplay::ShowNavigatorAsLoupe(bool loupe)
                                                                 : "@RIRHost.CtrlPanel.View.Navigator.Title"));
 }
 
+void ImageDisplay::InvalidatePreviews(bool refresh)
+{
+    imageSet_->Invalidate();
+    // The preview's blocks queue ahead of the loupe's: they are what the user watches.
+    parts_.preview->InvalidateBuffers(refresh);
+    if (parts_.navigator != nullptr)
+        parts_.navigator->InvalidateBuffers();
+}
+
 void TellFilterOfImage(FilterObject& filter, const FilterRecord& record)
 {
     const qorSize size = GetRecordImageSize(&record);
@@ -114,4 +144,12 @@ void TellFilterOfImage(FilterObject& filter, const FilterRecord& record)
     filter.SetImageSize(wxSize(size.width, size.height));
     filter.SetImageRect(wxRect(rect.x, rect.y, rect.width, rect.height));
     filter.SetHostImageMode(record.imageMode);
+}
+
+bool RecordHasImage(const FilterRecord* record)
+{
+    if (record == nullptr)
+        return false;
+    const qorSize size = GetRecordImageSize(record);
+    return size.width >= 1 && size.height >= 1;
 }

@@ -7,10 +7,12 @@
 #include <wx/toplevel.h>
 
 #include "host/HostCallbacks.h"
+#include "mainwindow/ImageDisplay.h"
 #include "mainwindow/MainWindowButtons.h"
 #include "mainwindow/MessageBoxes.h"
 #include "mainwindow/ParameterHistory.h"
 #include "mainwindow/RIRHostDialogIds.h"
+#include "mainwindow/UpdateChecker.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "preview/Preview.h"
 #include "widgets/controls/DialogButtonPanel.h"
@@ -22,20 +24,17 @@ constexpr int FirstDisplayDelayMs = 500;
 constexpr int LoadProgressPollMs = 300;
 } // namespace
 
-ImageStepping::ImageStepping(std::int32_t imageCount) : run_(imageCount) {}
+ImageStepping::ImageStepping(ImageSteppingParts parts, std::int32_t imageCount, ImageDisplay* display,
+                             const FinishSequence& finish)
+    : parts_(parts), display_(display), finish_(&finish), run_(imageCount),
+      // Every image starts from the store's values, the first image's among them.
+      settingsHeldFor_(parts.images != nullptr && parts.store != nullptr && !parts.images->empty() ? 0 : -1)
+{
+}
 
 ImageStepping::~ImageStepping()
 {
     Shutdown();
-}
-
-void ImageStepping::Attach(ImageWindowParts parts, ImageDisplay* display, const FinishSequence& finish,
-                           std::function<void(FinishSequence::Next)> followFinish)
-{
-    parts_ = std::move(parts);
-    display_ = display;
-    finish_ = &finish;
-    followFinish_ = std::move(followFinish);
 }
 
 void ImageStepping::Shutdown()
@@ -58,7 +57,7 @@ void ImageStepping::OnActivate(wxActivateEvent& event)
         return;
     // An image that already failed to load is not waited for.
     const bool withImages = run_.GetImageCount() > 0 && !IsCurrentUnloadable();
-    if (!*parts_.hasImage && finish_->GetState() == FinishSequence::Editing && withImages)
+    if (!display_->HasImage() && finish_->GetState() == FinishSequence::Editing && withImages)
     {
         StartTimer(Timer::FirstDisplay, FirstDisplayDelayMs);
         // An image already on show can be finished; one still to come cannot.
@@ -66,7 +65,7 @@ void ImageStepping::OnActivate(wxActivateEvent& event)
     }
     loadingShown_ = withImages;
     ShowLoadProgress();
-    parts_.scheduleUpdateCheck();
+    ::ScheduleUpdateCheck(parts_.window);
 
     firstActivation_ = false;
 }
@@ -76,8 +75,8 @@ void ImageStepping::OnFirstDisplayTimer(wxTimerEvent&)
     if (run_.GetImageCount() < 1)
         return;
     ApplyZoomDefault();
-    if (*parts_.hasImage)
-        parts_.applyImageSettings(run_.GetCurrentIndex());
+    if (display_->HasImage())
+        ApplyImageSettings(run_.GetCurrentIndex());
 }
 
 void ImageStepping::OnLoadProgressTimer(wxTimerEvent&)
@@ -141,11 +140,27 @@ void ImageStepping::ShowImageNavigation(std::int32_t index)
 void ImageStepping::StoreImageSettings(std::int32_t index)
 {
     const ImageParametersList* images = parts_.images;
-    if (images != nullptr && index == *parts_.settingsHeldFor &&
-        static_cast<std::size_t>(index) < images->size())
+    if (images != nullptr && index == settingsHeldFor_ && static_cast<std::size_t>(index) < images->size())
         ::StoreImageSettings(*parts_.store, *(*images)[static_cast<std::size_t>(index)]);
-    *parts_.settingsHeldFor = -1;
-    parts_.removeAllControlPoints();
+    ReleaseSettings();
+}
+
+void ImageStepping::ReleaseSettings()
+{
+    settingsHeldFor_ = -1;
+    settingsReleased_.Publish({});
+}
+
+void ImageStepping::ApplyImageSettings(std::int32_t imageIndex)
+{
+    if (display_ == nullptr || imageIndex < 0 || imageIndex >= run_.GetImageCount() ||
+        parts_.images == nullptr || static_cast<std::size_t>(imageIndex) >= parts_.images->size())
+        return;
+    if (const ParameterBlock* block = (*parts_.images)[static_cast<std::size_t>(imageIndex)]->settingsBlock)
+        // The block was made by this run's store; a refused one leaves the store as it was.
+        static_cast<void>(parts_.store->ApplyBlock(block, true));
+    settingsApplied_.Publish({imageIndex});
+    settingsHeldFor_ = imageIndex;
 }
 
 void ImageStepping::SetImageCount(std::int32_t count)
@@ -199,8 +214,7 @@ void ImageStepping::OnCloseMenu(wxCommandEvent&)
         return;
     if (parts_.window->IsFullScreen())
         parts_.window->ShowFullScreen(false, wxFULLSCREEN_ALL);
-    *parts_.settingsHeldFor = -1;
-    parts_.removeAllControlPoints();
+    ReleaseSettings();
     parts_.history->Clear();
     // The list tells the window the new count, which loads the image that takes this one's place.
     parts_.callbacks->removeImage(run_.GetCurrentIndex());

@@ -1,22 +1,41 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "host/ImageParameters.h"
 #include "mainwindow/FinishSequence.h"
+#include "mainwindow/ImageNotices.h"
 #include "mainwindow/ImageRun.h"
-#include "mainwindow/ImageWindowParts.h"
 #include "mainwindow/LoadFailureReport.h"
+#include "mainwindow/OpenImageParts.h"
+#include "mainwindow/Publisher.h"
 #include "mainwindow/ZizadedeLoadImageThread.h"
 
+class DialogButtonPanel;
 class ImageDisplay;
+class ParameterHistory;
+class Preview;
 class wxActivateEvent;
 class wxCommandEvent;
 class wxTimer;
 class wxTimerEvent;
+
+// What the stepping works through besides the open images: the window's, which outlive it. A
+// window without a filter has no preview.
+struct ImageSteppingParts : OpenImageParts
+{
+    Preview* preview = nullptr;
+    DialogButtonPanel* buttons = nullptr;
+    ParameterHistory* history = nullptr;
+};
+
+// A load ended while the window closes: the finish takes its next step.
+struct LoadEndedWhileClosing
+{
+    FinishSequence::Next next = FinishSequence::Next::Nothing;
+};
 
 // The main window's image stepping: the run of images with the current and the requested one, the
 // loading thread that brings an image in, the timers of the first display and of the load's
@@ -25,22 +44,25 @@ class wxTimerEvent;
 class ImageStepping
 {
 public:
-    explicit ImageStepping(std::int32_t imageCount);
+    // display: null without a filter; finish: decides whether images may load or show.
+    ImageStepping(ImageSteppingParts parts, std::int32_t imageCount, ImageDisplay* display,
+                  const FinishSequence& finish);
     // A load still running fills the image buffer and posts to the window: it is joined first.
     ~ImageStepping();
     ImageStepping(const ImageStepping&) = delete;
     ImageStepping& operator=(const ImageStepping&) = delete;
 
-    // The run counts its images from the start; the window's parts come once it is built, with its
-    // display (null without a filter), the finish that decides whether images may load or show, and
-    // how the window carries out the finish's next step when a load ends while it closes.
-    void Attach(ImageWindowParts parts, ImageDisplay* display, const FinishSequence& finish,
-                std::function<void(FinishSequence::Next)> followFinish);
     // Joins a running load and stops the timers, as the window goes.
     void Shutdown();
 
     ImageRun& Run() { return run_; }
     const ImageRun& Run() const { return run_; }
+    // The image whose values the store holds, -1 for none (during a load, say).
+    std::int32_t SettingsHeldFor() const { return settingsHeldFor_; }
+
+    Publisher<ImageSettingsApplied>& SettingsApplied() { return settingsApplied_; }
+    Publisher<ImageSettingsReleased>& SettingsReleased() { return settingsReleased_; }
+    Publisher<LoadEndedWhileClosing>& LoadEndedClosing() { return loadEndedClosing_; }
 
     // The window's events.
     void OnActivate(wxActivateEvent& event);
@@ -62,6 +84,9 @@ public:
     void LoadCurrentImage();
     // On the loading thread; its end comes as the window's ImageLoaded.
     void StartLoadThread();
+    // Every image opens with its points' effects on, no mask shown, nothing selected and the
+    // details display on the global values.
+    void ApplyImageSettings(std::int32_t imageIndex);
     // Only the values the store really holds for that image are kept: during a load, or for an
     // image that never loaded, the store holds what the image before left, without its points.
     void StoreImageSettings(std::int32_t index);
@@ -102,11 +127,15 @@ private:
     void DropTimer(Timer timer);
     std::unique_ptr<wxTimer>& TimerOf(Timer timer);
 
-    ImageWindowParts parts_;
-    ImageDisplay* display_ = nullptr;
-    const FinishSequence* finish_ = nullptr;
-    std::function<void(FinishSequence::Next)> followFinish_;
+    // The image's values leave the store.
+    void ReleaseSettings();
+    void EndLoadWhileClosing();
+
+    ImageSteppingParts parts_;
+    ImageDisplay* display_;
+    const FinishSequence* finish_;
     ImageRun run_;
+    std::int32_t settingsHeldFor_;
     LoadFailureReport failures_;
     std::vector<std::weak_ptr<const ImageParameters>> unloadable_;
     std::unique_ptr<ZizadedeLoadImageThread> loadThread_;
@@ -117,4 +146,7 @@ private:
     bool loadingShown_ = false;
     // A display that waits for the preview's worker to go idle.
     bool displayDeferred_ = false;
+    Publisher<ImageSettingsApplied> settingsApplied_;
+    Publisher<ImageSettingsReleased> settingsReleased_;
+    Publisher<LoadEndedWhileClosing> loadEndedClosing_;
 };

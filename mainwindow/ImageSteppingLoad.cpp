@@ -21,7 +21,7 @@ constexpr int FirstDisplayRetryMs = 300;
 
 void ImageStepping::ApplyZoomDefault()
 {
-    if (parts_.filter == nullptr || *parts_.hasImage || displayDeferred_ || run_.IsLoadInProgress() ||
+    if (display_ == nullptr || display_->HasImage() || displayDeferred_ || run_.IsLoadInProgress() ||
         !finish_->AllowsDisplay())
         return;
     if (!DeliverCurrentImage())
@@ -41,7 +41,7 @@ void ImageStepping::ApplyZoomDefault()
         loadingShown_ = false;
         parts_.preview->Painter().ShowWorkingIndicator(false);
     }
-    if (parts_.threadManager->IsBusy())
+    if (display_->IsWorkerBusy())
     {
         displayDeferred_ = true;
         return;
@@ -77,7 +77,7 @@ bool ImageStepping::DeliverCurrentImage()
     const ImageRun::Loaded loaded = run_.EndLoad();
     if (finish_->IsClosing())
     {
-        followFinish_(finish_->OnLoadEnded(parts_.threadManager->IsBusy()));
+        EndLoadWhileClosing();
         return false;
     }
     if (loaded == ImageRun::Loaded::LoadAgain)
@@ -115,9 +115,13 @@ void ImageStepping::EndFailedLoad()
         ShowError(parts_.window, *report);
 }
 
+void ImageStepping::EndLoadWhileClosing()
+{
+    loadEndedClosing_.Publish({finish_->OnLoadEnded(display_ != nullptr && display_->IsWorkerBusy())});
+}
+
 void ImageStepping::ClearImageDisplay()
 {
-    *parts_.hasImage = false;
     displayDeferred_ = false;
     if (display_ != nullptr)
         display_->ClearImageDisplay();
@@ -125,15 +129,15 @@ void ImageStepping::ClearImageDisplay()
 
 void ImageStepping::LoadCurrentImage()
 {
-    if (parts_.filter == nullptr)
+    if (display_ == nullptr)
         return;
-    switch (run_.BeginLoad(finish_->AllowsLoad(), parts_.threadManager->IsBusy()))
+    switch (run_.BeginLoad(finish_->AllowsLoad(), display_->IsWorkerBusy()))
     {
     case ImageRun::Load::Later:
         return;
     case ImageRun::Load::PauseWorker:
         // The worker's notification starts the load.
-        parts_.threadManager->Pause();
+        display_->Worker()->Pause();
         return;
     case ImageRun::Load::Start:
         break;
@@ -166,7 +170,7 @@ void ImageStepping::OnImageLoaded(wxCommandEvent&)
     if (finish_->IsClosing())
     {
         // Nothing more is shown: the window only waited for the load to end.
-        followFinish_(finish_->OnLoadEnded(parts_.threadManager->IsBusy()));
+        EndLoadWhileClosing();
         return;
     }
     if (loaded == ImageRun::Loaded::LoadAgain)
@@ -182,11 +186,11 @@ void ImageStepping::OnImageLoaded(wxCommandEvent&)
     if (loaded == ImageRun::Loaded::ShowImage)
     {
         ApplyZoomDefault();
-        if (*parts_.hasImage)
+        if (display_->HasImage())
         {
             if (!displayDeferred_)
             {
-                parts_.applyImageSettings(run_.GetCurrentIndex());
+                ApplyImageSettings(run_.GetCurrentIndex());
                 run_.ImageShown();
             }
             parts_.preview->BuildZoomSteps();
@@ -209,12 +213,12 @@ void ImageStepping::ContinueImageWork()
         LoadCurrentImage();
         return;
     }
-    if (!displayDeferred_ || *parts_.hasImage)
+    if (!displayDeferred_ || display_->HasImage())
         return;
     displayDeferred_ = false;
     if (run_.GetImageCount() < 1)
         return;
     ApplyZoomDefault();
-    if (*parts_.hasImage)
-        parts_.applyImageSettings(run_.GetCurrentIndex());
+    if (display_->HasImage())
+        ApplyImageSettings(run_.GetCurrentIndex());
 }

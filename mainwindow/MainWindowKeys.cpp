@@ -7,6 +7,7 @@
 #include "mainwindow/ControlRouting.h"
 #include "mainwindow/ParameterHistory.h"
 #include "mainwindow/ViewCommands.h"
+#include "mainwindow/WindowFinish.h"
 #include "preview/Preview.h"
 #include "preview/PreviewChildGenericControlPoint.h"
 #include "preview/PreviewControlPanel.h"
@@ -35,9 +36,8 @@ bool ForwardToFocus(const wxKeyEvent& event, const wxWindow* window)
 
 } // namespace
 
-MainWindowKeys::MainWindowKeys(MainWindowParts parts, ViewCommands& view, std::function<void()> ok,
-                               std::function<void()> cancel)
-    : parts_(std::move(parts)), view_(view), ok_(std::move(ok)), cancel_(std::move(cancel))
+MainWindowKeys::MainWindowKeys(MainWindowKeysParts parts, ViewCommands& view, WindowFinish& finish)
+    : parts_(std::move(parts)), view_(view), finish_(finish)
 {
 }
 
@@ -54,11 +54,11 @@ void MainWindowKeys::OnCharHook(wxKeyEvent& event)
         if (preview->Tools().IsCustomToolActive())
             parts_.controlPanel->RestoreTool();
         else
-            cancel_();
+            finish_.Cancel();
         return;
     case HookKey::Enter:
         if (!ForwardToFocus(event, window))
-            ok_();
+            finish_.OnOK();
         return;
     case HookKey::Delete:
         if (ForwardToFocus(event, window))

@@ -1,20 +1,38 @@
 #pragma once
 
-#include <functional>
-
 #include <wx/event.h>
+#include <wx/string.h>
 
-#include "mainwindow/MainWindowParts.h"
-
+class ControlPointEdits;
+class ControlPointOperations;
+class ParameterHistory;
+class Preview;
+class PreviewControlPanel;
+class RIRHostFilterControlPointArea;
 class ViewCommands;
+class WindowFinish;
+class wxTopLevelWindow;
+
+// What the window's keys work through: the window's, which outlive them.
+struct MainWindowKeysParts
+{
+    wxTopLevelWindow& frame;
+    ParameterHistory& history;
+    wxString filterEntry;
+    Preview* preview = nullptr;
+    PreviewControlPanel* controlPanel = nullptr;
+    RIRHostFilterControlPointArea* area = nullptr;
+    ControlPointOperations& points;
+    ControlPointEdits& edits;
+};
 
 // The keys the main window's hook sees before any control does: Escape, Enter, Delete, the zoom
 // keys, the arrows and Tab; and the keyboard focus kept inside the window.
 class MainWindowKeys
 {
 public:
-    MainWindowKeys(MainWindowParts parts, ViewCommands& view, std::function<void()> ok,
-                   std::function<void()> cancel);
+    // Enter is OK and Escape Cancel, through the finish.
+    MainWindowKeys(MainWindowKeysParts parts, ViewCommands& view, WindowFinish& finish);
 
     void OnCharHook(wxKeyEvent& event);
     // A control that is disabled or hidden while it has the focus leaves the window without one,
@@ -25,8 +43,7 @@ private:
     // Up or Down among the details sliders, or on the active point; false when neither applies.
     bool OnArrowKey(const wxKeyEvent& event);
 
-    MainWindowParts parts_;
+    MainWindowKeysParts parts_;
     ViewCommands& view_;
-    std::function<void()> ok_;
-    std::function<void()> cancel_;
+    WindowFinish& finish_;
 };

@@ -15,8 +15,8 @@
 #include "preview/PreviewControlPanel.h"
 #include "preview/PreviewNotification.h"
 
-PreviewNotificationRouter::PreviewNotificationRouter(MainWindowParts parts, ControlEventRouter& routing,
-                                                     ViewCommands& view)
+PreviewNotificationRouter::PreviewNotificationRouter(PreviewNotificationParts parts,
+                                                     ControlEventRouter& routing, ViewCommands& view)
     : parts_(std::move(parts)), routing_(routing), view_(view)
 {
 }

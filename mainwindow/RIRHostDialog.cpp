@@ -51,71 +51,54 @@
 RIRHostDialog::RIRHostDialog(wxWindow* /*parent*/, DynamicParametersHostRIR* store, FilterRecord* record,
                              FilterRegistry* registry, HostCallbacks* callbacks, std::int32_t imageCount,
                              const ImageParametersList* images)
-    : callbacks_(callbacks), images_(images), stepping_(imageCount)
+    : callbacks_(callbacks), images_(images)
 {
     // No window of the program handles update-UI events; by default the toolkit's idle pass sends
     // one to every window, passed up through all its parents, after each burst of events.
     wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
-    BuildWindow(store, record, registry);
+    BuildWindow(store, record, registry, imageCount);
+    // Every image starts from the store's values, the first image's among them.
     if (images != nullptr && store != nullptr)
         for (const auto& image : *images)
             ::StoreImageSettings(*store, *image);
-    // Every image starts from the store's values, the first image's among them.
-    if (images != nullptr && store != nullptr && !images->empty())
-        settingsHeldFor_ = 0;
 }
 
 RIRHostDialog::~RIRHostDialog()
 {
     // A load still running fills the image buffer and posts here: it ends first. So does a write,
     // after its running step; the buffer it held is given back.
-    stepping_.Shutdown();
-    finish_.DropWriter();
+    if (stepping_)
+        stepping_->Shutdown();
+    if (finish_)
+        finish_->DropWriter();
     // Marks the window as going, so the previews drop their blocks at once instead of handing
     // them to the worker.
     SendDestroyEvent();
-    // The worker renders into the previews' blocks and posts to this window: it stops first.
-    if (fullImageSet_)
-        fullImageSet_->SetThreadManager(nullptr);
-    threadManager_.reset();
+    if (display_)
+        display_->StopWorker();
     if (preview_ != nullptr)
         preview_->Tools().ClearLoupe();
     // The child windows listen to the object lists: they go while the lists still exist.
     DestroyChildren();
+    // A size event while the frame goes finds no preview.
     preview_ = nullptr;
     navigator_ = nullptr;
-    valueListener_.reset();
-    selectListener_.reset();
     for (auto& list : objectLists_)
         if (list)
             list->RemoveListener(this);
-    objectListPointers_.clear();
-    objectLists_.clear();
-    notifications_.reset();
-    keys_.reset();
-    routing_.reset();
-    settings_.reset();
-    undo_.reset();
-    view_.reset();
-    worker_.reset();
-    display_.reset();
-    edits_.reset();
-    points_.reset();
-    tools_.reset();
-    fullImageSet_.reset();
-    colourConverter_.reset();
+    // The rest goes in the reverse order of its declaration.
 }
 
 void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* record,
-                                FilterRegistry* registry)
+                                FilterRegistry* registry, std::int32_t imageCount)
 {
     this->store_ = store;
     this->record_ = record;
     this->registry_ = registry;
+    FirstImage first;
     if (record != nullptr)
     {
-        const qorSize size = GetRecordImageSize(record);
-        hasImage_ = size.width >= 1 && size.height >= 1;
+        first.shown = RecordHasImage(record);
         const qorRect rect = GetRecordFilterRect(record);
         SetSizeDefinitionMaximum(0.9 * std::max(rect.width, rect.height));
     }
@@ -123,7 +106,7 @@ void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* r
         registry->GetFilterNames(&filterNames_);
     if (registry == nullptr || filterNames_.empty() || store == nullptr)
     {
-        BuildWithoutFilter();
+        BuildWithoutFilter(imageCount);
         return;
     }
     SelectFilterEntry();
@@ -131,9 +114,9 @@ void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* r
 
     colourConverter_ = std::make_unique<ColourConverterSimple>();
     // A window built over an image already in: its whole-image blocks below work on that image.
-    if (hasImage_)
+    if (first.shown)
         TellFilterOfImage(*filterObject_, *record);
-    fullImageSet_ =
+    first.imageSet =
         std::make_unique<FullImageBufferSet>(record, colourConverter_.get(), filterObject_, 8, nullptr, true);
     FrameBase::Create(MainWindowTitleMark(), "Lumora 2", wxPoint(0, 0), wxSize(300, 200));
 
@@ -149,13 +132,13 @@ void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* r
         objectListPointers_[index] = objectLists_[index].get();
     }
 
-    imageColourModel_ = ImageColourModel(record != nullptr ? record->imageMode : 0);
-    threadManager_ = std::make_unique<FilterThreadManager>(RIRHostDialogId::FilterThread, GetEventHandler(),
-                                                           fullImageSet_.get());
-    fullImageSet_->SetThreadManager(threadManager_.get());
+    first.colourModel = ImageColourModel(record != nullptr ? record->imageMode : 0);
+    first.worker = std::make_unique<FilterThreadManager>(RIRHostDialogId::FilterThread, GetEventHandler(),
+                                                         first.imageSet.get());
+    first.imageSet->SetThreadManager(first.worker.get());
 
-    BuildButtonRow();
-    wxSizer* previewArea = BuildPreviewArea(ViewControlPrefix);
+    BuildButtonRow(imageCount);
+    wxSizer* previewArea = BuildPreviewArea(ViewControlPrefix, first);
     if (preview_ != nullptr && navigator_ != nullptr)
     {
         preview_->Tools().SetLoupe(navigator_);
@@ -173,9 +156,10 @@ void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* r
 
     filterNamePanel_->SelectFilter(filterEntry_);
     controlPointColumn_->Refit();
+    BuildImageCollaborators(imageCount, std::move(first));
     BuildCollaborators();
-    PreviewBufferFiltered* second = fullImageSet_->GetSecondFilteredBuffer();
-    edits_->UpdateUserColours(second != nullptr ? second : fullImageSet_->GetFilteredBuffer());
+    PreviewBufferFiltered* second = display_->ImageSet().GetSecondFilteredBuffer();
+    edits_->UpdateUserColours(second != nullptr ? second : display_->ImageSet().GetFilteredBuffer());
     (*registry->GetAttachedObjects(filterEntry_))[ControlPointSliderSet] = GetSliderDefinitions();
     points_->RecreateControlPoints();
 
@@ -184,12 +168,12 @@ void RIRHostDialog::BuildWindow(DynamicParametersHostRIR* store, FilterRecord* r
     SetIcon(MainWindowIcon());
     BindCommandEvents();
     points_->UpdateControlPointControls();
-    BuildImageCollaborators();
+    BindImageEvents();
 }
 
 // Start-up passes no registry only when the built-in filters failed to load: there is nothing to
 // edit, so the window says so and can only be cancelled.
-void RIRHostDialog::BuildWithoutFilter()
+void RIRHostDialog::BuildWithoutFilter(std::int32_t imageCount)
 {
     FrameBase::Create(MainWindowTitleMark(), "Lumora 2", wxPoint(0, 0), wxSize(300, 200));
     DialogButtonSpecMap specs;
@@ -197,7 +181,8 @@ void RIRHostDialog::BuildWithoutFilter()
                                        Localize("@RIRHost.DialogButtons.Cancel.Label"),
                                        Localize("@RIRHost.DialogButtons.Cancel.Tooltip"), true};
     buttonPanel_ = new DialogButtonPanel(this, specs, 0);
-    BuildImageCollaborators();
+    BuildImageCollaborators(imageCount, {});
+    BindImageEvents();
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->AddStretchSpacer(1);
     content->Add(buttonPanel_, 0, wxEXPAND);
@@ -215,35 +200,34 @@ void RIRHostDialog::SelectFilterEntry()
     store_->SetString("SelectedFilter", filterEntry_);
 }
 
-void RIRHostDialog::BuildButtonRow()
+// The run starts at its first image.
+void RIRHostDialog::BuildButtonRow(std::int32_t imageCount)
 {
     bool brushDisabled = false;
     store_->GetBool("disable_brush", &brushDisabled);
-    buttonPanel_ = new DialogButtonPanel(
-        this, MainWindowButtonSpecs(stepping_.Run().GetImageCount(), !brushDisabled), 0);
-    if (!ShowsImageNavigation(stepping_.Run().GetImageCount()))
+    buttonPanel_ = new DialogButtonPanel(this, MainWindowButtonSpecs(imageCount, !brushDisabled), 0);
+    if (!ShowsImageNavigation(imageCount))
     {
         buttonPanel_->ShowNavigation(false);
         return;
     }
     buttonPanel_->ShowNavigation(true);
-    const ImageNavigation navigation =
-        NavigationFor(stepping_.Run().GetCurrentIndex(), stepping_.Run().GetImageCount());
+    const ImageNavigation navigation = NavigationFor(0, imageCount);
     buttonPanel_->SetNavigationState(navigation.previous, navigation.next, navigation.text);
 }
 
-wxSizer* RIRHostDialog::BuildPreviewArea(const wxString& prefix)
+wxSizer* RIRHostDialog::BuildPreviewArea(const wxString& prefix, const FirstImage& first)
 {
     // The view bar of the edited image, the separator view and the split view, and the Preview
     // check box; no filter browser, colour views or print impression.
     controlPanel_ = new PreviewControlPanel(this, RIRHostDialogId::ControlPanel,
-                                            {.imageMode = imageColourModel_, .previewCheck = true});
+                                            {.imageMode = first.colourModel, .previewCheck = true});
     wxArrayString displayNames;
     for (const wxString& name : filterNames_)
         displayNames.Add(registry_->GetDisplayName(name));
     const PreviewZoomMode zoomMode = controlPanel_->GetZoomMode();
 
-    BuildControlPointColumn(prefix + ".Ctrl");
+    BuildControlPointColumn(prefix + ".Ctrl", first);
 
     navigatorPanel_ = new FoldPanel(this, 0, true);
     const wxString title =
@@ -267,15 +251,15 @@ wxSizer* RIRHostDialog::BuildPreviewArea(const wxString& prefix)
     filterNamePanel_->SetFilterNames(filterNames_, displayNames);
 
     wxString fileName;
-    const wxString info = ImageInfoText(&fileName);
+    const wxString info = ImageInfoText(first.shown, &fileName);
     preview_ = new Preview(this, {.id = RIRHostDialogId::MainPreview,
                                   .zoom = {zoomNum, zoomDen},
                                   .viewMode = controlPanel_->GetViewMode(),
                                   .record = record_,
                                   .converter = colourConverter_.get(),
                                   .filter = filterObject_,
-                                  .fullImageSet = fullImageSet_.get(),
-                                  .threadManager = threadManager_.get(),
+                                  .fullImageSet = first.imageSet.get(),
+                                  .threadManager = first.worker.get(),
                                   .lists = objectListPointers_,
                                   .size = wxSize(400, 400),
                                   .framed = true,
@@ -311,7 +295,7 @@ wxSizer* RIRHostDialog::BuildPreviewArea(const wxString& prefix)
     return area;
 }
 
-FoldPanel* RIRHostDialog::BuildControlPointColumn(const wxString& name)
+FoldPanel* RIRHostDialog::BuildControlPointColumn(const wxString& name, const FirstImage& first)
 {
     controlPointColumn_ = new FoldPanel(this, 0, false);
     controlPointArea_ = new RIRHostFilterControlPointArea(
@@ -320,23 +304,22 @@ FoldPanel* RIRHostDialog::BuildControlPointColumn(const wxString& name)
     controlPointArea_->SetMinSize(wxSize(240, -1));
     static const wxImage areaImage(1, 8);
     controlPointColumn_->AddArea(wxString(), controlPointArea_, false, 0, nullptr, &areaImage, true);
-    BuildNavigator(this, 100, record_, filterObject_, name + ".View");
+    BuildNavigator(this, 100, name + ".View", first);
     return controlPointColumn_;
 }
 
 // The loupe compares the original with the edited image; the navigator's thumbnail is the original.
-void RIRHostDialog::BuildNavigator(wxWindow* parent, int width, FilterRecord* record, RIRFilterObject* filter,
-                                   const wxString& name)
+void RIRHostDialog::BuildNavigator(wxWindow* parent, int width, const wxString& name, const FirstImage& first)
 {
     navigator_ = new Navigator(parent, wxID_ANY, RIRHostDialogId::NavigatorNotify, wxDefaultPosition,
-                               wxSize(width, 186), record, colourConverter_.get(), filter,
-                               fullImageSet_.get(), threadManager_.get(), name, GetEventHandler(),
+                               wxSize(width, 186), record_, colourConverter_.get(), filterObject_,
+                               first.imageSet.get(), first.worker.get(), name, GetEventHandler(),
                                wxCommandEventHandler(RIRHostDialog::OnControlEvent), &controlIdNames_, false);
 }
 
-wxString RIRHostDialog::ImageInfoText(wxString* fileName) const
+wxString RIRHostDialog::ImageInfoText(bool shown, wxString* fileName) const
 {
-    if (record_ == nullptr || !hasImage_)
+    if (record_ == nullptr || !shown)
         return wxString();
     return QueryImageInfo(callbacks_, fileName);
 }
@@ -399,15 +382,4 @@ void RIRHostDialog::SaveWindowState()
     if (controlPointArea_ != nullptr)
         controlPointArea_->SavePanelState();
     config->Flush();
-}
-
-void RIRHostDialog::InvalidatePreviews(bool refresh)
-{
-    if (fullImageSet_)
-        fullImageSet_->Invalidate();
-    // The preview's blocks queue ahead of the loupe's: they are what the user watches.
-    if (preview_ != nullptr)
-        preview_->InvalidateBuffers(refresh);
-    if (navigator_ != nullptr)
-        navigator_->InvalidateBuffers();
 }

@@ -13,6 +13,7 @@
 #include "mainwindow/SettingsCommands.h"
 #include "mainwindow/UndoCommands.h"
 #include "mainwindow/ViewCommands.h"
+#include "mainwindow/WorkerCompletion.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "widgets/containers/FoldPanel.h"
 #include "widgets/controls/DialogButtonPanel.h"
@@ -20,49 +21,74 @@
 
 void RIRHostDialog::BuildCollaborators()
 {
-    const ControlPointWindowParts parts{this,
-                                        *store_,
-                                        history_,
-                                        *registry_,
-                                        record_,
-                                        filterEntry_,
-                                        objectListPointers_,
-                                        preview_,
-                                        controlPointArea_,
-                                        controlPointColumn_,
-                                        GetFont(),
-                                        imageColourModel_,
-                                        [this](bool refresh) { InvalidatePreviews(refresh); }};
     tools_ = std::make_unique<ArmedTools>(*store_, preview_, navigator_, controlPanel_);
-    points_ = std::make_unique<ControlPointOperations>(parts, *tools_);
-    edits_ = std::make_unique<ControlPointEdits>(parts, *points_, filterObject_, *colourConverter_);
+    points_ = std::make_unique<ControlPointOperations>(
+        ControlPointOperationsParts{.window = this,
+                                    .store = *store_,
+                                    .history = history_,
+                                    .registry = *registry_,
+                                    .record = record_,
+                                    .filterEntry = filterEntry_,
+                                    .lists = objectListPointers_,
+                                    .preview = preview_,
+                                    .area = controlPointArea_,
+                                    .column = controlPointColumn_,
+                                    .font = GetFont(),
+                                    .display = *display_},
+        *tools_, stepping_->SettingsApplied(), stepping_->SettingsReleased());
+    edits_ = std::make_unique<ControlPointEdits>(ControlPointEditsParts{.window = this,
+                                                                        .store = *store_,
+                                                                        .history = history_,
+                                                                        .filterEntry = filterEntry_,
+                                                                        .preview = preview_,
+                                                                        .area = controlPointArea_,
+                                                                        .display = *display_},
+                                                 *points_, filterObject_, *colourConverter_,
+                                                 worker_->WholeImageDone());
 
-    const MainWindowParts window{*this,
-                                 *store_,
-                                 history_,
-                                 *registry_,
-                                 filterEntry_,
-                                 preview_,
-                                 controlPanel_,
-                                 controlPointArea_,
-                                 controlPointColumn_,
-                                 *tools_,
-                                 *points_,
-                                 *edits_,
-                                 [this](bool refresh) { InvalidatePreviews(refresh); }};
-    view_ = std::make_unique<ViewCommands>(
-        window,
-        std::vector<wxWindow*>{filterNamePanel_, controlPointColumn_, navigatorPanel_, columnSeparator_,
-                               buttonPanel_},
-        [this](bool loupe) { display_->ShowNavigatorAsLoupe(loupe); },
-        [this] { return record_ != nullptr && hasImage_; }, callbacks_);
-    undo_ = std::make_unique<UndoCommands>(window);
+    view_ = std::make_unique<ViewCommands>(ViewCommandParts{.frame = *this,
+                                                            .preview = preview_,
+                                                            .controlPanel = controlPanel_,
+                                                            .area = controlPointArea_,
+                                                            .points = *points_,
+                                                            .display = *display_},
+                                           std::vector<wxWindow*>{filterNamePanel_, controlPointColumn_,
+                                                                  navigatorPanel_, columnSeparator_,
+                                                                  buttonPanel_},
+                                           callbacks_);
+    undo_ = std::make_unique<UndoCommands>(UndoCommandParts{.frame = *this,
+                                                            .store = *store_,
+                                                            .history = history_,
+                                                            .area = controlPointArea_,
+                                                            .column = controlPointColumn_,
+                                                            .points = *points_,
+                                                            .display = *display_});
     settings_ = std::make_unique<SettingsCommands>(
-        *this, GetObjectList(registry_->GetFilterIndex(filterEntry_)), finish_.Sequence());
-    routing_ = std::make_unique<ControlEventRouter>(window);
-    keys_ = std::make_unique<MainWindowKeys>(
-        window, *view_, [this] { OnOK(); }, [this] { Cancel(); });
-    notifications_ = std::make_unique<PreviewNotificationRouter>(window, *routing_, *view_);
+        *this, GetObjectList(registry_->GetFilterIndex(filterEntry_)), finishSequence_);
+    routing_ = std::make_unique<ControlEventRouter>(ControlEventRouterParts{.store = *store_,
+                                                                            .history = history_,
+                                                                            .registry = *registry_,
+                                                                            .tools = *tools_,
+                                                                            .points = *points_,
+                                                                            .edits = *edits_});
+    keys_ = std::make_unique<MainWindowKeys>(MainWindowKeysParts{.frame = *this,
+                                                                 .history = history_,
+                                                                 .filterEntry = filterEntry_,
+                                                                 .preview = preview_,
+                                                                 .controlPanel = controlPanel_,
+                                                                 .area = controlPointArea_,
+                                                                 .points = *points_,
+                                                                 .edits = *edits_},
+                                             *view_, *finish_);
+    notifications_ =
+        std::make_unique<PreviewNotificationRouter>(PreviewNotificationParts{.frame = *this,
+                                                                             .filterEntry = filterEntry_,
+                                                                             .preview = preview_,
+                                                                             .area = controlPointArea_,
+                                                                             .tools = *tools_,
+                                                                             .points = *points_,
+                                                                             .edits = *edits_},
+                                                    *routing_, *view_);
 }
 
 // The window's commands and notifications go straight to the collaborator that handles them.
@@ -138,16 +164,4 @@ void RIRHostDialog::OnPreviewUpdate(PreviewChildObjectList* source, PreviewChild
 {
     if (notifications_)
         notifications_->OnPreviewUpdate(source, event, child, rect);
-}
-
-void RIRHostDialog::ApplyImageSettings(std::int32_t imageIndex)
-{
-    if (!HasFilter() || imageIndex < 0 || imageIndex >= stepping_.Run().GetImageCount() ||
-        images_ == nullptr || static_cast<std::size_t>(imageIndex) >= images_->size())
-        return;
-    if (const ParameterBlock* block = (*images_)[static_cast<std::size_t>(imageIndex)]->settingsBlock)
-        // The block was made by this run's store; a refused one leaves the store as it was.
-        static_cast<void>(store_->ApplyBlock(block, true));
-    points_->ShowImageControlPoints();
-    settingsHeldFor_ = imageIndex;
 }

@@ -2,100 +2,63 @@
 
 #include <wx/dialog.h>
 
-#include "mainwindow/ControlPointEdits.h"
-#include "mainwindow/ControlPointOperations.h"
 #include "mainwindow/ImageDisplay.h"
 #include "mainwindow/RIRHostDialogIds.h"
-#include "mainwindow/UpdateChecker.h"
 #include "mainwindow/WorkerCompletion.h"
 #include "preview/FilterThreadManager.h"
-#include "preview/PreviewBuffer.h"
+#include "preview/FullImageBufferSet.h"
 
-void RIRHostDialog::BuildImageCollaborators()
+void RIRHostDialog::BuildImageCollaborators(std::int32_t imageCount, FirstImage first)
 {
-    const ImageWindowParts parts{
-        .window = this,
-        .record = record_,
-        .callbacks = callbacks_,
-        .images = images_,
-        .store = store_,
-        .registry = registry_,
-        .filter = filterObject_,
-        .preview = preview_,
-        .navigator = navigator_,
-        .navigatorPanel = navigatorPanel_,
-        .controlPanel = controlPanel_,
-        .buttons = buttonPanel_,
-        .threadManager = threadManager_.get(),
-        .converter = colourConverter_.get(),
-        .history = &history_,
-        .fullImageSet = &fullImageSet_,
-        .imageColourModel = &imageColourModel_,
-        .hasImage = &hasImage_,
-        .settingsHeldFor = &settingsHeldFor_,
-        .applyImageSettings = [this](std::int32_t imageIndex) { ApplyImageSettings(imageIndex); },
-        .removeAllControlPoints =
-            [this]
-        {
-            if (points_)
-                points_->RemoveAllControlPoints(filterEntry_);
-        },
-        .saveWindowState = [this] { SaveWindowState(); },
-        .scheduleUpdateCheck = [this] { ::ScheduleUpdateCheck(this); },
-        .invalidatePreviews = [this](bool refresh) { InvalidatePreviews(refresh); },
-        .wholeImageFiltered =
-            [this](PreviewBuffer* buffer)
-        {
-            edits_->UpdateUserColours(buffer);
-            points_->RefreshControlPointPanels();
-        },
-    };
-    if (HasFilter())
-        display_ = std::make_unique<ImageDisplay>(parts);
-    stepping_.Attach(parts, display_.get(), finish_.Sequence(),
-                     [this](FinishSequence::Next next) { finish_.FollowFinish(next); });
-    finish_.Attach(parts, stepping_);
-    Bind(wxEVT_BUTTON, &WindowFinish::OnCancelButton, &finish_, RIRHostDialogId::Cancel);
+    if (first.imageSet)
+        display_ = std::make_unique<ImageDisplay>(ImageDisplayParts{.record = record_,
+                                                                    .callbacks = callbacks_,
+                                                                    .filter = filterObject_,
+                                                                    .converter = colourConverter_.get(),
+                                                                    .preview = preview_,
+                                                                    .navigator = navigator_,
+                                                                    .navigatorPanel = navigatorPanel_,
+                                                                    .controlPanel = controlPanel_},
+                                                  std::move(first));
+    const OpenImageParts open{
+        .window = this, .record = record_, .callbacks = callbacks_, .images = images_, .store = store_};
+    stepping_ = std::make_unique<ImageStepping>(ImageSteppingParts{open, preview_, buttonPanel_, &history_},
+                                                imageCount, display_.get(), finishSequence_);
+    finish_ = std::make_unique<WindowFinish>(WindowFinishParts{open, registry_, filterObject_, preview_},
+                                             finishSequence_, *stepping_, display_.get());
+    finishStarted_ = finish_->Started().Subscribe([this](const FinishStarted&) { SaveWindowState(); });
+    if (display_)
+        worker_ = std::make_unique<WorkerCompletion>(*preview_, *display_, *stepping_, *finish_);
+}
+
+void RIRHostDialog::BindImageEvents()
+{
+    Bind(wxEVT_BUTTON, &WindowFinish::OnCancelButton, finish_.get(), RIRHostDialogId::Cancel);
     if (!HasFilter())
         return;
-    worker_ = std::make_unique<WorkerCompletion>(parts, stepping_, finish_);
-
-    Bind(wxEVT_ACTIVATE, &ImageStepping::OnActivate, &stepping_);
-    Bind(wxEVT_TIMER, &ImageStepping::OnFirstDisplayTimer, &stepping_, RIRHostDialogId::FirstDisplayTimer);
-    Bind(wxEVT_TIMER, &ImageStepping::OnLoadProgressTimer, &stepping_, RIRHostDialogId::LoadProgressTimer);
-    Bind(wxEVT_BUTTON, &ImageStepping::OnPreviousImage, &stepping_, RIRHostDialogId::Previous);
-    Bind(wxEVT_BUTTON, &ImageStepping::OnNextImage, &stepping_, RIRHostDialogId::Next);
-    Bind(wxEVT_COMMAND_ENTER, &ImageStepping::OnImageLoaded, &stepping_, RIRHostDialogId::ImageLoaded);
-    Bind(wxEVT_COMMAND_ENTER, &ImageStepping::OnImageLoadResult, &stepping_, RIRHostDialogId::LoadErrors);
-    Bind(wxEVT_MENU, &ImageStepping::OnCloseMenu, &stepping_, RIRHostDialogId::CloseImage);
-    Bind(wxEVT_BUTTON, &WindowFinish::OnOKButton, &finish_, RIRHostDialogId::OK);
-    Bind(wxEVT_CLOSE_WINDOW, &WindowFinish::OnCloseWindow, &finish_);
+    ImageStepping* stepping = stepping_.get();
+    Bind(wxEVT_ACTIVATE, &ImageStepping::OnActivate, stepping);
+    Bind(wxEVT_TIMER, &ImageStepping::OnFirstDisplayTimer, stepping, RIRHostDialogId::FirstDisplayTimer);
+    Bind(wxEVT_TIMER, &ImageStepping::OnLoadProgressTimer, stepping, RIRHostDialogId::LoadProgressTimer);
+    Bind(wxEVT_BUTTON, &ImageStepping::OnPreviousImage, stepping, RIRHostDialogId::Previous);
+    Bind(wxEVT_BUTTON, &ImageStepping::OnNextImage, stepping, RIRHostDialogId::Next);
+    Bind(wxEVT_COMMAND_ENTER, &ImageStepping::OnImageLoaded, stepping, RIRHostDialogId::ImageLoaded);
+    Bind(wxEVT_COMMAND_ENTER, &ImageStepping::OnImageLoadResult, stepping, RIRHostDialogId::LoadErrors);
+    Bind(wxEVT_MENU, &ImageStepping::OnCloseMenu, stepping, RIRHostDialogId::CloseImage);
+    WindowFinish* finish = finish_.get();
+    Bind(wxEVT_BUTTON, &WindowFinish::OnOKButton, finish, RIRHostDialogId::OK);
+    Bind(wxEVT_CLOSE_WINDOW, &WindowFinish::OnCloseWindow, finish);
     Bind(wxEVT_COMMAND_ENTER, &WorkerCompletion::OnFilterThreadNotify, worker_.get(),
          RIRHostDialogId::FilterThread);
-    Bind(wxEVT_WINDOW_MODAL_DIALOG_CLOSED, &WindowFinish::OnWriterEnded, &finish_);
+    Bind(wxEVT_WINDOW_MODAL_DIALOG_CLOSED, &WindowFinish::OnWriterEnded, finish);
 }
 
 void RIRHostDialog::SetImageCount(std::int32_t count)
 {
-    stepping_.SetImageCount(count);
+    stepping_->SetImageCount(count);
 }
 
 void RIRHostDialog::AddImageName(const wxString& path, std::int32_t code, bool post)
 {
-    stepping_.AddImageName(path, code, post);
-}
-
-void RIRHostDialog::OnOK()
-{
-    finish_.OnOK();
-}
-
-void RIRHostDialog::Cancel()
-{
-    finish_.Cancel();
-}
-
-bool RIRHostDialog::IsWorkerBusy() const
-{
-    return threadManager_ && threadManager_->IsBusy();
+    stepping_->AddImageName(path, code, post);
 }

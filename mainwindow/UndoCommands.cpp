@@ -4,11 +4,12 @@
 
 #include "cppanels/RIRHostFilterControlPointArea.h"
 #include "mainwindow/ControlPointOperations.h"
+#include "mainwindow/ImageDisplay.h"
 #include "mainwindow/UndoReplay.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "widgets/containers/FoldPanel.h"
 
-UndoCommands::UndoCommands(MainWindowParts parts) : parts_(std::move(parts)) {}
+UndoCommands::UndoCommands(UndoCommandParts parts) : parts_(std::move(parts)) {}
 
 void UndoCommands::OnUndo(wxCommandEvent&)
 {
@@ -29,5 +30,5 @@ void UndoCommands::RefreshAfterHistoryStep()
     parts_.points.UpdateControlPointControls();
     parts_.points.RefreshControlPointPanels();
     parts_.frame.Layout();
-    parts_.invalidatePreviews(true);
+    parts_.display.InvalidatePreviews(true);
 }

@@ -4,17 +4,15 @@
 
 #include "cppanels/RIRHostFilterControlPointArea.h"
 #include "mainwindow/ControlPointOperations.h"
+#include "mainwindow/ImageDisplay.h"
 #include "mainwindow/PerformanceLog.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "preview/Preview.h"
 #include "preview/PreviewControlPanel.h"
 
-ViewCommands::ViewCommands(MainWindowParts parts, std::vector<wxWindow*> sidePanels,
-                           std::function<void(bool loupe)> showNavigatorAsLoupe,
-                           std::function<bool()> imageShown, const HostCallbacks* callbacks)
-    : parts_(std::move(parts)), sidePanels_(std::move(sidePanels)),
-      showNavigatorAsLoupe_(std::move(showNavigatorAsLoupe)), imageShown_(std::move(imageShown)),
-      callbacks_(callbacks)
+ViewCommands::ViewCommands(ViewCommandParts parts, std::vector<wxWindow*> sidePanels,
+                           const HostCallbacks* callbacks)
+    : parts_(std::move(parts)), sidePanels_(std::move(sidePanels)), callbacks_(callbacks)
 {
 }
 
@@ -85,7 +83,7 @@ void ViewCommands::OnTogglePreview(wxCommandEvent&)
 
 void ViewCommands::OnLogFileName(wxCommandEvent&)
 {
-    LogImageFileName(GetPerformanceLog(), callbacks_, imageShown_());
+    LogImageFileName(GetPerformanceLog(), callbacks_, parts_.display.HasImage());
 }
 
 void ViewCommands::OnPreviewZoomChanged(PreviewZoomMode mode, const ZoomFraction& zoom)
@@ -99,5 +97,5 @@ void ViewCommands::OnPreviewZoomChanged(PreviewZoomMode mode, const ZoomFraction
         parts_.preview->GetZoom(&zoomNumerator, &zoomDenominator);
         loupe = zoomDenominator != 0 && static_cast<double>(zoomNumerator) / zoomDenominator < 1.0;
     }
-    showNavigatorAsLoupe_(loupe);
+    parts_.display.ShowNavigatorAsLoupe(loupe);
 }

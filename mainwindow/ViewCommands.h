@@ -1,16 +1,31 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include <wx/event.h>
 
-#include "mainwindow/MainWindowParts.h"
 #include "preview/PreviewCodes.h"
 #include "preview/PreviewGeometry.h"
 
-struct HostCallbacks;
+class ControlPointOperations;
+class ImageDisplay;
+class Preview;
+class PreviewControlPanel;
+class RIRHostFilterControlPointArea;
+class wxTopLevelWindow;
 class wxWindow;
+struct HostCallbacks;
+
+// What the view commands work through: the window's, which outlive them.
+struct ViewCommandParts
+{
+    wxTopLevelWindow& frame;
+    Preview* preview = nullptr;
+    PreviewControlPanel* controlPanel = nullptr;
+    RIRHostFilterControlPointArea* area = nullptr;
+    ControlPointOperations& points;
+    ImageDisplay& display;
+};
 
 // The view's commands, from accelerators and the preview's notices: the zoom, the panel's tool,
 // full screen, the slider set, the side panels and the preview switch.
@@ -18,10 +33,8 @@ class ViewCommands
 {
 public:
     // sidePanels: what Tab hides so that the preview takes the whole window; the first one's
-    // visibility decides. imageShown: whether an image is on display for the log.
-    ViewCommands(MainWindowParts parts, std::vector<wxWindow*> sidePanels,
-                 std::function<void(bool loupe)> showNavigatorAsLoupe, std::function<bool()> imageShown,
-                 const HostCallbacks* callbacks);
+    // visibility decides.
+    ViewCommands(ViewCommandParts parts, std::vector<wxWindow*> sidePanels, const HostCallbacks* callbacks);
 
     void OnZoom(wxCommandEvent& event);
     // A, H and Z: the arrow, the hand, and the zoom tool, whose direction flips on each press.
@@ -37,9 +50,7 @@ public:
     void OnPreviewZoomChanged(PreviewZoomMode mode, const ZoomFraction& zoom);
 
 private:
-    MainWindowParts parts_;
+    ViewCommandParts parts_;
     std::vector<wxWindow*> sidePanels_;
-    std::function<void(bool loupe)> showNavigatorAsLoupe_;
-    std::function<bool()> imageShown_;
     const HostCallbacks* callbacks_;
 };

@@ -18,17 +18,17 @@
 #include "preview/FilterThreadManager.h"
 #include "preview/Preview.h"
 
-WindowFinish::WindowFinish() = default;
+WindowFinish::WindowFinish(WindowFinishParts parts, FinishSequence& sequence, ImageStepping& stepping,
+                           ImageDisplay* display)
+    : parts_(parts), sequence_(sequence), stepping_(&stepping), display_(display),
+      loadEnded_(stepping.LoadEndedClosing().Subscribe([this](const LoadEndedWhileClosing& ended)
+                                                       { FollowFinish(ended.next); }))
+{
+}
 
 WindowFinish::~WindowFinish()
 {
     DropWriter();
-}
-
-void WindowFinish::Attach(ImageWindowParts parts, ImageStepping& stepping)
-{
-    parts_ = std::move(parts);
-    stepping_ = &stepping;
 }
 
 void WindowFinish::OnOKButton(wxCommandEvent&)
@@ -66,7 +66,7 @@ void WindowFinish::OnOK()
 
     GetPerformanceLog().LogTime(1, "Ok Button clicked");
     KillUpdateChecker();
-    parts_.saveWindowState();
+    started_.Publish({});
     if (parts_.window->IsFullScreen())
         parts_.window->ShowFullScreen(false, wxFULLSCREEN_ALL);
     stepping_->DropTimers();
@@ -83,7 +83,7 @@ void WindowFinish::Cancel()
         parts_.callbacks->enableImageLoading(false);
 
     KillUpdateChecker();
-    parts_.saveWindowState();
+    started_.Publish({});
     if (parts_.window->IsFullScreen())
         parts_.window->ShowFullScreen(false, wxFULLSCREEN_ALL);
     FollowFinish(next);
@@ -120,12 +120,12 @@ void WindowFinish::Apply()
 {
     if (!sequence_.BeginWriting())
         return;
-    parts_.threadManager->Pause();
+    display_->Worker()->Pause();
     parts_.preview->Disable();
     const ImageParametersList* images = parts_.images;
     write_ = {};
     write_.current = stepping_->Run().GetCurrentIndex();
-    if (images != nullptr && write_.current == *parts_.settingsHeldFor &&
+    if (images != nullptr && write_.current == stepping_->SettingsHeldFor() &&
         static_cast<std::size_t>(write_.current) < images->size())
         ::StoreImageSettings(*parts_.store, *(*images)[static_cast<std::size_t>(write_.current)]);
     ImagesToWrite choice = images != nullptr
@@ -206,8 +206,8 @@ void WindowFinish::EndWriting(const std::vector<std::int32_t>& unwritten)
 void WindowFinish::ReturnToEditing(std::int32_t current)
 {
     sequence_.ReturnToEditing();
-    if (current == *parts_.settingsHeldFor)
-        parts_.applyImageSettings(current);
+    if (current == stepping_->SettingsHeldFor())
+        stepping_->ApplyImageSettings(current);
     if (stepping_->Run().IsStepRequested())
         stepping_->StoreImageSettings(current);
     parts_.preview->Enable();
@@ -224,5 +224,5 @@ void WindowFinish::ReadCurrentImageAgain()
 
 bool WindowFinish::IsWorkerBusy() const
 {
-    return parts_.threadManager != nullptr && parts_.threadManager->IsBusy();
+    return display_ != nullptr && display_->IsWorkerBusy();
 }

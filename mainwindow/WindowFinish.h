@@ -8,13 +8,32 @@
 #include <wx/utils.h>
 
 #include "mainwindow/FinishSequence.h"
-#include "mainwindow/ImageWindowParts.h"
+#include "mainwindow/OpenImageParts.h"
+#include "mainwindow/Publisher.h"
 
+class FilterRegistry;
+class ImageDisplay;
 class ImageStepping;
+class Preview;
+class RIRFilterObject;
 class ZizadedeProgressBar;
 class wxCloseEvent;
 class wxCommandEvent;
 class wxWindowModalDialogEvent;
+
+// What the finish works through besides the open images: the window's, which outlive it. A
+// window without a filter has no filter and no preview.
+struct WindowFinishParts : OpenImageParts
+{
+    FilterRegistry* registry = nullptr;
+    RIRFilterObject* filter = nullptr;
+    Preview* preview = nullptr;
+};
+
+// OK or Cancel begins to close the window: what it shows is to be kept for the next start.
+struct FinishStarted
+{
+};
 
 // The main window's finish: OK writes every image over its file and closes the window, Cancel
 // closes it without writing; neither cuts into a job of the worker or an image load. The writer
@@ -23,17 +42,18 @@ class wxWindowModalDialogEvent;
 class WindowFinish
 {
 public:
-    WindowFinish();
+    // sequence: the finish's state, which the stepping reads too; stepping: whose images are
+    // written; display: null without a filter.
+    WindowFinish(WindowFinishParts parts, FinishSequence& sequence, ImageStepping& stepping,
+                 ImageDisplay* display);
     // A write under way ends with its running step; the image buffer it held is given back.
     ~WindowFinish();
     WindowFinish(const WindowFinish&) = delete;
     WindowFinish& operator=(const WindowFinish&) = delete;
 
-    // Once the window is built: its parts and the stepping whose images are written.
-    void Attach(ImageWindowParts parts, ImageStepping& stepping);
-
     FinishSequence& Sequence() { return sequence_; }
     const FinishSequence& Sequence() const { return sequence_; }
+    Publisher<FinishStarted>& Started() { return started_; }
 
     // The window's events.
     void OnOKButton(wxCommandEvent& event);
@@ -70,9 +90,12 @@ private:
     void ReadCurrentImageAgain();
     bool IsWorkerBusy() const;
 
-    ImageWindowParts parts_;
-    ImageStepping* stepping_ = nullptr;
-    FinishSequence sequence_;
+    WindowFinishParts parts_;
+    FinishSequence& sequence_;
+    ImageStepping* stepping_;
+    ImageDisplay* display_;
+    Publisher<FinishStarted> started_;
+    Subscription loadEnded_;
     Write write_;
     std::unique_ptr<ZizadedeProgressBar> writer_;
     std::optional<wxWindowDisabler> disabler_;

@@ -1,6 +1,7 @@
 #include "mainwindow/WorkerCompletion.h"
 
 #include "mainwindow/FinishedJob.h"
+#include "mainwindow/ImageDisplay.h"
 #include "mainwindow/ImageStepping.h"
 #include "mainwindow/PerformanceLog.h"
 #include "mainwindow/WindowFinish.h"
@@ -10,8 +11,9 @@
 #include "preview/Preview.h"
 #include "preview/PreviewBufferFiltered.h"
 
-WorkerCompletion::WorkerCompletion(ImageWindowParts parts, ImageStepping& stepping, WindowFinish& finish)
-    : parts_(std::move(parts)), stepping_(stepping), finish_(finish)
+WorkerCompletion::WorkerCompletion(Preview& preview, ImageDisplay& display, ImageStepping& stepping,
+                                   WindowFinish& finish)
+    : preview_(preview), display_(display), stepping_(stepping), finish_(finish)
 {
 }
 
@@ -22,7 +24,7 @@ void WorkerCompletion::OnFilterThreadNotify(wxCommandEvent& event)
     if (invalidateOnNextNotification_)
     {
         invalidateOnNextNotification_ = false;
-        parts_.invalidatePreviews(true);
+        display_.InvalidatePreviews(true);
     }
     if (CompletedBuffer(event) != nullptr)
         CompleteWorkerJob(event, closing);
@@ -32,14 +34,14 @@ void WorkerCompletion::OnFilterThreadNotify(wxCommandEvent& event)
     if (!closing)
         return;
     finish_.FollowFinish(sequence.OnNotification(CompletedBuffer(event) == nullptr, event.GetInt(),
-                                                 parts_.threadManager->IsBusy(),
+                                                 display_.IsWorkerBusy(),
                                                  stepping_.Run().IsLoadInProgress()));
 }
 
 void WorkerCompletion::CompleteWorkerJob(const wxCommandEvent& event, bool closing)
 {
-    FilterThreadManager& threadManager = *parts_.threadManager;
-    FullImageBufferSet& fullImageSet = **parts_.fullImageSet;
+    FilterThreadManager& threadManager = *display_.Worker();
+    FullImageBufferSet& fullImageSet = display_.ImageSet();
     PreviewBuffer* buffer = CompletedBuffer(event);
     PreviewBuffer* second = fullImageSet.GetSecondFilteredBuffer();
     const bool resume = threadManager.IsRunning() && !closing;
@@ -50,19 +52,13 @@ void WorkerCompletion::CompleteWorkerJob(const wxCommandEvent& event, bool closi
     threadManager.OnJobDone(buffer, !(closing || done), CompletedJobSerial(event));
     if (done)
     {
-        parts_.wholeImageFiltered(buffer);
+        wholeImageDone_.Publish({buffer});
         if (resume)
             threadManager.SetRunning(true);
     }
     if (!threadManager.IsBusy())
     {
-        HideWorkingIndicator();
+        preview_.Painter().ShowWorkingIndicator(false);
         GetPerformanceLog().LogTime(1, "Start Idle");
     }
-}
-
-void WorkerCompletion::HideWorkingIndicator()
-{
-    if (parts_.preview != nullptr)
-        parts_.preview->Painter().ShowWorkingIndicator(false);
 }

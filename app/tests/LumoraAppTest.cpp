@@ -11,6 +11,7 @@
 #include "mainwindow/RIRHostDialog.h"
 #include "mainwindow/SettingsDialog.h"
 #include "mainwindow/UpdateNotificationDialog.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "mainwindow/tests/MessageBoxWatch.h"
 #include "preview/Preview.h"
 #include "qor/tests/support/ChildProcess.h"
@@ -240,8 +241,9 @@ TEST_F(LumoraAppTest, APathHandedOverDuringAModalDialogJoinsWhenItCloses)
             ASSERT_TRUE(HandleEventsUntil(
                 [&app]
                 {
-                    return app.Host()->ImageLoaded() && !app.MainWindow()->GetImageRun().IsLoadInProgress() &&
-                           !app.MainWindow()->IsWorkerBusy();
+                    return app.Host()->ImageLoaded() &&
+                           !TestView(app.MainWindow()).GetImageRun().IsLoadInProgress() &&
+                           !TestView(app.MainWindow()).IsWorkerBusy();
                 }));
             Ended ended;
             int countWhileOpen = -1;
@@ -329,10 +331,10 @@ TEST_F(LumoraAppTest, AStopSignalAnswersTheWritersQuestionAndTheReportAfterIt)
             ASSERT_TRUE(HandleEventsUntil(
                 [&]
                 {
-                    return app.Host()->ImageLoaded() && !window->GetImageRun().IsLoadInProgress() &&
-                           !window->IsWorkerBusy();
+                    return app.Host()->ImageLoaded() && !TestView(window).GetImageRun().IsLoadInProgress() &&
+                           !TestView(window).IsWorkerBusy();
                 }));
-            window->GetControlPointArea()->GetDetailsDisplay()->GetSlider(1, false)->SetValue(20, true, true);
+            TestView(window).GetControlPointArea()->GetDetailsDisplay()->GetSlider(1, false)->SetValue(20, true, true);
             auto asking = []
             {
                 for (wxWindow* top : wxTopLevelWindows)

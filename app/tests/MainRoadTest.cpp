@@ -14,6 +14,7 @@
 #include "mainwindow/PerformanceLog.h"
 #include "mainwindow/RIRHostDialog.h"
 #include "mainwindow/RIRHostDialogIds.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "preview/Preview.h"
 #include "qor/tests/support/WaitUntil.h"
 #include "widgets/controls/DialogButtonPanel.h"
@@ -110,19 +111,21 @@ protected:
                            preview->ClientToScreen(wxPoint(area.x * 2 / 3, area.y * 2 / 3)) - origin;
                        layout.margin = preview->ClientToScreen(wxPoint(10, area.y / 2)) - origin;
                        // Two points, as when the second is deleted: the list holds both.
-                       window->Points()->AddControlPointAt(window->GetFilterEntry(), wxPoint(100, 100));
-                       window->Points()->AddControlPointAt(window->GetFilterEntry(), wxPoint(300, 300));
+                       TestView(window).Points()->AddControlPointAt(TestView(window).GetFilterEntry(),
+                                                                    wxPoint(100, 100));
+                       TestView(window).Points()->AddControlPointAt(TestView(window).GetFilterEntry(),
+                                                                    wxPoint(300, 300));
                        HandleEventsFor(std::chrono::milliseconds(500));
                        layout.addButton = CentreOf(Named(window, "BtnAddOrreryCP")) - origin;
                        wxWindow* deleteButton = Named(window, "BtnDeleteControlPoint");
                        ASSERT_TRUE(HandleEventsUntil([deleteButton] { return deleteButton->IsEnabled(); }));
                        layout.deleteButton = CentreOf(deleteButton) - origin;
-                       DialogButtonPanel* buttons = window->GetButtonPanel();
+                       DialogButtonPanel* buttons = TestView(window).GetButtonPanel();
                        layout.next = CentreOf(buttons->FindWindow(RIRHostDialogId::Next)) - origin;
                        layout.previous = CentreOf(buttons->FindWindow(RIRHostDialogId::Previous)) - origin;
                        layout.save = CentreOf(buttons->FindWindow(wxID_OK)) - origin;
                        auto* details = dynamic_cast<CPDetailsdisplay*>(
-                           Named(window, window->GetFilterEntry() + ".Detailsdisplay"));
+                           Named(window, TestView(window).GetFilterEntry() + ".Detailsdisplay"));
                        ASSERT_NE(details, nullptr);
                        Slider* slider = details->GetSlider(0, details->IsAllSlidersShown());
                        ASSERT_NE(slider, nullptr);
@@ -252,8 +255,8 @@ TEST_F(MainRoadTest, EditsTheFirstPhotographOnlyAndKeepsItsMetadata)
             Click(layout.addButton);
             Click(layout.secondPoint);
         }));
-    EXPECT_TRUE(WaitUntil([&] { return Occurrences(Log(), "Add control point at") == 2; }, kPatience,
-                          BetweenLooks))
+    EXPECT_TRUE(
+        WaitUntil([&] { return Occurrences(Log(), "Add control point at") == 2; }, kPatience, BetweenLooks))
         << Log();
     ASSERT_TRUE(AndIdle([&] { Click(layout.deleteButton); }));
     // The Delete button disabled itself with the focus on it; a click beside the image takes the

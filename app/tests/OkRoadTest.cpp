@@ -12,6 +12,7 @@
 #include "mainwindow/PerformanceLog.h"
 #include "mainwindow/RIRHostDialog.h"
 #include "mainwindow/RIRHostDialogIds.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "preview/Preview.h"
 #include "widgets/controls/DialogButtonPanel.h"
 #include "widgets/controls/Slider.h"
@@ -126,7 +127,7 @@ TEST_F(OkRoadTest, APointBrightenedOnTheSliderIsWrittenAroundItAndTheMetadataKep
 
         // The details display's brightness slider dragged from 0 to +60.
         auto* details = dynamic_cast<CPDetailsdisplay*>(
-            wxWindow::FindWindowByName(window->GetFilterEntry() + ".Detailsdisplay", window));
+            wxWindow::FindWindowByName(TestView(window).GetFilterEntry() + ".Detailsdisplay", window));
         ASSERT_NE(details, nullptr);
         Slider* brightness = details->GetSlider(0, details->IsAllSlidersShown());
         ASSERT_NE(brightness, nullptr);
@@ -155,7 +156,7 @@ TEST_F(OkRoadTest, APointBrightenedOnTheSliderIsWrittenAroundItAndTheMetadataKep
         ASSERT_TRUE(IdleAfter(idle));
 
         // OK writes the image and closes the window.
-        wxWindow* ok = window->GetButtonPanel()->FindWindow(wxID_OK);
+        wxWindow* ok = TestView(window).GetButtonPanel()->FindWindow(wxID_OK);
         ASSERT_NE(ok, nullptr);
         input.MouseMove(Centre(ok, wxRect(ok->GetClientSize())));
         input.MouseClick();

@@ -39,6 +39,7 @@
 #include "cppanels/RIRHostFilterControlPointArea.h"
 #include "mainwindow/RIRHostDialog.h"
 #include "mainwindow/RIRHostDialogIds.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
 #include "widgets/controls/Slider.h"
 #include "widgets/tests/support/GuiTest.h"
@@ -110,8 +111,8 @@ struct Session
 
     bool Ready() const
     {
-        return preview->Viewport().HasImage() && !window->GetImageRun().IsLoadInProgress() &&
-               !window->IsWorkerBusy();
+        return preview->Viewport().HasImage() && !TestView(window).GetImageRun().IsLoadInProgress() &&
+               !TestView(window).IsWorkerBusy();
     }
 
     // Handles events until the view stands; the end of the last paint after `since`, or none.
@@ -227,7 +228,9 @@ void StartAtZoom(bool oneToOne)
 
 void AddPoint()
 {
-    session->window->Points()->AddControlPointAt(session->window->GetFilterEntry(), {3000, 2000});
+    TestView(session->window)
+        .Points()
+        ->AddControlPointAt(TestView(session->window).GetFilterEntry(), {3000, 2000});
 }
 
 void BM_AddPoint(benchmark::State& state)
@@ -256,9 +259,9 @@ void StepTo(benchmark::State& state, int id, int index)
         state, [id] { session->Command(wxEVT_BUTTON, id); },
         [index]
         {
-            return session->window->GetImageRun().GetCurrentIndex() == index &&
+            return TestView(session->window).GetImageRun().GetCurrentIndex() == index &&
                    session->preview->Viewport().HasImage() &&
-                   !session->window->GetImageRun().IsLoadInProgress();
+                   !TestView(session->window).GetImageRun().IsLoadInProgress();
         });
 }
 
@@ -269,7 +272,7 @@ void BM_Next(benchmark::State& state)
 
 void BM_Previous(benchmark::State& state)
 {
-    if (session->window->GetImageRun().GetCurrentIndex() == 0)
+    if (TestView(session->window).GetImageRun().GetCurrentIndex() == 0)
     {
         session->Command(wxEVT_BUTTON, RIRHostDialogId::Next);
         session->Settle(Clock::now());
@@ -287,12 +290,16 @@ wxPoint TrackPoint(const Slider& slider, double fraction)
 void SliderDrag(benchmark::State& state, bool oneToOne)
 {
     StartAtZoom(oneToOne);
-    if (session->window->Points()->GetSelectedControlPoints(session->window->GetFilterEntry()).empty())
+    if (TestView(session->window)
+            .Points()
+            ->GetSelectedControlPoints(TestView(session->window).GetFilterEntry())
+            .empty())
     {
         AddPoint();
         session->Settle(Clock::now());
     }
-    Slider* slider = session->window->GetControlPointArea()->GetDetailsDisplay()->GetSlider(0, false);
+    Slider* slider =
+        TestView(session->window).GetControlPointArea()->GetDetailsDisplay()->GetSlider(0, false);
     if (slider == nullptr)
         return Fail(state, "no brightness slider");
     std::vector<double> steps;
@@ -341,7 +348,10 @@ void BM_SaveAgainstCodecFloor(benchmark::State& state)
     if (floor < 0)
         return Fail(state, "cannot decode the photo");
     // Run alone, it places the point itself: an image left as it was is not written.
-    if (session->window->Points()->GetControlPoints(session->window->GetFilterEntry()).empty())
+    if (TestView(session->window)
+            .Points()
+            ->GetControlPoints(TestView(session->window).GetFilterEntry())
+            .empty())
     {
         AddPoint();
         session->Settle(Clock::now());

@@ -2,6 +2,7 @@
 // and the preview show the redone state, and a right-button click on a slider is a step of its own.
 #include "cppanels/CPDetailsdisplay.h"
 #include "cppanels/CPListbox.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "mainwindow/tests/PointCommandsTestSupport.h"
 #include "widgets/controls/Slider.h"
 
@@ -11,9 +12,9 @@ namespace
 class HistoryShownTest : public PointCommandsTest
 {
 protected:
-    CPDetailsdisplay* Details() { return window->GetControlPointArea()->GetDetailsDisplay(); }
+    CPDetailsdisplay* Details() { return TestView(window).GetControlPointArea()->GetDetailsDisplay(); }
     Slider* Contrast() { return Details()->GetSlider(1, false); }
-    int ListRows() { return window->GetControlPointArea()->GetControlPointList()->GetRowCount(); }
+    int ListRows() { return TestView(window).GetControlPointArea()->GetControlPointList()->GetRowCount(); }
 
     // The preview as it paints itself once the window has settled.
     wxImage Drawn()
@@ -38,7 +39,7 @@ TEST_F(HistoryShownTest, AfterRedoTheListTheDetailsAndThePreviewShowTheRedoneSta
     ClickAdd();
     PressAndRelease(window->GetPreview(), OnImage());
     Select({});
-    window->GetControlPointArea()->UpdateDetailsDisplay(wxString());
+    TestView(window).GetControlPointArea()->UpdateDetailsDisplay(wxString());
     Contrast()->SetValue(60, true, true);
     RunPendingEvents();
     ASSERT_EQ(ListRows(), 2);
@@ -73,7 +74,7 @@ TEST_F(HistoryShownTest, ARightButtonClickOnASliderIsAStepOfItsOwn)
     RunPendingEvents();
     const double rightClicked = store.GetDoubleValue("qor::Pinx.GlobalContrast");
     ASSERT_GT(rightClicked, 0.0);
-    EXPECT_TRUE(window->GetHistory().GetOpenStep().empty());
+    EXPECT_TRUE(TestView(window).GetHistory().GetOpenStep().empty());
 
     // A later click is undone alone.
     SendMouse(contrast, wxEVT_LEFT_DOWN, TrackPoint(*contrast, 0.6), true);

@@ -2,6 +2,7 @@
 
 // Stored control points for the main window's tests, and the ids of the window's on-image points.
 #include "mainwindow/tests/HostDialogTestSupport.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 
 class HostDialogPointsTest : public RIRHostDialogTest
 {
@@ -34,7 +35,7 @@ protected:
     std::vector<int> Ids() const
     {
         std::vector<int> ids;
-        for (PreviewChildObject* object : *window->GetObjectList(0))
+        for (PreviewChildObject* object : *TestView(window).GetObjectList(0))
             ids.push_back(dynamic_cast<PreviewChildGenericControlPoint&>(*object).GetId());
         return ids;
     }

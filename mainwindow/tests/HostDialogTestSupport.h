@@ -16,6 +16,7 @@
 #include "mainwindow/ControlPointParameters.h"
 #include "mainwindow/ImageListLink.h"
 #include "mainwindow/RIRHostDialog.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "mainwindow/tests/MessageBoxWatch.h"
 #include "mainwindow/tests/ModalAnswer.h"
 #include "params/RegisterHostParameters.h"
@@ -104,12 +105,13 @@ protected:
     void Step(int button)
     {
         const int target =
-            window->GetImageRun().GetCurrentIndex() + (button == RIRHostDialogId::Next ? 1 : -1);
+            TestView(window).GetImageRun().GetCurrentIndex() + (button == RIRHostDialogId::Next ? 1 : -1);
         Command(wxEVT_BUTTON, button);
         ASSERT_TRUE(WaitUntil(
-            [this, target] {
-                return window->GetImageRun().GetCurrentIndex() == target &&
-                       !window->GetImageRun().IsLoadInProgress();
+            [this, target]
+            {
+                return TestView(window).GetImageRun().GetCurrentIndex() == target &&
+                       !TestView(window).GetImageRun().IsLoadInProgress();
             }));
         RunPendingEvents();
     }
@@ -146,13 +148,14 @@ protected:
     // previews show them.
     bool WaitUntilSettled()
     {
-        return WaitUntil([this] { return !window->IsWorkerBusy() && !wxTheApp->HasPendingEvents(); });
+        return WaitUntil([this]
+                         { return !TestView(window).IsWorkerBusy() && !wxTheApp->HasPendingEvents(); });
     }
 
     // A press on the curves at from, a drag to to and the release, each handled before the next.
     void DragOnCurve(LevelsAndCurvesModel::Pair from, LevelsAndCurvesModel::Pair to)
     {
-        LevelAndCurvesControl* curves = window->GetControlPointArea()->GetCurvesControl();
+        LevelAndCurvesControl* curves = TestView(window).GetControlPointArea()->GetCurvesControl();
         SendMouse(curves, wxEVT_LEFT_DOWN, curves->ToPixel(from), true);
         RunPendingEvents();
         SendMouse(curves, wxEVT_MOTION, curves->ToPixel(to), true);
@@ -161,12 +164,12 @@ protected:
         RunPendingEvents();
     }
 
-    wxWindow* Button(int id) const { return window->GetButtonPanel()->FindWindow(id); }
+    wxWindow* Button(int id) const { return TestView(window).GetButtonPanel()->FindWindow(id); }
     // The on-image point at position k of the filter's list.
     PreviewChildGenericControlPoint* Point(int k) const
     {
         int position = 0;
-        for (PreviewChildObject* object : *window->GetObjectList(0))
+        for (PreviewChildObject* object : *TestView(window).GetObjectList(0))
             if (position++ == k)
                 return dynamic_cast<PreviewChildGenericControlPoint*>(object);
         return nullptr;
@@ -180,7 +183,7 @@ protected:
     // The committed undo steps, oldest first.
     std::vector<HistoryStep> Steps() const
     {
-        ParameterHistory history = window->GetHistory();
+        ParameterHistory history = TestView(window).GetHistory();
         std::vector<HistoryStep> steps;
         for (HistoryStep step = history.Undo(); !step.empty(); step = history.Undo())
             steps.insert(steps.begin(), step);

@@ -6,6 +6,7 @@
 #include <wx/timer.h>
 
 #include "mainwindow/RIRHostDialog.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "mainwindow/tests/ModalAnswer.h"
 
 // Answers every message box the window shows, keeping its text as shown and whether an image was
@@ -30,7 +31,7 @@ private:
                 const auto* text =
                     dynamic_cast<const wxControl*>(wxWindow::FindWindowByName("staticText", &dialog));
                 boxes.emplace_back(text != nullptr ? text->GetLabelText() : wxString(),
-                                   window != nullptr && window->GetImageRun().IsLoadInProgress());
+                                   window != nullptr && TestView(window).GetImageRun().IsLoadInProgress());
                 dialog.EndModal(wxID_OK);
             });
     }

@@ -12,6 +12,7 @@
 #include "cppanels/RIRHostFilterControlPointArea.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/tests/HostDialogPoints.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "preview/Preview.h"
 #include "preview/PreviewChildGenericControlPoint.h"
 #include "preview/PreviewChildObjectList.h"
@@ -62,7 +63,7 @@ public:
         Build(1, registry.get());
     }
 
-    std::size_t PointCount() const { return window->GetObjectList(0)->GetCount(); }
+    std::size_t PointCount() const { return TestView(window).GetObjectList(0)->GetCount(); }
     int HandleCount() const { return store.GetIntValue("qor::Pinx.HandleCount"); }
     int StoredGroup(int id) const { return store.GetIntValue(Name(id, "ParentCP")); }
     bool Pressed(const char* button) const
@@ -75,7 +76,7 @@ public:
     // Exactly these points selected, as a click on the image leaves the selection.
     void Select(const std::vector<int>& ids)
     {
-        window->Points()->DeselectAllControlPoints();
+        TestView(window).Points()->DeselectAllControlPoints();
         for (const int id : ids)
             Point(id)->Select(true);
         RunPendingEvents();
@@ -96,12 +97,12 @@ public:
         SendMouse(button, wxEVT_LEFT_UP, wxPoint(3, 3));
         RunPendingEvents();
     }
-    void ClickAdd() { Click(window->GetControlPointArea()->GetAddButton()); }
+    void ClickAdd() { Click(TestView(window).GetControlPointArea()->GetAddButton()); }
     // The click of the list's Delete button as the button sends it: the list's buttons may lie
     // outside what the test display shows, where they cannot take the mouse.
     void ClickDelete()
     {
-        wxWindow* button = window->GetControlPointArea()->GetDeleteButton();
+        wxWindow* button = TestView(window).GetControlPointArea()->GetDeleteButton();
         wxCommandEvent click(wxEVT_COMMAND_BUTTON_CLICKED, button->GetId());
         click.SetEventObject(button);
         click.SetString("BtnDeleteControlPoint");
@@ -141,7 +142,8 @@ public:
                 lines.push_back((it.GetName() + " " + Describe(it.GetName())).ToStdString());
         }
         std::sort(lines.begin(), lines.end()); // the store keeps no order
-        for (PreviewChildGenericControlPoint* point : window->Points()->GetControlPoints("qor::Pinx"))
+        for (PreviewChildGenericControlPoint* point :
+             TestView(window).Points()->GetControlPoints("qor::Pinx"))
         {
             shown[point->GetGroupId()] += std::to_string(point->GetId()) + " ";
             wxString line = wxString::Format("point %d group %d at %d,%d size %.4f", point->GetId(),

@@ -6,6 +6,7 @@
 #include "cppanels/RIRHostFilterControlPointArea.h"
 #include "mainwindow/ControlPointEdits.h"
 #include "mainwindow/tests/HostDialogPoints.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "params/DoubleParam.h"
 #include "widgets/controls/Slider.h"
 #include "widgets/curves/LevelAndCurvesControl.h"
@@ -21,7 +22,7 @@ protected:
         StorePoints(count);
         Build(1, registry.get());
     }
-    CPDetailsdisplay* Details() const { return window->GetControlPointArea()->GetDetailsDisplay(); }
+    CPDetailsdisplay* Details() const { return TestView(window).GetControlPointArea()->GetDetailsDisplay(); }
     static double Double(const ParamObjectPtr& value)
     {
         return static_cast<const ParamObjects::DoubleParam&>(*value).GetValue();
@@ -45,7 +46,7 @@ TEST_F(RIRHostDialogEditsTest, AGlobalSliderClickIsOneStepOfTheValueThatChanged)
     EXPECT_EQ(steps[0][0].GetName(), "qor::Pinx.GlobalContrast");
     EXPECT_EQ(Double(steps[0][0].GetOldValue()), 0.0);
     EXPECT_EQ(Double(steps[0][0].GetNewValue()), 20.0);
-    EXPECT_TRUE(window->GetHistory().GetOpenStep().empty());
+    EXPECT_TRUE(TestView(window).GetHistory().GetOpenStep().empty());
     EXPECT_EQ(store.GetDoubleValue("qor::Pinx.GlobalBrightness"), 0.0);
 }
 
@@ -107,7 +108,7 @@ TEST_F(RIRHostDialogEditsTest, ACurveEditAndTheResetAreOneStepEachOfTheChangedVa
     EXPECT_EQ(steps[1].size(), 1u);
 
     wxCommandEvent reset(wxEVT_BUTTON, RIRHostFilterControlPointArea::resetCurvesId);
-    window->GetControlPointArea()->GetEventHandler()->ProcessEvent(reset);
+    TestView(window).GetControlPointArea()->GetEventHandler()->ProcessEvent(reset);
     RunPendingEvents();
     steps = Steps();
     ASSERT_EQ(steps.size(), 3u);
@@ -121,17 +122,17 @@ TEST_F(RIRHostDialogEditsTest, TogglesAndMuteSwitchesLeaveNoStep)
 {
     BuildWithPoints(2);
     Command(wxEVT_MENU, 5113);
-    ASSERT_TRUE(window->GetControlPointArea()->IsAllSlidersShown());
+    ASSERT_TRUE(TestView(window).GetControlPointArea()->IsAllSlidersShown());
     Slider* hue = Details()->GetSlider(9, true);
     const wxRect switchArea = hue->GetSliderLayout().switchArea;
     SendMouse(hue, wxEVT_LEFT_DOWN, switchArea.GetPosition() + wxPoint(2, 2), true);
     SendMouse(hue, wxEVT_LEFT_UP, switchArea.GetPosition() + wxPoint(2, 2));
     EXPECT_EQ(store.GetIntValue("qor::Pinx.MuteHue"), 0);
     EXPECT_EQ(store.GetIntValue("qor::Pinx.MuteRed"), 1);
-    for (PreviewChildObject* object : *window->GetObjectList(0))
+    for (PreviewChildObject* object : *TestView(window).GetObjectList(0))
         EXPECT_EQ(dynamic_cast<PreviewChildGenericControlPoint*>(object)->CountHidden(), 1);
 
-    CPListbox* list = window->GetControlPointArea()->GetControlPointList();
+    CPListbox* list = TestView(window).GetControlPointArea()->GetControlPointList();
     struct Toggle
     {
         const char* kind;
@@ -153,7 +154,7 @@ TEST_F(RIRHostDialogEditsTest, TogglesAndMuteSwitchesLeaveNoStep)
     EXPECT_EQ(Handle(0).effectActive, Handle(1).effectActive); // all on or all off
 
     EXPECT_TRUE(Steps().empty());
-    EXPECT_TRUE(window->GetHistory().GetOpenStep().empty());
+    EXPECT_TRUE(TestView(window).GetHistory().GetOpenStep().empty());
 }
 } // namespace
 
@@ -163,9 +164,9 @@ TEST_F(RIRHostDialogEditsTest, ASelectiveSliderWritesItsValueIntoEverySelectedPo
 {
     BuildWithPoints(3); // brightness 0, 10 and 20
     store.SetInt("qor::Pinx.Detailsdisplay.DetailsGlobalSelective", 1);
-    for (PreviewChildObject* point : *window->GetObjectList(0))
+    for (PreviewChildObject* point : *TestView(window).GetObjectList(0))
         point->Select(true);
-    window->GetControlPointArea()->UpdateDetailsDisplay(wxString());
+    TestView(window).GetControlPointArea()->UpdateDetailsDisplay(wxString());
 
     Details()->GetSlider(1, false)->SetValue(25, true, true);
     for (int k = 0; k < 3; ++k)
@@ -187,7 +188,7 @@ TEST_F(RIRHostDialogEditsTest, ValuesAreClampedAlsoForAPointOfAnUnknownType)
     AdjustmentValues values{};
     values[0] = 150.0;  // brightness
     values[9] = -400.0; // hue
-    window->Edits()->SetSelectedControlPointValues(values, 0, 0, 0.0f, 0, 0x1 | 0x80);
+    TestView(window).Edits()->SetSelectedControlPointValues(values, 0, 0, 0.0f, 0, 0x1 | 0x80);
     EXPECT_EQ(Handle(0).brightness, 100.0f);
     EXPECT_EQ(Handle(0).hue, -180.0f);
 }
@@ -204,10 +205,10 @@ TEST_F(RIRHostDialogEditsTest, ResetInSelectiveModeGivesTheSelectedPointsAndThei
     Build(1, registry.get());
     wxConfigBase::Get()->Write("CPSizeDefault", 2L);
     store.SetInt("qor::Pinx.Detailsdisplay.DetailsGlobalSelective", 1);
-    window->GetControlPointArea()->ShowSliderSet(true);
+    TestView(window).GetControlPointArea()->ShowSliderSet(true);
     Point(0)->Select(true);
 
-    window->Edits()->ResetDetailsValues();
+    TestView(window).Edits()->ResetDetailsValues();
     for (int k = 0; k < 2; ++k)
     {
         SCOPED_TRACE(k);
@@ -220,7 +221,7 @@ TEST_F(RIRHostDialogEditsTest, ResetInSelectiveModeGivesTheSelectedPointsAndThei
         EXPECT_EQ(handle.spare, 0);
     }
     EXPECT_EQ(Handle(2).size, 40.0f);
-    EXPECT_FALSE(window->GetHistory().GetOpenStep().empty()); // closed by the button's handler
+    EXPECT_FALSE(TestView(window).GetHistory().GetOpenStep().empty()); // closed by the button's handler
 }
 
 TEST_F(RIRHostDialogEditsTest, TheSwatchShowsTheSelectedPointsColourOnlyWhenTheyShareIt)
@@ -239,9 +240,9 @@ TEST_F(RIRHostDialogEditsTest, TheSwatchShowsTheSelectedPointsColourOnlyWhenThey
     for (const Case& c : {Case{{0, 1}, true}, Case{{0, 2}, false}, Case{{}, false}})
     {
         int id = 0;
-        for (PreviewChildObject* point : *window->GetObjectList(0))
+        for (PreviewChildObject* point : *TestView(window).GetObjectList(0))
             point->Select(std::find(c.selected.begin(), c.selected.end(), id++) != c.selected.end());
-        window->Edits()->UpdateColourPickerSwatch();
+        TestView(window).Edits()->UpdateColourPickerSwatch();
         wxColour swatch;
         store.GetColor("qor::Pinx.Detailsdisplay.colorpicker", &swatch);
         EXPECT_EQ(swatch.IsOk(), c.shown) << c.selected.size();

@@ -9,6 +9,7 @@
 #include "host/tests/WrittenImageChecks.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/tests/HostDialogTestSupport.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "preview/Navigator.h"
 #include "preview/Preview.h"
 #include "widgets/controls/Slider.h"
@@ -61,14 +62,14 @@ protected:
                WaitUntil(
                    [this]
                    {
-                       return window->GetFinish().GetState() == FinishSequence::Editing &&
-                              Button(wxID_OK)->IsEnabled() && !window->GetImageRun().IsLoadInProgress();
+                       return TestView(window).GetFinish().GetState() == FinishSequence::Editing &&
+                              Button(wxID_OK)->IsEnabled() && !TestView(window).GetImageRun().IsLoadInProgress();
                    });
     }
-    CPDetailsdisplay* Details() const { return window->GetControlPointArea()->GetDetailsDisplay(); }
+    CPDetailsdisplay* Details() const { return TestView(window).GetControlPointArea()->GetDetailsDisplay(); }
     void CreatePoint(int x, int y, float brightness)
     {
-        ASSERT_NE(window->Points()->CreateControlPoint(
+        ASSERT_NE(TestView(window).Points()->CreateControlPoint(
                       "qor::Pinx", PinxHandle{3, 1, x, y, 8.0f, 0, 0, brightness, 0, 0, 0, 0, 0, 0, 0}, 0.0,
                       0.0, -1, wxPoint(x, y), wxPoint(200, 150), -1, true, ControlHandle()),
                   nullptr);
@@ -83,13 +84,13 @@ TEST_F(RIRHostDialogFinishTest, OkWritesEachImageWithItsOwnSettingsAndCloses)
     const std::vector<uint8_t> first = Rgb8(paths[0]);
     const std::vector<uint8_t> second = Rgb8(paths[1]);
     // A bright point on the first image only: the second keeps the settings it was opened with.
-    ASSERT_NE(window->Points()->CreateControlPoint(
+    ASSERT_NE(TestView(window).Points()->CreateControlPoint(
                   "qor::Pinx", PinxHandle{3, 1, 50, 40, 8.0f, 0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0}, 0.0, 0.0, -1,
                   wxPoint(50, 40), wxPoint(200, 150), -1, true, ControlHandle()),
               nullptr);
 
     Click(RIRHostDialogId::OK);
-    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Written); // the brush is off
+    EXPECT_EQ(TestView(window).GetFinish().GetEndCode(), FinishSequence::Written); // the brush is off
     ASSERT_TRUE(Closes());
 
     EXPECT_GT(Compare(first, Rgb8(paths[0]), 200, 50, 40).nearPoint, 10.0);
@@ -119,11 +120,11 @@ TEST_F(RIRHostDialogFinishTest, EndCodeSaysWhetherTheResultIsALayer)
         store.SetBool("disable_brush", c.disableBrush);
         Build(1, registry.get());
         Click(RIRHostDialogId::OK);
-        EXPECT_EQ(window->GetFinish().GetEndCode(), c.endCode);
+        EXPECT_EQ(TestView(window).GetFinish().GetEndCode(), c.endCode);
         // A second OK and a Cancel change nothing once the finish began.
         Click(RIRHostDialogId::OK);
         Click(RIRHostDialogId::Cancel);
-        EXPECT_EQ(window->GetFinish().GetEndCode(), c.endCode);
+        EXPECT_EQ(TestView(window).GetFinish().GetEndCode(), c.endCode);
         delete window;
     }
 }
@@ -132,12 +133,12 @@ TEST_F(RIRHostDialogFinishTest, OkDuringALoadDoesNothing)
 {
     Start(2);
     Command(wxEVT_BUTTON, RIRHostDialogId::Next);
-    ASSERT_TRUE(window->GetImageRun().IsLoadInProgress());
+    ASSERT_TRUE(TestView(window).GetImageRun().IsLoadInProgress());
     Click(RIRHostDialogId::OK);
-    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Open);
-    EXPECT_EQ(window->GetFinish().GetState(), FinishSequence::Editing);
-    ASSERT_TRUE(WaitUntil([this] { return !window->GetImageRun().IsLoadInProgress(); }));
-    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Open);
+    EXPECT_EQ(TestView(window).GetFinish().GetEndCode(), FinishSequence::Open);
+    EXPECT_EQ(TestView(window).GetFinish().GetState(), FinishSequence::Editing);
+    ASSERT_TRUE(WaitUntil([this] { return !TestView(window).GetImageRun().IsLoadInProgress(); }));
+    EXPECT_EQ(TestView(window).GetFinish().GetEndCode(), FinishSequence::Open);
 }
 
 // Only an edited image is written: one left as it was stays byte for byte what it was.
@@ -146,7 +147,7 @@ TEST_F(RIRHostDialogFinishTest, AnImageLeftAsItWasIsNotWritten)
     const std::vector<std::string> paths = Start(2);
     const std::vector<uint8_t> first = Rgb8(paths[0]);
     const std::vector<uint8_t> second = fixtures::ReadBytes(paths[1]);
-    ASSERT_NE(window->Points()->CreateControlPoint(
+    ASSERT_NE(TestView(window).Points()->CreateControlPoint(
                   "qor::Pinx", PinxHandle{3, 1, 50, 40, 8.0f, 0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0}, 0.0, 0.0, -1,
                   wxPoint(50, 40), wxPoint(200, 150), -1, true, ControlHandle()),
               nullptr);
@@ -178,12 +179,12 @@ TEST_F(RIRHostDialogFinishTest, AnImageTheWriterGaveUpOnKeepsItsEditsInTheOpenWi
     std::filesystem::permissions(paths[0], std::filesystem::perms::owner_read);
 
     ASSERT_TRUE(SaveSkippingQuestions(watch));
-    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Open);
+    EXPECT_EQ(TestView(window).GetFinish().GetEndCode(), FinishSequence::Open);
     ASSERT_EQ(watch.boxes.size(), 1u);
     EXPECT_EQ(watch.boxes[0].first, "Not saved: image1.jpg");
     // The writer left the second image's values in the store: the first's are back.
-    ASSERT_EQ(window->Points()->GetControlPoints("qor::Pinx").size(), 1u);
-    EXPECT_EQ(window->Points()->GetControlPoints("qor::Pinx")[0]->GetValue(0), 90.0);
+    ASSERT_EQ(TestView(window).Points()->GetControlPoints("qor::Pinx").size(), 1u);
+    EXPECT_EQ(TestView(window).Points()->GetControlPoints("qor::Pinx")[0]->GetValue(0), 90.0);
     EXPECT_EQ(Handle(0).x, 50);
     EXPECT_EQ(Steps().size(), steps);
     EXPECT_EQ(fixtures::ReadBytes(paths[0]), first);
@@ -210,13 +211,13 @@ TEST_F(RIRHostDialogFinishTest, AStepAskedForDuringAPartialSaveKeepsEachImageIts
     Step(RIRHostDialogId::Previous);
     CreatePoint(50, 40, 90.0f);
     std::filesystem::permissions(paths[0], std::filesystem::perms::owner_read);
-    window->InvalidatePreviews(true);
-    ASSERT_TRUE(window->IsWorkerBusy());
+    TestView(window).InvalidatePreviews(true);
+    ASSERT_TRUE(TestView(window).IsWorkerBusy());
 
     ASSERT_TRUE(SaveSkippingQuestions(watch, [this] { Command(wxEVT_BUTTON, RIRHostDialogId::Next); }));
-    EXPECT_EQ(window->GetImageRun().GetCurrentIndex(), 1);
+    EXPECT_EQ(TestView(window).GetImageRun().GetCurrentIndex(), 1);
     Step(RIRHostDialogId::Previous);
-    ASSERT_EQ(window->Points()->GetControlPoints("qor::Pinx").size(), 1u);
+    ASSERT_EQ(TestView(window).Points()->GetControlPoints("qor::Pinx").size(), 1u);
     EXPECT_EQ(Handle(0).x, 50);
 
     std::filesystem::permissions(paths[0],
@@ -269,7 +270,7 @@ TEST_F(RIRHostDialogFinishTest, ThePreviewsGiveTheirMemoryToTheWriterAndShowTheI
     ASSERT_TRUE(WaitUntilSettled());
     ASSERT_FALSE(window->GetPreview()->Grid().GetTiles().empty());
     MessageBoxWatch watch(window);
-    ASSERT_NE(window->Points()->CreateControlPoint(
+    ASSERT_NE(TestView(window).Points()->CreateControlPoint(
                   "qor::Pinx", PinxHandle{3, 1, 50, 40, 8.0f, 0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0}, 0.0, 0.0, -1,
                   wxPoint(50, 40), wxPoint(200, 150), -1, true, ControlHandle()),
               nullptr);
@@ -280,7 +281,7 @@ TEST_F(RIRHostDialogFinishTest, ThePreviewsGiveTheirMemoryToTheWriterAndShowTheI
         skip,
         [&]
         {
-            for (const Preview* preview : {window->GetPreview(), window->GetNavigator()->GetPreview()})
+            for (const Preview* preview : {window->GetPreview(), TestView(window).GetNavigator()->GetPreview()})
                 heldWhileWriting.push_back(preview->Grid().GetBlockCount() +
                                            preview->Grid().GetTiles().size());
         });
@@ -294,13 +295,13 @@ TEST_F(RIRHostDialogFinishTest, ThePreviewsGiveTheirMemoryToTheWriterAndShowTheI
     ASSERT_TRUE(WaitUntil(
         [this]
         {
-            return window->GetFinish().GetState() == FinishSequence::Editing &&
-                   !window->GetImageRun().IsLoadInProgress();
+            return TestView(window).GetFinish().GetState() == FinishSequence::Editing &&
+                   !TestView(window).GetImageRun().IsLoadInProgress();
         }));
     ASSERT_TRUE(WaitUntilSettled());
     EXPECT_EQ(window->GetPreview()->Painter().GetTitle(), "image1.jpg");
     EXPECT_FALSE(window->GetPreview()->Grid().GetTiles().empty());
-    EXPECT_FALSE(window->GetNavigator()->GetPreview()->Grid().GetTiles().empty());
+    EXPECT_FALSE(TestView(window).GetNavigator()->GetPreview()->Grid().GetTiles().empty());
     std::filesystem::permissions(paths[0],
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
@@ -315,13 +316,13 @@ TEST_P(CancelWhileTheWorkerComputes, ClosesOnItsNotificationWithoutWriting)
     const std::vector<std::string> paths = Start(1);
     const std::vector<uint8_t> bytes = fixtures::ReadBytes(paths[0]);
     // The whole-image result is computed again: the worker is busy until its notification.
-    window->InvalidatePreviews(true);
+    TestView(window).InvalidatePreviews(true);
     if (GetParam())
         EXPECT_FALSE(window->Close());
     else
         Click(RIRHostDialogId::Cancel);
     EXPECT_FALSE(ClosedAtOnce());
-    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Cancelled);
+    EXPECT_EQ(TestView(window).GetFinish().GetEndCode(), FinishSequence::Cancelled);
     ASSERT_TRUE(Closes());
     EXPECT_EQ(fixtures::ReadBytes(paths[0]), bytes);
 }
@@ -333,12 +334,12 @@ TEST_F(RIRHostDialogFinishTest, AStepAskedForDuringTheFinishLoadsBeforeTheWindow
 {
     const std::vector<std::string> paths = Start(2);
     const std::vector<uint8_t> second = fixtures::ReadBytes(paths[1]);
-    window->InvalidatePreviews(true);
-    ASSERT_TRUE(window->IsWorkerBusy());
+    TestView(window).InvalidatePreviews(true);
+    ASSERT_TRUE(TestView(window).IsWorkerBusy());
     Click(RIRHostDialogId::OK);
     Command(wxEVT_BUTTON, RIRHostDialogId::Next);
-    EXPECT_EQ(window->GetImageRun().GetCurrentIndex(), 0);
-    EXPECT_FALSE(window->GetImageRun().IsLoadInProgress());
+    EXPECT_EQ(TestView(window).GetImageRun().GetCurrentIndex(), 0);
+    EXPECT_FALSE(TestView(window).GetImageRun().IsLoadInProgress());
     ASSERT_TRUE(Closes());
     EXPECT_EQ(fixtures::ReadBytes(paths[1]), second); // left as it was: not written
 }
@@ -353,7 +354,7 @@ TEST_F(RIRHostDialogFinishTest, WithoutAFilterCancelCloses)
     window->SetImageCount(0);
     Click(RIRHostDialogId::OK);
     Click(RIRHostDialogId::Cancel);
-    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Cancelled);
+    EXPECT_EQ(TestView(window).GetFinish().GetEndCode(), FinishSequence::Cancelled);
     EXPECT_TRUE(Closes());
 }
 
@@ -364,7 +365,7 @@ TEST_F(RIRHostDialogFinishTest, CancelDuringALoadClosesAfterItAndWritesNothing)
     const std::vector<uint8_t> first = fixtures::ReadBytes(paths[0]);
     const std::vector<uint8_t> second = fixtures::ReadBytes(paths[1]);
     Command(wxEVT_BUTTON, RIRHostDialogId::Next);
-    ASSERT_TRUE(window->GetImageRun().IsLoadInProgress());
+    ASSERT_TRUE(TestView(window).GetImageRun().IsLoadInProgress());
     Click(RIRHostDialogId::Cancel);
     EXPECT_FALSE(ClosedAtOnce());
     ASSERT_TRUE(Closes());

@@ -4,6 +4,7 @@
 
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/tests/HostDialogTestSupport.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "preview/Preview.h"
 #include "preview/PreviewChildGenericControlPoint.h"
@@ -44,9 +45,9 @@ public:
     void AddPoint(int x, float brightness, double structure)
     {
         const PinxHandle handle{4, 1, x, 40, 25.0f, 0, 0, brightness, 0, 0, 0, 0, 0, 0, 0};
-        ASSERT_NE(window->Points()->CreateControlPoint("qor::Pinx", handle, structure, 0.0, -1,
-                                                       wxPoint(x, 40), wxPoint(200, 150), -1, true,
-                                                       ControlHandle()),
+        ASSERT_NE(TestView(window).Points()->CreateControlPoint("qor::Pinx", handle, structure, 0.0, -1,
+                                                                wxPoint(x, 40), wxPoint(200, 150), -1, true,
+                                                                ControlHandle()),
                   nullptr);
     }
     struct Point
@@ -60,14 +61,16 @@ public:
     std::vector<Point> Points()
     {
         std::vector<Point> points;
-        for (PreviewChildGenericControlPoint* point : window->Points()->GetControlPoints("qor::Pinx"))
+        for (PreviewChildGenericControlPoint* point :
+             TestView(window).Points()->GetControlPoints("qor::Pinx"))
             points.push_back({point->GetPosition().x, point->GetValue(0), point->GetValue(3)});
         EXPECT_EQ(store.GetIntValue("qor::Pinx.HandleCount"), static_cast<int>(points.size()));
         return points;
     }
     bool HistoryEmpty() const
     {
-        return window->GetHistory().GetStepCount() == 0 && window->GetHistory().GetOpenStep().empty();
+        return TestView(window).GetHistory().GetStepCount() == 0 &&
+               TestView(window).GetHistory().GetOpenStep().empty();
     }
 };
 
@@ -99,7 +102,7 @@ TEST_P(FirstActivationTest, TheFirstActivationShowsTheImage)
     RunPendingEvents();
     EXPECT_EQ(window->GetPreview()->Painter().GetTitle(), "image1.jpg");
     EXPECT_FALSE(window->GetPreview()->Painter().IsWorkingIndicatorShown());
-    EXPECT_EQ(window->GetImageRun().GetCurrentIndex(), 0);
+    EXPECT_EQ(TestView(window).GetImageRun().GetCurrentIndex(), 0);
     Step(RIRHostDialogId::Next);
     EXPECT_EQ(window->GetPreview()->Painter().GetTitle(), "image2.jpg");
 }
@@ -138,7 +141,7 @@ TEST_F(RIRHostDialogImagesTest, ReportsNameTheFilesThatWereNotAdmitted)
         ASSERT_EQ(watch.boxes.size(), before + 1);
         EXPECT_EQ(watch.boxes.back().first, c.text);
     }
-    EXPECT_EQ(window->GetImageRun().GetImageCount(), 1);
+    EXPECT_EQ(TestView(window).GetImageRun().GetImageCount(), 1);
 }
 
 TEST_F(RIRHostDialogImagesTest, AReportDuringALoadIsShownOnceAfterIt)
@@ -146,9 +149,9 @@ TEST_F(RIRHostDialogImagesTest, AReportDuringALoadIsShownOnceAfterIt)
     Start(2);
     MessageBoxWatch watch(window);
     Command(wxEVT_BUTTON, RIRHostDialogId::Next);
-    ASSERT_TRUE(window->GetImageRun().IsLoadInProgress());
+    ASSERT_TRUE(TestView(window).GetImageRun().IsLoadInProgress());
     AddImages({NotAnImage("late.txt")});
-    ASSERT_TRUE(WaitUntil([this] { return !window->GetImageRun().IsLoadInProgress(); }));
+    ASSERT_TRUE(WaitUntil([this] { return !TestView(window).GetImageRun().IsLoadInProgress(); }));
     ASSERT_TRUE(WaitUntil([&watch] { return !watch.boxes.empty(); }));
     RunPendingEvents();
     ASSERT_EQ(watch.boxes.size(), 1u);
@@ -161,16 +164,18 @@ TEST_F(RIRHostDialogImagesTest, ClosingTheLastImageShowsTheOneBeforeIt)
     Start(3);
     Step(RIRHostDialogId::Next);
     Step(RIRHostDialogId::Next);
-    ASSERT_EQ(window->GetImageRun().GetCurrentIndex(), 2);
+    ASSERT_EQ(TestView(window).GetImageRun().GetCurrentIndex(), 2);
 
     Command(wxEVT_MENU, RIRHostDialogId::CloseImage);
     ASSERT_TRUE(WaitUntil(
-        [this] {
-            return window->GetImageRun().GetCurrentIndex() == 1 && !window->GetImageRun().IsLoadInProgress();
+        [this]
+        {
+            return TestView(window).GetImageRun().GetCurrentIndex() == 1 &&
+                   !TestView(window).GetImageRun().IsLoadInProgress();
         }));
     EXPECT_EQ(host.ImageCount(), 2);
-    EXPECT_EQ(window->GetImageRun().GetImageCount(), 2);
-    EXPECT_EQ(window->GetImageRun().GetCurrentIndex(), 1);
+    EXPECT_EQ(TestView(window).GetImageRun().GetImageCount(), 2);
+    EXPECT_EQ(TestView(window).GetImageRun().GetCurrentIndex(), 1);
     EXPECT_TRUE(Button(RIRHostDialogId::Previous)->IsEnabled());
     EXPECT_FALSE(Button(RIRHostDialogId::Next)->IsEnabled());
     EXPECT_EQ(Button(wxID_OK)->GetLabel(), "Save 2");
@@ -211,10 +216,12 @@ TEST_F(RIRHostDialogImagesTest, AddedImagesTakeTheLastImagesSettingsWithoutInkin
 
     AddImages({Jpeg("image4.jpg", 200, 150), Jpeg("image5.jpg", 200, 150)});
     ASSERT_TRUE(WaitUntil(
-        [this] {
-            return window->GetImageRun().GetCurrentIndex() == 3 && !window->GetImageRun().IsLoadInProgress();
+        [this]
+        {
+            return TestView(window).GetImageRun().GetCurrentIndex() == 3 &&
+                   !TestView(window).GetImageRun().IsLoadInProgress();
         }));
-    EXPECT_EQ(window->GetImageRun().GetImageCount(), 5);
+    EXPECT_EQ(TestView(window).GetImageRun().GetImageCount(), 5);
     EXPECT_EQ(Button(wxID_OK)->GetLabel(), "Save 5");
     EXPECT_EQ(Points(), (std::vector<Point>{{60, 25.0, 0.0}}));
     for (std::size_t added : {3u, 4u})
@@ -241,11 +248,13 @@ TEST_F(RIRHostDialogImagesTest, ImagesAddedDuringALoadLeaveTheLoadingImagesSetti
     ASSERT_TRUE(WaitUntilSettled());
 
     Command(wxEVT_BUTTON, RIRHostDialogId::Next);
-    ASSERT_TRUE(window->GetImageRun().IsLoadInProgress());
+    ASSERT_TRUE(TestView(window).GetImageRun().IsLoadInProgress());
     AddImages({Jpeg("image3.jpg", 200, 150)});
     ASSERT_TRUE(WaitUntil(
-        [this] {
-            return window->GetImageRun().GetCurrentIndex() == 2 && !window->GetImageRun().IsLoadInProgress();
+        [this]
+        {
+            return TestView(window).GetImageRun().GetCurrentIndex() == 2 &&
+                   !TestView(window).GetImageRun().IsLoadInProgress();
         }));
     Step(RIRHostDialogId::Previous);
     EXPECT_EQ(Points(), (std::vector<Point>{{120, -40.0, 0.0}}));
@@ -259,14 +268,15 @@ TEST_F(RIRHostDialogImagesTest, ClosingTheOnlyImageLeavesNoPointsForTheNextOne)
     AddPoint(50, 30.0f, 0.0);
     AddPoint(80, 30.0f, 0.0);
     Command(wxEVT_MENU, RIRHostDialogId::CloseImage);
-    EXPECT_EQ(window->GetImageRun().GetImageCount(), 0);
+    EXPECT_EQ(TestView(window).GetImageRun().GetImageCount(), 0);
     EXPECT_EQ(Points(), std::vector<Point>{});
     EXPECT_FALSE(Button(wxID_OK)->IsEnabled());
 
     AddImages({Jpeg("another.jpg", 200, 150)});
     ASSERT_TRUE(WaitUntil(
-        [this] { return Button(wxID_OK)->IsEnabled() && !window->GetImageRun().IsLoadInProgress(); }));
-    EXPECT_EQ(window->GetImageRun().GetImageCount(), 1);
+        [this]
+        { return Button(wxID_OK)->IsEnabled() && !TestView(window).GetImageRun().IsLoadInProgress(); }));
+    EXPECT_EQ(TestView(window).GetImageRun().GetImageCount(), 1);
     EXPECT_EQ(Points(), std::vector<Point>{});
 }
 } // namespace

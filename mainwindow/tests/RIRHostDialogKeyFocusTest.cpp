@@ -4,6 +4,7 @@
 
 #include <wx/uiaction.h>
 
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "mainwindow/tests/PointCommandsTestSupport.h"
 
 namespace
@@ -25,15 +26,15 @@ TEST_F(RIRHostDialogKeyFocusTest, KeysStillWorkAfterTheFocusedButtonDisabledItse
     const Case cases[] = {
         {"Delete, then Ctrl+Z",
          {1},
-         [this] { return window->GetControlPointArea()->GetDeleteButton(); },
+         [this] { return TestView(window).GetControlPointArea()->GetDeleteButton(); },
          [this] { ClickDelete(); },
          'Z',
          wxMOD_CONTROL,
          [this] { return HandleCount() == 3; }},
         {"Group, then Ctrl+Shift+A",
          {0, 2},
-         [this] { return window->GetControlPointArea()->GetGroupButton(); },
-         [this] { Click(window->GetControlPointArea()->GetGroupButton()); },
+         [this] { return TestView(window).GetControlPointArea()->GetGroupButton(); },
+         [this] { Click(TestView(window).GetControlPointArea()->GetGroupButton()); },
          'A',
          wxMOD_CONTROL | wxMOD_SHIFT,
          [this] { return window->GetPreview()->Tools().IsCustomToolActive(); }},

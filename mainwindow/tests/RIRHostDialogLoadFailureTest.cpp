@@ -6,6 +6,7 @@
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/tests/DamagedImageFiles.h"
 #include "mainwindow/tests/HostDialogTestSupport.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "preview/Preview.h"
 #include "widgets/controls/TextualButton.h"
 
@@ -64,14 +65,14 @@ TEST_P(DamagedImageTest, ALoadThatFailsIsReportedAndTheWindowGoesOn)
 
     Step(RIRHostDialogId::Next);
     ASSERT_TRUE(WaitUntil([this] { return window->GetPreview()->Painter().GetTitle() == "good.jpg"; }));
-    ASSERT_NE(window->Points()->CreateControlPoint(
+    ASSERT_NE(TestView(window).Points()->CreateControlPoint(
                   "qor::Pinx", PinxHandle{3, 1, 50, 40, 8.0f, 0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0}, 0.0, 0.0, -1,
                   wxPoint(50, 40), wxPoint(200, 150), -1, true, ControlHandle()),
               nullptr);
     Step(RIRHostDialogId::Previous);
     ASSERT_TRUE(WaitUntil([&] { return Count(watch, "Cannot open " + name) == 2; }));
     Step(RIRHostDialogId::Next);
-    EXPECT_EQ(window->Points()->GetControlPoints("qor::Pinx").size(), 1u);
+    EXPECT_EQ(TestView(window).Points()->GetControlPoints("qor::Pinx").size(), 1u);
 
     Command(wxEVT_BUTTON, wxID_OK);
     ASSERT_TRUE(Closes());
@@ -110,7 +111,7 @@ TEST_F(LoadFailureTest, ASaveNamesTheImageThatDidNotLoadAndTheOneWithDamagedSett
     ASSERT_TRUE(WaitUntil([&] { return Count(watch, "Cannot open cut.jpg") == 1; }));
     Step(RIRHostDialogId::Next);
     Step(RIRHostDialogId::Next);
-    ASSERT_NE(window->Points()->CreateControlPoint(
+    ASSERT_NE(TestView(window).Points()->CreateControlPoint(
                   "qor::Pinx", PinxHandle{3, 1, 50, 40, 8.0f, 0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0}, 0.0, 0.0, -1,
                   wxPoint(50, 40), wxPoint(200, 150), -1, true, ControlHandle()),
               nullptr);

@@ -7,6 +7,7 @@
 #include "cppanels/RIRHostFilterControlPointArea.h"
 #include "mainwindow/PerformanceLog.h"
 #include "mainwindow/tests/HostDialogTestSupport.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "platform/config/ConfigPaths.h"
 #include "widgets/controls/Slider.h"
 
@@ -72,7 +73,8 @@ TEST_F(RIRHostDialogTest, TheFileNameIsLoggedOnlyWithAnImageAndZoomAndSlidersAre
     Build(1, registry.get());
     Command(wxEVT_MENU, 1014);
     EXPECT_EQ(LogLines().back(), "Filename: scene.jpg");
-    window->GetControlPointArea()->GetDetailsDisplay()->GetSlider(1, false)->SetValue(20, true, true);
+    TestView(window).GetControlPointArea()->GetDetailsDisplay()->GetSlider(1, false)->SetValue(20, true,
+                                                                                               true);
     Command(wxEVT_MENU, 1006);
     const std::vector<std::string> lines = LogLines();
     ASSERT_EQ(lines.size(), 6u);

@@ -1,6 +1,7 @@
 // The main window leaves the toolkit nothing to complain about: not at its start, not while the
 // column scrolls.
 #include "mainwindow/tests/HostDialogTestSupport.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "mainwindow/tests/StderrCapture.h"
 #include "widgets/containers/FoldPanel.h"
 #include "widgets/containers/ScrollBar.h"
@@ -34,14 +35,14 @@ TEST_F(RIRHostDialogNoiseTest, DraggingTheColumnsScrollBarIsQuiet)
     window->SetSize(1280, 800);
     RunPendingEvents();
     FoldPanel* column = nullptr;
-    for (wxWindow* up = window->GetControlPointArea(); up != nullptr && column == nullptr;
+    for (wxWindow* up = TestView(window).GetControlPointArea(); up != nullptr && column == nullptr;
          up = up->GetParent())
         column = dynamic_cast<FoldPanel*>(up);
     ASSERT_NE(column, nullptr);
     ScrollBar* bar = column->GetScrollBar();
     ASSERT_TRUE(bar->IsShown()) << "the column needs its bar at 1280 x 800";
 
-    wxWindow* framed = window->GetControlPointArea()->GetParent();
+    wxWindow* framed = TestView(window).GetControlPointArea()->GetParent();
     const int top = framed->GetPosition().y;
     StderrCapture capture;
     ASSERT_TRUE(capture.Ok());

@@ -4,6 +4,7 @@
 #include "cppanels/CPDetailsdisplay.h"
 #include "cppanels/RIRHostFilterControlPointArea.h"
 #include "mainwindow/tests/HostDialogPoints.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "params/PinxHandleParam.h"
 #include "preview/ControlPointLayout.h"
 #include "preview/Navigator.h"
@@ -117,7 +118,7 @@ TEST_F(RIRHostDialogNotificationsTest, DraggingTwoSelectedPointsStoresBothInOneS
     for (const wxString& name : {HandleName(F, 0), HandlePartName(F, 0, "CPPos"),
                                  HandlePartName(F, 0, "ImgSize"), HandlePartName(F, 1, "ImgSize")})
         EXPECT_TRUE(Holds(steps[0], name)) << name;
-    EXPECT_TRUE(window->GetHistory().GetOpenStep().empty());
+    EXPECT_TRUE(TestView(window).GetHistory().GetOpenStep().empty());
 }
 
 // Head 0 and member 1 selected, member 2 not: an edit of the member is carried to member 2 only;
@@ -134,7 +135,7 @@ TEST_F(RIRHostDialogNotificationsTest, AnEditedMemberLeadsTheUnselectedMembersBu
     RunPendingEvents();
     Point(1)->SetValue(0, 55.0);
     Point(1)->SetValue(IndexOf(AdjustmentIndex::Structure), 3.0);
-    PreviewChildObjectList* list = window->GetObjectList(0);
+    PreviewChildObjectList* list = TestView(window).GetObjectList(0);
     list->NotifyUpdate(Point(1), nullptr, true, false, 0);
     list->NotifyUpdate(Point(1), nullptr, true, true, 0);
     RunPendingEvents();
@@ -249,7 +250,7 @@ TEST_F(RIRHostDialogNotificationsTest, TheSelectionDecidesGroupingTheActivePoint
     Build(1, registry.get());
     // The worker measures each point's colour on its band.
     ASSERT_TRUE(WaitUntilSettled());
-    RIRHostFilterControlPointArea* area = window->GetControlPointArea();
+    RIRHostFilterControlPointArea* area = TestView(window).GetControlPointArea();
     struct Case
     {
         int select;
@@ -289,13 +290,13 @@ TEST_F(RIRHostDialogNotificationsTest, TheSelectionDecidesGroupingTheActivePoint
     // A click beside every object deselects all: no point is active, the details show globals.
     Press(Preview()->GetImageArea().GetTopLeft() + wxPoint(300, 300));
     Release(Preview()->GetImageArea().GetTopLeft() + wxPoint(300, 300));
-    EXPECT_TRUE(window->Points()->GetSelectedControlPoints(F).empty());
+    EXPECT_TRUE(TestView(window).Points()->GetSelectedControlPoints(F).empty());
     EXPECT_FALSE(area->GetGroupButton()->IsEnabled());
     for (int k = 0; k < 4; ++k)
         EXPECT_FALSE(Point(k)->IsActive()) << k;
     EXPECT_TRUE(area->GetDetailsDisplay()->IsGlobalMode());
     EXPECT_EQ(store.GetIntValue(F + ".Detailsdisplay.DetailsGlobalSelective"), 0);
-    EXPECT_EQ(window->GetHistory().GetStepCount(), 0u);
+    EXPECT_EQ(TestView(window).GetHistory().GetStepCount(), 0u);
 }
 
 // Fit, or a fraction below 1/1, shows the loupe; 1/1 the navigator.
@@ -304,13 +305,13 @@ TEST_F(RIRHostDialogNotificationsTest, TheZoomChoosesLoupeOrNavigator)
     OpenWideImage();
     Build(1, registry.get());
     Preview()->ZoomTo100(0, 0);
-    EXPECT_FALSE(window->GetNavigator()->IsLoupe());
+    EXPECT_FALSE(TestView(window).GetNavigator()->IsLoupe());
     Preview()->ZoomStep(-1, 0, 0);
-    EXPECT_TRUE(window->GetNavigator()->IsLoupe());
+    EXPECT_TRUE(TestView(window).GetNavigator()->IsLoupe());
     Preview()->ZoomTo100(0, 0);
-    EXPECT_FALSE(window->GetNavigator()->IsLoupe());
+    EXPECT_FALSE(TestView(window).GetNavigator()->IsLoupe());
     Preview()->ZoomToFit();
-    EXPECT_TRUE(window->GetNavigator()->IsLoupe());
+    EXPECT_TRUE(TestView(window).GetNavigator()->IsLoupe());
 
     // A press beside every object locks the loupe there; the next lets it follow again.
     const wxPoint beside = Preview()->GetImageArea().GetTopLeft() + wxPoint(30, 30);
@@ -318,7 +319,7 @@ TEST_F(RIRHostDialogNotificationsTest, TheZoomChoosesLoupeOrNavigator)
     {
         SendMouse(Preview(), wxEVT_RIGHT_DOWN, beside);
         SendMouse(Preview(), wxEVT_RIGHT_UP, beside);
-        EXPECT_EQ(window->GetNavigator()->IsLoupeLocked(), locked);
+        EXPECT_EQ(TestView(window).GetNavigator()->IsLoupeLocked(), locked);
     }
 }
 
@@ -331,7 +332,7 @@ TEST_F(RIRHostDialogNotificationsTest, PostedEventsOfAPointDeletedMeanwhileAreDr
     PreviewChildGenericControlPoint* point = Point(1);
     point->Select(true);
     RunPendingEvents();
-    PreviewChildObjectList* list = window->GetObjectList(0);
+    PreviewChildObjectList* list = TestView(window).GetObjectList(0);
     // A shift-drag armed over both points.
     wxRect band(0, 0, 600, 400);
     Notify(3, 2, &band);
@@ -343,14 +344,14 @@ TEST_F(RIRHostDialogNotificationsTest, PostedEventsOfAPointDeletedMeanwhileAreDr
     delete point;
     RunPendingEvents();
     EXPECT_EQ(Handle(1).x, 260);
-    EXPECT_TRUE(window->GetHistory().GetOpenStep().empty());
+    EXPECT_TRUE(TestView(window).GetHistory().GetOpenStep().empty());
 
     // The shift-drag moves what is left.
     wxPoint offset(5, 5);
     Notify(8, 0, &offset);
     EXPECT_EQ(Handle(0).x, 65);
     EXPECT_EQ(Handle(0).inking, 0);
-    EXPECT_EQ(window->GetHistory().GetStepCount(), 1u);
+    EXPECT_EQ(TestView(window).GetHistory().GetStepCount(), 1u);
 }
 
 // A point's expand toggle sets every point's form and the details display's slider set; the form
@@ -362,9 +363,9 @@ TEST_F(RIRHostDialogNotificationsTest, TheExpandToggleSetsEveryPointsForm)
     Build(1, registry.get());
     for (const bool expanded : {true, false})
     {
-        window->GetObjectList(0)->SendEvent(
+        TestView(window).GetObjectList(0)->SendEvent(
             Point(0), new PreviewChildEvent(PreviewChildEventType::ExpandToggled, 0, expanded ? 1 : 0));
-        EXPECT_EQ(window->GetControlPointArea()->IsAllSlidersShown(), expanded);
+        EXPECT_EQ(TestView(window).GetControlPointArea()->IsAllSlidersShown(), expanded);
         for (int k : {0, 1})
         {
             EXPECT_EQ(Point(k)->IsExpanded(), expanded) << k;
@@ -372,7 +373,7 @@ TEST_F(RIRHostDialogNotificationsTest, TheExpandToggleSetsEveryPointsForm)
         }
     }
     RunPendingEvents();
-    EXPECT_TRUE(window->GetHistory().GetOpenStep().empty());
+    EXPECT_TRUE(TestView(window).GetHistory().GetOpenStep().empty());
 }
 // Ctrl while one of a point's value sliders is dragged on the image shows only that point's mask,
 // until Ctrl or the button is let go; Ctrl while the point itself is moved shows none.

@@ -9,6 +9,7 @@
 #include "mainwindow/ImageRun.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/tests/HostDialogPoints.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 
 namespace
 {
@@ -17,8 +18,8 @@ class RIRHostDialogPointAccessTest : public HostDialogPointsTest
 protected:
     PreviewChildGenericControlPoint* Create(int index, const PinxHandle& handle)
     {
-        return window->Points()->CreateControlPoint(F, handle, 0.5, 0.25, -1, wxPoint(handle.x, handle.y),
-                                                    wxPoint(600, 400), index, true, {});
+        return TestView(window).Points()->CreateControlPoint(
+            F, handle, 0.5, 0.25, -1, wxPoint(handle.x, handle.y), wxPoint(600, 400), index, true, {});
     }
     static PinxHandle NewHandle()
     {
@@ -44,7 +45,7 @@ TEST_F(RIRHostDialogPointAccessTest, PointsAreAppendedOrInsertedWithTheirParamet
     const std::size_t parameters = store.GetCount();
     EXPECT_EQ(Create(4, NewHandle()), nullptr);
     EXPECT_EQ(store.GetCount(), parameters);
-    EXPECT_TRUE(window->GetHistory().GetOpenStep().empty());
+    EXPECT_TRUE(TestView(window).GetHistory().GetOpenStep().empty());
 
     // Inserting at 1 moves points 1 and 2 up, parameters and ids, and keeps them attached.
     PreviewChildGenericControlPoint* inserted = Create(1, NewHandle());
@@ -62,12 +63,12 @@ TEST_F(RIRHostDialogPointAccessTest, PointsAreAppendedOrInsertedWithTheirParamet
     EXPECT_EQ(inserted->GetValue(IndexOf(AdjustmentIndex::Structure)), 0.5);
     EXPECT_EQ(inserted->GetValue(IndexOf(AdjustmentIndex::Shadow)), 0.25);
     EXPECT_TRUE(inserted->IsExpanded());
-    EXPECT_FALSE(window->GetHistory().GetOpenStep().empty());
+    EXPECT_FALSE(TestView(window).GetHistory().GetOpenStep().empty());
 
     // Appending gives the next id; every parameter of the new point is written and attached, also
     // through a holder that undo entries kept of a point that is gone.
     const ControlHandle kept = boost::make_shared<ControlHandleRecord>();
-    PreviewChildGenericControlPoint* appended = window->Points()->CreateControlPoint(
+    PreviewChildGenericControlPoint* appended = TestView(window).Points()->CreateControlPoint(
         F, NewHandle(), 0.5, 0.25, -1, wxPoint(100, 50), wxPoint(600, 400), -1, true, kept);
     ASSERT_NE(appended, nullptr);
     EXPECT_EQ(appended->GetId(), 4);
@@ -104,7 +105,7 @@ TEST_F(RIRHostDialogPointAccessTest, AStoredHandleIsPlacedInTheFilterRectangle)
     // Moved on the image, it is stored relative to the rectangle again.
     point->Select(true);
     point->SetPosition(wxPoint(150, 70));
-    window->Points()->StoreControlPoint(F, point);
+    TestView(window).Points()->StoreControlPoint(F, point);
     EXPECT_EQ(Handle(0).x, 130);
     EXPECT_EQ(Handle(0).y, 60);
     EXPECT_EQ(Handle(0).size, 25.0f);
@@ -114,7 +115,7 @@ TEST_F(RIRHostDialogPointAccessTest, AppliedSettingsShowPointsWithEffectsOnUnsel
 {
     OpenWideImage();
     Build(1, registry.get());
-    ASSERT_EQ(window->GetObjectList(0)->GetCount(), 0u);
+    ASSERT_EQ(TestView(window).GetObjectList(0)->GetCount(), 0u);
     // The image's saved settings: two points and one of an unknown type, their effects off and
     // masks on.
     StorePoints(3);
@@ -130,13 +131,13 @@ TEST_F(RIRHostDialogPointAccessTest, AppliedSettingsShowPointsWithEffectsOnUnsel
     StoreImageSettings(store, *host.Images()[0]);
     store.SetInt(F + ".HandleCount", 0);
 
-    window->ApplyImageSettings(1); // beyond the run: nothing
-    EXPECT_EQ(window->GetObjectList(0)->GetCount(), 0u);
-    window->ApplyImageSettings(0);
+    TestView(window).ApplyImageSettings(1); // beyond the run: nothing
+    EXPECT_EQ(TestView(window).GetObjectList(0)->GetCount(), 0u);
+    TestView(window).ApplyImageSettings(0);
     RunPendingEvents();
     ASSERT_EQ(Ids(), (std::vector<int>{0, 1}));
     // Shown in the details display's form, whatever they were stored in.
-    const bool all = window->GetControlPointArea()->IsAllSlidersShown();
+    const bool all = TestView(window).GetControlPointArea()->IsAllSlidersShown();
     for (int k : {0, 1})
     {
         EXPECT_EQ(Point(k)->IsExpanded(), all) << k;
@@ -149,17 +150,17 @@ TEST_F(RIRHostDialogPointAccessTest, AppliedSettingsShowPointsWithEffectsOnUnsel
         EXPECT_EQ(Handle(k).inking, 0) << k;
     }
     EXPECT_EQ(store.GetIntValue(F + ".Detailsdisplay.DetailsGlobalSelective"), 0);
-    EXPECT_TRUE(window->GetControlPointArea()->GetDetailsDisplay()->IsGlobalMode());
+    EXPECT_TRUE(TestView(window).GetControlPointArea()->GetDetailsDisplay()->IsGlobalMode());
 
     // Applied again over shown points, they stay and lose their selection.
     Point(1)->Select(true);
     RunPendingEvents();
-    EXPECT_FALSE(window->GetControlPointArea()->GetDetailsDisplay()->IsGlobalMode());
-    window->ApplyImageSettings(0);
+    EXPECT_FALSE(TestView(window).GetControlPointArea()->GetDetailsDisplay()->IsGlobalMode());
+    TestView(window).ApplyImageSettings(0);
     RunPendingEvents();
     EXPECT_EQ(Ids(), (std::vector<int>{0, 1}));
-    EXPECT_TRUE(window->Points()->GetSelectedControlPoints(F).empty());
-    EXPECT_TRUE(window->GetControlPointArea()->GetDetailsDisplay()->IsGlobalMode());
+    EXPECT_TRUE(TestView(window).Points()->GetSelectedControlPoints(F).empty());
+    EXPECT_TRUE(TestView(window).GetControlPointArea()->GetDetailsDisplay()->IsGlobalMode());
 }
 
 // The effect switch turns every point off while any is on, else all on; it is no edit.
@@ -178,8 +179,8 @@ TEST_F(RIRHostDialogPointAccessTest, TheEffectSwitchIsNotUndoable)
         EXPECT_EQ(Handle(0).effectActive, expected);
         EXPECT_EQ(Handle(1).effectActive, expected);
     }
-    EXPECT_TRUE(window->GetHistory().GetOpenStep().empty());
-    EXPECT_EQ(window->GetHistory().GetStepCount(), 0u);
+    EXPECT_TRUE(TestView(window).GetHistory().GetOpenStep().empty());
+    EXPECT_EQ(TestView(window).GetHistory().GetStepCount(), 0u);
 }
 
 // What the filter solved for a picked colour reaches the selected head's point, and its members
@@ -205,7 +206,7 @@ TEST_F(RIRHostDialogPointAccessTest, APickedColourReachesTheHeadAndItsMembers)
     store.SetHandle(HandleName(F, 0), solved);
     store.SetColor(F + ".Detailsdisplay.colorpicker", wxColour(200, 40, 10));
     const ParamObjectPtr colour = store.CloneParameter(F + ".Detailsdisplay.colorpicker");
-    window->Points()->OnFilterParameterChanged(colour, colour, "UserColor", F);
+    TestView(window).Points()->OnFilterParameterChanged(colour, colour, "UserColor", F);
 
     const PinxHandle head = Handle(0);
     EXPECT_NE(head.hue, 0.0f);
@@ -216,7 +217,7 @@ TEST_F(RIRHostDialogPointAccessTest, APickedColourReachesTheHeadAndItsMembers)
     EXPECT_EQ(Handle(1).red, head.red);
     EXPECT_EQ(Handle(1).contrast, 7.0f);
     EXPECT_EQ(Handle(2).hue, 0.0f); // not in the group
-    EXPECT_TRUE(window->GetHistory().GetOpenStep().empty());
+    EXPECT_TRUE(TestView(window).GetHistory().GetOpenStep().empty());
 }
 
 TEST_F(RIRHostDialogPointAccessTest, LookupsByIdAndGroup)
@@ -226,15 +227,15 @@ TEST_F(RIRHostDialogPointAccessTest, LookupsByIdAndGroup)
     store.SetInt(HandlePartName(F, 1, "ParentCP"), 1);
     store.SetInt(HandlePartName(F, 2, "ParentCP"), 1);
     Build(1, registry.get());
-    EXPECT_EQ(window->Points()->FindControlPointById(2), Point(2));
-    EXPECT_EQ(window->Points()->FindControlPointObject(2), Point(2));
-    EXPECT_EQ(window->Points()->FindControlPointObject(3), nullptr);
-    EXPECT_EQ(window->Points()->FindControlPointObject(-1), nullptr);
-    EXPECT_EQ(window->Points()->GetGroupMembers(F, Point(1)),
+    EXPECT_EQ(TestView(window).Points()->FindControlPointById(2), Point(2));
+    EXPECT_EQ(TestView(window).Points()->FindControlPointObject(2), Point(2));
+    EXPECT_EQ(TestView(window).Points()->FindControlPointObject(3), nullptr);
+    EXPECT_EQ(TestView(window).Points()->FindControlPointObject(-1), nullptr);
+    EXPECT_EQ(TestView(window).Points()->GetGroupMembers(F, Point(1)),
               (ControlPointOperations::ControlPointList{Point(2)}));
-    EXPECT_TRUE(window->Points()->GetGroupMembers(F, Point(2)).empty()); // a member heads nothing
-    EXPECT_EQ(window->Points()->GetAttachedObject(F, "bv.orrery"), Point(0)->GetDefinitions());
-    EXPECT_EQ(window->Points()->GetAttachedObject(F, "none"), nullptr);
+    EXPECT_TRUE(TestView(window).Points()->GetGroupMembers(F, Point(2)).empty()); // a member heads nothing
+    EXPECT_EQ(TestView(window).Points()->GetAttachedObject(F, "bv.orrery"), Point(0)->GetDefinitions());
+    EXPECT_EQ(TestView(window).Points()->GetAttachedObject(F, "none"), nullptr);
 
     // Selecting the member alone makes it the head, without an undo entry.
     Point(2)->Select(true);
@@ -244,11 +245,11 @@ TEST_F(RIRHostDialogPointAccessTest, LookupsByIdAndGroup)
         EXPECT_EQ(Point(k)->GetGroupId(), 2) << k;
         EXPECT_EQ(store.GetIntValue(HandlePartName(F, k, "ParentCP")), 2) << k;
     }
-    EXPECT_TRUE(window->GetHistory().GetOpenStep().empty());
-    EXPECT_EQ(window->Points()->GetSelectedControlPoints(F),
+    EXPECT_TRUE(TestView(window).GetHistory().GetOpenStep().empty());
+    EXPECT_EQ(TestView(window).Points()->GetSelectedControlPoints(F),
               (ControlPointOperations::ControlPointList{Point(2)}));
-    window->Points()->DeselectAllControlPoints();
-    EXPECT_TRUE(window->Points()->GetSelectedControlPoints(F).empty());
+    TestView(window).Points()->DeselectAllControlPoints();
+    EXPECT_TRUE(TestView(window).Points()->GetSelectedControlPoints(F).empty());
 }
 
 // A window built over an image already in works on that image at once: the filter object knows its

@@ -1,5 +1,6 @@
 // The main window's commands on whole control points and groups, over real on-image points.
 #include "cppanels/CPDetailsdisplay.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "mainwindow/tests/ModalAnswer.h"
 #include "mainwindow/tests/PointCommandsTestSupport.h"
 #include "preview/Navigator.h"
@@ -66,7 +67,7 @@ TEST_F(RIRHostDialogPointsTest, TheAddToolPlacesOnePointPerArmingAndOnlyOnTheIma
 
     // The loupe takes the tool under the button's name: its press places nothing, its release
     // ends the tool.
-    Navigator* navigator = window->GetNavigator();
+    Navigator* navigator = TestView(window).GetNavigator();
     navigator->SetLoupeMode(true, true);
     ClickAdd();
     PressAndRelease(navigator->GetPreview(),
@@ -96,7 +97,7 @@ TEST_F(RIRHostDialogPointsTest, NewPointsTakeTheDefaultSizeAndPastesTheCopiedOne
     for (const Case& c : {Case{0, 25.0f}, Case{1, 50.0f}, Case{2, 75.0f}, Case{7, 25.0f}})
     {
         wxConfigBase::Get()->Write("CPSizeDefault", c.choice);
-        window->Points()->AddControlPointAt("qor::Pinx", wxPoint(50, 60));
+        TestView(window).Points()->AddControlPointAt("qor::Pinx", wxPoint(50, 60));
         const PinxHandle added = Handle(HandleCount() - 1);
         EXPECT_EQ(added.size, c.size) << c.choice;
         EXPECT_EQ(wxPoint(added.x, added.y), wxPoint(50, 60));
@@ -106,7 +107,7 @@ TEST_F(RIRHostDialogPointsTest, NewPointsTakeTheDefaultSizeAndPastesTheCopiedOne
     // The copy keeps the size and the values, never the place or the group.
     Select({0});
     Run(RIRHostDialogId::CopyPoint);
-    window->Points()->PasteControlPointAt("qor::Pinx", wxPoint(70, 80));
+    TestView(window).Points()->PasteControlPointAt("qor::Pinx", wxPoint(70, 80));
     const PinxHandle pasted = Handle(HandleCount() - 1);
     EXPECT_EQ(pasted.size, 60.0f);
     EXPECT_EQ(pasted.brightness, 10.0f);
@@ -157,7 +158,7 @@ TEST_F(RIRHostDialogPointsTest, DeletingRenumbersTheLaterPointsAndTheirGroups)
     BuildWith({{10, 10}, {20, 20}, {30, 30, 2}, {40, 40, 2}});
     Select({1});
     Run(RIRHostDialogId::SelectAll); // ends nothing armed, selects all
-    EXPECT_EQ(window->Points()->GetSelectedControlPoints("qor::Pinx").size(), 4u);
+    EXPECT_EQ(TestView(window).Points()->GetSelectedControlPoints("qor::Pinx").size(), 4u);
     Select({1});
     ClickDelete(); // one point: no question
     EXPECT_EQ(HandleCount(), 3);
@@ -174,7 +175,7 @@ TEST_F(RIRHostDialogPointsTest, DeletingRenumbersTheLaterPointsAndTheirGroups)
 TEST_F(RIRHostDialogPointsTest, TheDetailsDisplayShowsDifferingValuesAsADashAndSaysWhatResetDoes)
 {
     BuildWith({{10, 10, -1, 10.0f}, {120, 100, -1, 30.0f}});
-    CPDetailsdisplay* details = window->GetControlPointArea()->GetDetailsDisplay();
+    CPDetailsdisplay* details = TestView(window).GetControlPointArea()->GetDetailsDisplay();
     const auto shown = [details](int index)
     { return details->GetSlider(index, details->IsAllSlidersShown())->GetValueField().GetText(); };
     // The segment drawn brighter beside its icon.
@@ -187,7 +188,7 @@ TEST_F(RIRHostDialogPointsTest, TheDetailsDisplayShowsDifferingValuesAsADashAndS
     };
     for (const bool all : {false, true})
     {
-        window->GetControlPointArea()->ShowSliderSet(all);
+        TestView(window).GetControlPointArea()->ShowSliderSet(all);
         EXPECT_EQ(lit(), all ? 1 : 0) << "global mode, all sliders " << all;
     }
     const wxString selectedTip = Localize("@RIRHost.Toolbar.ResetButton.Tooltip");
@@ -327,12 +328,14 @@ TEST_F(RIRHostDialogPointsTest, GroupingNeedsALonePointAndTouchesAtMostOneGroup)
         SCOPED_TRACE(c.name);
         BuildWith(c.points);
         Select(c.selected);
-        for (PreviewChildGenericControlPoint* point : window->Points()->GetControlPoints("qor::Pinx"))
+        for (PreviewChildGenericControlPoint* point :
+             TestView(window).Points()->GetControlPoints("qor::Pinx"))
             point->SetActiveState(point->GetId() == c.active);
         Run(RIRHostDialogId::Group);
         EXPECT_EQ(Groups(), c.groups);
         Id selected;
-        for (PreviewChildGenericControlPoint* point : window->Points()->GetSelectedControlPoints("qor::Pinx"))
+        for (PreviewChildGenericControlPoint* point :
+             TestView(window).Points()->GetSelectedControlPoints("qor::Pinx"))
             selected.push_back(point->GetId());
         EXPECT_EQ(selected, c.stillSelected);
         if (c.groups[0] == 0 && c.name[0] == 'a')
@@ -387,8 +390,9 @@ TEST_F(RIRHostDialogPointsTest, APointCopiedOnOneImageIsPastedOnTheNext)
 {
     Start(2);
     const PinxHandle copied{3, 1, 50, 40, 60.0f, 30.0f, 0, 12.0f, 0, 34.0f, 0, 0, 0, 0, 0};
-    ASSERT_NE(window->Points()->CreateControlPoint("qor::Pinx", copied, 0.0, 0.0, -1, wxPoint(50, 40),
-                                                   wxPoint(200, 150), -1, true, ControlHandle()),
+    ASSERT_NE(TestView(window).Points()->CreateControlPoint("qor::Pinx", copied, 0.0, 0.0, -1,
+                                                            wxPoint(50, 40), wxPoint(200, 150), -1, true,
+                                                            ControlHandle()),
               nullptr);
     Select({0});
     Run(RIRHostDialogId::CopyPoint);
@@ -414,11 +418,11 @@ TEST_F(RIRHostDialogPointsTest, TheEyedropperOnAGreyImageStoresAGreyAndMembersKe
         [this]
         {
             ColourValue sample{};
-            return !window->IsWorkerBusy() &&
-                   window->Points()->SampleImageColour(wxPoint(20, 15), &sample, true);
+            return !TestView(window).IsWorkerBusy() &&
+                   TestView(window).Points()->SampleImageColour(wxPoint(20, 15), &sample, true);
         }));
     Select({0});
-    Click(window->GetControlPointArea()->GetDetailsDisplay()->GetEyedropperButton());
+    Click(TestView(window).GetControlPointArea()->GetDetailsDisplay()->GetEyedropperButton());
     // Read at the press: the swatch shows the points' own colours again once the worker reports.
     SendMouse(window->GetPreview(), wxEVT_LEFT_DOWN, OnImage(), true);
 
@@ -443,14 +447,15 @@ TEST_F(RIRHostDialogPointsTest, SamplesAfterAGreyImageTakeTheNextImagesColours)
     Open({Image("grey.jpg"), Image("orange.jpg", {220, 120, 20})});
     Build(2, registry.get());
     Activate();
-    ASSERT_TRUE(WaitUntil([this] { return !window->IsWorkerBusy(); }));
+    ASSERT_TRUE(WaitUntil([this] { return !TestView(window).IsWorkerBusy(); }));
     Step(RIRHostDialogId::Next);
 
     ColourValue sample{};
     ASSERT_TRUE(WaitUntil(
-        [this, &sample] {
-            return !window->IsWorkerBusy() &&
-                   window->Points()->SampleImageColour(wxPoint(20, 15), &sample, false);
+        [this, &sample]
+        {
+            return !TestView(window).IsWorkerBusy() &&
+                   TestView(window).Points()->SampleImageColour(wxPoint(20, 15), &sample, false);
         }));
     EXPECT_NEAR(sample.rgb[0], 220, 8);
     EXPECT_NEAR(sample.rgb[1], 120, 8);
@@ -461,11 +466,11 @@ TEST_F(RIRHostDialogPointsTest, SamplesAfterAGreyImageTakeTheNextImagesColours)
 TEST_F(RIRHostDialogPointsTest, TheEyedropperIsArmedUntilItsToolIsReleased)
 {
     BuildWith({{50, 50}});
-    window->GetNavigator()->SetLoupeMode(true, true);
+    TestView(window).GetNavigator()->SetLoupeMode(true, true);
     Select({0});
-    Click(window->GetControlPointArea()->GetDetailsDisplay()->GetEyedropperButton());
+    Click(TestView(window).GetControlPointArea()->GetDetailsDisplay()->GetEyedropperButton());
     EXPECT_TRUE(window->GetPreview()->Tools().IsCustomToolActive());
-    EXPECT_TRUE(window->GetNavigator()->GetPreview()->Tools().IsCustomToolActive());
+    EXPECT_TRUE(TestView(window).GetNavigator()->GetPreview()->Tools().IsCustomToolActive());
     SendMouse(window->GetPreview(), wxEVT_LEFT_DOWN, OnImage(), true);
     RunPendingEvents();
     EXPECT_TRUE(window->GetPreview()->Tools().IsCustomToolActive());

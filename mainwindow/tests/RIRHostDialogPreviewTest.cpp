@@ -4,6 +4,7 @@
 #include <set>
 
 #include "mainwindow/tests/HostDialogTestSupport.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "preview/Navigator.h"
 #include "preview/Preview.h"
 #include "preview/PreviewControlPanel.h"
@@ -89,12 +90,12 @@ protected:
     RadioButtonBar* ViewBar() const
     {
         return dynamic_cast<RadioButtonBar*>(
-            window->GetControlPanel()->FindWindow(PreviewControlPanel::ID_VIEWS));
+            TestView(window).GetControlPanel()->FindWindow(PreviewControlPanel::ID_VIEWS));
     }
     CheckBox* PreviewCheck() const
     {
         return dynamic_cast<CheckBox*>(
-            window->GetControlPanel()->FindWindow(PreviewControlPanel::ID_PREVIEW_CHECK));
+            TestView(window).GetControlPanel()->FindWindow(PreviewControlPanel::ID_PREVIEW_CHECK));
     }
     void ClickSegment(int segment)
     {
@@ -135,7 +136,7 @@ TEST_F(RIRHostDialogPreviewTest, EachViewOfTheBarShowsItsSides)
         SCOPED_TRACE(c.view);
         ClickSegment(c.segment);
         EXPECT_EQ(static_cast<int>(preview->GetViewMode()), c.view);
-        EXPECT_EQ(static_cast<int>(window->GetControlPanel()->GetViewMode()), c.view);
+        EXPECT_EQ(static_cast<int>(TestView(window).GetControlPanel()->GetViewMode()), c.view);
         EXPECT_EQ(ViewBar()->GetSelection(), c.segment);
         EXPECT_EQ(PreviewCheck()->IsEnabled(), c.checkEnabled);
         const wxImage shot = Shot(preview);
@@ -189,7 +190,7 @@ TEST_F(RIRHostDialogPreviewTest, AStoredSplitOrSeparatorViewStartsAsItself)
 TEST_F(RIRHostDialogPreviewTest, TheLoupeComparesAndTheNavigatorShowsTheOriginal)
 {
     Start();
-    Navigator* navigator = window->GetNavigator();
+    Navigator* navigator = TestView(window).GetNavigator();
     Preview* own = navigator->GetPreview();
     ASSERT_TRUE(navigator->IsLoupe()); // the image fits the window
     EXPECT_EQ(own->GetViewMode(), PreviewViewMode::SeparatorVertical);
@@ -233,7 +234,7 @@ TEST_F(RIRHostDialogPreviewTest, TheLoupeHoldsLittleMoreThanItShows)
     OpenFlatImage(1200, 900);
     Build(1, registry.get());
     Settle();
-    Navigator* navigator = window->GetNavigator();
+    Navigator* navigator = TestView(window).GetNavigator();
     ASSERT_TRUE(navigator->IsLoupe());
     Preview* own = navigator->GetPreview();
     int64_t covered = 0;
@@ -274,12 +275,12 @@ TEST_F(RIRHostDialogPreviewTest, NoFrameIsBlackWhileTheFirstResultIsComputed)
           [&]
           {
               watch(window->GetPreview());
-              watch(window->GetNavigator()->GetPreview());
+              watch(TestView(window).GetNavigator()->GetPreview());
           });
     Settle();
     // Frames painted after the worker ended too.
     window->GetPreview()->Refresh();
-    window->GetNavigator()->GetPreview()->Refresh();
+    TestView(window).GetNavigator()->GetPreview()->Refresh();
     RunPendingEvents();
     EXPECT_GT(frames, 0);
     EXPECT_TRUE(dark.empty()) << dark.size() << " dark samples, first in " << dark.front();

@@ -4,6 +4,7 @@
 #include "cppanels/RIRHostFilterControlPointArea.h"
 #include "mainwindow/ControlEventRouter.h"
 #include "mainwindow/tests/HostDialogPoints.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "preview/Navigator.h"
 #include "preview/Preview.h"
 #include "preview/PreviewControlPanel.h"
@@ -46,7 +47,7 @@ TEST_F(RIRHostDialogRoutingTest, EscapeEndsAnArmedToolAndOtherwiseCancels)
     wxConfigBase::Get()->Write("Zoom", 1); // the navigator starts as loupe, with its pin
     Build(1, registry.get());
     Preview* preview = window->GetPreview();
-    Navigator* navigator = window->GetNavigator();
+    Navigator* navigator = TestView(window).GetNavigator();
 
     Command(wxEVT_MENU, 1021);
     bool armed = false;
@@ -68,11 +69,11 @@ TEST_F(RIRHostDialogRoutingTest, EscapeEndsAnArmedToolAndOtherwiseCancels)
     EXPECT_FALSE(navigator->IsPickingLockPoint());
     EXPECT_FALSE(navigator->IsLoupeLocked());
     EXPECT_FALSE(preview->Tools().IsCustomToolActive());
-    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Open);
+    EXPECT_EQ(TestView(window).GetFinish().GetEndCode(), FinishSequence::Open);
 
     // Without a tool Escape cancels: the window closes and writes nothing.
     EXPECT_TRUE(Key(WXK_ESCAPE));
-    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Cancelled);
+    EXPECT_EQ(TestView(window).GetFinish().GetEndCode(), FinishSequence::Cancelled);
     EXPECT_TRUE(WaitUntil([this] { return window == nullptr; }));
 }
 
@@ -80,17 +81,17 @@ TEST_F(RIRHostDialogRoutingTest, EnterGoesToTheTextFieldThatTakesItAndIsOkElsewh
 {
     OpenImage();
     Build(1, registry.get());
-    Slider* contrast = window->GetControlPointArea()->GetDetailsDisplay()->GetSlider(1, false);
+    Slider* contrast = TestView(window).GetControlPointArea()->GetDetailsDisplay()->GetSlider(1, false);
     contrast->SetFocusFromKbd();
     for (const int key : {'2', '0'})
         SendKey(contrast, wxEVT_CHAR, key);
     EXPECT_TRUE(Key(WXK_RETURN, wxMOD_NONE, contrast)); // taken by the field
     EXPECT_EQ(store.GetDoubleValue("qor::Pinx.GlobalContrast"), 20.0);
-    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Open);
+    EXPECT_EQ(TestView(window).GetFinish().GetEndCode(), FinishSequence::Open);
 
     // Where nothing takes it, Enter is OK.
     EXPECT_TRUE(Key(WXK_RETURN, wxMOD_NONE, window->GetPreview()));
-    EXPECT_EQ(window->GetFinish().GetEndCode(), FinishSequence::Written);
+    EXPECT_EQ(TestView(window).GetFinish().GetEndCode(), FinishSequence::Written);
     EXPECT_TRUE(WaitUntil([this] { return window == nullptr; }));
 }
 
@@ -99,7 +100,7 @@ TEST_F(RIRHostDialogRoutingTest, UpAndDownWalkTheActivePointsRowsAndWrap)
     OpenWideImage();
     StorePoints(1);
     Build(1, registry.get());
-    ASSERT_FALSE(window->GetControlPointArea()->IsAllSlidersShown());
+    ASSERT_FALSE(TestView(window).GetControlPointArea()->IsAllSlidersShown());
     struct Case
     {
         int row;
@@ -113,13 +114,13 @@ TEST_F(RIRHostDialogRoutingTest, UpAndDownWalkTheActivePointsRowsAndWrap)
         EXPECT_TRUE(Key(c.key, wxMOD_NONE, window->GetPreview()));
         EXPECT_EQ(point->GetFocusRow(), c.next) << c.row << " " << c.key;
     }
-    EXPECT_EQ(window->GetHistory().GetStepCount(), 0u);
+    EXPECT_EQ(TestView(window).GetHistory().GetStepCount(), 0u);
 
     // Elsewhere Up and Down move between the details sliders; other keys and windows let them pass.
-    wxWindow* slider = window->GetControlPointArea()->GetDetailsDisplay()->GetSlider(0, false);
+    wxWindow* slider = TestView(window).GetControlPointArea()->GetDetailsDisplay()->GetSlider(0, false);
     EXPECT_TRUE(Key(WXK_DOWN, wxMOD_NONE, slider));
     EXPECT_FALSE(Key(WXK_RIGHT, wxMOD_NONE, slider));
-    EXPECT_FALSE(Key(WXK_DOWN, wxMOD_NONE, window->GetButtonPanel()));
+    EXPECT_FALSE(Key(WXK_DOWN, wxMOD_NONE, TestView(window).GetButtonPanel()));
 }
 
 TEST_F(RIRHostDialogRoutingTest, ArrowsOnThePointStepItsValueOrMoveItEachInOneUndoStep)
@@ -146,13 +147,13 @@ TEST_F(RIRHostDialogRoutingTest, ArrowsOnThePointStepItsValueOrMoveItEachInOneUn
           Case{-2, WXK_RIGHT, wxMOD_SHIFT, 180.0f, 11.0, 70}})
     {
         SCOPED_TRACE(c.row);
-        const std::size_t steps = window->GetHistory().GetStepCount();
+        const std::size_t steps = TestView(window).GetHistory().GetStepCount();
         ActivatePoint(0, c.row);
         EXPECT_TRUE(Key(c.key, c.modifiers, window->GetPreview()));
         EXPECT_EQ(Handle(0).hue, c.hue);
         EXPECT_EQ(store.GetDoubleValue("qor::Pinx.Handle[0].Structure"), c.structure);
         EXPECT_EQ(Handle(0).x, c.x);
-        EXPECT_EQ(window->GetHistory().GetStepCount(), steps + 1);
+        EXPECT_EQ(TestView(window).GetHistory().GetStepCount(), steps + 1);
     }
     EXPECT_EQ(Handle(1).hue, 0.0f); // not selected
 }
@@ -173,8 +174,8 @@ TEST_F(RIRHostDialogRoutingTest, TabHidesTheSideElementsAndShowsThemAgain)
         if (child->GetName() == "separator" && child->GetSize().y > child->GetSize().x)
             columnSeparator = child;
     const std::vector<wxWindow*> sides = {
-        window->FindWindow("FilterNamePanel"), holder(window->GetControlPointArea()),
-        holder(window->GetNavigator()), columnSeparator, window->GetButtonPanel()};
+        window->FindWindow("FilterNamePanel"), holder(TestView(window).GetControlPointArea()),
+        holder(TestView(window).GetNavigator()), columnSeparator, TestView(window).GetButtonPanel()};
     const auto sideShown = [&sides]
     {
         std::vector<bool> shown;
@@ -196,7 +197,7 @@ TEST_F(RIRHostDialogRoutingTest, ModeKeysPickThePanelToolAndZFlipsTheZoomDirecti
 {
     OpenImage();
     Build(1, registry.get());
-    PreviewControlPanel* panel = window->GetControlPanel();
+    PreviewControlPanel* panel = TestView(window).GetControlPanel();
     struct Case
     {
         int command;
@@ -216,7 +217,7 @@ TEST_F(RIRHostDialogRoutingTest, ThePinToolReleasedOnTheImageLocksTheLoupe)
     OpenImage();
     wxConfigBase::Get()->Write("Zoom", 1);
     Build(1, registry.get());
-    Navigator* navigator = window->GetNavigator();
+    Navigator* navigator = TestView(window).GetNavigator();
     Click(PinButton(navigator));
     ASSERT_TRUE(navigator->IsPickingLockPoint());
 
@@ -295,7 +296,7 @@ TEST_F(RIRHostDialogRoutingTest, AnUnhandledControlWritesItsIntegerAndUnknownNam
     {
         wxCommandEvent choice(wxEVT_CHOICE, 4321);
         choice.SetInt(3);
-        window->Routing()->RouteControlEvent(choice, c.name);
+        TestView(window).Routing()->RouteControlEvent(choice, c.name);
         EXPECT_EQ(store.GetIntValue(c.name), c.written ? 3 : 0) << c.name;
     }
     EXPECT_TRUE(Steps().empty());

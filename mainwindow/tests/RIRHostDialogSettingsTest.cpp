@@ -12,6 +12,7 @@
 #include "mainwindow/UpdateSchedule.h"
 #include "mainwindow/tests/FakeBrowser.h"
 #include "mainwindow/tests/HostDialogTestSupport.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "platform/config/ConfigPaths.h"
 #include "platform/config/UpdateKey.h"
 #include "preview/PreviewChildObject.h"
@@ -57,7 +58,7 @@ TEST_F(RIRHostDialogSettingsTest, SettingsOkAppliesTheAutoHideChoiceToThePoints)
     OpenImage();
     SetBrightPoint(100, 75);
     Build(1, registry.get());
-    PreviewChildObjectList* list = window->GetObjectList(0);
+    PreviewChildObjectList* list = TestView(window).GetObjectList(0);
     ASSERT_EQ(list->GetCount(), 1u);
     PreviewChildObject* point = *list->begin();
     ASSERT_TRUE(point->IsDrawOnlySelected());

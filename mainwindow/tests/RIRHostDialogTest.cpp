@@ -4,6 +4,7 @@
 #include <wx/app.h>
 
 #include "mainwindow/tests/HostDialogTestSupport.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "preview/Navigator.h"
 #include "preview/Preview.h"
 #include "preview/PreviewChildGenericControlPoint.h"
@@ -54,7 +55,7 @@ TEST_F(RIRHostDialogTest, WindowKeepsItsMinimumSize)
     EXPECT_GE(window->GetSize().x, 800);
     EXPECT_GE(window->GetSize().y, 600);
     EXPECT_NE(window->GetPreview(), nullptr);
-    EXPECT_NE(window->GetNavigator(), nullptr);
+    EXPECT_NE(TestView(window).GetNavigator(), nullptr);
     EXPECT_TRUE(window->GetIcon().IsOk());
 }
 
@@ -74,7 +75,7 @@ TEST_F(RIRHostDialogTest, StoredPointsComeBackOnTheImageWithMutedRowsHidden)
     store.SetInt("qor::Pinx.MuteRed", 1);
     Build(1, registry.get());
 
-    PreviewChildObjectList* points = window->GetObjectList(0);
+    PreviewChildObjectList* points = TestView(window).GetObjectList(0);
     ASSERT_NE(points, nullptr);
     ASSERT_EQ(points->GetCount(), 3u);
     int id = 0;
@@ -111,7 +112,7 @@ TEST_F(RIRHostDialogTest, StateIsSavedAndRestoredByTheNextWindow)
         EXPECT_NE(image->settingsBlock, nullptr);
     window->SetSize(1000, 700);
     const wxSize saved = window->GetSize();
-    window->SaveWindowState();
+    TestView(window).SaveWindowState();
     EXPECT_TRUE(wxConfigBase::Get()->HasEntry("ShowLoupe"));
     delete window;
     window = nullptr;
@@ -128,7 +129,7 @@ TEST_F(RIRHostDialogTest, FitZoomStartsTheNavigatorAsLoupe)
         SCOPED_TRACE(zoom);
         wxConfigBase::Get()->Write("Zoom", zoom);
         Build(1, registry.get());
-        EXPECT_EQ(window->GetNavigator()->IsLoupe(), zoom == 1);
+        EXPECT_EQ(TestView(window).GetNavigator()->IsLoupe(), zoom == 1);
         delete window;
         window = nullptr;
     }
@@ -154,12 +155,12 @@ TEST_F(RIRHostDialogTest, WithoutFiltersTheErrorIsShownAndOnlyCancelOffered)
     EXPECT_FALSE(window->HasFilter());
     EXPECT_EQ(Button(wxID_OK), nullptr);
     EXPECT_NE(Button(wxID_CANCEL), nullptr);
-    window->InvalidatePreviews(true);
-    window->SaveWindowState();
+    TestView(window).InvalidatePreviews(true);
+    TestView(window).SaveWindowState();
     // Nothing to show or store, and nothing fails; there are no points to reach.
-    window->ApplyImageSettings(0);
-    EXPECT_EQ(window->Points(), nullptr);
-    EXPECT_EQ(window->Edits(), nullptr);
-    EXPECT_EQ(window->Routing(), nullptr);
+    TestView(window).ApplyImageSettings(0);
+    EXPECT_EQ(TestView(window).Points(), nullptr);
+    EXPECT_EQ(TestView(window).Edits(), nullptr);
+    EXPECT_EQ(TestView(window).Routing(), nullptr);
 }
 } // namespace

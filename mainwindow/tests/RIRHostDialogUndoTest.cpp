@@ -7,6 +7,7 @@
 #include <wx/app.h>
 
 #include "cppanels/CPDetailsdisplay.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "mainwindow/tests/PointCommandsTestSupport.h"
 #include "preview/ControlPointLayout.h"
 #include "widgets/controls/IconicColourButton.h"
@@ -61,11 +62,12 @@ public:
 
     void ActivateOnly(int id)
     {
-        for (PreviewChildGenericControlPoint* point : window->Points()->GetControlPoints("qor::Pinx"))
+        for (PreviewChildGenericControlPoint* point :
+             TestView(window).Points()->GetControlPoints("qor::Pinx"))
             point->SetActiveState(point->GetId() == id);
     }
 
-    CPDetailsdisplay* Details() { return window->GetControlPointArea()->GetDetailsDisplay(); }
+    CPDetailsdisplay* Details() { return TestView(window).GetControlPointArea()->GetDetailsDisplay(); }
     ::Preview* Preview() { return window->GetPreview(); }
     wxPoint MarkerOf(int id)
     {
@@ -309,7 +311,8 @@ const UndoRow Rows[] = {
      [](UndoRedoTest& t)
      {
          t.ChooseInColourDialog(Chosen);
-         UndoRedoTest::Click(t.Window().GetControlPointArea()->GetDetailsDisplay()->GetColourButton());
+         UndoRedoTest::Click(
+             TestView(&t.Window()).GetControlPointArea()->GetDetailsDisplay()->GetColourButton());
      },
      // Muted hue on again with its global value 0 is the step; the colour goes to the filter.
      {"MuteHue", "GlobalHue"},
@@ -362,7 +365,7 @@ TEST_F(PointCommandsTest, APointBroughtBackFollowsTheStepsRedoneAfterIt)
     ClickAdd();
     PressAndRelease(window->GetPreview(), OnImage());
     Select({0, 1});
-    for (PreviewChildGenericControlPoint* point : window->Points()->GetControlPoints("qor::Pinx"))
+    for (PreviewChildGenericControlPoint* point : TestView(window).Points()->GetControlPoints("qor::Pinx"))
         point->SetActiveState(point->GetId() == 0);
     Run(RIRHostDialogId::Group);
     const std::vector<std::string> grouped = Snapshot();

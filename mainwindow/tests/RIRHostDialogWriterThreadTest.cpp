@@ -8,6 +8,7 @@
 #include "host/tests/WrittenImageChecks.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/tests/HostDialogTestSupport.h"
+#include "mainwindow/tests/MainWindowTestView.h"
 #include "qor/tests/support/Gate.h"
 #include "widgets/controls/ProgressBar.h"
 
@@ -25,7 +26,7 @@ protected:
     // A point with brightness up at (x, y) of an image of the size given.
     bool PlacePoint(int x, int y, wxPoint imageSize = {200, 150})
     {
-        return window->Points()->CreateControlPoint(
+        return TestView(window).Points()->CreateControlPoint(
                    "qor::Pinx", PinxHandle{3, 1, x, y, 8.0f, 0, 0, 90.0f, 0, 0, 0, 0, 0, 0, 0}, 0.0, 0.0, -1,
                    wxPoint(x, y), imageSize, -1, true, ControlHandle()) != nullptr;
     }
@@ -77,7 +78,7 @@ TEST_F(RIRHostDialogWriterThreadTest, TheWindowHandlesEventsWhileItSavesSeveralI
     timer.Bind(wxEVT_TIMER, [&handled](wxTimerEvent&) { handled = true; });
     timer.StartOnce(1);
     const bool handledWhileWriting = WaitUntil([&handled] { return handled; });
-    const FinishSequence::State state = window->GetFinish().GetState();
+    const FinishSequence::State state = TestView(window).GetFinish().GetState();
     DeliveryGate::Open();
     EXPECT_TRUE(handledWhileWriting);
     EXPECT_EQ(state, FinishSequence::Writing);
