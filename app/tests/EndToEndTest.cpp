@@ -173,6 +173,12 @@ protected:
         return screen;
     }
 
+    // Where the program serves hand-overs: the home's stand-in for the instance root.
+    fs::path InstanceFolder() const
+    {
+        return home.Root() / "instance" / ("lumora-" + std::to_string(geteuid()));
+    }
+
     AppTestHome home;
     PrivateDisplay display{home.Root()};
 };
@@ -289,7 +295,7 @@ TEST_F(EndToEndTest, StopSignalsCancelAndLeaveNothingBehind)
     const std::string photo = home.Photo("a.jpg");
     const std::string missing = (home.Root() / "missing.jpg").string();
     const auto bytes = imaging::testing::ReadBytes(photo);
-    const fs::path instanceFolder = home.Root() / "instance" / ("lumora-" + std::to_string(geteuid()));
+    const fs::path instanceFolder = InstanceFolder();
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
     {
         SCOPED_TRACE(strsignal(signal));
@@ -325,7 +331,7 @@ TEST_F(EndToEndTest, AStopSignalEndsTheProgramOnceItsPhotoIsShown)
 TEST_F(EndToEndTest, AStopDuringStartUpIsACancel)
 {
     const std::string photo = home.Photo("a.jpg");
-    const fs::path instanceFolder = home.Root() / "runtime" / "lumora";
+    const fs::path instanceFolder = InstanceFolder();
     const fs::path output = home.Root() / "lumora.out";
     ChildProcess running({LUMORA_EXECUTABLE, photo}, output);
     const auto serving = [&]
