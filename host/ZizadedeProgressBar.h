@@ -5,6 +5,7 @@
 
 #include <wx/dialog.h>
 
+#include "host/SharedCommandIds.h"
 #include "host/WriterRun.h"
 #include "host/WriterThread.h"
 
@@ -16,15 +17,15 @@ class wxStaticText;
 // cannot be written, an explanation with OK, or Retry and Skip. It cannot be cancelled. The work is
 // the WriterRun's, one step at a time on the writer's thread; each step reports back to the GUI
 // thread, which moves the bar and starts the next, so the user interface runs on meanwhile. Shown
-// without a modal loop, it ends with 5100 after the last image: it hides and tells its parent by a
+// without a modal loop, it ends with ID_OK after the last image: it hides and tells its parent by a
 // wxEVT_WINDOW_MODAL_DIALOG_CLOSED event.
 class ZizadedeProgressBar : public wxDialog
 {
 public:
     enum
     {
-        ID_OK = 5100,
-        ID_CANCEL = 5101,
+        ID_OK = SharedCommandId::Ok,
+        ID_CANCEL = SharedCommandId::Cancel,
         ID_RETRY = 5116,
         ID_SKIP = 5117,
         ID_STEP = 1001,

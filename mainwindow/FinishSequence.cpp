@@ -17,7 +17,7 @@ FinishSequence::Next FinishSequence::Cancel(bool workerBusy, bool loadInProgress
     return MayClose(workerBusy, loadInProgress) ? Next::Close : Next::WaitForEvent;
 }
 
-FinishSequence::Next FinishSequence::OnNotification(bool own, int integer, bool workerBusy,
+FinishSequence::Next FinishSequence::OnNotification(std::optional<State> postedStep, bool workerBusy,
                                                     bool loadInProgress)
 {
     if (!IsClosing())
@@ -30,7 +30,7 @@ FinishSequence::Next FinishSequence::OnNotification(bool own, int integer, bool 
         state_ = ReadyToWrite;
         return Next::PostWriteStart;
     case ReadyToWrite:
-        return own && integer == ReadyToWrite ? Next::Write : Next::Nothing;
+        return postedStep == ReadyToWrite ? Next::Write : Next::Nothing;
     case Editing:
     case Finished:
         return MayClose(workerBusy, loadInProgress) ? Next::Close : Next::Nothing;

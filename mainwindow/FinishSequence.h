@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "host/SharedCommandIds.h"
 
 // The end of an editing session: OK writes every image and closes, Cancel closes without writing.
 // Neither cuts into a job of the preview's worker or a running image load: each waits for the
@@ -20,10 +23,10 @@ public:
     enum EndCode : std::int32_t
     {
         Open = 0,
-        Written = 5100,
+        Written = SharedCommandId::Ok,
         WrittenAsLayer = 5103, // treated like Written everywhere else
-        Cancelled = 5101,
-        ShowingUpdateNotice = 5114,
+        Cancelled = SharedCommandId::Cancel,
+        ShowingUpdateNotice = SharedCommandId::UpdateAvailable,
     };
     enum class Next
     {
@@ -37,9 +40,9 @@ public:
     // False when OK is ignored: a finish or the update notice is under way, or an image loads.
     bool AcceptOk(bool loadInProgress, bool layer, bool disableBrush);
     Next Cancel(bool workerBusy, bool loadInProgress);
-    // The state step after each worker notification; own is the window's own notification,
-    // whose integer is the step it asks for.
-    Next OnNotification(bool own, int integer, bool workerBusy, bool loadInProgress);
+    // The state step after each notification: a step the finish posted itself, or (nothing) the
+    // worker's.
+    Next OnNotification(std::optional<State> postedStep, bool workerBusy, bool loadInProgress);
     // The end of an image load, when the window may now close.
     Next OnLoadEnded(bool workerBusy) const;
 

@@ -2,6 +2,8 @@
 
 #include <wx/defs.h>
 
+#include "host/SharedCommandIds.h"
+
 // Window and command ids of the main window. Accelerators arrive as menu commands with these ids;
 // the posted ones come as wxEVT_COMMAND_ENTER events the window sends itself.
 namespace RIRHostDialogId
@@ -13,6 +15,7 @@ inline constexpr int Settings = 1003;
 inline constexpr int ZoomFit = 1005;
 inline constexpr int Zoom100 = 1006;
 inline constexpr int FilterThread = 1009;
+inline constexpr int FinishStep = 1013; // a step the finish posts to the window itself
 inline constexpr int PreviewModeA = 1010;
 inline constexpr int PreviewModeH = 1011;
 inline constexpr int PreviewModeZ = 1012;
@@ -43,5 +46,5 @@ inline constexpr int CopyPoint = 5110;
 inline constexpr int PastePoint = 5111;
 inline constexpr int FullScreen = 5112;
 inline constexpr int SliderSet = 5113;
-inline constexpr int UpdateAvailable = 5114;
+inline constexpr int UpdateAvailable = SharedCommandId::UpdateAvailable;
 } // namespace RIRHostDialogId

@@ -48,8 +48,9 @@ void RIRHostDialog::BindImageEvents()
     WindowFinish* finish = finish_.get();
     Bind(wxEVT_BUTTON, &WindowFinish::OnOKButton, finish, RIRHostDialogId::OK);
     Bind(wxEVT_CLOSE_WINDOW, &WindowFinish::OnCloseWindow, finish);
-    Bind(wxEVT_COMMAND_ENTER, &WorkerCompletion::OnFilterThreadNotify, worker_.get(),
-         RIRHostDialogId::FilterThread);
+    // The finish's own steps pass through the worker's completion: they wait behind its jobs.
+    for (const int id : {RIRHostDialogId::FilterThread, RIRHostDialogId::FinishStep})
+        Bind(wxEVT_COMMAND_ENTER, &WorkerCompletion::OnFilterThreadNotify, worker_.get(), id);
     Bind(wxEVT_WINDOW_MODAL_DIALOG_CLOSED, &WindowFinish::OnWriterEnded, finish);
 }
 

@@ -109,9 +109,9 @@ void WindowFinish::FollowFinish(FinishSequence::Next next)
     }
 }
 
-void WindowFinish::PostFinishStep(int step)
+void WindowFinish::PostFinishStep(FinishSequence::State step)
 {
-    auto* notification = new wxCommandEvent(wxEVT_COMMAND_ENTER, RIRHostDialogId::FilterThread);
+    auto* notification = new wxCommandEvent(wxEVT_COMMAND_ENTER, RIRHostDialogId::FinishStep);
     notification->SetInt(step);
     wxQueueEvent(parts_.window->GetEventHandler(), notification);
 }
@@ -195,7 +195,7 @@ void WindowFinish::EndWriting(const std::vector<std::int32_t>& unwritten)
     else if (write_.any)
         ReadCurrentImageAgain();
     sequence_.Finish();
-    PostFinishStep(0);
+    PostFinishStep(FinishSequence::Finished);
     parts_.preview->Enable();
     parts_.preview->Tools().RefreshPointer();
 }

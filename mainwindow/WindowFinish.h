@@ -81,7 +81,7 @@ private:
     };
 
     // The window's own notification, with no buffer: step is the finish state it asks for.
-    void PostFinishStep(int step);
+    void PostFinishStep(FinishSequence::State step);
     void Apply();
     void StartWriter(std::vector<bool> passOver);
     void EndWriting(const std::vector<std::int32_t>& unwritten);

@@ -4,6 +4,7 @@
 #include "mainwindow/ImageDisplay.h"
 #include "mainwindow/ImageStepping.h"
 #include "mainwindow/PerformanceLog.h"
+#include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/WindowFinish.h"
 #include "preview/FilterThreadManager.h"
 #include "preview/FullImageBufferSet.h"
@@ -33,9 +34,11 @@ void WorkerCompletion::OnFilterThreadNotify(wxCommandEvent& event)
         stepping_.ContinueImageWork();
     if (!closing)
         return;
-    finish_.FollowFinish(sequence.OnNotification(CompletedBuffer(event) == nullptr, event.GetInt(),
-                                                 display_.IsWorkerBusy(),
-                                                 stepping_.Run().IsLoadInProgress()));
+    std::optional<FinishSequence::State> postedStep;
+    if (event.GetId() == RIRHostDialogId::FinishStep)
+        postedStep = FinishSequence::State(event.GetInt());
+    finish_.FollowFinish(
+        sequence.OnNotification(postedStep, display_.IsWorkerBusy(), stepping_.Run().IsLoadInProgress()));
 }
 
 void WorkerCompletion::CompleteWorkerJob(const wxCommandEvent& event, bool closing)

@@ -5,7 +5,9 @@
 namespace
 {
 using Next = FinishSequence::Next;
-constexpr bool Own = true, Job = false, Busy = true, Idle = false, Loading = true, NotLoading = false;
+// The worker's notification carries no step of the finish.
+constexpr std::optional<FinishSequence::State> Job;
+constexpr bool Busy = true, Idle = false, Loading = true, NotLoading = false;
 
 TEST(FinishSequence, OkWaitsForAnIdleWorkerWritesOnItsOwnStepAndClosesAfterTheWriter)
 {
@@ -14,20 +16,22 @@ TEST(FinishSequence, OkWaitsForAnIdleWorkerWritesOnItsOwnStepAndClosesAfterTheWr
     EXPECT_EQ(finish.GetState(), FinishSequence::WaitingForIdleWorker);
     EXPECT_FALSE(finish.AllowsDisplay());
 
-    EXPECT_EQ(finish.OnNotification(Own, 1, Busy, NotLoading), Next::Nothing); // a job still runs
-    EXPECT_EQ(finish.OnNotification(Job, 0, Idle, NotLoading), Next::PostWriteStart);
-    EXPECT_EQ(finish.OnNotification(Job, 0, Idle, NotLoading), Next::Nothing); // not its own step
-    EXPECT_EQ(finish.OnNotification(Own, 1, Idle, NotLoading), Next::Nothing);
-    EXPECT_EQ(finish.OnNotification(Own, 2, Idle, NotLoading), Next::Write);
+    EXPECT_EQ(finish.OnNotification(FinishSequence::WaitingForIdleWorker, Busy, NotLoading),
+              Next::Nothing); // a job still runs
+    EXPECT_EQ(finish.OnNotification(Job, Idle, NotLoading), Next::PostWriteStart);
+    EXPECT_EQ(finish.OnNotification(Job, Idle, NotLoading), Next::Nothing); // not its own step
+    EXPECT_EQ(finish.OnNotification(FinishSequence::WaitingForIdleWorker, Idle, NotLoading), Next::Nothing);
+    EXPECT_EQ(finish.OnNotification(FinishSequence::ReadyToWrite, Idle, NotLoading), Next::Write);
 
     ASSERT_TRUE(finish.BeginWriting());
     EXPECT_FALSE(finish.AllowsLoad());
-    EXPECT_EQ(finish.OnNotification(Own, 2, Idle, NotLoading), Next::Nothing); // the writer's loop
+    EXPECT_EQ(finish.OnNotification(FinishSequence::ReadyToWrite, Idle, NotLoading),
+              Next::Nothing); // the writer's loop
     finish.EndWriting();
     EXPECT_TRUE(finish.AllowsLoad());
     EXPECT_FALSE(finish.BeginWriting()); // never twice
     finish.Finish();
-    EXPECT_EQ(finish.OnNotification(Own, 0, Idle, NotLoading), Next::Close);
+    EXPECT_EQ(finish.OnNotification(FinishSequence::Finished, Idle, NotLoading), Next::Close);
 }
 
 TEST(FinishSequence, TheEndCodeOfOkFollowsLayerAndDisableBrush)
@@ -66,7 +70,7 @@ TEST(FinishSequence, OkAndCancelAreIgnoredOnceAnEndIsUnderWayOrTheUpdateNoticeSh
     notice.SetUpdateNoticeShown(true);
     EXPECT_FALSE(notice.IsClosing());
     EXPECT_FALSE(notice.AcceptOk(NotLoading, true, false));
-    EXPECT_EQ(notice.OnNotification(Job, 0, Idle, NotLoading), Next::Nothing);
+    EXPECT_EQ(notice.OnNotification(Job, Idle, NotLoading), Next::Nothing);
     notice.SetUpdateNoticeShown(false);
     EXPECT_TRUE(notice.AcceptOk(NotLoading, true, false));
     notice.SetUpdateNoticeShown(true); // an end under way keeps its code
@@ -82,13 +86,13 @@ TEST(FinishSequence, CancelClosesAtOnceOnlyWhenNoJobAndNoLoadRuns)
 
     FinishSequence computing;
     EXPECT_EQ(computing.Cancel(Busy, NotLoading), Next::WaitForEvent);
-    EXPECT_EQ(computing.OnNotification(Job, 0, Idle, NotLoading), Next::Close);
+    EXPECT_EQ(computing.OnNotification(Job, Idle, NotLoading), Next::Close);
 
     // The loading thread still fills the image buffer and posts to the window: the close waits
     // for the end of the load, also when a job's notification comes first.
     FinishSequence loading;
     EXPECT_EQ(loading.Cancel(Idle, Loading), Next::WaitForEvent);
-    EXPECT_EQ(loading.OnNotification(Job, 0, Idle, Loading), Next::Nothing);
+    EXPECT_EQ(loading.OnNotification(Job, Idle, Loading), Next::Nothing);
     EXPECT_EQ(loading.OnLoadEnded(Busy), Next::Nothing);
     EXPECT_EQ(loading.OnLoadEnded(Idle), Next::Close);
 }
@@ -97,18 +101,18 @@ TEST(FinishSequence, AStepLoadedAfterTheWriterEndsBeforeTheWindowCloses)
 {
     FinishSequence finish;
     ASSERT_TRUE(finish.AcceptOk(NotLoading, true, false));
-    finish.OnNotification(Own, 1, Idle, NotLoading);
+    finish.OnNotification(FinishSequence::WaitingForIdleWorker, Idle, NotLoading);
     ASSERT_TRUE(finish.BeginWriting());
     finish.EndWriting();
     finish.Finish();
-    EXPECT_EQ(finish.OnNotification(Own, 0, Idle, Loading), Next::Nothing);
+    EXPECT_EQ(finish.OnNotification(FinishSequence::Finished, Idle, Loading), Next::Nothing);
     EXPECT_EQ(finish.OnLoadEnded(Idle), Next::Close);
 }
 
 TEST(FinishSequence, WhileEditingNotificationsAndLoadsCloseNothing)
 {
     FinishSequence finish;
-    EXPECT_EQ(finish.OnNotification(Job, 0, Idle, NotLoading), Next::Nothing);
+    EXPECT_EQ(finish.OnNotification(Job, Idle, NotLoading), Next::Nothing);
     EXPECT_EQ(finish.OnLoadEnded(Idle), Next::Nothing);
     EXPECT_TRUE(finish.AllowsLoad());
     EXPECT_TRUE(finish.AllowsDisplay());
