@@ -24,8 +24,7 @@ void Normalise(Rect16& rect)
     rect.bottom = std::max(rect.bottom, rect.top);
 }
 
-template <typename Field>
-void SetIfChanged(Field& field, const Field& value)
+template <typename Field> void SetIfChanged(Field& field, const Field& value)
 {
     if (std::memcmp(&field, &value, sizeof(Field)) != 0)
         field = value;

@@ -77,7 +77,8 @@ PlaneBuffer AllocatePlaneBuffer(int32_t width, int32_t height, int32_t planes, i
 PlaneBuffer MapZeroPlanes(int32_t width, int32_t height, int32_t planes, int32_t bytesPerSample)
 {
     const auto [rowBytes, bytes] = CheckedPlaneSizes(width, height, planes, bytesPerSample);
-    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    void* memory =
+        mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (memory == MAP_FAILED)
         throw std::bad_alloc();
     PlaneBuffer buffer;

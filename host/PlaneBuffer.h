@@ -15,7 +15,7 @@ struct PlaneMemoryRelease
 struct PlaneBuffer
 {
     std::unique_ptr<uint8_t[], PlaneMemoryRelease> raw; // the allocation; first lies in it
-    uint8_t* first = nullptr;       // first sample of plane 0, 16-byte aligned
+    uint8_t* first = nullptr;                           // first sample of plane 0, 16-byte aligned
     int32_t rowBytes = 0;
     int64_t planeBytes = 0;
 };

@@ -7,8 +7,8 @@ void SpreadRgbRow(const uint8_t* row, int32_t width, int bytesPerSample, uint8_t
                   uint8_t* blue);
 
 // The same for four samples per pixel; the fourth goes to the last plane.
-void SpreadFourSampleRow(const uint8_t* row, int32_t width, int bytesPerSample, uint8_t* first, uint8_t* second,
-                         uint8_t* third, uint8_t* fourth);
+void SpreadFourSampleRow(const uint8_t* row, int32_t width, int bytesPerSample, uint8_t* first,
+                         uint8_t* second, uint8_t* third, uint8_t* fourth);
 
 // Spreads `count` interleaved pixels of `samples` samples each into as many planes, where each
 // pixel lies `step` bytes after the one before in every plane (negative going left or up): a

@@ -54,7 +54,8 @@ HistogramParam::HistogramParam(const HistogramValue* initial) : value_{0, 0, {},
         SetValue(initial);
 }
 
-HistogramParam::HistogramParam(const HistogramParam& other) : MemoryOnlyParam(other), value_{0, 0, {}, nullptr}
+HistogramParam::HistogramParam(const HistogramParam& other)
+    : MemoryOnlyParam(other), value_{0, 0, {}, nullptr}
 {
     ShapeCounts(value_, other.value_.channels, other.value_.bins);
     CopyCounts(value_, other.value_);

@@ -288,7 +288,8 @@ bool PreviewBufferPS::FillDownsampled()
                         if (sampleBytes == 1)
                             AddRowRuns<uint8_t>(in, steps.column, part.width, full.width, scale, sums.data());
                         else
-                            AddRowRuns<uint16_t>(in, steps.column, part.width, full.width, scale, sums.data());
+                            AddRowRuns<uint16_t>(in, steps.column, part.width, full.width, scale,
+                                                 sums.data());
                     }
                     for (int u = 0; u < part.width; ++u, out += PixelStride())
                     {

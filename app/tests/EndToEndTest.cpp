@@ -1,11 +1,11 @@
 // The real program driven from outside, as a user would, by keys and clicks synthesised with
 // xdotool, and seen through grabs of its screen.
 #include "app/tests/AppTestHome.h"
-#include "qor/tests/support/ChildProcess.h"
 #include "app/tests/PrivateDisplay.h"
 #include "mainwindow/PerformanceLog.h"
 #include "platform/config/SettingsConfig.h"
 #include "platform/imaging/ImageDecoder.h"
+#include "qor/tests/support/ChildProcess.h"
 #include "qor/tests/support/WaitUntil.h"
 
 #include <algorithm>

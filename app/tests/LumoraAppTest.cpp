@@ -334,7 +334,8 @@ TEST_F(LumoraAppTest, AStopSignalAnswersTheWritersQuestionAndTheReportAfterIt)
                     return app.Host()->ImageLoaded() && !TestView(window).GetImageRun().IsLoadInProgress() &&
                            !TestView(window).IsWorkerBusy();
                 }));
-            TestView(window).GetControlPointArea()->GetDetailsDisplay()->GetSlider(1, false)->SetValue(20, true, true);
+            TestView(window).GetControlPointArea()->GetDetailsDisplay()->GetSlider(1, false)->SetValue(
+                20, true, true);
             auto asking = []
             {
                 for (wxWindow* top : wxTopLevelWindows)

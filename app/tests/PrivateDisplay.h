@@ -48,10 +48,10 @@ private:
     // must not reset when its last client leaves: a program started meanwhile would find no display.
     bool Start(const std::filesystem::path& numberFile)
     {
-        server_ =
-            std::make_unique<ChildProcess>(std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0",
-                                                                    "1600x1200x24", "-nolisten", "tcp", "-noreset"},
-                                           numberFile);
+        server_ = std::make_unique<ChildProcess>(std::vector<std::string>{"Xvfb", "-displayfd", "1",
+                                                                          "-screen", "0", "1600x1200x24",
+                                                                          "-nolisten", "tcp", "-noreset"},
+                                                 numberFile);
         // A server that ended serves no display.
         WaitUntil(
             [&]

@@ -63,7 +63,8 @@ protected:
                    [this]
                    {
                        return TestView(window).GetFinish().GetState() == FinishSequence::Editing &&
-                              Button(wxID_OK)->IsEnabled() && !TestView(window).GetImageRun().IsLoadInProgress();
+                              Button(wxID_OK)->IsEnabled() &&
+                              !TestView(window).GetImageRun().IsLoadInProgress();
                    });
     }
     CPDetailsdisplay* Details() const { return TestView(window).GetControlPointArea()->GetDetailsDisplay(); }
@@ -277,14 +278,14 @@ TEST_F(RIRHostDialogFinishTest, ThePreviewsGiveTheirMemoryToTheWriterAndShowTheI
     std::filesystem::permissions(paths[0], std::filesystem::perms::owner_read);
     std::vector<size_t> heldWhileWriting;
     wxTimer skip;
-    SkipWhenAsked(
-        skip,
-        [&]
-        {
-            for (const Preview* preview : {window->GetPreview(), TestView(window).GetNavigator()->GetPreview()})
-                heldWhileWriting.push_back(preview->Grid().GetBlockCount() +
-                                           preview->Grid().GetTiles().size());
-        });
+    SkipWhenAsked(skip,
+                  [&]
+                  {
+                      for (const Preview* preview :
+                           {window->GetPreview(), TestView(window).GetNavigator()->GetPreview()})
+                          heldWhileWriting.push_back(preview->Grid().GetBlockCount() +
+                                                     preview->Grid().GetTiles().size());
+                  });
 
     Click(RIRHostDialogId::OK);
     ASSERT_TRUE(WaitUntil([&] { return window == nullptr || !heldWhileWriting.empty(); }));

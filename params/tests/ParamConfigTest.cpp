@@ -59,8 +59,8 @@ std::vector<ConfigCase> ConfigCases()
          "(5,6,7)"},
         {"text", [] { return new StringParam(wxString::FromUTF8("a=b \xc3\xa9")); },
          [] { return new StringParam(); }, "a=b \xc3\xa9"},
-        {"text naming a variable", [] { return new StringParam("$HOME/x"); }, [] { return new StringParam(); },
-         "$HOME/x"},
+        {"text naming a variable", [] { return new StringParam("$HOME/x"); },
+         [] { return new StringParam(); }, "$HOME/x"},
         {"extended colour", [] { return new ColorExtParam(&NegativeLab); },
          [] { return new ColorExtParam(); }, "10,20,30,LAB,65516,5,6"},
     };

@@ -128,8 +128,9 @@ TEST(CodecLimits, SidesAboveTheLimitAreOutOfRange)
 std::vector<uint8_t> PngWithHugeChunk(const char* type)
 {
     using namespace std::string_literals;
-    const std::string bytes = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\0\0\0\0\x3a\x7e\x9b\x55"s +
-                              "\x7f\xff\xff\xff"s + type + "Comment\0text"s;
+    const std::string bytes =
+        "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\0\0\0\0\x3a\x7e\x9b\x55"s +
+        "\x7f\xff\xff\xff"s + type + "Comment\0text"s;
     return {bytes.begin(), bytes.end()};
 }
 

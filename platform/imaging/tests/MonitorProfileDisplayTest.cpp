@@ -32,7 +32,8 @@ Display* OpenDisplayWithRetries()
 class RootWindowProperty
 {
 public:
-    RootWindowProperty(const char* name, const std::vector<uint8_t>& bytes) : display_(OpenDisplayWithRetries())
+    RootWindowProperty(const char* name, const std::vector<uint8_t>& bytes)
+        : display_(OpenDisplayWithRetries())
     {
         if (display_ == nullptr)
             return;

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const instance::WireParse parse = instance::ParseWireMessage(bytes);
         if (parse.state != instance::WireState::Complete)
             break;
-        if (parse.consumed == 0 || parse.consumed > bytes.size() || parse.consumed > instance::kMaxWireMessageBytes ||
+        if (parse.consumed == 0 || parse.consumed > bytes.size() ||
+            parse.consumed > instance::kMaxWireMessageBytes ||
             parse.message.name.size() > instance::kMaxWireNameBytes ||
             parse.message.data.size() > instance::kMaxWireDataBytes)
             __builtin_trap();
