@@ -2,17 +2,21 @@
 
 #include <cstdint>
 
+#include "engine/HostImageProcessing.h"
 #include "engine/interface/RirInterface.h"
 
-// The engine's only way back to the host: one forwarder per suite entry. Each passes its
-// arguments, with the host record in front where the suite's entries take it, and returns the
-// entry's result unchanged. Only checkabort is called directly by the kernels.
+// The engine's only way back to the host: one forwarder per suite entry, the processing suite's
+// through Images(). Each passes its arguments, with the host record in front where the suite's
+// entries take it, and returns the entry's result unchanged. Only checkabort is called directly by
+// the kernels.
 class rirHostProxy
 {
 public:
-    explicit rirHostProxy(RIRHostRecord* record) : record_(record) {}
+    explicit rirHostProxy(RIRHostRecord* record) : record_(record), images_(record) {}
 
     RIRHostRecord* Record() const { return record_; }
+    // The processing suite: images the host makes, measures, copies and frees.
+    const HostImageProcessing& Images() const { return images_; }
 
     // Parameter suite.
     int32_t GetInt(const char* name, int32_t* value) const;
@@ -54,35 +58,11 @@ public:
     int32_t GetFreeSpace(const char* path, int64_t* bytes) const;
     int32_t GetTempDir(char* buffer, int32_t size) const;
 
-    // Processing suite.
-    _qorImage* CreateImage(int32_t width, int32_t height, int32_t colourType, int32_t bitsPerPixel,
-                           const qorRect* area) const;
-    int32_t ProcessingEntry2() const;
-    int32_t ProcessingEntry3() const;
-    int32_t HighPass() const;
-    int32_t Median() const;
-    _qorImage* CreateImageLike(const _qorImage* model, const qorRect* area) const;
-    int32_t MeanColor(const _qorImage* image, const int32_t* centre, double radius, double* colour) const;
-    int32_t Mixer() const;
-    HistogramValue* Histogram(const _qorImage* image) const;
-    int32_t Rotate() const;
-    int32_t Scale() const;
-    int32_t Flip() const;
-    int32_t RotationFilterBounds() const;
-    int32_t ScalingFilterBounds() const;
-    int32_t FlippingFilterBounds() const;
-    int32_t CopyRect(const _qorImage* source, _qorImage* destination, const qorRect* area, const int32_t* at,
-                     int32_t channelMask) const;
-    // The destination point is the rectangle's own corner.
-    int32_t CopyRectInPlace(const _qorImage* source, _qorImage* destination, const qorRect* area,
-                            int32_t channelMask) const;
-    void FreeImage(_qorImage* image) const;
-    int32_t LchHistogram() const;
-
     // Profile suite.
     int32_t OrigProfile(void* profile) const;
     int32_t WorkingProfile(void* profile) const;
 
 private:
     RIRHostRecord* record_;
+    HostImageProcessing images_;
 };

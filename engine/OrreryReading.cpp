@@ -187,7 +187,7 @@ bool rirOrrery::ReadPoint(int32_t index, const rirPrepareRequest* request, int32
     handle.x = static_cast<float>(point.x);
     handle.y = static_cast<float>(point.y);
     std::array<double, 3>& colour = sampledColours_[index];
-    Host().MeanColor(request->image, centre, 3 * request->scale, colour.data());
+    Host().Images().MeanColor(request->image, centre, 3 * request->scale, colour.data());
 
     double structure = 0;
     double shadow = 0;

@@ -109,7 +109,7 @@ int32_t rirOrrery::UpdateUserColors(rirColorRequest* request)
         const int32_t centre[2] = {TruncateToInt32(point.x * request->scale),
                                    TruncateToInt32(point.y * request->scale)};
         double colour[3] = {0, 0, 0};
-        Host().MeanColor(request->image, centre, radius, colour);
+        Host().Images().MeanColor(request->image, centre, radius, colour);
         Host().SetColor(IndexedName("UserColor", i).c_str(), colour);
     }
     return 0;

@@ -38,7 +38,7 @@ struct TileCacheEntry
     {
         if (!kept)
         {
-            host.FreeImage(image);
+            host.Images().FreeImage(image);
         }
     }
 };

@@ -94,7 +94,7 @@ void ControlEventRouter::OnControlPointButton(wxCommandEvent& event, const wxStr
     }
     else if (what == "BtnDuplicateControlPoints")
     {
-        points.DuplicateSelectedControlPoints();
+        points.Placement().DuplicateSelectedControlPoints();
         points.OnFilterParameterChanged({}, {}, parameter, filter);
     }
     else if (what.AfterLast('.') == "Detailsdisplay")
@@ -109,7 +109,7 @@ void ControlEventRouter::OnPreviewToolEvent(wxCommandEvent& event, const wxStrin
     {
         const wxString tool = parameter.AfterLast('.');
         if (tool == "controlpoint" && notification.Code() == PreviewNotifyCode::ToolPressed)
-            parts_.points.PlaceWithPendingTool(filter, notification.Point());
+            parts_.points.Placement().PlaceWithPendingTool(filter, notification.Point());
         else if (tool == "viewColor")
             parts_.edits.PickColourFromImage(name, filter, notification.Point());
     }

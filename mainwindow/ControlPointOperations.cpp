@@ -45,7 +45,7 @@ ControlPointOperations::ControlPointList CollectControlPoints(PreviewChildObject
 ControlPointOperations::ControlPointOperations(ControlPointOperationsParts parts, ArmedTools& tools,
                                                Publisher<ImageSettingsApplied>& settingsApplied,
                                                Publisher<ImageSettingsReleased>& settingsReleased)
-    : parts_(std::move(parts)), tools_(tools),
+    : parts_(std::move(parts)), tools_(tools), placement_(*this, parts_, tools), band_(*this, parts_),
       settingsApplied_(
           settingsApplied.Subscribe([this](const ImageSettingsApplied&) { ShowImageControlPoints(); })),
       settingsReleased_(settingsReleased.Subscribe([this](const ImageSettingsReleased&)

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include <wx/font.h>
@@ -10,13 +9,14 @@
 #include <wx/string.h>
 
 #include "engine/interface/PinxHandle.h"
+#include "mainwindow/BandSelection.h"
 #include "mainwindow/ControlPointCreation.h"
 #include "mainwindow/ControlPointGroups.h"
+#include "mainwindow/ControlPointPlacement.h"
 #include "mainwindow/ImageNotices.h"
 #include "mainwindow/MaskPreview.h"
 #include "mainwindow/Publisher.h"
 #include "mainwindow/UndoReplay.h"
-#include "preview/PreviewChildListeners.h"
 #include "widgets/DynamicControlInterface.h"
 
 class ArmedTools;
@@ -66,6 +66,9 @@ public:
     ControlPointOperations(ControlPointOperationsParts parts, ArmedTools& tools,
                            Publisher<ImageSettingsApplied>& settingsApplied,
                            Publisher<ImageSettingsReleased>& settingsReleased);
+    // Its placement and band hold on to it.
+    ControlPointOperations(const ControlPointOperations&) = delete;
+    ControlPointOperations& operator=(const ControlPointOperations&) = delete;
 
     // The control points of a filter's list, in list order.
     ControlPointList GetControlPoints(const wxString& filterEntry) const;
@@ -114,15 +117,8 @@ public:
 
     void SelectAllControlPoints();
     // Each of these is one undo step.
-    void DuplicateSelectedControlPoints();
     void GroupSelectedControlPoints();
     void UngroupSelectedControlPoints();
-    void CopyActiveControlPoint();
-    // Nothing while the clipboard holds nothing.
-    void ArmPasteTool();
-    void AddControlPointAt(const wxString& filterEntry, const wxPoint& position);
-    void PasteControlPointAt(const wxString& filterEntry, const wxPoint& position);
-    void PlaceWithPendingTool(const wxString& filterEntry, const wxPoint& position);
 
     // Empty unless head is a group head.
     ControlPointList GetGroupMembers(const wxString& filterEntry,
@@ -133,25 +129,24 @@ public:
     // A list event the window posted to itself, handled once the preview's mouse handling is over;
     // whether it changed the selection.
     bool OnPostedEvent(const PostedPreviewEvent& posted);
-    // With Shift the band also arms a shift-drag of everything selected, from where it is now.
-    void SelectWithBand(const wxRect& band, bool alt, bool shift);
-    void MoveBandSelection(const wxPoint& offset);
-    // An Alt-drag drags a copy: the copy takes the dragged object's place in the slot.
-    void CopyForAltDrag(PreviewChildObject** slot);
 
-private:
+    // The add and paste tools, copies and duplicates.
+    ControlPointPlacement& Placement() { return placement_; }
+    // The rubber band and the shift-drag it arms.
+    BandSelection& Band() { return band_; }
+
     PreviewChildObjectList* ObjectListOf(const wxString& filterEntry) const;
     wxPoint RecordImageSize() const;
     wxRect FilterRect() const;
-    PreviewChildGenericControlPoint* BuildControlPoint(const wxString& filterEntry, int id,
-                                                       const PinxHandle& handle, const wxString& typeName);
-    PreviewChildGenericControlPoint* ShowStoredControlPoint(int id);
     // A copy of the point with its stored values, in its group.
     PreviewChildGenericControlPoint* DuplicateControlPoint(const wxString& filterEntry,
                                                            PreviewChildGenericControlPoint* point);
+
+private:
+    PreviewChildGenericControlPoint* BuildControlPoint(const wxString& filterEntry, int id,
+                                                       const PinxHandle& handle, const wxString& typeName);
+    PreviewChildGenericControlPoint* ShowStoredControlPoint(int id);
     void RefreshControlPointFromParameters(const wxString& filterEntry, int id);
-    void PlaceControlPoint(const wxString& filterEntry, const wxPoint& position, float size,
-                           const ControlPointClipboard* copied);
     void MakeGroupHead(PreviewChildGenericControlPoint* point);
     void MoveGroupHeadsToSelection();
     void ApplyGrouping();
@@ -161,9 +156,8 @@ private:
 
     ControlPointOperationsParts parts_;
     ArmedTools& tools_;
-    std::optional<ControlPointClipboard> clipboard_; // kept across images, never emptied
-    // Where the band left the selected objects: shift-drags are measured from there.
-    std::vector<PreviewChildPosition> bandPositions_;
+    ControlPointPlacement placement_;
+    BandSelection band_;
     MaskPreview maskPreview_;
     Subscription settingsApplied_;
     Subscription settingsReleased_;

@@ -69,15 +69,15 @@ void PreviewNotificationRouter::OnPreviewNotify(wxCommandEvent& event)
         points.UpdateControlPointControls();
         break;
     case PreviewNotifyCode::RectSelected:
-        points.SelectWithBand(notification.Rect(), notification.HeldAtPress(PreviewModifier::Alt),
-                              notification.HeldAtPress(PreviewModifier::Shift));
+        points.Band().SelectWithBand(notification.Rect(), notification.HeldAtPress(PreviewModifier::Alt),
+                                     notification.HeldAtPress(PreviewModifier::Shift));
         points.UpdateControlPointControls();
         break;
     case PreviewNotifyCode::DragCopyWanted:
-        points.CopyForAltDrag(&notification.DragSlot());
+        points.Placement().CopyForAltDrag(&notification.DragSlot());
         break;
     case PreviewNotifyCode::ShiftDragMoved:
-        points.MoveBandSelection(notification.Point());
+        points.Band().MoveBandSelection(notification.Point());
         break;
     case PreviewNotifyCode::ToolPressed:
     case PreviewNotifyCode::ToolDragged:

@@ -116,18 +116,20 @@ void RIRHostDialog::BindCommandEvents()
     Bind(wxEVT_MENU, &ViewCommands::OnToggleSliderSet, view, RIRHostDialogId::SliderSet);
 
     // The point commands take no event.
-    const auto command = [this](int id, void (ControlPointOperations::*operation)())
+    const auto command = [this]<class Target>(int id, Target* target, void (Target::*operation)())
     {
         Bind(
-            wxEVT_MENU, [points = points_.get(), operation](wxCommandEvent&) { (points->*operation)(); }, id);
+            wxEVT_MENU, [target, operation](wxCommandEvent&) { (target->*operation)(); }, id);
     };
-    command(RIRHostDialogId::SelectAll, &ControlPointOperations::SelectAllControlPoints);
-    command(RIRHostDialogId::Duplicate, &ControlPointOperations::DuplicateSelectedControlPoints);
-    command(RIRHostDialogId::Group, &ControlPointOperations::GroupSelectedControlPoints);
-    command(RIRHostDialogId::Ungroup, &ControlPointOperations::UngroupSelectedControlPoints);
-    command(RIRHostDialogId::CopyPoint, &ControlPointOperations::CopyActiveControlPoint);
-    command(RIRHostDialogId::PastePoint, &ControlPointOperations::ArmPasteTool);
-    command(RIRHostDialogId::ToggleAllEffects, &ControlPointOperations::ToggleAllEffects);
+    ControlPointOperations* points = points_.get();
+    ControlPointPlacement* placement = &points_->Placement();
+    command(RIRHostDialogId::SelectAll, points, &ControlPointOperations::SelectAllControlPoints);
+    command(RIRHostDialogId::Duplicate, placement, &ControlPointPlacement::DuplicateSelectedControlPoints);
+    command(RIRHostDialogId::Group, points, &ControlPointOperations::GroupSelectedControlPoints);
+    command(RIRHostDialogId::Ungroup, points, &ControlPointOperations::UngroupSelectedControlPoints);
+    command(RIRHostDialogId::CopyPoint, placement, &ControlPointPlacement::CopyActiveControlPoint);
+    command(RIRHostDialogId::PastePoint, placement, &ControlPointPlacement::ArmPasteTool);
+    command(RIRHostDialogId::ToggleAllEffects, points, &ControlPointOperations::ToggleAllEffects);
     Bind(wxEVT_MENU, &UndoCommands::OnUndo, undo_.get(), RIRHostDialogId::Undo);
     Bind(wxEVT_MENU, &UndoCommands::OnRedo, undo_.get(), RIRHostDialogId::Redo);
     // Arms the add tool as its button does; its loupe takes a nameless tool, whose presses reach

@@ -95,49 +95,50 @@ protected:
         std::string program = "lumora", first = home.Photo("measure1.jpg"),
                     second = home.Photo("measure2.jpg");
         char* argv[] = {program.data(), first.data(), second.data(), nullptr};
-        LumoraMain(3, argv,
-                   [&]
-                   {
-                       RIRHostDialog* window = static_cast<LumoraApp&>(*wxTheApp).MainWindow();
-                       ASSERT_TRUE(HandleEventsUntil(
-                           [&] { return window->GetPreview()->Painter().GetTitle() != ""; }));
-                       HandleEventsFor(std::chrono::milliseconds(500));
-                       const wxPoint origin = window->GetScreenPosition();
-                       Preview* preview = MainPreview(window);
-                       ASSERT_NE(preview, nullptr);
-                       const wxSize area = preview->GetClientSize();
-                       layout.firstPoint = preview->ClientToScreen(wxPoint(area.x / 3, area.y / 3)) - origin;
-                       layout.secondPoint =
-                           preview->ClientToScreen(wxPoint(area.x * 2 / 3, area.y * 2 / 3)) - origin;
-                       layout.margin = preview->ClientToScreen(wxPoint(10, area.y / 2)) - origin;
-                       // Two points, as when the second is deleted: the list holds both.
-                       TestView(window).Points()->AddControlPointAt(TestView(window).GetFilterEntry(),
-                                                                    wxPoint(100, 100));
-                       TestView(window).Points()->AddControlPointAt(TestView(window).GetFilterEntry(),
-                                                                    wxPoint(300, 300));
-                       HandleEventsFor(std::chrono::milliseconds(500));
-                       layout.addButton = CentreOf(Named(window, "BtnAddOrreryCP")) - origin;
-                       wxWindow* deleteButton = Named(window, "BtnDeleteControlPoint");
-                       ASSERT_TRUE(HandleEventsUntil([deleteButton] { return deleteButton->IsEnabled(); }));
-                       layout.deleteButton = CentreOf(deleteButton) - origin;
-                       DialogButtonPanel* buttons = TestView(window).GetButtonPanel();
-                       layout.next = CentreOf(buttons->FindWindow(RIRHostDialogId::Next)) - origin;
-                       layout.previous = CentreOf(buttons->FindWindow(RIRHostDialogId::Previous)) - origin;
-                       layout.save = CentreOf(buttons->FindWindow(wxID_OK)) - origin;
-                       auto* details = dynamic_cast<CPDetailsdisplay*>(
-                           Named(window, TestView(window).GetFilterEntry() + ".Detailsdisplay"));
-                       ASSERT_NE(details, nullptr);
-                       Slider* slider = details->GetSlider(0, details->IsAllSlidersShown());
-                       ASSERT_NE(slider, nullptr);
-                       const wxRect knob = slider->GetKnobRect();
-                       layout.knob = slider->ClientToScreen(
-                                         wxPoint(knob.x + knob.width / 2, knob.y + knob.height / 2)) -
-                                     origin;
-                       const int track = slider->GetSliderLayout().track.width;
-                       layout.knobShift = KnobOffsetFromValue(Brightness, -100, 100, track) -
-                                          KnobOffsetFromValue(0, -100, 100, track);
-                       window->Destroy();
-                   });
+        LumoraMain(
+            3, argv,
+            [&]
+            {
+                RIRHostDialog* window = static_cast<LumoraApp&>(*wxTheApp).MainWindow();
+                ASSERT_TRUE(
+                    HandleEventsUntil([&] { return window->GetPreview()->Painter().GetTitle() != ""; }));
+                HandleEventsFor(std::chrono::milliseconds(500));
+                const wxPoint origin = window->GetScreenPosition();
+                Preview* preview = MainPreview(window);
+                ASSERT_NE(preview, nullptr);
+                const wxSize area = preview->GetClientSize();
+                layout.firstPoint = preview->ClientToScreen(wxPoint(area.x / 3, area.y / 3)) - origin;
+                layout.secondPoint =
+                    preview->ClientToScreen(wxPoint(area.x * 2 / 3, area.y * 2 / 3)) - origin;
+                layout.margin = preview->ClientToScreen(wxPoint(10, area.y / 2)) - origin;
+                // Two points, as when the second is deleted: the list holds both.
+                TestView(window).Points()->Placement().AddControlPointAt(TestView(window).GetFilterEntry(),
+                                                                         wxPoint(100, 100));
+                TestView(window).Points()->Placement().AddControlPointAt(TestView(window).GetFilterEntry(),
+                                                                         wxPoint(300, 300));
+                HandleEventsFor(std::chrono::milliseconds(500));
+                layout.addButton = CentreOf(Named(window, "BtnAddOrreryCP")) - origin;
+                wxWindow* deleteButton = Named(window, "BtnDeleteControlPoint");
+                ASSERT_TRUE(HandleEventsUntil([deleteButton] { return deleteButton->IsEnabled(); }));
+                layout.deleteButton = CentreOf(deleteButton) - origin;
+                DialogButtonPanel* buttons = TestView(window).GetButtonPanel();
+                layout.next = CentreOf(buttons->FindWindow(RIRHostDialogId::Next)) - origin;
+                layout.previous = CentreOf(buttons->FindWindow(RIRHostDialogId::Previous)) - origin;
+                layout.save = CentreOf(buttons->FindWindow(wxID_OK)) - origin;
+                auto* details = dynamic_cast<CPDetailsdisplay*>(
+                    Named(window, TestView(window).GetFilterEntry() + ".Detailsdisplay"));
+                ASSERT_NE(details, nullptr);
+                Slider* slider = details->GetSlider(0, details->IsAllSlidersShown());
+                ASSERT_NE(slider, nullptr);
+                const wxRect knob = slider->GetKnobRect();
+                layout.knob =
+                    slider->ClientToScreen(wxPoint(knob.x + knob.width / 2, knob.y + knob.height / 2)) -
+                    origin;
+                const int track = slider->GetSliderLayout().track.width;
+                layout.knobShift = KnobOffsetFromValue(Brightness, -100, 100, track) -
+                                   KnobOffsetFromValue(0, -100, 100, track);
+                window->Destroy();
+            });
         return layout;
     }
 

@@ -230,7 +230,8 @@ void AddPoint()
 {
     TestView(session->window)
         .Points()
-        ->AddControlPointAt(TestView(session->window).GetFilterEntry(), {3000, 2000});
+        ->Placement()
+        .AddControlPointAt(TestView(session->window).GetFilterEntry(), {3000, 2000});
 }
 
 void BM_AddPoint(benchmark::State& state)

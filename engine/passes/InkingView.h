@@ -28,8 +28,8 @@ int32_t RenderInkingView(const ProcessContext& context, const RIR_CALL_FILTER* c
     const KernelAreas areas =
         ComputeKernelAreas(call->area, call->src->width, call->src->height, context.alignment, call->scale);
     const _qorImage* source = call->src;
-    ScopedImage mask(*context.host, context.host->CreateImage(source->width, source->height,
-                                                              source->colourType, 96, &areas.r0));
+    ScopedImage mask(*context.host, context.host->Images().CreateImage(source->width, source->height,
+                                                                       source->colourType, 96, &areas.r0));
     const _qorImage* prep = ObtainPrepImage(context, call, areas, Family::kernelSet, false);
     if (!mask.Get() || !prep)
         return RIR_FILTER_FAILED;

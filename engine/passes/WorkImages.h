@@ -65,7 +65,7 @@ public:
     ~ScopedImage()
     {
         if (image_)
-            host_.FreeImage(image_);
+            host_.Images().FreeImage(image_);
     }
     ScopedImage(const ScopedImage&) = delete;
     ScopedImage& operator=(const ScopedImage&) = delete;

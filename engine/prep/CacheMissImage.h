@@ -32,6 +32,6 @@ _qorImage* MakeCacheMissImage(TileCache<Entry>& cache, KeptImage& kept, const ri
         kept.Release();
     }
     const int32_t bits = sampleBytes * 8 * ChannelsOfColourType(colourType);
-    entry.image = host.CreateImage(width, height, colourType, bits, &rect);
+    entry.image = host.Images().CreateImage(width, height, colourType, bits, &rect);
     return entry.image;
 }

@@ -96,12 +96,12 @@ TEST(HostProxy, ImagesAreMadeAndFreedThroughTheProcessingSuite)
     const rirHostProxy proxy(host.Record());
     const int before = TestHost::LiveImages();
     const qorRect area{0, 0, 8, 4};
-    _qorImage* image = proxy.CreateImage(8, 4, 1, 96, &area);
+    _qorImage* image = proxy.Images().CreateImage(8, 4, 1, 96, &area);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->bitsPerPixel, 96);
     EXPECT_EQ(TestHost::LiveImages(), before + 1);
-    proxy.FreeImage(image);
-    proxy.FreeImage(nullptr);
+    proxy.Images().FreeImage(image);
+    proxy.Images().FreeImage(nullptr);
     EXPECT_EQ(TestHost::LiveImages(), before);
     EXPECT_EQ(TestHost::ForeignFrees(), 0);
 }
@@ -118,11 +118,11 @@ TEST(HostProxy, MeasurementsAndHistogramsGoThroughTheImageRecords)
     const auto image = enginetest::MakeUniformImage(9, 7, 1, 10, 20, 30);
     const int32_t centre[2] = {0, 0};
     double colour[3] = {};
-    EXPECT_EQ(proxy.MeanColor(image.get(), centre, 3.0, colour), 0);
+    EXPECT_EQ(proxy.Images().MeanColor(image.get(), centre, 3.0, colour), 0);
     EXPECT_DOUBLE_EQ(colour[0], 10 / 255.0);
     EXPECT_DOUBLE_EQ(colour[2], 30 / 255.0);
 
-    HistogramValue* histogram = proxy.Histogram(image.get());
+    HistogramValue* histogram = proxy.Images().Histogram(image.get());
     ASSERT_NE(histogram, nullptr);
     EXPECT_EQ(proxy.SetHistogram("LevelsAndCurves.histogram", histogram), 0);
     ReleaseHistogramValue(histogram);

@@ -66,11 +66,11 @@ TEST_F(Orrery, DestructionFreesTheCachedImagesThroughTheHost)
         const qorRect area{0, 0, 16, 16};
         TileCacheEntryPrep prep;
         prep.factor = 1;
-        prep.image = filter.Host().CreateImage(16, 16, 1, 96, &area);
+        prep.image = filter.Host().Images().CreateImage(16, 16, 1, 96, &area);
         filter.PrepCache().Insert(prep);
         TileCacheEntryLSC lsc;
         lsc.factor = 1;
-        lsc.image = filter.Host().CreateImage(16, 16, 2, 16, &area);
+        lsc.image = filter.Host().Images().CreateImage(16, 16, 2, 16, &area);
         filter.LscCache().Insert(lsc);
         EXPECT_EQ(TestHost::LiveImages(), before + 2);
     }

@@ -545,7 +545,7 @@ TEST_F(ParameterReading, ResetEmptiesTheGridAndTheCachesButKeepsThePoints)
     const int live = TestHost::LiveImages();
     const qorRect area{0, 0, 8, 8};
     TileCacheEntryPrep entry;
-    entry.image = filter->Host().CreateImage(8, 8, 1, 96, &area);
+    entry.image = filter->Host().Images().CreateImage(8, 8, 1, 96, &area);
     filter->PrepCache().Insert(entry);
     filter->PrepCache().SetLimits(1, 0);
 

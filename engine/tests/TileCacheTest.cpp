@@ -26,7 +26,7 @@ protected:
     int32_t Add(PrepTileCache& cache, TileCacheEntryPrep entry)
     {
         const qorRect area{entry.x, entry.y, 4, 4};
-        entry.image = proxy.CreateImage(entry.x + 4, entry.y + 4, 1, 96, &area);
+        entry.image = proxy.Images().CreateImage(entry.x + 4, entry.y + 4, 1, 96, &area);
         cache.Insert(entry);
         return entry.stamp;
     }
@@ -185,7 +185,7 @@ TEST_F(TileCacheTest, DestroyingTheCacheFreesItsImages)
         entry.factor = 1;
         entry.width = entry.height = 8;
         const qorRect area{0, 0, 8, 8};
-        entry.image = proxy.CreateImage(8, 8, 2, 16, &area);
+        entry.image = proxy.Images().CreateImage(8, 8, 2, 16, &area);
         cache.Insert(entry);
     }
     // TearDown checks that nothing is left alive.

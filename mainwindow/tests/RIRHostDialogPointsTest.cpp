@@ -97,7 +97,7 @@ TEST_F(RIRHostDialogPointsTest, NewPointsTakeTheDefaultSizeAndPastesTheCopiedOne
     for (const Case& c : {Case{0, 25.0f}, Case{1, 50.0f}, Case{2, 75.0f}, Case{7, 25.0f}})
     {
         wxConfigBase::Get()->Write("CPSizeDefault", c.choice);
-        TestView(window).Points()->AddControlPointAt("qor::Pinx", wxPoint(50, 60));
+        TestView(window).Points()->Placement().AddControlPointAt("qor::Pinx", wxPoint(50, 60));
         const PinxHandle added = Handle(HandleCount() - 1);
         EXPECT_EQ(added.size, c.size) << c.choice;
         EXPECT_EQ(wxPoint(added.x, added.y), wxPoint(50, 60));
@@ -107,7 +107,7 @@ TEST_F(RIRHostDialogPointsTest, NewPointsTakeTheDefaultSizeAndPastesTheCopiedOne
     // The copy keeps the size and the values, never the place or the group.
     Select({0});
     Run(RIRHostDialogId::CopyPoint);
-    TestView(window).Points()->PasteControlPointAt("qor::Pinx", wxPoint(70, 80));
+    TestView(window).Points()->Placement().PasteControlPointAt("qor::Pinx", wxPoint(70, 80));
     const PinxHandle pasted = Handle(HandleCount() - 1);
     EXPECT_EQ(pasted.size, 60.0f);
     EXPECT_EQ(pasted.brightness, 10.0f);
