@@ -257,10 +257,9 @@ bool ImageHost::ChooseImageBlock(int32_t width, int32_t height, int32_t planes, 
     wholeImageDecoded_ = true;
 
     const std::optional<uint64_t> wholeBytes = PlaneBufferBytes(width, height, planes, bytesPerSample_);
-    if (!imageBufferAcquired_ && imageBuffer_ && wholeBytes && *wholeBytes <= imageBufferCapacity_)
+    if (!buffer_.Acquired() && buffer_.Allocated() && wholeBytes && *wholeBytes <= buffer_.Capacity())
     {
-        imageBufferTouch_.Wait();
-        held_.reset();
+        buffer_.Forget();
         UseSharedBlock(width, height);
         return true;
     }
@@ -292,8 +291,7 @@ bool ImageHost::ChooseImageBlock(int32_t width, int32_t height, int32_t planes, 
 
 void ImageHost::UseSharedBlock(int32_t width, int32_t height)
 {
-    const auto address = reinterpret_cast<uintptr_t>(imageBuffer_.get());
-    imageBlock_ = imageBuffer_.get() + ((16 - address % 16) % 16);
+    imageBlock_ = buffer_.BlockStart();
     imageRowBytes_ = static_cast<int32_t>((int64_t(width) * bytesPerSample_ + 15) & ~int64_t{15});
     imagePlaneBytes_ = int64_t(imageRowBytes_) * height;
     imageBlockInSharedBuffer_ = true;
@@ -371,29 +369,26 @@ bool ImageHost::Decode(const std::string& path, const Area& request)
     imageLoaded_ = true;
     loadedRect_ = wholeImageDecoded_ ? Area{0, 0, width, height} : request;
     if (imageBlockInSharedBuffer_)
-        held_ = HeldImage{path, file, width, height, colourPlaneCount_, bytesPerSample_, alpha};
+        buffer_.Hold({path, file, width, height, colourPlaneCount_, bytesPerSample_, alpha});
     return true;
-}
-
-bool ImageHost::HoldsPixelsOf(const std::string& workingCopyPath) const
-{
-    return held_ && held_->workingCopyPath == workingCopyPath;
 }
 
 bool ImageHost::TakeHeldImage()
 {
     qor::thread::ScopedLock<qor::thread::Mutex> lock(FillMutex());
-    if (!current_ || !current_->copied || !imageBuffer_ || !HoldsPixelsOf(currentWorkingCopyPath_) ||
-        FileIdentityOf(currentWorkingCopyPath_) != held_->workingCopy)
+    const std::optional<SharedImageBuffer::HeldImage>& held = buffer_.Held();
+    if (!current_ || !current_->copied || !buffer_.Allocated() ||
+        !buffer_.HoldsPixelsOf(currentWorkingCopyPath_) ||
+        FileIdentityOf(currentWorkingCopyPath_) != held->workingCopy)
         return false;
     ownBlock_ = {};
-    colourPlaneCount_ = held_->colourPlanes;
-    bytesPerSample_ = held_->bytesPerSample;
-    UseSharedBlock(held_->width, held_->height);
-    transparencyPlane_ = held_->transparency ? imageBlock_ + 3 * imagePlaneBytes_ : nullptr;
-    loadedSize_ = {held_->width, held_->height};
+    colourPlaneCount_ = held->colourPlanes;
+    bytesPerSample_ = held->bytesPerSample;
+    UseSharedBlock(held->width, held->height);
+    transparencyPlane_ = held->transparency ? imageBlock_ + 3 * imagePlaneBytes_ : nullptr;
+    loadedSize_ = {held->width, held->height};
     imageLoaded_ = wholeImageDecoded_ = true;
-    loadedRect_ = {0, 0, held_->width, held_->height};
+    loadedRect_ = {0, 0, held->width, held->height};
     loadFailed_ = false;
     copyPending_ = false;
     decodeProgress_ = 1.0;
@@ -403,7 +398,7 @@ bool ImageHost::TakeHeldImage()
 void ImageHost::ForgetHeldImage()
 {
     qor::thread::ScopedLock<qor::thread::Mutex> lock(FillMutex());
-    held_.reset();
+    buffer_.Forget();
     if (imageBlockInSharedBuffer_)
         ForgetImageBlock();
 }
