@@ -248,7 +248,7 @@ void ImageHost::SelectImage(int32_t index)
 {
     if (index < 0 || index >= imageCount_)
         return;
-    StopLoadAhead();
+    loadAhead_.Stop(stopLoads_);
     imageLoaded_ = false;
     loadedRect_ = kNoArea;
     wholeImageDecoded_ = false;
@@ -454,7 +454,7 @@ bool ImageHost::LoadRunning()
 
 void ImageHost::StopLoads()
 {
-    StopLoadAhead();
+    loadAhead_.Stop(stopLoads_);
     std::unique_lock lock(loadMutex_);
     if (activeLoads_ == 0 || loadingThread_ == std::this_thread::get_id())
         return;

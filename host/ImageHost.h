@@ -4,6 +4,7 @@
 #include "host/ImageLoadError.h"
 #include "host/ImageParameters.h"
 #include "host/ImageProbe.h"
+#include "host/LoadAheadThread.h"
 #include "host/LoadControl.h"
 #include "host/PlaneBuffer.h"
 #include "host/SharedImageBuffer.h"
@@ -137,8 +138,6 @@ private:
     bool LoadRunning();
     // Asks a running load to stop and waits for it, unless it runs below us on this thread.
     void StopLoads();
-    // Stops and joins the load ahead, from any thread but its own.
-    void StopLoadAhead();
 
     int32_t Deliver();
     void LoadStep(const Area& request, bool force);
@@ -204,8 +203,7 @@ private:
     int activeLoads_ = 0;
     std::thread::id loadingThread_;
     std::atomic<bool> stopLoads_{false};
-    std::mutex loadAheadMutex_; // the writer's thread may select an image too
-    std::thread loadAhead_;
+    LoadAheadThread loadAhead_;
 };
 
 // The record's procedures.

@@ -5,12 +5,10 @@
 #include "host/ImageHost.h"
 #include "host/SpreadRow.h"
 #include "platform/imaging/ImageDecoder.h"
-#include "qor/thread/ThreadUtils.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <system_error>
 #include <utility>
 
 namespace
@@ -213,38 +211,21 @@ void ImageHost::LoadStep(const Area& request, bool force)
 
 void ImageHost::LoadAhead()
 {
-    std::lock_guard lock(loadAheadMutex_);
-    if (!current_ || imageLoaded_ || loadAhead_.joinable())
-        return;
-    imageLoadingEnabled_ = true;
-    try
-    {
-        loadAhead_ = std::thread(
-            [this]
-            {
-                qor::thread::setThreadName("image loading");
-                // The preview's worker and the user interface come first, as for every load.
-                qor::thread::setCurrentThreadPriority(-2);
-                qor::thread::ScopedLock<qor::thread::Mutex> fill(FillMutex());
-                BeginLoad();
-                LoadStep(Area{}, false);
-                EndLoad();
-            });
-    }
-    catch (const std::system_error&)
-    {
-        // Without a thread the window's own load reads the image, as it would anyway.
-    }
-}
-
-void ImageHost::StopLoadAhead()
-{
-    std::lock_guard lock(loadAheadMutex_);
-    if (!loadAhead_.joinable() || loadAhead_.get_id() == std::this_thread::get_id())
-        return;
-    stopLoads_ = true;
-    loadAhead_.join();
-    stopLoads_ = false;
+    loadAhead_.Start(
+        [this]
+        {
+            if (!current_ || imageLoaded_)
+                return false;
+            imageLoadingEnabled_ = true;
+            return true;
+        },
+        [this]
+        {
+            qor::thread::ScopedLock<qor::thread::Mutex> fill(FillMutex());
+            BeginLoad();
+            LoadStep(Area{}, false);
+            EndLoad();
+        });
 }
 
 bool ImageHost::ChooseImageBlock(int32_t width, int32_t height, int32_t planes, const Area& request,
