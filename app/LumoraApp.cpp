@@ -101,9 +101,9 @@ bool LumoraApp::OnInit()
     host_->AddImages(absolute); // failures wait for the window's report
     if (host_->ImageCount() > 0)
         host_->SelectImage(0);
-    if (!host_->AllocateImageBuffer())
+    if (!host_->Buffer().Allocate())
     {
-        std::cerr << "lumora: not enough memory for an image buffer of " << host_->ImageBufferCapacity()
+        std::cerr << "lumora: not enough memory for an image buffer of " << host_->Buffer().Capacity()
                   << " bytes\n";
         return EndStartUp(1);
     }

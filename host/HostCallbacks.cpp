@@ -59,7 +59,7 @@ extern "C"
     uint8_t* AcquireImageBufferCallback()
     {
         ImageHost* host = ImageHost::Current();
-        return host != nullptr ? host->AcquireImageBuffer() : nullptr;
+        return host != nullptr ? host->Buffer().Acquire() : nullptr;
     }
 
     void ReleaseImageBufferCallback()

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,26 +87,6 @@ extern "C"
     {
         return AdvanceStateOfCurrent();
     }
-}
-
-bool ImageHost::AllocateImageBuffer()
-{
-    // Only a buffer sized for admitted images is sure to be written soon.
-    const bool forImages = imageBufferCapacity_ != 0;
-    const uint64_t bytes = forImages ? imageBufferCapacity_ : kDefaultImageBufferBytes;
-    imageBufferTouch_.Wait();
-    held_.reset();
-    imageBuffer_.reset(new (std::nothrow) uint8_t[bytes]);
-    if (!imageBuffer_)
-        return false;
-    imageBufferCapacity_ = bytes;
-    imageBufferAcquired_ = false;
-    // On a busy machine the first image's decode spent most of its time faulting this buffer in:
-    // app_window_bench at a load of 18 to 22, launch to the first fitted filtered paint 9.6 and
-    // 10.4 s before, 6.5 and 7.9 s after.
-    if (forImages)
-        imageBufferTouch_.Start(imageBuffer_.get(), bytes);
-    return true;
 }
 
 void ImageHost::InitFilterRecord(qorSize size)
@@ -192,10 +171,10 @@ ImageLoadError ImageHost::Admit(const std::string& path, bool& queued)
         NeededBufferBytes(probe.width, probe.height, probe.bytesPerChannel, probe.channels, probe.alpha);
     if (!needed)
         return refuse(ImageLoadOutOfMemory);
-    if (*needed > imageBufferCapacity_)
+    if (*needed > buffer_.Capacity())
     {
         // The buffer cannot be replaced under a load or while the writer holds it.
-        if (imageBuffer_ && (imageBufferAcquired_ || LoadRunning()))
+        if (buffer_.Allocated() && (buffer_.Acquired() || LoadRunning()))
         {
             queuedAdmissions_.push_back(path);
             queued = true;
@@ -221,28 +200,14 @@ void ImageHost::ClearLeftOversBeside(const std::string& path)
 
 bool ImageHost::EnsureImageBuffer(uint64_t bytes)
 {
-    if (!imageBuffer_)
-    {
-        imageBufferCapacity_ = bytes;
-        return true;
-    }
-    if (availableMemory_() < bytes - imageBufferCapacity_)
+    if (!buffer_.Allocated())
+        return buffer_.Grow(bytes);
+    if (availableMemory_() < bytes - buffer_.Capacity())
         return false;
     StopLoads();
-    imageBufferTouch_.Wait();
-    imageBuffer_.reset();
-    held_.reset();
     if (imageBlockInSharedBuffer_)
         ForgetImageBlock();
-    imageBuffer_.reset(new (std::nothrow) uint8_t[bytes]);
-    if (imageBuffer_)
-    {
-        imageBufferCapacity_ = bytes;
-        imageBufferTouch_.Start(imageBuffer_.get(), bytes);
-        return true;
-    }
-    imageBuffer_.reset(new (std::nothrow) uint8_t[imageBufferCapacity_]);
-    return false;
+    return buffer_.Grow(bytes);
 }
 
 void ImageHost::UnloadOwnBlock()
@@ -283,7 +248,7 @@ void ImageHost::SelectImage(int32_t index)
 {
     if (index < 0 || index >= imageCount_)
         return;
-    StopLoadAhead();
+    loadAhead_.Stop(stopLoads_);
     imageLoaded_ = false;
     loadedRect_ = kNoArea;
     wholeImageDecoded_ = false;
@@ -329,16 +294,9 @@ std::string ImageHost::GetWorkingCopyPath() const
     return current_ && current_->copied ? currentWorkingCopyPath_ : std::string();
 }
 
-uint8_t* ImageHost::AcquireImageBuffer()
-{
-    imageBufferTouch_.Wait();
-    imageBufferAcquired_ = true;
-    return imageBuffer_.get();
-}
-
 void ImageHost::ReleaseImageBuffer()
 {
-    imageBufferAcquired_ = false;
+    buffer_.Release();
     wholeImageDecoded_ = false;
     imageLoaded_ = false;
     loadedRect_ = kNoArea;
@@ -399,7 +357,7 @@ bool ImageHost::AddImages(const std::vector<std::string>& paths)
 
 void ImageHost::AdmitQueuedImages()
 {
-    if (queuedAdmissions_.empty() || imageBufferAcquired_ || LoadRunning())
+    if (queuedAdmissions_.empty() || buffer_.Acquired() || LoadRunning())
         return;
     const int32_t before = imageCount_;
     std::vector<std::string> paths;
@@ -422,8 +380,8 @@ void ImageHost::RemoveImage(int32_t index)
     StopLoads();
     if (size_t(index) < imageList_.size())
     {
-        if (HoldsPixelsOf(imageList_[size_t(index)]->workingCopyPath))
-            held_.reset();
+        if (buffer_.HoldsPixelsOf(imageList_[size_t(index)]->workingCopyPath))
+            buffer_.Forget();
         imageList_.erase(imageList_.begin() + index);
     }
     imageCount_ = std::max(imageCount_ - 1, 0);
@@ -496,7 +454,7 @@ bool ImageHost::LoadRunning()
 
 void ImageHost::StopLoads()
 {
-    StopLoadAhead();
+    loadAhead_.Stop(stopLoads_);
     std::unique_lock lock(loadMutex_);
     if (activeLoads_ == 0 || loadingThread_ == std::this_thread::get_id())
         return;

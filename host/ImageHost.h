@@ -4,9 +4,10 @@
 #include "host/ImageLoadError.h"
 #include "host/ImageParameters.h"
 #include "host/ImageProbe.h"
+#include "host/LoadAheadThread.h"
 #include "host/LoadControl.h"
-#include "host/PageTouch.h"
 #include "host/PlaneBuffer.h"
+#include "host/SharedImageBuffer.h"
 #include "host/WorkingCopyFolder.h"
 #include "platform/imaging/ImagingFactory.h"
 
@@ -39,8 +40,6 @@ public:
 class ImageHost
 {
 public:
-    static constexpr uint64_t kDefaultImageBufferBytes = 50'000'000;
-
     // The factory may be null: every admission then reports ImageLoadNoImaging.
     explicit ImageHost(const imaging::ImagingFactory* factory);
     // Stops a running load and waits for it before anything is freed.
@@ -50,8 +49,6 @@ public:
 
     static ImageHost* Current();
 
-    // Start-up, after the command-line admissions: the buffer with the capacity they reached.
-    bool AllocateImageBuffer();
     // Start-up, once the buffer is allocated: decodes the current image on a thread of its own at
     // the lowest priority while the window is built. The record learns of it at the next delivery;
     // a load the window starts meanwhile waits for this one and finds the image in.
@@ -77,7 +74,7 @@ public:
                       int32_t* height) const;
     std::string GetImagePath() const { return currentImagePath_; }
     std::string GetWorkingCopyPath() const;
-    uint8_t* AcquireImageBuffer();
+    // The writer hands the shared image buffer back: admissions that waited for it go in.
     void ReleaseImageBuffer();
     void AddImage(const std::string& path);
     bool AddImages(const std::vector<std::string>& paths);
@@ -94,8 +91,6 @@ public:
     // Frees the decoded image when it lies in the host's own block, so that the writer's save
     // does not hold it beside the finished image; the next delivery loads it again.
     void UnloadOwnBlock();
-    // Whether the shared image buffer holds the whole decoded image of this working copy.
-    bool HoldsPixelsOf(const std::string& workingCopyPath) const;
     // Delivers the current image from the shared image buffer when it holds the image's whole
     // decoded pixels and the working copy is unchanged since: the writer reads them there instead
     // of decoding the file again. False when they are not there; the next delivery decodes.
@@ -113,8 +108,8 @@ public:
 
     int32_t ImageCount() const { return imageCount_; }
     const ImageParametersList& Images() const { return imageList_; }
-    const uint8_t* ImageBuffer() const { return imageBuffer_.get(); }
-    uint64_t ImageBufferCapacity() const { return imageBufferCapacity_; }
+    SharedImageBuffer& Buffer() { return buffer_; }
+    const SharedImageBuffer& Buffer() const { return buffer_; }
     bool ImageLoaded() const { return imageLoaded_; }
     // A removal, growth or destruction is waiting for the running load to stop.
     bool LoadStopRequested() const { return stopLoads_; }
@@ -131,18 +126,6 @@ private:
     };
     static constexpr Area kNoArea{-1, -1, 0, 0};
 
-    // The whole image decoded into the shared buffer, and the working copy it came from.
-    struct HeldImage
-    {
-        std::string workingCopyPath;
-        FileIdentity workingCopy;
-        int32_t width = 0;
-        int32_t height = 0;
-        int32_t colourPlanes = 3;
-        int32_t bytesPerSample = 1;
-        bool transparency = false;
-    };
-
     ImageLoadError Admit(const std::string& path, bool& queued);
     std::string ReserveWorkingCopy(const std::string& path);
     void QueuePendingFailure(const std::string& path, ImageLoadError code);
@@ -155,8 +138,6 @@ private:
     bool LoadRunning();
     // Asks a running load to stop and waits for it, unless it runs below us on this thread.
     void StopLoads();
-    // Stops and joins the load ahead, from any thread but its own.
-    void StopLoadAhead();
 
     int32_t Deliver();
     void LoadStep(const Area& request, bool force);
@@ -174,11 +155,7 @@ private:
     ImageParametersList imageList_;
     int32_t imageCount_ = 0;
 
-    std::unique_ptr<uint8_t[]> imageBuffer_;
-    // Faults the buffer in while the window is built; ends before the buffer goes.
-    PageTouch imageBufferTouch_;
-    uint64_t imageBufferCapacity_ = 0;
-    bool imageBufferAcquired_ = false;
+    SharedImageBuffer buffer_;
     std::atomic<bool> imageLoadingEnabled_{false};
 
     std::string currentImagePath_;
@@ -199,7 +176,6 @@ private:
     uint8_t* imageBlock_ = nullptr;
     PlaneBuffer ownBlock_; // the image block when it is not the shared buffer
     bool imageBlockInSharedBuffer_ = false;
-    std::optional<HeldImage> held_;
     uint8_t* transparencyPlane_ = nullptr;
     int32_t imageRowBytes_ = 0;
     int64_t imagePlaneBytes_ = 0;
@@ -227,8 +203,7 @@ private:
     int activeLoads_ = 0;
     std::thread::id loadingThread_;
     std::atomic<bool> stopLoads_{false};
-    std::mutex loadAheadMutex_; // the writer's thread may select an image too
-    std::thread loadAhead_;
+    LoadAheadThread loadAhead_;
 };
 
 // The record's procedures.

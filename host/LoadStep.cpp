@@ -5,12 +5,10 @@
 #include "host/ImageHost.h"
 #include "host/SpreadRow.h"
 #include "platform/imaging/ImageDecoder.h"
-#include "qor/thread/ThreadUtils.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <system_error>
 #include <utility>
 
 namespace
@@ -212,38 +210,21 @@ void ImageHost::LoadStep(const Area& request, bool force)
 
 void ImageHost::LoadAhead()
 {
-    std::lock_guard lock(loadAheadMutex_);
-    if (!current_ || imageLoaded_ || loadAhead_.joinable())
-        return;
-    imageLoadingEnabled_ = true;
-    try
-    {
-        loadAhead_ = std::thread(
-            [this]
-            {
-                qor::thread::setThreadName("image loading");
-                // The preview's worker and the user interface come first, as for every load.
-                qor::thread::setCurrentThreadPriority(-2);
-                qor::thread::ScopedLock<qor::thread::Mutex> fill(FillMutex());
-                BeginLoad();
-                LoadStep(Area{}, false);
-                EndLoad();
-            });
-    }
-    catch (const std::system_error&)
-    {
-        // Without a thread the window's own load reads the image, as it would anyway.
-    }
-}
-
-void ImageHost::StopLoadAhead()
-{
-    std::lock_guard lock(loadAheadMutex_);
-    if (!loadAhead_.joinable() || loadAhead_.get_id() == std::this_thread::get_id())
-        return;
-    stopLoads_ = true;
-    loadAhead_.join();
-    stopLoads_ = false;
+    loadAhead_.Start(
+        [this]
+        {
+            if (!current_ || imageLoaded_)
+                return false;
+            imageLoadingEnabled_ = true;
+            return true;
+        },
+        [this]
+        {
+            qor::thread::ScopedLock<qor::thread::Mutex> fill(FillMutex());
+            BeginLoad();
+            LoadStep(Area{}, false);
+            EndLoad();
+        });
 }
 
 bool ImageHost::ChooseImageBlock(int32_t width, int32_t height, int32_t planes, const Area& request,
@@ -256,10 +237,9 @@ bool ImageHost::ChooseImageBlock(int32_t width, int32_t height, int32_t planes, 
     wholeImageDecoded_ = true;
 
     const std::optional<uint64_t> wholeBytes = PlaneBufferBytes(width, height, planes, bytesPerSample_);
-    if (!imageBufferAcquired_ && imageBuffer_ && wholeBytes && *wholeBytes <= imageBufferCapacity_)
+    if (!buffer_.Acquired() && buffer_.Allocated() && wholeBytes && *wholeBytes <= buffer_.Capacity())
     {
-        imageBufferTouch_.Wait();
-        held_.reset();
+        buffer_.Forget();
         UseSharedBlock(width, height);
         return true;
     }
@@ -291,8 +271,7 @@ bool ImageHost::ChooseImageBlock(int32_t width, int32_t height, int32_t planes, 
 
 void ImageHost::UseSharedBlock(int32_t width, int32_t height)
 {
-    const auto address = reinterpret_cast<uintptr_t>(imageBuffer_.get());
-    imageBlock_ = imageBuffer_.get() + ((16 - address % 16) % 16);
+    imageBlock_ = buffer_.BlockStart();
     imageRowBytes_ = static_cast<int32_t>((int64_t(width) * bytesPerSample_ + 15) & ~int64_t{15});
     imagePlaneBytes_ = int64_t(imageRowBytes_) * height;
     imageBlockInSharedBuffer_ = true;
@@ -370,29 +349,26 @@ bool ImageHost::Decode(const std::string& path, const Area& request)
     imageLoaded_ = true;
     loadedRect_ = wholeImageDecoded_ ? Area{0, 0, width, height} : request;
     if (imageBlockInSharedBuffer_)
-        held_ = HeldImage{path, file, width, height, colourPlaneCount_, bytesPerSample_, alpha};
+        buffer_.Hold({path, file, width, height, colourPlaneCount_, bytesPerSample_, alpha});
     return true;
-}
-
-bool ImageHost::HoldsPixelsOf(const std::string& workingCopyPath) const
-{
-    return held_ && held_->workingCopyPath == workingCopyPath;
 }
 
 bool ImageHost::TakeHeldImage()
 {
     qor::thread::ScopedLock<qor::thread::Mutex> lock(FillMutex());
-    if (!current_ || !current_->copied || !imageBuffer_ || !HoldsPixelsOf(currentWorkingCopyPath_) ||
-        FileIdentityOf(currentWorkingCopyPath_) != held_->workingCopy)
+    const std::optional<SharedImageBuffer::HeldImage>& held = buffer_.Held();
+    if (!current_ || !current_->copied || !buffer_.Allocated() ||
+        !buffer_.HoldsPixelsOf(currentWorkingCopyPath_) ||
+        FileIdentityOf(currentWorkingCopyPath_) != held->workingCopy)
         return false;
     ownBlock_ = {};
-    colourPlaneCount_ = held_->colourPlanes;
-    bytesPerSample_ = held_->bytesPerSample;
-    UseSharedBlock(held_->width, held_->height);
-    transparencyPlane_ = held_->transparency ? imageBlock_ + 3 * imagePlaneBytes_ : nullptr;
-    loadedSize_ = {held_->width, held_->height};
+    colourPlaneCount_ = held->colourPlanes;
+    bytesPerSample_ = held->bytesPerSample;
+    UseSharedBlock(held->width, held->height);
+    transparencyPlane_ = held->transparency ? imageBlock_ + 3 * imagePlaneBytes_ : nullptr;
+    loadedSize_ = {held->width, held->height};
     imageLoaded_ = wholeImageDecoded_ = true;
-    loadedRect_ = {0, 0, held_->width, held_->height};
+    loadedRect_ = {0, 0, held->width, held->height};
     loadFailed_ = false;
     copyPending_ = false;
     decodeProgress_ = 1.0;
@@ -402,7 +378,7 @@ bool ImageHost::TakeHeldImage()
 void ImageHost::ForgetHeldImage()
 {
     qor::thread::ScopedLock<qor::thread::Mutex> lock(FillMutex());
-    held_.reset();
+    buffer_.Forget();
     if (imageBlockInSharedBuffer_)
         ForgetImageBlock();
 }

@@ -54,7 +54,7 @@ WriterRun::WriterRun(const HostCallbacks* callbacks, int32_t imageCount, FilterR
     sharedBuffer_ = callbacks->acquireImageBuffer();
     // While the run holds the buffer, admissions wait rather than grow it, so its size stays.
     if (const ImageHost* host = ImageHost::Current(); host != nullptr && sharedBuffer_ != nullptr)
-        sharedBufferBytes_ = host->ImageBufferCapacity();
+        sharedBufferBytes_ = host->Buffer().Capacity();
 }
 
 WriterRun::~WriterRun() = default;
@@ -205,7 +205,7 @@ bool WriterRun::HeldImageStillToCome() const
     {
         const bool passedOver = size_t(i) < passedOver_.size() && passedOver_[size_t(i)];
         const ImageParameters* image = size_t(i) < images_->size() ? (*images_)[size_t(i)].get() : nullptr;
-        if (!passedOver && image != nullptr && host->HoldsPixelsOf(image->workingCopyPath))
+        if (!passedOver && image != nullptr && host->Buffer().HoldsPixelsOf(image->workingCopyPath))
             return true;
     }
     return false;

@@ -139,7 +139,7 @@ TEST_F(LumoraAppTest, WithoutArgumentsTheWindowOpensEmptyOverTheDefaultBuffer)
                       HandleEventsFor(std::chrono::milliseconds(300));
                       EXPECT_TRUE(window->IsShown());
                       EXPECT_EQ(app.Host()->ImageCount(), 0);
-                      EXPECT_EQ(app.Host()->ImageBufferCapacity(), 50'000'000u);
+                      EXPECT_EQ(app.Host()->Buffer().Capacity(), 50'000'000u);
                       EXPECT_TRUE(reports.boxes.empty());
                   }),
               0);

@@ -67,7 +67,7 @@ void LoadIntoBuffer(benchmark::State& state, const std::string& path)
     imaging::ImagingFactory factory;
     ImageHost host(&factory);
     host.AddImageFile(path);
-    host.AllocateImageBuffer();
+    host.Buffer().Allocate();
     host.SelectImage(0);
     host.EnableImageLoading(true);
     FilterRecord* record = host.Record();
@@ -77,7 +77,7 @@ void LoadIntoBuffer(benchmark::State& state, const std::string& path)
     {
         record->inRect = {0, 0, 0, -1}; // a forced reload decodes again
         host.CallAdvanceState();
-        benchmark::DoNotOptimize(host.ImageBuffer());
+        benchmark::DoNotOptimize(host.Buffer().Data());
     }
     if (!host.ImageLoaded())
         state.SkipWithError("the image did not load");

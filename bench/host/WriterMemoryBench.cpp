@@ -176,7 +176,7 @@ void WriteBack(benchmark::State& state, const std::string& path, double decodedB
 
         ResetPeak();
         const double before = PeakResidentBytes();
-        if (host.AddImageFile(path) != ImageLoadOk || !host.AllocateImageBuffer())
+        if (host.AddImageFile(path) != ImageLoadOk || !host.Buffer().Allocate())
         {
             state.SkipWithError("cannot admit the image");
             return;

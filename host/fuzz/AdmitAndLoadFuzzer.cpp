@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     static const imaging::ImagingFactory factory;
     ImageHost host(&factory);
-    if (host.AddImageFile(input) != ImageLoadOk || !host.AllocateImageBuffer())
+    if (host.AddImageFile(input) != ImageLoadOk || !host.Buffer().Allocate())
         return 0;
     host.SelectImage(0);
     host.EnableImageLoading(true);

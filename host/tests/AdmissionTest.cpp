@@ -85,18 +85,18 @@ TEST_F(HostTest, BufferGrowsOnlyWithinAvailableMemory)
 {
     ImageHost host(&factory_);
     host.AddImageFile(Jpeg("small.jpg", 16, 12));
-    ASSERT_TRUE(host.AllocateImageBuffer());
-    EXPECT_EQ(host.ImageBufferCapacity(), 16u * 12 * 3 + 15);
+    ASSERT_TRUE(host.Buffer().Allocate());
+    EXPECT_EQ(host.Buffer().Capacity(), 16u * 12 * 3 + 15);
 
     host.SetAvailableMemory([] { return uint64_t{1000}; });
     const std::string big = Tiff("big.tif", 200, 100, 16);
     EXPECT_EQ(host.AddImageFile(big), ImageLoadOutOfMemory);
     EXPECT_EQ(host.ImageCount(), 1);
-    EXPECT_EQ(host.ImageBufferCapacity(), 16u * 12 * 3 + 15);
+    EXPECT_EQ(host.Buffer().Capacity(), 16u * 12 * 3 + 15);
 
     host.SetAvailableMemory([] { return uint64_t{1} << 30; });
     EXPECT_EQ(host.AddImageFile(big), ImageLoadOk);
-    EXPECT_EQ(host.ImageBufferCapacity(), 400u * 100 * 3 + 15);
+    EXPECT_EQ(host.Buffer().Capacity(), 400u * 100 * 3 + 15);
 }
 
 // A few bytes declaring a frame of 30000 × 30000 reserve nothing: the probe refuses them.
@@ -114,7 +114,7 @@ TEST_F(HostTest, FilesDeclaringMorePixelsThanTheyHoldReserveNoBuffer)
     for (const std::string& path : {png, jpeg})
     {
         EXPECT_EQ(host.AddImageFile(path), ImageLoadGeneral) << path;
-        EXPECT_EQ(host.ImageBufferCapacity(), 0u) << path;
+        EXPECT_EQ(host.Buffer().Capacity(), 0u) << path;
     }
     EXPECT_EQ(host.ImageCount(), 0);
 }

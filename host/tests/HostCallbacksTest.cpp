@@ -33,7 +33,7 @@ TEST_F(HostTest, CallbacksSelectInspectAndRemoveImages)
     const HostCallbacks callbacks = MakeHostCallbacks();
     const std::string path = Jpeg("photo.jpg", 24, 18);
     ASSERT_EQ(host.AddImageFile(path), ImageLoadOk);
-    ASSERT_TRUE(host.AllocateImageBuffer());
+    ASSERT_TRUE(host.Buffer().Allocate());
 
     // An index at the count changes nothing, not even the record.
     host.Record()->planes = 42;
@@ -69,13 +69,13 @@ TEST_F(HostTest, CallbacksSelectInspectAndRemoveImages)
 
     // Acquired, the shared buffer is the caller's: loads decode elsewhere.
     const uint8_t* buffer = callbacks.acquireImageBuffer();
-    EXPECT_EQ(buffer, host.ImageBuffer());
+    EXPECT_EQ(buffer, host.Buffer().Data());
     callbacks.selectImage(0);
     SetRecordInRect(host.Record(), {0, 0, 24, 18});
     callbacks.callAdvanceState();
     EXPECT_TRUE(host.ImageLoaded());
     const auto* in = static_cast<const uint8_t*>(host.Record()->inData);
-    EXPECT_TRUE(in < buffer || in >= buffer + host.ImageBufferCapacity());
+    EXPECT_TRUE(in < buffer || in >= buffer + host.Buffer().Capacity());
     callbacks.releaseImageBuffer();
     EXPECT_EQ(host.Record()->inData, nullptr);
     EXPECT_FALSE(host.ImageLoaded());

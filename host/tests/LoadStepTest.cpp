@@ -49,7 +49,7 @@ TEST_F(HostTest, LoadsIntoPlanesEqualToTheDecodersRows)
         const std::string path = Tiff("image" + std::to_string(c.bits) + ".tif", width, height, c.bits);
         ImageHost host(&factory_);
         ASSERT_EQ(host.AddImageFile(path), ImageLoadOk);
-        ASSERT_TRUE(host.AllocateImageBuffer());
+        ASSERT_TRUE(host.Buffer().Allocate());
         host.SelectImage(0);
         host.EnableImageLoading(true);
         EXPECT_EQ(GetRecordImageSize(host.Record()).width, 0);
@@ -93,7 +93,7 @@ TEST_F(HostTest, ForcedRequestReloadsAndReleaseLoadsAgain)
     const std::string path = Jpeg("photo.jpg", 40, 30);
     ImageHost host(&factory_);
     ASSERT_EQ(host.AddImageFile(path), ImageLoadOk);
-    ASSERT_TRUE(host.AllocateImageBuffer());
+    ASSERT_TRUE(host.Buffer().Allocate());
     host.SelectImage(0);
     host.EnableImageLoading(true);
     int pumps = 0;
@@ -114,7 +114,7 @@ TEST_F(HostTest, ForcedRequestReloadsAndReleaseLoadsAgain)
     EXPECT_EQ(host.Record()->inRect.right, 0);
 
     const int beforeRelease = pumps;
-    host.AcquireImageBuffer();
+    host.Buffer().Acquire();
     host.ReleaseImageBuffer();
     EXPECT_FALSE(host.ImageLoaded());
     RequestWhole(host, 40, 30);
@@ -128,7 +128,7 @@ TEST_F(HostTest, ProgressRunsThroughCopyThenDecode)
     PadTo(path, 2 * 32768);
     ImageHost host(&factory_);
     ASSERT_EQ(host.AddImageFile(path), ImageLoadOk);
-    ASSERT_TRUE(host.AllocateImageBuffer());
+    ASSERT_TRUE(host.Buffer().Allocate());
     host.SelectImage(0);
     host.EnableImageLoading(true);
     std::vector<double> seen;
@@ -158,7 +158,7 @@ TEST_F(HostTest, FailedLoadsLeaveTheImageUnloaded)
     ImageHost host(&factory_);
     ASSERT_EQ(host.AddImageFile(truncated), ImageLoadOk);
     ASSERT_EQ(host.AddImageFile(unreadable), ImageLoadOk);
-    ASSERT_TRUE(host.AllocateImageBuffer());
+    ASSERT_TRUE(host.Buffer().Allocate());
     host.EnableImageLoading(true);
 
     host.SelectImage(0);
@@ -231,8 +231,8 @@ TEST_F(HostTest, FrameLargerThanTheBufferIsDecodedIntoABlockOfItsOwn)
     const std::string path = Tiff("small.tif", 16, 12, 8);
     ImageHost host(&factory_);
     ASSERT_EQ(host.AddImageFile(path), ImageLoadOk);
-    ASSERT_TRUE(host.AllocateImageBuffer());
-    ASSERT_EQ(host.ImageBufferCapacity(), 16u * 12 * 3 + 15);
+    ASSERT_TRUE(host.Buffer().Allocate());
+    ASSERT_EQ(host.Buffer().Capacity(), 16u * 12 * 3 + 15);
     // The file grows after its admission, before its first load.
     const std::string larger = Tiff("larger.tif", 200, 100, 16);
     std::filesystem::copy_file(larger, path, std::filesystem::copy_options::overwrite_existing);
@@ -241,7 +241,7 @@ TEST_F(HostTest, FrameLargerThanTheBufferIsDecodedIntoABlockOfItsOwn)
     RequestWhole(host, 200, 100);
     ASSERT_TRUE(host.ImageLoaded());
     const auto* in = static_cast<const uint8_t*>(host.Record()->inData);
-    EXPECT_TRUE(in < host.ImageBuffer() || in >= host.ImageBuffer() + host.ImageBufferCapacity());
+    EXPECT_TRUE(in < host.Buffer().Data() || in >= host.Buffer().Data() + host.Buffer().Capacity());
     EXPECT_EQ(host.Record()->imageMode, 11);
     EXPECT_EQ(GetRecordImageSize(host.Record()).width, 200);
 }
@@ -256,7 +256,7 @@ TEST_F(HostTest, TransparencyPlaneIsDeliveredAloneOnRequest)
     fixtures::WritePng(path, png);
     ImageHost host(&factory_);
     ASSERT_EQ(host.AddImageFile(path), ImageLoadOk);
-    ASSERT_TRUE(host.AllocateImageBuffer());
+    ASSERT_TRUE(host.Buffer().Allocate());
     png.colourType = 6;
     fixtures::WritePng(path, png);
     host.SelectImage(0);

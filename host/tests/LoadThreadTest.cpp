@@ -58,7 +58,7 @@ protected:
     {
         image_ = Tiff("large.tif", 300, 300, 16);
         ASSERT_EQ(host.AddImageFile(image_), ImageLoadOk);
-        ASSERT_TRUE(host.AllocateImageBuffer());
+        ASSERT_TRUE(host.Buffer().Allocate());
         host.SelectImage(0);
         host.EnableImageLoading(true);
         SetRecordInRect(host.Record(), {0, 0, 300, 300});
@@ -102,14 +102,14 @@ TEST_F(LoadThreadTest, HandOverDuringALoadWaitsForItToEnd)
 {
     ImageHost host(&factory_);
     Open(host);
-    const uint8_t* buffer = host.ImageBuffer();
+    const uint8_t* buffer = host.Buffer().Data();
     const std::string larger = Tiff("larger.tif", 400, 300, 16);
 
     std::thread loader(CallAdvanceStateCallback);
     ASSERT_TRUE(gate_.WaitUntilReached());
     EXPECT_EQ(host.AddImageFile(larger), ImageLoadOk);
     EXPECT_EQ(host.ImageCount(), 1);
-    EXPECT_EQ(host.ImageBuffer(), buffer);
+    EXPECT_EQ(host.Buffer().Data(), buffer);
     gate_.Release();
     loader.join();
     EXPECT_TRUE(host.ImageLoaded());
@@ -117,13 +117,13 @@ TEST_F(LoadThreadTest, HandOverDuringALoadWaitsForItToEnd)
     // The poll that sees the load finished admits it.
     EXPECT_FALSE(host.GetLoadProgress(nullptr));
     EXPECT_EQ(host.ImageCount(), 2);
-    EXPECT_GE(host.ImageBufferCapacity(), 800u * 300 * 3);
+    EXPECT_GE(host.Buffer().Capacity(), 800u * 300 * 3);
 
     // While the writer holds the buffer it is not replaced either.
-    const uint8_t* held = host.AcquireImageBuffer();
+    const uint8_t* held = host.Buffer().Acquire();
     EXPECT_EQ(host.AddImageFile(Tiff("largest.tif", 500, 300, 16)), ImageLoadOk);
     EXPECT_EQ(host.ImageCount(), 2);
-    EXPECT_EQ(host.ImageBuffer(), held);
+    EXPECT_EQ(host.Buffer().Data(), held);
     host.ReleaseImageBuffer();
     EXPECT_EQ(host.ImageCount(), 3);
 }
@@ -196,7 +196,7 @@ TEST_F(LoadThreadTest, AFailedLoadAheadIsNotReadAgainUntilSelectedAgain)
     fixtures::WriteBytes(truncated, bytes);
     ImageHost host(&factory_);
     ASSERT_EQ(host.AddImageFile(truncated), ImageLoadOk);
-    ASSERT_TRUE(host.AllocateImageBuffer());
+    ASSERT_TRUE(host.Buffer().Allocate());
     host.SelectImage(0);
     gate_.Install(host);
     host.LoadAhead();

@@ -17,7 +17,7 @@ TEST_F(HostTest, PreviewFiltersARealImageThroughTheRecord)
     ImageHost host(&factory_);
     const HostCallbacks callbacks = MakeHostCallbacks();
     ASSERT_EQ(host.AddImageFile(path), ImageLoadOk);
-    ASSERT_TRUE(host.AllocateImageBuffer());
+    ASSERT_TRUE(host.Buffer().Allocate());
     callbacks.selectImage(0);
 
     // Before loading is enabled the host has nothing of this mode to give: the fill fails.

@@ -32,8 +32,8 @@ protected:
             next = run.Step(); // the image's start, then its first tile
         EXPECT_EQ(next, Next::Step);
         const auto* read = static_cast<const uint8_t*>(host.Record()->inData);
-        return read != nullptr && read >= host.ImageBuffer() &&
-               read < host.ImageBuffer() + host.ImageBufferCapacity();
+        return read != nullptr && read >= host.Buffer().Data() &&
+               read < host.Buffer().Data() + host.Buffer().Capacity();
     }
 
     void Finish(WriterRun& run, Next next)

@@ -120,9 +120,9 @@ TEST_F(WriterTest, AnAdmissionWhileTheBufferIsHeldNeitherFreesNorMovesIt)
     const uint8_t* buffer = run->GetSharedBuffer();
     ASSERT_EQ(run->Start(), Next::Step);
     // An image larger than the buffer arrives from a second start.
-    ASSERT_LT(host.ImageBufferCapacity(), 400u * 300 * 3);
+    ASSERT_LT(host.Buffer().Capacity(), 400u * 300 * 3);
     callbacks.addImage(Jpeg("large.jpg", 400, 300).c_str());
-    EXPECT_EQ(host.ImageBuffer(), buffer);
+    EXPECT_EQ(host.Buffer().Data(), buffer);
     EXPECT_EQ(RunToStop(*run, Next::Step), Next::Finished);
     EXPECT_TRUE(run->GetResult());
     run.reset();

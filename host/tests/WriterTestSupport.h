@@ -24,7 +24,7 @@ protected:
     {
         for (const std::string& path : paths)
             ASSERT_EQ(host.AddImageFile(path), ImageLoadOk);
-        ASSERT_TRUE(host.AllocateImageBuffer());
+        ASSERT_TRUE(host.Buffer().Allocate());
         callbacks.enableImageLoading(true);
         callbacks.selectImage(0);
         const qorSize size = GetRecordImageSize(host.Record());

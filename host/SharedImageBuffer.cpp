@@ -1,0 +1,63 @@
+#include "host/SharedImageBuffer.h"
+
+#include <new>
+
+bool SharedImageBuffer::Allocate()
+{
+    // Only a buffer sized for admitted images is sure to be written soon.
+    const bool forImages = capacity_ != 0;
+    const uint64_t bytes = forImages ? capacity_ : kDefaultBytes;
+    touch_.Wait();
+    held_.reset();
+    data_.reset(new (std::nothrow) uint8_t[bytes]);
+    if (!data_)
+        return false;
+    capacity_ = bytes;
+    acquired_ = false;
+    // On a busy machine the first image's decode spent most of its time faulting this buffer in:
+    // app_window_bench at a load of 18 to 22, launch to the first fitted filtered paint 9.6 and
+    // 10.4 s before, 6.5 and 7.9 s after.
+    if (forImages)
+        touch_.Start(data_.get(), bytes);
+    return true;
+}
+
+bool SharedImageBuffer::Grow(uint64_t bytes)
+{
+    if (!data_)
+    {
+        capacity_ = bytes;
+        return true;
+    }
+    touch_.Wait();
+    data_.reset();
+    held_.reset();
+    data_.reset(new (std::nothrow) uint8_t[bytes]);
+    if (data_)
+    {
+        capacity_ = bytes;
+        touch_.Start(data_.get(), bytes);
+        return true;
+    }
+    data_.reset(new (std::nothrow) uint8_t[capacity_]);
+    return false;
+}
+
+uint8_t* SharedImageBuffer::Acquire()
+{
+    touch_.Wait();
+    acquired_ = true;
+    return data_.get();
+}
+
+uint8_t* SharedImageBuffer::BlockStart()
+{
+    touch_.Wait();
+    const auto address = reinterpret_cast<uintptr_t>(data_.get());
+    return data_.get() + ((16 - address % 16) % 16);
+}
+
+bool SharedImageBuffer::HoldsPixelsOf(const std::string& workingCopyPath) const
+{
+    return held_ && held_->workingCopyPath == workingCopyPath;
+}
