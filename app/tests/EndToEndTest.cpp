@@ -86,7 +86,7 @@ protected:
     {
         if (WaitUntil([&] { return (windows = MainWindows(process)).size() == 1; }, kStartUp, BetweenLooks))
             return ::testing::AssertionSuccess();
-        const std::optional<int> ended = process.Wait(std::chrono::milliseconds(0));
+        const std::optional<int> ended = process.ExitCode();
         return ::testing::AssertionFailure()
                << "no window, "
                << (ended ? "ended with " + std::to_string(*ended) : std::string("still running"))

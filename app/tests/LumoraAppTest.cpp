@@ -427,7 +427,7 @@ TEST_F(LumoraAppTest, APhotoHandedOverDuringTheSaveOpensOnceTheRunningInstanceHa
             EXPECT_TRUE(HandleEventsUntil(
                 [&] { return ReadText(output).find("writing its images") != std::string::npos; }))
                 << ReadText(output);
-            EXPECT_FALSE(again->Wait(std::chrono::milliseconds(0))) << ReadText(output);
+            EXPECT_FALSE(again->ExitCode()) << ReadText(output);
             EXPECT_EQ(app.Host()->ImageCount(), 1);
 
             // The window closes itself once written.
@@ -447,9 +447,9 @@ TEST_F(LumoraAppTest, APhotoHandedOverDuringTheSaveOpensOnceTheRunningInstanceHa
             return copies.size() == 1 && imaging::testing::ReadBytes(copies[0].string()) == secondBytes;
         }))
         << ReadText(output);
-    EXPECT_TRUE(WaitUntil([&] { return idle() > idleBefore || again->Wait(std::chrono::milliseconds(0)); }))
-        << ReadText(output);
-    EXPECT_FALSE(again->Wait(std::chrono::milliseconds(0))) << ReadText(output);
+    // Shown, or ended early: the check after it tells the two apart.
+    EXPECT_TRUE(WaitUntil([&] { return idle() > idleBefore || again->ExitCode(); })) << ReadText(output);
+    EXPECT_FALSE(again->ExitCode()) << ReadText(output);
     kill(again->Pid(), SIGTERM);
     EXPECT_EQ(again->Wait(kPatience), 0) << ReadText(output);
 }

@@ -56,7 +56,7 @@ private:
         WaitUntil(
             [&]
             {
-                if (server_->Wait(std::chrono::milliseconds(0)))
+                if (server_->ExitCode())
                     return true;
                 // Its warnings share the file: the number is a line of its own.
                 std::ifstream output(numberFile);

@@ -49,14 +49,14 @@ inline bool Answers(const std::string& socketPath)
 // Ends the process with the signal and waits for it; true when it ended.
 inline bool Stop(ChildProcess& process, int signal = SIGTERM)
 {
-    if (!process.Wait(std::chrono::milliseconds(0)))
+    if (!process.ExitCode())
         kill(process.Pid(), signal);
     return process.Wait(kPatience).has_value();
 }
 
 inline bool Ended(ChildProcess& process)
 {
-    return process.Wait(std::chrono::milliseconds(0)).has_value();
+    return process.ExitCode().has_value();
 }
 
 inline std::string ReadText(const fs::path& path)

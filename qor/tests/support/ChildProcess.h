@@ -58,6 +58,13 @@ public:
     bool Started() const { return pid_ > 0; }
     pid_t Pid() const { return pid_; }
 
+    // The exit code, when the process has ended; asks without waiting.
+    std::optional<int> ExitCode()
+    {
+        Ended();
+        return exitCode_;
+    }
+
     // The exit code, when the process ended within the time (128 + the signal when killed). The
     // waiting calls `meanwhile` now and then, so that the test's own events go on.
     std::optional<int> Wait(std::chrono::milliseconds time, const std::function<void()>& meanwhile = {})
