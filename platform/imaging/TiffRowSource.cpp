@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace imaging
 {
@@ -26,8 +28,11 @@ uint64_t FewestCodedBytes(uint16_t compression, uint64_t sampleBytes, uint64_t r
         return sampleBytes;
     case COMPRESSION_PACKBITS: // a run of 128 bytes in two
         return sampleBytes / 64;
-    case COMPRESSION_LZW: // a code of 9 bits or more gives at most the 4096 bytes of a full table
-        return sampleBytes / 4096;
+    case COMPRESSION_LZW:
+        // After a clear code libtiff takes at most 4862 codes before the next one; the k-th gives
+        // at most k bytes, and at most 3839 (code 4095's string), so the 55534 bits of the most
+        // codes give 11298177 bytes: 1627.6 per byte.
+        return sampleBytes / 1628;
     case COMPRESSION_ADOBE_DEFLATE:
     case COMPRESSION_DEFLATE: // a 258-byte match in two bits
         return sampleBytes / 1032;
@@ -38,6 +43,21 @@ uint64_t FewestCodedBytes(uint16_t compression, uint64_t sampleBytes, uint64_t r
     default:
         return 0;
     }
+}
+
+// The bytes covered by the half-open ranges [first, second), each counted once.
+uint64_t DistinctBytes(std::vector<std::pair<uint64_t, uint64_t>> ranges)
+{
+    std::sort(ranges.begin(), ranges.end());
+    uint64_t covered = 0;
+    uint64_t reached = 0;
+    for (const auto& [begin, end] : ranges)
+    {
+        if (end > std::max(begin, reached))
+            covered += end - std::max(begin, reached);
+        reached = std::max(reached, end);
+    }
+    return covered;
 }
 
 // How the samples are stored, as far as the row extraction needs it.
@@ -262,7 +282,7 @@ private:
 
     // A large frame opens only when the file can hold its pixels (see ImagingLimits): each strip
     // or tile must start inside the file, and the bytes there must be enough for the frame where
-    // the codec's expansion is bounded.
+    // the codec's expansion is bounded. Strips that share bytes count them once.
     bool FileCanHoldPixels() const
     {
         const uint64_t sampleBytes = storedRowBytes_ * frame_.height;
@@ -271,16 +291,17 @@ private:
         TIFF* tiff = tiff_.get();
         const uint64_t length = FileLength(TIFFFileno(tiff));
         const uint32_t chunks = tiled_ ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
-        uint64_t coded = 0;
+        std::vector<std::pair<uint64_t, uint64_t>> ranges;
+        ranges.reserve(chunks);
         for (uint32_t i = 0; i < chunks; ++i)
         {
             const uint64_t offset = TIFFGetStrileOffset(tiff, i);
             const uint64_t bytes = TIFFGetStrileByteCount(tiff, i);
             if (bytes == 0 || offset >= length)
                 return false;
-            coded += std::min(bytes, length - offset);
+            ranges.emplace_back(offset, offset + std::min(bytes, length - offset));
         }
-        return coded >= FewestCodedBytes(compression_, sampleBytes, frame_.height);
+        return DistinctBytes(ranges) >= FewestCodedBytes(compression_, sampleBytes, frame_.height);
     }
 
     void ReadResolutionAndProfile()
