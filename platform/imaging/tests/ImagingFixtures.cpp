@@ -347,6 +347,9 @@ void WriteTiff(const std::string& path, const TiffFixture& fixture)
         if (!fixture.icc.empty())
             TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<uint32_t>(fixture.icc.size()),
                          fixture.icc.data());
+        if (!fixture.xmp.empty())
+            TIFFSetField(tiff, TIFFTAG_XMLPACKET, static_cast<uint32_t>(fixture.xmp.size()),
+                         fixture.xmp.data());
         if (fixture.dpi > 0)
         {
             TIFFSetField(tiff, TIFFTAG_XRESOLUTION, fixture.dpi);
