@@ -166,11 +166,40 @@ int main(int argc, char** argv)
     jpeg = {};
     WriteJpeg(file("declared-large.jpg"), jpeg);
     DeclareJpegSize(file("declared-large.jpg"), kDeclaredSide, kDeclaredSide);
+    jpeg.arithmetic = true;
+    WriteJpeg(file("declared-large-arithmetic.jpg"), jpeg);
+    DeclareJpegSize(file("declared-large-arithmetic.jpg"), kDeclaredSide, kDeclaredSide);
+    jpeg = {};
+    jpeg.progressive = true;
+    jpeg.acScanFirst = true;
+    WriteJpeg(file("declared-large-ac-first.jpg"), jpeg);
+    DeclareJpegSize(file("declared-large-ac-first.jpg"), kDeclaredSide, kDeclaredSide);
     tiff = {};
     tiff.width = kDeclaredSide;
     tiff.height = kDeclaredSide;
     tiff.rowsPerStrip = 1;
     tiff.writtenRows = 2;
     WriteTiff(file("declared-large.tif"), tiff);
+    WriteRawStripTiff(file("strips-sharing-one-row.tif"), {kDeclaredSide,
+                                                           kDeclaredSide,
+                                                           1,
+                                                           8,
+                                                           COMPRESSION_NONE,
+                                                           {std::vector<uint8_t>(kDeclaredSide, 7)},
+                                                           std::vector<size_t>(kDeclaredSide, 0)});
+    WriteRawStripTiff(file("bilevel-lzw-largest-expansion.tif"), {kDeclaredSide,
+                                                                  kDeclaredSide,
+                                                                  kDeclaredSide,
+                                                                  1,
+                                                                  COMPRESSION_LZW,
+                                                                  {LzwOfLargestExpansion(4862)},
+                                                                  {0}});
+
+    // XMP that Exiv2 cannot parse, which a write-back carries over as it is.
+    tiff = {};
+    tiff.width = 8;
+    tiff.height = 6;
+    tiff.xmp = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF><rdf:Description lumora:Label=\"Kept";
+    WriteTiff(file("unparsed-xmp.tif"), tiff);
     return 0;
 }
