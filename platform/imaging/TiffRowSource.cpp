@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -19,8 +21,8 @@ namespace
 constexpr uint32_t kNoBand = std::numeric_limits<uint32_t>::max();
 
 // The fewest coded bytes from which a codec can give `sampleBytes` bytes of samples in `rows`
-// rows; 0 for a codec without a known floor.
-uint64_t FewestCodedBytes(uint16_t compression, uint64_t sampleBytes, uint64_t rows)
+// rows; none for a codec without a known floor.
+std::optional<uint64_t> FewestCodedBytes(uint16_t compression, uint64_t sampleBytes, uint64_t rows)
 {
     switch (compression)
     {
@@ -41,7 +43,7 @@ uint64_t FewestCodedBytes(uint16_t compression, uint64_t sampleBytes, uint64_t r
     case COMPRESSION_CCITTFAX4: // at least one code a row
         return rows / 8;
     default:
-        return 0;
+        return std::nullopt;
     }
 }
 
@@ -74,7 +76,10 @@ struct StoredLayout
 class TiffRowSource final : public RowSource
 {
 public:
-    TiffRowSource(TiffFile tiff, const ImagingLimits& limits) : tiff_(std::move(tiff)), limits_(limits) {}
+    TiffRowSource(std::unique_ptr<uint32_t> warnings, TiffFile tiff, const ImagingLimits& limits)
+        : warnings_(std::move(warnings)), tiff_(std::move(tiff)), limits_(limits)
+    {
+    }
 
     ImagingStatus Open()
     {
@@ -273,7 +278,7 @@ private:
             return ImagingStatus::Failed;
         if (bandBytes + chunkBytes > limits_.maxCodecMemory)
             return ImagingStatus::OutOfMemory;
-        if (!FileCanHoldPixels())
+        if (!FileCanHoldPixels(chunkBytes))
             return ImagingStatus::Failed;
         band_.resize(bandBytes);
         chunk_.resize(chunkBytes);
@@ -283,7 +288,7 @@ private:
     // A large frame opens only when the file can hold its pixels (see ImagingLimits): each strip
     // or tile must start inside the file, and the bytes there must be enough for the frame where
     // the codec's expansion is bounded. Strips that share bytes count them once.
-    bool FileCanHoldPixels() const
+    bool FileCanHoldPixels(uint64_t chunkBytes)
     {
         const uint64_t sampleBytes = storedRowBytes_ * frame_.height;
         if (sampleBytes <= limits_.maxUnprovenFrameBytes)
@@ -301,7 +306,26 @@ private:
                 return false;
             ranges.emplace_back(offset, offset + std::min(bytes, length - offset));
         }
-        return DistinctBytes(ranges) >= FewestCodedBytes(compression_, sampleBytes, frame_.height);
+        const std::optional<uint64_t> fewest = FewestCodedBytes(compression_, sampleBytes, frame_.height);
+        return fewest ? DistinctBytes(ranges) >= *fewest : EveryChunkDecodesCleanly(chunks, chunkBytes);
+    }
+
+    // A codec of no known expansion shows its data by decoding each strip or tile once, one at a
+    // time, without a warning: libtiff's JPEG codec pads a cut strip with grey and only warns.
+    bool EveryChunkDecodesCleanly(uint32_t chunks, uint64_t chunkBytes)
+    {
+        TIFF* tiff = tiff_.get();
+        std::vector<uint8_t> chunk(chunkBytes);
+        const auto size = static_cast<tmsize_t>(chunk.size());
+        *warnings_ = 0;
+        for (uint32_t i = 0; i < chunks; ++i)
+        {
+            const tmsize_t read = tiled_ ? TIFFReadEncodedTile(tiff, i, chunk.data(), size)
+                                         : TIFFReadEncodedStrip(tiff, i, chunk.data(), size);
+            if (read < 0 || *warnings_ != 0)
+                return false;
+        }
+        return true;
     }
 
     void ReadResolutionAndProfile()
@@ -435,6 +459,7 @@ private:
         }
     }
 
+    std::unique_ptr<uint32_t> warnings_; // libtiff's, counted while tiff_ is open
     TiffFile tiff_;
     ImagingLimits limits_;
     FrameDescription frame_;
@@ -463,10 +488,12 @@ ImagingStatus OpenTiffRowSource(StdioFile file, const ImagingLimits& limits,
         return ImagingStatus::Unreadable;
     }
     file.reset();
-    TiffFile tiff = OpenTiffDescriptor(descriptor, "rm", limits.maxCodecMemory);
+    auto warnings = std::make_unique<uint32_t>(0);
+    TiffFile tiff = OpenTiffDescriptor(descriptor, "rm", limits.maxCodecMemory, warnings.get());
     if (tiff == nullptr)
         return ImagingStatus::Failed;
-    return HandOverIfOpened(std::make_unique<TiffRowSource>(std::move(tiff), limits), source);
+    return HandOverIfOpened(std::make_unique<TiffRowSource>(std::move(warnings), std::move(tiff), limits),
+                            source);
 }
 
 } // namespace imaging

@@ -180,20 +180,37 @@ int main(int argc, char** argv)
     tiff.rowsPerStrip = 1;
     tiff.writtenRows = 2;
     WriteTiff(file("declared-large.tif"), tiff);
-    WriteRawStripTiff(file("strips-sharing-one-row.tif"), {kDeclaredSide,
-                                                           kDeclaredSide,
-                                                           1,
-                                                           8,
-                                                           COMPRESSION_NONE,
-                                                           {std::vector<uint8_t>(kDeclaredSide, 7)},
-                                                           std::vector<size_t>(kDeclaredSide, 0)});
-    WriteRawStripTiff(file("bilevel-lzw-largest-expansion.tif"), {kDeclaredSide,
-                                                                  kDeclaredSide,
-                                                                  kDeclaredSide,
-                                                                  1,
-                                                                  COMPRESSION_LZW,
-                                                                  {LzwOfLargestExpansion(4862)},
-                                                                  {0}});
+    WriteRawStripTiff(file("strips-sharing-one-row.tif"),
+                      {.width = kDeclaredSide,
+                       .height = kDeclaredSide,
+                       .rowsPerStrip = 1,
+                       .blocks = {std::vector<uint8_t>(kDeclaredSide, 7)},
+                       .stripBlocks = std::vector<size_t>(kDeclaredSide, 0)});
+    WriteRawStripTiff(file("bilevel-lzw-largest-expansion.tif"), {.width = kDeclaredSide,
+                                                                  .height = kDeclaredSide,
+                                                                  .rowsPerStrip = kDeclaredSide,
+                                                                  .bitsPerSample = 1,
+                                                                  .compression = COMPRESSION_LZW,
+                                                                  .blocks = {LzwOfLargestExpansion(4862)},
+                                                                  .stripBlocks = {0}});
+    jpeg = {};
+    // Within the fuzzer's unproven frame size, so that its reads meet the cut strip.
+    constexpr uint16_t kJpegSide = 1024;
+    jpeg.width = kJpegSide;
+    jpeg.height = kJpegSide / 2;
+    jpeg.components = 1;
+    jpeg.pixels = {90};
+    WriteJpeg(file("strip.jpg"), jpeg);
+    std::vector<uint8_t> strip = ReadBytes(file("strip.jpg"));
+    std::filesystem::remove(file("strip.jpg"));
+    std::vector<uint8_t> cutStrip(strip.begin(),
+                                  strip.begin() + static_cast<std::ptrdiff_t>(strip.size() / 2));
+    WriteRawStripTiff(file("jpeg-strip-cut.tif"), {.width = kJpegSide,
+                                                   .height = kJpegSide,
+                                                   .rowsPerStrip = kJpegSide / 2,
+                                                   .compression = COMPRESSION_JPEG,
+                                                   .blocks = {strip, cutStrip},
+                                                   .stripBlocks = {0, 1}});
 
     // XMP that Exiv2 cannot parse, which a write-back carries over as it is.
     tiff = {};

@@ -6,9 +6,11 @@
 #include "platform/imaging/tests/ImagingFixtures.h"
 
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,8 +144,8 @@ TEST(DeclaredSize, LargeArithmeticCodedImagesOpenWhereTheirDataEndsInKind)
 }
 
 // libtiff takes at most 4862 LZW codes after a clear code: two strips of such a table each hold
-// 11298177 bytes, the most their bytes can give.
-TEST(DeclaredSize, TiffStripsCountEachByteOnceAtTheLargestExpansionLibtiffDecodes)
+// 11298177 bytes, the most their bytes can give. JPEG strips have no such bound, and decode once.
+TEST(DeclaredSize, LargeTiffsOpenOnlyWhereTheirStripsCanFillTheFrame)
 {
     constexpr uint32_t kWidth = 3839;
     constexpr uint32_t kStripRows = 2943; // a strip of 3839 × 2943 bytes
@@ -153,24 +155,62 @@ TEST(DeclaredSize, TiffStripsCountEachByteOnceAtTheLargestExpansionLibtiffDecode
     twoTables.insert(twoTables.end(), fullTable.begin(), fullTable.end());
     auto lzw = [&](std::vector<std::vector<uint8_t>> blocks, std::vector<size_t> strips)
     {
-        return testing::RawStripTiff{kWidth, 2 * kStripRows,    kStripRows,       8,
-                                     5,      std::move(blocks), std::move(strips)};
+        return testing::RawStripTiff{.width = kWidth,
+                                     .height = 2 * kStripRows,
+                                     .rowsPerStrip = kStripRows,
+                                     .compression = COMPRESSION_LZW,
+                                     .blocks = std::move(blocks),
+                                     .stripBlocks = std::move(strips)};
+    };
+    constexpr uint32_t kJpegSide = 4200;
+    std::vector<uint8_t> jpegStrip;
+    {
+        ScratchFolder folder;
+        testing::JpegFixture strip;
+        strip.width = kJpegSide;
+        strip.height = kJpegSide / 2;
+        strip.components = 1;
+        strip.pixels = {90};
+        testing::WriteJpeg(folder.File("strip.jpg"), strip);
+        jpegStrip = testing::ReadBytes(folder.File("strip.jpg"));
+    }
+    const std::vector<uint8_t> cutJpegStrip(jpegStrip.begin(), jpegStrip.begin() + jpegStrip.size() / 2);
+    auto jpeg = [&](std::vector<std::vector<uint8_t>> blocks)
+    {
+        return testing::RawStripTiff{.width = kJpegSide,
+                                     .height = kJpegSide,
+                                     .rowsPerStrip = kJpegSide / 2,
+                                     .compression = COMPRESSION_JPEG,
+                                     .blocks = std::move(blocks),
+                                     .stripBlocks = {0, 1}};
     };
     const struct
     {
         const char* name;
         testing::RawStripTiff tiff;
-        ImagingStatus expected;
+        std::optional<uint8_t> shade; // of the last row where the file opens
     } cases[] = {
-        {"LZW strips holding their rows", lzw({fullTable, fullTable}, {0, 1}), ImagingStatus::Ok},
-        {"LZW strips sharing their bytes", lzw({fullTable}, {0, 0}), ImagingStatus::Failed},
-        {"LZW strips a few codes short", lzw({shortTable, shortTable}, {0, 1}), ImagingStatus::Failed},
+        {"LZW strips holding their rows", lzw({fullTable, fullTable}, {0, 1}), 0},
+        {"LZW strips sharing their bytes", lzw({fullTable}, {0, 0}), std::nullopt},
+        {"LZW strips a few codes short", lzw({shortTable, shortTable}, {0, 1}), std::nullopt},
         {"bilevel LZW strip of 20000 × 20000",
-         {20000, 20000, 20000, 1, 5, {twoTables}, {0}},
-         ImagingStatus::Failed},
+         {.width = 20000,
+          .height = 20000,
+          .rowsPerStrip = 20000,
+          .bitsPerSample = 1,
+          .compression = COMPRESSION_LZW,
+          .blocks = {twoTables},
+          .stripBlocks = {0}},
+         std::nullopt},
         {"uncompressed strips all on one row",
-         {4200, 4200, 1, 8, 1, {std::vector<uint8_t>(4200, 7)}, std::vector<size_t>(4200, 0)},
-         ImagingStatus::Failed},
+         {.width = 4200,
+          .height = 4200,
+          .rowsPerStrip = 1,
+          .blocks = {std::vector<uint8_t>(4200, 7)},
+          .stripBlocks = std::vector<size_t>(4200, 0)},
+         std::nullopt},
+        {"JPEG strips holding their rows", jpeg({jpegStrip, jpegStrip}), 90},
+        {"JPEG strips cut short", jpeg({jpegStrip, cutJpegStrip}), std::nullopt},
     };
     for (const auto& tiff : cases)
     {
@@ -179,15 +219,18 @@ TEST(DeclaredSize, TiffStripsCountEachByteOnceAtTheLargestExpansionLibtiffDecode
         const std::string path = folder.File("image.tif");
         testing::WriteRawStripTiff(path, tiff.tiff);
         std::unique_ptr<ImageDecoder> decoder;
-        ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(path, decoder), tiff.expected);
+        ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(path, decoder),
+                  tiff.shade ? ImagingStatus::Ok : ImagingStatus::Failed);
         if (decoder == nullptr)
             continue;
         // The data does fill the frame: its last row decodes.
-        std::vector<uint8_t> row(kWidth, 1);
-        EXPECT_EQ(decoder->CopyPixels({0, int32_t{2 * kStripRows - 1}, int32_t{kWidth}, 1},
-                                      PixelFormat::Format8bppGray, kWidth, row.size(), row.data()),
+        const uint32_t width = decoder->Width();
+        std::vector<uint8_t> row(width, 1);
+        EXPECT_EQ(decoder->CopyPixels(
+                      {0, static_cast<int32_t>(decoder->Height() - 1), static_cast<int32_t>(width), 1},
+                      PixelFormat::Format8bppGray, width, row.size(), row.data()),
                   ImagingStatus::Ok);
-        EXPECT_EQ(row, std::vector<uint8_t>(kWidth, 0));
+        EXPECT_EQ(row, std::vector<uint8_t>(width, *tiff.shade));
     }
 }
 

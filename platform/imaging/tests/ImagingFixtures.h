@@ -112,8 +112,8 @@ struct RawStripTiff
     uint32_t rowsPerStrip = 12;
     uint16_t bitsPerSample = 8;
     uint16_t compression = 1;
-    std::vector<std::vector<uint8_t>> blocks;
-    std::vector<size_t> stripBlocks;
+    std::vector<std::vector<uint8_t>> blocks{};
+    std::vector<size_t> stripBlocks{};
 };
 void WriteRawStripTiff(const std::string& path, const RawStripTiff& tiff);
 // TIFF LZW data of the largest expansion: a clear code, then `codes` codes each naming the newest
