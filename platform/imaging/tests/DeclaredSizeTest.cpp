@@ -119,13 +119,24 @@ TEST(DeclaredSize, LargeImagesOfOneColourStillOpen)
     }
 }
 
-// An arithmetic-coded scan may end its data early where the rest of the image repeats itself.
+// An arithmetic-coded scan may end its data early where the rest of the image repeats itself,
+// and so may each restart interval.
 TEST(DeclaredSize, LargeArithmeticCodedImagesOpenWhereTheirDataEndsInKind)
 {
     constexpr uint32_t kSide = 4200;
-    for (const uint32_t varyingRows : {kSide, kSide / 2})
+    const struct
     {
-        SCOPED_TRACE(varyingRows == kSide ? "varying throughout" : "one colour below the middle");
+        const char* name;
+        uint32_t varyingRows;
+        int restartRows;
+    } cases[] = {
+        {"varying throughout", kSide, 0},
+        {"one colour below the middle", kSide / 2, 0},
+        {"one colour below the middle, with restarts", kSide / 2, 16},
+    };
+    for (const auto& image : cases)
+    {
+        SCOPED_TRACE(image.name);
         ScratchFolder folder;
         const std::string path = folder.File("image.jpg");
         testing::JpegFixture fixture;
@@ -133,8 +144,9 @@ TEST(DeclaredSize, LargeArithmeticCodedImagesOpenWhereTheirDataEndsInKind)
         fixture.height = kSide;
         fixture.components = 1;
         fixture.arithmetic = true;
+        fixture.restartRows = image.restartRows;
         fixture.pixels.assign(size_t{kSide} * kSide, 200);
-        for (uint32_t y = 0; y < varyingRows; ++y)
+        for (uint32_t y = 0; y < image.varyingRows; ++y)
             for (uint32_t x = 0; x < kSide; ++x)
                 fixture.pixels[size_t{y} * kSide + x] =
                     static_cast<uint8_t>(testing::SmoothSample(x, y, 0, 255, kSide, kSide));

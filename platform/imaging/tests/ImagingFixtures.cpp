@@ -84,6 +84,7 @@ void WriteJpeg(const std::string& path, const JpegFixture& fixture)
     if (fixture.progressive)
         jpeg_simple_progression(&info);
     info.arith_code = fixture.arithmetic ? TRUE : FALSE;
+    info.restart_in_rows = fixture.restartRows;
     jpeg_start_compress(&info, TRUE);
     if (!fixture.icc.empty())
         jpeg_write_icc_profile(&info, fixture.icc.data(), static_cast<unsigned>(fixture.icc.size()));

@@ -47,6 +47,7 @@ struct JpegFixture
     bool progressive = false;
     bool acScanFirst = false; // progressive, its first scan (of DC coefficients) moved last
     bool arithmetic = false;  // arithmetic coding rather than Huffman
+    int restartRows = 0;      // a restart marker every so many MCU rows; none when 0
     std::vector<uint8_t> icc{};
     std::vector<uint8_t> pixels{}; // interleaved; empty = the pattern
 };
