@@ -198,6 +198,8 @@ private:
     // a sequential scan, or of a progressive scan of DC coefficients, so a file shorter than that
     // from its first scan on cannot. A progressive file must send DC coefficients first; one that
     // starts with AC is refused. Arithmetic coding has no such floor: see ArithmeticScanEndsInKind.
+    // An arithmetic-coded file of several scans could be checked only with the whole frame's
+    // coefficients in memory, and is refused.
     bool FirstScanCanCoverFrame()
     {
         const uint64_t sampleBytes = uint64_t{frame_.width} * frame_.height * info_.num_components;
@@ -220,9 +222,9 @@ private:
     }
 
     // An arithmetic decoder goes on with zero bits once its data meets a marker, which is
-    // legitimate: encoders leave off the zero bytes that end a scan. Those only go on as the
-    // image went, so a scan whose data ends early must repeat itself from there; a cut or forged
-    // one draws stripes. The only scan is decoded at an eighth of its size, a row at a time, and
+    // legitimate: encoders leave off the zero bytes that end a scan. Such bytes only continue the
+    // image as it went, so a scan whose data ends early must repeat itself from there; a cut or
+    // forged one draws stripes. The only scan is decoded at an eighth of its size, a row at a time, and
     // from two MCU rows past the end of its data each row must equal the one before.
     bool ArithmeticScanEndsInKind()
     {
