@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <jpeglib.h>
+#include <optional>
 // jerror.h needs jpeglib.h first.
 #include <jerror.h>
 
@@ -195,13 +196,19 @@ private:
     // A large frame opens only when the file can hold its pixels (see ImagingLimits); the codec
     // would pad what is missing with grey. Huffman coding spends at least a bit on each block of
     // a sequential scan, or of a progressive scan of DC coefficients, so a file shorter than that
-    // from its first scan on cannot. Arithmetic coding and a first scan of AC coefficients have
-    // no such floor.
-    bool FirstScanCanCoverFrame() const
+    // from its first scan on cannot. A progressive file must send DC coefficients first; one that
+    // starts with AC is refused. Arithmetic coding has no such floor: see ArithmeticScanEndsInKind.
+    // An arithmetic-coded file of several scans could be checked only with the whole frame's
+    // coefficients in memory, and is refused.
+    bool FirstScanCanCoverFrame()
     {
         const uint64_t sampleBytes = uint64_t{frame_.width} * frame_.height * info_.num_components;
-        if (sampleBytes <= limits_.maxUnprovenFrameBytes || info_.arith_code || info_.Ss != 0)
+        if (sampleBytes <= limits_.maxUnprovenFrameBytes)
             return true;
+        if (info_.Ss != 0)
+            return false;
+        if (info_.arith_code)
+            return !jpeg_has_multiple_scans(&info_) && ArithmeticScanEndsInKind();
         uint64_t blocks = 0;
         for (int i = 0; i < info_.comps_in_scan; ++i)
             blocks +=
@@ -212,6 +219,58 @@ private:
         const uint64_t scanStart = static_cast<uint64_t>(read) - info_.src->bytes_in_buffer;
         const uint64_t length = FileLength(fileno(file_.get()));
         return length > scanStart && (length - scanStart) * 8 >= blocks;
+    }
+
+    // An arithmetic decoder goes on with zero bits once its data meets a marker, which is
+    // legitimate: encoders leave off the zero bytes that end a scan. Such bytes only continue the
+    // image as it went, so a scan whose data ends early must repeat itself from there; a cut or
+    // forged one draws stripes. The only scan is decoded at an eighth of its size, a row at a time, and
+    // from two MCU rows past the end of its data each row must equal the one before.
+    bool ArithmeticScanEndsInKind()
+    {
+        jpeg_decompress_struct probe;
+        std::memset(&probe, 0, sizeof probe);
+        probe.err = &errors_.base;
+        jpeg_create_decompress(&probe);
+        probe.progress = &progress_;
+        probe.mem->max_memory_to_use = static_cast<long>(limits_.maxCodecMemory);
+        const bool inKind = DecodeScanEndsInKind(probe);
+        jpeg_destroy_decompress(&probe);
+        errors_.dataMissing = false;
+        return inKind;
+    }
+
+    // Rows live in the probe's own pool: a longjmp out of here skips no destructor.
+    bool DecodeScanEndsInKind(jpeg_decompress_struct& probe)
+    {
+        if (setjmp(errors_.jump) || std::fseek(file_.get(), 0, SEEK_SET) != 0)
+            return false;
+        jpeg_stdio_src(&probe, file_.get());
+        jpeg_read_header(&probe, TRUE);
+        probe.scale_num = 1;
+        probe.scale_denom = 8;
+        probe.out_color_space = probe.jpeg_color_space;
+        probe.do_fancy_upsampling = FALSE;
+        jpeg_start_decompress(&probe);
+        const JDIMENSION rowBytes = probe.output_width * static_cast<JDIMENSION>(probe.output_components);
+        JSAMPARRAY rows =
+            (*probe.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&probe), JPOOL_IMAGE, rowBytes, 2);
+        // An MCU row gives max_v_samp_factor rows at this scale.
+        const auto exempt = static_cast<JDIMENSION>(2 * probe.max_v_samp_factor);
+        std::optional<JDIMENSION> endedAt;
+        while (probe.output_scanline < probe.output_height)
+        {
+            const JDIMENSION y = probe.output_scanline;
+            if (jpeg_read_scanlines(&probe, &rows[y % 2], 1) != 1 || errors_.dataMissing)
+                return false;
+            // A restart marker ends one interval's data, not the scan's.
+            const int marker = probe.unread_marker;
+            if (!endedAt && marker != 0 && (marker < JPEG_RST0 || marker > JPEG_RST0 + 7))
+                endedAt = y;
+            if (endedAt && y > *endedAt + exempt && std::memcmp(rows[0], rows[1], rowBytes) != 0)
+                return false;
+        }
+        return true;
     }
 
     bool ReadIcc(JOCTET** icc, unsigned int* length)

@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace imaging
 {
@@ -77,6 +78,22 @@ auto OpenChecked(const std::string& path, bool& truncated)
     return Exiv2::ImageFactory::open(Exiv2::BasicIo::AutoPtr(new CheckedFileIo(path, truncated)));
 }
 #pragma GCC diagnostic pop
+
+// The XMP packet as the source stores it when Exiv2 could not parse it; empty otherwise. A TIFF's
+// stays among the EXIF tags alone.
+std::string UnparsedXmpPacket(const Exiv2::Image& image)
+{
+    if (!image.xmpData().empty())
+        return {};
+    if (!image.xmpPacket().empty())
+        return image.xmpPacket();
+    const auto tag = image.exifData().findKey(Exiv2::ExifKey("Exif.Image.XMLPacket"));
+    if (tag == image.exifData().end())
+        return {};
+    std::string packet(tag->size(), '\0');
+    tag->copy(reinterpret_cast<Exiv2::byte*>(packet.data()), Exiv2::invalidByteOrder);
+    return packet;
+}
 } // namespace
 
 MetadataCopy CopyMetadataInto(const std::string& sourcePath, const std::string& targetPath, uint64_t maxBytes)
@@ -104,6 +121,14 @@ MetadataCopy CopyMetadataInto(const std::string& sourcePath, const std::string& 
         target->setExifData(exif);
         target->setIptcData(source->iptcData());
         target->setXmpData(source->xmpData());
+        // Parsing and writing again would drop it, so it goes over as it is.
+        const std::string unparsedXmp = UnparsedXmpPacket(*source);
+        if (!unparsedXmp.empty())
+        {
+            target->xmpPacket() = unparsedXmp;
+            target->xmpData().setPacket(unparsedXmp);
+            target->writeXmpFromPacket(true);
+        }
         if (!source->comment().empty())
             target->setComment(source->comment());
         target->writeMetadata();

@@ -16,7 +16,9 @@ struct TiffCloser
 using TiffFile = std::unique_ptr<TIFF, TiffCloser>;
 
 // Opens a TIFF on a descriptor the handle then owns, with libtiff's messages kept off the
-// terminal and no single allocation above `maxAllocation` bytes.
-TiffFile OpenTiffDescriptor(int descriptor, const char* mode, uint64_t maxAllocation);
+// terminal and no single allocation above `maxAllocation` bytes. Each warning adds one to
+// `warnings` where given, which must outlive the handle.
+TiffFile OpenTiffDescriptor(int descriptor, const char* mode, uint64_t maxAllocation,
+                            uint32_t* warnings = nullptr);
 
 } // namespace imaging

@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace imaging
 {
@@ -17,8 +21,8 @@ namespace
 constexpr uint32_t kNoBand = std::numeric_limits<uint32_t>::max();
 
 // The fewest coded bytes from which a codec can give `sampleBytes` bytes of samples in `rows`
-// rows; 0 for a codec without a known floor.
-uint64_t FewestCodedBytes(uint16_t compression, uint64_t sampleBytes, uint64_t rows)
+// rows; none for a codec without a known floor.
+std::optional<uint64_t> FewestCodedBytes(uint16_t compression, uint64_t sampleBytes, uint64_t rows)
 {
     switch (compression)
     {
@@ -26,8 +30,11 @@ uint64_t FewestCodedBytes(uint16_t compression, uint64_t sampleBytes, uint64_t r
         return sampleBytes;
     case COMPRESSION_PACKBITS: // a run of 128 bytes in two
         return sampleBytes / 64;
-    case COMPRESSION_LZW: // a code of 9 bits or more gives at most the 4096 bytes of a full table
-        return sampleBytes / 4096;
+    case COMPRESSION_LZW:
+        // After a clear code libtiff takes at most 4862 codes before the next one; the k-th gives
+        // at most k bytes, and at most 3839 (code 4095's string), so the 55534 bits of the most
+        // codes give 11298177 bytes: 1627.6 per byte.
+        return sampleBytes / 1628;
     case COMPRESSION_ADOBE_DEFLATE:
     case COMPRESSION_DEFLATE: // a 258-byte match in two bits
         return sampleBytes / 1032;
@@ -36,8 +43,23 @@ uint64_t FewestCodedBytes(uint16_t compression, uint64_t sampleBytes, uint64_t r
     case COMPRESSION_CCITTFAX4: // at least one code a row
         return rows / 8;
     default:
-        return 0;
+        return std::nullopt;
     }
+}
+
+// The bytes covered by the half-open ranges [first, second), each counted once.
+uint64_t DistinctBytes(std::vector<std::pair<uint64_t, uint64_t>> ranges)
+{
+    std::sort(ranges.begin(), ranges.end());
+    uint64_t covered = 0;
+    uint64_t reached = 0;
+    for (const auto& [begin, end] : ranges)
+    {
+        if (end > std::max(begin, reached))
+            covered += end - std::max(begin, reached);
+        reached = std::max(reached, end);
+    }
+    return covered;
 }
 
 // How the samples are stored, as far as the row extraction needs it.
@@ -54,7 +76,10 @@ struct StoredLayout
 class TiffRowSource final : public RowSource
 {
 public:
-    TiffRowSource(TiffFile tiff, const ImagingLimits& limits) : tiff_(std::move(tiff)), limits_(limits) {}
+    TiffRowSource(std::unique_ptr<uint32_t> warnings, TiffFile tiff, const ImagingLimits& limits)
+        : warnings_(std::move(warnings)), tiff_(std::move(tiff)), limits_(limits)
+    {
+    }
 
     ImagingStatus Open()
     {
@@ -253,7 +278,7 @@ private:
             return ImagingStatus::Failed;
         if (bandBytes + chunkBytes > limits_.maxCodecMemory)
             return ImagingStatus::OutOfMemory;
-        if (!FileCanHoldPixels())
+        if (!FileCanHoldPixels(chunkBytes))
             return ImagingStatus::Failed;
         band_.resize(bandBytes);
         chunk_.resize(chunkBytes);
@@ -262,8 +287,8 @@ private:
 
     // A large frame opens only when the file can hold its pixels (see ImagingLimits): each strip
     // or tile must start inside the file, and the bytes there must be enough for the frame where
-    // the codec's expansion is bounded.
-    bool FileCanHoldPixels() const
+    // the codec's expansion is bounded. Strips that share bytes count them once.
+    bool FileCanHoldPixels(uint64_t chunkBytes)
     {
         const uint64_t sampleBytes = storedRowBytes_ * frame_.height;
         if (sampleBytes <= limits_.maxUnprovenFrameBytes)
@@ -271,16 +296,36 @@ private:
         TIFF* tiff = tiff_.get();
         const uint64_t length = FileLength(TIFFFileno(tiff));
         const uint32_t chunks = tiled_ ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
-        uint64_t coded = 0;
+        std::vector<std::pair<uint64_t, uint64_t>> ranges;
+        ranges.reserve(chunks);
         for (uint32_t i = 0; i < chunks; ++i)
         {
             const uint64_t offset = TIFFGetStrileOffset(tiff, i);
             const uint64_t bytes = TIFFGetStrileByteCount(tiff, i);
             if (bytes == 0 || offset >= length)
                 return false;
-            coded += std::min(bytes, length - offset);
+            ranges.emplace_back(offset, offset + std::min(bytes, length - offset));
         }
-        return coded >= FewestCodedBytes(compression_, sampleBytes, frame_.height);
+        const std::optional<uint64_t> fewest = FewestCodedBytes(compression_, sampleBytes, frame_.height);
+        return fewest ? DistinctBytes(ranges) >= *fewest : EveryChunkDecodesCleanly(chunks, chunkBytes);
+    }
+
+    // A codec of no known expansion shows its data by decoding each strip or tile once, one at a
+    // time, without a warning: libtiff's JPEG codec pads a cut strip with grey and only warns.
+    bool EveryChunkDecodesCleanly(uint32_t chunks, uint64_t chunkBytes)
+    {
+        TIFF* tiff = tiff_.get();
+        std::vector<uint8_t> chunk(chunkBytes);
+        const auto size = static_cast<tmsize_t>(chunk.size());
+        *warnings_ = 0;
+        for (uint32_t i = 0; i < chunks; ++i)
+        {
+            const tmsize_t read = tiled_ ? TIFFReadEncodedTile(tiff, i, chunk.data(), size)
+                                         : TIFFReadEncodedStrip(tiff, i, chunk.data(), size);
+            if (read < 0 || *warnings_ != 0)
+                return false;
+        }
+        return true;
     }
 
     void ReadResolutionAndProfile()
@@ -414,6 +459,7 @@ private:
         }
     }
 
+    std::unique_ptr<uint32_t> warnings_; // libtiff's, counted while tiff_ is open
     TiffFile tiff_;
     ImagingLimits limits_;
     FrameDescription frame_;
@@ -442,10 +488,12 @@ ImagingStatus OpenTiffRowSource(StdioFile file, const ImagingLimits& limits,
         return ImagingStatus::Unreadable;
     }
     file.reset();
-    TiffFile tiff = OpenTiffDescriptor(descriptor, "rm", limits.maxCodecMemory);
+    auto warnings = std::make_unique<uint32_t>(0);
+    TiffFile tiff = OpenTiffDescriptor(descriptor, "rm", limits.maxCodecMemory, warnings.get());
     if (tiff == nullptr)
         return ImagingStatus::Failed;
-    return HandOverIfOpened(std::make_unique<TiffRowSource>(std::move(tiff), limits), source);
+    return HandOverIfOpened(std::make_unique<TiffRowSource>(std::move(warnings), std::move(tiff), limits),
+                            source);
 }
 
 } // namespace imaging

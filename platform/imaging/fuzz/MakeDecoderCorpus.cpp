@@ -166,11 +166,57 @@ int main(int argc, char** argv)
     jpeg = {};
     WriteJpeg(file("declared-large.jpg"), jpeg);
     DeclareJpegSize(file("declared-large.jpg"), kDeclaredSide, kDeclaredSide);
+    jpeg.arithmetic = true;
+    WriteJpeg(file("declared-large-arithmetic.jpg"), jpeg);
+    DeclareJpegSize(file("declared-large-arithmetic.jpg"), kDeclaredSide, kDeclaredSide);
+    jpeg = {};
+    jpeg.progressive = true;
+    jpeg.acScanFirst = true;
+    WriteJpeg(file("declared-large-ac-first.jpg"), jpeg);
+    DeclareJpegSize(file("declared-large-ac-first.jpg"), kDeclaredSide, kDeclaredSide);
     tiff = {};
     tiff.width = kDeclaredSide;
     tiff.height = kDeclaredSide;
     tiff.rowsPerStrip = 1;
     tiff.writtenRows = 2;
     WriteTiff(file("declared-large.tif"), tiff);
+    WriteRawStripTiff(file("strips-sharing-one-row.tif"),
+                      {.width = kDeclaredSide,
+                       .height = kDeclaredSide,
+                       .rowsPerStrip = 1,
+                       .blocks = {std::vector<uint8_t>(kDeclaredSide, 7)},
+                       .stripBlocks = std::vector<size_t>(kDeclaredSide, 0)});
+    WriteRawStripTiff(file("bilevel-lzw-largest-expansion.tif"), {.width = kDeclaredSide,
+                                                                  .height = kDeclaredSide,
+                                                                  .rowsPerStrip = kDeclaredSide,
+                                                                  .bitsPerSample = 1,
+                                                                  .compression = COMPRESSION_LZW,
+                                                                  .blocks = {LzwOfLargestExpansion(4862)},
+                                                                  .stripBlocks = {0}});
+    jpeg = {};
+    // Within the fuzzer's unproven frame size, so that its reads meet the cut strip.
+    constexpr uint16_t kJpegSide = 1024;
+    jpeg.width = kJpegSide;
+    jpeg.height = kJpegSide / 2;
+    jpeg.components = 1;
+    jpeg.pixels = {90};
+    WriteJpeg(file("strip.jpg"), jpeg);
+    std::vector<uint8_t> strip = ReadBytes(file("strip.jpg"));
+    std::filesystem::remove(file("strip.jpg"));
+    std::vector<uint8_t> cutStrip(strip.begin(),
+                                  strip.begin() + static_cast<std::ptrdiff_t>(strip.size() / 2));
+    WriteRawStripTiff(file("jpeg-strip-cut.tif"), {.width = kJpegSide,
+                                                   .height = kJpegSide,
+                                                   .rowsPerStrip = kJpegSide / 2,
+                                                   .compression = COMPRESSION_JPEG,
+                                                   .blocks = {strip, cutStrip},
+                                                   .stripBlocks = {0, 1}});
+
+    // XMP that Exiv2 cannot parse, which a write-back carries over as it is.
+    tiff = {};
+    tiff.width = 8;
+    tiff.height = 6;
+    tiff.xmp = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF><rdf:Description lumora:Label=\"Kept";
+    WriteTiff(file("unparsed-xmp.tif"), tiff);
     return 0;
 }

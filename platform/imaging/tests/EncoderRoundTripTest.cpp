@@ -143,6 +143,27 @@ TEST(EncoderRoundTrip, SixteenBitTiffKeepsPixelsResolutionProfileAndMetadataWith
     EXPECT_EQ(written.xmp, expected.xmp);
 }
 
+TEST(EncoderRoundTrip, TiffKeepsXmpThatExiv2CannotParseByteForByte)
+{
+    ScratchFolder folder;
+    const std::string original = folder.File("photo.tif");
+    testing::TiffFixture fixture;
+    fixture.xmp = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF><rdf:Description lumora:Label=\"Kept";
+    testing::WriteTiff(original, fixture);
+    const std::string workingCopy = CopyOf(folder, original);
+
+    ASSERT_EQ(WriteOver(original, workingCopy, {ContainerFormat::Tiff, PixelFormat::Format24bppRGB, {}, {}}),
+              ImagingStatus::Ok);
+
+    TIFF* tiff = TIFFOpen(original.c_str(), "r");
+    ASSERT_NE(tiff, nullptr);
+    uint32_t length = 0;
+    const char* packet = nullptr;
+    ASSERT_EQ(TIFFGetField(tiff, TIFFTAG_XMLPACKET, &length, &packet), 1);
+    EXPECT_EQ(std::string(packet, length), fixture.xmp);
+    TIFFClose(tiff);
+}
+
 TEST(EncoderRoundTrip, JpegAtFullQualityKeepsItsProfileAndOneIptcBlock)
 {
     ScratchFolder folder;

@@ -83,6 +83,8 @@ void WriteJpeg(const std::string& path, const JpegFixture& fixture)
     jpeg_set_quality(&info, fixture.quality, TRUE);
     if (fixture.progressive)
         jpeg_simple_progression(&info);
+    info.arith_code = fixture.arithmetic ? TRUE : FALSE;
+    info.restart_in_rows = fixture.restartRows;
     jpeg_start_compress(&info, TRUE);
     if (!fixture.icc.empty())
         jpeg_write_icc_profile(&info, fixture.icc.data(), static_cast<unsigned>(fixture.icc.size()));
@@ -101,6 +103,8 @@ void WriteJpeg(const std::string& path, const JpegFixture& fixture)
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     std::fclose(file);
+    if (fixture.acScanFirst)
+        MoveFirstScanLast(path);
 }
 
 namespace
@@ -112,12 +116,46 @@ void PutBigEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value, size_t
 }
 } // namespace
 
+void MoveFirstScanLast(const std::string& path)
+{
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    // Each scan runs from the tables just before it to the end of its data; the first starts
+    // after the frame header.
+    std::vector<size_t> scanEnds;
+    size_t firstScan = 0;
+    size_t at = 2;
+    while (at + 4 <= bytes.size() && bytes[at] == 0xFF && bytes[at + 1] != 0xD9)
+    {
+        const uint8_t marker = bytes[at + 1];
+        at += 2 + (size_t{bytes[at + 2]} << 8 | bytes[at + 3]);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xCC)
+            firstScan = at;
+        if (marker != 0xDA)
+            continue;
+        while (at + 1 < bytes.size() &&
+               !(bytes[at] == 0xFF && bytes[at + 1] != 0 && (bytes[at + 1] < 0xD0 || bytes[at + 1] > 0xD7)))
+            ++at;
+        scanEnds.push_back(at);
+    }
+    if (firstScan == 0 || scanEnds.size() < 2)
+        throw std::runtime_error("no two scans in " + path);
+    const auto begin = bytes.begin();
+    std::vector<uint8_t> moved(begin, begin + static_cast<std::ptrdiff_t>(firstScan));
+    moved.insert(moved.end(), begin + static_cast<std::ptrdiff_t>(scanEnds[0]),
+                 begin + static_cast<std::ptrdiff_t>(scanEnds.back()));
+    moved.insert(moved.end(), begin + static_cast<std::ptrdiff_t>(firstScan),
+                 begin + static_cast<std::ptrdiff_t>(scanEnds[0]));
+    moved.insert(moved.end(), begin + static_cast<std::ptrdiff_t>(scanEnds.back()), bytes.end());
+    WriteBytes(path, moved);
+}
+
 void DeclareJpegSize(const std::string& path, uint16_t width, uint16_t height)
 {
     std::vector<uint8_t> bytes = ReadBytes(path);
     // Segments from the start of the image: FF, marker, two bytes of length, payload.
     for (size_t at = 2; at + 9 < bytes.size(); at += 2 + (size_t{bytes[at + 2]} << 8 | bytes[at + 3]))
-        if (bytes[at] == 0xFF && bytes[at + 1] >= 0xC0 && bytes[at + 1] <= 0xC2)
+        if (bytes[at] == 0xFF && ((bytes[at + 1] >= 0xC0 && bytes[at + 1] <= 0xC2) ||
+                                  (bytes[at + 1] >= 0xC9 && bytes[at + 1] <= 0xCA)))
         {
             PutBigEndian(bytes, at + 5, height, 2);
             PutBigEndian(bytes, at + 7, width, 2);
@@ -310,6 +348,9 @@ void WriteTiff(const std::string& path, const TiffFixture& fixture)
         if (!fixture.icc.empty())
             TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<uint32_t>(fixture.icc.size()),
                          fixture.icc.data());
+        if (!fixture.xmp.empty())
+            TIFFSetField(tiff, TIFFTAG_XMLPACKET, static_cast<uint32_t>(fixture.xmp.size()),
+                         fixture.xmp.data());
         if (fixture.dpi > 0)
         {
             TIFFSetField(tiff, TIFFTAG_XRESOLUTION, fixture.dpi);
@@ -524,6 +565,72 @@ size_t MultiPictureIndexAt(const std::vector<uint8_t>& jpeg)
     return 0;
 }
 } // namespace
+
+void WriteRawStripTiff(const std::string& path, const RawStripTiff& tiff)
+{
+    using namespace std::string_view_literals;
+    constexpr uint16_t kFields = 9;
+    const auto strips = static_cast<uint32_t>(tiff.stripBlocks.size());
+    std::vector<uint8_t> bytes;
+    PutText(bytes, "II*\0"sv);
+    Put32(bytes, 8, true);
+    // The directory, then the two strip arrays, then the blocks.
+    const uint32_t offsetsAt = 8 + 2 + kFields * 12 + 4;
+    const uint32_t countsAt = offsetsAt + 4 * strips;
+    std::vector<uint32_t> blockAt;
+    uint32_t at = countsAt + 4 * strips;
+    for (const std::vector<uint8_t>& block : tiff.blocks)
+    {
+        blockAt.push_back(at);
+        at += static_cast<uint32_t>(block.size());
+    }
+    Put16(bytes, kFields, true);
+    PutField(bytes, TIFFTAG_IMAGEWIDTH, TIFF_LONG, 1, tiff.width);
+    PutField(bytes, TIFFTAG_IMAGELENGTH, TIFF_LONG, 1, tiff.height);
+    PutField(bytes, TIFFTAG_BITSPERSAMPLE, TIFF_SHORT, 1, tiff.bitsPerSample);
+    PutField(bytes, TIFFTAG_COMPRESSION, TIFF_SHORT, 1, tiff.compression);
+    PutField(bytes, TIFFTAG_PHOTOMETRIC, TIFF_SHORT, 1, PHOTOMETRIC_MINISBLACK);
+    PutField(bytes, TIFFTAG_STRIPOFFSETS, TIFF_LONG, strips, offsetsAt);
+    PutField(bytes, TIFFTAG_SAMPLESPERPIXEL, TIFF_SHORT, 1, 1);
+    PutField(bytes, TIFFTAG_ROWSPERSTRIP, TIFF_LONG, 1, tiff.rowsPerStrip);
+    PutField(bytes, TIFFTAG_STRIPBYTECOUNTS, TIFF_LONG, strips, countsAt);
+    Put32(bytes, 0, true);
+    for (const size_t block : tiff.stripBlocks)
+        Put32(bytes, blockAt.at(block), true);
+    for (const size_t block : tiff.stripBlocks)
+        Put32(bytes, static_cast<uint32_t>(tiff.blocks.at(block).size()), true);
+    for (const std::vector<uint8_t>& block : tiff.blocks)
+        bytes.insert(bytes.end(), block.begin(), block.end());
+    WriteBytes(path, bytes);
+}
+
+std::vector<uint8_t> LzwOfLargestExpansion(uint32_t codes)
+{
+    constexpr uint32_t kClear = 256;
+    std::vector<uint8_t> bytes;
+    uint64_t pending = 0;
+    uint32_t pendingBits = 0;
+    auto put = [&](uint32_t code, uint32_t width)
+    {
+        pending = pending << width | code;
+        for (pendingBits += width; pendingBits >= 8; pendingBits -= 8)
+            bytes.push_back(static_cast<uint8_t>(pending >> (pendingBits - 8)));
+    };
+    put(kClear, 9);
+    put(0, 9);
+    // Each code names the entry the decoder is about to add, one byte longer than the last, until
+    // codes reach 4095; the decoder widens its codes as the table passes 2^width - 2 entries.
+    uint32_t width = 9;
+    for (uint32_t next = 258; next < 257 + codes; ++next)
+    {
+        put(std::min(next, 4095u), width);
+        if (next + 1 > (1u << width) - 2 && width < 12)
+            ++width;
+    }
+    if (pendingBits > 0)
+        bytes.push_back(static_cast<uint8_t>(pending << (8 - pendingBits)));
+    return bytes;
+}
 
 void InsertJpegSegments(const std::string& path, const std::vector<JpegSegment>& segments)
 {

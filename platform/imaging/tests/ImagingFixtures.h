@@ -45,10 +45,15 @@ struct JpegFixture
     int components = 3; // 1 gray, 3 RGB, 4 CMYK (written inverted, with the Adobe marker)
     int quality = 95;
     bool progressive = false;
-    std::vector<uint8_t> icc;
-    std::vector<uint8_t> pixels; // interleaved; empty = the pattern
+    bool acScanFirst = false; // progressive, its first scan (of DC coefficients) moved last
+    bool arithmetic = false;  // arithmetic coding rather than Huffman
+    int restartRows = 0;      // a restart marker every so many MCU rows; none when 0
+    std::vector<uint8_t> icc{};
+    std::vector<uint8_t> pixels{}; // interleaved; empty = the pattern
 };
 void WriteJpeg(const std::string& path, const JpegFixture& fixture);
+// Moves a JPEG file's first scan, with the tables just before it, after its last scan.
+void MoveFirstScanLast(const std::string& path);
 // Makes a JPEG file's frame header declare another size; the scans stay.
 void DeclareJpegSize(const std::string& path, uint16_t width, uint16_t height);
 
@@ -91,12 +96,30 @@ struct TiffFixture
     uint32_t tileSide = 0; // tiled when not 0
     bool separatePlanes = false;
     std::vector<uint8_t> icc;
+    std::string xmp; // the XMP tag's bytes, none when empty
     float dpi = 0;
     float dpiY = 0;           // the vertical resolution, where it differs from dpi
     bool smooth = false;      // gradients with a little noise, compressing as photographs do
     uint32_t writtenRows = 0; // when not 0, only these first rows of a striped image are written
 };
 void WriteTiff(const std::string& path, const TiffFixture& fixture);
+
+// A little-endian TIFF of one gray sample per pixel in strips, written byte by byte so that
+// strips may share bytes: strip i holds blocks[stripBlocks[i]].
+struct RawStripTiff
+{
+    uint32_t width = 16;
+    uint32_t height = 12;
+    uint32_t rowsPerStrip = 12;
+    uint16_t bitsPerSample = 8;
+    uint16_t compression = 1;
+    std::vector<std::vector<uint8_t>> blocks{};
+    std::vector<size_t> stripBlocks{};
+};
+void WriteRawStripTiff(const std::string& path, const RawStripTiff& tiff);
+// TIFF LZW data of the largest expansion: a clear code, then `codes` codes each naming the newest
+// string. 4862 codes, the most libtiff takes after a clear code, decode to 11298177 zero bytes.
+std::vector<uint8_t> LzwOfLargestExpansion(uint32_t codes);
 
 struct MetadataFixture
 {
