@@ -196,7 +196,7 @@ protected:
         const Geometry owner = GeometryOf(window);
         const int screenX = owner.x + x, screenY = owner.y + y;
         std::istringstream ids(
-            XDoTool("search --onlyvisible --pid " + std::to_string(process.Pid()) + " ''"));
+            XDoTool("search --all --onlyvisible --pid " + std::to_string(process.Pid()) + " --name ''"));
         for (std::string id; ids >> id;)
         {
             const Geometry list = GeometryOf(id);
