@@ -49,7 +49,8 @@ void MainWindowKeys::OnCharHook(wxKeyEvent& event)
     switch (key)
     {
     case HookKey::Escape:
-        if (dynamic_cast<ComboBox*>(KeyOwner(event)) != nullptr && ForwardToFocus(event, window))
+        // An open list takes it: the list's own window has the focus then, not its combo box.
+        if (CloseOpenComboList(parts_.frame))
             return;
         if (preview->Tools().IsCustomToolActive())
             parts_.controlPanel->RestoreTool();

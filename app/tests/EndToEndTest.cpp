@@ -173,6 +173,66 @@ protected:
         return screen;
     }
 
+    void ClickAt(const std::string& window, int x, int y)
+    {
+        XDoTool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+                " click 1");
+    }
+
+    // The process's visible window of that name; empty when there is none.
+    std::string VisibleWindow(const ChildProcess& process, const std::string& name)
+    {
+        std::istringstream ids(XDoTool("search --all --onlyvisible --pid " + std::to_string(process.Pid()) +
+                                       " --name '^" + name + "$'"));
+        std::string id;
+        ids >> id;
+        return id;
+    }
+
+    // Whether a combo box's list hangs open under the point of its window: a window of the
+    // process's own, taller than a tooltip, that starts just below the point.
+    bool ListOpenAt(const ChildProcess& process, const std::string& window, int x, int y)
+    {
+        const Geometry owner = GeometryOf(window);
+        const int screenX = owner.x + x, screenY = owner.y + y;
+        std::istringstream ids(
+            XDoTool("search --all --onlyvisible --pid " + std::to_string(process.Pid()) + " --name ''"));
+        for (std::string id; ids >> id;)
+        {
+            const Geometry list = GeometryOf(id);
+            if (list.x <= screenX && screenX < list.x + list.width && list.y > screenY - 20 &&
+                list.y < screenY + 30 && list.height > 50)
+                return true;
+        }
+        return false;
+    }
+
+    // Clicks at the point until what the click opens shows: a click on a window still starting
+    // can go unanswered.
+    bool ClickUntil(const std::string& window, int x, int y, const std::function<bool()>& opened)
+    {
+        return WaitUntil(
+            [&]
+            {
+                ClickAt(window, x, y);
+                return WaitUntil(opened, std::chrono::seconds(5), BetweenLooks);
+            });
+    }
+
+    bool OpenList(const ChildProcess& process, const std::string& window, int x, int y)
+    {
+        return ClickUntil(window, x, y, [&] { return ListOpenAt(process, window, x, y); });
+    }
+
+    // Opens the Settings dialog from the main window's Settings button, left in its bottom bar.
+    std::string OpenSettings(const ChildProcess& process, const std::string& window)
+    {
+        std::string dialog;
+        ClickUntil(window, 116, GeometryOf(window).height - 24,
+                   [&] { return !(dialog = VisibleWindow(process, "Settings")).empty(); });
+        return dialog;
+    }
+
     // Where the program serves hand-overs: the home's stand-in for the instance root.
     fs::path InstanceFolder() const
     {
@@ -324,6 +384,104 @@ TEST_F(EndToEndTest, AStopSignalEndsTheProgramOnceItsPhotoIsShown)
     kill(running->Pid(), SIGTERM);
     EXPECT_EQ(running->Wait(kPatience), 0) << ReadText(output);
     EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+}
+
+// Where the drop-down lists lie in their windows: the zoom at start of the Settings' first page,
+// and the channel list of the levels and curves in the main window's right column.
+constexpr int kZoomListX = 382, kZoomListY = 113;
+constexpr int kChannelListFromRight = 214, kChannelListY = 480;
+
+// A stop signal while the Settings are open, changed or not, is a Cancel: the program ends within
+// moments, no toolkit assertion comes, and neither the settings nor the photo change.
+TEST_F(EndToEndTest, AStopSignalWhileTheSettingsAreOpenIsACancel)
+{
+    const std::string photo = home.Photo("a.jpg");
+    const auto bytes = imaging::testing::ReadBytes(photo);
+    const fs::path settings = platform::config::SettingsConfigPath();
+    const struct
+    {
+        int signal;
+        bool changed;
+    } cases[] = {{SIGTERM, false}, {SIGINT, true}, {SIGHUP, true}};
+    for (const auto& stopCase : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << strsignal(stopCase.signal) << (stopCase.changed ? ", changed" : ""));
+        const fs::path output = home.Root() / "lumora.out";
+        auto running = StartOn({photo}, output);
+        const std::vector<std::string> windows = MainWindows(*running);
+        ASSERT_EQ(windows.size(), 1u);
+        const std::string dialog = OpenSettings(*running, windows[0]);
+        ASSERT_FALSE(dialog.empty()) << "the Settings open";
+        if (stopCase.changed)
+        {
+            // Up from "Last used" and Enter: another zoom at start.
+            ASSERT_TRUE(OpenList(*running, dialog, kZoomListX, kZoomListY));
+            XDoTool("key Up Return");
+            ASSERT_TRUE(WaitUntil([&] { return !ListOpenAt(*running, dialog, kZoomListX, kZoomListY); },
+                                  kPatience, BetweenLooks));
+        }
+        kill(running->Pid(), stopCase.signal);
+        EXPECT_EQ(running->Wait(kPatience), 0) << ReadText(output);
+        EXPECT_EQ(ReadText(output).find("assert"), std::string::npos) << ReadText(output);
+        for (const char* key : {"ZoomDefault", "PreviewModeDefault", "AppearanceDefault", "CPSizeDefault"})
+            EXPECT_EQ(ReadText(settings).find(key), std::string::npos) << key;
+        EXPECT_EQ(imaging::testing::ReadBytes(photo), bytes);
+        EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+    }
+}
+
+// Escape in an open drop-down list closes the list only; a stop signal closes it before its
+// window goes. Either way no toolkit assertion comes, and the program ends on the next stop.
+TEST_F(EndToEndTest, AnOpenListClosesBeforeItsWindowWhetherEscapeOrAStopSignalComes)
+{
+    const std::string photo = home.Photo("a.jpg");
+    const struct
+    {
+        const char* name;
+        bool inSettings;
+        bool escape;
+    } cases[] = {
+        {"Settings, Escape", true, true},
+        {"Settings, stop signal", true, false},
+        {"main window, Escape", false, true},
+        {"main window, stop signal", false, false},
+    };
+    for (const auto& listCase : cases)
+    {
+        SCOPED_TRACE(listCase.name);
+        const fs::path output = home.Root() / "lumora.out";
+        auto running = StartOn({photo}, output);
+        const std::vector<std::string> windows = MainWindows(*running);
+        ASSERT_EQ(windows.size(), 1u);
+        std::string owner = windows[0];
+        int x = GeometryOf(owner).width - kChannelListFromRight, y = kChannelListY;
+        if (listCase.inSettings)
+        {
+            owner = OpenSettings(*running, windows[0]);
+            ASSERT_FALSE(owner.empty()) << "the Settings open";
+            x = kZoomListX, y = kZoomListY;
+        }
+        ASSERT_TRUE(OpenList(*running, owner, x, y)) << "the list opens";
+        if (listCase.escape)
+        {
+            XDoTool("key Escape");
+            EXPECT_TRUE(
+                WaitUntil([&] { return !ListOpenAt(*running, owner, x, y); }, kPatience, BetweenLooks));
+            EXPECT_FALSE(running->ExitCode().has_value()) << ReadText(output);
+            EXPECT_EQ(MainWindows(*running), windows);
+            if (listCase.inSettings)
+            {
+                EXPECT_EQ(VisibleWindow(*running, "Settings"), owner) << "the Settings stay open";
+                XDoTool("key Escape");
+                EXPECT_TRUE(WaitUntil([&] { return VisibleWindow(*running, "Settings").empty(); }, kPatience,
+                                      BetweenLooks));
+            }
+        }
+        kill(running->Pid(), SIGTERM);
+        EXPECT_EQ(running->Wait(kPatience), 0) << ReadText(output);
+        EXPECT_EQ(ReadText(output).find("assert"), std::string::npos) << ReadText(output);
+    }
 }
 
 // A stop that comes while the program starts, once it serves hand-overs and before its window is

@@ -7,15 +7,19 @@
 #include "cppanels/CPDetailsdisplay.h"
 #include "cppanels/RIRHostFilterControlPointArea.h"
 #include "host/ZizadedeProgressBar.h"
+#include "mainwindow/MessageBoxes.h"
 #include "mainwindow/PerformanceLog.h"
 #include "mainwindow/RIRHostDialog.h"
+#include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/SettingsDialog.h"
 #include "mainwindow/UpdateNotificationDialog.h"
+#include "mainwindow/tests/FakeBrowser.h"
 #include "mainwindow/tests/MainWindowTestView.h"
 #include "mainwindow/tests/MessageBoxWatch.h"
 #include "preview/Preview.h"
 #include "qor/tests/support/ChildProcess.h"
 #include "widgets/controls/Slider.h"
+#include "widgets/loc/Localize.h"
 
 #include <chrono>
 #include <csignal>
@@ -316,6 +320,131 @@ TEST_F(LumoraAppTest, AStopSignalAnswersAnOpenQuestionAndCancels)
     EXPECT_EQ(imaging::testing::ReadBytes(photo), bytes);
     EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
 }
+
+// A stop signal ends the program from any dialog, however deep in the loops of others: each is
+// answered as Cancel would, the innermost first, none twice, and no toolkit assertion comes.
+using InsideLoop = std::function<void()>;
+// Shows dialogs modally, one in the loop of the other, and runs the step inside the innermost.
+using NestedDialogs = std::function<void(RIRHostDialog&, const InsideLoop&)>;
+
+struct NestedDialogsCase
+{
+    const char* name;
+    NestedDialogs open;
+};
+
+// Shows a dialog by `show`, which returns once it has closed, running `inside` within its loop.
+void ShowWith(const InsideLoop& inside, const std::function<void()>& show)
+{
+    wxTheApp->CallAfter(inside);
+    show();
+}
+
+void SendCommand(wxWindow& window, wxEventType type, int id, const wxString& text = {})
+{
+    wxCommandEvent command(type, id);
+    command.SetEventObject(&window);
+    command.SetString(text);
+    window.GetEventHandler()->ProcessEvent(command);
+}
+
+void OpenSettings(RIRHostDialog& window, const InsideLoop& inside)
+{
+    ShowWith(inside, [&] { SendCommand(window, wxEVT_BUTTON, RIRHostDialogId::Settings); });
+}
+
+// As when the update checker found an update while the settings were open.
+void OpenNoticeOverSettings(RIRHostDialog& window, const InsideLoop& inside)
+{
+    OpenSettings(window,
+                 [&window, inside]
+                 {
+                     ShowWith(inside,
+                              [&]
+                              {
+                                  SendCommand(window, wxEVT_COMMAND_ENTER, RIRHostDialogId::UpdateAvailable,
+                                              "https://example.org/update");
+                              });
+                 });
+}
+
+// Open web without a browser: the error gives the address.
+void OpenErrorOverNotice(RIRHostDialog& window, const InsideLoop& inside)
+{
+    OpenNoticeOverSettings(window,
+                           [inside]
+                           {
+                               for (wxWindow* top : wxTopLevelWindows)
+                                   if (auto* notice = dynamic_cast<UpdateNotificationDialog*>(top);
+                                       notice != nullptr && notice->IsModal())
+                                       ShowWith(inside,
+                                                [notice] { SendCommand(*notice, wxEVT_BUTTON, wxID_OK); });
+                           });
+}
+
+void OpenDeletePointsQuestion(RIRHostDialog& window, const InsideLoop& inside)
+{
+    ShowWith(inside,
+             [&]
+             {
+                 EXPECT_NE(AskQuestion(&window, Localize("@RIRHost.WarningsErrors.WarningDelCP"),
+                                       "ShowWarningDelCP", true),
+                           wxID_YES);
+             });
+}
+
+void OpenMessageOverMessage(RIRHostDialog& window, const InsideLoop& inside)
+{
+    ShowWith([&window, inside] { ShowWith(inside, [&] { ShowError(&window, "second"); }); },
+             [&] { ShowError(&window, "first"); });
+}
+
+std::vector<std::string> assertions;
+
+void NoteAssertion(const wxString& file, int line, const wxString&, const wxString& condition,
+                   const wxString& message)
+{
+    assertions.push_back((file + ":" + std::to_string(line) + " " + condition + " " + message).utf8_string());
+}
+
+class StopInNestedDialogsTest : public LumoraAppTest, public ::testing::WithParamInterface<NestedDialogsCase>
+{
+};
+
+TEST_P(StopInNestedDialogsTest, AStopSignalAnswersEveryDialogInnermostFirstAndCancels)
+{
+    const FakeBrowser noBrowser(false);
+    const std::string photo = home.Photo("a.jpg");
+    const std::vector<uint8_t> bytes = imaging::testing::ReadBytes(photo);
+    assertions.clear();
+    const wxAssertHandler_t previous = wxSetAssertHandler(NoteAssertion);
+    bool stopped = false;
+    Run({photo},
+        [&](LumoraApp& app)
+        {
+            GetParam().open(*app.MainWindow(),
+                            [&stopped]
+                            {
+                                stopped = true;
+                                std::raise(SIGTERM);
+                            });
+            EXPECT_TRUE(HandleEventsUntil([&app] { return app.MainWindow() == nullptr; }));
+        });
+    wxSetAssertHandler(previous);
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(assertions, std::vector<std::string>());
+    EXPECT_EQ(imaging::testing::ReadBytes(photo), bytes);
+    EXPECT_EQ(WorkingCopies(), std::vector<fs::path>()) << "working copies left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, StopInNestedDialogsTest,
+                         ::testing::Values(NestedDialogsCase{"Settings", OpenSettings},
+                                           NestedDialogsCase{"NoticeOverSettings", OpenNoticeOverSettings},
+                                           NestedDialogsCase{"ErrorOverNotice", OpenErrorOverNotice},
+                                           NestedDialogsCase{"DeletePointsQuestion",
+                                                             OpenDeletePointsQuestion},
+                                           NestedDialogsCase{"MessageOverMessage", OpenMessageOverMessage}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A stop signal while the writer asks about a write-protected file: the file is skipped, the report
 // of what was not saved that follows is answered too, and the program cancels.

@@ -34,6 +34,12 @@ ComboBox::ComboBox(wxWindow* parent, wxWindowID id, const wxString& value, const
     Create(parent, id, value, pos, size, choices, wxCB_READONLY | wxBORDER_NONE, wxDefaultValidator, name);
 }
 
+ComboBox::~ComboBox()
+{
+    if (!IsPopupWindowState(Hidden))
+        HidePopup();
+}
+
 void ComboBox::ApplyAppearance(int appearance)
 {
     skin_ = &GetComboBoxSkin(appearance);
@@ -326,4 +332,18 @@ wxCoord ComboBox::OnMeasureItem(size_t item) const
 wxCoord ComboBox::OnMeasureItemWidth(size_t item) const
 {
     return GetTextExtent(GetString(static_cast<unsigned int>(item))).x + 26;
+}
+
+bool CloseOpenComboList(wxWindow& window)
+{
+    if (auto* combo = dynamic_cast<ComboBox*>(&window);
+        combo != nullptr && !combo->IsPopupWindowState(ComboBox::Hidden))
+    {
+        combo->HidePopup();
+        return true;
+    }
+    for (wxWindow* child : window.GetChildren())
+        if (CloseOpenComboList(*child))
+            return true;
+    return false;
 }

@@ -21,6 +21,8 @@ public:
              int appearance, bool sizeToWidest, const wxPoint& pos = wxDefaultPosition,
              const wxSize& size = wxDefaultSize, const wxString& name = wxEmptyString,
              bool selectOnHover = true);
+    // An open list closes first, while everything its closing reads is still there.
+    ~ComboBox() override;
 
     void EnableItem(int n, bool enable);
     bool IsItemEnabled(int n) const;
@@ -93,3 +95,7 @@ private:
     wxDECLARE_DYNAMIC_CLASS(ComboBox);
     wxDECLARE_EVENT_TABLE();
 };
+
+// Closes the open list of a combo box in the window or below it, giving the mouse back; whether
+// one was open.
+bool CloseOpenComboList(wxWindow& window);

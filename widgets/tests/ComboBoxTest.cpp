@@ -1,9 +1,13 @@
 #include "widgets/tests/ComboTest.h"
 
+#include <functional>
 #include <vector>
+
+#include <wx/panel.h>
 
 #include "widgets/containers/ComboBox.h"
 #include "widgets/containers/ComboBoxPopup.h"
+#include "widgets/containers/IconicComboBox.h"
 
 namespace
 {
@@ -132,4 +136,29 @@ TEST_F(ComboBoxTest, KeepsItsSkinHeightAndShowsEveryRow)
     EXPECT_EQ(tallPopup->GetVisibleRowsBegin(), 0u);
     EXPECT_EQ(tallPopup->GetVisibleRowsEnd(), 30u);
     tall->HidePopup();
+}
+
+// A combo box that goes with its list open, as when its window closes on a key or a stop, closes
+// the list first and gives the mouse back, whatever kind of combo box it is.
+TEST_F(ComboTest, GoingWithItsListOpenClosesTheListFirst)
+{
+    const std::function<ComboBox*(wxWindow*)> kinds[] = {
+        [](wxWindow* parent) {
+            return new ComboBox(parent, wxID_ANY, "A", Items({"A", "", "B"}), 1, true);
+        },
+        [](wxWindow* parent) {
+            return new IconicComboBox(parent, wxID_ANY, "A", Items({"A", "", "B"}), 0, true);
+        },
+    };
+    for (const auto& make : kinds)
+    {
+        auto* window = new wxPanel(host, wxID_ANY);
+        Watch(make(window));
+        Open();
+        ASSERT_TRUE(combo->IsPopupShown());
+        window->Destroy();
+        combo = nullptr;
+        RunPendingEvents();
+        EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <wx/dcclient.h>
 
+#include "widgets/containers/ComboBox.h"
 #include "widgets/draw/SkinFont.h"
 #include "widgets/draw/SkinPalette.h"
 #include "widgets/windows/StopAnswer.h"
@@ -99,6 +100,7 @@ void DialogBase::CancelDialog()
 }
 
 // The toolkit's own Escape looks for a wxButton with the cancel id; our buttons are not its buttons.
+// An open list takes the Escape first, as it would without the hook.
 void DialogBase::OnCharHook(wxKeyEvent& event)
 {
     if (event.GetKeyCode() != WXK_ESCAPE)
@@ -106,5 +108,6 @@ void DialogBase::OnCharHook(wxKeyEvent& event)
         event.Skip();
         return;
     }
-    CancelDialog();
+    if (!CloseOpenComboList(*this))
+        CancelDialog();
 }

@@ -6,6 +6,8 @@
 // no dialog waits for an answer. Each answers the way that changes no file, as Cancel or Skip would.
 wxDECLARE_EVENT(EVT_STOP_ASKED, wxCommandEvent);
 
-// Sends EVT_STOP_ASKED to every dialog; a modal one still running after it, such as a toolkit
-// dialog that knows nothing of it, ends with wxID_CANCEL.
+// Sends EVT_STOP_ASKED to every dialog shown without a modal loop, and to the innermost dialog in
+// a modal loop; that one, such as a toolkit dialog that knows nothing of it, ends with wxID_CANCEL
+// if still running after it. The dialogs around it are answered at later calls, once its loop has
+// ended: an outer loop asked to end first would go on waiting for the inner one.
 void AnswerDialogsForStop();
