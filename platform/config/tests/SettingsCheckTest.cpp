@@ -10,6 +10,7 @@
 #include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -64,8 +65,7 @@ std::string ManySettings(size_t count)
     return text;
 }
 
-// The locale of a desktop session while it lives: the toolkit then folds the case of names and
-// skips white space beyond ASCII.
+// The locale of a desktop session while it lives.
 class Utf8Locale
 {
 public:
@@ -86,6 +86,9 @@ TEST_F(SettingsCheckTest, UnreadableLinesAreNamedAndTheRestIsReadWithoutAToolkit
         std::string lines; // after readable ones
         const char* reason;
         size_t line = 3;
+        // In a desktop session's locale the toolkit folds the case of names beyond ASCII and skips
+        // white space such as U+3000.
+        bool utf8Locale = false;
     } cases[] = {
         {"empty name", "=1", "a setting without a name"},
         {"cut in a group name", "[Grou", "a group name without its ']'"},
@@ -108,10 +111,21 @@ TEST_F(SettingsCheckTest, UnreadableLinesAreNamedAndTheRestIsReadWithoutAToolkit
         {"beyond U+10FFFF", "Caption=\xF4\x90\x80\x80", "a line that is not UTF-8 text"},
         {"escape at the end after a fault", "=1\nFolder=C:\\Photos\\ ", "a setting without a name"},
         {"dropped escape after a switch's number", "ShowLoupe=2\\q", "a switch that is neither 0 nor 1"},
+        {"name in both cases", "Caf\xC3\xA9=1\nCAF\xC3\x89=2", "a setting named a second time", 4, true},
+        {"group in both cases", "[Caf\xC3\xA9]\nA=1\n[CAF\xC3\x89]\nB=1", "a group named a second time", 5,
+         true},
+        {"wide space before a name", "\xE3\x80\x80ShowLoupe=2", "a switch that is neither 0 nor 1", 3, true},
+        {"wide space before a number",
+         "ShowLoupe=\xE3\x80\x80"
+         "2",
+         "a switch that is neither 0 nor 1", 3, true},
     };
     for (const auto& settingsCase : cases)
     {
         SCOPED_TRACE(settingsCase.name);
+        std::optional<Utf8Locale> locale;
+        if (settingsCase.utf8Locale)
+            locale.emplace();
         const std::string text = "Good=7\r\nLast=8\n" + settingsCase.lines + "\n";
         WriteSettings(text);
         ToolkitComplaints complaints;
@@ -212,44 +226,6 @@ TEST_F(SettingsCheckTest, AByteOrderMarkIsNamedAndTheTextAfterItRead)
         }
         EXPECT_EQ(complaints.Text(), "");
         EXPECT_EQ(Contents(SettingsConfigPath()), settingsCase.text);
-    }
-}
-
-// In a UTF-8 locale the toolkit takes "É" for "é" in a name and skips white space such as
-// U+3000; the check reads the names and numbers the same way.
-TEST_F(SettingsCheckTest, NamesAndSpacesBeyondAsciiAreReadAsTheToolkitReadsThem)
-{
-    const struct
-    {
-        const char* name;
-        std::string lines; // after a readable one
-        const char* reason;
-    } cases[] = {
-        {"name in both cases", "Caf\xC3\xA9=1\nCAF\xC3\x89=2", "a setting named a second time"},
-        {"group in both cases", "[Caf\xC3\xA9]\nA=1\n[CAF\xC3\x89]\nB=1", "a group named a second time"},
-        {"wide space before a name", "\xE3\x80\x80ShowLoupe=2", "a switch that is neither 0 nor 1"},
-        {"wide space before a number",
-         "ShowLoupe=\xE3\x80\x80"
-         "2",
-         "a switch that is neither 0 nor 1"},
-    };
-    Utf8Locale locale;
-    for (const auto& settingsCase : cases)
-    {
-        SCOPED_TRACE(settingsCase.name);
-        const std::string text = "Good=7\n" + settingsCase.lines + "\n";
-        WriteSettings(text);
-        ToolkitComplaints complaints;
-        {
-            OpenedSettings settings = OpenSettingsConfig(IsSwitchSetting);
-            ASSERT_FALSE(settings.faults.empty());
-            EXPECT_EQ(settings.faults.front().reason, settingsCase.reason);
-            EXPECT_EQ(settings.config->ReadLong("Good", 0), 7);
-            EXPECT_TRUE(settings.config->ReadBool("ShowLoupe", true));
-            settings.config->Write("Written", 1L);
-        }
-        EXPECT_EQ(complaints.Text(), "");
-        EXPECT_EQ(Contents(SettingsConfigPath()), text);
     }
 }
 
