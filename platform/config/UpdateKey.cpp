@@ -64,6 +64,9 @@ bool WriteUpdateKey(long available, const std::string& location)
     key.Write(kAvailable, available);
     key.Write(kLocation, wxString::FromUTF8(location));
     wxTempFileOutputStream file(wxString::FromUTF8(UpdateKeyPath()));
-    return file.IsOk() && key.Save(file, wxConvUTF8) && file.Commit();
+    if (file.IsOk() && key.Save(file, wxConvUTF8) && file.Commit())
+        return true;
+    file.Discard(); // a failed rename leaves the temporary file behind otherwise
+    return false;
 }
 } // namespace platform::config

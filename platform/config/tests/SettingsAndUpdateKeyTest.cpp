@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -108,6 +109,9 @@ TEST_F(SettingsAndUpdateKeyTest, ADamagedUpdateKeyIsNoAnswerUntilTheNextReplaces
 
         EXPECT_EQ(WriteUpdateKey(1, "https://example.org/new"), !keyCase.text.empty());
         EXPECT_EQ(ReadUpdateAvailable(false), keyCase.text.empty() ? 0 : 1);
+        const fs::path folder = fs::path(UpdateKeyPath()).parent_path();
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+            << "nothing is left beside the key";
         EXPECT_EQ(complaints.Text(), "");
         fs::remove_all(UpdateKeyPath());
     }
