@@ -252,13 +252,20 @@ void SettingsCheck::OverLimit(FileState& state, std::string reason)
 
 void SettingsCheck::AddLine(std::string_view line, FileState& state)
 {
+    std::string unreadable;
     if (line.size() > limits_.maxLineBytes)
-        return Fault(state, "a line longer than " + std::to_string(limits_.maxLineBytes >> 10) + " KiB");
-    if (line.find('\0') != std::string_view::npos)
-        return Fault(state, "a line holding a NUL byte");
-    if (!qor::text::isUtf8(line))
-        return Fault(state, "a line that is not UTF-8 text");
+        unreadable = "a line longer than " + std::to_string(limits_.maxLineBytes >> 10) + " KiB";
+    else if (line.find('\0') != std::string_view::npos)
+        unreadable = "a line holding a NUL byte";
+    else if (!qor::text::isUtf8(line))
+        unreadable = "a line that is not UTF-8 text";
     line = TrimmedLeft(line);
+    if (!unreadable.empty())
+    {
+        if (line.starts_with('['))
+            state.group = kNoGroup; // a group left out takes its settings with it
+        return Fault(state, std::move(unreadable));
+    }
     if (line.empty() || line.front() == ';' || line.front() == '#')
         return;
     if (line.front() == '[')

@@ -109,6 +109,7 @@ TEST_F(SettingsCheckTest, UnreadableLinesAreNamedAndTheRestIsReadWithoutAToolkit
         {"Latin-1 text", "Caption=Caf\xE9", "a line that is not UTF-8 text"},
         {"overlong form", "Caption=\xC0\x80", "a line that is not UTF-8 text"},
         {"beyond U+10FFFF", "Caption=\xF4\x90\x80\x80", "a line that is not UTF-8 text"},
+        {"unreadable group name", "[Caf\xE9]\nShowLoupe=0", "a line that is not UTF-8 text"},
         {"escape at the end after a fault", "=1\nFolder=C:\\Photos\\ ", "a setting without a name"},
         {"dropped escape after a switch's number", "ShowLoupe=2\\q", "a switch that is neither 0 nor 1"},
         {"name in both cases", "Caf\xC3\xA9=1\nCAF\xC3\x89=2", "a setting named a second time", 4, true},
