@@ -1,27 +1,14 @@
 #include "app/AppConfig.h"
 
 #include "platform/config/SettingsConfig.h"
-
-#include <algorithm>
-#include <string_view>
+#include "platform/config/SwitchSettings.h"
 
 #include <wx/fileconf.h>
 
-namespace
-{
-// The settings read as true or false, in lower case: the toolkit complains of any other number.
-bool IsSwitchSetting(std::string_view name)
-{
-    static constexpr std::string_view kSwitches[] = {"layer", "showloupe", "showwarningdelcp",
-                                                     "showwarningreset"};
-    return std::find(std::begin(kSwitches), std::end(kSwitches), name) != std::end(kSwitches) ||
-           name.ends_with("dialogstate");
-}
-} // namespace
-
 std::string InstallRegistryConfig()
 {
-    platform::config::OpenedSettings settings = platform::config::OpenSettingsConfig(IsSwitchSetting);
+    platform::config::OpenedSettings settings =
+        platform::config::OpenSettingsConfig(platform::config::IsSwitchSetting);
     delete wxConfigBase::Set(settings.config.release());
     if (settings.faults.empty())
         return {};

@@ -542,6 +542,13 @@ TEST_F(EndToEndTest, DamagedSettingsAreReportedOnceAndLeftAsTheyAre)
              fs::create_directories(settings / "inside");
          },
          "it is a folder, not a file"},
+        {"a UTF-16 mark before the text, as some editors write",
+         [&]
+         {
+             const std::string text = ReadText(settings);
+             std::ofstream(settings, std::ios::binary) << "\xFF\xFE" << text;
+         },
+         "line 1: a byte-order mark at its start"},
     };
     const std::string photo = home.Photo("a.jpg");
     for (const auto& settingsCase : cases)

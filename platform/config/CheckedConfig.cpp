@@ -19,17 +19,19 @@ OpenedSettings OpenCheckedConfig(const std::string& path, const std::string& mac
     check.AddFile(path, false);
     opened.saved = check.Faults().empty();
     opened.faults.insert(opened.faults.end(), check.Faults().begin(), check.Faults().end());
+    // UTF-8 as the check read them: the toolkit's own choice would take a stray byte-order mark
+    // for another encoding and save the file in it.
     if (opened.saved)
         opened.config = std::make_unique<wxFileConfig>(
             wxEmptyString, wxEmptyString, wxString::FromUTF8(path),
             machineWideReadable ? wxString::FromUTF8(machineWidePath) : wxString(),
-            wxCONFIG_USE_LOCAL_FILE | (machineWideReadable ? wxCONFIG_USE_GLOBAL_FILE : 0));
+            wxCONFIG_USE_LOCAL_FILE | (machineWideReadable ? wxCONFIG_USE_GLOBAL_FILE : 0), wxConvUTF8);
     else
     {
         // Without a file name the configuration is never saved.
         const std::string text = check.ReadableText();
         wxMemoryInputStream stream(text.data(), text.size());
-        opened.config = std::make_unique<wxFileConfig>(stream);
+        opened.config = std::make_unique<wxFileConfig>(stream, wxConvUTF8);
     }
     opened.config->SetExpandEnvVars(false);
     return opened;

@@ -1,5 +1,7 @@
 #include "platform/config/SettingsCheck.h"
 
+#include "qor/text/CodePages.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <cwctype>
 #include <limits>
 #include <optional>
 #include <unordered_set>
@@ -20,16 +23,25 @@ namespace
 constexpr size_t kNoGroup = std::numeric_limits<size_t>::max();
 constexpr size_t kFaultsNamed = 10;
 
+// White space as the toolkit trims it from the right of a name or a number: ASCII only.
 bool IsSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
 }
 
+// The toolkit skips white space at the start of a line, after '=' and before a number by the
+// locale's rules, beyond ASCII too; the check runs in the same locale.
 std::string_view TrimmedLeft(std::string_view text)
 {
-    while (!text.empty() && IsSpace(text.front()))
-        text.remove_prefix(1);
-    return text;
+    const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = begin + text.size();
+    for (const auto* at = begin; at != end;)
+    {
+        const auto* const start = at;
+        if (!std::iswspace(static_cast<wint_t>(qor::text::nextUtf8(at, end))))
+            return text.substr(static_cast<size_t>(start - begin));
+    }
+    return {};
 }
 
 std::string_view TrimmedRight(std::string_view text)
@@ -39,12 +51,25 @@ std::string_view TrimmedRight(std::string_view text)
     return text;
 }
 
+// Names compare as the toolkit's do: each character in lower case by the locale's rules.
 std::string LowerCase(std::string_view text)
 {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    std::string lower;
+    const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = at + text.size();
+    while (at != end)
+        qor::text::appendUtf8(
+            lower, static_cast<char32_t>(std::towlower(static_cast<wint_t>(qor::text::nextUtf8(at, end)))));
     return lower;
+}
+
+// The length of the character at the start of the text, in bytes.
+size_t CharacterBytes(std::string_view text)
+{
+    const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* at = begin;
+    qor::text::nextUtf8(at, begin + text.size());
+    return static_cast<size_t>(at - begin);
 }
 
 // A name as the toolkit reads it: each backslash keeps the character after it.
@@ -75,7 +100,12 @@ std::optional<std::string> UnquotedValue(std::string_view value, std::string& re
                 return std::nullopt;
             }
             const char escaped = value[i];
-            plain += escaped == 'n' ? '\n' : escaped == 'r' ? '\r' : escaped == 't' ? '\t' : escaped;
+            if (escaped == 'n' || escaped == 'r' || escaped == 't')
+                plain += escaped == 'n' ? '\n' : escaped == 'r' ? '\r' : '\t';
+            else if (escaped == '\\' || escaped == '"')
+                plain += escaped;
+            else // the toolkit drops any other escaped character, all its bytes
+                i += CharacterBytes(value.substr(i)) - 1;
         }
         else if (value[i] != '"' || !quoted)
             plain += value[i];
@@ -105,21 +135,24 @@ std::optional<long long> WholeNumber(std::string_view text)
     return negative ? -value : value;
 }
 
-// The group path of a header's name, in lower case; nothing for a name the toolkit would
-// complain of.
+// The group path of a header's name, in lower case; nothing for a name with a ".." part, which
+// the toolkit complains of above the root. Parts split as the toolkit splits them: a "." part is
+// skipped but stays at the start of the next one, so that "./." is "..".
 std::optional<std::string> GroupPath(const std::string& name)
 {
     std::string path;
-    size_t start = 0;
-    while (start <= name.size())
+    std::string part;
+    for (size_t i = 0; i <= name.size(); ++i)
     {
-        const size_t end = std::min(name.find('/', start), name.size());
-        const std::string_view part = std::string_view(name).substr(start, end - start);
-        if (part == "..")
+        if (i < name.size() && name[i] != '/')
+            part += name[i];
+        else if (part == "..")
             return std::nullopt;
-        if (!part.empty() && part != ".")
+        else if (!part.empty() && part != ".")
+        {
             path += (path.empty() ? "" : "/") + LowerCase(part);
-        start = end + 1;
+            part.clear();
+        }
     }
     return path;
 }
@@ -186,8 +219,17 @@ void SettingsCheck::AddText(std::string_view text, const std::string& file, bool
     FileState state;
     state.file = file;
     state.machineWide = machineWide;
-    // Lines end in LF, CR LF or CR, as the toolkit reads them.
+    // The toolkit reads the files as UTF-8, where a mark of any encoding is a stray character
+    // at the start of the first name.
     size_t start = 0;
+    for (const std::string_view mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"})
+        if (text.starts_with(mark))
+        {
+            faults_.push_back({file, 1, "a byte-order mark at its start"});
+            start = mark.size();
+            break;
+        }
+    // Lines end in LF, CR LF or CR, as the toolkit reads them.
     while (start < text.size())
     {
         const size_t end = std::min(text.find_first_of("\r\n", start), text.size());
@@ -210,11 +252,20 @@ void SettingsCheck::OverLimit(FileState& state, std::string reason)
 
 void SettingsCheck::AddLine(std::string_view line, FileState& state)
 {
+    std::string unreadable;
     if (line.size() > limits_.maxLineBytes)
-        return Fault(state, "a line longer than " + std::to_string(limits_.maxLineBytes >> 10) + " KiB");
-    if (line.find('\0') != std::string_view::npos)
-        return Fault(state, "a line holding a NUL byte");
+        unreadable = "a line longer than " + std::to_string(limits_.maxLineBytes >> 10) + " KiB";
+    else if (line.find('\0') != std::string_view::npos)
+        unreadable = "a line holding a NUL byte";
+    else if (!qor::text::isUtf8(line))
+        unreadable = "a line that is not UTF-8 text";
     line = TrimmedLeft(line);
+    if (!unreadable.empty())
+    {
+        if (line.starts_with('['))
+            state.group = kNoGroup; // a group left out takes its settings with it
+        return Fault(state, std::move(unreadable));
+    }
     if (line.empty() || line.front() == ';' || line.front() == '#')
         return;
     if (line.front() == '[')
@@ -296,7 +347,8 @@ void SettingsCheck::AddEntry(std::string_view line, FileState& state)
         group.order.push_back(lowerName);
         found = group.entries.emplace(lowerName, Entry{}).first;
     }
-    found->second = {std::string(TrimmedRight(line)), fixing};
+    found->second = {std::string(line),
+                     fixing}; // whole, so that a backslash and a space at its end stay an escape
 }
 
 std::string SettingsCheck::ReadableText() const

@@ -35,7 +35,9 @@ using SwitchNames = std::function<bool(std::string_view lowerCaseName)>;
 
 // The lines of the machine-wide settings file and the user's, checked before the toolkit's parser
 // sees them: a line it would stop at with an assertion or a log message, and what lies beyond
-// the limits, is left out and named as a fault. Names compare without case, as the toolkit's do.
+// the limits, is left out and named as a fault. The text is UTF-8, as the toolkit is told to read
+// it; names compare without case and white space is skipped by the rules of the current locale,
+// as the toolkit's do.
 class SettingsCheck
 {
 public:

@@ -1,10 +1,14 @@
 #include "platform/config/UpdateKey.h"
 
+#include "platform/config/CheckedConfig.h"
 #include "platform/config/ConfigPaths.h"
 
 #include <filesystem>
 
 #include <wx/fileconf.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/wfstream.h>
 
 namespace platform::config
 {
@@ -13,14 +17,14 @@ namespace
 const char kAvailable[] = "UpdateAvailable";
 const char kLocation[] = "UpdateLocation";
 
-// wxFileConfig saves through a temporary file renamed over the old one.
-std::unique_ptr<wxFileConfig> OpenUpdateKey()
+// The checker's last answer; none when any of the key cannot be read, since the program only
+// ever writes it whole: what is left of a damaged answer is no answer.
+std::unique_ptr<wxFileConfig> ReadableUpdateKey()
 {
-    auto config =
-        std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, wxString::FromUTF8(UpdateKeyPath()),
-                                       wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
-    config->SetExpandEnvVars(false);
-    return config;
+    OpenedSettings key = OpenCheckedConfig(UpdateKeyPath(), {}, {}, {});
+    if (!key.faults.empty())
+        return nullptr;
+    return std::move(key.config);
 }
 } // namespace
 
@@ -31,21 +35,19 @@ std::string UpdateKeyPath()
 
 long ReadUpdateAvailable(bool reset)
 {
-    auto key = OpenUpdateKey();
+    const std::unique_ptr<wxFileConfig> key = ReadableUpdateKey();
     long available = 0;
-    if (!key->Read(kAvailable, &available))
+    if (!key || !key->Read(kAvailable, &available))
         return 0;
     if (reset)
-    {
-        key->Write(kAvailable, 0L);
-        key->Flush();
-    }
+        WriteUpdateKey(0, key->Read(kLocation, wxString()).utf8_string());
     return available;
 }
 
 std::string ReadUpdateLocation()
 {
-    return OpenUpdateKey()->Read(kLocation, wxString()).utf8_string();
+    const std::unique_ptr<wxFileConfig> key = ReadableUpdateKey();
+    return key ? key->Read(kLocation, wxString()).utf8_string() : std::string();
 }
 
 bool WriteUpdateKey(long available, const std::string& location)
@@ -54,9 +56,17 @@ bool WriteUpdateKey(long available, const std::string& location)
     std::filesystem::create_directories(std::filesystem::path(UpdateKeyPath()).parent_path(), error);
     if (error)
         return false;
-    auto key = OpenUpdateKey();
-    key->Write(kAvailable, available);
-    key->Write(kLocation, wxString::FromUTF8(location));
-    return key->Flush();
+    // Written afresh, never merged with what the file held, through a temporary file renamed
+    // over the old one; a failure is the answer, not a message of the toolkit's.
+    wxLogNull quiet;
+    wxMemoryInputStream nothing(nullptr, 0);
+    wxFileConfig key(nothing, wxConvUTF8);
+    key.Write(kAvailable, available);
+    key.Write(kLocation, wxString::FromUTF8(location));
+    wxTempFileOutputStream file(wxString::FromUTF8(UpdateKeyPath()));
+    if (file.IsOk() && key.Save(file, wxConvUTF8) && file.Commit())
+        return true;
+    file.Discard(); // a failed rename leaves the temporary file behind otherwise
+    return false;
 }
 } // namespace platform::config

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -184,6 +185,29 @@ TEST(StrTest, MalformedTextsAndOtherCodePages)
     EXPECT_STREQ(narrow.get(), "a\xef\xbf\xbd"
                                "b");
     EXPECT_EQ(qor::text::replaceMalformedUtf8("caf\xe9.jpg \xc3\xa9"), "caf\xef\xbf\xbd.jpg \xc3\xa9");
+}
+
+// A settings line is checked where it lies in the file, so a sequence cut by the end of the line
+// must not be read on into the next.
+TEST(StrTest, Utf8IsWellFormedOnlyUpToTheEndOfTheBytes)
+{
+    const struct
+    {
+        std::string_view bytes;
+        bool wellFormed;
+    } cases[] = {
+        {"caf\xc3\xa9 \xe3\x80\x80 \xf0\x9f\x93\xb7", true},
+        {"\xef\xbf\xbd", true}, // U+FFFD itself
+        {std::string_view("caf\xc3\xa9", 4), false},
+        {std::string_view("\xf0\x9f\x93\xb7", 3), false},
+        {"\xc0\x80", false},         // overlong
+        {"\xed\xa0\x80", false},     // surrogate
+        {"\xf4\x90\x80\x80", false}, // beyond U+10FFFF
+        {"\xff\xfe", false},
+    };
+    for (const auto& utf8Case : cases)
+        EXPECT_EQ(qor::text::isUtf8(utf8Case.bytes), utf8Case.wellFormed)
+            << testing::PrintToString(utf8Case.bytes);
 }
 
 TEST(StrTest, FormattingUsesTheCLocale)

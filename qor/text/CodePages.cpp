@@ -21,6 +21,8 @@ void appendUtf16(std::u16string& out, char32_t code)
     out.push_back(char16_t(0xDC00 + (code & 0x3FF)));
 }
 
+} // namespace
+
 void appendUtf8(std::string& out, char32_t code)
 {
     if (code < 0x80)
@@ -47,9 +49,7 @@ void appendUtf8(std::string& out, char32_t code)
     }
 }
 
-// Reads one UTF-8 sequence at text and advances past it; overlong forms, surrogates and
-// truncated sequences give U+FFFD for their first byte.
-char32_t nextUtf8(const unsigned char*& text)
+char32_t nextUtf8(const unsigned char*& text, const unsigned char* end)
 {
     const unsigned char lead = *text++;
     if (lead < 0x80)
@@ -82,7 +82,7 @@ char32_t nextUtf8(const unsigned char*& text)
     const unsigned char* at = text;
     for (int i = 0; i < length; ++i, ++at)
     {
-        if ((*at & 0xC0) != 0x80)
+        if (at == end || (*at & 0xC0) != 0x80)
             return replacement;
         code = (code << 6) | (*at & 0x3F);
     }
@@ -91,7 +91,20 @@ char32_t nextUtf8(const unsigned char*& text)
     text = at;
     return code;
 }
-} // namespace
+
+bool isUtf8(std::string_view bytes)
+{
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = at + bytes.size();
+    while (at != end)
+    {
+        const auto* start = at;
+        // A well-formed U+FFFD is three bytes long.
+        if (nextUtf8(at, end) == replacement && at - start == 1)
+            return false;
+    }
+    return true;
+}
 
 bool decodeToUtf16(const char* text, unsigned codepage, std::u16string& out)
 {
@@ -105,8 +118,9 @@ bool decodeToUtf16(const char* text, unsigned codepage, std::u16string& out)
     }
     if (codepage != codePageUtf8 && codepage != codePageSystem)
         return false;
-    while (*at)
-        appendUtf16(out, nextUtf8(at));
+    const auto* end = at + std::char_traits<char>::length(text);
+    while (at != end)
+        appendUtf16(out, nextUtf8(at, end));
     return true;
 }
 
@@ -134,8 +148,9 @@ std::string replaceMalformedUtf8(const std::string& bytes)
 {
     std::string out;
     const auto* at = reinterpret_cast<const unsigned char*>(bytes.c_str());
-    while (*at)
-        appendUtf8(out, nextUtf8(at));
+    const auto* end = at + std::char_traits<char>::length(bytes.c_str());
+    while (at != end)
+        appendUtf8(out, nextUtf8(at, end));
     return out;
 }
 

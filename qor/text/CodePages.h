@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace qor::text
 {
@@ -16,5 +17,12 @@ bool decodeToUtf16(const char* text, unsigned codepage, std::u16string& out);
 std::string encodeUtf8(const char16_t* wide);
 // Bytes as text to show, a file name say: valid UTF-8 as it is, each malformed byte as U+FFFD.
 std::string replaceMalformedUtf8(const std::string& bytes);
+
+// Reads one UTF-8 sequence of the bytes up to `end` and advances past it; overlong forms,
+// surrogates, code points beyond U+10FFFF and truncated sequences give U+FFFD for their first byte.
+char32_t nextUtf8(const unsigned char*& text, const unsigned char* end);
+void appendUtf8(std::string& out, char32_t code);
+// Whether the bytes are well-formed UTF-8 throughout.
+bool isUtf8(std::string_view bytes);
 
 } // namespace qor::text

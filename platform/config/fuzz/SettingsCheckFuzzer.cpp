@@ -1,48 +1,33 @@
-// Any bytes as a settings file: the check takes them without a crash, and the toolkit's parser
-// reads what it lets through, and the program reads each setting, without an assertion or a log
-// message.
+// Any bytes as the user's settings file, opened as the program opens it: the check takes them
+// without a crash, the toolkit reads what it lets through and the program reads each setting
+// without an assertion or a log message. A file with faults stays byte for byte as it was; one
+// without is saved by the toolkit as a file the check reads without a fault.
 
-#include "platform/config/SettingsCheck.h"
+#include "platform/config/SwitchSettings.h"
+#include "platform/config/fuzz/SettingsInput.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <string_view>
+#include <string>
 
 #include <wx/fileconf.h>
-#include <wx/init.h>
-#include <wx/log.h>
-#include <wx/mstream.h>
 
 namespace
 {
-class AbortOnLog : public wxLog
-{
-protected:
-    void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override { std::abort(); }
-};
-
-void AbortOnAssertion(const wxString&, int, const wxString&, const wxString&, const wxString&)
-{
-    std::abort();
-}
-
-bool IsSwitch(std::string_view name)
-{
-    return name == "showloupe";
-}
-
-// Each setting of the current group and the groups below it, as a number, and a switch as one.
+// Each setting of the current group and the groups below it as a number, and each switch of the
+// root, where the program keeps them, as one.
 void ReadEverySetting(wxFileConfig& config)
 {
     wxString name;
     long index = 0;
     for (bool more = config.GetFirstEntry(name, index); more; more = config.GetNextEntry(name, index))
     {
+        if (name.Contains("/"))
+            continue; // a name the program cannot ask for: "/" there separates groups
         int number = 0;
         config.Read(name, &number, 0);
         bool on = false;
-        if (IsSwitch(name.Lower().utf8_string()))
+        if (config.GetPath().empty() && platform::config::IsSwitchSetting(name.Lower().utf8_string()))
             config.Read(name, &on, false);
     }
     wxArrayString groups;
@@ -60,19 +45,20 @@ void ReadEverySetting(wxFileConfig& config)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static wxInitializer toolkit;
-    static const bool watched = []
+    bool saved = false;
     {
-        delete wxLog::SetActiveTarget(new AbortOnLog);
-        wxSetAssertHandler(AbortOnAssertion);
-        return true;
-    }();
-    (void)watched;
-    platform::config::SettingsCheck check({}, IsSwitch);
-    check.AddText(std::string_view(reinterpret_cast<const char*>(data), size), "settings", false);
-    const std::string text = check.ReadableText();
-    wxMemoryInputStream stream(text.data(), text.size());
-    wxFileConfig config(stream);
-    ReadEverySetting(config);
+        platform::config::OpenedSettings settings =
+            settings_fuzz::OpenSettings(data, size, platform::config::IsSwitchSetting);
+        saved = settings.saved;
+        ReadEverySetting(*settings.config);
+        settings.config->Write("/ShowLoupe", true); // as the program does when the window closes
+    }
+    if (!saved && settings_fuzz::Contents(settings_fuzz::SettingsPath()) !=
+                      std::string(reinterpret_cast<const char*>(data), size))
+        __builtin_trap();
+    if (saved && !platform::config::OpenCheckedConfig(settings_fuzz::SettingsPath(), {},
+                                                      platform::config::IsSwitchSetting, {})
+                      .faults.empty())
+        __builtin_trap();
     return 0;
 }

@@ -3,61 +3,27 @@
 
 #include "platform/config/ConfigPaths.h"
 #include "platform/config/SettingsConfig.h"
+#include "platform/config/SwitchSettings.h"
+#include "platform/config/tests/ToolkitComplaints.h"
 #include "platform/testing/PrivateHome.h"
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
-#include <wx/log.h>
 
 namespace
 {
 namespace fs = std::filesystem;
 using namespace platform::config;
+using testing_support::ToolkitComplaints;
 
 const auto* const toolkit = ::testing::AddGlobalTestEnvironment(new testing_support::ToolkitEnvironment);
-
-std::string assertions;
-
-void NoteAssertion(const wxString&, int, const wxString&, const wxString& condition, const wxString& message)
-{
-    assertions += condition.utf8_string() + " " + message.utf8_string() + "\n";
-}
-
-// Every log message and assertion of the toolkit while it lives.
-class ToolkitComplaints
-{
-public:
-    ToolkitComplaints()
-        : buffer_(new wxLogBuffer), previous_(wxLog::SetActiveTarget(buffer_)),
-          previousHandler_(wxSetAssertHandler(NoteAssertion))
-    {
-        assertions.clear();
-    }
-    ~ToolkitComplaints()
-    {
-        wxSetAssertHandler(previousHandler_);
-        delete wxLog::SetActiveTarget(previous_);
-    }
-    ToolkitComplaints(const ToolkitComplaints&) = delete;
-    ToolkitComplaints& operator=(const ToolkitComplaints&) = delete;
-
-    std::string Text() const { return buffer_->GetBuffer().utf8_string() + assertions; }
-
-private:
-    wxLogBuffer* buffer_;
-    wxLog* previous_;
-    wxAssertHandler_t previousHandler_;
-};
-
-bool IsSwitch(std::string_view name)
-{
-    return name == "showloupe";
-}
 
 std::string Contents(const fs::path& path)
 {
@@ -91,6 +57,27 @@ std::string ManyGroups(size_t count)
     return text;
 }
 
+std::string ManySettings(size_t count)
+{
+    std::string text;
+    for (size_t i = 0; i < count; ++i)
+        text += "Key" + std::to_string(i) + "=1\n";
+    return text;
+}
+
+// The locale of a desktop session while it lives.
+class Utf8Locale
+{
+public:
+    Utf8Locale() : previous_(std::setlocale(LC_ALL, nullptr)) { std::setlocale(LC_ALL, "C.UTF-8"); }
+    ~Utf8Locale() { std::setlocale(LC_ALL, previous_.c_str()); }
+    Utf8Locale(const Utf8Locale&) = delete;
+    Utf8Locale& operator=(const Utf8Locale&) = delete;
+
+private:
+    std::string previous_;
+};
+
 TEST_F(SettingsCheckTest, UnreadableLinesAreNamedAndTheRestIsReadWithoutAToolkitComplaint)
 {
     const struct
@@ -99,12 +86,16 @@ TEST_F(SettingsCheckTest, UnreadableLinesAreNamedAndTheRestIsReadWithoutAToolkit
         std::string lines; // after readable ones
         const char* reason;
         size_t line = 3;
+        // In a desktop session's locale the toolkit folds the case of names beyond ASCII and skips
+        // white space such as U+3000.
+        bool utf8Locale = false;
     } cases[] = {
         {"empty name", "=1", "a setting without a name"},
         {"cut in a group name", "[Grou", "a group name without its ']'"},
         {"cut in a name", "Zoo", "a line without '='"},
         {"text after a group", "[Group] junk", "text after a group name"},
         {"group above the root", "[../Group]", "a group name with '..'"},
+        {"dots that the toolkit joins into '..'", "[Group/./.]", "a group name with '..'"},
         {"group named twice", "[Group]\nA=1\n[Group]\nB=2", "a group named a second time", 5},
         {"setting named twice", "Twice=1\ntwice=2", "a setting named a second time", 4},
         {"fixed name", "!Zoom=3", "a setting whose name starts with '!'"},
@@ -115,15 +106,32 @@ TEST_F(SettingsCheckTest, UnreadableLinesAreNamedAndTheRestIsReadWithoutAToolkit
         {"switch out of range", "ShowLoupe=2", "a switch that is neither 0 nor 1"},
         {"long line", "Caption=" + std::string(20000, 'x'), "a line longer than 16 KiB"},
         {"NUL byte", std::string("Caption=a\0b", 11), "a line holding a NUL byte"},
+        {"Latin-1 text", "Caption=Caf\xE9", "a line that is not UTF-8 text"},
+        {"overlong form", "Caption=\xC0\x80", "a line that is not UTF-8 text"},
+        {"beyond U+10FFFF", "Caption=\xF4\x90\x80\x80", "a line that is not UTF-8 text"},
+        {"unreadable group name", "[Caf\xE9]\nShowLoupe=0", "a line that is not UTF-8 text"},
+        {"escape at the end after a fault", "=1\nFolder=C:\\Photos\\ ", "a setting without a name"},
+        {"dropped escape after a switch's number", "ShowLoupe=2\\q", "a switch that is neither 0 nor 1"},
+        {"name in both cases", "Caf\xC3\xA9=1\nCAF\xC3\x89=2", "a setting named a second time", 4, true},
+        {"group in both cases", "[Caf\xC3\xA9]\nA=1\n[CAF\xC3\x89]\nB=1", "a group named a second time", 5,
+         true},
+        {"wide space before a name", "\xE3\x80\x80ShowLoupe=2", "a switch that is neither 0 nor 1", 3, true},
+        {"wide space before a number",
+         "ShowLoupe=\xE3\x80\x80"
+         "2",
+         "a switch that is neither 0 nor 1", 3, true},
     };
     for (const auto& settingsCase : cases)
     {
         SCOPED_TRACE(settingsCase.name);
+        std::optional<Utf8Locale> locale;
+        if (settingsCase.utf8Locale)
+            locale.emplace();
         const std::string text = "Good=7\r\nLast=8\n" + settingsCase.lines + "\n";
         WriteSettings(text);
         ToolkitComplaints complaints;
         {
-            OpenedSettings settings = OpenSettingsConfig(IsSwitch);
+            OpenedSettings settings = OpenSettingsConfig(IsSwitchSetting);
             ASSERT_FALSE(settings.faults.empty());
             EXPECT_EQ(settings.faults.front().reason, settingsCase.reason);
             EXPECT_EQ(settings.faults.front().file, SettingsConfigPath());
@@ -153,6 +161,7 @@ TEST_F(SettingsCheckTest, FilesBeyondTheLimitsOrNoFilesAtAllStartFromDefaults)
         {"5 MB line", [&] { WriteSettings("Caption=" + std::string(5 << 20, 'x') + "\n"); },
          "it is larger than 1024 KiB", 0},
         {"50000 groups", [&] { WriteSettings(ManyGroups(50000)); }, "more than 1000 groups", 2001},
+        {"20001 settings", [&] { WriteSettings(ManySettings(20001)); }, "more than 20000 settings", 20001},
         {"a folder", [] { fs::create_directory(SettingsConfigPath()); }, "it is a folder, not a file", 0},
     };
     for (const auto& settingsCase : cases)
@@ -162,7 +171,7 @@ TEST_F(SettingsCheckTest, FilesBeyondTheLimitsOrNoFilesAtAllStartFromDefaults)
         const fs::file_time_type written = fs::last_write_time(SettingsConfigPath());
         ToolkitComplaints complaints;
         {
-            OpenedSettings settings = OpenSettingsConfig(IsSwitch);
+            OpenedSettings settings = OpenSettingsConfig(IsSwitchSetting);
             ASSERT_FALSE(settings.faults.empty());
             EXPECT_EQ(settings.faults.front().reason, settingsCase.reason);
             EXPECT_EQ(settings.faults.front().line, settingsCase.line);
@@ -175,13 +184,59 @@ TEST_F(SettingsCheckTest, FilesBeyondTheLimitsOrNoFilesAtAllStartFromDefaults)
     }
 }
 
+// An editor may put a byte-order mark before the text; the toolkit would take one of UTF-16 for
+// that encoding, refuse every line and save the file in it.
+TEST_F(SettingsCheckTest, AByteOrderMarkIsNamedAndTheTextAfterItRead)
+{
+    const struct
+    {
+        const char* name;
+        std::string text;
+        const char* secondReason; // after the mark's
+    } cases[] = {
+        {"UTF-16", "\xFF\xFEShowLoupe=0\n", nullptr},
+        {"UTF-16, big-endian", "\xFE\xFFShowLoupe=0\n", nullptr},
+        {"UTF-8", "\xEF\xBB\xBFShowLoupe=0\n", nullptr},
+        {"UTF-16 before '='", "\xFE\xFF=\nShowLoupe=0\n", "a setting without a name"},
+        {"UTF-16 text",
+         std::string("\xFF\xFE"
+                     "S\0=\0"
+                     "0\0"
+                     "\n"
+                     "ShowLoupe=0\n",
+                     21),
+         "a line holding a NUL byte"},
+    };
+    for (const auto& settingsCase : cases)
+    {
+        SCOPED_TRACE(settingsCase.name);
+        WriteSettings(settingsCase.text);
+        ToolkitComplaints complaints;
+        {
+            OpenedSettings settings = OpenSettingsConfig(IsSwitchSetting);
+            ASSERT_EQ(settings.faults.size(), settingsCase.secondReason ? 2u : 1u);
+            EXPECT_EQ(settings.faults[0].reason, "a byte-order mark at its start");
+            EXPECT_EQ(settings.faults[0].line, 1u);
+            if (settingsCase.secondReason)
+            {
+                EXPECT_EQ(settings.faults[1].reason, settingsCase.secondReason);
+            }
+            EXPECT_FALSE(settings.saved);
+            EXPECT_FALSE(settings.config->ReadBool("ShowLoupe", true));
+            settings.config->Write("ShowLoupe", true);
+        }
+        EXPECT_EQ(complaints.Text(), "");
+        EXPECT_EQ(Contents(SettingsConfigPath()), settingsCase.text);
+    }
+}
+
 TEST_F(SettingsCheckTest, ReadableFilesAreReadAndSavedByTheToolkitItself)
 {
     const std::string text = "; a comment\n[Window]\nDialogX=10\nCaption=\"  two spaces\"\n";
     WriteSettings(text);
     ToolkitComplaints complaints;
     {
-        OpenedSettings settings = OpenSettingsConfig(IsSwitch);
+        OpenedSettings settings = OpenSettingsConfig(IsSwitchSetting);
         EXPECT_TRUE(settings.faults.empty());
         EXPECT_TRUE(settings.saved);
         EXPECT_EQ(settings.config->ReadLong("Window/DialogX", 0), 10);
