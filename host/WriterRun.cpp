@@ -189,8 +189,9 @@ bool WriterRun::ChooseOutput(bool heldImage)
         }
     }
     // Without memory of its own the held image is decoded again, as any other.
-    host->ForgetHeldImage();
-    if (heldImage && (callbacks_->callAdvanceState() != 0 || !host->ImageLoaded()))
+    if (host != nullptr)
+        host->ForgetHeldImage();
+    if (heldImage && (host == nullptr || callbacks_->callAdvanceState() != 0 || !host->ImageLoaded()))
         return false;
     outputBuffer_ = sharedBuffer_;
     outputBufferBytes_ = sharedBufferBytes_;
