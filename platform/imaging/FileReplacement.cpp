@@ -76,8 +76,19 @@ std::string_view TargetOfNewFileName(std::string_view name)
     return IsNewFileName(name, NewFilePrefix(target)) ? target : std::string_view();
 }
 
+// Whether a record lock of any kind, POSIX (fcntl, lockf) or open-file-description, is held on
+// any part of the file. Such a lock conflicts with the one asked about here even when this
+// process holds it.
+bool HoldsRecordLock(int descriptor)
+{
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return fcntl(descriptor, F_OFD_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
+}
+
 // A replacement holds a lock on its new file until the rename; a named new file of ours that
-// nobody holds was left by a process that was killed.
+// nobody holds, by any kind of lock, was left by a process that was killed.
 void RemoveIfLeftOver(int folder, const char* name)
 {
     const int descriptor = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -85,7 +96,7 @@ void RemoveIfLeftOver(int folder, const char* name)
         return;
     struct stat status;
     if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
-        flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+        flock(descriptor, LOCK_EX | LOCK_NB) == 0 && !HoldsRecordLock(descriptor))
         unlinkat(folder, name, 0);
     close(descriptor);
 }
