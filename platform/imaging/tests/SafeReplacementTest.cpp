@@ -215,7 +215,7 @@ TEST_F(SafeReplacement, DroppedEncoderLeavesTheOriginal)
 }
 
 // Alike for every user, root included: the rename needs only the folder, but a read-only file is
-// one its owner asked us to leave alone.
+// one its owner asked us to leave alone. The two are told apart.
 TEST_F(SafeReplacement, ReadOnlyFileOrFolderCannotBeOpenedForWriting)
 {
     for (const bool readOnlyFolder : {false, true})
@@ -225,7 +225,8 @@ TEST_F(SafeReplacement, ReadOnlyFileOrFolderCannotBeOpenedForWriting)
             readOnlyFolder ? folder_.Path() : std::filesystem::path(original_);
         const auto writable = std::filesystem::status(protectedPath).permissions();
         std::filesystem::permissions(protectedPath, std::filesystem::perms(0555));
-        EXPECT_EQ(EncodeNoise(original_, kSide), ImagingStatus::CannotOpenForWriting);
+        EXPECT_EQ(EncodeNoise(original_, kSide),
+                  readOnlyFolder ? ImagingStatus::FolderNotWritable : ImagingStatus::CannotOpenForWriting);
         std::filesystem::permissions(protectedPath, writable);
         ExpectOriginalUntouched();
     }
