@@ -167,7 +167,7 @@ void WriterRun::OpenStreamingEncoder()
         return;
     SaveOutcome failure{};
     encoder_ = OpenBatchEncoder(factory_, callbacks_->getImagePath(), callbacks_->getWorkingCopyPath(),
-                                workingCopy_, layout_, &failure, FileToReplace());
+                                workingCopy_, layout_, &failure, ChecksBeforeReplace());
 }
 
 bool WriterRun::ChooseOutput(bool heldImage)
@@ -223,18 +223,19 @@ void WriterRun::StreamTileRow(const qorRect& lastTile)
 {
     const uint64_t rowBytes = layout_.RowBytes(workingCopy_.width);
     const auto rows = uint32_t(lastTile.height);
-    streamedRows_ =
-        std::async(std::launch::async,
-                   [this, rows, rowBytes, strip = StripOf(tileRow_)]
-                   {
-                       return encoder_->WriteRows(*OutputPixelFormat(layout_), rows, uint32_t(rowBytes),
-                                                  rowBytes * rows, strip) == imaging::ImagingStatus::Ok;
-                   });
+    streamedRows_ = std::async(std::launch::async,
+                               [this, rows, rowBytes, strip = StripOf(tileRow_)]
+                               {
+                                   return encoder_->WriteRows(*OutputPixelFormat(layout_), rows,
+                                                              uint32_t(rowBytes), rowBytes * rows, strip);
+                               });
 }
 
 bool WriterRun::AwaitStreamedRows()
 {
-    return !streamedRows_.valid() || streamedRows_.get();
+    if (streamedRows_.valid())
+        streamed_ = streamedRows_.get();
+    return streamed_ == imaging::ImagingStatus::Ok;
 }
 
 WriterRun::Next WriterRun::Step()
@@ -344,10 +345,11 @@ bool WriterRun::FileChangedSinceCopied() const
     return entry != nullptr && entry->copied && !entry->FileUnchanged();
 }
 
-FileCheck WriterRun::FileToReplace() const
+ReplaceChecks WriterRun::ChecksBeforeReplace() const
 {
-    // Runs on the writer's thread, inside the save this run called.
-    return [this] { return overwriteChangedFile_ || !FileChangedSinceCopied(); };
+    // Both run on the writer's thread, inside the save this run called.
+    return {[this] { return overwriteChangedFile_ || !FileChangedSinceCopied(); },
+            [this] { return mayLoseOwnerOrLinks_; }};
 }
 
 WriterRun::Next WriterRun::AskAboutChangedFile()
@@ -380,13 +382,25 @@ WriterRun::Next WriterRun::Save()
     const SaveOutcome outcome =
         encoder_ ? CommitBatchEncoder(*encoder_)
                  : SaveBatchImage(factory_, callbacks_->getImagePath(), callbacks_->getWorkingCopyPath(),
-                                  workingCopy_, output, nullptr, FileToReplace());
-    if (outcome == SaveOutcome::FileChanged)
-        return AskAboutChangedFile();
-    if (outcome == SaveOutcome::CannotOpen)
+                                  workingCopy_, output, nullptr, ChecksBeforeReplace());
+    switch (outcome)
     {
+    case SaveOutcome::FileChanged:
+        return AskAboutChangedFile();
+    case SaveOutcome::CannotOpen:
         errorState_ = CannotOpenFile;
         return Next::WaitForUser;
+    case SaveOutcome::FolderNotWritable:
+        errorState_ = FolderNotWritable;
+        return Next::WaitForUser;
+    case SaveOutcome::OwnerNotKept:
+        errorState_ = OwnerNotKept;
+        return Next::WaitForUser;
+    case SaveOutcome::LinksNotKept:
+        errorState_ = LinksNotKept;
+        return Next::WaitForUser;
+    default:
+        break;
     }
     ReleaseImageState();
     if (outcome == SaveOutcome::Written || outcome == SaveOutcome::WrittenNotKnownOnDisk)
@@ -400,24 +414,29 @@ WriterRun::Next WriterRun::Save()
         errorState_ = NotKnownOnDisk;
         return Next::WaitForUser;
     }
-    GiveUpImage();
+    GiveUpImage(outcome);
     return Next::WaitForUser;
 }
 
 WriterRun::Next WriterRun::FailImage()
 {
+    const SaveOutcome cause =
+        streamed_ == imaging::ImagingStatus::NoSpace ? SaveOutcome::NoSpace : SaveOutcome::EncodingFailed;
     filterData_.reset();
     ReleaseImageState();
-    GiveUpImage();
+    GiveUpImage(cause);
     return Next::WaitForUser;
 }
 
-void WriterRun::GiveUpImage()
+void WriterRun::GiveUpImage(SaveOutcome cause)
 {
     result_ = false;
     unwritten_.push_back(imageIndex_);
     // Nothing was put in place of the file: it is as it was, or, deleted behind our back, gone.
-    errorState_ = FileGone() ? DeletedFileNotWritten : WritingFailed;
+    if (FileGone())
+        errorState_ = DeletedFileNotWritten;
+    else
+        errorState_ = cause == SaveOutcome::NoSpace ? DiskFull : WritingFailed;
 }
 
 void WriterRun::ReleaseImageState()
@@ -426,6 +445,7 @@ void WriterRun::ReleaseImageState()
     if (streamedRows_.valid())
         streamedRows_.wait();
     streamedRows_ = {};
+    streamed_ = imaging::ImagingStatus::Ok;
     encoder_.reset();
     ownOutput_.reset();
     outputBuffer_ = nullptr;
@@ -437,7 +457,7 @@ void WriterRun::ReleaseImageState()
 
 WriterRun::Next WriterRun::NextImage()
 {
-    overwriteChangedFile_ = false;
+    overwriteChangedFile_ = mayLoseOwnerOrLinks_ = false;
     ++imageIndex_;
     while (imageIndex_ < imageCount_ && size_t(imageIndex_) < passedOver_.size() &&
            passedOver_[size_t(imageIndex_)])
@@ -451,6 +471,7 @@ WriterRun::Next WriterRun::NextImage()
 WriterRun::Next WriterRun::Retry()
 {
     overwriteChangedFile_ = overwriteChangedFile_ || errorState_ == FileChanged || errorState_ == FileDeleted;
+    mayLoseOwnerOrLinks_ = mayLoseOwnerOrLinks_ || errorState_ == OwnerNotKept || errorState_ == LinksNotKept;
     errorState_ = NoError;
     return Save();
 }
@@ -459,7 +480,7 @@ WriterRun::Next WriterRun::Skip()
 {
     filterData_.reset();
     ReleaseImageState();
-    GiveUpImage();
+    GiveUpImage(SaveOutcome::EncodingFailed);
     errorState_ = NoError;
     return NextImage();
 }

@@ -2,6 +2,7 @@
 #include "host/ImageHost.h"
 #include "host/tests/HostTestFiles.h"
 #include "platform/imaging/ImageDecoder.h"
+#include "platform/imaging/tests/DiskFullFault.h"
 
 #include <cstring>
 #include <fstream>
@@ -180,6 +181,35 @@ TEST_F(HostTest, FailedLoadsLeaveTheImageUnloaded)
     EXPECT_FALSE(host.ImageLoaded());
     EXPECT_FALSE(host.Images()[1]->copied);
     EXPECT_EQ(host.GetWorkingCopyPath(), "");
+    for (const auto& image : host.Images())
+        EXPECT_EQ(image->loadError, ImageLoadOk) << "a fault of the image, not of the working copy";
+}
+
+// A temporary folder whose disk is full fails the working copy: the load says so, and loads once
+// there is room again.
+TEST_F(HostTest, AFullTemporaryFolderIsNamedAsTheLoadsCause)
+{
+    const std::string photo = Jpeg("photo.jpg", 64, 48);
+    const std::vector<uint8_t> bytes = fixtures::ReadBytes(photo);
+    ImageHost host(&factory_);
+    ASSERT_EQ(host.AddImageFile(photo), ImageLoadOk);
+    ASSERT_TRUE(host.Buffer().Allocate());
+    host.EnableImageLoading(true);
+
+    host.SelectImage(0);
+    {
+        const fixtures::DiskFullFault full;
+        RequestWhole(host, 64, 48);
+    }
+    EXPECT_FALSE(host.ImageLoaded());
+    EXPECT_FALSE(host.Images()[0]->copied);
+    EXPECT_EQ(host.Images()[0]->loadError, ImageLoadNoRoomForCopy);
+    EXPECT_EQ(fixtures::ReadBytes(photo), bytes);
+
+    host.SelectImage(0);
+    RequestWhole(host, 64, 48);
+    EXPECT_TRUE(host.ImageLoaded());
+    EXPECT_EQ(host.Images()[0]->loadError, ImageLoadOk);
 }
 
 TEST_F(HostTest, DeliveryWithoutAnImage)
