@@ -286,15 +286,18 @@ ImagingStatus FileReplacement::FinishNewFile(bool& ownerKept)
     errno = 0;
     if (std::fflush(stream) != 0 || std::ferror(stream) != 0)
         return StatusOfWriteError(errno);
+    // A target deleted since the beginning has nothing left to keep: the new file is written anew.
+    struct stat status;
+    const bool targetPresent = targetExisted_ && stat(target_.c_str(), &status) == 0;
     // Owner and group first: a change of owner clears the set-user and set-group bits, and the
     // mode comes last, so that it and the ACL's mask end as the original's.
-    ownerKept = !targetExisted_ || fchown(descriptor, targetOwner_, targetGroup_) == 0;
+    ownerKept = !targetPresent || fchown(descriptor, targetOwner_, targetGroup_) == 0;
     // Another user's file keeps at least its group where this user may give it.
     if (!ownerKept && fchown(descriptor, uid_t(-1), targetGroup_) != 0)
     {
-        // The group is the user's own, and the question about the owner covers it.
+        // The new file keeps the user's group, which the question about the owner covers.
     }
-    if (targetExisted_)
+    if (targetPresent)
         if (const int error = CopyExtendedAttributes(target_, descriptor); error != 0)
             return StatusOfWriteError(error);
     if (fchmod(descriptor, targetMode_) != 0 || fsync(descriptor) != 0)

@@ -54,7 +54,7 @@ public:
 
     // Removes from the folder the named new files that killed replacements left beside its
     // files: only files of our naming beside a file of that name, owned by the user and held by
-    // no running replacement.
+    // no running replacement nor by any other lock (flock, POSIX, open-file-description).
     static void RemoveLeftOversIn(const std::string& folder);
 
 private:

@@ -124,6 +124,19 @@ TEST_F(KeptAttributes, AFileWithoutAnAclGetsNoneFromItsFolder)
     EXPECT_FALSE(Attribute(photo_, "system.posix_acl_access"));
 }
 
+// Deleted by another program while the new file was written: it is written anew, with nothing of
+// the deleted file left to keep.
+TEST_F(KeptAttributes, AFileDeletedBeforeTheCommitIsWrittenAnew)
+{
+    std::unique_ptr<FileReplacement> replacement;
+    ASSERT_EQ(FileReplacement::Begin(photo_, replacement), ImagingStatus::Ok);
+    std::fwrite(kNewBytes.data(), 1, kNewBytes.size(), replacement->Stream());
+    std::filesystem::remove(photo_);
+    ASSERT_EQ(replacement->Commit(), ImagingStatus::Ok);
+    EXPECT_EQ(testing::ReadBytes(photo_), kNewBytes);
+    EXPECT_EQ(StatusOf(photo_).st_mode & 07777, 0640u);
+}
+
 // A replacement is a new file: the other name would keep the old bytes.
 TEST_F(KeptAttributes, AFileWithAnotherHardLinkIsReplacedOnlyWithConsent)
 {
