@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 #include <malloc.h>
 
@@ -41,6 +42,24 @@ void AverageThreePlanes(const PlaneBuffer& planes, const qorRect& tile, uint8_t*
 wxRect ToWx(const qorRect& rect)
 {
     return {rect.x, rect.y, rect.width, rect.height};
+}
+
+// The question a save that left the file as it was, and may be tried again, puts to the user.
+std::optional<WriterRun::ErrorState> QuestionAfter(SaveOutcome outcome)
+{
+    switch (outcome)
+    {
+    case SaveOutcome::CannotOpen:
+        return WriterRun::CannotOpenFile;
+    case SaveOutcome::FolderNotWritable:
+        return WriterRun::FolderNotWritable;
+    case SaveOutcome::OwnerNotKept:
+        return WriterRun::OwnerNotKept;
+    case SaveOutcome::LinksNotKept:
+        return WriterRun::LinksNotKept;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -383,24 +402,12 @@ WriterRun::Next WriterRun::Save()
         encoder_ ? CommitBatchEncoder(*encoder_)
                  : SaveBatchImage(factory_, callbacks_->getImagePath(), callbacks_->getWorkingCopyPath(),
                                   workingCopy_, output, nullptr, ChecksBeforeReplace());
-    switch (outcome)
-    {
-    case SaveOutcome::FileChanged:
+    if (outcome == SaveOutcome::FileChanged)
         return AskAboutChangedFile();
-    case SaveOutcome::CannotOpen:
-        errorState_ = CannotOpenFile;
+    if (const std::optional<ErrorState> question = QuestionAfter(outcome))
+    {
+        errorState_ = *question;
         return Next::WaitForUser;
-    case SaveOutcome::FolderNotWritable:
-        errorState_ = FolderNotWritable;
-        return Next::WaitForUser;
-    case SaveOutcome::OwnerNotKept:
-        errorState_ = OwnerNotKept;
-        return Next::WaitForUser;
-    case SaveOutcome::LinksNotKept:
-        errorState_ = LinksNotKept;
-        return Next::WaitForUser;
-    default:
-        break;
     }
     ReleaseImageState();
     if (outcome == SaveOutcome::Written || outcome == SaveOutcome::WrittenNotKnownOnDisk)
