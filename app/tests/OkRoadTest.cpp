@@ -244,9 +244,9 @@ TEST_F(OkRoadTest, APointBrightenedOnTheSliderIsWrittenAroundItAndTheMetadataKep
     EXPECT_LT(farCorner, nearPoint / 4);
     EXPECT_EQ(imaging::testing::ReadMetadataItems(photo).exif, metadata.exif);
     EXPECT_EQ(question.ToStdString(),
-              "The file a.jpg has other names (hard links). Saved, it would be split from them, "
-              "and they would keep the unedited image. Overwrite it anyway, or skip it and leave "
-              "it unchanged?");
+              "The file a.jpg has other names (hard links), and saving it would leave them "
+              "with the unedited image. Overwrite it anyway, or skip it and leave it "
+              "unchanged?");
     EXPECT_EQ(imaging::testing::ReadBytes(album), beforeBytes);
     if (attributes)
     {
