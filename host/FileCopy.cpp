@@ -68,6 +68,8 @@ bool WriteAll(int fd, const uint8_t* data, size_t size)
         const ssize_t put = ::write(fd, data, size);
         if (put < 0 && errno == EINTR)
             continue;
+        if (put == 0)
+            errno = EIO;
         if (put <= 0)
             return false;
         data += put;
@@ -105,7 +107,10 @@ bool CopyFileWithProgress(const std::string& source, const std::string& destinat
     for (;;)
     {
         if (control.Stopped())
+        {
+            errno = ECANCELED;
             return false;
+        }
         const ssize_t got = ReadSome(in.Get(), chunk, sizeof chunk);
         if (got < 0)
             return false;

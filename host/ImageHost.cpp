@@ -4,6 +4,7 @@
 #include "host/AvailableMemory.h"
 #include "host/FileCopy.h"
 #include "platform/imaging/FileReplacement.h"
+#include "platform/imaging/ImagingStatus.h"
 #include "widgets/draw/BitmapHelper.h"
 
 #include <cerrno>
@@ -156,7 +157,8 @@ ImageLoadError ImageHost::Admit(const std::string& path, bool& queued)
         return ImageLoadAccess;
     const std::string workingCopy = ReserveWorkingCopy(path);
     if (workingCopy.empty())
-        return ImageLoadGeneral;
+        return imaging::StatusOfWriteError(errno) == imaging::ImagingStatus::NoSpace ? ImageLoadNoRoomForCopy
+                                                                                     : ImageLoadGeneral;
     auto refuse = [&](ImageLoadError code)
     {
         ::unlink(workingCopy.c_str());

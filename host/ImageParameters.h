@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/FileIdentity.h"
+#include "host/ImageLoadError.h"
 #include "params/ParameterBlock.h"
 
 #include <atomic>
@@ -29,6 +30,8 @@ struct ImageParameters
     // The image file as it was copied, set before copied, or as the writer last left it: the
     // writer replaces only that file.
     FileIdentity copiedFile;
+    // Why the last load failed, where more is known than that it did; set before the failure is.
+    std::atomic<ImageLoadError> loadError{ImageLoadOk};
     bool written = false; // the writer has put an edited image in place of the file
     // The settings the file was last written with; null while it holds what was opened.
     ParameterBlock* writtenSettings = nullptr; // owned

@@ -5,8 +5,10 @@
 #include "host/ImageHost.h"
 #include "host/SpreadRow.h"
 #include "platform/imaging/ImageDecoder.h"
+#include "platform/imaging/ImagingStatus.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -186,6 +188,10 @@ void ImageHost::LoadStep(const Area& request, bool force)
         entry->copiedFile = FileIdentityOf(currentImagePath_);
         copyOk = CopyFileWithProgress(currentImagePath_, currentWorkingCopyPath_, &copyProgress_, Control());
         copiedNow = copyOk;
+        // A full disk under the working copies is no fault of the image.
+        entry->loadError = !copyOk && imaging::StatusOfWriteError(errno) == imaging::ImagingStatus::NoSpace
+                               ? ImageLoadNoRoomForCopy
+                               : ImageLoadOk;
     }
     const bool decoded = copyOk && Decode(currentWorkingCopyPath_, request);
     if (copyOk && !decoded)

@@ -32,16 +32,38 @@ WorkingCopyInfo ReadWorkingCopyInfo(const imaging::ImagingFactory& factory,
 namespace
 {
 
+// What a failed open, write or commit of the encoder leaves the file as.
+SaveOutcome OutcomeOfFailure(imaging::ImagingStatus status)
+{
+    switch (status)
+    {
+    case imaging::ImagingStatus::CannotOpenForWriting:
+        return SaveOutcome::CannotOpen;
+    case imaging::ImagingStatus::FolderNotWritable:
+        return SaveOutcome::FolderNotWritable;
+    case imaging::ImagingStatus::NoSpace:
+        return SaveOutcome::NoSpace;
+    case imaging::ImagingStatus::TargetChanged:
+        return SaveOutcome::FileChanged;
+    case imaging::ImagingStatus::OwnerNotKept:
+        return SaveOutcome::OwnerNotKept;
+    case imaging::ImagingStatus::LinksNotKept:
+        return SaveOutcome::LinksNotKept;
+    default:
+        return SaveOutcome::EncodingFailed;
+    }
+}
+
 // An upright image goes out as it is; a turned one a stored row at a time, gathered from it.
-bool WriteStoredRows(imaging::ImageEncoder& encoder, imaging::PixelFormat format,
-                     imaging::Orientation orientation, const OutputImage& image, uint32_t storedWidth,
-                     uint32_t storedHeight)
+imaging::ImagingStatus WriteStoredRows(imaging::ImageEncoder& encoder, imaging::PixelFormat format,
+                                       imaging::Orientation orientation, const OutputImage& image,
+                                       uint32_t storedWidth, uint32_t storedHeight)
 {
     using imaging::ImagingStatus;
     const uint64_t rowBytes = image.RowBytes();
     if (orientation == imaging::Orientation::Upright)
         return encoder.WriteRows(format, image.height, static_cast<uint32_t>(rowBytes),
-                                 rowBytes * image.height, image.pixels) == ImagingStatus::Ok;
+                                 rowBytes * image.height, image.pixels);
     const auto pixelBytes = static_cast<uint32_t>(image.layout.RowBytes(1));
     std::vector<uint8_t> row;
     try
@@ -50,17 +72,18 @@ bool WriteStoredRows(imaging::ImageEncoder& encoder, imaging::PixelFormat format
     }
     catch (const std::bad_alloc&)
     {
-        return false;
+        return ImagingStatus::OutOfMemory;
     }
     for (uint32_t y = 0; y < storedHeight; ++y)
     {
         imaging::GatherStoredRow(orientation, image.pixels, rowBytes, pixelBytes, storedWidth, storedHeight,
                                  y, row.data());
-        if (encoder.WriteRows(format, 1, static_cast<uint32_t>(row.size()), row.size(), row.data()) !=
-            ImagingStatus::Ok)
-            return false;
+        const ImagingStatus status =
+            encoder.WriteRows(format, 1, static_cast<uint32_t>(row.size()), row.size(), row.data());
+        if (status != ImagingStatus::Ok)
+            return status;
     }
-    return true;
+    return ImagingStatus::Ok;
 }
 
 } // namespace
@@ -77,7 +100,7 @@ bool OutputImage::FitsBuffer() const
 std::unique_ptr<imaging::ImageEncoder>
 OpenBatchEncoder(const imaging::ImagingFactory& factory, const std::string& imagePath,
                  const std::string& workingCopyPath, const WorkingCopyInfo& copy, const OutputLayout& layout,
-                 SaveOutcome* failure, const FileCheck& fileUnchanged)
+                 SaveOutcome* failure, const ReplaceChecks& checks)
 {
     using imaging::ImagingStatus;
     *failure = SaveOutcome::EncodingFailed;
@@ -86,11 +109,13 @@ OpenBatchEncoder(const imaging::ImagingFactory& factory, const std::string& imag
         return nullptr;
     std::unique_ptr<imaging::ImageEncoder> encoder;
     const ImagingStatus opened = factory.CreateEncoder(copy.container, imagePath, encoder);
-    if (opened == ImagingStatus::CannotOpenForWriting)
-        *failure = SaveOutcome::CannotOpen;
     if (opened != ImagingStatus::Ok)
+    {
+        *failure = OutcomeOfFailure(opened);
         return nullptr;
-    encoder->SetCheckBeforeReplace(fileUnchanged);
+    }
+    encoder->SetCheckBeforeReplace(checks.fileUnchanged);
+    encoder->SetMayLoseOwnerOrLinks(checks.mayLoseOwnerOrLinks);
 
     bool ok = true;
     if (copy.container == imaging::ContainerFormat::Tiff)
@@ -121,23 +146,22 @@ OpenBatchEncoder(const imaging::ImagingFactory& factory, const std::string& imag
 
 SaveOutcome CommitBatchEncoder(imaging::ImageEncoder& encoder)
 {
-    switch (encoder.Commit())
+    const imaging::ImagingStatus status = encoder.Commit();
+    switch (status)
     {
     case imaging::ImagingStatus::Ok:
     case imaging::ImagingStatus::MetadataNotKept:
         return SaveOutcome::Written;
     case imaging::ImagingStatus::NotKnownOnDisk:
         return SaveOutcome::WrittenNotKnownOnDisk;
-    case imaging::ImagingStatus::TargetChanged:
-        return SaveOutcome::FileChanged;
     default:
-        return SaveOutcome::EncodingFailed;
+        return OutcomeOfFailure(status);
     }
 }
 
 SaveOutcome SaveBatchImage(const imaging::ImagingFactory& factory, const std::string& imagePath,
                            const std::string& workingCopyPath, const WorkingCopyInfo& copy,
-                           const OutputImage& image, bool* isJpeg, const FileCheck& fileUnchanged)
+                           const OutputImage& image, bool* isJpeg, const ReplaceChecks& checks)
 {
     if (isJpeg != nullptr)
         *isJpeg = copy.container == imaging::ContainerFormat::Jpeg;
@@ -149,15 +173,16 @@ SaveOutcome SaveBatchImage(const imaging::ImagingFactory& factory, const std::st
     sized.height = image.height;
     SaveOutcome failure{};
     const std::unique_ptr<imaging::ImageEncoder> encoder =
-        OpenBatchEncoder(factory, imagePath, workingCopyPath, sized, image.layout, &failure, fileUnchanged);
+        OpenBatchEncoder(factory, imagePath, workingCopyPath, sized, image.layout, &failure, checks);
     if (!encoder)
         return failure;
     const bool swapped = imaging::SwapsAxes(copy.orientation);
     const uint32_t storedWidth = swapped ? image.height : image.width;
     const uint32_t storedHeight = swapped ? image.width : image.height;
     // The encoder converts the rows when it stores another format than the one asked for.
-    if (!WriteStoredRows(*encoder, *OutputPixelFormat(image.layout), copy.orientation, image, storedWidth,
-                         storedHeight))
-        return SaveOutcome::EncodingFailed;
+    const imaging::ImagingStatus written = WriteStoredRows(
+        *encoder, *OutputPixelFormat(image.layout), copy.orientation, image, storedWidth, storedHeight);
+    if (written != imaging::ImagingStatus::Ok)
+        return OutcomeOfFailure(written);
     return CommitBatchEncoder(*encoder);
 }

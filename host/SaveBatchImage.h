@@ -47,12 +47,23 @@ enum class SaveOutcome
     Written,
     WrittenNotKnownOnDisk, // in place, but the system could not confirm it reached the disk
     CannotOpen,            // the file is write-protected: left as it was, worth a retry
+    FolderNotWritable,     // its folder is write-protected: left as it was, worth a retry
     EncodingFailed,        // the file is left as it was
+    NoSpace,               // the disk or quota is full: the file is left as it was
     FileChanged,           // the file failed the check just before it was replaced: left as it was
+    OwnerNotKept,          // the file's owner or group cannot be kept, and nobody agreed to lose
+                           // them: left as it was
+    LinksNotKept,          // the file has other hard links, and nobody agreed to split it from
+                           // them: left as it was
 };
 
-// Whether the file is still the one the image may replace, asked just before the rename.
+// A question asked just before the rename.
 using FileCheck = std::function<bool()>;
+struct ReplaceChecks
+{
+    FileCheck fileUnchanged;       // whether the file is still the one the image may replace
+    FileCheck mayLoseOwnerOrLinks; // whether the user agreed to lose what the file cannot keep
+};
 
 // Encodes the image over imagePath in the working copy's container, with its size, resolution,
 // colour profiles and metadata, turned back to the layout its orientation tag describes. Until the encoder
@@ -61,7 +72,7 @@ using FileCheck = std::function<bool()>;
 SaveOutcome SaveBatchImage(const imaging::ImagingFactory& factory, const std::string& imagePath,
                            const std::string& workingCopyPath, const WorkingCopyInfo& copy,
                            const OutputImage& image, bool* isJpeg = nullptr,
-                           const FileCheck& fileUnchanged = {});
+                           const ReplaceChecks& checks = {});
 
 // An encoder over imagePath, set up as SaveBatchImage sets it up for an image of the working copy's
 // size in this layout, that takes the image's stored rows from top to bottom; null, with the
@@ -69,6 +80,7 @@ SaveOutcome SaveBatchImage(const imaging::ImagingFactory& factory, const std::st
 std::unique_ptr<imaging::ImageEncoder>
 OpenBatchEncoder(const imaging::ImagingFactory& factory, const std::string& imagePath,
                  const std::string& workingCopyPath, const WorkingCopyInfo& copy, const OutputLayout& layout,
-                 SaveOutcome* failure, const FileCheck& fileUnchanged = {});
-// Puts the encoder's image in place of its file. After FileChanged the encoder may commit again.
+                 SaveOutcome* failure, const ReplaceChecks& checks = {});
+// Puts the encoder's image in place of its file. After FileChanged, OwnerNotKept or LinksNotKept
+// the encoder may commit again.
 SaveOutcome CommitBatchEncoder(imaging::ImageEncoder& encoder);

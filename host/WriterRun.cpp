@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 #include <malloc.h>
 
@@ -41,6 +42,24 @@ void AverageThreePlanes(const PlaneBuffer& planes, const qorRect& tile, uint8_t*
 wxRect ToWx(const qorRect& rect)
 {
     return {rect.x, rect.y, rect.width, rect.height};
+}
+
+// The question a save that left the file as it was, and may be tried again, puts to the user.
+std::optional<WriterRun::ErrorState> QuestionAfter(SaveOutcome outcome)
+{
+    switch (outcome)
+    {
+    case SaveOutcome::CannotOpen:
+        return WriterRun::CannotOpenFile;
+    case SaveOutcome::FolderNotWritable:
+        return WriterRun::FolderNotWritable;
+    case SaveOutcome::OwnerNotKept:
+        return WriterRun::OwnerNotKept;
+    case SaveOutcome::LinksNotKept:
+        return WriterRun::LinksNotKept;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -167,7 +186,7 @@ void WriterRun::OpenStreamingEncoder()
         return;
     SaveOutcome failure{};
     encoder_ = OpenBatchEncoder(factory_, callbacks_->getImagePath(), callbacks_->getWorkingCopyPath(),
-                                workingCopy_, layout_, &failure, FileToReplace());
+                                workingCopy_, layout_, &failure, ChecksBeforeReplace());
 }
 
 bool WriterRun::ChooseOutput(bool heldImage)
@@ -189,8 +208,9 @@ bool WriterRun::ChooseOutput(bool heldImage)
         }
     }
     // Without memory of its own the held image is decoded again, as any other.
-    host->ForgetHeldImage();
-    if (heldImage && (callbacks_->callAdvanceState() != 0 || !host->ImageLoaded()))
+    if (host != nullptr)
+        host->ForgetHeldImage();
+    if (heldImage && (host == nullptr || callbacks_->callAdvanceState() != 0 || !host->ImageLoaded()))
         return false;
     outputBuffer_ = sharedBuffer_;
     outputBufferBytes_ = sharedBufferBytes_;
@@ -222,18 +242,19 @@ void WriterRun::StreamTileRow(const qorRect& lastTile)
 {
     const uint64_t rowBytes = layout_.RowBytes(workingCopy_.width);
     const auto rows = uint32_t(lastTile.height);
-    streamedRows_ =
-        std::async(std::launch::async,
-                   [this, rows, rowBytes, strip = StripOf(tileRow_)]
-                   {
-                       return encoder_->WriteRows(*OutputPixelFormat(layout_), rows, uint32_t(rowBytes),
-                                                  rowBytes * rows, strip) == imaging::ImagingStatus::Ok;
-                   });
+    streamedRows_ = std::async(std::launch::async,
+                               [this, rows, rowBytes, strip = StripOf(tileRow_)]
+                               {
+                                   return encoder_->WriteRows(*OutputPixelFormat(layout_), rows,
+                                                              uint32_t(rowBytes), rowBytes * rows, strip);
+                               });
 }
 
 bool WriterRun::AwaitStreamedRows()
 {
-    return !streamedRows_.valid() || streamedRows_.get();
+    if (streamedRows_.valid())
+        streamed_ = streamedRows_.get();
+    return streamed_ == imaging::ImagingStatus::Ok;
 }
 
 WriterRun::Next WriterRun::Step()
@@ -343,10 +364,11 @@ bool WriterRun::FileChangedSinceCopied() const
     return entry != nullptr && entry->copied && !entry->FileUnchanged();
 }
 
-FileCheck WriterRun::FileToReplace() const
+ReplaceChecks WriterRun::ChecksBeforeReplace() const
 {
-    // Runs on the writer's thread, inside the save this run called.
-    return [this] { return overwriteChangedFile_ || !FileChangedSinceCopied(); };
+    // Both run on the writer's thread, inside the save this run called.
+    return {[this] { return overwriteChangedFile_ || !FileChangedSinceCopied(); },
+            [this] { return mayLoseOwnerOrLinks_; }};
 }
 
 WriterRun::Next WriterRun::AskAboutChangedFile()
@@ -379,12 +401,12 @@ WriterRun::Next WriterRun::Save()
     const SaveOutcome outcome =
         encoder_ ? CommitBatchEncoder(*encoder_)
                  : SaveBatchImage(factory_, callbacks_->getImagePath(), callbacks_->getWorkingCopyPath(),
-                                  workingCopy_, output, nullptr, FileToReplace());
+                                  workingCopy_, output, nullptr, ChecksBeforeReplace());
     if (outcome == SaveOutcome::FileChanged)
         return AskAboutChangedFile();
-    if (outcome == SaveOutcome::CannotOpen)
+    if (const std::optional<ErrorState> question = QuestionAfter(outcome))
     {
-        errorState_ = CannotOpenFile;
+        errorState_ = *question;
         return Next::WaitForUser;
     }
     ReleaseImageState();
@@ -399,24 +421,29 @@ WriterRun::Next WriterRun::Save()
         errorState_ = NotKnownOnDisk;
         return Next::WaitForUser;
     }
-    GiveUpImage();
+    GiveUpImage(outcome);
     return Next::WaitForUser;
 }
 
 WriterRun::Next WriterRun::FailImage()
 {
+    const SaveOutcome cause =
+        streamed_ == imaging::ImagingStatus::NoSpace ? SaveOutcome::NoSpace : SaveOutcome::EncodingFailed;
     filterData_.reset();
     ReleaseImageState();
-    GiveUpImage();
+    GiveUpImage(cause);
     return Next::WaitForUser;
 }
 
-void WriterRun::GiveUpImage()
+void WriterRun::GiveUpImage(SaveOutcome cause)
 {
     result_ = false;
     unwritten_.push_back(imageIndex_);
     // Nothing was put in place of the file: it is as it was, or, deleted behind our back, gone.
-    errorState_ = FileGone() ? DeletedFileNotWritten : WritingFailed;
+    if (FileGone())
+        errorState_ = DeletedFileNotWritten;
+    else
+        errorState_ = cause == SaveOutcome::NoSpace ? DiskFull : WritingFailed;
 }
 
 void WriterRun::ReleaseImageState()
@@ -425,6 +452,7 @@ void WriterRun::ReleaseImageState()
     if (streamedRows_.valid())
         streamedRows_.wait();
     streamedRows_ = {};
+    streamed_ = imaging::ImagingStatus::Ok;
     encoder_.reset();
     ownOutput_.reset();
     outputBuffer_ = nullptr;
@@ -436,7 +464,7 @@ void WriterRun::ReleaseImageState()
 
 WriterRun::Next WriterRun::NextImage()
 {
-    overwriteChangedFile_ = false;
+    overwriteChangedFile_ = mayLoseOwnerOrLinks_ = false;
     ++imageIndex_;
     while (imageIndex_ < imageCount_ && size_t(imageIndex_) < passedOver_.size() &&
            passedOver_[size_t(imageIndex_)])
@@ -450,6 +478,7 @@ WriterRun::Next WriterRun::NextImage()
 WriterRun::Next WriterRun::Retry()
 {
     overwriteChangedFile_ = overwriteChangedFile_ || errorState_ == FileChanged || errorState_ == FileDeleted;
+    mayLoseOwnerOrLinks_ = mayLoseOwnerOrLinks_ || errorState_ == OwnerNotKept || errorState_ == LinksNotKept;
     errorState_ = NoError;
     return Save();
 }
@@ -458,7 +487,7 @@ WriterRun::Next WriterRun::Skip()
 {
     filterData_.reset();
     ReleaseImageState();
-    GiveUpImage();
+    GiveUpImage(SaveOutcome::EncodingFailed);
     errorState_ = NoError;
     return NextImage();
 }

@@ -14,6 +14,7 @@
 #include "host/WriterLayout.h"
 #include "params/ParameterBlock.h"
 #include "platform/imaging/ImagingFactory.h"
+#include "platform/imaging/ImagingStatus.h"
 
 namespace imaging
 {
@@ -54,8 +55,13 @@ public:
                                    // once a run
         FileDeleted = 5,           // deleted by another program since it was opened: Retry writes it
                                    // anew, Skip leaves it deleted
-        DeletedFileNotWritten = 6, // as WritingFailed, for a file deleted behind our back: there
-                                   // is nothing to restore
+        DeletedFileNotWritten = 6, // as WritingFailed, for a file deleted behind our back
+        FolderNotWritable = 7,     // its folder is write-protected: Retry or Skip
+        DiskFull = 8,              // as WritingFailed, for want of room on the disk
+        OwnerNotKept = 9,          // another user's file, whose owner or group cannot be kept:
+                                   // Retry replaces it anyway, Skip keeps it
+        LinksNotKept = 10,         // a file with other hard links, which the save would split from
+                                   // it: Retry replaces it anyway, Skip keeps it
     };
 
     // Acquires the shared image buffer for the run; the caller releases it afterwards.
@@ -73,7 +79,8 @@ public:
     // when nobody did.
     bool SettingsDue() const { return imageIndex_ >= 0 && imageIndex_ < imageCount_ && !settingsApplied_; }
     void ApplySettings();
-    // The answers to an error; Retry overwrites a file changed since it was opened.
+    // The answers to an error; Retry overwrites a file changed since it was opened, or one whose
+    // owner or other links cannot be kept.
     Next Retry();
     Next Skip();
     Next Acknowledge();
@@ -101,14 +108,14 @@ private:
     // Whether the image file is no longer the one its working copy was made from.
     bool FileChangedSinceCopied() const;
     bool FileGone() const;
-    // The check the encoder makes just before its file replaces the image file.
-    FileCheck FileToReplace() const;
+    // The checks the encoder makes just before its file replaces the image file.
+    ReplaceChecks ChecksBeforeReplace() const;
     Next AskAboutChangedFile();
     ImageParameters* CurrentEntry() const;
-    // The image is given up (not written, nothing to restore): the user acknowledges it.
+    // The image is given up (not written, its file untouched): the user acknowledges it.
     Next FailImage();
     Next NextImage();
-    void GiveUpImage();
+    void GiveUpImage(SaveOutcome cause);
     void ReleaseImageState();
     bool FilterTile(const qorRect& tile);
     // An upright image's rows go to its encoder as each row of tiles is done, on a thread of their
@@ -145,6 +152,8 @@ private:
     std::vector<int32_t> unwritten_;
     ErrorState errorState_ = NoError;
     bool overwriteChangedFile_ = false; // the user chose to overwrite this image's changed file
+    bool mayLoseOwnerOrLinks_ = false;  // the user chose to replace it though its owner or other
+                                        // links cannot be kept
     bool notKnownOnDiskShown_ = false;
     double progress_ = 0;
 
@@ -170,5 +179,7 @@ private:
     // Otherwise the buffer holds the whole image, encoded at the save.
     std::unique_ptr<imaging::ImageEncoder> encoder_;
     bool twoStrips_ = false;
-    std::future<bool> streamedRows_; // after the encoder: it goes first, waiting for the rows
+    std::future<imaging::ImagingStatus> streamedRows_; // after the encoder: it goes first, waiting for
+                                                       // the rows
+    imaging::ImagingStatus streamed_ = imaging::ImagingStatus::Ok; // what became of the rows last awaited
 };

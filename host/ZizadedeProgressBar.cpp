@@ -30,6 +30,14 @@ const char* ErrorTextKey(WriterRun::ErrorState state)
     {
     case WriterRun::CannotOpenFile:
         return "@RIRHost.WarningsErrors.FileWriteProtected";
+    case WriterRun::FolderNotWritable:
+        return "@RIRHost.WarningsErrors.FolderWriteProtected";
+    case WriterRun::DiskFull:
+        return "@RIRHost.WarningsErrors.DiskFull";
+    case WriterRun::OwnerNotKept:
+        return "@RIRHost.WarningsErrors.OwnerNotKept";
+    case WriterRun::LinksNotKept:
+        return "@RIRHost.WarningsErrors.LinksNotKept";
     case WriterRun::FileChanged:
         return "@RIRHost.WarningsErrors.FileChanged";
     case WriterRun::FileDeleted:
@@ -48,6 +56,8 @@ const char* RetryLabelKey(WriterRun::ErrorState state)
     switch (state)
     {
     case WriterRun::FileChanged:
+    case WriterRun::OwnerNotKept:
+    case WriterRun::LinksNotKept:
         return "@RIRHost.Processing.Overwrite.Label";
     case WriterRun::FileDeleted:
         return "@RIRHost.Processing.WriteAnew.Label";
@@ -200,8 +210,9 @@ void ZizadedeProgressBar::Follow(WriterRun::Next next)
 void ZizadedeProgressBar::ShowError()
 {
     const WriterRun::ErrorState state = run_.GetErrorState();
-    const bool canRetry = state == WriterRun::CannotOpenFile || state == WriterRun::FileChanged ||
-                          state == WriterRun::FileDeleted;
+    const bool canRetry = state == WriterRun::CannotOpenFile || state == WriterRun::FolderNotWritable ||
+                          state == WriterRun::FileChanged || state == WriterRun::FileDeleted ||
+                          state == WriterRun::OwnerNotKept || state == WriterRun::LinksNotKept;
     wxString text = Localize(ErrorTextKey(state));
     text.Replace("%file", run_.GetErrorFileName());
     retryButton_->SetLabel(Localize(RetryLabelKey(state)));

@@ -102,7 +102,8 @@ bool ImageStepping::CurrentLoadFailed() const
 // with the others. The store never held its settings, so none are stored for it.
 void ImageStepping::EndFailedLoad()
 {
-    if (const std::shared_ptr<ImageParameters> image = CurrentImageEntry())
+    const std::shared_ptr<ImageParameters> image = CurrentImageEntry();
+    if (image != nullptr)
         unloadable_.push_back(image);
     DropTimers();
     loadingShown_ = false;
@@ -111,7 +112,9 @@ void ImageStepping::EndFailedLoad()
     run_.ImageShown();
     run_.StepDone();
     failures_.AddImageName(wxString::FromUTF8(parts_.callbacks->getImagePath()));
-    if (const std::optional<wxString> report = failures_.Take(ImageLoadGeneral, false))
+    const ImageLoadError known = image != nullptr ? image->loadError.load() : ImageLoadOk;
+    if (const std::optional<wxString> report =
+            failures_.Take(known != ImageLoadOk ? known : ImageLoadGeneral, false))
         ShowError(parts_.window, *report);
 }
 

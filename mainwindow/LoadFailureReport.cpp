@@ -61,6 +61,9 @@ wxString LoadFailureMessage(const wxArrayString& names, int code)
     case ImageLoadTransparency:
         key = "@RIRHost.WarningsErrors.LoadFailed.Transparency";
         break;
+    case ImageLoadNoRoomForCopy:
+        key = "@RIRHost.WarningsErrors.LoadFailed.NoRoomForCopy";
+        break;
     }
     wxString message = Localize(key);
     message.Replace("%fileName", names[0]);

@@ -8,6 +8,7 @@
 #include "app/tests/MainPreview.h"
 #include "app/tests/PrivateDisplay.h"
 #include "cppanels/CPDetailsdisplay.h"
+#include "host/ZizadedeProgressBar.h"
 #include "host/tests/WrittenImageChecks.h"
 #include "mainwindow/PerformanceLog.h"
 #include "mainwindow/RIRHostDialog.h"
@@ -17,6 +18,10 @@
 #include "widgets/controls/DialogButtonPanel.h"
 #include "widgets/controls/Slider.h"
 #include "widgets/controls/SliderScale.h"
+#include "widgets/controls/TextualButton.h"
+
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -27,6 +32,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/stattext.h>
 #include <wx/uiaction.h>
 
 namespace
@@ -59,6 +65,39 @@ wxPoint Centre(const wxWindow* window, const wxRect& rect)
     return window->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
 }
 
+// The writer's dialog while it shows a question or a report, or null.
+ZizadedeProgressBar* WriterAsking()
+{
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* writer = dynamic_cast<ZizadedeProgressBar*>(top);
+            writer != nullptr && writer->IsShown() && writer->GetErrorText()->IsShown())
+            return writer;
+    return nullptr;
+}
+
+// What the user keeps beside the pixels: the desktop's tags and comment and the file's ACL.
+struct KeptBeside
+{
+    std::string tags;
+    std::string comment;
+    std::string acl;
+
+    bool operator==(const KeptBeside&) const = default;
+};
+
+std::string AttributeOf(const std::string& path, const char* name)
+{
+    char value[256];
+    const ssize_t size = getxattr(path.c_str(), name, value, sizeof value);
+    return size < 0 ? std::string() : std::string(value, std::size_t(size));
+}
+
+KeptBeside KeptBesideOf(const std::string& path)
+{
+    return {AttributeOf(path, "user.xdg.tags"), AttributeOf(path, "user.xdg.comment"),
+            AttributeOf(path, "system.posix_acl_access")};
+}
+
 // The mean change of the 9 x 9 pixels around (cx, cy), over all channels.
 double MeanChange(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after, int width, int cx,
                   int cy)
@@ -89,12 +128,25 @@ protected:
     PrivateDisplay display{home.Root()};
 };
 
+// The photo has a second name, tags, a comment and an ACL: OK asks before splitting the names, and
+// Overwrite writes the photo with all it had beside its pixels.
 TEST_F(OkRoadTest, APointBrightenedOnTheSliderIsWrittenAroundItAndTheMetadataKept)
 {
     const std::string photo = home.Photo("a.jpg");
     const std::vector<uint8_t> before = Rgb8(photo);
+    const std::vector<uint8_t> beforeBytes = imaging::testing::ReadBytes(photo);
     const imaging::testing::MetadataItems metadata = imaging::testing::ReadMetadataItems(photo);
     ASSERT_FALSE(metadata.exif.empty());
+    const std::string album = photo + ".album";
+    ASSERT_EQ(::link(photo.c_str(), album.c_str()), 0);
+    const bool attributes =
+        setxattr(photo.c_str(), "user.xdg.tags", "pier", 4, 0) == 0 &&
+        setxattr(photo.c_str(), "user.xdg.comment", "Anna", 4, 0) == 0 &&
+        std::system(
+            ("setfacl -m g:" + std::to_string(getegid() + 1) + ":r '" + photo + "' 2>/dev/null").c_str()) ==
+            0;
+    const KeptBeside kept = KeptBesideOf(photo);
+    wxString question;
     int pointX = -1, pointY = -1;
 
     std::string program = "lumora", path = photo;
@@ -155,10 +207,19 @@ TEST_F(OkRoadTest, APointBrightenedOnTheSliderIsWrittenAroundItAndTheMetadataKep
             << "brightness " << brightness->GetValue();
         ASSERT_TRUE(IdleAfter(idle));
 
-        // OK writes the image and closes the window.
+        // OK asks about the second name; Overwrite writes the image and closes the window.
         wxWindow* ok = TestView(window).GetButtonPanel()->FindWindow(wxID_OK);
         ASSERT_NE(ok, nullptr);
         input.MouseMove(Centre(ok, wxRect(ok->GetClientSize())));
+        input.MouseClick();
+        ASSERT_TRUE(HandleEventsUntil([] { return WriterAsking() != nullptr; }));
+        ZizadedeProgressBar* writer = WriterAsking();
+        // Wrapped to the dialog's width at its spaces.
+        question = writer->GetErrorText()->GetLabel();
+        question.Replace("\n", " ");
+        TextualButton* overwrite = writer->GetButton(ZizadedeProgressBar::ID_RETRY);
+        EXPECT_EQ(overwrite->GetLabel(), "Overwrite");
+        input.MouseMove(Centre(overwrite, wxRect(overwrite->GetClientSize())));
         input.MouseClick();
         EXPECT_TRUE(HandleEventsUntil([&app] { return app.MainWindow() == nullptr; }));
     };
@@ -182,5 +243,14 @@ TEST_F(OkRoadTest, APointBrightenedOnTheSliderIsWrittenAroundItAndTheMetadataKep
     EXPECT_GT(nearPoint, 20);
     EXPECT_LT(farCorner, nearPoint / 4);
     EXPECT_EQ(imaging::testing::ReadMetadataItems(photo).exif, metadata.exif);
+    EXPECT_EQ(question.ToStdString(),
+              "The file a.jpg has other names (hard links), and saving it would leave them "
+              "with the unedited image. Overwrite it anyway, or skip it and leave it "
+              "unchanged?");
+    EXPECT_EQ(imaging::testing::ReadBytes(album), beforeBytes);
+    if (attributes)
+    {
+        EXPECT_EQ(KeptBesideOf(photo), kept);
+    }
 }
 } // namespace

@@ -2,6 +2,12 @@
 #include "host/ImageHost.h"
 #include "host/tests/HostTestFiles.h"
 #include "platform/imaging/ImageDecoder.h"
+#include "platform/imaging/tests/DiskFullFault.h"
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -180,6 +186,63 @@ TEST_F(HostTest, FailedLoadsLeaveTheImageUnloaded)
     EXPECT_FALSE(host.ImageLoaded());
     EXPECT_FALSE(host.Images()[1]->copied);
     EXPECT_EQ(host.GetWorkingCopyPath(), "");
+    for (const auto& image : host.Images())
+        EXPECT_EQ(image->loadError, ImageLoadOk) << "a fault of the image, not of the working copy";
+}
+
+// A temporary folder whose disk is full fails the working copy: the load says so, and loads once
+// there is room again.
+TEST_F(HostTest, AFullTemporaryFolderIsNamedAsTheLoadsCause)
+{
+    const std::string photo = Jpeg("photo.jpg", 64, 48);
+    const std::vector<uint8_t> bytes = fixtures::ReadBytes(photo);
+    ImageHost host(&factory_);
+    ASSERT_EQ(host.AddImageFile(photo), ImageLoadOk);
+    ASSERT_TRUE(host.Buffer().Allocate());
+    host.EnableImageLoading(true);
+
+    host.SelectImage(0);
+    {
+        const fixtures::DiskFullFault full;
+        RequestWhole(host, 64, 48);
+    }
+    EXPECT_FALSE(host.ImageLoaded());
+    EXPECT_FALSE(host.Images()[0]->copied);
+    EXPECT_EQ(host.Images()[0]->loadError, ImageLoadNoRoomForCopy);
+    EXPECT_EQ(fixtures::ReadBytes(photo), bytes);
+
+    host.SelectImage(0);
+    RequestWhole(host, 64, 48);
+    EXPECT_TRUE(host.ImageLoaded());
+    EXPECT_EQ(host.Images()[0]->loadError, ImageLoadOk);
+}
+
+// The same on a temporary folder that is really full: a small file system of its own, mounted
+// where this process alone sees it.
+TEST_F(HostTest, AReallyFullTemporaryFolderIsNamedAsTheLoadsCause)
+{
+    const std::string photo = Jpeg("photo.jpg", 512, 384);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", tmp_.c_str(), "tmpfs", 0, "size=8k") != 0)
+            _exit(77);
+        ImageHost host(&factory_);
+        if (host.AddImageFile(photo) != ImageLoadOk || !host.Buffer().Allocate())
+            _exit(1);
+        host.EnableImageLoading(true);
+        host.SelectImage(0);
+        RequestWhole(host, 512, 384);
+        _exit(!host.ImageLoaded() && host.Images()[0]->loadError == ImageLoadNoRoomForCopy ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no file system of its own can be mounted here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(HostTest, DeliveryWithoutAnImage)

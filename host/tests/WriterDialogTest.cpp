@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include "widgets/controls/TextualButton.h"
 #include "widgets/loc/Localize.h"
 #include "widgets/tests/support/GuiTest.h"
+#include "widgets/windows/StopAnswer.h"
 
 namespace
 {
@@ -30,6 +33,8 @@ const char* const kTexts = R"loc(<localization>
     <key name="FileWriteFailed"><language regioncode="en:us">The file %file was restored.</language></key>
     <key name="DeletedFileNotWritten"><language regioncode="en:us">The file %file is gone.</language></key>
     <key name="FileNotKnownOnDisk"><language regioncode="en:us">The file %file may not be on disk.</language></key>
+    <key name="DiskFull"><language regioncode="en:us">The disk is full: %file is unchanged.</language></key>
+    <key name="LinksNotKept"><language regioncode="en:us">The file %file has other names.</language></key>
   </key>
 </localization>)loc";
 
@@ -195,6 +200,43 @@ TEST_F(WriterDialogTest, ADeletedFileIsToldAsDeleted)
     EXPECT_EQ(dialog->GetRun().GetUnwrittenImages(), std::vector<int32_t>{1});
     EXPECT_TRUE(std::filesystem::exists(paths[0]));
     EXPECT_FALSE(std::filesystem::exists(paths[1]));
+    dialog->Destroy();
+}
+
+// A full disk is told and taken as read; a file with another name is asked about, and without a
+// yes it stays whole.
+TEST_F(WriterDialogTest, AFullDiskIsToldAndAFileWithAnotherNameIsAskedAbout)
+{
+    const std::vector<std::string> paths = {Jpeg("full.jpg", 64, 48), Jpeg("linked.jpg", 64, 48)};
+    ASSERT_EQ(link(paths[1].c_str(), (paths[1] + ".album").c_str()), 0);
+    Open(paths);
+    SetBrightPoint(20, 20);
+    const std::vector<uint8_t> linked = fixtures::ReadBytes(paths[1]);
+    ZizadedeProgressBar* dialog = MakeDialog();
+    {
+        const fixtures::FileSyncFault full(ENOSPC);
+        dialog->Show();
+        RunUntilStopped(*dialog);
+    }
+    ASSERT_TRUE(dialog->GetErrorText()->IsShown());
+    EXPECT_EQ(dialog->GetErrorText()->GetLabel(), "The disk is full: full.jpg is unchanged.");
+    EXPECT_TRUE(dialog->GetButton(ZizadedeProgressBar::ID_OK)->IsShown());
+    EXPECT_FALSE(dialog->GetButton(ZizadedeProgressBar::ID_RETRY)->IsShown());
+
+    ClickButton(*dialog, ZizadedeProgressBar::ID_OK);
+    ASSERT_TRUE(dialog->GetErrorText()->IsShown());
+    EXPECT_EQ(dialog->GetErrorText()->GetLabel(), "The file linked.jpg has other names.");
+    EXPECT_EQ(dialog->GetButton(ZizadedeProgressBar::ID_RETRY)->GetLabel(), "Overwrite");
+    EXPECT_TRUE(dialog->GetButton(ZizadedeProgressBar::ID_SKIP)->IsShown());
+
+    // Stopped from outside, the run skips the file rather than split it.
+    wxCommandEvent stop(EVT_STOP_ASKED);
+    dialog->GetEventHandler()->ProcessEvent(stop);
+    RunUntilStopped(*dialog);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetRun().GetUnwrittenImages(), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(fixtures::ReadBytes(paths[1]), linked);
+    EXPECT_EQ(fixtures::ReadBytes(paths[1] + ".album"), linked);
     dialog->Destroy();
 }
 

@@ -1,7 +1,13 @@
 // The writer when the file or the disk lets it down: a file changed behind its back, a folder
-// that cannot be flushed, a file that becomes writable while the question is open.
+// that cannot be flushed, a file that becomes writable while the question is open, a full disk, a
+// file whose links the save cannot keep.
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -310,6 +316,113 @@ TEST_F(WriterFaultTest, ARetryOfAWriteProtectedFileStillAsksAboutAChangeMadeMean
     EXPECT_EQ(RunToStop(*run, run->Retry()), Next::Finished);
     EXPECT_TRUE(run->GetResult());
     EXPECT_NE(fixtures::ReadBytes(path), theirs);
+}
+
+// Each cause is named as what it is, with the file as it was: a full disk is told and the image
+// given up, a write-protected folder may be retried once it is writable again.
+TEST_F(WriterFaultTest, AFullDiskAndAWriteProtectedFolderAreNamedAndLeaveTheFile)
+{
+    const std::vector<std::string> paths = {Jpeg("full.jpg", 64, 48), Jpeg("after.jpg", 64, 48)};
+    Open(paths);
+    SetBrightPoint(20, 20);
+    const std::vector<uint8_t> before = fixtures::ReadBytes(paths[0]);
+    std::unique_ptr<WriterRun> run = MakeRun();
+    {
+        const fixtures::FileSyncFault full(ENOSPC);
+        ASSERT_EQ(RunToStop(*run, run->Start()), Next::WaitForUser);
+    }
+    EXPECT_EQ(run->GetErrorState(), WriterRun::DiskFull);
+    EXPECT_EQ(fixtures::ReadBytes(paths[0]), before);
+    EXPECT_EQ(RunToStop(*run, run->Acknowledge()), Next::Finished);
+    EXPECT_EQ(run->GetUnwrittenImages(), std::vector<int32_t>{0});
+
+    const fs::path folder = fs::path(paths[1]).parent_path();
+    const fs::perms writable = fs::status(folder).permissions();
+    fs::permissions(folder, fs::perms(0555));
+    // Written once already: a replacement is told by its new inode.
+    const uint64_t written = FileIdentityOf(paths[1]).inode;
+    run = MakeRun();
+    run->PassOver({true, false});
+    ASSERT_EQ(RunToStop(*run, run->Start()), Next::WaitForUser);
+    EXPECT_EQ(run->GetErrorState(), WriterRun::FolderNotWritable);
+    EXPECT_EQ(FileIdentityOf(paths[1]).inode, written);
+    fs::permissions(folder, writable);
+    EXPECT_EQ(RunToStop(*run, run->Retry()), Next::Finished);
+    EXPECT_TRUE(run->GetResult());
+    EXPECT_NE(FileIdentityOf(paths[1]).inode, written);
+}
+
+// A disk that really fills up while the rows stream to the encoder: a file system of its own,
+// mounted where this process alone sees it and filled once the photo is open.
+TEST_F(WriterFaultTest, ADiskThatFillsUpWhileTheRowsStreamIsNamedAsFull)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        const std::string disk = scratch_.File("disk");
+        if (!fs::create_directory(disk) || unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0)
+            _exit(77);
+        const std::string path = Jpeg("disk/photo.jpg", 512, 384);
+        Open({path});
+        SetBrightPoint(100, 100);
+        const std::vector<uint8_t> before = fixtures::ReadBytes(path);
+        const int filler = open((disk + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const std::vector<uint8_t> block(4096, 0);
+        while (write(filler, block.data(), block.size()) > 0)
+        {
+        }
+        close(filler);
+        std::unique_ptr<WriterRun> run = MakeRun();
+        if (RunToStop(*run, run->Start()) != Next::WaitForUser)
+            _exit(1);
+        if (run->GetErrorState() != WriterRun::DiskFull)
+            _exit(2);
+        _exit(fixtures::ReadBytes(path) == before ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no file system of its own can be mounted here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A second name of the file would keep the unedited image: asked first; Skip leaves both names on
+// the same file, Overwrite writes this one and keeps its tags.
+TEST_F(WriterFaultTest, AFileWithAnotherHardLinkIsAskedAboutAndKeepsItsTags)
+{
+    const std::string path = Jpeg("photo.jpg", 64, 48);
+    const std::string other = path + ".album";
+    ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+    const bool tagged = setxattr(path.c_str(), "user.xdg.tags", "sea", 3, 0) == 0;
+    Open({path});
+    SetBrightPoint(20, 20);
+    const std::vector<uint8_t> before = fixtures::ReadBytes(path);
+
+    std::unique_ptr<WriterRun> run = MakeRun();
+    ASSERT_EQ(RunToStop(*run, run->Start()), Next::WaitForUser);
+    EXPECT_EQ(run->GetErrorState(), WriterRun::LinksNotKept);
+    EXPECT_EQ(RunToStop(*run, run->Skip()), Next::Finished);
+    EXPECT_EQ(run->GetUnwrittenImages(), std::vector<int32_t>{0});
+    EXPECT_EQ(fixtures::ReadBytes(path), before);
+    EXPECT_EQ(FileIdentityOf(path).inode, FileIdentityOf(other).inode);
+
+    run = MakeRun();
+    ASSERT_EQ(RunToStop(*run, run->Start()), Next::WaitForUser);
+    ASSERT_EQ(run->GetErrorState(), WriterRun::LinksNotKept);
+    EXPECT_EQ(RunToStop(*run, run->Retry()), Next::Finished);
+    EXPECT_TRUE(run->GetResult());
+    EXPECT_NE(fixtures::ReadBytes(path), before);
+    EXPECT_EQ(fixtures::ReadBytes(other), before);
+    char tags[8] = {};
+    if (tagged)
+    {
+        EXPECT_EQ(getxattr(path.c_str(), "user.xdg.tags", tags, sizeof tags), 3);
+        EXPECT_STREQ(tags, "sea");
+    }
 }
 
 } // namespace

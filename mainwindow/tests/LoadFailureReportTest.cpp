@@ -20,6 +20,7 @@ protected:
           <key name="FileFormat"><language regioncode="en:us">format %fileName</language></key>
           <key name="ColorMode"><language regioncode="en:us">mode %fileName</language></key>
           <key name="Transparency"><language regioncode="en:us">transparency %fileName</language></key>
+          <key name="NoRoomForCopy"><language regioncode="en:us">no room %fileName</language></key>
           <key name="NoWIC"><language regioncode="en:us">no imaging</language></key>
           </key></key></localization>)",
                              "@RIRHost");
@@ -42,6 +43,7 @@ TEST_F(LoadFailureReportTest, TheMessageFollowsTheCodeAndTheNumberOfNames)
         {one, ImageLoadFileFormat, "format a.jpg"},
         {one, ImageLoadColourMode, "mode a.jpg"},
         {one, ImageLoadTransparency, "transparency a.jpg"},
+        {one, ImageLoadNoRoomForCopy, "no room a.jpg"},
         {one, ImageLoadGeneral, "general a.jpg"},
         {one, 99, "general a.jpg"},
         {three, ImageLoadFileFormat, "several: a.jpg\nb.tif\nc.png"},

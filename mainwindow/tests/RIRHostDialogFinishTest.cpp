@@ -1,4 +1,6 @@
 // OK and Cancel of the main window over real files, the real writer and the preview's worker.
+#include <sys/xattr.h>
+#include <unistd.h>
 #include <wx/config.h>
 
 #include <filesystem>
@@ -157,6 +159,55 @@ TEST_F(RIRHostDialogFinishTest, AnImageLeftAsItWasIsNotWritten)
     ASSERT_TRUE(Closes());
     EXPECT_GT(Compare(first, Rgb8(paths[0]), 200, 50, 40).nearPoint, 10.0);
     EXPECT_EQ(fixtures::ReadBytes(paths[1]), second);
+}
+
+// A photo with a second name and tags, saved from the window: the writer asks before it splits the
+// names, Skip keeps the file whole and names it as not saved; once the second name is gone, Save
+// writes it with its tags.
+TEST_F(RIRHostDialogFinishTest, ASaveAsksBeforeSplittingAFilesNamesAndKeepsItsTags)
+{
+    LoadLocalizationText(R"(<localization><key name="WarningsErrors">
+      <key name="ImagesNotWritten"><language regioncode="en:us">Not saved: %fileList</language></key>
+      </key></localization>)",
+                         "@RIRHost");
+    const std::string path = Start(1)[0];
+    MessageBoxWatch watch(window);
+    const std::string album = path + ".album";
+    ASSERT_EQ(::link(path.c_str(), album.c_str()), 0);
+    const bool tagged = setxattr(path.c_str(), "user.xdg.tags", "sea", 3, 0) == 0;
+    const std::vector<uint8_t> before = fixtures::ReadBytes(path);
+    const std::vector<uint8_t> pixels = Rgb8(path);
+    CreatePoint(50, 40, 90.0f);
+
+    std::vector<WriterRun::ErrorState> asked;
+    wxTimer skip;
+    SkipWhenAsked(skip,
+                  [&asked]
+                  {
+                      for (wxWindow* top : wxTopLevelWindows)
+                          if (auto* writer = dynamic_cast<ZizadedeProgressBar*>(top))
+                              asked.push_back(writer->GetRun().GetErrorState());
+                  });
+    Click(RIRHostDialogId::OK);
+    ASSERT_TRUE(WaitUntil([&] { return window == nullptr || !watch.boxes.empty(); }));
+    skip.Stop();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(asked, std::vector<WriterRun::ErrorState>{WriterRun::LinksNotKept});
+    EXPECT_EQ(watch.boxes[0].first, "Not saved: image1.jpg");
+    EXPECT_EQ(fixtures::ReadBytes(path), before);
+    EXPECT_EQ(fixtures::ReadBytes(album), before);
+    ASSERT_TRUE(WaitUntil([this] { return Button(wxID_OK)->IsEnabled(); }));
+
+    std::filesystem::remove(album);
+    Click(RIRHostDialogId::OK);
+    ASSERT_TRUE(Closes());
+    EXPECT_GT(Compare(pixels, Rgb8(path), 200, 50, 40).nearPoint, 10.0);
+    char tags[8] = {};
+    if (tagged)
+    {
+        EXPECT_EQ(getxattr(path.c_str(), "user.xdg.tags", tags, sizeof tags), 3);
+        EXPECT_STREQ(tags, "sea");
+    }
 }
 
 // The writer cannot write the first file and the user skips it, and writes the second, edited

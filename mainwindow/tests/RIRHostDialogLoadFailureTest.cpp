@@ -7,6 +7,7 @@
 #include "mainwindow/tests/DamagedImageFiles.h"
 #include "mainwindow/tests/HostDialogTestSupport.h"
 #include "mainwindow/tests/MainWindowTestView.h"
+#include "platform/imaging/tests/DiskFullFault.h"
 #include "preview/Preview.h"
 #include "widgets/controls/TextualButton.h"
 
@@ -20,7 +21,8 @@ protected:
     {
         RIRHostDialogTest::SetUp();
         LoadLocalizationText(R"(<localization><key name="WarningsErrors">
-          <key name="LoadFailed"><key name="General"><language regioncode="en:us">Cannot open %fileName</language></key></key>
+          <key name="LoadFailed"><key name="General"><language regioncode="en:us">Cannot open %fileName</language></key>
+            <key name="NoRoomForCopy"><language regioncode="en:us">No room to copy %fileName</language></key></key>
           <key name="ImagesNotLoaded"><language regioncode="en:us">Not loaded: %fileList</language></key>
           </key></localization>)",
                              "@RIRHost");
@@ -84,6 +86,32 @@ TEST_P(DamagedImageTest, ALoadThatFailsIsReportedAndTheWindowGoesOn)
 INSTANTIATE_TEST_SUITE_P(AsTheyTurnUp, DamagedImageTest,
                          testing::Values(Damage::TruncatedJpeg, Damage::PngCutInImageData,
                                          Damage::TiffStripPastEnd));
+
+// A step's load meets a full temporary folder: the report names it, not the image, and the image
+// loads once there is room again.
+TEST_F(LoadFailureTest, AFullTemporaryFolderIsNamedAndTheImageLoadsOnceThereIsRoom)
+{
+    const std::vector<std::string> paths = {Jpeg("first.jpg", 200, 150), Jpeg("photo.jpg", 200, 150)};
+    const std::vector<uint8_t> photo = fixtures::ReadBytes(paths[1]);
+    Open(paths);
+    MessageBoxWatch watch(window);
+    Build(2, registry.get());
+    Activate();
+    ASSERT_TRUE(WaitUntilSettled());
+    {
+        const fixtures::DiskFullFault full;
+        Step(RIRHostDialogId::Next);
+        ASSERT_TRUE(WaitUntil([&] { return Count(watch, "No room to copy photo.jpg") == 1; }));
+    }
+    EXPECT_EQ(Count(watch, "Cannot open photo.jpg"), 0);
+    EXPECT_EQ(fixtures::ReadBytes(paths[1]), photo);
+
+    Step(RIRHostDialogId::Previous);
+    Step(RIRHostDialogId::Next);
+    ASSERT_TRUE(WaitUntil([this] { return window->GetPreview()->Painter().GetTitle() == "photo.jpg"; }));
+    EXPECT_TRUE(host.ImageLoaded());
+    EXPECT_EQ(watch.boxes.size(), 1u);
+}
 
 // A Save with an image that did not load but holds edits, as an image handed over after an edit
 // takes them, and one whose stored settings are damaged: the first is passed over and named as

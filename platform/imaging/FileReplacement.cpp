@@ -1,5 +1,7 @@
 #include "platform/imaging/FileReplacement.h"
 
+#include "platform/imaging/ExtendedAttributes.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -76,8 +78,19 @@ std::string_view TargetOfNewFileName(std::string_view name)
     return IsNewFileName(name, NewFilePrefix(target)) ? target : std::string_view();
 }
 
+// Whether a record lock of any kind, POSIX (fcntl, lockf) or open-file-description, is held on
+// any part of the file. Such a lock conflicts with the one asked about here even when this
+// process holds it.
+bool HoldsRecordLock(int descriptor)
+{
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return fcntl(descriptor, F_OFD_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
+}
+
 // A replacement holds a lock on its new file until the rename; a named new file of ours that
-// nobody holds was left by a process that was killed.
+// nobody holds, by any kind of lock, was left by a process that was killed.
 void RemoveIfLeftOver(int folder, const char* name)
 {
     const int descriptor = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -85,7 +98,7 @@ void RemoveIfLeftOver(int folder, const char* name)
         return;
     struct stat status;
     if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
-        flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+        flock(descriptor, LOCK_EX | LOCK_NB) == 0 && !HoldsRecordLock(descriptor))
         unlinkat(folder, name, 0);
     close(descriptor);
 }
@@ -133,9 +146,9 @@ ImagingStatus StatusOfCreateError(int error)
     case EROFS:
     case ENOENT:
     case ENOTDIR:
-        return ImagingStatus::CannotOpenForWriting;
+        return ImagingStatus::FolderNotWritable;
     default:
-        return ImagingStatus::WriteFailed;
+        return StatusOfWriteError(error);
     }
 }
 
@@ -218,7 +231,7 @@ ImagingStatus FileReplacement::Begin(const std::string& target, std::unique_ptr<
     struct stat folderStatus;
     const std::string folder = FolderOf(resolved);
     if (stat(folder.c_str(), &folderStatus) != 0 || !Writable(folder, folderStatus))
-        return ImagingStatus::CannotOpenForWriting;
+        return ImagingStatus::FolderNotWritable;
 
     RemoveStaleNewFiles(folder, resolved);
     std::string newPath;
@@ -235,11 +248,12 @@ ImagingStatus FileReplacement::Begin(const std::string& target, std::unique_ptr<
     StdioFile stream(fdopen(descriptor, "w+b"));
     if (stream == nullptr || flock(descriptor, LOCK_EX) != 0)
     {
+        const int error = errno;
         if (stream == nullptr)
             close(descriptor);
         if (named)
             unlink(newPath.c_str());
-        return ImagingStatus::WriteFailed;
+        return StatusOfWriteError(error);
     }
     const unsigned mode = exists ? status.st_mode & kPermissionBits : 0666 & ~CurrentUmask();
     replacement.reset(new FileReplacement(resolved, newPath, named, std::move(stream), exists, mode,
@@ -265,22 +279,47 @@ bool FileReplacement::LinkBesideTarget()
     return false;
 }
 
-ImagingStatus FileReplacement::Commit()
+ImagingStatus FileReplacement::FinishNewFile(bool& ownerKept)
 {
     std::FILE* stream = stream_.get();
-    if (committed_ || stream == nullptr)
-        return ImagingStatus::InvalidArgument;
     const int descriptor = fileno(stream);
-    if (targetExisted_ && fchown(descriptor, targetOwner_, targetGroup_) != 0)
+    errno = 0;
+    if (std::fflush(stream) != 0 || std::ferror(stream) != 0)
+        return StatusOfWriteError(errno);
+    // A target deleted since the beginning has nothing left to keep: the new file is written anew.
+    struct stat status;
+    const bool targetPresent = targetExisted_ && stat(target_.c_str(), &status) == 0;
+    // Owner and group first: a change of owner clears the set-user and set-group bits, and the
+    // mode comes last, so that it and the ACL's mask end as the original's.
+    ownerKept = !targetPresent || fchown(descriptor, targetOwner_, targetGroup_) == 0;
+    // Another user's file keeps at least its group where this user may give it.
+    if (!ownerKept && fchown(descriptor, uid_t(-1), targetGroup_) != 0)
     {
-        // Only root may give the file away; keeping our own ownership is fine.
+        // The new file keeps the user's group, which the question about the owner covers.
     }
-    const bool flushed = std::fflush(stream) == 0 && std::ferror(stream) == 0 &&
-                         fchmod(descriptor, targetMode_) == 0 && fsync(descriptor) == 0;
-    if (flushed && checkBeforeRename_ && !checkBeforeRename_())
+    if (targetPresent)
+        if (const int error = CopyExtendedAttributes(target_, descriptor); error != 0)
+            return StatusOfWriteError(error);
+    if (fchmod(descriptor, targetMode_) != 0 || fsync(descriptor) != 0)
+        return StatusOfWriteError(errno);
+    return ImagingStatus::Ok;
+}
+
+ImagingStatus FileReplacement::Commit()
+{
+    if (committed_ || stream_ == nullptr)
+        return ImagingStatus::InvalidArgument;
+    bool ownerKept = true;
+    if (const ImagingStatus finished = FinishNewFile(ownerKept); finished != ImagingStatus::Ok)
+        return finished;
+    if (checkBeforeRename_ && !checkBeforeRename_())
         return ImagingStatus::TargetChanged;
-    if (!flushed || (!named_ && !LinkBesideTarget()) || rename(newPath_.c_str(), target_.c_str()) != 0)
-        return ImagingStatus::WriteFailed;
+    struct stat status;
+    const bool otherLinks = targetExisted_ && stat(target_.c_str(), &status) == 0 && status.st_nlink > 1;
+    if ((!ownerKept || otherLinks) && !(mayLoseOwnerOrLinks_ && mayLoseOwnerOrLinks_()))
+        return ownerKept ? ImagingStatus::LinksNotKept : ImagingStatus::OwnerNotKept;
+    if ((!named_ && !LinkBesideTarget()) || rename(newPath_.c_str(), target_.c_str()) != 0)
+        return StatusOfWriteError(errno);
     committed_ = true;
     stream_.reset();
     return SyncFolder(FolderOf(target_)) ? ImagingStatus::Ok : ImagingStatus::NotKnownOnDisk;

@@ -12,7 +12,8 @@ namespace imaging
 {
 
 // Replaces a file without ever writing into it: the new content goes into a new file in the
-// same folder, which is flushed to disk and renamed over the original with its permissions.
+// same folder, which is flushed to disk and renamed over the original with its permissions, owner,
+// group and extended attributes (ACL included).
 // Until Commit succeeds the original is untouched, and a replacement that is dropped removes
 // its new file. Where the file system allows, the new file has no name until just before the
 // rename, so a killed process leaves nothing behind; elsewhere, or when killed between naming
@@ -21,8 +22,9 @@ namespace imaging
 class FileReplacement
 {
 public:
-    // CannotOpenForWriting when the target or its folder is write-protected (no write
-    // permission bit, or no access) or the folder refuses a new file.
+    // CannotOpenForWriting when the target is write-protected (no write permission bit, or no
+    // access); FolderNotWritable when its folder is, or refuses a new file; NoSpace when the disk
+    // has no room for one.
     static ImagingStatus Begin(const std::string& target, std::unique_ptr<FileReplacement>& replacement);
     ~FileReplacement();
 
@@ -34,25 +36,34 @@ public:
     // A path that opens the new file, named or not.
     const std::string& NewFilePath() const { return newPath_; }
 
-    // Flushes the new file to disk, gives it the original's permissions and renames it over
-    // the original. Nothing more can be written afterwards. NotKnownOnDisk when the rename
-    // happened but the folder could not be flushed after it.
+    // Flushes the new file to disk, gives it the original's owner, group, extended attributes
+    // and permissions, and renames it over the original. Nothing more can be written afterwards.
+    // NoSpace when a write failed for want of room; NotKnownOnDisk when the rename happened but
+    // the folder could not be flushed after it.
     ImagingStatus Commit();
 
     // A last look at the target just before the rename, once the new file is on disk: false
     // leaves the target as it is, and Commit answers TargetChanged with the new file kept for
     // another Commit.
     void SetCheckBeforeRename(std::function<bool()> check) { checkBeforeRename_ = std::move(check); }
+    // Asked after that look when the rename cannot keep the original's owner and group (another
+    // user's file) or would split it from its other hard links: without a yes the target stays as
+    // it is, and Commit answers OwnerNotKept or LinksNotKept with the new file kept for another
+    // Commit.
+    void SetMayLoseOwnerOrLinks(std::function<bool()> consent) { mayLoseOwnerOrLinks_ = std::move(consent); }
 
     // Removes from the folder the named new files that killed replacements left beside its
     // files: only files of our naming beside a file of that name, owned by the user and held by
-    // no running replacement.
+    // no running replacement nor by any other lock (flock, POSIX, open-file-description).
     static void RemoveLeftOversIn(const std::string& folder);
 
 private:
     FileReplacement(std::string target, std::string newPath, bool named, StdioFile stream, bool targetExisted,
                     unsigned targetMode, unsigned targetOwner, unsigned targetGroup);
     bool LinkBesideTarget();
+    // Flushes the new file and gives it what the original has; ownerKept false when the owner
+    // or group could not be given.
+    ImagingStatus FinishNewFile(bool& ownerKept);
 
     std::string target_;
     std::string newPath_;
@@ -64,6 +75,7 @@ private:
     unsigned targetGroup_;
     bool committed_ = false;
     std::function<bool()> checkBeforeRename_;
+    std::function<bool()> mayLoseOwnerOrLinks_;
 };
 
 } // namespace imaging

@@ -8,6 +8,7 @@
 
 #include <tiffio.h>
 
+#include <cerrno>
 #include <cmath>
 #include <new>
 
@@ -32,6 +33,14 @@ std::optional<uint16_t> TiffCompressionTag(uint8_t option)
     default:
         return std::nullopt;
     }
+}
+
+// A write that failed names its cause through errno, cleared before it: a full disk is told apart.
+template <typename Call> ImagingStatus WithWriteCause(Call call)
+{
+    errno = 0;
+    const ImagingStatus status = call();
+    return status == ImagingStatus::WriteFailed ? StatusOfWriteError(errno) : status;
 }
 
 ProfileColourSpace ColourSpaceOf(PixelFormat format)
@@ -161,7 +170,7 @@ ImagingStatus ImageEncoder::BeginFrame()
         metadataKept_ =
             ReadPngChunks(metadataSource_, limits_.maxChunkBytes, settings_.carried) == ImagingStatus::Ok;
     writer_ = CreateFrameWriter(container_, file_->Stream(), limits_.maxCodecMemory);
-    return writer_->Begin(settings_);
+    return WithWriteCause([&] { return writer_->Begin(settings_); });
 }
 
 ImagingStatus ImageEncoder::Fail(ImagingStatus status)
@@ -204,7 +213,7 @@ ImagingStatus ImageEncoder::WriteRows(PixelFormat format, uint32_t lineCount, ui
                 ConvertRow(row, *sourceLayout, row_.data(), targetLayout, settings_.width);
                 row = row_.data();
             }
-            const ImagingStatus status = writer_->WriteRow(row);
+            const ImagingStatus status = WithWriteCause([&] { return writer_->WriteRow(row); });
             if (status != ImagingStatus::Ok)
                 return Fail(status);
             ++rowsWritten_;
@@ -242,6 +251,12 @@ void ImageEncoder::SetCheckBeforeReplace(std::function<bool()> check)
         file_->SetCheckBeforeRename(std::move(check));
 }
 
+void ImageEncoder::SetMayLoseOwnerOrLinks(std::function<bool()> consent)
+{
+    if (file_ != nullptr)
+        file_->SetMayLoseOwnerOrLinks(std::move(consent));
+}
+
 ImagingStatus ImageEncoder::Commit()
 {
     if (closed_)
@@ -254,16 +269,17 @@ ImagingStatus ImageEncoder::Commit()
         ImagingStatus status = ImagingStatus::Ok;
         if (!finished_)
         {
-            status = writer_->Finish();
+            status = WithWriteCause([&] { return writer_->Finish(); });
             writer_.reset();
             if (status == ImagingStatus::Ok && !metadataSource_.empty())
-                status = AddMetadata();
+                status = WithWriteCause([&] { return AddMetadata(); });
             finished_ = status == ImagingStatus::Ok;
         }
         if (status == ImagingStatus::Ok)
             status = file_->Commit();
         // The new file stays, complete, for another commit.
-        if (status == ImagingStatus::TargetChanged)
+        if (status == ImagingStatus::TargetChanged || status == ImagingStatus::OwnerNotKept ||
+            status == ImagingStatus::LinksNotKept)
             return status;
         if (status == ImagingStatus::NotKnownOnDisk)
             notKnownOnDisk = true;

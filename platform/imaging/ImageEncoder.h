@@ -47,7 +47,8 @@ public:
     ImageEncoder(const ImageEncoder&) = delete;
     ImageEncoder& operator=(const ImageEncoder&) = delete;
 
-    // CannotOpenForWriting when the file is write-protected or its folder takes no new file.
+    // CannotOpenForWriting when the file is write-protected, FolderNotWritable when its folder
+    // takes no new file, NoSpace when the disk has no room for one.
     static ImagingStatus Open(ContainerFormat container, const std::string& path, const ImagingLimits& limits,
                               std::unique_ptr<ImageEncoder>& encoder);
 
@@ -71,10 +72,14 @@ public:
     // A last look at the original before it is replaced (FileReplacement::SetCheckBeforeRename):
     // when it refuses, Commit answers TargetChanged and may be called again.
     void SetCheckBeforeReplace(std::function<bool()> check);
+    // Asked before a replacement that cannot keep the file's owner or its other hard links
+    // (FileReplacement::SetMayLoseOwnerOrLinks): without a yes, Commit answers OwnerNotKept or
+    // LinksNotKept and may be called again.
+    void SetMayLoseOwnerOrLinks(std::function<bool()> consent);
     // Finishes the file, adds the metadata and puts it in place of the original. On failure the
-    // original is untouched and the new file is gone. MetadataNotKept when the file was put in
-    // place but some or all of the metadata could not be copied; NotKnownOnDisk when it was put
-    // in place but the folder could not be flushed after it.
+    // original is untouched and the new file is gone; NoSpace names a full disk. MetadataNotKept
+    // when the file was put in place but some or all of the metadata could not be copied;
+    // NotKnownOnDisk when it was put in place but the folder could not be flushed after it.
     ImagingStatus Commit();
 
 private:

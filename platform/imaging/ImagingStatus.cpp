@@ -1,5 +1,7 @@
 #include "platform/imaging/ImagingStatus.h"
 
+#include <cerrno>
+
 namespace imaging
 {
 
@@ -25,8 +27,12 @@ const char* ImagingStatusName(ImagingStatus status)
         return "invalid argument";
     case ImagingStatus::CannotOpenForWriting:
         return "cannot open for writing";
+    case ImagingStatus::FolderNotWritable:
+        return "folder not writable";
     case ImagingStatus::WriteFailed:
         return "write failed";
+    case ImagingStatus::NoSpace:
+        return "no space left";
     case ImagingStatus::ComponentUnavailable:
         return "imaging component unavailable";
     case ImagingStatus::MetadataNotKept:
@@ -35,8 +41,17 @@ const char* ImagingStatusName(ImagingStatus status)
         return "written but not known to be on disk";
     case ImagingStatus::TargetChanged:
         return "target changed";
+    case ImagingStatus::OwnerNotKept:
+        return "owner not kept";
+    case ImagingStatus::LinksNotKept:
+        return "links not kept";
     }
     return "unknown status";
+}
+
+ImagingStatus StatusOfWriteError(int error)
+{
+    return error == ENOSPC || error == EDQUOT ? ImagingStatus::NoSpace : ImagingStatus::WriteFailed;
 }
 
 } // namespace imaging

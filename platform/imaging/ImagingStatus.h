@@ -16,16 +16,27 @@ enum class ImagingStatus
     UnknownFormat,          // not JPEG, PNG or TIFF; multi-page TIFF; compression not built in
     UnsupportedPixelFormat, // float or 32-bit integer samples, Lab, 12-bit JPEG, odd layouts
     InvalidArgument,        // wrong call order, option or rectangle
-    CannotOpenForWriting,   // target write-protected or its folder not writable
+    CannotOpenForWriting,   // target write-protected
+    FolderNotWritable,      // the target's folder takes no new file: write-protected, access
+                            // denied or a read-only file system
     WriteFailed,            // the new file could not be written, flushed or renamed
+    NoSpace,                // as WriteFailed, because the disk or the user's quota is full
     ComponentUnavailable,   // no imaging factory
     MetadataNotKept,        // the file was written and put in place, but without its metadata
     NotKnownOnDisk,         // the file was put in place, but its folder could not be flushed:
                             // a crash before the system writes it out may bring the old one back
     TargetChanged,          // the last look before the rename found the file changed: nothing
                             // replaced it, and a later commit may try again
+    OwnerNotKept,           // the file would change owner or group, which this user cannot keep:
+                            // nothing replaced it, and a commit the caller agrees to may try again
+    LinksNotKept,           // the file has other hard links, which a replacement splits from it:
+                            // nothing replaced it, and a commit the caller agrees to may try again
 };
 
 const char* ImagingStatusName(ImagingStatus status);
+
+// The status of a write, flush or creation that failed with this errno value: NoSpace when the
+// disk or quota is full, otherwise WriteFailed.
+ImagingStatus StatusOfWriteError(int error);
 
 } // namespace imaging

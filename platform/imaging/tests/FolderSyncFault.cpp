@@ -8,6 +8,7 @@ namespace
 {
 std::atomic<bool> failFolderSyncs{false};
 std::atomic<bool> failFileSyncs{false};
+std::atomic<int> fileSyncError{EIO};
 } // namespace
 
 extern "C" int __real_fsync(int descriptor);
@@ -18,7 +19,7 @@ extern "C" int __wrap_fsync(int descriptor)
     if ((failFolderSyncs || failFileSyncs) && fstat(descriptor, &status) == 0 &&
         (S_ISDIR(status.st_mode) ? failFolderSyncs.load() : S_ISREG(status.st_mode) && failFileSyncs))
     {
-        errno = EIO;
+        errno = S_ISDIR(status.st_mode) ? EIO : fileSyncError.load();
         return -1;
     }
     return __real_fsync(descriptor);
@@ -29,6 +30,9 @@ namespace imaging::testing
 
 FolderSyncFault::FolderSyncFault() : FaultSwitch(failFolderSyncs) {}
 
-FileSyncFault::FileSyncFault() : FaultSwitch(failFileSyncs) {}
+FileSyncFault::FileSyncFault(int error) : FaultSwitch(failFileSyncs)
+{
+    fileSyncError = error;
+}
 
 } // namespace imaging::testing

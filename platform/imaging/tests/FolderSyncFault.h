@@ -2,6 +2,8 @@
 
 #include "platform/imaging/tests/FaultSwitch.h"
 
+#include <cerrno>
+
 // I/O errors on flushing a folder or a file, which no test can cause on a real disk. Work in test
 // executables linked with -Wl,--wrap=fsync: the code under test reaches fsync through the wrap.
 namespace imaging::testing
@@ -14,11 +16,13 @@ public:
     FolderSyncFault();
 };
 
-// While alive, fsync of a regular file fails with EIO; folders flush as usual.
+// While alive, fsync of a regular file fails with EIO, or with the error given: ENOSPC is a disk
+// that fills up while the file is flushed, as delayed allocation and network file systems report
+// it. Folders flush as usual.
 class FileSyncFault : FaultSwitch
 {
 public:
-    FileSyncFault();
+    explicit FileSyncFault(int error = EIO);
 };
 
 } // namespace imaging::testing

@@ -10,8 +10,10 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <vector>
 
@@ -24,7 +26,10 @@ using testing::ScratchFolder;
 enum class EntryKind
 {
     File,
-    HeldFile, // locked, as a running replacement holds its new file
+    HeldFile,          // locked, as a running replacement holds its new file
+    RecordLockedFile,  // a POSIX lock on one byte, held by another process
+    LockfLockedFile,   // lockf, held by another process
+    DescriptionLocked, // an open-file-description lock, held by another process
     OtherUsersFile,
     Link,
     Pipe,
@@ -44,6 +49,9 @@ constexpr FolderEntry kEntries[] = {
     {".photo.png.a1B2c3", EntryKind::File, false}, // rsync's copy of photo.png while it updates it
     {".notes.txt.backup", EntryKind::File, false}, // a user's backup
     {".photo.png.lumora-held00", EntryKind::HeldFile, false},
+    {".photo.png.lumora-fcntl0", EntryKind::RecordLockedFile, false},
+    {".photo.png.lumora-lockf0", EntryKind::LockfLockedFile, false},
+    {".photo.png.lumora-ofd000", EntryKind::DescriptionLocked, false},
     {".photo.png.lumora-their5", EntryKind::OtherUsersFile, false},
     {".photo.png.lumora-link00", EntryKind::Link, false}, // to notes.txt
     {".photo.png.lumora-pipe00", EntryKind::Pipe, false},
@@ -65,11 +73,17 @@ public:
         for (const FolderEntry& entry : kEntries)
             if (Place(entry))
                 placed_.push_back(entry);
+        HoldRecordLocksInAChild();
     }
     ~LeftOverFolder()
     {
         for (const int descriptor : held_)
             close(descriptor);
+        if (lockHolder_ > 0)
+        {
+            kill(lockHolder_, SIGKILL);
+            waitpid(lockHolder_, nullptr, 0);
+        }
     }
     LeftOverFolder(const LeftOverFolder&) = delete;
     LeftOverFolder& operator=(const LeftOverFolder&) = delete;
@@ -94,6 +108,11 @@ private:
             held_.push_back(descriptor);
             return descriptor >= 0 && flock(descriptor, LOCK_EX) == 0;
         }
+        case EntryKind::RecordLockedFile:
+        case EntryKind::LockfLockedFile:
+        case EntryKind::DescriptionLocked:
+            testing::WriteBytes(path, {1, 2, 3});
+            return true;
         case EntryKind::OtherUsersFile:
             testing::WriteBytes(path, {1, 2, 3});
             if (chown(path.c_str(), geteuid() + 1, getegid()) == 0)
@@ -109,9 +128,57 @@ private:
         return false;
     }
 
+    // Record locks belong to a process, and any close of the file by it drops them: they are held
+    // where the clean-up's own opening and closing cannot reach them, as another program holds
+    // them. Returns once every lock is taken.
+    void HoldRecordLocksInAChild()
+    {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        lockHolder_ = fork();
+        ASSERT_GE(lockHolder_, 0);
+        if (lockHolder_ == 0)
+        {
+            close(ready[0]);
+            bool locked = true;
+            for (const FolderEntry& entry : kEntries)
+                locked = locked && TakeRecordLock(entry);
+            const char answer = locked ? 'y' : 'n';
+            if (write(ready[1], &answer, 1) != 1)
+                _exit(1);
+            pause();
+            _exit(0);
+        }
+        close(ready[1]);
+        char answer = 0;
+        EXPECT_EQ(read(ready[0], &answer, 1), 1);
+        close(ready[0]);
+        EXPECT_EQ(answer, 'y');
+    }
+
+    bool TakeRecordLock(const FolderEntry& entry) const
+    {
+        if (entry.kind != EntryKind::RecordLockedFile && entry.kind != EntryKind::LockfLockedFile &&
+            entry.kind != EntryKind::DescriptionLocked)
+            return true;
+        const int descriptor = open(folder_.File(entry.name).c_str(), O_RDWR | O_CLOEXEC);
+        if (descriptor < 0)
+            return false;
+        if (entry.kind == EntryKind::LockfLockedFile)
+            return lockf(descriptor, F_TLOCK, 0) == 0;
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 1;
+        lock.l_len = 1;
+        return fcntl(descriptor, entry.kind == EntryKind::DescriptionLocked ? F_OFD_SETLK : F_SETLK, &lock) ==
+               0;
+    }
+
     ScratchFolder folder_;
     std::vector<FolderEntry> placed_;
     std::vector<int> held_;
+    pid_t lockHolder_ = -1;
 };
 
 bool Exists(const std::string& path)

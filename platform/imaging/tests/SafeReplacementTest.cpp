@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -215,7 +217,7 @@ TEST_F(SafeReplacement, DroppedEncoderLeavesTheOriginal)
 }
 
 // Alike for every user, root included: the rename needs only the folder, but a read-only file is
-// one its owner asked us to leave alone.
+// one its owner asked us to leave alone. The two are told apart.
 TEST_F(SafeReplacement, ReadOnlyFileOrFolderCannotBeOpenedForWriting)
 {
     for (const bool readOnlyFolder : {false, true})
@@ -225,7 +227,8 @@ TEST_F(SafeReplacement, ReadOnlyFileOrFolderCannotBeOpenedForWriting)
             readOnlyFolder ? folder_.Path() : std::filesystem::path(original_);
         const auto writable = std::filesystem::status(protectedPath).permissions();
         std::filesystem::permissions(protectedPath, std::filesystem::perms(0555));
-        EXPECT_EQ(EncodeNoise(original_, kSide), ImagingStatus::CannotOpenForWriting);
+        EXPECT_EQ(EncodeNoise(original_, kSide),
+                  readOnlyFolder ? ImagingStatus::FolderNotWritable : ImagingStatus::CannotOpenForWriting);
         std::filesystem::permissions(protectedPath, writable);
         ExpectOriginalUntouched();
     }
@@ -252,6 +255,35 @@ TEST_F(SafeReplacement, FullDiskLeavesTheOriginal)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ExpectOriginalUntouched();
+}
+
+// A disk that is really full: a file system of two pages, mounted where this process alone sees it,
+// with the original in one. Each container names the cause and leaves the original.
+TEST_F(SafeReplacement, ARealFullDiskIsNamedAndLeavesTheOriginal)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", folder_.Path().c_str(), "tmpfs", 0, "size=8k") != 0)
+            _exit(77);
+        testing::WriteBytes(original_, bytes_);
+        int failures = 0;
+        for (const ContainerFormat container :
+             {ContainerFormat::Png, ContainerFormat::Jpeg, ContainerFormat::Tiff})
+            if (EncodeNoise(original_, kSide, container) != ImagingStatus::NoSpace ||
+                testing::ReadBytes(original_) != bytes_ || FolderEntries(folder_).size() != 1)
+                failures |= 1 << static_cast<int>(container);
+        _exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no file system of its own can be mounted here";
     EXPECT_EQ(WEXITSTATUS(status), 0);
     ExpectOriginalUntouched();
 }
