@@ -53,7 +53,7 @@ tsan: deps
 	cmake --build build-tsan -j $(JOBS) --target threaded_tests
 	$(XVFB) ctest --test-dir build-tsan --output-on-failure -j $(TEST_JOBS) -L threaded
 
-# The fuzz targets built with clang and libFuzzer, all libraries instrumented, with ASan and UBSan,
+# The fuzz targets built with clang and libFuzzer, our libraries instrumented, with ASan and UBSan,
 # each run once over its corpus. CI runs this, so that the fuzz build cannot break unseen.
 fuzz-build:
 	tools/install-deps fuzz
