@@ -10,7 +10,7 @@ XVFB := xvfb-run -a -s "-screen 0 1600x1200x24 -noreset"
 TSAN_SUBSYSTEMS := qor;image;platform;engine;params;widgets;adjustments;preview;host;cppanels;mainwindow
 FUZZ_SECONDS ?= 180
 
-.PHONY: deps build run test sanitize tsan fuzz fuzz-build format
+.PHONY: deps build run test clang-check sanitize tsan fuzz fuzz-build format
 
 deps:
 	tools/install-deps
@@ -30,6 +30,14 @@ test: build
 	tools/check-format
 	$(XVFB) ctest --test-dir build --output-on-failure -j $(TEST_JOBS)
 
+# Every file, tests and benchmarks included, compiled by clang with its compile command's flags so
+# that a warning only clang gives fails too; unoptimised and into no object file, which is cheap.
+clang-check:
+	tools/install-deps clang
+	cmake -S . -B build-clang -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+	      $(CMAKE_FLAGS) -DLUMORA_BENCHMARKS=ON
+	tools/clang-check build-clang $(JOBS)
+
 # Address and undefined-behaviour sanitizers over every test, the GUI ones under a virtual display.
 sanitize: deps
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
@@ -45,7 +53,7 @@ tsan: deps
 	cmake --build build-tsan -j $(JOBS) --target threaded_tests
 	$(XVFB) ctest --test-dir build-tsan --output-on-failure -j $(TEST_JOBS) -L threaded
 
-# The fuzz targets built with clang and libFuzzer, all libraries instrumented, with ASan and UBSan,
+# The fuzz targets built with clang and libFuzzer, our libraries instrumented, with ASan and UBSan,
 # each run once over its corpus. CI runs this, so that the fuzz build cannot break unseen.
 fuzz-build:
 	tools/install-deps fuzz

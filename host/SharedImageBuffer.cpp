@@ -14,9 +14,8 @@ bool SharedImageBuffer::Allocate()
         return false;
     capacity_ = bytes;
     acquired_ = false;
-    // On a busy machine the first image's decode spent most of its time faulting this buffer in:
-    // app_window_bench at a load of 18 to 22, launch to the first fitted filtered paint 9.6 and
-    // 10.4 s before, 6.5 and 7.9 s after.
+    // Its pages are touched ahead: on a busy machine the first image's decode would otherwise spend
+    // most of its time faulting this buffer in (app_window_bench, BM_LaunchToFirstFilteredPaint).
     if (forImages)
         touch_.Start(data_.get(), bytes);
     return true;

@@ -30,7 +30,6 @@
 
 namespace
 {
-constexpr int CentreMarker = -2;
 constexpr int NoRow = IndexOf(AdjustmentIndex::None);
 constexpr int LastRowOfAll = IndexOf(AdjustmentIndex::Hue);
 constexpr int LastRowOfFour = IndexOf(AdjustmentIndex::Structure);

@@ -116,7 +116,7 @@ void PreviewPainter::Draw(wxDC& dc, const wxRegion& update)
 {
     const wxRect client(preview_.GetClientSize());
     // The pointer is not asked for: that round trip waits for the display server to finish drawing
-    // what went before, 0.3 to 9 ms a paint during a drag (app_window_bench, load 7).
+    // what went before, in every paint of a drag.
     const bool drawAll = Pointer().captured || Pointer().inside;
     const wxRect frameRect = viewport_.GetFrameRect();
     const PreviewViewInfo view = viewport_.GetViewInfo(0);
@@ -164,8 +164,8 @@ void PreviewPainter::DrawSide(wxDC& dc, const wxRect& area, const wxRect& rect, 
     const wxRect shown = rect.Intersect(area);
     if (shown.IsEmpty())
         return;
-    // Clipped, not cut out: a sub-bitmap is a copy of the side in fresh memory, up to 850 page
-    // faults and 10 to 15 ms of a whole paint at 100 %.
+    // Clipped, not cut out: a sub-bitmap is a copy of the side in fresh memory, faulted in page by
+    // page at every paint.
     DrawBitmapInBands(dc, bitmap, area.GetTopLeft(), shown);
 }
 

@@ -20,26 +20,9 @@
 // the preparation and LSC images are found in their caches.
 // Each miss is timed after a first call, as every tile of the writer but its first runs: that call
 // lays the memory the filter keeps from call to call.
-//
-// 8-vCPU AMD EPYC machine, load average 2 to 5, each case in a process of its own, medians of ten
-// interleaved rounds, 8-bit unless said, portable / SSE2:
-//   all threads, miss: 1.98 s / 0.47 s (16-bit SSE2 0.48 s);
-//   all threads, hit:  0.60 s / 0.235 s (16-bit SSE2 0.24 s);
-//   one thread:        SSE2 miss 2.92 s, hit 1.61 s.
-// PreviewArea below, portable / SSE2: 11.8 / 5.4 ms at 1/8, 22.1 / 8.4 ms at 1/1 (medians of three).
-// At a load of 30, six paired rounds: SSE2 all-threads miss 0.91 x (0.51 to 0.97 x) the build
-// before the smoothing wrote its rows in place, slept between steps and took eight pixels with AVX2.
-// Where the SSE2 miss's time goes, phase by phase on one thread at a load near 8, before / after
-// the effect and pinx members took eight pixels with AVX2: preparation 0.74 / 0.71 s, LSC 0.29 /
-// 0.28 s, pinx 0.54 / 0.34 s, brightness blur 0.06 s, effect 1.20 / 0.70 s (the points lift shadows
-// and add structure, the effect's dearest steps). perf record on all threads after: the smoothing's
-// wide interior takes a quarter of the CPU time, the effect a sixth, the pinx pass a ninth and the
-// streaming of its maps a twentieth, the LSC read-back a twentieth, page faults a tenth. At loads
-// of 6 to 9 the preparation's bands wait at its step ends for 40 to 50 % of their time (64 rows a
-// step; 256 rows cut that to 15 % for three times the rows in flight, 125 MB, and were left out).
-// The build before / after, same runs, medians of three at a load of 12: one-thread miss 3.32 /
-// 2.84 s, all-threads hit 0.65 / 0.43 s; PreviewArea SSE2 17.7 / 12.2 ms at 1/1, 12.9 / 7.9 ms at 1/8.
-// bench/engine/peer-compare times this miss beside darktable's local contrast in the same run.
+// 8-bit SSE2 miss on all threads: 0.257 s on the 8-vCPU build machine at a load of 1 to 3 (median
+// of three rounds of bench/engine/peer-compare, which times this miss beside darktable's local
+// contrast in the same run).
 namespace
 {
 using enginebench::kHeight;

@@ -1,8 +1,8 @@
 // Loading a 24-megapixel image into the shared buffer (decode row by row, spread into planes)
 // against copying the frame's pixels out of the decoder in one call.
 // Run: build/bench/host/host_bench --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true
-// On the shared 8-core build machine (load about 13), medians of CPU time: JPEG 8-bit load 259 ms
-// against 246 ms for the frame copy (+5 %); TIFF 16-bit load 213 ms against 215 ms.
+// Loading an 8-bit JPEG took 5 % more CPU time than copying its frame (BM_LoadJpeg8 against
+// BM_CopyFrameJpeg8, medians, at a load of about 13).
 
 #include "host/ImageHost.h"
 #include "platform/imaging/ImageDecoder.h"

@@ -5,27 +5,10 @@
 // Target: under 16 ms. Needs a display:
 //   xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/preview/preview_drag_bench
 //
-// Measured on the 8-vCPU development machine, before the whole-image result and its preparation
-// left the GUI thread: BM_DragControlPoint's longest event 116 ms when idle, 86 to 155 ms at a
-// load average of 12 to 25. The long events were the previews' invalidation (the whole-image
-// result filtered synchronously, up to 69 ms), the worker's completions (which started the next
-// one, up to 123 ms) and the paint (up to 77 ms).
-// After, A/B against the build before, alternating runs on the shared machine (no idle moment was
-// to be had): at a load of 16 to 19, before 66 to 174 ms (median 113), after 17 to 64 ms (median
-// 23); in a second series at 16 to 24 both stalled for 100 ms and more (before 104 to 136 ms,
-// after 100 to 207 ms); at 8 to 12, before 94 to 164 ms, after 16 to 96 ms; with the benchmark's
-// scheduling group at nice -10 under a load of 24, before 143 to 201 ms, after 12 to 60 ms. Per
-// event the GUI thread now spends 2 to 3 ms on a paint, 2 to 5 ms on a tile piece or a completion;
-// what still exceeds 16 ms under load is the GUI thread waiting for a processor or for the display
-// server (in a paint's tiles, objects or blit).
-// On the idle machine afterwards (load average 2 to 4), with the whole-image block brought up from
-// its working copy and converted for display on the worker before its completion is posted: 4.1 to
-// 5.6 ms in ten runs of ten. Before that, 4.3 to 4.9 ms in eight runs of ten and 22 and 24 ms in
-// the other two, the whole-image completion landing inside the drag (about 22 ms of conversion on
-// the GUI thread); in twenty runs alternating with the ten above, that build gave 4.0 to 6.3 ms.
-// The control point's own share stays small: BM_PointStepAndDraw (the move and a draw with the
-// ring made anew) 0.46 ms at 5 % of the largest size, 2.8 ms at 50 %; the ring over its square
-// 0.39 ms against 1.4 ms over the whole view (BM_SizeRing).
+// BM_DragControlPoint's longest event: up to 5.6 ms on the idle 8-vCPU machine. Under load, what
+// exceeds 16 ms is the GUI thread waiting for a processor or for the display server.
+// BM_PointStepAndDraw (the move and a draw with the ring made anew) and BM_SizeRing (the ring over
+// its square against over the whole view) time the control point's own share.
 #include <algorithm>
 #include <chrono>
 #include <memory>

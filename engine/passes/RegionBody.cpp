@@ -95,8 +95,7 @@ int32_t ApplyRegionBody(const ProcessContext& context, const RIR_CALL_FILTER* ca
     // Each band blurs its own rows, reading the rows around them from work image 1, so the bands
     // give the same values as one pass over the area; the effect then reads only its own band's
     // blurred rows, so it follows in the same band without waiting for the others, while the rows
-    // are still in the cache. Hit 155 ms against 164 ms with the wait (Process24MP, SSE2, all
-    // threads, medians of seven interleaved runs at a load of 7).
+    // are still in the cache. Hit 155 ms at a load of 7 (Process24MP, SSE2, all threads).
     RunInBands(*context.pool, call->area.y, call->area.height, EvenBandRows, bandCount,
                [&](const BandRows& rows)
                {

@@ -7,9 +7,8 @@
 
 int32_t BandCountFor(int32_t workers)
 {
-    // Process24MP, SSE2, 8-bit, all threads, medians of four interleaved runs at load averages of
-    // 12 to 15 on the shared 8-processor machine: one band per worker, hit 1.09 s, miss 2.94 s;
-    // four, hit 0.82 s, miss 2.61 s.
+    // More bands than workers, so that a worker that finishes early takes another band rather than
+    // wait for the slowest (measured with Process24MP).
     constexpr int32_t kBandsPerWorker = 4;
     return kBandsPerWorker * std::max(workers, 1);
 }
@@ -27,8 +26,7 @@ int32_t BandsRun(int32_t bandCount)
 int32_t PixelPassBandCount(int32_t bandCount, int64_t pixels)
 {
     // Up to four bands per pool band, each of at least 64 K pixels: a large call balances better in
-    // more bands, a small area loses to their overhead.
-    // SSE2: hit 222 ms, miss 480 ms (Process24MP, all threads); 6.8 to 7.1 ms (PreviewArea at 1/1).
+    // more bands, a small area loses to their overhead (measured with Process24MP and PreviewArea).
     constexpr int64_t kFewestBandPixels = 65536;
     constexpr int32_t kMostBandsPerBand = 4;
     const int32_t bands = BandsRun(bandCount);

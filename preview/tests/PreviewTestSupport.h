@@ -37,7 +37,7 @@ class FakeImage
 {
 public:
     FakeImage(int width, int height, int colourPlanes, int bytes, bool transparency = false)
-        : width_(width), height_(height), colourPlanes_(colourPlanes), bytes_(bytes),
+        : height_(height), colourPlanes_(colourPlanes), bytes_(bytes),
           planes_(colourPlanes + (transparency ? 1 : 0)), rowBytes_((width * bytes + 15) & ~15),
           data_(size_t(rowBytes_) * height * planes_)
     {
@@ -125,7 +125,7 @@ private:
         return 0;
     }
 
-    int width_, height_, colourPlanes_, bytes_, planes_, rowBytes_;
+    int height_, colourPlanes_, bytes_, planes_, rowBytes_;
     std::vector<uint8_t> data_;
     FilterRecord record_{};
 };

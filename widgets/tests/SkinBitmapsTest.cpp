@@ -82,8 +82,10 @@ TEST_F(SkinBitmaps, ColumnRunDrawsAsTheColumnDrawnAtEachPlace)
     MakeAlphaBitmap(column, column_xpm, 1.0);
     ColumnRun run(column);
     const wxColour background(30, 120, 60);
-    for (const auto& [x, width] : {std::pair{0, 1}, {2, 5}, {1, 0}, {3, 5}})
+    for (const auto& place : {std::pair{0, 1}, {2, 5}, {1, 0}, {3, 5}})
     {
+        // Plain variables, not a structured binding: clang 14 cannot capture one in a lambda.
+        const int x = place.first, width = place.second;
         const wxImage expected = PaintToImage(
             wxSize(8, 3),
             [&](wxDC& dc)
