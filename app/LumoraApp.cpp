@@ -191,7 +191,8 @@ WindowActivity LumoraApp::Activity() const
 
 instance::HandOverAnswer LumoraApp::OnDdeTransaction(const std::string& path)
 {
-    if (!admission_ || !host_)
+    // Before the window is built the path waits for it, as for a modal dialog of start-up.
+    if (!admission_)
         return instance::HandOverAnswer::Refused;
     // A file the window cannot open is reported there too, and the sender names it as not taken.
     const bool readable = instance::IsReadableRegularFile(path);
