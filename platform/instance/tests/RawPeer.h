@@ -3,7 +3,7 @@
 // A peer on the instance's socket that sends whatever bytes a test gives it, and what the test
 // reads of the server that holds it.
 #include "platform/instance/HandOverMessage.h"
-#include "platform/instance/tests/InstanceTestFixture.h"
+#include "qor/tests/support/WaitUntil.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,10 +13,19 @@
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace instance_testing
 {
+
+inline sockaddr_un Address(const std::string& socketPath)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    return address;
+}
 
 class RawPeer
 {
