@@ -7,8 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <set>
+#include <sstream>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -142,6 +149,59 @@ TEST_F(HandOverGuardTest, ASecondStartThatFindsNoRoomSaysSo)
     EXPECT_EQ(result.refused, std::vector<std::string>{path});
     Stop(*server_);
     EXPECT_EQ(Taken(), std::vector<std::string>{});
+}
+
+// The descriptor limit at which the process can open exactly one more.
+rlim_t LimitForOneMore(pid_t process)
+{
+    std::set<int> open;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(process) + "/fd"))
+        open.insert(std::stoi(entry.path().filename().string()));
+    int free = 0;
+    rlim_t limit = 0;
+    while (free < 1)
+        free += open.count(int(limit++)) == 0 ? 1 : 0;
+    return limit;
+}
+
+// Clock ticks of processor time the process has used.
+long ProcessorTicks(pid_t process)
+{
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Past the command's name in parentheses: state, then eleven fields, then user and system time.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string skipped;
+    for (int i = 0; i < 12; ++i)
+        fields >> skipped;
+    long user = 0, system = 0;
+    fields >> user >> system;
+    return user + system;
+}
+
+// Out of descriptors, a waiting connection stays readable and cannot be accepted: the server tries
+// again now and then instead of spinning a core, and serves the connection once one is free.
+TEST_F(HandOverGuardTest, OutOfDescriptorsTheServerWaitsRatherThanSpins)
+{
+    const pid_t pid = server_->Pid();
+    const rlim_t limit = LimitForOneMore(pid);
+    const rlimit descriptors{limit, limit};
+    ASSERT_EQ(prlimit(pid, RLIMIT_NOFILE, &descriptors, nullptr), 0);
+    auto held = ConnectedPeer();
+    RawPeer waiting(SocketPath());
+    waiting.Send(Connect());
+
+    const long ticksBefore = ProcessorTicks(pid);
+    const auto before = std::chrono::steady_clock::now();
+    // A span to measure over, not a wait for anything.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const double spanTicks =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count() *
+        double(sysconf(_SC_CLK_TCK));
+    EXPECT_LT(double(ProcessorTicks(pid) - ticksBefore), spanTicks / 4) << "a core spun";
+
+    held.reset();
+    EXPECT_EQ(waiting.Receive(1), "\x0a") << "served once a descriptor is free";
 }
 
 } // namespace
