@@ -151,17 +151,16 @@ TEST_F(HandOverGuardTest, ASecondStartThatFindsNoRoomSaysSo)
     EXPECT_EQ(Taken(), std::vector<std::string>{});
 }
 
-// The descriptor limit at which the process can open exactly one more.
-rlim_t LimitForOneMore(pid_t process)
+// The descriptor the process would open next: a limit there lets it open none.
+rlim_t LowestFreeDescriptor(pid_t process)
 {
     std::set<int> open;
     for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(process) + "/fd"))
         open.insert(std::stoi(entry.path().filename().string()));
-    int free = 0;
-    rlim_t limit = 0;
-    while (free < 1)
-        free += open.count(int(limit++)) == 0 ? 1 : 0;
-    return limit;
+    int lowest = 0;
+    while (open.count(lowest) != 0)
+        ++lowest;
+    return rlim_t(lowest);
 }
 
 // Clock ticks of processor time the process has used.
@@ -184,10 +183,10 @@ long ProcessorTicks(pid_t process)
 TEST_F(HandOverGuardTest, OutOfDescriptorsTheServerWaitsRatherThanSpins)
 {
     const pid_t pid = server_->Pid();
-    const rlim_t limit = LimitForOneMore(pid);
-    const rlimit descriptors{limit, limit};
-    ASSERT_EQ(prlimit(pid, RLIMIT_NOFILE, &descriptors, nullptr), 0);
-    auto held = ConnectedPeer();
+    rlimit descriptors{};
+    ASSERT_EQ(prlimit(pid, RLIMIT_NOFILE, nullptr, &descriptors), 0);
+    const rlimit none{LowestFreeDescriptor(pid), descriptors.rlim_max};
+    ASSERT_EQ(prlimit(pid, RLIMIT_NOFILE, &none, nullptr), 0);
     RawPeer waiting(SocketPath());
     waiting.Send(Connect());
 
@@ -200,7 +199,7 @@ TEST_F(HandOverGuardTest, OutOfDescriptorsTheServerWaitsRatherThanSpins)
         double(sysconf(_SC_CLK_TCK));
     EXPECT_LT(double(ProcessorTicks(pid) - ticksBefore), spanTicks / 4) << "a core spun";
 
-    held.reset();
+    ASSERT_EQ(prlimit(pid, RLIMIT_NOFILE, &descriptors, nullptr), 0);
     EXPECT_EQ(waiting.Receive(1), "\x0a") << "served once a descriptor is free";
 }
 
