@@ -6,6 +6,7 @@
 #include "platform/instance/tests/RawPeer.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/init.h>
 #include <wx/ipc.h>
 
@@ -16,6 +17,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -143,6 +145,32 @@ TEST_F(HandOverTest, AfterAKilledFirstInstanceTheNextStartIsFirst)
     ASSERT_TRUE(next.IsUsable());
     EXPECT_TRUE(next.IsFirst());
     EXPECT_TRUE(next.Serve([](const std::string&) { return instance::HandOverAnswer::Taken; }));
+}
+
+// The instance closes while its window has not yet decided on a handed-over path: the path is never
+// admitted, and the sender is told to open it itself once the instance has gone.
+TEST_F(HandOverTest, APathAClosingInstanceNeverDecidedOnIsLeftToTheSender)
+{
+    const std::string path = File("n.jpg");
+    bool admitted = false;
+    auto first = std::make_unique<instance::SingleInstance>();
+    ASSERT_TRUE(first->IsUsable() && first->IsFirst());
+    ASSERT_TRUE(first->Serve(
+        [&admitted](const std::string&)
+        {
+            admitted = true;
+            return instance::HandOverAnswer::Taken;
+        }));
+    instance::HandOverResult result;
+    std::thread second([&] { result = instance::HandOver(first->SocketPath(), {path}, kQuick); });
+    // This thread is the instance's GUI thread, and it runs no events until it has closed.
+    EXPECT_TRUE(WaitUntil([] { return wxAppConsole::GetInstance()->HasPendingEvents(); }));
+    first.reset();
+    second.join();
+    EXPECT_EQ(result.later, std::vector<std::string>{path});
+    EXPECT_EQ(result.refused, std::vector<std::string>{});
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
+    EXPECT_FALSE(admitted);
 }
 
 // The lock's process id went to another live process (this one): the lock is judged by its socket.
