@@ -37,8 +37,8 @@ struct HandOverTiming
 struct HandOverResult
 {
     std::vector<std::string> refused; // all of them when no connection could be made
-    std::vector<std::string> later;   // the instance is writing its images and closes once done, or
-                                      // closed before it answered
+    std::vector<std::string> later;   // the instance is closing, writing its images first if asked
+                                      // to, or closed before it answered
     bool reached = false;             // a connection was made
     bool full = false; // the instance kept dropping this start's connection unanswered: it had no room
 };
