@@ -191,8 +191,7 @@ WindowActivity LumoraApp::Activity() const
 
 instance::HandOverAnswer LumoraApp::OnDdeTransaction(const std::string& path)
 {
-    // Before the window is built the path waits for it, as for a modal dialog of start-up.
-    if (!admission_)
+    if (!admission_ || !host_)
         return instance::HandOverAnswer::Refused;
     // A file the window cannot open is reported there too, and the sender names it as not taken.
     const bool readable = instance::IsReadableRegularFile(path);

@@ -40,8 +40,8 @@ public:
     int OnExit() override;
 
     // The hand-over server's execute handler: taken (admitted, or waiting for a modal dialog
-    // to close or the window to be built), refused for a file that cannot be read (the window reports it),
-    // and once the finish has begun left to the sender to open after this instance has closed.
+    // to close), refused for a file that cannot be read (the window reports it), and once the
+    // finish has begun left to the sender to open after this instance has closed.
     instance::HandOverAnswer OnDdeTransaction(const std::string& path);
 
     ImageHost* Host() const { return host_.get(); }

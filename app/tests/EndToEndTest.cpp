@@ -183,6 +183,35 @@ protected:
         return home.Root() / "instance" / ("lumora-" + std::to_string(geteuid()));
     }
 
+    std::string SocketPath() const
+    {
+        return (InstanceFolder() / ("Lumora-" + wxGetUserId().utf8_string() + ".socket")).string();
+    }
+
+    // Hands the photo over from a second start while the program's main thread, the window's, is held
+    // as a long job on it would hold it; the hand-over server's threads run on. The start's exit code,
+    // once it has said that it waits and the window goes on.
+    std::optional<int> HandOverWhileHeld(ChildProcess& running, const std::string& photo)
+    {
+        if (ptrace(PTRACE_SEIZE, running.Pid(), nullptr, nullptr) != 0)
+        {
+            ADD_FAILURE() << "no ptrace here to hold the window's thread";
+            return std::nullopt;
+        }
+        int status = 0;
+        if (ptrace(PTRACE_INTERRUPT, running.Pid(), nullptr, nullptr) != 0 ||
+            waitpid(running.Pid(), &status, __WALL) != running.Pid() || !WIFSTOPPED(status))
+            ADD_FAILURE() << "the window's thread was not held";
+        const fs::path output = home.Root() / "second.out";
+        ChildProcess again({LUMORA_EXECUTABLE, photo}, output);
+        EXPECT_TRUE(WaitUntil(
+            [&] { return ReadText(output).find("busy; waiting") != std::string::npos || again.ExitCode(); },
+            kStartUp))
+            << "told to wait";
+        EXPECT_EQ(ptrace(PTRACE_DETACH, running.Pid(), nullptr, nullptr), 0);
+        return again.Wait(kStartUp);
+    }
+
     // Waits until the window shows the photo of that name, once it is loaded; M names the current one.
     ::testing::AssertionResult Shows(const std::string& window, const std::string& name)
     {
@@ -531,25 +560,23 @@ TEST_F(EndToEndTest, ASecondStartWaitsForABusyWindowAndEndsAsItDecided)
     std::vector<std::string> windows;
     auto running = ShowingOne(home.Photo("a.jpg"), windows);
     ASSERT_EQ(windows.size(), 1u);
-
-    // The process's main thread is the window's; the hand-over server's threads run on.
-    if (ptrace(PTRACE_SEIZE, running->Pid(), nullptr, nullptr) != 0)
-        GTEST_SKIP() << "no ptrace here to hold the window's thread";
-    ASSERT_EQ(ptrace(PTRACE_INTERRUPT, running->Pid(), nullptr, nullptr), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(running->Pid(), &status, __WALL), running->Pid());
-    ASSERT_TRUE(WIFSTOPPED(status));
-
-    const fs::path output = home.Root() / "second.out";
-    ChildProcess again({LUMORA_EXECUTABLE, home.Photo("b.jpg")}, output);
-    const bool toldToWait = WaitUntil(
-        [&] { return ReadText(output).find("busy; waiting") != std::string::npos || again.ExitCode(); },
-        kStartUp);
-    ASSERT_EQ(ptrace(PTRACE_DETACH, running->Pid(), nullptr, nullptr), 0);
-    EXPECT_TRUE(toldToWait);
-    EXPECT_EQ(again.Wait(kStartUp), 0) << ReadText(output);
+    EXPECT_EQ(HandOverWhileHeld(*running, home.Photo("b.jpg")), 0) << ReadText(home.Root() / "second.out");
     EXPECT_TRUE(Shows(windows[0], "b.jpg"));
     EXPECT_EQ(CloseWithEscape(*running, windows[0]), 0) << ReadText(home.Root() / "first.out");
+}
+
+// The window is built after the hand-overs are served: a second start meanwhile waits for it.
+TEST_F(EndToEndTest, ASecondStartWaitsForAWindowStillBeingBuilt)
+{
+    const fs::path output = home.Root() / "first.out";
+    ChildProcess running({LUMORA_EXECUTABLE, home.Photo("a.jpg")}, output);
+    ASSERT_TRUE(WaitUntil([&] { return instance_testing::Listens(SocketPath()) || running.ExitCode(); }))
+        << ReadText(output);
+    EXPECT_EQ(HandOverWhileHeld(running, home.Photo("b.jpg")), 0) << ReadText(home.Root() / "second.out");
+    std::vector<std::string> windows;
+    ASSERT_TRUE(WindowOpens(running, output, windows));
+    EXPECT_TRUE(Shows(windows[0], "b.jpg"));
+    EXPECT_EQ(CloseWithEscape(running, windows[0]), 0) << ReadText(output);
 }
 
 // Connections that say nothing hold every place the running instance gives: a real second start
@@ -560,11 +587,9 @@ TEST_F(EndToEndTest, ASecondStartIsServedWhileSilentConnectionsHoldTheHandOver)
     auto running = ShowingOne(home.Photo("a.jpg"), windows);
     ASSERT_EQ(windows.size(), 1u);
 
-    const std::string socket =
-        (InstanceFolder() / ("Lumora-" + wxGetUserId().utf8_string() + ".socket")).string();
     std::vector<std::unique_ptr<instance_testing::RawPeer>> silent;
     for (int i = 0; i < 8; ++i)
-        silent.push_back(std::make_unique<instance_testing::RawPeer>(socket));
+        silent.push_back(std::make_unique<instance_testing::RawPeer>(SocketPath()));
 
     const fs::path output = home.Root() / "second.out";
     ChildProcess again({LUMORA_EXECUTABLE, home.Photo("b.jpg")}, output);

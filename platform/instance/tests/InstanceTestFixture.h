@@ -39,23 +39,6 @@ inline bool Answers(const std::string& socketPath)
     return answers;
 }
 
-// True once a server listens on the socket; unlike a connection, the look costs the server nothing
-// it has to let go of.
-inline bool Listens(const std::string& socketPath)
-{
-    // Lines of "Num RefCount Protocol Flags Type St Inode Path"; the flag 00010000 marks a listener.
-    std::ifstream sockets("/proc/net/unix");
-    for (std::string line; std::getline(sockets, line);)
-    {
-        std::istringstream fields(line);
-        std::string number, references, protocol, flags, type, state, inode, path;
-        if (fields >> number >> references >> protocol >> flags >> type >> state >> inode >> path &&
-            path == socketPath && flags == "00010000")
-            return true;
-    }
-    return false;
-}
-
 // Ends the process with the signal and waits for it; true when it ended.
 inline bool Stop(ChildProcess& process, int signal = SIGTERM)
 {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
+#include <sstream>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -25,6 +26,23 @@ inline sockaddr_un Address(const std::string& socketPath)
     address.sun_family = AF_UNIX;
     std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
     return address;
+}
+
+// True once a server listens on the socket; unlike a connection, the look costs the server nothing
+// it has to let go of.
+inline bool Listens(const std::string& socketPath)
+{
+    // Lines of "Num RefCount Protocol Flags Type St Inode Path"; the flag 00010000 marks a listener.
+    std::ifstream sockets("/proc/net/unix");
+    for (std::string line; std::getline(sockets, line);)
+    {
+        std::istringstream fields(line);
+        std::string number, references, protocol, flags, type, state, inode, path;
+        if (fields >> number >> references >> protocol >> flags >> type >> state >> inode >> path &&
+            path == socketPath && flags == "00010000")
+            return true;
+    }
+    return false;
 }
 
 class RawPeer
