@@ -10,8 +10,8 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <sys/resource.h>
 #include <thread>
@@ -151,16 +151,32 @@ TEST_F(HandOverGuardTest, ASecondStartThatFindsNoRoomSaysSo)
     EXPECT_EQ(Taken(), std::vector<std::string>{});
 }
 
+std::map<int, std::string> OpenDescriptors(pid_t process)
+{
+    std::map<int, std::string> open;
+    const fs::path folder = "/proc/" + std::to_string(process) + "/fd";
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        open[std::stoi(entry.path().filename().string())] = fs::read_symlink(entry.path(), error).string();
+    return open;
+}
+
 // The descriptor the process would open next: a limit there lets it open none.
 rlim_t LowestFreeDescriptor(pid_t process)
 {
-    std::set<int> open;
-    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(process) + "/fd"))
-        open.insert(std::stoi(entry.path().filename().string()));
+    const auto open = OpenDescriptors(process);
     int lowest = 0;
     while (open.count(lowest) != 0)
         ++lowest;
     return rlim_t(lowest);
+}
+
+int Sockets(pid_t process)
+{
+    int count = 0;
+    for (const auto& [descriptor, target] : OpenDescriptors(process))
+        count += target.rfind("socket:", 0) == 0 ? 1 : 0;
+    return count;
 }
 
 // Clock ticks of processor time the process has used.
@@ -183,6 +199,9 @@ long ProcessorTicks(pid_t process)
 TEST_F(HandOverGuardTest, OutOfDescriptorsTheServerWaitsRatherThanSpins)
 {
     const pid_t pid = server_->Pid();
+    // Once it has answered a start the server's event loop runs, with every descriptor it needs.
+    ASSERT_EQ(instance::HandOver(SocketPath(), {File("a.jpg")}, kQuick).refused, std::vector<std::string>{});
+    ASSERT_TRUE(WaitUntil([&] { return Sockets(pid) == 1; })) << "only the listening socket is open";
     rlimit descriptors{};
     ASSERT_EQ(prlimit(pid, RLIMIT_NOFILE, nullptr, &descriptors), 0);
     const rlimit none{LowestFreeDescriptor(pid), descriptors.rlim_max};
@@ -200,7 +219,8 @@ TEST_F(HandOverGuardTest, OutOfDescriptorsTheServerWaitsRatherThanSpins)
     EXPECT_LT(double(ProcessorTicks(pid) - ticksBefore), spanTicks / 4) << "a core spun";
 
     ASSERT_EQ(prlimit(pid, RLIMIT_NOFILE, &descriptors, nullptr), 0);
-    EXPECT_EQ(waiting.Receive(1), "\x0a") << "served once a descriptor is free";
+    EXPECT_EQ(waiting.Receive(1), "\x0a")
+        << "served once a descriptor is free; " << ReadText(root_ / "server.out");
 }
 
 } // namespace
