@@ -59,9 +59,8 @@ SecondStart HandOverToRunningInstance(std::unique_ptr<instance::SingleInstance>&
             break;
         if (!told && !lookAgain)
         {
-            err << "lumora: the running instance is closing, writing its images first if asked to; the "
-                   "photos "
-                   "open here once it has closed\n";
+            err << "lumora: the running instance is closing, writing its images first if asked to; "
+                   "the photos open here once it has closed\n";
             told = true;
         }
         std::this_thread::sleep_for(pause);
