@@ -579,6 +579,29 @@ TEST_F(EndToEndTest, ASecondStartWaitsForAWindowStillBeingBuilt)
     EXPECT_EQ(CloseWithEscape(running, windows[0]), 0) << ReadText(output);
 }
 
+// Another user had taken the shared folder's name, so the running window serves in the user's own
+// folder; once that user gives the name up, the next start still hands its photo to that window
+// rather than opening a second one.
+TEST_F(EndToEndTest, AStartAfterAnotherUserGaveUpTheSharedFolderJoinsTheRunningWindow)
+{
+    const fs::path shared = InstanceFolder();
+    fs::create_directories(shared.parent_path());
+    if (!fs::create_directory(shared) || chown(shared.c_str(), 65534, 65534) != 0 ||
+        chmod(shared.c_str(), 0777) != 0)
+        GTEST_SKIP() << "needs privileges to plant another user's folder";
+    std::vector<std::string> windows;
+    auto running = ShowingOne(home.Photo("a.jpg"), windows);
+    ASSERT_EQ(windows.size(), 1u);
+    fs::remove(shared);
+
+    const fs::path output = home.Root() / "second.out";
+    ChildProcess again({LUMORA_EXECUTABLE, home.Photo("b.jpg")}, output);
+    EXPECT_EQ(again.Wait(kStartUp), 0) << ReadText(output);
+    EXPECT_TRUE(MainWindows(again).empty()) << "a second window";
+    EXPECT_TRUE(Shows(windows[0], "b.jpg"));
+    EXPECT_EQ(CloseWithEscape(*running, windows[0]), 0) << ReadText(home.Root() / "first.out");
+}
+
 // Connections that say nothing hold every place the running instance gives: a real second start
 // still gets one once they are dropped, and says nothing untrue meanwhile.
 TEST_F(EndToEndTest, ASecondStartIsServedWhileSilentConnectionsHoldTheHandOver)
