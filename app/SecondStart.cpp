@@ -41,18 +41,28 @@ SecondStart HandOverToRunningInstance(std::unique_ptr<instance::SingleInstance>&
             break;
         }
         auto result = instance::HandOver(instance->SocketPath(), paths);
+        if (result.full)
+        {
+            err << "lumora: the running instance has no room for another start: its connections are all "
+                   "taken\n";
+            refused.insert(refused.end(), result.refused.begin(), result.refused.end());
+            break;
+        }
         // An instance that closed between the look at its lock and the connection is asked
         // about again; the next look finds this start first.
-        if (!result.reached && ++unreached < kLooksWithoutConnection)
+        const bool lookAgain = !result.reached && ++unreached < kLooksWithoutConnection;
+        if (lookAgain)
             result.later = std::move(result.refused);
         refused.insert(refused.end(), result.refused.begin(), result.refused.end());
         paths = std::move(result.later);
         if (paths.empty())
             break;
-        if (!told)
-            err << "lumora: the running instance is writing its images; the photos open here once it has "
-                   "closed\n";
-        told = true;
+        if (!told && !lookAgain)
+        {
+            err << "lumora: the running instance is closing, writing its images first if asked to; "
+                   "the photos open here once it has closed\n";
+            told = true;
+        }
         std::this_thread::sleep_for(pause);
         instance.reset(); // the lock is given up before it is asked for again
         instance = std::make_unique<instance::SingleInstance>();

@@ -19,10 +19,11 @@ struct SecondStart
     std::vector<std::string> paths; // with a window: the paths it opens
 };
 
-// Hands the paths over to the running instance and names on err the ones it did not take. Paths
-// it leaves for later (it is writing its images and closes once done) are opened by this start:
-// it waits, looking again every `pause`, until the running instance has gone and this start holds
-// the lock, then opens a window of its own on them. Meanwhile `instance` is renewed each time.
+// Hands the paths over to the running instance and names on err the ones it did not take, and why
+// when it had no room for this start. Paths it leaves for later (it is closing, writing its images
+// first if asked to) are opened by this start: it waits, looking again every `pause`, until the
+// running instance has gone and this start holds the lock, then opens a window of its own on them.
+// Meanwhile `instance` is renewed each time.
 SecondStart HandOverToRunningInstance(std::unique_ptr<instance::SingleInstance>& instance,
                                       std::vector<std::string> paths, std::ostream& err,
                                       std::chrono::milliseconds pause = std::chrono::milliseconds(200));

@@ -5,6 +5,7 @@
 #include "mainwindow/PerformanceLog.h"
 #include "platform/config/SettingsConfig.h"
 #include "platform/imaging/ImageDecoder.h"
+#include "platform/instance/tests/RawPeer.h"
 #include "qor/tests/support/ChildProcess.h"
 #include "qor/tests/support/WaitUntil.h"
 
@@ -20,10 +21,13 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/utils.h>
 
 namespace
 {
@@ -237,6 +241,66 @@ protected:
     fs::path InstanceFolder() const
     {
         return home.Root() / "instance" / ("lumora-" + std::to_string(geteuid()));
+    }
+
+    std::string SocketPath() const
+    {
+        return (InstanceFolder() / ("Lumora-" + wxGetUserId().utf8_string() + ".socket")).string();
+    }
+
+    // Hands the photo over from a second start while the program's main thread, the window's, is held
+    // as a long job on it would hold it; the hand-over server's threads run on. The start's exit code,
+    // once it has said that it waits and the window goes on.
+    std::optional<int> HandOverWhileHeld(ChildProcess& running, const std::string& photo)
+    {
+        if (ptrace(PTRACE_SEIZE, running.Pid(), nullptr, nullptr) != 0)
+        {
+            ADD_FAILURE() << "no ptrace here to hold the window's thread";
+            return std::nullopt;
+        }
+        int status = 0;
+        if (ptrace(PTRACE_INTERRUPT, running.Pid(), nullptr, nullptr) != 0 ||
+            waitpid(running.Pid(), &status, __WALL) != running.Pid() || !WIFSTOPPED(status))
+            ADD_FAILURE() << "the window's thread was not held";
+        const fs::path output = home.Root() / "second.out";
+        ChildProcess again({LUMORA_EXECUTABLE, photo}, output);
+        EXPECT_TRUE(WaitUntil(
+            [&] { return ReadText(output).find("busy; waiting") != std::string::npos || again.ExitCode(); },
+            kStartUp))
+            << "told to wait";
+        EXPECT_EQ(ptrace(PTRACE_DETACH, running.Pid(), nullptr, nullptr), 0);
+        return again.Wait(kStartUp);
+    }
+
+    // Waits until the window shows the photo of that name, once it is loaded; M names the current one.
+    ::testing::AssertionResult Shows(const std::string& window, const std::string& name)
+    {
+        if (WaitUntil(
+                [&]
+                {
+                    XDoTool("windowfocus --sync " + window + " key m");
+                    return ReadText(PerformanceLogPath()).find("Filename: " + name) != std::string::npos;
+                },
+                kPatience, BetweenLooks))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << name << " is not shown; the log:\n"
+                                             << ReadText(PerformanceLogPath());
+    }
+
+    // The program started on the photo, once its window shows it.
+    std::unique_ptr<ChildProcess> ShowingOne(const std::string& photo, std::vector<std::string>& windows)
+    {
+        const fs::path output = home.Root() / "first.out";
+        auto running =
+            std::make_unique<ChildProcess>(std::vector<std::string>{LUMORA_EXECUTABLE, photo}, output);
+        EXPECT_TRUE(WindowOpens(*running, output, windows));
+        // The hand-over waits a second at most for each answer: under a sanitizer the first image's
+        // filtering can keep the running window from answering for longer than that.
+        EXPECT_TRUE(
+            WaitUntil([] { return ReadText(PerformanceLogPath()).find("Start Idle") != std::string::npos; },
+                      kPatience, BetweenLooks))
+            << "the photo is shown";
+        return running;
     }
 
     AppTestHome home;
@@ -637,35 +701,90 @@ TEST_F(EndToEndTest, ASecondStartHandsOverAndEscapeLeavesTheFilesAsTheyWere)
     const auto firstBytes = imaging::testing::ReadBytes(first);
     const auto secondBytes = imaging::testing::ReadBytes(second);
 
-    ChildProcess running({LUMORA_EXECUTABLE, first}, home.Root() / "first.out");
-    ASSERT_TRUE(running.Started());
     std::vector<std::string> windows;
-    ASSERT_TRUE(WindowOpens(running, home.Root() / "first.out", windows));
-    // The hand-over waits a second at most for each answer: under a sanitizer the first image's
-    // filtering can keep the running window from answering for longer than that.
-    ASSERT_TRUE(WaitUntil([]
-                          { return ReadText(PerformanceLogPath()).find("Start Idle") != std::string::npos; },
-                          kPatience, BetweenLooks))
-        << "a.jpg is shown";
+    auto running = ShowingOne(first, windows);
+    ASSERT_EQ(windows.size(), 1u);
 
     ChildProcess again({LUMORA_EXECUTABLE, second}, home.Root() / "second.out");
     EXPECT_EQ(again.Wait(kStartUp), 0) << ReadText(home.Root() / "second.out");
-    EXPECT_EQ(MainWindows(running), windows) << "one window, the running one";
+    EXPECT_EQ(MainWindows(*running), windows) << "one window, the running one";
+    // The window moves to the handed-over image once it is loaded.
+    EXPECT_TRUE(Shows(windows[0], "b.jpg"));
 
-    // The window moves to the handed-over image once it is loaded; M names the current one.
-    EXPECT_TRUE(WaitUntil(
-        [&]
-        {
-            XDoTool("windowfocus --sync " + windows[0] + " key m");
-            return ReadText(PerformanceLogPath()).find("Filename: b.jpg") != std::string::npos;
-        },
-        kPatience, BetweenLooks))
-        << ReadText(PerformanceLogPath());
-
-    EXPECT_EQ(CloseWithEscape(running, windows[0]), 0) << ReadText(home.Root() / "first.out");
+    EXPECT_EQ(CloseWithEscape(*running, windows[0]), 0) << ReadText(home.Root() / "first.out");
     EXPECT_EQ(imaging::testing::ReadBytes(first), firstBytes);
     EXPECT_EQ(imaging::testing::ReadBytes(second), secondBytes);
     EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+}
+
+// The running window's thread is held, as a long job on it holds it: the second start waits for its
+// verdict, says that it waits, and ends with 0 once the window has taken the photo, never reporting
+// a failure for a photo that then opens.
+TEST_F(EndToEndTest, ASecondStartWaitsForABusyWindowAndEndsAsItDecided)
+{
+    std::vector<std::string> windows;
+    auto running = ShowingOne(home.Photo("a.jpg"), windows);
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(HandOverWhileHeld(*running, home.Photo("b.jpg")), 0) << ReadText(home.Root() / "second.out");
+    EXPECT_TRUE(Shows(windows[0], "b.jpg"));
+    EXPECT_EQ(CloseWithEscape(*running, windows[0]), 0) << ReadText(home.Root() / "first.out");
+}
+
+// The window is built after the hand-overs are served: a second start meanwhile waits for it.
+TEST_F(EndToEndTest, ASecondStartWaitsForAWindowStillBeingBuilt)
+{
+    const fs::path output = home.Root() / "first.out";
+    ChildProcess running({LUMORA_EXECUTABLE, home.Photo("a.jpg")}, output);
+    ASSERT_TRUE(WaitUntil([&] { return instance_testing::Listens(SocketPath()) || running.ExitCode(); }))
+        << ReadText(output);
+    EXPECT_EQ(HandOverWhileHeld(running, home.Photo("b.jpg")), 0) << ReadText(home.Root() / "second.out");
+    std::vector<std::string> windows;
+    ASSERT_TRUE(WindowOpens(running, output, windows));
+    EXPECT_TRUE(Shows(windows[0], "b.jpg"));
+    EXPECT_EQ(CloseWithEscape(running, windows[0]), 0) << ReadText(output);
+}
+
+// Another user had taken the shared folder's name, so the running window serves in the user's own
+// folder; once that user gives the name up, the next start still hands its photo to that window
+// rather than opening a second one.
+TEST_F(EndToEndTest, AStartAfterAnotherUserGaveUpTheSharedFolderJoinsTheRunningWindow)
+{
+    const fs::path shared = InstanceFolder();
+    fs::create_directories(shared.parent_path());
+    if (!fs::create_directory(shared) || chown(shared.c_str(), 65534, 65534) != 0 ||
+        chmod(shared.c_str(), 0777) != 0)
+        GTEST_SKIP() << "needs privileges to plant another user's folder";
+    std::vector<std::string> windows;
+    auto running = ShowingOne(home.Photo("a.jpg"), windows);
+    ASSERT_EQ(windows.size(), 1u);
+    fs::remove(shared);
+
+    const fs::path output = home.Root() / "second.out";
+    ChildProcess again({LUMORA_EXECUTABLE, home.Photo("b.jpg")}, output);
+    EXPECT_EQ(again.Wait(kStartUp), 0) << ReadText(output);
+    EXPECT_TRUE(MainWindows(again).empty()) << "a second window";
+    EXPECT_TRUE(Shows(windows[0], "b.jpg"));
+    EXPECT_EQ(CloseWithEscape(*running, windows[0]), 0) << ReadText(home.Root() / "first.out");
+}
+
+// Connections that say nothing hold every place the running instance gives: a real second start
+// still gets one once they are dropped, and says nothing untrue meanwhile.
+TEST_F(EndToEndTest, ASecondStartIsServedWhileSilentConnectionsHoldTheHandOver)
+{
+    std::vector<std::string> windows;
+    auto running = ShowingOne(home.Photo("a.jpg"), windows);
+    ASSERT_EQ(windows.size(), 1u);
+
+    std::vector<std::unique_ptr<instance_testing::RawPeer>> silent;
+    for (int i = 0; i < 8; ++i)
+        silent.push_back(std::make_unique<instance_testing::RawPeer>(SocketPath()));
+
+    const fs::path output = home.Root() / "second.out";
+    ChildProcess again({LUMORA_EXECUTABLE, home.Photo("b.jpg")}, output);
+    EXPECT_EQ(again.Wait(kStartUp), 0) << ReadText(output);
+    EXPECT_EQ(ReadText(output), "");
+    EXPECT_TRUE(Shows(windows[0], "b.jpg"));
+    EXPECT_EQ(CloseWithEscape(*running, windows[0]), 0) << ReadText(home.Root() / "first.out");
 }
 
 TEST_F(EndToEndTest, APortraitStoredOnItsSideIsShownUpright)

@@ -1,5 +1,6 @@
 #include "app/SecondStart.h"
 #include "platform/instance/SingleInstance.h"
+#include "platform/instance/tests/RawPeer.h"
 
 #include <atomic>
 #include <chrono>
@@ -145,5 +146,32 @@ TEST_F(SecondStartTest, APathLeftForLaterOpensHereOnceTheRunningInstanceHasClose
     EXPECT_TRUE(second->IsFirst());
     EXPECT_NE(err.str().find("writing its images"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("did not take:\n  " + missing + "\n"), std::string::npos) << err.str();
+}
+
+// Connections that said their connect and keep quiet hold every place of the running instance for
+// longer than a start waits for one: the start says so and names its photo, and tells of no write.
+TEST_F(SecondStartTest, AStartThatFindsNoRoomSaysSoAndNamesItsPhotos)
+{
+    auto second = StartServer("");
+    // A place the server's own look at the socket still held is given again in a moment.
+    std::vector<std::unique_ptr<instance_testing::RawPeer>> held;
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            auto peer = std::make_unique<instance_testing::RawPeer>(second->SocketPath());
+            peer->Send(instance_testing::Connect());
+            if (peer->Receive(1) == "\x0a")
+                held.push_back(std::move(peer));
+            return held.size() == 8;
+        }));
+    std::ostringstream err;
+    const SecondStart start = HandOverToRunningInstance(second, {present}, err);
+    EXPECT_FALSE(start.opensWindow);
+    EXPECT_EQ(start.exitCode, 1);
+    EXPECT_EQ(err.str(),
+              "lumora: the running instance has no room for another start: its connections are all "
+              "taken\nlumora: the running instance did not take:\n  " +
+                  present + "\n");
+    EXPECT_FALSE(Logged(present));
 }
 } // namespace

@@ -20,12 +20,13 @@ namespace instance
 namespace
 {
 
-// Ends the process when the running instance leaves a call unanswered for too long.
+// Ends the process when the running instance leaves a call unanswered for too long, and says once
+// that it waits when an answer is slow.
 class AnswerWatchdog
 {
 public:
-    AnswerWatchdog(std::chrono::milliseconds limit, const std::vector<std::string>& pending)
-        : limit_(limit), pending_(pending), thread_([this] { Watch(); })
+    explicit AnswerWatchdog(const std::vector<std::string>& pending)
+        : pending_(pending), thread_([this] { Watch(); })
     {
     }
     ~AnswerWatchdog()
@@ -38,10 +39,14 @@ public:
         thread_.join();
     }
 
-    void Arm()
+    // Until disarmed: the note after `note`, the end after `limit`.
+    void Arm(std::chrono::milliseconds limit,
+             std::chrono::milliseconds note = std::chrono::milliseconds::max())
     {
         std::lock_guard lock(mutex_);
-        deadline_ = std::chrono::steady_clock::now() + limit_;
+        const auto now = std::chrono::steady_clock::now();
+        deadline_ = now + limit;
+        noteAt_ = note < limit ? now + note : deadline_;
         armed_ = true;
         wake_.notify_one();
     }
@@ -67,10 +72,22 @@ private:
                 wake_.wait(lock);
                 continue;
             }
-            if (wake_.wait_until(lock, deadline_) == std::cv_status::timeout && armed_ && !done_ &&
-                std::chrono::steady_clock::now() >= deadline_)
+            const bool noting = !noted_ && noteAt_ < deadline_;
+            wake_.wait_until(lock, noting ? noteAt_ : deadline_);
+            if (!armed_ || done_)
+                continue;
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline_)
                 Expire();
+            if (noting && now >= noteAt_)
+                Note();
         }
+    }
+    void Note()
+    {
+        noted_ = true;
+        const std::string message = "lumora: the running instance is busy; waiting for its answer\n";
+        [[maybe_unused]] auto written = write(STDERR_FILENO, message.data(), message.size());
     }
     [[noreturn]] void Expire()
     {
@@ -82,12 +99,13 @@ private:
         _exit(1);
     }
 
-    std::chrono::milliseconds limit_;
     std::vector<std::string> pending_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::chrono::steady_clock::time_point deadline_;
+    std::chrono::steady_clock::time_point noteAt_;
     bool armed_ = false;
+    bool noted_ = false;
     bool done_ = false;
     std::thread thread_;
 };
@@ -108,23 +126,32 @@ HandOverResult HandOver(const std::string& socketPath, const std::vector<std::st
     std::vector<std::string> absolute;
     for (const auto& path : paths)
         absolute.push_back(Absolute(path));
-    AnswerWatchdog watchdog(std::chrono::milliseconds(timing.answerMs), absolute);
+    AnswerWatchdog watchdog(absolute);
 
     if (!FitsSocketAddress(socketPath))
         return {absolute, {}};
     // The watchdog ends a wait for an answer first; the stream's own times only end waits the
     // watchdog does not watch.
-    const std::chrono::milliseconds answerTime(2 * timing.answerMs);
+    const std::chrono::milliseconds answerTime(timing.answerMs);
+    const std::chrono::milliseconds verdictTime(timing.verdictMs);
     std::unique_ptr<WireStream> stream;
-    for (int attempt = 0; attempt < timing.attempts && !stream; ++attempt)
+    // An instance with every connection taken drops a new one at once; it has room again once
+    // those that say nothing have reached their time.
+    const auto roomUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(timing.roomMs);
+    bool dropped = false;
+    for (int attempt = 0;
+         !stream && (attempt < timing.attempts || (dropped && std::chrono::steady_clock::now() < roomUntil));
+         ++attempt)
     {
-        watchdog.Arm();
+        watchdog.Arm(answerTime);
+        dropped = false;
         if (const auto connection = WireStream::ConnectTo(socketPath))
         {
             stream = std::make_unique<WireStream>(*connection);
             const auto acknowledged = stream->Send({WireCode::Connect, kHandOverTopic, 0, {}})
-                                          ? stream->NextAcknowledgement(answerTime)
+                                          ? stream->NextAcknowledgement(2 * answerTime)
                                           : std::nullopt;
+            dropped = !acknowledged;
             if (acknowledged != WireCode::Connect)
                 stream.reset();
         }
@@ -133,7 +160,11 @@ HandOverResult HandOver(const std::string& socketPath, const std::vector<std::st
             qor::thread::sleepMs(timing.pauseMs);
     }
     if (!stream)
-        return {absolute, {}};
+    {
+        HandOverResult unreached{absolute, {}};
+        unreached.full = dropped;
+        return unreached;
+    }
 
     HandOverResult result;
     result.reached = true;
@@ -147,10 +178,11 @@ HandOverResult HandOver(const std::string& socketPath, const std::vector<std::st
             continue;
         }
         std::optional<WireMessage> reply;
-        watchdog.Arm();
+        // The instance answers once its window has decided, which a busy window may put off.
+        watchdog.Arm(verdictTime, answerTime);
         if (connected && stream->Send({WireCode::Execute, {}, wxIPC_UTF8TEXT, absolute[i] + '\0'}) &&
             stream->Send({WireCode::Request, kHandOverResultItem, wxIPC_TEXT, {}}))
-            reply = stream->Next(answerTime, answerTime);
+            reply = stream->Next(verdictTime + answerTime, verdictTime + answerTime);
         watchdog.Disarm();
         // A connection lost before the answer is most likely an instance that is closing: the
         // path is asked for again, of it or of the next first instance.

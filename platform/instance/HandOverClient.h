@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -13,25 +14,39 @@ inline constexpr int kAnswerSlowdown = 10;
 inline constexpr int kAnswerSlowdown = 1;
 #endif
 
+// A second start sends each message whole and at once, the first one as soon as it is connected:
+// the running instance drops a connection whose message does not come within this time.
+inline constexpr std::chrono::milliseconds kMessageTime{2000 * kAnswerSlowdown};
+// The running instance's GUI thread answers between two events; one that does not for this long is
+// stuck, and the path is refused rather than admitted after its sender has gone.
+inline constexpr std::chrono::milliseconds kAdmissionTime{60'000 * kAnswerSlowdown};
+
 struct HandOverTiming
 {
     int attempts = 6;
     int pauseMs = 400;                     // after every connection attempt
-    int answerMs = 1000 * kAnswerSlowdown; // longest wait for any one answer of the running instance
+    int answerMs = 1000 * kAnswerSlowdown; // longest wait for an answer the GUI thread does not give
+    // Longest wait for a verdict on a path: the running instance's own wait for its window, and more.
+    int verdictMs = int(kAdmissionTime.count()) + answerMs;
+    // Longest wait for a running instance whose connections are all taken: past the time in which
+    // it drops those that say nothing.
+    int roomMs = 2 * int(kMessageTime.count());
 };
 
 // The paths, made absolute, that the running instance did not take.
 struct HandOverResult
 {
     std::vector<std::string> refused; // all of them when no connection could be made
-    std::vector<std::string> later;   // the instance is writing its images and closes once done, or
-                                      // closed before it answered
+    std::vector<std::string> later;   // the instance is closing, writing its images first if asked
+                                      // to, or closed before it answered
     bool reached = false;             // a connection was made
+    bool full = false; // the instance kept dropping this start's connection unanswered: it had no room
 };
 
 // Hands each path, made absolute, to the instance serving the socket in the toolkit's IPC
-// messages, one execute per path, and asks after each what became of it. A running instance that
-// stops answering ends the process: the paths not yet taken are named on stderr, and the code is 1.
+// messages, one execute per path, and asks after each what became of it, waiting as long as the
+// instance may wait for its window. A running instance that stops answering ends the process: the
+// paths not yet taken are named on stderr, and the code is 1.
 HandOverResult HandOver(const std::string& socketPath, const std::vector<std::string>& paths,
                         const HandOverTiming& timing = {});
 

@@ -16,7 +16,7 @@ enum class HandOverAnswer
 {
     Refused, // "0": not taken, for one thing a file the instance cannot read
     Taken,   // "1": admitted, or queued to be
-    Later,   // "2": the instance is writing its images and closes once done; the sender opens it then
+    Later,   // "2": the instance is closing, writing its images first if asked to; the sender opens it then
 };
 char AnswerCharacter(HandOverAnswer answer);
 HandOverAnswer AnswerFromReply(const void* data, std::size_t size);

@@ -1,5 +1,8 @@
 #include "platform/instance/InstanceFolder.h"
 
+#include "platform/instance/StartGuard.h"
+#include "platform/instance/WireStream.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <pwd.h>
@@ -62,17 +65,37 @@ Places SystemPlaces()
     return {"/tmp", PasswordHome()};
 }
 
+// True when an instance of the user serves in the folder, or a start deciding there has served by the
+// time its start guard is free.
+bool InstanceServesIn(const std::string& folder, const std::string& lockName)
+{
+    if (!IsPrivateDirectory(folder))
+        return false;
+    StartGuard guard;
+    guard.Take(StartGuardPathOf(folder + "/" + lockName));
+    const auto connection = WireStream::ConnectTo(SocketPathOf(folder + "/" + lockName));
+    if (!connection)
+        return false;
+    const WireStream probe(*connection);
+    return true;
+}
+
 } // namespace
 
-InstanceFolder MakeInstanceFolder(const std::string& socketName)
+InstanceFolder MakeInstanceFolder(const std::string& lockName)
 {
+    const std::string socketName = SocketPathOf(lockName);
     const Places places = SystemPlaces();
     const std::string shared = places.temporary + "/lumora-" + std::to_string(geteuid());
-    if (FitsSocketAddress(shared + "/" + socketName) && MakePrivateFolder(shared))
-        return {shared, {}};
     // A home shared between machines holds a folder for each of them.
     const std::string cache = places.home + "/.cache";
     const std::string own = cache + "/lumora-" + HostName();
+    // An instance that found the shared name taken serves in the user's own folder until it closes,
+    // even once the other user has given the name up.
+    if (!places.home.empty() && InstanceServesIn(own, lockName))
+        return {own, {}};
+    if (FitsSocketAddress(shared + "/" + socketName) && MakePrivateFolder(shared))
+        return {shared, {}};
     if (!places.home.empty() && FitsSocketAddress(own + "/" + socketName))
     {
         mkdir(cache.c_str(), 0700);

@@ -22,8 +22,20 @@ struct InstanceFolder
 // sudo -u, ssh): "lumora-<user id>" in /tmp, made with mode 0700. Another user can plant that name
 // first, so when it is not a real directory of the user's that nobody else may enter, the folder
 // is "lumora-<host>" under .cache in the user's home as the password database names it, which
-// no other user can take.
-InstanceFolder MakeInstanceFolder(const std::string& socketName);
+// no other user can take. While an instance of the user serves there, every start meets it there,
+// whatever has become of the name in /tmp. The lock is named `lockName`, its socket and start guard
+// after it.
+InstanceFolder MakeInstanceFolder(const std::string& lockName);
+
+// The instance's socket and start guard lie beside its lock.
+inline std::string SocketPathOf(const std::string& lockPath)
+{
+    return lockPath + ".socket";
+}
+inline std::string StartGuardPathOf(const std::string& lockPath)
+{
+    return lockPath + ".start";
+}
 
 // True when the path fits a Unix socket's address whole; the toolkit would cut a longer one short
 // and bind a socket somewhere else.

@@ -32,13 +32,13 @@ namespace
 
 using Clock = std::chrono::steady_clock;
 
-// A second start sends each message whole and at once, and pauses a little between them.
-constexpr std::chrono::milliseconds kMessageTime{2000 * kAnswerSlowdown};
+// A second start pauses a little between its messages.
 constexpr std::chrono::milliseconds kIdleTime{10'000 * kAnswerSlowdown};
-// The GUI thread answers between two events; a window that does not for this long is stuck.
-constexpr std::chrono::milliseconds kAdmissionTime{60'000 * kAnswerSlowdown};
 // Second starts come one or two at a time; more at once are dropped rather than given threads.
 constexpr std::size_t kMaxConnections = 8;
+// Out of descriptors or memory, the pending connection stays readable: accepting it again at once
+// would spin.
+constexpr int kAcceptPauseMs = 100;
 
 // What the connection threads and the GUI thread share; it outlives the server in the events
 // still queued for the GUI thread.
@@ -84,6 +84,9 @@ HandOverAnswer Admit(const std::shared_ptr<Shared>& shared, const std::string& p
     shared->answered.wait_for(lock, kAdmissionTime,
                               [&] { return admission->answer.has_value() || shared->stopping; });
     admission->abandoned = !admission->answer;
+    // A path this closing instance never took is the next first instance's to open.
+    if (!admission->answer && shared->stopping)
+        return HandOverAnswer::Later;
     return admission->answer.value_or(HandOverAnswer::Refused);
 }
 
@@ -99,7 +102,9 @@ public:
 
     void Run()
     {
-        while (auto message = stream_.Next(kIdleTime, kMessageTime))
+        // A second start sends its connect as soon as it is connected: a peer that does not holds
+        // a place a second start may be waiting for.
+        while (auto message = stream_.Next(connected_ ? kIdleTime : kMessageTime, kMessageTime))
             if (!Handle(*message))
                 return;
     }
@@ -192,7 +197,11 @@ private:
                 });
             const int accepted = accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC);
             if (accepted < 0)
+            {
+                if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                    poll(&waits[1], 1, kAcceptPauseMs);
                 continue;
+            }
             if (connections.size() >= kMaxConnections)
             {
                 close(accepted);

@@ -57,15 +57,15 @@ SingleInstance::SingleInstance()
 {
     const wxString name = "Lumora-" + wxGetUserId();
     const std::string lockName = name.utf8_string();
-    const InstanceFolder folder = MakeInstanceFolder(lockName + ".socket");
+    const InstanceFolder folder = MakeInstanceFolder(lockName);
     if (folder.path.empty())
     {
         trouble_ = folder.trouble;
         return;
     }
     lockPath_ = folder.path + "/" + lockName;
-    socketPath_ = lockPath_ + ".socket";
-    guard_.Take(lockPath_ + ".start");
+    socketPath_ = SocketPathOf(lockPath_);
+    guard_.Take(StartGuardPathOf(lockPath_));
     if (!IsOursOrAbsent(lockPath_))
         std::remove(lockPath_.c_str());
     checker_ = MakeChecker(name, folder.path);
@@ -91,7 +91,7 @@ SingleInstance::~SingleInstance()
 {
     if (!checker_ || !first_)
         return;
-    guard_.Take(lockPath_ + ".start");
+    guard_.Take(StartGuardPathOf(lockPath_));
     server_.reset();
     checker_.reset();
 }

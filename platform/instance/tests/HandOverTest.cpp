@@ -3,8 +3,10 @@
 #include "platform/instance/InstanceServer.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/instance/tests/InstanceTestFixture.h"
+#include "platform/instance/tests/RawPeer.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/init.h>
 #include <wx/ipc.h>
 
@@ -15,6 +17,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -144,6 +147,32 @@ TEST_F(HandOverTest, AfterAKilledFirstInstanceTheNextStartIsFirst)
     EXPECT_TRUE(next.Serve([](const std::string&) { return instance::HandOverAnswer::Taken; }));
 }
 
+// The instance closes while its window has not yet decided on a handed-over path: the path is never
+// admitted, and the sender is told to open it itself once the instance has gone.
+TEST_F(HandOverTest, APathAClosingInstanceNeverDecidedOnIsLeftToTheSender)
+{
+    const std::string path = File("n.jpg");
+    bool admitted = false;
+    auto first = std::make_unique<instance::SingleInstance>();
+    ASSERT_TRUE(first->IsUsable() && first->IsFirst());
+    ASSERT_TRUE(first->Serve(
+        [&admitted](const std::string&)
+        {
+            admitted = true;
+            return instance::HandOverAnswer::Taken;
+        }));
+    instance::HandOverResult result;
+    std::thread second([&] { result = instance::HandOver(first->SocketPath(), {path}, kQuick); });
+    // This thread is the instance's GUI thread, and it runs no events until it has closed.
+    EXPECT_TRUE(WaitUntil([] { return wxAppConsole::GetInstance()->HasPendingEvents(); }));
+    first.reset();
+    second.join();
+    EXPECT_EQ(result.later, std::vector<std::string>{path});
+    EXPECT_EQ(result.refused, std::vector<std::string>{});
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
+    EXPECT_FALSE(admitted);
+}
+
 // The lock's process id went to another live process (this one): the lock is judged by its socket.
 TEST_F(HandOverTest, ALockNobodyServesIsStaleWhicheverProcessHasItsId)
 {
@@ -193,85 +222,6 @@ TEST_F(HandOverTest, SilentFirstInstanceEndsTheSecondStartNamingItsPaths)
 
 namespace
 {
-// A peer on the instance's socket that sends whatever bytes a test gives it.
-class RawPeer
-{
-public:
-    explicit RawPeer(const std::string& socketPath) : socket_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
-    {
-        const sockaddr_un address = Address(socketPath);
-        connected_ = connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~RawPeer() { close(socket_); }
-    RawPeer(const RawPeer&) = delete;
-    RawPeer& operator=(const RawPeer&) = delete;
-
-    bool Connected() const { return connected_; }
-    // What the instance does not read is lost once it drops the connection.
-    void Send(const std::string& bytes)
-    {
-        [[maybe_unused]] const auto sent =
-            send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    }
-    // Reads what the instance sends until it has `count` bytes or closes; what came.
-    std::string Receive(std::size_t count)
-    {
-        std::string received;
-        WaitUntil(
-            [&]
-            {
-                pollfd wait{socket_, POLLIN, 0};
-                if (poll(&wait, 1, 10) <= 0)
-                    return false;
-                char chunk[256];
-                const ssize_t got = recv(socket_, chunk, std::min(sizeof chunk, count - received.size()), 0);
-                if (got <= 0)
-                    return true;
-                received.append(chunk, std::size_t(got));
-                return received.size() >= count;
-            });
-        return received;
-    }
-    // True once the instance has dropped the connection.
-    bool Dropped()
-    {
-        return WaitUntil(
-            [&]
-            {
-                char byte;
-                pollfd wait{socket_, POLLIN, 0};
-                return poll(&wait, 1, 10) > 0 && recv(socket_, &byte, 1, MSG_DONTWAIT) <= 0;
-            });
-    }
-
-private:
-    int socket_;
-    bool connected_ = false;
-};
-
-std::string Length(std::uint32_t length)
-{
-    std::string bytes;
-    for (int i = 0; i < 4; ++i)
-        bytes += char((length >> (8 * i)) & 0xff);
-    return bytes;
-}
-
-std::string Connect()
-{
-    return "\x0a" + Length(8) + instance::kHandOverTopic;
-}
-
-// Kilobytes the process holds in memory.
-long ResidentKilobytes(pid_t process)
-{
-    std::ifstream status("/proc/" + std::to_string(process) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return -1;
-}
-
 // Lengths a peer declares are checked before anything is read or allocated: the connection that
 // lies is dropped, no toolkit assertion is raised, and the next second start is served at once.
 TEST_F(HandOverTest, AMessageWithALyingLengthDropsItsConnectionAndTheInstanceServesOn)
@@ -301,7 +251,7 @@ TEST_F(HandOverTest, AMessageWithALyingLengthDropsItsConnectionAndTheInstanceSer
         EXPECT_EQ(instance::HandOver(SocketPath(), {path}, kQuick).refused, std::vector<std::string>{})
             << c.what;
     }
-    EXPECT_LT(ResidentKilobytes(server_->Pid()), 100'000);
+    EXPECT_LT(StatusKilobytes(server_->Pid(), "VmRSS"), 100'000);
     StopServer();
     EXPECT_EQ(Taken(), std::vector<std::string>(std::size(cases), path));
     const std::string output = ReadText(root_ / "server.out");

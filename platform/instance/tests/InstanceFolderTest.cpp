@@ -138,6 +138,26 @@ TEST_F(InstanceFolderTest, ASharedFolderAnotherUserCouldHaveTakenIsLeftForTheUse
         ADD_FAILURE() << "planted in someone else's folder: " << entry.path();
 }
 
+// The user's first start found the shared name another user's and serves in the user's own folder;
+// once that user removes the shared folder, the next start still meets the running instance there
+// rather than making the shared folder anew and serving a second window.
+TEST_F(InstanceFolderTest, AStartMeetsTheInstanceInTheUsersOwnFolderAfterTheSharedNameIsGivenUp)
+{
+    const fs::path shared = SharedFolder();
+    if (!fs::create_directory(shared) || chown(shared.c_str(), 65534, 65534) != 0 ||
+        chmod(shared.c_str(), 0777) != 0)
+        GTEST_SKIP() << "needs privileges to plant another user's folder";
+    auto server = StartServer();
+    ASSERT_FALSE(Ended(*server)) << ReadText(root_ / "server.out");
+    ASSERT_EQ(fs::path(SocketPath()).parent_path(), OwnFolder());
+    fs::remove(shared);
+
+    const std::string path = File("a.jpg");
+    EXPECT_EQ(HandOverFrom({path}), 0) << "2 is a second first instance; " << ReadText(root_ / "start.out");
+    Stop(*server);
+    EXPECT_EQ(Taken(), std::vector<std::string>{path});
+}
+
 TEST_F(InstanceFolderTest, WithBothFoldersTakenAStartRunsAloneAndSaysWhy)
 {
     for (const fs::path& folder : {SharedFolder(), OwnFolder()})

@@ -3,6 +3,7 @@
 // The hand-over tests' world: a private home, the test server as a first instance, starts as
 // processes of their own, and raw peers on the instance's socket.
 #include "platform/instance/HandOverClient.h"
+#include "platform/instance/tests/RawPeer.h"
 #include "platform/testing/PrivateHome.h"
 #include "qor/tests/support/ChildProcess.h"
 #include "qor/tests/support/WaitUntil.h"
@@ -28,14 +29,6 @@ namespace instance_testing
 namespace fs = std::filesystem;
 
 inline const instance::HandOverTiming kQuick{6, 50, 1000};
-
-inline sockaddr_un Address(const std::string& socketPath)
-{
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
-    return address;
-}
 
 inline bool Answers(const std::string& socketPath)
 {
@@ -95,7 +88,7 @@ protected:
         if (!answer.empty())
             arguments.push_back(answer);
         auto server = std::make_unique<ChildProcess>(arguments, root_ / "server.out", environment);
-        EXPECT_TRUE(WaitUntil([&] { return Answers(SocketPath()) || Ended(*server); }))
+        EXPECT_TRUE(WaitUntil([&] { return Listens(SocketPath()) || Ended(*server); }))
             << ReadText(root_ / "server.out");
         return server;
     }

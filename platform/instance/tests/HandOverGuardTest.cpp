@@ -1,0 +1,226 @@
+// Each guard of the hand-over server, seen from a peer that runs into it and from what the server
+// holds meanwhile: a peer's bytes cost the server nothing beyond the caps, and a peer that says
+// nothing holds a place for a bounded time only.
+#include "platform/instance/HandOverClient.h"
+#include "platform/instance/tests/InstanceTestFixture.h"
+#include "platform/instance/tests/RawPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+using namespace instance_testing;
+
+const auto* const toolkit = ::testing::AddGlobalTestEnvironment(new testing_support::ToolkitEnvironment);
+
+class HandOverGuardTest : public InstanceTest
+{
+protected:
+    void SetUp() override
+    {
+        InstanceTest::SetUp();
+        server_ = StartServer();
+    }
+    void TearDown() override { Stop(*server_); }
+
+    // A peer past the connect, whose request the server would answer.
+    std::unique_ptr<RawPeer> ConnectedPeer()
+    {
+        auto peer = std::make_unique<RawPeer>(SocketPath());
+        peer->Send(Connect());
+        EXPECT_EQ(peer->Receive(1), "\x0a");
+        return peer;
+    }
+
+    std::unique_ptr<ChildProcess> server_;
+};
+
+const std::string kResultRequest = "\x02" + Length(6) + "result\x11";
+
+// A message the server would not read whole ends the connection there: the request behind it, which
+// a connection that went on would answer, gets nothing.
+TEST_F(HandOverGuardTest, AfterALyingMessageTheNextRequestOnItsConnectionGetsNoAnswer)
+{
+    const std::string longPath = "/" + std::string(instance::kMaxHandOverPathBytes, 'x') + '\0';
+    const struct
+    {
+        const char* what;
+        bool connectFirst;
+        std::string bytes;
+    } cases[] = {
+        {"a topic longer than any", false, "\x0a" + Length(100) + std::string(100, 't')},
+        {"an execute of a path longer than any", true,
+         "\x01\x11" + Length(std::uint32_t(longPath.size())) + longPath},
+        {"an empty execute", true, std::string("\x01\x11\x00\x00\x00\x00", 6)},
+        {"a request of an item longer than any", true, "\x02" + Length(100) + std::string(100, 'r') + "\x11"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto peer = c.connectFirst ? ConnectedPeer() : std::make_unique<RawPeer>(SocketPath());
+        peer->Send(c.bytes + kResultRequest);
+        EXPECT_EQ(peer->Receive(1), "");
+        EXPECT_TRUE(peer->Dropped());
+    }
+}
+
+// A peer that really sends the bytes it declared is stopped at the declaration: the server takes
+// no more than its socket holds, and never holds the message.
+TEST_F(HandOverGuardTest, TheBytesOfAMessageLongerThanAnyAreNotTaken)
+{
+    constexpr std::uint32_t kDeclared = 64'000'000;
+    auto peer = ConnectedPeer();
+    ASSERT_TRUE(peer->Send("\x01\x11" + Length(kDeclared) + "/"));
+    EXPECT_LT(peer->SendUntilDropped('x', kDeclared - 1), kDeclared / 4);
+    EXPECT_LT(StatusKilobytes(server_->Pid(), "VmHWM"), 100'000);
+}
+
+// A message must come whole within its time of its first byte, however its bytes trickle in.
+TEST_F(HandOverGuardTest, AMessageTrickledByteByByteIsDroppedBeforeItsEnd)
+{
+    auto peer = ConnectedPeer();
+    const std::string path = "/" + std::string(4000, 'x') + '\0';
+    const std::string message = "\x01\x11" + Length(std::uint32_t(path.size())) + path;
+    std::size_t sent = 0;
+    while (sent < message.size() && peer->Held() && peer->Send(message.substr(sent, 1)))
+    {
+        ++sent;
+        // Well within the time any one byte may take, so that only the message's own time ends it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_LT(sent, message.size()) << "the trickle outlasted the message's time";
+    EXPECT_TRUE(peer->Dropped());
+}
+
+// The server gives a thread to so many connections at most: the next one is dropped unanswered
+// while those it holds go on.
+TEST_F(HandOverGuardTest, TheNinthPeerIsRefusedWhileEightAreHeld)
+{
+    std::vector<std::unique_ptr<RawPeer>> held;
+    for (int i = 0; i < 8; ++i)
+        held.push_back(ConnectedPeer());
+    RawPeer ninth(SocketPath());
+    ninth.Send(Connect());
+    EXPECT_EQ(ninth.Receive(1), "") << "no acknowledgement";
+    EXPECT_TRUE(ninth.Dropped());
+    for (auto& peer : held)
+        EXPECT_TRUE(peer->Held());
+}
+
+// Connections that never say anything are dropped once a second start would have said its first
+// message: a start that found every place taken gets one then.
+TEST_F(HandOverGuardTest, ASecondStartIsServedOnceTheSilentPeersAreDropped)
+{
+    std::vector<std::unique_ptr<RawPeer>> silent;
+    // Accepted in the order they came, before the start's connection.
+    for (int i = 0; i < 8; ++i)
+        silent.push_back(std::make_unique<RawPeer>(SocketPath()));
+    const std::string path = File("a.jpg");
+    const auto result = instance::HandOver(SocketPath(), {path}, kQuick);
+    EXPECT_EQ(result.refused, std::vector<std::string>{});
+    EXPECT_FALSE(result.full);
+    for (auto& peer : silent)
+        EXPECT_TRUE(peer->Dropped());
+    Stop(*server_);
+    EXPECT_EQ(Taken(), std::vector<std::string>{path});
+}
+
+// Connections that said their connect and keep quiet are held longer than a start waits for a
+// place: the start names its paths as not handed over, for want of room.
+TEST_F(HandOverGuardTest, ASecondStartThatFindsNoRoomSaysSo)
+{
+    std::vector<std::unique_ptr<RawPeer>> held;
+    for (int i = 0; i < 8; ++i)
+        held.push_back(ConnectedPeer());
+    const std::string path = File("a.jpg");
+    const auto result = instance::HandOver(SocketPath(), {path}, kQuick);
+    EXPECT_TRUE(result.full);
+    EXPECT_EQ(result.refused, std::vector<std::string>{path});
+    Stop(*server_);
+    EXPECT_EQ(Taken(), std::vector<std::string>{});
+}
+
+std::map<int, std::string> OpenDescriptors(pid_t process)
+{
+    std::map<int, std::string> open;
+    const fs::path folder = "/proc/" + std::to_string(process) + "/fd";
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        open[std::stoi(entry.path().filename().string())] = fs::read_symlink(entry.path(), error).string();
+    return open;
+}
+
+// The descriptor the process would open next: a limit there lets it open none.
+rlim_t LowestFreeDescriptor(pid_t process)
+{
+    const auto open = OpenDescriptors(process);
+    int lowest = 0;
+    while (open.count(lowest) != 0)
+        ++lowest;
+    return rlim_t(lowest);
+}
+
+int Sockets(pid_t process)
+{
+    int count = 0;
+    for (const auto& [descriptor, target] : OpenDescriptors(process))
+        count += target.rfind("socket:", 0) == 0 ? 1 : 0;
+    return count;
+}
+
+// Clock ticks of processor time the process has used.
+long ProcessorTicks(pid_t process)
+{
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Past the command's name in parentheses: state, then eleven fields, then user and system time.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string skipped;
+    for (int i = 0; i < 12; ++i)
+        fields >> skipped;
+    long user = 0, system = 0;
+    fields >> user >> system;
+    return user + system;
+}
+
+// Out of descriptors, a waiting connection stays readable and cannot be accepted: the server tries
+// again now and then instead of spinning a core, and serves the connection once one is free.
+TEST_F(HandOverGuardTest, OutOfDescriptorsTheServerWaitsRatherThanSpins)
+{
+    const pid_t pid = server_->Pid();
+    // Once it has answered a start the server's event loop runs, with every descriptor it needs.
+    ASSERT_EQ(instance::HandOver(SocketPath(), {File("a.jpg")}, kQuick).refused, std::vector<std::string>{});
+    ASSERT_TRUE(WaitUntil([&] { return Sockets(pid) == 1; })) << "only the listening socket is open";
+    rlimit descriptors{};
+    ASSERT_EQ(prlimit(pid, RLIMIT_NOFILE, nullptr, &descriptors), 0);
+    const rlimit none{LowestFreeDescriptor(pid), descriptors.rlim_max};
+    ASSERT_EQ(prlimit(pid, RLIMIT_NOFILE, &none, nullptr), 0);
+    RawPeer waiting(SocketPath());
+    waiting.Send(Connect());
+
+    const long ticksBefore = ProcessorTicks(pid);
+    const auto before = std::chrono::steady_clock::now();
+    // A span to measure over, not a wait for anything.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const double spanTicks =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count() *
+        double(sysconf(_SC_CLK_TCK));
+    EXPECT_LT(double(ProcessorTicks(pid) - ticksBefore), spanTicks / 4) << "a core spun";
+
+    ASSERT_EQ(prlimit(pid, RLIMIT_NOFILE, &descriptors, nullptr), 0);
+    EXPECT_EQ(waiting.Receive(1), "\x0a")
+        << "served once a descriptor is free; " << ReadText(root_ / "server.out");
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+#pragma once
+
+// A peer on the instance's socket that sends whatever bytes a test gives it, and what the test
+// reads of the server that holds it.
+#include "platform/instance/HandOverMessage.h"
+#include "qor/tests/support/WaitUntil.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace instance_testing
+{
+
+inline sockaddr_un Address(const std::string& socketPath)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    return address;
+}
+
+// True once a server listens on the socket; unlike a connection, the look costs the server nothing
+// it has to let go of.
+inline bool Listens(const std::string& socketPath)
+{
+    // Lines of "Num RefCount Protocol Flags Type St Inode Path"; the flag 00010000 marks a listener.
+    std::ifstream sockets("/proc/net/unix");
+    for (std::string line; std::getline(sockets, line);)
+    {
+        std::istringstream fields(line);
+        std::string number, references, protocol, flags, type, state, inode, path;
+        if (fields >> number >> references >> protocol >> flags >> type >> state >> inode >> path &&
+            path == socketPath && flags == "00010000")
+            return true;
+    }
+    return false;
+}
+
+class RawPeer
+{
+public:
+    explicit RawPeer(const std::string& socketPath) : socket_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        const sockaddr_un address = Address(socketPath);
+        connected_ = connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawPeer() { close(socket_); }
+    RawPeer(const RawPeer&) = delete;
+    RawPeer& operator=(const RawPeer&) = delete;
+
+    bool Connected() const { return connected_; }
+    // What the instance does not read is lost once it drops the connection; false once it has.
+    bool Send(const std::string& bytes)
+    {
+        return send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
+               static_cast<ssize_t>(bytes.size());
+    }
+    // Sends `count` bytes of `fill`, waiting while the instance reads them; how many it took
+    // before it dropped the connection.
+    std::size_t SendUntilDropped(char fill, std::size_t count)
+    {
+        const std::string chunk(65536, fill);
+        std::size_t sent = 0;
+        while (sent < count)
+        {
+            const ssize_t taken =
+                send(socket_, chunk.data(), std::min(chunk.size(), count - sent), MSG_NOSIGNAL);
+            if (taken <= 0)
+                break;
+            sent += std::size_t(taken);
+        }
+        return sent;
+    }
+    // Reads what the instance sends until it has `count` bytes or closes; what came.
+    std::string Receive(std::size_t count)
+    {
+        std::string received;
+        WaitUntil(
+            [&]
+            {
+                pollfd wait{socket_, POLLIN, 0};
+                if (poll(&wait, 1, 10) <= 0)
+                    return false;
+                char chunk[256];
+                const ssize_t got = recv(socket_, chunk, std::min(sizeof chunk, count - received.size()), 0);
+                if (got <= 0)
+                    return true;
+                received.append(chunk, std::size_t(got));
+                return received.size() >= count;
+            });
+        return received;
+    }
+    // True once the instance has dropped the connection.
+    bool Dropped()
+    {
+        return WaitUntil([&] { return HasEnded(10); });
+    }
+    // True while the instance holds the connection with nothing more to say: asks without waiting.
+    bool Held() { return !HasEnded(0); }
+
+private:
+    bool HasEnded(int waitMs)
+    {
+        char byte;
+        pollfd wait{socket_, POLLIN, 0};
+        return poll(&wait, 1, waitMs) > 0 && recv(socket_, &byte, 1, MSG_DONTWAIT) <= 0;
+    }
+
+    int socket_;
+    bool connected_ = false;
+};
+
+inline std::string Length(std::uint32_t length)
+{
+    std::string bytes;
+    for (int i = 0; i < 4; ++i)
+        bytes += char((length >> (8 * i)) & 0xff);
+    return bytes;
+}
+
+inline std::string Connect()
+{
+    return "\x0a" + Length(8) + instance::kHandOverTopic;
+}
+
+// A figure in kilobytes from the process's status: "VmRSS" what it holds now, "VmHWM" the most it held.
+inline long StatusKilobytes(pid_t process, const std::string& field)
+{
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0)
+            return std::atol(line.c_str() + field.size() + 1);
+    return -1;
+}
+
+} // namespace instance_testing
