@@ -65,6 +65,20 @@ wxPoint Centre(const wxWindow* window, const wxRect& rect)
     return window->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
 }
 
+// A real click on a control of a window that was just resized: the X server may put the control
+// in its place only later, so a click that did not take is given again.
+bool ClickUntil(wxUIActionSimulator& input, wxWindow* control, const std::function<bool()>& taken)
+{
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        input.MouseMove(Centre(control, wxRect(control->GetClientSize())));
+        input.MouseClick();
+        if (HandleEventsUntil(taken, std::chrono::seconds(3)))
+            return true;
+    }
+    return false;
+}
+
 // The writer's dialog while it shows a question or a report, or null.
 ZizadedeProgressBar* WriterAsking()
 {
@@ -219,8 +233,7 @@ TEST_F(OkRoadTest, APointBrightenedOnTheSliderIsWrittenAroundItAndTheMetadataKep
         question.Replace("\n", " ");
         TextualButton* overwrite = writer->GetButton(ZizadedeProgressBar::ID_RETRY);
         EXPECT_EQ(overwrite->GetLabel(), "Overwrite");
-        input.MouseMove(Centre(overwrite, wxRect(overwrite->GetClientSize())));
-        input.MouseClick();
+        ASSERT_TRUE(ClickUntil(input, overwrite, [] { return WriterAsking() == nullptr; }));
         EXPECT_TRUE(HandleEventsUntil([&app] { return app.MainWindow() == nullptr; }));
     };
     const int exitCode = LumoraMain(2, argv,
