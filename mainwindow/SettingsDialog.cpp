@@ -93,7 +93,6 @@ wxBEGIN_EVENT_TABLE(SettingsDialog, DialogBase) EVT_BUTTON(wxID_OK, SettingsDial
     content->Add(notebookRow, 1, wxEXPAND);
     content->Add(buttons, 0, wxEXPAND);
     SetContentSizer(content);
-    buttons->SetFocus();
 
     Fit();
     const wxSize fitted = GetSize();

@@ -102,12 +102,21 @@ void MessageDialog::OnButton(wxCommandEvent& event)
 void MessageDialog::OnCharHook(wxKeyEvent& event)
 {
     // Enter answers directly, not through the button row: a ticked box does not change the result.
-    // Escape is the base's.
+    // Space presses the button with the focus, which is the default one, as a click does. Escape is
+    // the base's.
     switch (event.GetKeyCode())
     {
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
         EndModal(buttonSet_ >= YesNo ? wxID_YES : wxID_OK);
+        break;
+    case WXK_SPACE:
+        if (wxWindow* button = GetDefaultItem())
+        {
+            wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+            click.SetEventObject(button);
+            button->GetEventHandler()->ProcessEvent(click);
+        }
         break;
     default:
         event.Skip();
