@@ -570,8 +570,9 @@ int LongestBareStretch(const Screen& screen, int x, int y, int dx, int dy, int l
     return longest;
 }
 
-// Without a window manager nothing holds the window to its minimum size: the X server takes any size
-// it is given. The window keeps drawing all of itself, the photograph included, and no drawing fails.
+// Without a window manager the X server takes any size it is given, and the window may take its
+// minimum size back only a while later. Whatever its size meanwhile, the window keeps drawing all of
+// itself, the photograph included, and no drawing fails.
 TEST_F(EndToEndTest, AWindowSqueezedBelowItsMinimumStillDrawsAllOfItself)
 {
     const fs::path output = home.Root() / "run.out";
@@ -585,16 +586,15 @@ TEST_F(EndToEndTest, AWindowSqueezedBelowItsMinimumStillDrawsAllOfItself)
         SCOPED_TRACE(testing::Message() << width << " x " << height);
         XDoTool("windowsize --sync " + windows[0] + " " + std::to_string(width) + " " +
                 std::to_string(height));
-        const Geometry window = GeometryOf(windows[0]);
-        ASSERT_EQ(window.width, width);
-        ASSERT_EQ(window.height, height);
         // Below the title bar: the photograph in the preview, and the window's right and bottom
         // edges drawn all along, short of the corners the window's shape rounds off.
         auto drawnWhole = [&]
         {
+            const Geometry window = GeometryOf(windows[0]);
             const Screen screen = Grab();
+            const Geometry after = GeometryOf(windows[0]); // the grab shows the window at one size
             const int right = window.x + window.width - 2, bottom = window.y + window.height - 2;
-            return !screen.rgb.empty() &&
+            return !screen.rgb.empty() && after.width == window.width && after.height == window.height &&
                    PhotoRunsDown(screen, window.x, right, window.y + 30, window.y + window.height) > 0 &&
                    LongestBareStretch(screen, right, window.y + 30, 0, 1, window.height - 45) < 8 &&
                    LongestBareStretch(screen, window.x + 10, bottom, 1, 0, window.width - 20) < 8;

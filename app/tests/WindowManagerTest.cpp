@@ -218,6 +218,17 @@ protected:
         }
         return origin;
     }
+    wxSize SizeOf(const std::string& window)
+    {
+        wxSize size;
+        std::istringstream geometry(XDoTool("getwindowgeometry --shell " + window));
+        for (std::string line; std::getline(geometry, line);)
+        {
+            std::sscanf(line.c_str(), "WIDTH=%d", &size.x);
+            std::sscanf(line.c_str(), "HEIGHT=%d", &size.y);
+        }
+        return size;
+    }
     void Click(const std::string& window, wxPoint at)
     {
         at += Origin(window);
@@ -357,5 +368,41 @@ TEST_F(WindowManagerTest, EscapeClosesSettingsAfterCheckNowAndTheNoticeShownOver
             ASSERT_TRUE(Closes(*program, "Settings"));
             EndWithEscape(*program, window);
         }
+}
+
+// The main window's size hints hold it to the smallest size at which all its controls lie inside it:
+// the window manager refuses a narrower or a lower window.
+TEST_F(WindowManagerTest, TheMainWindowIsNeverMadeSmallerThanItsControlsNeed)
+{
+    std::string window;
+    auto program = Start({home.Photo("a.jpg"), home.Photo("b.jpg")}, window);
+    const fs::path hintsOutput = home.Root() / "xprop.out";
+    ChildProcess({"xprop", "-id", window, "WM_NORMAL_HINTS"}, hintsOutput).Wait(kPatience);
+    const std::string hints = ReadText(hintsOutput);
+    const std::size_t at = hints.find("minimum size:");
+    ASSERT_NE(at, std::string::npos) << hints;
+    int minimumWidth = 0, minimumHeight = 0;
+    ASSERT_EQ(std::sscanf(hints.c_str() + at, "minimum size: %d by %d", &minimumWidth, &minimumHeight), 2);
+    EXPECT_GE(minimumWidth, 800);
+    EXPECT_GE(minimumHeight, 600);
+
+    // Each size asked for is below the minimum one way only: the other way changes, and then the
+    // window manager has answered.
+    for (const auto& [width, height] : {std::pair{300, 900}, {1200, 250}})
+    {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        XDoTool("windowsize " + window + " " + std::to_string(width) + " " + std::to_string(height));
+        wxSize size;
+        EXPECT_TRUE(WaitUntil(
+            [&]
+            {
+                size = SizeOf(window);
+                return width > height ? size.x == width : size.y == height;
+            },
+            kPatience, BetweenLooks));
+        EXPECT_GE(size.x, minimumWidth);
+        EXPECT_GE(size.y, minimumHeight);
+    }
+    EndWithEscape(*program, window);
 }
 } // namespace
