@@ -605,4 +605,45 @@ TEST_F(EndToEndTest, AWindowSqueezedBelowItsMinimumStillDrawsAllOfItself)
     EXPECT_EQ(running.Wait(kPatience), 0) << ReadText(output);
     EXPECT_EQ(ReadText(output).find("drawing failure"), std::string::npos) << ReadText(output);
 }
+
+// A message naming a long file name or path is wrapped, the name broken where it must be, so that
+// the whole box, its OK included, lies on the screen.
+TEST_F(EndToEndTest, ABoxNamingALongNameFitsTheScreen)
+{
+    std::string longPath = home.Root().string();
+    while (longPath.size() < 3800)
+        longPath += "/" + std::string(200, 'd');
+    longPath += "/" + std::string(4090 - longPath.size(), 'm') + ".jpg";
+    const struct
+    {
+        const char* name;
+        std::string missing;
+    } cases[] = {
+        {"a name of 254 bytes", (home.Root() / "photos" / (std::string(250, 'n') + ".jpg")).string()},
+        {"a path of 4095 bytes", longPath},
+    };
+    std::istringstream screenSize(XDoTool("getdisplaygeometry"));
+    int screenWidth = 0, screenHeight = 0;
+    ASSERT_TRUE(screenSize >> screenWidth >> screenHeight);
+    const std::string photo = home.Photo("a.jpg");
+    for (const auto& missing : cases)
+    {
+        SCOPED_TRACE(missing.name);
+        const fs::path output = home.Root() / "lumora.out";
+        ChildProcess running({LUMORA_EXECUTABLE, photo, missing.missing}, output);
+        const std::string search =
+            "search --all --onlyvisible --pid " + std::to_string(running.Pid()) + " --name '^Error$'";
+        std::string box;
+        ASSERT_TRUE(WaitUntil([&] { return std::istringstream(XDoTool(search)) >> box ? true : false; },
+                              kStartUp, BetweenLooks))
+            << ReadText(output);
+        const Geometry shown = GeometryOf(box);
+        EXPECT_GE(shown.x, 0);
+        EXPECT_GE(shown.y, 0);
+        EXPECT_LE(shown.x + shown.width, screenWidth);
+        EXPECT_LE(shown.y + shown.height, screenHeight);
+        kill(running.Pid(), SIGTERM);
+        EXPECT_EQ(running.Wait(kPatience), 0) << ReadText(output);
+    }
+}
 } // namespace
