@@ -2,6 +2,7 @@
 // xdotool, and seen through grabs of its screen.
 #include "app/tests/AppTestHome.h"
 #include "app/tests/PrivateDisplay.h"
+#include "app/tests/XDoTool.h"
 #include "mainwindow/PerformanceLog.h"
 #include "platform/config/SettingsConfig.h"
 #include "platform/imaging/ImageDecoder.h"
@@ -29,13 +30,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path)
-{
-    std::ostringstream text;
-    text << std::ifstream(path).rdbuf();
-    return text.str();
-}
-
 // A start under the sanitizers on a loaded machine takes well over ten seconds.
 constexpr std::chrono::seconds kStartUp{60};
 
@@ -62,13 +56,7 @@ protected:
     }
 
     // Runs xdotool and gives its output.
-    std::string XDoTool(const std::string& arguments)
-    {
-        const fs::path output = home.Root() / "xdotool.out";
-        ChildProcess tool({"sh", "-c", "xdotool " + arguments}, output);
-        tool.Wait(kPatience);
-        return ReadText(output);
-    }
+    std::string XDoTool(const std::string& arguments) { return RunXDoTool(home.Root(), arguments); }
     // The process's visible windows named as the main window.
     std::vector<std::string> MainWindows(const ChildProcess& process)
     {

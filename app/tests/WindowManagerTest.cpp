@@ -10,6 +10,7 @@
 #include "app/tests/HandleEvents.h"
 #include "app/tests/MainPreview.h"
 #include "app/tests/PrivateDisplay.h"
+#include "app/tests/XDoTool.h"
 #include "mainwindow/PerformanceLog.h"
 #include "mainwindow/RIRHostDialog.h"
 #include "mainwindow/RIRHostDialogIds.h"
@@ -40,13 +41,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path)
-{
-    std::ostringstream text;
-    text << std::ifstream(path).rdbuf();
-    return text.str();
-}
 
 wxPoint CentreOf(const wxWindow* window)
 {
@@ -171,13 +165,7 @@ protected:
         return nullptr;
     }
 
-    std::string XDoTool(const std::string& arguments)
-    {
-        const fs::path output = home.Root() / "xdotool.out";
-        ChildProcess tool({"sh", "-c", "xdotool " + arguments}, output);
-        tool.Wait(kPatience);
-        return ReadText(output);
-    }
+    std::string XDoTool(const std::string& arguments) { return RunXDoTool(home.Root(), arguments); }
     // The program's visible window of that title; empty when it has none.
     std::string WindowOf(const ChildProcess& program, const std::string& title)
     {
@@ -207,31 +195,22 @@ protected:
     {
         return WaitUntil([&] { return WindowOf(program, title).empty(); }, kPatience, BetweenLooks);
     }
-    wxPoint Origin(const std::string& window)
+    // Where the window lies on the screen.
+    wxRect Place(const std::string& window)
     {
-        wxPoint origin;
+        wxRect place;
         std::istringstream geometry(XDoTool("getwindowgeometry --shell " + window));
         for (std::string line; std::getline(geometry, line);)
-        {
-            std::sscanf(line.c_str(), "X=%d", &origin.x);
-            std::sscanf(line.c_str(), "Y=%d", &origin.y);
-        }
-        return origin;
-    }
-    wxSize SizeOf(const std::string& window)
-    {
-        wxSize size;
-        std::istringstream geometry(XDoTool("getwindowgeometry --shell " + window));
-        for (std::string line; std::getline(geometry, line);)
-        {
-            std::sscanf(line.c_str(), "WIDTH=%d", &size.x);
-            std::sscanf(line.c_str(), "HEIGHT=%d", &size.y);
-        }
-        return size;
+            for (auto [format, value] : {std::pair{"X=%d", &place.x},
+                                         {"Y=%d", &place.y},
+                                         {"WIDTH=%d", &place.width},
+                                         {"HEIGHT=%d", &place.height}})
+                std::sscanf(line.c_str(), format, value);
+        return place;
     }
     void Click(const std::string& window, wxPoint at)
     {
-        at += Origin(window);
+        at += Place(window).GetPosition();
         XDoTool("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
     }
     // A key as a hand presses it, a moment after the box came up, to whichever window has the focus.
@@ -396,7 +375,7 @@ TEST_F(WindowManagerTest, TheMainWindowIsNeverMadeSmallerThanItsControlsNeed)
         EXPECT_TRUE(WaitUntil(
             [&]
             {
-                size = SizeOf(window);
+                size = Place(window).GetSize();
                 return width > height ? size.x == width : size.y == height;
             },
             kPatience, BetweenLooks));
