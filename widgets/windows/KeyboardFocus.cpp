@@ -7,6 +7,6 @@ bool KeyboardFocusLost(wxTopLevelWindow& window)
     if (!window.IsActive())
         return false;
     wxWindow* focus = wxWindow::FindFocus();
-    return focus == nullptr || (wxGetTopLevelParent(focus) == &window &&
-                                (!focus->AcceptsFocus() || !focus->IsEnabled() || !focus->IsShownOnScreen()));
+    return focus == nullptr ||
+           (wxGetTopLevelParent(focus) == &window && (!focus->IsEnabled() || !focus->IsShownOnScreen()));
 }

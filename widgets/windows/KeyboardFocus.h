@@ -3,7 +3,6 @@
 class wxTopLevelWindow;
 
 // Whether an active window's keys go nowhere. GTK hands a window's keys only to the control that
-// holds its focus: a window shown while another still had the focus may get none, focus asked for a
-// window that takes none, or before the window was mapped, never arrives, and a control disabled or
-// hidden while it has the focus takes it with it.
+// holds its focus: a window shown while another still had the focus may get none, and a control
+// disabled or hidden while it has the focus takes it with it.
 bool KeyboardFocusLost(wxTopLevelWindow& window);
