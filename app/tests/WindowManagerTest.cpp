@@ -349,6 +349,27 @@ TEST_F(WindowManagerTest, EscapeClosesSettingsAfterCheckNowAndTheNoticeShownOver
         }
 }
 
+// The notice of an update that the check at the start found takes Escape as well, and the main
+// window its keys after it.
+TEST_F(WindowManagerTest, TheUpdateNoticeAtTheStartTakesEscape)
+{
+    std::ofstream(platform::config::ProductConfigPath(), std::ios::app)
+        << "InstallDir=" << CheckerThatFindsAnUpdate(home).string() << "\n";
+    std::ofstream(platform::config::SettingsConfigPath()) << "UpdateInterval=0\n"; // a check at every start
+    const std::string photo = home.Photo("a.jpg");
+    ProcessorLoad load;
+    for (int round = 0; round < Rounds; ++round)
+    {
+        SCOPED_TRACE(testing::Message() << "round " << round + 1);
+        std::string window;
+        auto program = Start({photo}, window);
+        ASSERT_FALSE(FocusedWindow(*program, "Update available").empty()) << "the notice has the focus";
+        Press("Escape");
+        ASSERT_TRUE(Closes(*program, "Update available"));
+        EndWithEscape(*program, window);
+    }
+}
+
 // The main window's size hints hold it to the smallest size at which all its controls lie inside it:
 // the window manager refuses a narrower or a lower window.
 TEST_F(WindowManagerTest, TheMainWindowIsNeverMadeSmallerThanItsControlsNeed)
