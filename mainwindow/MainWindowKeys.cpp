@@ -12,6 +12,7 @@
 #include "preview/PreviewChildGenericControlPoint.h"
 #include "preview/PreviewControlPanel.h"
 #include "widgets/containers/ComboBox.h"
+#include "widgets/windows/KeyboardFocus.h"
 
 namespace
 {
@@ -95,13 +96,7 @@ void MainWindowKeys::OnCharHook(wxKeyEvent& event)
 void MainWindowKeys::KeepKeyboardFocus(wxIdleEvent& event)
 {
     event.Skip();
-    wxTopLevelWindow& window = parts_.frame;
-    if (!window.IsActive() || !parts_.preview->IsShownOnScreen())
-        return;
-    wxWindow* focus = wxWindow::FindFocus();
-    const bool lost = focus == nullptr || (wxGetTopLevelParent(focus) == &window &&
-                                           (!focus->IsEnabled() || !focus->IsShownOnScreen()));
-    if (lost)
+    if (parts_.preview->IsShownOnScreen() && KeyboardFocusLost(parts_.frame))
         parts_.preview->SetFocus();
 }
 

@@ -366,6 +366,11 @@ bool RIRHostDialog::Layout()
     wxSizer* sizer = GetSizer();
     if (sizer == nullptr)
         return FrameBase::Layout();
+    // A window manager holds the window to its hints: none then shrinks it until controls are cut off.
+    const wxSize decoration = GetSize() - GetClientSize();
+    const wxSize minimum = WindowMinimumSize(sizer->GetMinSize() + decoration);
+    if (GetMinSize() != minimum)
+        SetSizeHints(minimum);
     sizer->SetDimension(wxPoint(0, 0), ClampToWindowMinimum(GetClientSize(), sizer->GetMinSize()));
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "mainwindow/SettingsChoices.h"
 #include "mainwindow/UpdateChecker.h"
+#include "platform/config/SessionOnlyConfig.h"
 #include "platform/config/UpdateKey.h"
 #include "widgets/containers/ComboBox.h"
 #include "widgets/containers/RoundEdgeNotebookPanel.h"
@@ -65,8 +66,12 @@ wxBEGIN_EVENT_TABLE(SettingsDialog, DialogBase) EVT_BUTTON(wxID_OK, SettingsDial
     Create(parent, wxID_ANY, wxNullBitmap, Localize("@RIRHost.SettingsDialog.Title"), DialogBase::SkinKind,
            wxDefaultPosition, wxSize(500, 550), 0);
     SetBackgroundColour(palette::PanelFace);
-    description_ = new StaticLayoutText(
-        this, wxID_ANY, Localize("@RIRHost.SettingsDialog.RIRHost.Description"), palette::DarkPanelText);
+    // Settings read from a file with faults are never written back: OK then keeps them for this
+    // session only, and the dialog says so.
+    const char* description = platform::config::IsSessionOnly(wxConfigBase::Get())
+                                  ? "@RIRHost.SettingsDialog.RIRHost.SessionOnly"
+                                  : "@RIRHost.SettingsDialog.RIRHost.Description";
+    description_ = new StaticLayoutText(this, wxID_ANY, Localize(description), palette::DarkPanelText);
     notebook_ = new RoundEdgeNotebookPanel(this, wxID_ANY, 0);
     notebook_->AddPage(CreateHostPage(), Localize("@RIRHost.SettingsDialog.RIRHost.TabName"), true);
     notebook_->AddPage(CreateUpdatesPage(), Localize("@RIRHost.SettingsDialog.Updates.TabName"), false);
@@ -93,7 +98,6 @@ wxBEGIN_EVENT_TABLE(SettingsDialog, DialogBase) EVT_BUTTON(wxID_OK, SettingsDial
     content->Add(notebookRow, 1, wxEXPAND);
     content->Add(buttons, 0, wxEXPAND);
     SetContentSizer(content);
-    buttons->SetFocus();
 
     Fit();
     const wxSize fitted = GetSize();

@@ -40,7 +40,6 @@ wxBEGIN_EVENT_TABLE(UpdateNotificationDialog, DialogBase)
     content->AddStretchSpacer();
     content->Add(buttons, 0, wxEXPAND);
     SetContentSizer(content);
-    buttons->SetFocus();
 
     Fit();
     const wxSize fitted = GetSize();

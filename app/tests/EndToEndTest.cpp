@@ -2,6 +2,7 @@
 // xdotool, and seen through grabs of its screen.
 #include "app/tests/AppTestHome.h"
 #include "app/tests/PrivateDisplay.h"
+#include "app/tests/XDoTool.h"
 #include "mainwindow/PerformanceLog.h"
 #include "platform/config/SettingsConfig.h"
 #include "platform/imaging/ImageDecoder.h"
@@ -33,13 +34,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path)
-{
-    std::ostringstream text;
-    text << std::ifstream(path).rdbuf();
-    return text.str();
-}
-
 // A start under the sanitizers on a loaded machine takes well over ten seconds.
 constexpr std::chrono::seconds kStartUp{60};
 
@@ -66,13 +60,7 @@ protected:
     }
 
     // Runs xdotool and gives its output.
-    std::string XDoTool(const std::string& arguments)
-    {
-        const fs::path output = home.Root() / "xdotool.out";
-        ChildProcess tool({"sh", "-c", "xdotool " + arguments}, output);
-        tool.Wait(kPatience);
-        return ReadText(output);
-    }
+    std::string XDoTool(const std::string& arguments) { return RunXDoTool(home.Root(), arguments); }
     // The process's visible windows named as the main window.
     std::vector<std::string> MainWindows(const ChildProcess& process)
     {
@@ -854,8 +842,9 @@ int LongestBareStretch(const Screen& screen, int x, int y, int dx, int dy, int l
     return longest;
 }
 
-// Without a window manager nothing holds the window to its minimum size: the X server takes any size
-// it is given. The window keeps drawing all of itself, the photograph included, and no drawing fails.
+// Without a window manager the X server takes any size it is given, and the window may take its
+// minimum size back only a while later. Whatever its size meanwhile, the window keeps drawing all of
+// itself, the photograph included, and no drawing fails.
 TEST_F(EndToEndTest, AWindowSqueezedBelowItsMinimumStillDrawsAllOfItself)
 {
     const fs::path output = home.Root() / "run.out";
@@ -869,16 +858,15 @@ TEST_F(EndToEndTest, AWindowSqueezedBelowItsMinimumStillDrawsAllOfItself)
         SCOPED_TRACE(testing::Message() << width << " x " << height);
         XDoTool("windowsize --sync " + windows[0] + " " + std::to_string(width) + " " +
                 std::to_string(height));
-        const Geometry window = GeometryOf(windows[0]);
-        ASSERT_EQ(window.width, width);
-        ASSERT_EQ(window.height, height);
         // Below the title bar: the photograph in the preview, and the window's right and bottom
         // edges drawn all along, short of the corners the window's shape rounds off.
         auto drawnWhole = [&]
         {
+            const Geometry window = GeometryOf(windows[0]);
             const Screen screen = Grab();
+            const Geometry after = GeometryOf(windows[0]); // the grab shows the window at one size
             const int right = window.x + window.width - 2, bottom = window.y + window.height - 2;
-            return !screen.rgb.empty() &&
+            return !screen.rgb.empty() && after.width == window.width && after.height == window.height &&
                    PhotoRunsDown(screen, window.x, right, window.y + 30, window.y + window.height) > 0 &&
                    LongestBareStretch(screen, right, window.y + 30, 0, 1, window.height - 45) < 8 &&
                    LongestBareStretch(screen, window.x + 10, bottom, 1, 0, window.width - 20) < 8;
@@ -888,5 +876,46 @@ TEST_F(EndToEndTest, AWindowSqueezedBelowItsMinimumStillDrawsAllOfItself)
     kill(running.Pid(), SIGTERM);
     EXPECT_EQ(running.Wait(kPatience), 0) << ReadText(output);
     EXPECT_EQ(ReadText(output).find("drawing failure"), std::string::npos) << ReadText(output);
+}
+
+// A message naming a long file name or path is wrapped, the name broken where it must be, so that
+// the whole box, its OK included, lies on the screen.
+TEST_F(EndToEndTest, ABoxNamingALongNameFitsTheScreen)
+{
+    std::string longPath = home.Root().string();
+    while (longPath.size() < 3800)
+        longPath += "/" + std::string(200, 'd');
+    longPath += "/" + std::string(4090 - longPath.size(), 'm') + ".jpg";
+    const struct
+    {
+        const char* name;
+        std::string missing;
+    } cases[] = {
+        {"a name of 254 bytes", (home.Root() / "photos" / (std::string(250, 'n') + ".jpg")).string()},
+        {"a path of 4095 bytes", longPath},
+    };
+    std::istringstream screenSize(XDoTool("getdisplaygeometry"));
+    int screenWidth = 0, screenHeight = 0;
+    ASSERT_TRUE(screenSize >> screenWidth >> screenHeight);
+    const std::string photo = home.Photo("a.jpg");
+    for (const auto& missing : cases)
+    {
+        SCOPED_TRACE(missing.name);
+        const fs::path output = home.Root() / "lumora.out";
+        ChildProcess running({LUMORA_EXECUTABLE, photo, missing.missing}, output);
+        const std::string search =
+            "search --all --onlyvisible --pid " + std::to_string(running.Pid()) + " --name '^Error$'";
+        std::string box;
+        ASSERT_TRUE(WaitUntil([&] { return std::istringstream(XDoTool(search)) >> box ? true : false; },
+                              kStartUp, BetweenLooks))
+            << ReadText(output);
+        const Geometry shown = GeometryOf(box);
+        EXPECT_GE(shown.x, 0);
+        EXPECT_GE(shown.y, 0);
+        EXPECT_LE(shown.x + shown.width, screenWidth);
+        EXPECT_LE(shown.y + shown.height, screenHeight);
+        kill(running.Pid(), SIGTERM);
+        EXPECT_EQ(running.Wait(kPatience), 0) << ReadText(output);
+    }
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include "app/tests/HandleEvents.h"
 #include "app/tests/MainPreview.h"
 #include "app/tests/PrivateDisplay.h"
+#include "app/tests/XDoTool.h"
 #include "cppanels/CPDetailsdisplay.h"
 #include "host/tests/WrittenImageChecks.h"
 #include "mainwindow/PerformanceLog.h"
@@ -37,13 +38,6 @@ namespace
 namespace fs = std::filesystem;
 constexpr int PhotoWidth = 640, PhotoHeight = 480;
 constexpr int Brightness = 60;
-
-std::string ReadText(const fs::path& path)
-{
-    std::ostringstream text;
-    text << std::ifstream(path).rdbuf();
-    return text.str();
-}
 
 std::size_t Occurrences(const std::string& text, const std::string& what)
 {
@@ -142,13 +136,7 @@ protected:
         return layout;
     }
 
-    std::string XDoTool(const std::string& arguments)
-    {
-        const fs::path output = home.Root() / "xdotool.out";
-        ChildProcess tool({"sh", "-c", "xdotool " + arguments}, output);
-        tool.Wait(kPatience);
-        return ReadText(output);
-    }
+    std::string XDoTool(const std::string& arguments) { return RunXDoTool(home.Root(), arguments); }
     // The log written since the program started.
     std::string Log() const { return ReadText(PerformanceLogPath()).substr(logStart); }
     // Waits until the window has settled: at least `idles` "Start Idle" lines, the log ending in one,

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,7 +23,15 @@ inline void BetweenLooks()
 class PrivateDisplay
 {
 public:
-    explicit PrivateDisplay(const std::filesystem::path& folder)
+    // With a window manager, as most users run the program: it maps, focuses and sizes the windows
+    // in its own time, and honours their size hints.
+    enum class Manager
+    {
+        None,
+        Openbox,
+    };
+
+    explicit PrivateDisplay(const std::filesystem::path& folder, Manager manager = Manager::None)
     {
         // Servers started at the same moment may pick the same free display; the loser ends.
         for (int attempt = 0; attempt < 5 && !ok_; ++attempt)
@@ -32,6 +41,8 @@ public:
         const char* previous = std::getenv("DISPLAY");
         previous_ = previous != nullptr ? previous : "";
         setenv("DISPLAY", (":" + number_).c_str(), 1);
+        if (manager == Manager::Openbox)
+            ok_ = StartOpenbox(folder);
     }
     ~PrivateDisplay()
     {
@@ -69,7 +80,29 @@ private:
         return !number_.empty();
     }
 
+    // Openbox marks the root window once it manages the screen.
+    bool StartOpenbox(const std::filesystem::path& folder)
+    {
+        manager_ =
+            std::make_unique<ChildProcess>(std::vector<std::string>{"openbox"}, folder / "openbox.out");
+        const std::filesystem::path check = folder / "xprop.out";
+        return WaitUntil(
+                   [&]
+                   {
+                       if (manager_->ExitCode())
+                           return true;
+                       ChildProcess({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, check).Wait(kPatience);
+                       std::ifstream output(check);
+                       std::string said((std::istreambuf_iterator<char>(output)),
+                                        std::istreambuf_iterator<char>());
+                       return said.find("window id") != std::string::npos;
+                   },
+                   kPatience, BetweenLooks) &&
+               !manager_->ExitCode();
+    }
+
     std::unique_ptr<ChildProcess> server_;
+    std::unique_ptr<ChildProcess> manager_; // goes before the server
     std::string number_;
     std::string previous_;
     bool ok_ = false;

@@ -122,7 +122,19 @@ TEST(MainWindowSetup, ColourModelOfTheImageMode)
 
 TEST(MainWindowSetup, WindowNeverSmallerThanItsMinimum)
 {
+    const struct
+    {
+        wxSize layout, minimum;
+    } minimums[] = {
+        {{300, 200}, {800, 600}},
+        {{900, 700}, {900, 700}},
+        {{1000, 250}, {1000, 600}},
+        {{250, 640}, {800, 640}},
+    };
+    for (const auto& [layout, minimum] : minimums)
+        EXPECT_EQ(WindowMinimumSize(layout), minimum) << layout.x << " x " << layout.y;
     EXPECT_EQ(ClampToWindowMinimum({640, 480}, {300, 200}), wxSize(800, 600));
     EXPECT_EQ(ClampToWindowMinimum({640, 480}, {900, 700}), wxSize(900, 700));
     EXPECT_EQ(ClampToWindowMinimum({1200, 900}, {300, 200}), wxSize(1200, 900));
+    EXPECT_EQ(ClampToWindowMinimum({300, 900}, {300, 200}), wxSize(800, 900));
 }

@@ -1,8 +1,12 @@
 #include "mainwindow/SettingsDialog.h"
+#include "platform/config/CheckedConfig.h"
+#include "widgets/controls/StaticLayoutText.h"
 #include "widgets/tests/support/GuiTest.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
@@ -74,6 +78,43 @@ TEST_F(SettingsDialogTest, OkWritesEveryChoiceBackAsItsListEntry)
         config->Write("PreviewModeDefault", stored);
         Run([](SettingsDialog& dialog) { Click(dialog, wxID_OK); });
         EXPECT_EQ(Read("PreviewModeDefault"), written) << stored;
+    }
+}
+
+// Settings read from a file with faults are never written back: the dialog says that changes last
+// for this session only, not that they apply from the next start, and OK leaves the file as it is.
+TEST_F(SettingsDialogTest, SettingsFromAFileWithFaultsSayTheyLastForThisSessionOnly)
+{
+    const struct
+    {
+        const char* file;
+        const char* description; // the text's key, as shown without a text table
+    } cases[] = {
+        {"ZoomDefault=1\n", "Description"},
+        {"=1\nZoomDefault=1\n", "SessionOnly"},
+    };
+    for (const auto& settings : cases)
+    {
+        SCOPED_TRACE(settings.file);
+        std::ofstream(file) << settings.file;
+        delete wxConfigBase::Set(
+            platform::config::OpenCheckedConfig(file.string(), "", {}, {}).config.release());
+        wxString description;
+        Run(
+            [&](SettingsDialog& dialog)
+            {
+                for (wxWindow* child : dialog.GetChildren())
+                    if (dynamic_cast<StaticLayoutText*>(child) != nullptr)
+                        description = child->GetLabel();
+                Click(dialog, wxID_OK);
+            });
+        EXPECT_EQ(description, settings.description);
+        std::ostringstream written;
+        written << std::ifstream(file).rdbuf();
+        if (description == "SessionOnly")
+            EXPECT_EQ(written.str(), settings.file);
+        else
+            EXPECT_NE(written.str(), settings.file) << "OK writes the choices";
     }
 }
 

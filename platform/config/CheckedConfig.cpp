@@ -1,5 +1,7 @@
 #include "platform/config/CheckedConfig.h"
 
+#include "platform/config/SessionOnlyConfig.h"
+
 #include <wx/fileconf.h>
 #include <wx/mstream.h>
 
@@ -31,7 +33,7 @@ OpenedSettings OpenCheckedConfig(const std::string& path, const std::string& mac
         // Without a file name the configuration is never saved.
         const std::string text = check.ReadableText();
         wxMemoryInputStream stream(text.data(), text.size());
-        opened.config = std::make_unique<wxFileConfig>(stream, wxConvUTF8);
+        opened.config = std::make_unique<SessionOnlyConfig>(stream, wxConvUTF8);
     }
     opened.config->SetExpandEnvVars(false);
     return opened;

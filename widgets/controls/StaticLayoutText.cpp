@@ -11,6 +11,7 @@ wxBEGIN_EVENT_TABLE(StaticLayoutText, wxControl) EVT_PAINT(StaticLayoutText::OnP
                                        bool includeDescent)
     : wxControl(parent, id, position, size, wxBORDER_NONE, wxDefaultValidator, "control")
 {
+    SetLabel(text);
     item_ = std::make_unique<IconItem>(text, colour, GetFont(), false, 10.5, 4, 5, 6, includeDescent);
     if (size != wxDefaultSize)
         SetInitialSize(size);

@@ -126,7 +126,8 @@ TEST_F(WindowsTest, MessageBoxAnswers)
         ClickYes,
         ClickNo,
         Enter,
-        Escape
+        Escape,
+        Space
     };
     struct Case
     {
@@ -135,6 +136,7 @@ TEST_F(WindowsTest, MessageBoxAnswers)
         bool ticked;
         int result;
     };
+    // Space presses the button with the focus, the default one, as a click does.
     const Case cases[] = {
         {0, ClickOk, false, wxID_OK},       {0, Enter, false, wxID_OK},
         {0, Escape, false, wxID_CANCEL},    {1, ClickOk, true, wxID_YESTOALL},
@@ -146,6 +148,8 @@ TEST_F(WindowsTest, MessageBoxAnswers)
         {4, Enter, false, wxID_YES},        {4, Escape, false, wxID_CANCEL},
         {5, ClickYes, true, wxID_YESTOALL}, {5, ClickNo, true, wxID_NO},
         {5, Enter, true, wxID_YES},         {5, ClickYes, false, wxID_YES},
+        {0, Space, false, wxID_OK},         {3, Space, true, wxID_YESTOALL},
+        {4, Space, false, wxID_YES},        {5, Space, false, wxID_YES},
     };
     for (const Case& c : cases)
     {
@@ -167,7 +171,10 @@ TEST_F(WindowsTest, MessageBoxAnswers)
                        if (c.action <= ClickNo)
                            Click(dialog.FindWindow(ids[c.action]));
                        else
-                           SendKey(&dialog, wxEVT_CHAR_HOOK, c.action == Enter ? WXK_RETURN : WXK_ESCAPE);
+                           SendKey(&dialog, wxEVT_CHAR_HOOK,
+                                   c.action == Enter    ? WXK_RETURN
+                                   : c.action == Escape ? WXK_ESCAPE
+                                                        : WXK_SPACE);
                    });
         EXPECT_EQ(result, c.result);
     }

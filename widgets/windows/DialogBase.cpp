@@ -5,6 +5,7 @@
 #include "widgets/containers/ComboBox.h"
 #include "widgets/draw/SkinFont.h"
 #include "widgets/draw/SkinPalette.h"
+#include "widgets/windows/KeyboardFocus.h"
 #include "widgets/windows/StopAnswer.h"
 #include "widgets/windows/WindowSkin.h"
 
@@ -18,6 +19,7 @@ wxBEGIN_EVENT_TABLE(DialogBase, wxDialog) EVT_MOUSE_EVENTS(DialogBase::OnMouse)
     : drag_(this, DialogSkin().TitleHeight())
 {
     Bind(EVT_STOP_ASKED, [this](wxCommandEvent&) { CancelDialog(); });
+    Bind(wxEVT_IDLE, &DialogBase::KeepKeyboardFocus, this);
 }
 
 DialogBase::~DialogBase()
@@ -97,6 +99,16 @@ void DialogBase::CancelDialog()
     wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
     cancel.SetEventObject(this);
     ProcessWindowEvent(cancel);
+}
+
+// Without a control of the dialog's own holding the focus, no key reaches the hooks: the default
+// button takes it.
+void DialogBase::KeepKeyboardFocus(wxIdleEvent& event)
+{
+    event.Skip();
+    wxWindow* button = GetDefaultItem();
+    if (button != nullptr && button->IsEnabled() && button->IsShownOnScreen() && KeyboardFocusLost(*this))
+        button->SetFocus();
 }
 
 // The toolkit's own Escape looks for a wxButton with the cancel id; our buttons are not its buttons.

@@ -11,6 +11,7 @@
 // dragging the title bar. Derived dialogs hand their sizer to SetContentSizer and may paint into the
 // content rectangle through PaintContent. Escape and a stop of the program take the dialog's cancel
 // path: a wxID_CANCEL button event, handled by the derived dialog or else ending it with wxID_CANCEL.
+// Whenever the dialog is active with the keyboard focus nowhere, its default button takes it.
 class DialogBase : public wxDialog
 {
 public:
@@ -42,6 +43,7 @@ private:
     void OnEraseBackground(wxEraseEvent&) {}
     void OnPaint(wxPaintEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    void KeepKeyboardFocus(wxIdleEvent& event);
 
     std::unique_ptr<IconItem> title_;
     TitleBarDrag drag_;

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include <wx/dc.h>
+#include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include "widgets/controls/DialogButtonPanel.h"
 #include "widgets/controls/LiteralLabel.h"
+#include "widgets/controls/TextWrap.h"
 #include "widgets/draw/SkinBitmaps.h"
 #include "widgets/draw/SkinPalette.h"
 #include "widgets/loc/Localize.h"
@@ -20,6 +22,16 @@ wxBEGIN_EVENT_TABLE(MessageDialog, DialogBase) EVT_BUTTON(wxID_YESTOALL, Message
 
             namespace
 {
+
+    // Pixels kept free around a box on its screen.
+    constexpr int kScreenMargin = 20;
+
+    // The part of the screen the window is on, or of the first, that windows may take.
+    wxRect ScreenAreaOf(const wxWindow* window)
+    {
+        const int index = wxDisplay::GetFromWindow(window);
+        return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+    }
 
     DialogButtonSpecMap SpecsOf(int buttonSet)
     {
@@ -74,9 +86,19 @@ MessageDialog::MessageDialog(wxWindow* parent, const wxString& title, const wxSt
     content->Add(buttons, 0, wxEXPAND);
     SetContentSizer(content);
 
-    // A long message wraps at the width of the first layout; the dialog then grows to fit it.
+    // A long message wraps at the width of the first layout, and never wider or longer than the
+    // screen: a name wider than a line, as a long file name or path, is broken where it must be, so
+    // that all of the box and its buttons show. The dialog then grows to fit it.
     Layout();
-    text->Wrap(text->GetSize().x);
+    const wxSize around(GetSize().x - text->GetSize().x, GetBestSize().y - text->GetBestSize().y);
+    const wxRect screen = ScreenAreaOf(parent != nullptr ? parent : this);
+    WrapLimits limits;
+    limits.widest = screen.width - 2 * kScreenMargin - around.x;
+    limits.lineWidth = text->GetSize().x > 0 ? std::min(text->GetSize().x, limits.widest) : limits.widest;
+    limits.maxLines =
+        (screen.height - 2 * kScreenMargin - around.y) / std::max(text->GetTextExtent("Ag").y, 1);
+    SetLiteralLabel(*text, WrapText(message, limits,
+                                    [text](const wxString& line) { return text->GetTextExtent(line).x; }));
     Fit();
     Centre(wxBOTH);
 }
@@ -102,12 +124,21 @@ void MessageDialog::OnButton(wxCommandEvent& event)
 void MessageDialog::OnCharHook(wxKeyEvent& event)
 {
     // Enter answers directly, not through the button row: a ticked box does not change the result.
-    // Escape is the base's.
+    // Space presses the button with the focus, which is the default one, as a click does. Escape is
+    // the base's.
     switch (event.GetKeyCode())
     {
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
         EndModal(buttonSet_ >= YesNo ? wxID_YES : wxID_OK);
+        break;
+    case WXK_SPACE:
+        if (wxWindow* button = GetDefaultItem())
+        {
+            wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+            click.SetEventObject(button);
+            button->GetEventHandler()->ProcessEvent(click);
+        }
         break;
     default:
         event.Skip();

@@ -1,0 +1,408 @@
+// The real program under a window manager, as most users run it. Keys pressed through the X server
+// reach the program's dialogs: its message boxes, Settings after Check now, and the update notice
+// shown over Settings. The window manager gives a box the focus in its own time, so each road of keys
+// runs several times, beside threads that keep the processors busy. Where the controls lie is
+// measured first on the program's own windows, built in this process on the same display and
+// settings.
+#include "app/LumoraApp.h"
+#include "app/LumoraMain.h"
+#include "app/tests/AppTestHome.h"
+#include "app/tests/HandleEvents.h"
+#include "app/tests/MainPreview.h"
+#include "app/tests/PrivateDisplay.h"
+#include "app/tests/XDoTool.h"
+#include "mainwindow/PerformanceLog.h"
+#include "mainwindow/RIRHostDialog.h"
+#include "mainwindow/RIRHostDialogIds.h"
+#include "mainwindow/SettingsDialog.h"
+#include "mainwindow/UpdateNotificationDialog.h"
+#include "mainwindow/tests/DamagedImageFiles.h"
+#include "mainwindow/tests/MainWindowTestView.h"
+#include "platform/config/ConfigPaths.h"
+#include "platform/config/SettingsConfig.h"
+#include "platform/config/UpdateKey.h"
+#include "qor/tests/support/ChildProcess.h"
+#include "qor/tests/support/WaitUntil.h"
+#include "widgets/containers/HorizontalRoundEdgeControl.h"
+#include "widgets/containers/RoundEdgeNotebookPanel.h"
+#include "widgets/containers/TabItem.h"
+#include "widgets/controls/DialogButtonPanel.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+wxPoint CentreOf(const wxWindow* window)
+{
+    const wxSize size = window->GetClientSize();
+    return window->ClientToScreen(wxPoint(size.x / 2, size.y / 2));
+}
+
+template <typename Wanted> Wanted* FindChild(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (auto* found = dynamic_cast<Wanted*>(child))
+            return found;
+        if (auto* found = FindChild<Wanted>(child))
+            return found;
+    }
+    return nullptr;
+}
+
+// Offsets from the origin of the window each lies on.
+struct Layout
+{
+    wxPoint next, settings;       // in the main window
+    wxPoint updatesTab, checkNow; // in Settings
+    wxPoint ignore;               // in the update notice
+};
+
+// Keeps two processors busy while it lives, so that the program and the window manager take their
+// turns late, as on a loaded machine.
+class ProcessorLoad
+{
+public:
+    ProcessorLoad()
+    {
+        for (int i = 0; i < 2; ++i)
+            threads_.emplace_back(
+                [this]
+                {
+                    std::uint64_t spin = 0;
+                    while (!stop_.load(std::memory_order_relaxed))
+                        spin = spin * 6364136223846793005u + 1;
+                    sink_.fetch_add(spin, std::memory_order_relaxed);
+                });
+    }
+    ~ProcessorLoad()
+    {
+        stop_ = true;
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<std::uint64_t> sink_{0};
+    std::vector<std::thread> threads_;
+};
+
+class WindowManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.Ok());
+        ASSERT_TRUE(display.Ok()) << ReadText(home.Root() / "openbox.out");
+    }
+
+    Layout Measure()
+    {
+        Layout layout;
+        std::string program = "lumora", first = home.Photo("measure1.jpg"),
+                    second = home.Photo("measure2.jpg");
+        char* argv[] = {program.data(), first.data(), second.data(), nullptr};
+        LumoraMain(3, argv,
+                   [&]
+                   {
+                       RIRHostDialog* window = static_cast<LumoraApp&>(*wxTheApp).MainWindow();
+                       ASSERT_TRUE(HandleEventsUntil(
+                           [&] { return window->GetPreview()->Painter().GetTitle() != ""; }));
+                       HandleEventsFor(std::chrono::milliseconds(300));
+                       const wxPoint origin = window->GetScreenPosition();
+                       DialogButtonPanel* buttons = MainWindowTestView(window).GetButtonPanel();
+                       layout.next = CentreOf(buttons->FindWindow(RIRHostDialogId::Next)) - origin;
+                       layout.settings = CentreOf(buttons->FindWindow(RIRHostDialogId::Settings)) - origin;
+
+                       auto* settings = new SettingsDialog(window);
+                       settings->Show();
+                       HandleEventsFor(std::chrono::milliseconds(300));
+                       auto* notebook = FindChild<RoundEdgeNotebookPanel>(settings);
+                       ASSERT_NE(notebook, nullptr);
+                       const wxRect tab = notebook->GetTabStrip()->GetTab(1).GetRect();
+                       layout.updatesTab = notebook->GetTabStrip()->ClientToScreen(
+                                               wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2)) -
+                                           settings->GetScreenPosition();
+                       notebook->SetSelection(1);
+                       HandleEventsFor(std::chrono::milliseconds(300));
+                       const wxWindow* checkNow = FindCheckNow(settings);
+                       ASSERT_NE(checkNow, nullptr);
+                       layout.checkNow = CentreOf(checkNow) - settings->GetScreenPosition();
+                       settings->Destroy();
+
+                       auto* notice = new UpdateNotificationDialog(window, "https://example.org/new");
+                       notice->Show();
+                       HandleEventsFor(std::chrono::milliseconds(300));
+                       layout.ignore =
+                           CentreOf(notice->FindWindow(wxID_CANCEL)) - notice->GetScreenPosition();
+                       notice->Destroy();
+                       window->Destroy();
+                   });
+        return layout;
+    }
+
+    // Check now: the shown text button of the Updates page.
+    static wxWindow* FindCheckNow(wxWindow* window)
+    {
+        for (wxWindow* child : window->GetChildren())
+        {
+            if (child->GetName() == "TxtBtn" && child->IsShownOnScreen())
+                return child;
+            if (wxWindow* found = FindCheckNow(child))
+                return found;
+        }
+        return nullptr;
+    }
+
+    std::string XDoTool(const std::string& arguments) { return RunXDoTool(home.Root(), arguments); }
+    // The program's visible window of that title; empty when it has none.
+    std::string WindowOf(const ChildProcess& program, const std::string& title)
+    {
+        std::istringstream ids(XDoTool("search --all --onlyvisible --pid " + std::to_string(program.Pid()) +
+                                       " --name '^" + title + "$'"));
+        std::string id;
+        ids >> id;
+        return id;
+    }
+    // Waits until the window shows and the window manager gave it the focus; its id.
+    std::string FocusedWindow(const ChildProcess& program, const std::string& title)
+    {
+        std::string id;
+        WaitUntil(
+            [&]
+            {
+                id = WindowOf(program, title);
+                std::istringstream focus(XDoTool("getwindowfocus"));
+                std::string focused;
+                focus >> focused;
+                return !id.empty() && focused == id;
+            },
+            kPatience, BetweenLooks);
+        return id;
+    }
+    bool Closes(const ChildProcess& program, const std::string& title)
+    {
+        return WaitUntil([&] { return WindowOf(program, title).empty(); }, kPatience, BetweenLooks);
+    }
+    // Where the window lies on the screen.
+    wxRect Place(const std::string& window)
+    {
+        wxRect place;
+        std::istringstream geometry(XDoTool("getwindowgeometry --shell " + window));
+        for (std::string line; std::getline(geometry, line);)
+            for (auto [format, value] : {std::pair{"X=%d", &place.x},
+                                         {"Y=%d", &place.y},
+                                         {"WIDTH=%d", &place.width},
+                                         {"HEIGHT=%d", &place.height}})
+                std::sscanf(line.c_str(), format, value);
+        return place;
+    }
+    void Click(const std::string& window, wxPoint at)
+    {
+        at += Place(window).GetPosition();
+        XDoTool("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
+    }
+    // A key as a hand presses it, a moment after the box came up, to whichever window has the focus.
+    void Press(const std::string& key) { XDoTool("sleep 0.5 key " + key); }
+
+    // The program on the photographs, once its window shows its first one.
+    std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& photos, std::string& window)
+    {
+        const std::size_t logStart = ReadText(PerformanceLogPath()).size();
+        std::vector<std::string> arguments{LUMORA_EXECUTABLE};
+        arguments.insert(arguments.end(), photos.begin(), photos.end());
+        auto program = std::make_unique<ChildProcess>(arguments, home.Root() / "program.out");
+        EXPECT_TRUE(WaitUntil([&] { return !(window = WindowOf(*program, "Lumora 2")).empty(); }, kPatience,
+                              BetweenLooks))
+            << ReadText(home.Root() / "program.out");
+        EXPECT_TRUE(WaitUntil(
+            [&] { return ReadText(PerformanceLogPath()).find("Start Idle", logStart) != std::string::npos; },
+            kPatience, BetweenLooks))
+            << "the first photograph is shown";
+        return program;
+    }
+    // Ends the program with Escape in its main window, which then has the focus again.
+    void EndWithEscape(ChildProcess& program, const std::string& window)
+    {
+        EXPECT_EQ(FocusedWindow(program, "Lumora 2"), window);
+        Press("Escape");
+        EXPECT_EQ(program.Wait(kPatience), 0) << ReadText(home.Root() / "program.out");
+    }
+
+    AppTestHome home;
+    PrivateDisplay display{home.Root(), PrivateDisplay::Manager::Openbox};
+};
+
+constexpr int Rounds = 2;
+
+TEST_F(WindowManagerTest, MessageBoxesAnswerReturnEscapeAndSpace)
+{
+    const Layout layout = Measure();
+    if (HasFatalFailure())
+        return;
+    const std::string good = home.Photo("good.jpg");
+    const std::string damaged = (home.Root() / "photos" / "damaged.jpg").string();
+    WriteDamagedImage(damaged, Damage::TruncatedJpeg);
+    const fs::path settings = platform::config::SettingsConfigPath();
+    const std::string keptSettings = ReadText(settings);
+    ProcessorLoad load;
+    for (int round = 0; round < Rounds; ++round)
+        for (const char* key : {"Return", "Escape", "space"})
+        {
+            SCOPED_TRACE(testing::Message() << key << ", round " << round + 1);
+            {
+                SCOPED_TRACE("the photograph that cannot be opened, after Next");
+                std::string window;
+                auto program = Start({good, damaged}, window);
+                Click(window, layout.next);
+                ASSERT_FALSE(FocusedWindow(*program, "Error").empty()) << "the box has the focus";
+                Press(key);
+                ASSERT_TRUE(Closes(*program, "Error"));
+                EndWithEscape(*program, window);
+            }
+            {
+                SCOPED_TRACE("damaged settings, at the start");
+                std::ofstream(settings, std::ios::app) << "=1\n";
+                const fs::path output = home.Root() / "damaged.out";
+                ChildProcess program({LUMORA_EXECUTABLE, good}, output);
+                ASSERT_FALSE(FocusedWindow(program, "Error").empty()) << ReadText(output);
+                Press(key);
+                ASSERT_TRUE(Closes(program, "Error"));
+                kill(program.Pid(), SIGTERM);
+                EXPECT_EQ(program.Wait(kPatience), 0) << ReadText(output);
+                std::ofstream(settings) << keptSettings;
+            }
+        }
+}
+
+// An update checker of the test's own that finds one; the program runs it once the product settings
+// name its folder.
+fs::path CheckerThatFindsAnUpdate(const AppTestHome& home)
+{
+    const fs::path folder = home.Root() / "install";
+    fs::create_directories(folder);
+    const fs::path key = platform::config::UpdateKeyPath();
+    std::ofstream(folder / "Check")
+        << "#!/bin/sh\nmkdir -p '" << key.parent_path().string()
+        << "'\nprintf 'UpdateAvailable=1\\nUpdateLocation=https://example.org/new\\n' > '" << key.string()
+        << "'\n";
+    fs::permissions(folder / "Check", fs::perms::owner_all);
+    return folder;
+}
+
+TEST_F(WindowManagerTest, EscapeClosesSettingsAfterCheckNowAndTheNoticeShownOverIt)
+{
+    const Layout layout = Measure();
+    if (HasFatalFailure())
+        return;
+    const std::string photo = home.Photo("a.jpg");
+    const fs::path product = platform::config::ProductConfigPath();
+    const std::string keptProduct = ReadText(product);
+    const fs::path checker = CheckerThatFindsAnUpdate(home);
+    // Check now with the checker next to the program, which finds no update, then with one that does:
+    // its notice goes with Escape, or with Ignore, and Settings then with Escape.
+    enum class Notice
+    {
+        None,
+        Escape,
+        Ignore,
+    };
+    ProcessorLoad load;
+    for (int round = 0; round < Rounds; ++round)
+        for (const Notice notice : {Notice::None, Notice::Escape, Notice::Ignore})
+        {
+            SCOPED_TRACE(testing::Message() << "notice " << int(notice) << ", round " << round + 1);
+            std::ofstream(product) << keptProduct
+                                   << (notice == Notice::None ? "" : "InstallDir=" + checker.string() + "\n");
+            std::string window;
+            auto program = Start({photo}, window);
+            Click(window, layout.settings);
+            const std::string settings = FocusedWindow(*program, "Settings");
+            ASSERT_FALSE(settings.empty());
+            Click(settings, layout.updatesTab);
+            Click(settings, layout.checkNow);
+            if (notice != Notice::None)
+            {
+                const std::string shown = FocusedWindow(*program, "Update available");
+                ASSERT_FALSE(shown.empty()) << "the notice has the focus";
+                if (notice == Notice::Escape)
+                    Press("Escape");
+                else
+                    Click(shown, layout.ignore);
+                ASSERT_TRUE(Closes(*program, "Update available"));
+            }
+            ASSERT_EQ(FocusedWindow(*program, "Settings"), settings);
+            Press("Escape");
+            ASSERT_TRUE(Closes(*program, "Settings"));
+            EndWithEscape(*program, window);
+        }
+}
+
+// The notice of an update that the check at the start found takes Escape as well, and the main
+// window its keys after it.
+TEST_F(WindowManagerTest, TheUpdateNoticeAtTheStartTakesEscape)
+{
+    std::ofstream(platform::config::ProductConfigPath(), std::ios::app)
+        << "InstallDir=" << CheckerThatFindsAnUpdate(home).string() << "\n";
+    std::ofstream(platform::config::SettingsConfigPath()) << "UpdateInterval=0\n"; // a check at every start
+    const std::string photo = home.Photo("a.jpg");
+    ProcessorLoad load;
+    for (int round = 0; round < Rounds; ++round)
+    {
+        SCOPED_TRACE(testing::Message() << "round " << round + 1);
+        std::string window;
+        auto program = Start({photo}, window);
+        ASSERT_FALSE(FocusedWindow(*program, "Update available").empty()) << "the notice has the focus";
+        Press("Escape");
+        ASSERT_TRUE(Closes(*program, "Update available"));
+        EndWithEscape(*program, window);
+    }
+}
+
+// The main window's size hints hold it to the smallest size at which all its controls lie inside it:
+// the window manager refuses a narrower or a lower window.
+TEST_F(WindowManagerTest, TheMainWindowIsNeverMadeSmallerThanItsControlsNeed)
+{
+    std::string window;
+    auto program = Start({home.Photo("a.jpg"), home.Photo("b.jpg")}, window);
+    const fs::path hintsOutput = home.Root() / "xprop.out";
+    ChildProcess({"xprop", "-id", window, "WM_NORMAL_HINTS"}, hintsOutput).Wait(kPatience);
+    const std::string hints = ReadText(hintsOutput);
+    const std::size_t at = hints.find("minimum size:");
+    ASSERT_NE(at, std::string::npos) << hints;
+    int minimumWidth = 0, minimumHeight = 0;
+    ASSERT_EQ(std::sscanf(hints.c_str() + at, "minimum size: %d by %d", &minimumWidth, &minimumHeight), 2);
+    EXPECT_GE(minimumWidth, 800);
+    EXPECT_GE(minimumHeight, 600);
+
+    // Each size asked for is below the minimum one way only: the other way changes, and then the
+    // window manager has answered.
+    for (const auto& [width, height] : {std::pair{300, 900}, {1200, 250}})
+    {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        XDoTool("windowsize " + window + " " + std::to_string(width) + " " + std::to_string(height));
+        wxSize size;
+        EXPECT_TRUE(WaitUntil(
+            [&]
+            {
+                size = Place(window).GetSize();
+                return width > height ? size.x == width : size.y == height;
+            },
+            kPatience, BetweenLooks));
+        EXPECT_GE(size.x, minimumWidth);
+        EXPECT_GE(size.y, minimumHeight);
+    }
+    EndWithEscape(*program, window);
+}
+} // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+// What the tests that drive the real program from outside read back: a file's text, and what
+// xdotool answered.
+#include "qor/tests/support/ChildProcess.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+inline std::string ReadText(const std::filesystem::path& path)
+{
+    std::ostringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+}
+
+// Runs xdotool with the arguments, its output through a file in the folder, and gives that output.
+inline std::string RunXDoTool(const std::filesystem::path& folder, const std::string& arguments)
+{
+    const std::filesystem::path output = folder / "xdotool.out";
+    ChildProcess tool({"sh", "-c", "xdotool " + arguments}, output);
+    tool.Wait(kPatience);
+    return ReadText(output);
+}
