@@ -3,11 +3,7 @@
 #include "host/tests/HostTestFiles.h"
 #include "platform/imaging/ImageDecoder.h"
 #include "platform/imaging/tests/DiskFullFault.h"
-
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "platform/testing/SmallFileSystem.h"
 
 #include <cstring>
 #include <fstream>
@@ -222,27 +218,21 @@ TEST_F(HostTest, AFullTemporaryFolderIsNamedAsTheLoadsCause)
 TEST_F(HostTest, AReallyFullTemporaryFolderIsNamedAsTheLoadsCause)
 {
     const std::string photo = Jpeg("photo.jpg", 512, 384);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", tmp_.c_str(), "tmpfs", 0, "size=8k") != 0)
-            _exit(77);
-        ImageHost host(&factory_);
-        if (host.AddImageFile(photo) != ImageLoadOk || !host.Buffer().Allocate())
-            _exit(1);
-        host.EnableImageLoading(true);
-        host.SelectImage(0);
-        RequestWhole(host, 512, 384);
-        _exit(!host.ImageLoaded() && host.Images()[0]->loadError == ImageLoadNoRoomForCopy ? 0 : 2);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77)
+    const int result = testing_support::RunOnSmallFileSystem(
+        tmp_, "8k",
+        [&]
+        {
+            ImageHost host(&factory_);
+            if (host.AddImageFile(photo) != ImageLoadOk || !host.Buffer().Allocate())
+                return 1;
+            host.EnableImageLoading(true);
+            host.SelectImage(0);
+            RequestWhole(host, 512, 384);
+            return !host.ImageLoaded() && host.Images()[0]->loadError == ImageLoadNoRoomForCopy ? 0 : 2;
+        });
+    if (result == testing_support::kNoSmallFileSystem)
         GTEST_SKIP() << "no file system of its own can be mounted here";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(result, 0);
 }
 
 TEST_F(HostTest, DeliveryWithoutAnImage)

@@ -2,10 +2,7 @@
 // that cannot be flushed, a file that becomes writable while the question is open, a full disk, a
 // file whose links the save cannot keep.
 #include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -17,6 +14,7 @@
 #include "host/FileIdentity.h"
 #include "host/tests/WriterTestSupport.h"
 #include "platform/imaging/tests/FolderSyncFault.h"
+#include "platform/testing/SmallFileSystem.h"
 
 namespace
 {
@@ -356,38 +354,32 @@ TEST_F(WriterFaultTest, AFullDiskAndAWriteProtectedFolderAreNamedAndLeaveTheFile
 // mounted where this process alone sees it and filled once the photo is open.
 TEST_F(WriterFaultTest, ADiskThatFillsUpWhileTheRowsStreamIsNamedAsFull)
 {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        const std::string disk = scratch_.File("disk");
-        if (!fs::create_directory(disk) || unshare(CLONE_NEWNS) != 0 ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0)
-            _exit(77);
-        const std::string path = Jpeg("disk/photo.jpg", 512, 384);
-        Open({path});
-        SetBrightPoint(100, 100);
-        const std::vector<uint8_t> before = fixtures::ReadBytes(path);
-        const int filler = open((disk + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        const std::vector<uint8_t> block(4096, 0);
-        while (write(filler, block.data(), block.size()) > 0)
+    const std::string disk = scratch_.File("disk");
+    ASSERT_TRUE(fs::create_directory(disk));
+    const int result = testing_support::RunOnSmallFileSystem(
+        disk, "1m",
+        [&]
         {
-        }
-        close(filler);
-        std::unique_ptr<WriterRun> run = MakeRun();
-        if (RunToStop(*run, run->Start()) != Next::WaitForUser)
-            _exit(1);
-        if (run->GetErrorState() != WriterRun::DiskFull)
-            _exit(2);
-        _exit(fixtures::ReadBytes(path) == before ? 0 : 3);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77)
+            const std::string path = Jpeg("disk/photo.jpg", 512, 384);
+            Open({path});
+            SetBrightPoint(100, 100);
+            const std::vector<uint8_t> before = fixtures::ReadBytes(path);
+            const int filler = open((disk + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            const std::vector<uint8_t> block(4096, 0);
+            while (write(filler, block.data(), block.size()) > 0)
+            {
+            }
+            close(filler);
+            std::unique_ptr<WriterRun> run = MakeRun();
+            if (RunToStop(*run, run->Start()) != Next::WaitForUser)
+                return 1;
+            if (run->GetErrorState() != WriterRun::DiskFull)
+                return 2;
+            return fixtures::ReadBytes(path) == before ? 0 : 3;
+        });
+    if (result == testing_support::kNoSmallFileSystem)
         GTEST_SKIP() << "no file system of its own can be mounted here";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(result, 0);
 }
 
 // A second name of the file would keep the unedited image: asked first; Skip leaves both names on

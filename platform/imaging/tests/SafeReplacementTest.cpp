@@ -6,13 +6,12 @@
 #include "platform/imaging/tests/FolderSyncFault.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
 #include "platform/imaging/tests/NamingFaults.h"
+#include "platform/testing/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/file.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -263,28 +262,22 @@ TEST_F(SafeReplacement, FullDiskLeavesTheOriginal)
 // with the original in one. Each container names the cause and leaves the original.
 TEST_F(SafeReplacement, ARealFullDiskIsNamedAndLeavesTheOriginal)
 {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", folder_.Path().c_str(), "tmpfs", 0, "size=8k") != 0)
-            _exit(77);
-        testing::WriteBytes(original_, bytes_);
-        int failures = 0;
-        for (const ContainerFormat container :
-             {ContainerFormat::Png, ContainerFormat::Jpeg, ContainerFormat::Tiff})
-            if (EncodeNoise(original_, kSide, container) != ImagingStatus::NoSpace ||
-                testing::ReadBytes(original_) != bytes_ || FolderEntries(folder_).size() != 1)
-                failures |= 1 << static_cast<int>(container);
-        _exit(failures);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77)
+    const int result = testing_support::RunOnSmallFileSystem(
+        folder_.Path(), "8k",
+        [&]
+        {
+            testing::WriteBytes(original_, bytes_);
+            int failures = 0;
+            for (const ContainerFormat container :
+                 {ContainerFormat::Png, ContainerFormat::Jpeg, ContainerFormat::Tiff})
+                if (EncodeNoise(original_, kSide, container) != ImagingStatus::NoSpace ||
+                    testing::ReadBytes(original_) != bytes_ || FolderEntries(folder_).size() != 1)
+                    failures |= 1 << static_cast<int>(container);
+            return failures;
+        });
+    if (result == testing_support::kNoSmallFileSystem)
         GTEST_SKIP() << "no file system of its own can be mounted here";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(result, 0);
     ExpectOriginalUntouched();
 }
 
