@@ -16,7 +16,9 @@ int main(int argc, char** argv)
     try
     {
         const std::filesystem::path path(argv[1]);
-        std::filesystem::create_directories(path.parent_path());
+        // A bare file name goes in the current folder, which has no parent to make.
+        if (path.has_parent_path())
+            std::filesystem::create_directories(path.parent_path());
         imaging::testing::JpegFixture jpeg;
         jpeg.width = 1600;
         jpeg.height = 1067;
