@@ -388,16 +388,16 @@ TEST_F(WindowManagerTest, TheMainWindowIsNeverMadeSmallerThanItsControlsNeed)
 
     // Each size asked for is below the minimum one way only: the other way changes, and then the
     // window manager has answered.
-    for (const auto& [width, height] : {std::pair{300, 900}, {1200, 250}})
+    for (const wxSize asked : {wxSize(300, 900), wxSize(1200, 250)})
     {
-        SCOPED_TRACE(testing::Message() << width << " x " << height);
-        XDoTool("windowsize " + window + " " + std::to_string(width) + " " + std::to_string(height));
+        SCOPED_TRACE(testing::Message() << asked.x << " x " << asked.y);
+        XDoTool("windowsize " + window + " " + std::to_string(asked.x) + " " + std::to_string(asked.y));
         wxSize size;
         EXPECT_TRUE(WaitUntil(
             [&]
             {
                 size = Place(window).GetSize();
-                return width > height ? size.x == width : size.y == height;
+                return asked.x > asked.y ? size.x == asked.x : size.y == asked.y;
             },
             kPatience, BetweenLooks));
         EXPECT_GE(size.x, minimumWidth);
