@@ -174,11 +174,7 @@ protected:
     // The process's visible window of that name; empty when there is none.
     std::string VisibleWindow(const ChildProcess& process, const std::string& name)
     {
-        std::istringstream ids(XDoTool("search --all --onlyvisible --pid " + std::to_string(process.Pid()) +
-                                       " --name '^" + name + "$'"));
-        std::string id;
-        ids >> id;
-        return id;
+        return VisibleWindowOf(home.Root(), process, name);
     }
 
     // Whether a combo box's list hangs open under the point of its window: a window of the

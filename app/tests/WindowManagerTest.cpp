@@ -169,11 +169,7 @@ protected:
     // The program's visible window of that title; empty when it has none.
     std::string WindowOf(const ChildProcess& program, const std::string& title)
     {
-        std::istringstream ids(XDoTool("search --all --onlyvisible --pid " + std::to_string(program.Pid()) +
-                                       " --name '^" + title + "$'"));
-        std::string id;
-        ids >> id;
-        return id;
+        return VisibleWindowOf(home.Root(), program, title);
     }
     // Waits until the window shows and the window manager gave it the focus; its id.
     std::string FocusedWindow(const ChildProcess& program, const std::string& title)

@@ -24,3 +24,15 @@ inline std::string RunXDoTool(const std::filesystem::path& folder, const std::st
     tool.Wait(kPatience);
     return ReadText(output);
 }
+
+// The process's visible window of that exact title; empty when there is none.
+inline std::string VisibleWindowOf(const std::filesystem::path& folder, const ChildProcess& process,
+                                   const std::string& title)
+{
+    std::istringstream ids(RunXDoTool(folder, "search --all --onlyvisible --pid " +
+                                                  std::to_string(process.Pid()) + " --name '^" + title +
+                                                  "$'"));
+    std::string id;
+    ids >> id;
+    return id;
+}
