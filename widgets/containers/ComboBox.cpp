@@ -36,8 +36,15 @@ ComboBox::ComboBox(wxWindow* parent, wxWindowID id, const wxString& value, const
 
 ComboBox::~ComboBox()
 {
-    if (!IsPopupWindowState(Hidden))
-        HidePopup();
+    CloseList();
+}
+
+bool ComboBox::CloseList()
+{
+    if (IsPopupWindowState(Hidden))
+        return false;
+    HidePopup();
+    return true;
 }
 
 void ComboBox::ApplyAppearance(int appearance)
@@ -336,12 +343,8 @@ wxCoord ComboBox::OnMeasureItemWidth(size_t item) const
 
 bool CloseOpenComboList(wxWindow& window)
 {
-    if (auto* combo = dynamic_cast<ComboBox*>(&window);
-        combo != nullptr && !combo->IsPopupWindowState(ComboBox::Hidden))
-    {
-        combo->HidePopup();
+    if (auto* combo = dynamic_cast<ComboBox*>(&window); combo != nullptr && combo->CloseList())
         return true;
-    }
     for (wxWindow* child : window.GetChildren())
         if (CloseOpenComboList(*child))
             return true;

@@ -24,6 +24,9 @@ public:
     // An open list closes first, while everything its closing reads is still there.
     ~ComboBox() override;
 
+    // Closes the list if it is open, giving the mouse back; whether it was open.
+    bool CloseList();
+
     void EnableItem(int n, bool enable);
     bool IsItemEnabled(int n) const;
     // Whether item n can be committed: it has text and is enabled.
