@@ -12,10 +12,10 @@ int IgnoreMessage(TIFF*, void*, const char*, const char*, va_list)
     return 1;
 }
 
-int CountWarning(TIFF*, void* warnings, const char*, const char*, va_list)
+int PassWarningOn(TIFF*, void* listener, const char* module, const char*, va_list)
 {
-    if (warnings != nullptr)
-        ++*static_cast<uint32_t*>(warnings);
+    if (listener != nullptr)
+        (*static_cast<TiffWarningListener*>(listener))(module != nullptr ? module : "");
     return 1;
 }
 
@@ -25,7 +25,8 @@ struct OpenOptionsDeleter
 };
 } // namespace
 
-TiffFile OpenTiffDescriptor(int descriptor, const char* mode, uint64_t maxAllocation, uint32_t* warnings)
+TiffFile OpenTiffDescriptor(int descriptor, const char* mode, uint64_t maxAllocation,
+                            TiffWarningListener* warnings)
 {
     std::unique_ptr<TIFFOpenOptions, OpenOptionsDeleter> options(TIFFOpenOptionsAlloc());
     if (options == nullptr)
@@ -35,7 +36,7 @@ TiffFile OpenTiffDescriptor(int descriptor, const char* mode, uint64_t maxAlloca
     }
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(maxAllocation));
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), IgnoreMessage, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), CountWarning, warnings);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), PassWarningOn, warnings);
     TIFF* tiff = TIFFFdOpenExt(descriptor, "image", mode, options.get());
     if (tiff == nullptr)
         close(descriptor);

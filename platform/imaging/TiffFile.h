@@ -3,6 +3,7 @@
 #include <tiffio.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace imaging
@@ -15,10 +16,13 @@ struct TiffCloser
 
 using TiffFile = std::unique_ptr<TIFF, TiffCloser>;
 
+// Hears each of libtiff's warnings by the module that raised it.
+using TiffWarningListener = std::function<void(const char* module)>;
+
 // Opens a TIFF on a descriptor the handle then owns, with libtiff's messages kept off the
-// terminal and no single allocation above `maxAllocation` bytes. Each warning adds one to
-// `warnings` where given, which must outlive the handle.
+// terminal and no single allocation above `maxAllocation` bytes. Each warning goes to `warnings`
+// where given, which must outlive the handle.
 TiffFile OpenTiffDescriptor(int descriptor, const char* mode, uint64_t maxAllocation,
-                            uint32_t* warnings = nullptr);
+                            TiffWarningListener* warnings = nullptr);
 
 } // namespace imaging

@@ -1,5 +1,6 @@
 #include "platform/imaging/TiffRowSource.h"
 
+#include "platform/imaging/JpegFrameHeader.h"
 #include "platform/imaging/StdioFile.h"
 #include "platform/imaging/TiffFile.h"
 
@@ -10,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,8 +49,10 @@ std::optional<uint64_t> FewestCodedBytes(uint16_t compression, uint64_t sampleBy
     }
 }
 
+using ByteRanges = std::vector<std::pair<uint64_t, uint64_t>>;
+
 // The bytes covered by the half-open ranges [first, second), each counted once.
-uint64_t DistinctBytes(std::vector<std::pair<uint64_t, uint64_t>> ranges)
+uint64_t DistinctBytes(ByteRanges ranges)
 {
     std::sort(ranges.begin(), ranges.end());
     uint64_t covered = 0;
@@ -61,6 +65,27 @@ uint64_t DistinctBytes(std::vector<std::pair<uint64_t, uint64_t>> ranges)
     }
     return covered;
 }
+
+// libtiff's warnings while a file is open. libjpeg passes on only the first warning of a strip,
+// so a harmless one may hide a loss: every warning may tell of lost data but libtiff's own
+// notices of JPEG layouts it reads whole (a last strip coded taller than the image, a strip or
+// tile coded smaller than its slot, progressive coding), and those only where each frame header
+// is known to cover its part of the image.
+struct ProofWarnings
+{
+    bool layoutNoticesHarmless = false;
+    bool lossTold = false;
+    TiffWarningListener listener = [this](const char* module)
+    { lossTold = lossTold || !layoutNoticesHarmless || std::string_view(module) != "JPEGPreDecode"; };
+};
+
+// What the frame headers of a JPEG-compressed image's strips or tiles show of their data.
+struct JpegChunkBound
+{
+    bool fallsShort = false;             // a chunk that cannot fill its part of the image
+    bool framesKnown = true;             // every chunk's frame header was read and covers its part
+    std::optional<uint64_t> fewestBytes; // of all chunks, where each is coded sequentially with Huffman codes
+};
 
 // How the samples are stored, as far as the row extraction needs it.
 struct StoredLayout
@@ -76,7 +101,7 @@ struct StoredLayout
 class TiffRowSource final : public RowSource
 {
 public:
-    TiffRowSource(std::unique_ptr<uint32_t> warnings, TiffFile tiff, const ImagingLimits& limits)
+    TiffRowSource(std::unique_ptr<ProofWarnings> warnings, TiffFile tiff, const ImagingLimits& limits)
         : warnings_(std::move(warnings)), tiff_(std::move(tiff)), limits_(limits)
     {
     }
@@ -296,7 +321,7 @@ private:
         TIFF* tiff = tiff_.get();
         const uint64_t length = FileLength(TIFFFileno(tiff));
         const uint32_t chunks = tiled_ ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
-        std::vector<std::pair<uint64_t, uint64_t>> ranges;
+        ByteRanges ranges;
         ranges.reserve(chunks);
         for (uint32_t i = 0; i < chunks; ++i)
         {
@@ -306,23 +331,94 @@ private:
                 return false;
             ranges.emplace_back(offset, offset + std::min(bytes, length - offset));
         }
-        const std::optional<uint64_t> fewest = FewestCodedBytes(compression_, sampleBytes, frame_.height);
+        std::optional<uint64_t> fewest = FewestCodedBytes(compression_, sampleBytes, frame_.height);
+        if (compression_ == COMPRESSION_JPEG)
+        {
+            const JpegChunkBound jpeg = BoundJpegChunks(ranges);
+            if (jpeg.fallsShort)
+                return false;
+            fewest = jpeg.fewestBytes;
+            warnings_->layoutNoticesHarmless = jpeg.framesKnown;
+        }
         return fewest ? DistinctBytes(ranges) >= *fewest : EveryChunkDecodesCleanly(chunks, chunkBytes);
     }
 
+    // Each JPEG strip or tile is a stream of its own, whose frame header is read without decoding.
+    // One coded sequentially with Huffman codes spends at least a bit on each block of its part of
+    // the image, so its bytes prove it; any other is left to decoding.
+    JpegChunkBound BoundJpegChunks(const ByteRanges& ranges) const
+    {
+        JpegChunkBound bound;
+        if (stored_.separatePlanes)
+        {
+            bound.framesKnown = false;
+            return bound;
+        }
+        const int descriptor = TIFFFileno(tiff_.get());
+        uint64_t fewest = 0;
+        bool huffmanOnly = true;
+        for (uint32_t i = 0; i < ranges.size(); ++i)
+        {
+            const auto [begin, end] = ranges[i];
+            const auto [width, height] = PartOfImage(i);
+            const std::optional<JpegFrameHeader> header = ReadJpegFrameHeader(descriptor, begin, end - begin);
+            if (!header)
+            {
+                bound.framesKnown = false;
+                huffmanOnly = false;
+                continue;
+            }
+            // libtiff reads no more rows or columns than the stream codes.
+            if (header->width < width || header->height < height)
+            {
+                bound.fallsShort = true;
+                return bound;
+            }
+            if (!header->SequentialHuffman())
+            {
+                huffmanOnly = false;
+                continue;
+            }
+            const uint64_t least = (header->BlocksCovering(width, height) + 7) / 8;
+            if (end - begin < least)
+            {
+                bound.fallsShort = true;
+                return bound;
+            }
+            fewest += least;
+        }
+        if (huffmanOnly)
+            bound.fewestBytes = fewest;
+        return bound;
+    }
+
+    // The width and height of the part of the image that strip or tile `chunk` holds.
+    std::pair<uint32_t, uint32_t> PartOfImage(uint32_t chunk) const
+    {
+        auto rest = [](uint64_t start, uint32_t extent, uint32_t side)
+        { return start < side ? static_cast<uint32_t>(std::min<uint64_t>(extent, side - start)) : 0u; };
+        if (!tiled_)
+            return {frame_.width, rest(uint64_t{chunk} * bandHeight_, bandHeight_, frame_.height)};
+        const uint32_t across = (frame_.width + chunkWidth_ - 1) / chunkWidth_;
+        const uint32_t down = (frame_.height + bandHeight_ - 1) / bandHeight_;
+        return {rest(uint64_t{chunk % across} * chunkWidth_, chunkWidth_, frame_.width),
+                rest(uint64_t{chunk / across % down} * bandHeight_, bandHeight_, frame_.height)};
+    }
+
     // A codec of no known expansion shows its data by decoding each strip or tile once, one at a
-    // time, without a warning: libtiff's JPEG codec pads a cut strip with grey and only warns.
+    // time, without a warning of lost data: libtiff's JPEG codec pads a cut strip with grey and
+    // only warns.
     bool EveryChunkDecodesCleanly(uint32_t chunks, uint64_t chunkBytes)
     {
         TIFF* tiff = tiff_.get();
         std::vector<uint8_t> chunk(chunkBytes);
         const auto size = static_cast<tmsize_t>(chunk.size());
-        *warnings_ = 0;
+        warnings_->lossTold = false;
         for (uint32_t i = 0; i < chunks; ++i)
         {
             const tmsize_t read = tiled_ ? TIFFReadEncodedTile(tiff, i, chunk.data(), size)
                                          : TIFFReadEncodedStrip(tiff, i, chunk.data(), size);
-            if (read < 0 || *warnings_ != 0)
+            if (read < 0 || warnings_->lossTold)
                 return false;
         }
         return true;
@@ -459,7 +555,7 @@ private:
         }
     }
 
-    std::unique_ptr<uint32_t> warnings_; // libtiff's, counted while tiff_ is open
+    std::unique_ptr<ProofWarnings> warnings_; // heard while tiff_ is open
     TiffFile tiff_;
     ImagingLimits limits_;
     FrameDescription frame_;
@@ -488,8 +584,8 @@ ImagingStatus OpenTiffRowSource(StdioFile file, const ImagingLimits& limits,
         return ImagingStatus::Unreadable;
     }
     file.reset();
-    auto warnings = std::make_unique<uint32_t>(0);
-    TiffFile tiff = OpenTiffDescriptor(descriptor, "rm", limits.maxCodecMemory, warnings.get());
+    auto warnings = std::make_unique<ProofWarnings>();
+    TiffFile tiff = OpenTiffDescriptor(descriptor, "rm", limits.maxCodecMemory, &warnings->listener);
     if (tiff == nullptr)
         return ImagingStatus::Failed;
     return HandOverIfOpened(std::make_unique<TiffRowSource>(std::move(warnings), std::move(tiff), limits),

@@ -4,10 +4,12 @@
 
 #include "platform/imaging/ImagingFactory.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
+#include "platform/imaging/tests/TiffStripFixtures.h"
 
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +23,7 @@ namespace
 using testing::ScratchFolder;
 
 constexpr uint16_t kDeclaredSide = 30000;
+constexpr uint32_t kJpegSide = 4200;
 
 ImagingStatus Open(const std::string& path)
 {
@@ -156,7 +159,8 @@ TEST(DeclaredSize, LargeArithmeticCodedImagesOpenWhereTheirDataEndsInKind)
 }
 
 // libtiff takes at most 4862 LZW codes after a clear code: two strips of such a table each hold
-// 11298177 bytes, the most their bytes can give. JPEG strips have no such bound, and decode once.
+// 11298177 bytes, the most their bytes can give. Baseline JPEG strips spend at least a bit on each
+// block; progressive ones have no such bound, and decode once.
 TEST(DeclaredSize, LargeTiffsOpenOnlyWhereTheirStripsCanFillTheFrame)
 {
     constexpr uint32_t kWidth = 3839;
@@ -174,23 +178,30 @@ TEST(DeclaredSize, LargeTiffsOpenOnlyWhereTheirStripsCanFillTheFrame)
                                      .blocks = std::move(blocks),
                                      .stripBlocks = std::move(strips)};
     };
-    constexpr uint32_t kJpegSide = 4200;
-    std::vector<uint8_t> jpegStrip;
+    // Strips of 4200 × 2100 samples of one shade, six bits a block as baseline JPEG.
+    auto jpegStrip = [](bool progressive, uint32_t rows)
     {
         ScratchFolder folder;
         testing::JpegFixture strip;
         strip.width = kJpegSide;
-        strip.height = kJpegSide / 2;
+        strip.height = rows;
         strip.components = 1;
+        strip.progressive = progressive;
         strip.pixels = {90};
         testing::WriteJpeg(folder.File("strip.jpg"), strip);
-        jpegStrip = testing::ReadBytes(folder.File("strip.jpg"));
-    }
-    const std::vector<uint8_t> cutJpegStrip(jpegStrip.begin(), jpegStrip.begin() + jpegStrip.size() / 2);
-    auto jpeg = [&](std::vector<std::vector<uint8_t>> blocks)
+        return testing::ReadBytes(folder.File("strip.jpg"));
+    };
+    auto cut = [](std::vector<uint8_t> strip, size_t parts)
+    {
+        strip.resize(strip.size() / parts);
+        return strip;
+    };
+    const std::vector<uint8_t> baseline = jpegStrip(false, kJpegSide / 2);
+    const std::vector<uint8_t> progressive = jpegStrip(true, kJpegSide / 2);
+    auto jpeg = [&](std::vector<std::vector<uint8_t>> blocks, uint32_t height = kJpegSide)
     {
         return testing::RawStripTiff{.width = kJpegSide,
-                                     .height = kJpegSide,
+                                     .height = height,
                                      .rowsPerStrip = kJpegSide / 2,
                                      .compression = COMPRESSION_JPEG,
                                      .blocks = std::move(blocks),
@@ -221,8 +232,15 @@ TEST(DeclaredSize, LargeTiffsOpenOnlyWhereTheirStripsCanFillTheFrame)
           .blocks = {std::vector<uint8_t>(4200, 7)},
           .stripBlocks = std::vector<size_t>(4200, 0)},
          std::nullopt},
-        {"JPEG strips holding their rows", jpeg({jpegStrip, jpegStrip}), 90},
-        {"JPEG strips cut short", jpeg({jpegStrip, cutJpegStrip}), std::nullopt},
+        {"JPEG strips holding their rows", jpeg({baseline, baseline}), 90},
+        {"JPEG strips cut to less than a bit a block", jpeg({baseline, cut(baseline, 8)}), std::nullopt},
+        {"JPEG strips coding fewer rows than they hold", jpeg({baseline, jpegStrip(false, 2000)}),
+         std::nullopt},
+        {"progressive JPEG strips holding their rows", jpeg({progressive, progressive}), 90},
+        // libtiff warns of the last strip coded taller than the image, and reads it.
+        {"progressive JPEG strips, the last coded taller than the image",
+         jpeg({progressive, progressive}, kJpegSide - 50), 90},
+        {"progressive JPEG strips cut short", jpeg({progressive, cut(progressive, 2)}), std::nullopt},
     };
     for (const auto& tiff : cases)
     {
@@ -244,6 +262,147 @@ TEST(DeclaredSize, LargeTiffsOpenOnlyWhereTheirStripsCanFillTheFrame)
                   ImagingStatus::Ok);
         EXPECT_EQ(row, std::vector<uint8_t>(width, *tiff.shade));
     }
+}
+
+// Each codec's bound on what its bytes can give, at the byte: a file holding just enough bytes
+// for its declared frame opens, one holding a byte less is refused. The strips hold filler, which
+// no proof by bytes reads.
+TEST(DeclaredSize, FilesAtTheirCodecsBoundOpenAndOneByteShortAreRefused)
+{
+    constexpr uint32_t kSide = 4200;
+    constexpr uint64_t kGrayBytes = uint64_t{kSide} * kSide;
+    auto tiff = [](uint16_t compression, uint64_t bytes)
+    {
+        return [compression, bytes](const std::string& path, uint64_t shortBy)
+        {
+            testing::WriteTiffOfStrips(path, {.width = kSide,
+                                              .height = kSide,
+                                              .rowsPerStrip = kSide / 10,
+                                              .compression = compression,
+                                              .strips = testing::FillerStrips(bytes - shortBy, 10)});
+        };
+    };
+    // 30000 rows of one bit a sample, in 30 strips.
+    auto fax = [](uint16_t compression)
+    {
+        return [compression](const std::string& path, uint64_t shortBy)
+        {
+            testing::WriteTiffOfStrips(path, {.width = 30000,
+                                              .height = 30000,
+                                              .rowsPerStrip = 1000,
+                                              .bitsPerSample = 1,
+                                              .photometric = PHOTOMETRIC_MINISWHITE,
+                                              .compression = compression,
+                                              .strips = testing::FillerStrips(30000 / 8 - shortBy, 30)});
+        };
+    };
+    // Ten strips of 420 rows; each JPEG stream must hold a bit for each block of 8 × 8 samples.
+    auto jpeg = [](bool ycbcr, uint64_t blocksPerStrip)
+    {
+        return [ycbcr, blocksPerStrip](const std::string& path, uint64_t shortBy)
+        {
+            const size_t bytes = (blocksPerStrip + 7) / 8;
+            std::vector<std::vector<uint8_t>> strips(
+                10, testing::JpegStreamOfLength(kSide, kSide / 10, ycbcr, bytes));
+            strips.back() = testing::JpegStreamOfLength(kSide, kSide / 10, ycbcr, bytes - shortBy);
+            testing::WriteTiffOfStrips(path, {.width = kSide,
+                                              .height = kSide,
+                                              .rowsPerStrip = kSide / 10,
+                                              .samplesPerPixel = static_cast<uint16_t>(ycbcr ? 3 : 1),
+                                              .photometric = static_cast<uint16_t>(
+                                                  ycbcr ? PHOTOMETRIC_YCBCR : PHOTOMETRIC_MINISBLACK),
+                                              .compression = COMPRESSION_JPEG,
+                                              .strips = std::move(strips)});
+        };
+    };
+    constexpr uint64_t kLumaBlocks = 525 * 53;   // of 4200 × 420 samples
+    constexpr uint64_t kChromaBlocks = 263 * 27; // of 2100 × 210
+    const struct
+    {
+        const char* name;
+        std::function<void(const std::string&, uint64_t)> write; // short by so many bytes
+    } cases[] = {
+        // A 258-byte match in two bits.
+        {"deflate TIFF", tiff(COMPRESSION_ADOBE_DEFLATE, kGrayBytes / 1032)},
+        // A run of 128 bytes in two.
+        {"PackBits TIFF", tiff(COMPRESSION_PACKBITS, kGrayBytes / 64)},
+        // At least one code a row.
+        {"CCITT Group 3 TIFF", fax(COMPRESSION_CCITTFAX3)},
+        {"CCITT Group 4 TIFF", fax(COMPRESSION_CCITTFAX4)},
+        {"gray JPEG TIFF", jpeg(false, kLumaBlocks)},
+        {"YCbCr JPEG TIFF with chroma halved", jpeg(true, kLumaBlocks + 2 * kChromaBlocks)},
+        {"PNG",
+         [](const std::string& path, uint64_t shortBy)
+         {
+             testing::PngFixture fixture;
+             fixture.width = 1;
+             fixture.height = 1;
+             fixture.colourType = 0;
+             testing::WritePng(path, fixture);
+             testing::DeclarePngSize(path, kSide, kSide);
+             std::vector<uint8_t> bytes = testing::ReadBytes(path);
+             // Deflate gives at most 1032 bytes a byte; bytes after the image's end count too.
+             bytes.resize((kGrayBytes + 1031) / 1032 - shortBy, 0);
+             testing::WriteBytes(path, bytes);
+         }},
+    };
+    for (const auto& bound : cases)
+    {
+        SCOPED_TRACE(bound.name);
+        ScratchFolder folder;
+        const std::string path = folder.File("image");
+        bound.write(path, 0);
+        EXPECT_EQ(Open(path), ImagingStatus::Ok) << "at the bound";
+        bound.write(path, 1);
+        EXPECT_EQ(Open(path), ImagingStatus::Failed) << "a byte short";
+    }
+}
+
+// A file cut short whose later strips start past its end cannot fill its frame, however many
+// bytes its first strips hold.
+TEST(DeclaredSize, TiffsWhoseLaterStripsStartPastTheirEndAreRefused)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("cut.tif");
+    testing::RawStripTiff tiff{.width = kJpegSide,
+                               .height = kJpegSide,
+                               .rowsPerStrip = kJpegSide / 10,
+                               .compression = COMPRESSION_LZW};
+    for (size_t i = 0; i < 10; ++i)
+    {
+        tiff.blocks.push_back(std::vector<uint8_t>(20000, static_cast<uint8_t>(i)));
+        tiff.stripBlocks.push_back(i);
+    }
+    testing::WriteRawStripTiff(path, tiff);
+    EXPECT_EQ(Open(path), ImagingStatus::Ok);
+    std::vector<uint8_t> bytes = testing::ReadBytes(path);
+    bytes.resize(bytes.size() - 5 * 20000 - 10000);
+    testing::WriteBytes(path, bytes);
+    EXPECT_EQ(Open(path), ImagingStatus::Failed);
+}
+
+// A photograph as common writers store it: 6000 × 4000 RGB in JPEG strips of eight rows. Their bytes prove
+// them, without decoding: a strip damaged in its middle does not stop the file opening, as it would not at a
+// smaller size.
+TEST(DeclaredSize, JpegTiffPhotographsOpenOnTheirStripsBytes)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("photograph.tif");
+    testing::TiffFixture photograph;
+    photograph.width = 6000;
+    photograph.height = 4000;
+    photograph.compression = COMPRESSION_JPEG;
+    photograph.rowsPerStrip = 8;
+    photograph.smooth = true;
+    testing::WriteTiff(path, photograph);
+    std::unique_ptr<ImageDecoder> decoder;
+    ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(path, decoder), ImagingStatus::Ok);
+    std::vector<uint8_t> row(6000 * 3);
+    EXPECT_EQ(decoder->CopyPixels({0, 3999, 6000, 1}, PixelFormat::Format24bppRGB, 6000 * 3, row.size(),
+                                  row.data()),
+              ImagingStatus::Ok);
+    testing::DamageMiddleOfStrip(path, 250);
+    EXPECT_EQ(Open(path), ImagingStatus::Ok);
 }
 
 } // namespace
