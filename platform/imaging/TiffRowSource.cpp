@@ -66,24 +66,22 @@ uint64_t DistinctBytes(ByteRanges ranges)
     return covered;
 }
 
-// libtiff's warnings while a file is open. libjpeg passes on only the first warning of a strip,
-// so a harmless one may hide a loss: every warning may tell of lost data but libtiff's own
-// notices of JPEG layouts it reads whole (a last strip coded taller than the image, a strip or
-// tile coded smaller than its slot, progressive coding), and those only where each frame header
-// is known to cover its part of the image.
+// libtiff's warnings while a file is open, heard while its strips are decoded to prove them.
+// libjpeg passes on only the first warning of a strip, so a harmless one may hide a loss: every
+// warning may tell of lost data but libtiff's own notices of JPEG layouts it reads whole (a last
+// strip coded taller than the image, a strip or tile coded smaller than its slot, progressive
+// coding). Each JPEG frame header is seen to cover its part of the image before any decoding.
 struct ProofWarnings
 {
-    bool layoutNoticesHarmless = false;
     bool lossTold = false;
     TiffWarningListener listener = [this](const char* module)
-    { lossTold = lossTold || !layoutNoticesHarmless || std::string_view(module) != "JPEGPreDecode"; };
+    { lossTold = lossTold || std::string_view(module) != "JPEGPreDecode"; };
 };
 
 // What the frame headers of a JPEG-compressed image's strips or tiles show of their data.
 struct JpegChunkBound
 {
-    bool fallsShort = false;             // a chunk that cannot fill its part of the image
-    bool framesKnown = true;             // every chunk's frame header was read and covers its part
+    bool fallsShort = false;             // a chunk whose stream cannot fill its part of the image
     std::optional<uint64_t> fewestBytes; // of all chunks, where each is coded sequentially with Huffman codes
 };
 
@@ -96,6 +94,9 @@ struct StoredLayout
     int alphaSample = -1; // index of the alpha sample among the samples of a pixel
     bool minIsWhite = false;
     bool separatePlanes = false;
+    // Of YCbCr chroma, which separate planes store at their own, smaller size.
+    uint16_t chromaSubsamplingX = 1;
+    uint16_t chromaSubsamplingY = 1;
 };
 
 class TiffRowSource final : public RowSource
@@ -203,6 +204,8 @@ private:
             // The JPEG codec converts to RGB itself, including chroma upsampling.
             if (!TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB))
                 return ImagingStatus::Failed;
+            TIFFGetFieldDefaulted(tiff, TIFFTAG_YCBCRSUBSAMPLING, &stored_.chromaSubsamplingX,
+                                  &stored_.chromaSubsamplingY);
             stored_.colourChannels = 3;
             break;
         case PHOTOMETRIC_PALETTE:
@@ -338,38 +341,29 @@ private:
             if (jpeg.fallsShort)
                 return false;
             fewest = jpeg.fewestBytes;
-            warnings_->layoutNoticesHarmless = jpeg.framesKnown;
         }
         return fewest ? DistinctBytes(ranges) >= *fewest : EveryChunkDecodesCleanly(chunks, chunkBytes);
     }
 
-    // Each JPEG strip or tile is a stream of its own, whose frame header is read without decoding.
-    // One coded sequentially with Huffman codes spends at least a bit on each block of its part of
-    // the image, so its bytes prove it; any other is left to decoding.
+    // Each JPEG strip or tile is a stream of its own, whose frame header is read without decoding;
+    // libjpeg decodes no stream without one. One coded sequentially with Huffman codes spends at
+    // least a bit on each block of its part of the image, so its bytes prove it; any other is left
+    // to decoding.
     JpegChunkBound BoundJpegChunks(const ByteRanges& ranges) const
     {
         JpegChunkBound bound;
-        if (stored_.separatePlanes)
-        {
-            bound.framesKnown = false;
-            return bound;
-        }
         const int descriptor = TIFFFileno(tiff_.get());
+        const uint32_t planes = stored_.separatePlanes ? stored_.samplesPerPixel : 1;
+        const auto chunksInPlane = std::max<uint32_t>(1, static_cast<uint32_t>(ranges.size() / planes));
         uint64_t fewest = 0;
         bool huffmanOnly = true;
         for (uint32_t i = 0; i < ranges.size(); ++i)
         {
             const auto [begin, end] = ranges[i];
-            const auto [width, height] = PartOfImage(i);
+            const auto [width, height] = PartOfImage(i % chunksInPlane, i / chunksInPlane);
             const std::optional<JpegFrameHeader> header = ReadJpegFrameHeader(descriptor, begin, end - begin);
-            if (!header)
-            {
-                bound.framesKnown = false;
-                huffmanOnly = false;
-                continue;
-            }
             // libtiff reads no more rows or columns than the stream codes.
-            if (header->width < width || header->height < height)
+            if (!header || header->width < width || header->height < height)
             {
                 bound.fallsShort = true;
                 return bound;
@@ -392,17 +386,24 @@ private:
         return bound;
     }
 
-    // The width and height of the part of the image that strip or tile `chunk` holds.
-    std::pair<uint32_t, uint32_t> PartOfImage(uint32_t chunk) const
+    // The width and height of the part of the image that strip or tile `chunk` of a plane holds,
+    // in that plane's samples: chroma planes after the first may be subsampled.
+    std::pair<uint32_t, uint32_t> PartOfImage(uint32_t chunk, uint32_t plane) const
     {
         auto rest = [](uint64_t start, uint32_t extent, uint32_t side)
         { return start < side ? static_cast<uint32_t>(std::min<uint64_t>(extent, side - start)) : 0u; };
-        if (!tiled_)
-            return {frame_.width, rest(uint64_t{chunk} * bandHeight_, bandHeight_, frame_.height)};
-        const uint32_t across = (frame_.width + chunkWidth_ - 1) / chunkWidth_;
-        const uint32_t down = (frame_.height + bandHeight_ - 1) / bandHeight_;
-        return {rest(uint64_t{chunk % across} * chunkWidth_, chunkWidth_, frame_.width),
-                rest(uint64_t{chunk / across % down} * bandHeight_, bandHeight_, frame_.height)};
+        uint32_t width = frame_.width;
+        uint32_t height = rest(uint64_t{chunk} * bandHeight_, bandHeight_, frame_.height);
+        if (tiled_)
+        {
+            const uint32_t across = (frame_.width + chunkWidth_ - 1) / chunkWidth_;
+            width = rest(uint64_t{chunk % across} * chunkWidth_, chunkWidth_, frame_.width);
+            height = rest(uint64_t{chunk / across} * bandHeight_, bandHeight_, frame_.height);
+        }
+        if (plane == 0)
+            return {width, height};
+        return {(width + stored_.chromaSubsamplingX - 1) / stored_.chromaSubsamplingX,
+                (height + stored_.chromaSubsamplingY - 1) / stored_.chromaSubsamplingY};
     }
 
     // A codec of no known expansion shows its data by decoding each strip or tile once, one at a

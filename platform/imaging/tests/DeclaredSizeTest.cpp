@@ -296,23 +296,26 @@ TEST(DeclaredSize, FilesAtTheirCodecsBoundOpenAndOneByteShortAreRefused)
                                               .strips = testing::FillerStrips(30000 / 8 - shortBy, 30)});
         };
     };
-    // Ten strips of 420 rows; each JPEG stream must hold a bit for each block of 8 × 8 samples.
-    auto jpeg = [](bool ycbcr, uint64_t blocksPerStrip)
+    // Ten strips of 420 rows a plane; each JPEG stream must hold a bit for each block of 8 × 8
+    // samples. Separate planes hold the red, green and blue of RGB apart, each in strips of its own.
+    auto jpeg = [](uint16_t photometric, bool separatePlanes, uint64_t blocksPerStrip)
     {
-        return [ycbcr, blocksPerStrip](const std::string& path, uint64_t shortBy)
+        return [=](const std::string& path, uint64_t shortBy)
         {
+            const bool ycbcr = photometric == PHOTOMETRIC_YCBCR;
             const size_t bytes = (blocksPerStrip + 7) / 8;
             std::vector<std::vector<uint8_t>> strips(
-                10, testing::JpegStreamOfLength(kSide, kSide / 10, ycbcr, bytes));
+                separatePlanes ? 30 : 10, testing::JpegStreamOfLength(kSide, kSide / 10, ycbcr, bytes));
             strips.back() = testing::JpegStreamOfLength(kSide, kSide / 10, ycbcr, bytes - shortBy);
-            testing::WriteTiffOfStrips(path, {.width = kSide,
-                                              .height = kSide,
-                                              .rowsPerStrip = kSide / 10,
-                                              .samplesPerPixel = static_cast<uint16_t>(ycbcr ? 3 : 1),
-                                              .photometric = static_cast<uint16_t>(
-                                                  ycbcr ? PHOTOMETRIC_YCBCR : PHOTOMETRIC_MINISBLACK),
-                                              .compression = COMPRESSION_JPEG,
-                                              .strips = std::move(strips)});
+            testing::TiffOfStrips tiff{.width = kSide,
+                                       .height = kSide,
+                                       .rowsPerStrip = kSide / 10,
+                                       .separatePlanes = separatePlanes,
+                                       .photometric = photometric,
+                                       .compression = COMPRESSION_JPEG,
+                                       .strips = std::move(strips)};
+            tiff.samplesPerPixel = photometric == PHOTOMETRIC_MINISBLACK ? 1 : 3;
+            testing::WriteTiffOfStrips(path, tiff);
         };
     };
     constexpr uint64_t kLumaBlocks = 525 * 53;   // of 4200 × 420 samples
@@ -329,8 +332,10 @@ TEST(DeclaredSize, FilesAtTheirCodecsBoundOpenAndOneByteShortAreRefused)
         // At least one code a row.
         {"CCITT Group 3 TIFF", fax(COMPRESSION_CCITTFAX3)},
         {"CCITT Group 4 TIFF", fax(COMPRESSION_CCITTFAX4)},
-        {"gray JPEG TIFF", jpeg(false, kLumaBlocks)},
-        {"YCbCr JPEG TIFF with chroma halved", jpeg(true, kLumaBlocks + 2 * kChromaBlocks)},
+        {"gray JPEG TIFF", jpeg(PHOTOMETRIC_MINISBLACK, false, kLumaBlocks)},
+        {"YCbCr JPEG TIFF with chroma halved",
+         jpeg(PHOTOMETRIC_YCBCR, false, kLumaBlocks + 2 * kChromaBlocks)},
+        {"RGB JPEG TIFF in separate planes", jpeg(PHOTOMETRIC_RGB, true, kLumaBlocks)},
         {"PNG",
          [](const std::string& path, uint64_t shortBy)
          {
@@ -403,6 +408,64 @@ TEST(DeclaredSize, JpegTiffPhotographsOpenOnTheirStripsBytes)
               ImagingStatus::Ok);
     testing::DamageMiddleOfStrip(path, 250);
     EXPECT_EQ(Open(path), ImagingStatus::Ok);
+}
+
+// Writers may code the tiles at the right and bottom edges no larger than the image: libtiff warns
+// that they are smaller than their slots and reads them. Only a tile that stops short of the
+// image's edge leaves part of the frame unfilled.
+TEST(DeclaredSize, LargeJpegTiffsWithEdgeTilesCodedToTheImageOpen)
+{
+    constexpr uint32_t kTile = 1024;
+    constexpr uint32_t kEdge = kJpegSide - 4 * kTile;
+    auto tile = [](bool progressive, uint32_t width, uint32_t height)
+    {
+        ScratchFolder folder;
+        testing::JpegFixture fixture;
+        fixture.width = width;
+        fixture.height = height;
+        fixture.components = 1;
+        fixture.progressive = progressive;
+        fixture.pixels = {90};
+        testing::WriteJpeg(folder.File("tile.jpg"), fixture);
+        return testing::ReadBytes(folder.File("tile.jpg"));
+    };
+    const struct
+    {
+        const char* name;
+        bool progressive;
+        uint32_t edge; // the side of the edge tiles' streams within the image
+        ImagingStatus status;
+    } cases[] = {
+        {"baseline", false, kEdge, ImagingStatus::Ok},
+        {"progressive", true, kEdge, ImagingStatus::Ok},
+        {"baseline, stopping short of the edge", false, kEdge - 8, ImagingStatus::Failed},
+        {"progressive, stopping short of the edge", true, kEdge - 8, ImagingStatus::Failed},
+    };
+    for (const auto& tiles : cases)
+    {
+        SCOPED_TRACE(tiles.name);
+        std::vector<std::vector<uint8_t>> streams;
+        for (uint32_t row = 0; row < 5; ++row)
+            for (uint32_t column = 0; column < 5; ++column)
+                streams.push_back(
+                    tile(tiles.progressive, column < 4 ? kTile : tiles.edge, row < 4 ? kTile : tiles.edge));
+        ScratchFolder folder;
+        const std::string path = folder.File("tiled.tif");
+        testing::WriteTiffOfStrips(path, {.width = kJpegSide,
+                                          .height = kJpegSide,
+                                          .tileSide = kTile,
+                                          .compression = COMPRESSION_JPEG,
+                                          .strips = std::move(streams)});
+        std::unique_ptr<ImageDecoder> decoder;
+        ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(path, decoder), tiles.status);
+        if (decoder == nullptr)
+            continue;
+        std::vector<uint8_t> row(kJpegSide, 1);
+        EXPECT_EQ(decoder->CopyPixels({0, kJpegSide - 1, kJpegSide, 1}, PixelFormat::Format8bppGray,
+                                      kJpegSide, row.size(), row.data()),
+                  ImagingStatus::Ok);
+        EXPECT_EQ(row, std::vector<uint8_t>(kJpegSide, 90));
+    }
 }
 
 } // namespace

@@ -31,15 +31,24 @@ void WriteTiffOfStrips(const std::string& path, const TiffOfStrips& fixture)
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, fixture.bitsPerSample);
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, fixture.photometric);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, fixture.compression);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, fixture.rowsPerStrip);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG,
+                 fixture.separatePlanes ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    if (fixture.tileSide != 0)
+    {
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, fixture.tileSide);
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, fixture.tileSide);
+    }
+    else
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, fixture.rowsPerStrip);
     if (fixture.photometric == PHOTOMETRIC_YCBCR)
         TIFFSetField(tiff, TIFFTAG_YCBCRSUBSAMPLING, 2, 2);
     for (size_t i = 0; i < fixture.strips.size(); ++i)
     {
         std::vector<uint8_t> strip = fixture.strips[i];
-        if (TIFFWriteRawStrip(tiff, static_cast<uint32_t>(i), strip.data(),
-                              static_cast<tmsize_t>(strip.size())) < 0)
+        const auto index = static_cast<uint32_t>(i);
+        const auto size = static_cast<tmsize_t>(strip.size());
+        if ((fixture.tileSide != 0 ? TIFFWriteRawTile(tiff, index, strip.data(), size)
+                                   : TIFFWriteRawStrip(tiff, index, strip.data(), size)) < 0)
             throw std::runtime_error("cannot write a TIFF strip");
     }
     TIFFWriteDirectory(tiff);

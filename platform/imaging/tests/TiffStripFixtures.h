@@ -9,12 +9,14 @@
 namespace imaging::testing
 {
 
-// A TIFF written by libtiff whose strip i holds strips[i] as it is.
+// A TIFF written by libtiff whose strip i, or tile i where tiled, holds strips[i] as it is.
 struct TiffOfStrips
 {
     uint32_t width = 16;
     uint32_t height = 12;
     uint32_t rowsPerStrip = 12;
+    uint32_t tileSide = 0; // tiled when not 0
+    bool separatePlanes = false;
     uint16_t samplesPerPixel = 1;
     uint16_t bitsPerSample = 8;
     uint16_t photometric = 1; // black is zero
