@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -196,6 +197,15 @@ TEST(DeclaredSize, LargeTiffsOpenOnlyWhereTheirStripsCanFillTheFrame)
         strip.resize(strip.size() / parts);
         return strip;
     };
+    // Ends the stream a little into its first scan's data, as libjpeg then only warns.
+    auto endInFirstScan = [](std::vector<uint8_t> strip)
+    {
+        const std::vector<uint8_t> startOfScan{0xFF, 0xDA};
+        strip.erase(std::search(strip.begin(), strip.end(), startOfScan.begin(), startOfScan.end()) + 200,
+                    strip.end());
+        strip.insert(strip.end(), {0xFF, 0xD9});
+        return strip;
+    };
     const std::vector<uint8_t> baseline = jpegStrip(false, kJpegSide / 2);
     const std::vector<uint8_t> progressive = jpegStrip(true, kJpegSide / 2);
     auto jpeg = [&](std::vector<std::vector<uint8_t>> blocks, uint32_t height = kJpegSide)
@@ -240,7 +250,8 @@ TEST(DeclaredSize, LargeTiffsOpenOnlyWhereTheirStripsCanFillTheFrame)
         // libtiff warns of the last strip coded taller than the image, and reads it.
         {"progressive JPEG strips, the last coded taller than the image",
          jpeg({progressive, progressive}, kJpegSide - 50), 90},
-        {"progressive JPEG strips cut short", jpeg({progressive, cut(progressive, 2)}), std::nullopt},
+        {"progressive JPEG strips ending early", jpeg({progressive, endInFirstScan(progressive)}),
+         std::nullopt},
     };
     for (const auto& tiff : cases)
     {
