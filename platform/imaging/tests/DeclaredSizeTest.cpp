@@ -197,13 +197,17 @@ TEST(DeclaredSize, LargeTiffsOpenOnlyWhereTheirStripsCanFillTheFrame)
         strip.resize(strip.size() / parts);
         return strip;
     };
-    // Ends the stream a little into its first scan's data, as libjpeg then only warns.
+    // Ends the stream a little into its first scan's data, where libjpeg only warns, and pads it
+    // with a comment to more than a bit for each block.
     auto endInFirstScan = [](std::vector<uint8_t> strip)
     {
         const std::vector<uint8_t> startOfScan{0xFF, 0xDA};
         strip.erase(std::search(strip.begin(), strip.end(), startOfScan.begin(), startOfScan.end()) + 200,
                     strip.end());
         strip.insert(strip.end(), {0xFF, 0xD9});
+        std::vector<uint8_t> comment{0xFF, 0xFE, 0xFF, 0xFF};
+        comment.resize(2 + 0xFFFF, ' ');
+        strip.insert(strip.begin() + 2, comment.begin(), comment.end());
         return strip;
     };
     const std::vector<uint8_t> baseline = jpegStrip(false, kJpegSide / 2);
