@@ -21,7 +21,7 @@ struct JpegFrameHeader
     uint32_t height = 0;
     std::vector<Sampling> components;
 
-    // Huffman codes in one pass per component spend at least a bit on each block.
+    // Sequential Huffman coding spends at least a bit, a DC code, on each block.
     bool SequentialHuffman() const { return marker == 0xC0 || marker == 0xC1; }
     // The 8 × 8 blocks the scans code for a width × height part of the frame, every component
     // counted at its own resolution.
