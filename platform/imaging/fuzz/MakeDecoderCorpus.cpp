@@ -3,6 +3,7 @@
 // Usage: platform_imaging_make_corpus <decoder folder> [<profile folder>]
 
 #include "platform/imaging/tests/ImagingFixtures.h"
+#include "platform/imaging/tests/TiffStripFixtures.h"
 
 #include <lcms2.h>
 #include <png.h>
@@ -211,6 +212,16 @@ int main(int argc, char** argv)
                                                    .compression = COMPRESSION_JPEG,
                                                    .blocks = {strip, cutStrip},
                                                    .stripBlocks = {0, 1}});
+    // JPEG strips whose frame headers the proof reads, each too short for its blocks.
+    WriteTiffOfStrips(file("jpeg-strips-declared-large.tif"),
+                      {.width = kDeclaredSide,
+                       .height = kDeclaredSide,
+                       .rowsPerStrip = kDeclaredSide / 10,
+                       .samplesPerPixel = 3,
+                       .photometric = PHOTOMETRIC_YCBCR,
+                       .compression = COMPRESSION_JPEG,
+                       .strips = std::vector<std::vector<uint8_t>>(
+                           10, JpegStreamOfLength(kDeclaredSide, kDeclaredSide / 10, true, 300))});
 
     // XMP that Exiv2 cannot parse, which a write-back carries over as it is.
     tiff = {};
