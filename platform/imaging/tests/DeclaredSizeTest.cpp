@@ -459,11 +459,14 @@ TEST(DeclaredSize, LargeJpegTiffsWithEdgeTilesCodedToTheImageOpen)
     for (const auto& tiles : cases)
     {
         SCOPED_TRACE(tiles.name);
+        // Inner tiles, then those at the right edge, the bottom edge and the corner.
+        const std::vector<uint8_t> kinds[] = {
+            tile(tiles.progressive, kTile, kTile), tile(tiles.progressive, tiles.edge, kTile),
+            tile(tiles.progressive, kTile, tiles.edge), tile(tiles.progressive, tiles.edge, tiles.edge)};
         std::vector<std::vector<uint8_t>> streams;
         for (uint32_t row = 0; row < 5; ++row)
             for (uint32_t column = 0; column < 5; ++column)
-                streams.push_back(
-                    tile(tiles.progressive, column < 4 ? kTile : tiles.edge, row < 4 ? kTile : tiles.edge));
+                streams.push_back(kinds[(column < 4 ? 0 : 1) + (row < 4 ? 0 : 2)]);
         ScratchFolder folder;
         const std::string path = folder.File("tiled.tif");
         testing::WriteTiffOfStrips(path, {.width = kJpegSide,
