@@ -160,6 +160,31 @@ TEST(JpegDeclaredSize, ArithmeticCodedFilesMissingDataAreRefused)
     }
 }
 
+// Some files carry a few bytes more than their data before a marker; the codec warns, but
+// nothing is missing.
+TEST(JpegDeclaredSize, FilesWithBytesLeftOverBeforeAMarkerOpen)
+{
+    JpegFixture huffmanCoded = NoiseRestartingEachMcu(3);
+    huffmanCoded.arithmetic = false;
+    const struct
+    {
+        const char* name;
+        JpegFixture fixture;
+    } cases[] = {{"Huffman-coded", huffmanCoded}, {"arithmetic-coded", NoiseRestartingEachMcu(3)}};
+    for (const auto& coding : cases)
+    {
+        SCOPED_TRACE(coding.name);
+        ScratchFolder folder;
+        const std::string path = folder.File("image.jpg");
+        testing::WriteJpeg(path, coding.fixture);
+        std::vector<uint8_t> bytes = testing::ReadBytes(path);
+        const size_t restartMarker = testing::EntropyCodedSegments(bytes).at(20).end;
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(restartMarker), {0x12, 0x34, 0x56, 0x78});
+        testing::WriteBytes(path, bytes);
+        EXPECT_EQ(OpenAndReadEveryRow(path, ProvingEveryFrame()), ImagingStatus::Ok);
+    }
+}
+
 // Above the size that needs proving: a photograph of 5.6 million pixels, coded as cameras' and
 // converters' arithmetic options write it.
 TEST(JpegDeclaredSize, ArithmeticCodedPhotographsOpen)
