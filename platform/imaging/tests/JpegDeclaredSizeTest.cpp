@@ -215,6 +215,32 @@ TEST(JpegDeclaredSize, ArithmeticCodedPhotographsOpen)
     }
 }
 
+// Huffman coding spends at least a bit on each block from the first scan on: a file whose bytes
+// from there give a bit to each block opens, and one with a byte fewer does not. Bytes after the
+// end of the image count: it is the file's length that bounds what a decoder can be given.
+TEST(JpegDeclaredSize, HuffmanCodedFilesOpenWithABitForEachBlock)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("image.jpg");
+    testing::WriteJpeg(path, {.width = 256, .height = 256, .components = 1});
+    std::vector<uint8_t> bytes = testing::ReadBytes(path);
+    size_t scanStart = 2;
+    while (bytes.at(scanStart + 1) != 0xDA)
+        scanStart += 2 + (size_t{bytes.at(scanStart + 2)} << 8 | bytes.at(scanStart + 3));
+    scanStart += 2 + (size_t{bytes[scanStart + 2]} << 8 | bytes[scanStart + 3]);
+    // 4096 rows of blocks, as many columns as give a bit to each: the bytes are made a multiple of 64.
+    bytes.resize(scanStart + ((bytes.size() - scanStart) / 64 + 1) * 64);
+    const auto width = static_cast<uint16_t>((bytes.size() - scanStart) * 8 / 512 * 8);
+    ASSERT_GT(uint64_t{width} * 4096, ImagingLimits{}.maxUnprovenFrameBytes);
+    testing::WriteBytes(path, bytes);
+    testing::DeclareJpegSize(path, width, 4096);
+    EXPECT_EQ(Open(path), ImagingStatus::Ok);
+    bytes = testing::ReadBytes(path);
+    bytes.pop_back();
+    testing::WriteBytes(path, bytes);
+    EXPECT_EQ(Open(path), ImagingStatus::Failed);
+}
+
 // A progressive file must send DC coefficients first. One that starts with AC would have its
 // first scan counted for a bit per block where it may spend none.
 TEST(JpegDeclaredSize, ProgressiveFilesStartingWithAcCoefficientsAreRefused)
