@@ -301,11 +301,11 @@ private:
     // Arithmetic coding has no such floor: where its data meets a marker, a decoder goes on with
     // zero bits, as it must, since encoders leave off the zero bytes that end a scan or a restart
     // interval. Cut or forged data shows itself by a warning (a bad arithmetic code, a restart
-    // marker missing, the file's end), or else, past where the data of every scan ran out, by
-    // an image that goes on changing: in what an encoder wrote, the zero bits it left off only
-    // continue, row for row, an image that has stopped changing. So all the data is decoded once:
-    // a single scan at an eighth of its size; several scans into the whole frame's coefficients,
-    // which a decode of them needs as well, within the same memory limit.
+    // marker missing, the file's end), or else by a component that goes on changing below where
+    // the data of its scans ran out: the zero bytes an encoder leaves off end a component that
+    // has stopped changing, row for row. So all the data is decoded once: a single scan at an
+    // eighth of its size, where each block is its DC coefficient; several scans into the whole
+    // frame's coefficients, which a decode of them needs as well, within the same memory limit.
     ImagingStatus ArithmeticDataFillsFrame()
     {
         jpeg_decompress_struct probe;
