@@ -1,10 +1,11 @@
 #include "platform/imaging/JpegRowSource.h"
 
+#include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
 #include <jpeglib.h>
-#include <optional>
 // jerror.h needs jpeglib.h first.
 #include <jerror.h>
 
@@ -22,6 +23,8 @@ struct JpegErrorManager
     std::jmp_buf jump;
     ImagingStatus status = ImagingStatus::Failed;
     bool dataMissing = false;
+    // While the data is proven, a warning about it ends the decode and refuses the file.
+    bool refuseDamagedData = false;
 };
 
 ImagingStatus StatusOfMessage(int code)
@@ -51,24 +54,93 @@ ImagingStatus StatusOfMessage(int code)
     std::longjmp(errors->jump, 1);
 }
 
+enum class DataDamage
+{
+    None,
+    Corrupt, // data no encoder writes, decoded on as well as may be
+    Lost,    // what follows decodes as padding
+};
+
+DataDamage DamageOfWarning(int code)
+{
+    switch (code)
+    {
+    // Grey where the file or a data segment ran out; zero blocks to the end of the restart
+    // interval after a bad arithmetic code; an empty interval where a restart marker is missing.
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+        return DataDamage::Lost;
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_BOGUS_PROGRESSION:
+        return DataDamage::Corrupt;
+    // Bytes left over before a marker (common in camera files), an unknown JFIF or Adobe version,
+    // odd scan parameters of a sequential file, a bad ICC segment: the image data is all there.
+    default:
+        return DataDamage::None;
+    }
+}
+
 void NoteMessage(j_common_ptr info, int level)
 {
     auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
-    // A file cut short, or scan data broken off by a marker, decodes as grey padding with only a
-    // warning; we refuse to pass that off as the image.
-    if (level < 0 && (errors->base.msg_code == JWRN_JPEG_EOF || errors->base.msg_code == JWRN_HIT_MARKER))
+    if (level >= 0)
+        return;
+    const DataDamage damage = DamageOfWarning(errors->base.msg_code);
+    if (damage == DataDamage::None)
+        return;
+    if (errors->refuseDamagedData)
+    {
+        errors->status = ImagingStatus::Failed;
+        std::longjmp(errors->jump, 1);
+    }
+    // The codec pads lost data with grey or zeros; we refuse to pass that off as the image.
+    if (damage == DataDamage::Lost)
         errors->dataMissing = true;
 }
 
-void CountScans(j_common_ptr info)
+// Follows the scans as they are read: refuses a file of too many, and keeps how far the data of
+// each went.
+struct ScanWatch
+{
+    jpeg_progress_mgr base{};
+    int scan = 0;
+    bool scanDataEnded = false;
+    // For each component, the iMCU rows from the top that the data of a scan of it reached; the
+    // rows below come from the zero bits a decoder goes on with where a scan's data meets a marker.
+    std::array<JDIMENSION, MAX_COMPONENTS> rowsWithData{};
+};
+
+void WatchScans(j_common_ptr info)
 {
     auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
-    if (decompress->is_decompressor && decompress->input_scan_number > kMaxScans)
+    if (!decompress->is_decompressor)
+        return;
+    if (decompress->input_scan_number > kMaxScans)
     {
         auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
         errors->status = ImagingStatus::Failed;
         std::longjmp(errors->jump, 1);
     }
+    // Called before each iMCU row is read, so the row that met a marker is counted as reached.
+    auto* watch = reinterpret_cast<ScanWatch*>(info->progress);
+    if (decompress->input_scan_number != watch->scan)
+    {
+        watch->scan = decompress->input_scan_number;
+        watch->scanDataEnded = false;
+    }
+    if (!watch->scanDataEnded)
+        for (int i = 0; i < decompress->comps_in_scan; ++i)
+        {
+            JDIMENSION& rows =
+                watch->rowsWithData[static_cast<size_t>(decompress->cur_comp_info[i]->component_index)];
+            rows = std::max(rows, decompress->input_iMCU_row);
+        }
+    // A restart marker ends one interval's data, not the scan's.
+    const int marker = decompress->unread_marker;
+    if (marker != 0 && (marker < JPEG_RST0 || marker > JPEG_RST0 + 7))
+        watch->scanDataEnded = true;
 }
 
 class JpegRowSource final : public RowSource
@@ -81,8 +153,8 @@ public:
         errors_.base.error_exit = ExitOnError;
         errors_.base.emit_message = NoteMessage;
         jpeg_create_decompress(&info_);
-        progress_.progress_monitor = CountScans;
-        info_.progress = &progress_;
+        scans_.base.progress_monitor = WatchScans;
+        info_.progress = &scans_.base;
         info_.mem->max_memory_to_use = static_cast<long>(limits_.maxCodecMemory);
     }
 
@@ -151,8 +223,9 @@ private:
             return ImagingStatus::Failed;
         if (frame_.width > limits_.maxSide || frame_.height > limits_.maxSide)
             return ImagingStatus::SizeOutOfRange;
-        if (!FirstScanCanCoverFrame())
-            return ImagingStatus::Failed;
+        const ImagingStatus proven = DataCanFillFrame();
+        if (proven != ImagingStatus::Ok)
+            return proven;
         switch (info_.jpeg_color_space)
         {
         case JCS_GRAYSCALE:
@@ -193,22 +266,26 @@ private:
         return ImagingStatus::Ok;
     }
 
-    // A large frame opens only when the file can hold its pixels (see ImagingLimits); the codec
-    // would pad what is missing with grey. Huffman coding spends at least a bit on each block of
-    // a sequential scan, or of a progressive scan of DC coefficients, so a file shorter than that
-    // from its first scan on cannot. A progressive file must send DC coefficients first; one that
-    // starts with AC is refused. Arithmetic coding has no such floor: see ArithmeticScanEndsInKind.
-    // An arithmetic-coded file of several scans could be checked only with the whole frame's
-    // coefficients in memory, and is refused.
-    bool FirstScanCanCoverFrame()
+    // A large frame opens only when the file's data can fill it (see ImagingLimits); the codec
+    // would pad what is missing.
+    ImagingStatus DataCanFillFrame()
     {
         const uint64_t sampleBytes = uint64_t{frame_.width} * frame_.height * info_.num_components;
         if (sampleBytes <= limits_.maxUnprovenFrameBytes)
-            return true;
+            return ImagingStatus::Ok;
+        if (info_.arith_code)
+            return ArithmeticDataFillsFrame();
+        return FirstScanCanCoverFrame() ? ImagingStatus::Ok : ImagingStatus::Failed;
+    }
+
+    // Huffman coding spends at least a bit on each block of a sequential scan, or of a
+    // progressive scan of DC coefficients, so a file shorter than that from its first scan on
+    // cannot fill the frame. A progressive file must send DC coefficients first; one that starts
+    // with AC is refused.
+    bool FirstScanCanCoverFrame()
+    {
         if (info_.Ss != 0)
             return false;
-        if (info_.arith_code)
-            return !jpeg_has_multiple_scans(&info_) && ArithmeticScanEndsInKind();
         uint64_t blocks = 0;
         for (int i = 0; i < info_.comps_in_scan; ++i)
             blocks +=
@@ -221,54 +298,97 @@ private:
         return length > scanStart && (length - scanStart) * 8 >= blocks;
     }
 
-    // An arithmetic decoder goes on with zero bits once its data meets a marker, which is
-    // legitimate: encoders leave off the zero bytes that end a scan. Such bytes only continue the
-    // image as it went, so a scan whose data ends early must repeat itself from there; a cut or
-    // forged one draws stripes. The only scan is decoded at an eighth of its size, a row at a time, and
-    // from two MCU rows past the end of its data each row must equal the one before.
-    bool ArithmeticScanEndsInKind()
+    // Arithmetic coding has no such floor: where its data meets a marker, a decoder goes on with
+    // zero bits, as it must, since encoders leave off the zero bytes that end a scan or a restart
+    // interval. Cut or forged data shows itself by a warning (a bad arithmetic code, a restart
+    // marker missing, the file's end), or else by a component that goes on changing below where
+    // the data of its scans ran out: the zero bytes an encoder leaves off end a component that
+    // has stopped changing, row for row. So all the data is decoded once: a single scan at an
+    // eighth of its size, where each block is its DC coefficient; several scans into the whole
+    // frame's coefficients, which a decode of them needs as well, within the same memory limit.
+    ImagingStatus ArithmeticDataFillsFrame()
     {
         jpeg_decompress_struct probe;
         std::memset(&probe, 0, sizeof probe);
         probe.err = &errors_.base;
         jpeg_create_decompress(&probe);
-        probe.progress = &progress_;
+        ScanWatch scans;
+        scans.base.progress_monitor = WatchScans;
+        probe.progress = &scans.base;
         probe.mem->max_memory_to_use = static_cast<long>(limits_.maxCodecMemory);
-        const bool inKind = DecodeScanEndsInKind(probe);
+        errors_.refuseDamagedData = true;
+        const ImagingStatus status = DecodeAllData(probe, scans);
+        errors_.refuseDamagedData = false;
         jpeg_destroy_decompress(&probe);
         errors_.dataMissing = false;
-        return inKind;
+        return status;
     }
 
-    // Rows live in the probe's own pool: a longjmp out of here skips no destructor.
-    bool DecodeScanEndsInKind(jpeg_decompress_struct& probe)
+    // The first iMCU row without data of its own still starts from the prediction of the last
+    // one with data: a component repeats itself from the next.
+    static bool RepeatsFromHere(const ScanWatch& scans, int component, JDIMENSION iMcuRow)
     {
-        if (setjmp(errors_.jump) || std::fseek(file_.get(), 0, SEEK_SET) != 0)
-            return false;
+        return iMcuRow >= scans.rowsWithData[static_cast<size_t>(component)] + 2;
+    }
+
+    // Rows and coefficients live in the probe's own pools: a longjmp out of here skips no destructor.
+    ImagingStatus DecodeAllData(jpeg_decompress_struct& probe, const ScanWatch& scans)
+    {
+        if (setjmp(errors_.jump))
+            return errors_.status;
+        if (std::fseek(file_.get(), 0, SEEK_SET) != 0)
+            return ImagingStatus::Unreadable;
         jpeg_stdio_src(&probe, file_.get());
         jpeg_read_header(&probe, TRUE);
+        if (jpeg_has_multiple_scans(&probe))
+        {
+            jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&probe);
+            return CoefficientsEndInKind(probe, coefficients, scans) ? ImagingStatus::Ok
+                                                                     : ImagingStatus::Failed;
+        }
         probe.scale_num = 1;
         probe.scale_denom = 8;
         probe.out_color_space = probe.jpeg_color_space;
         probe.do_fancy_upsampling = FALSE;
         jpeg_start_decompress(&probe);
+        // At an eighth, an iMCU row gives max_v_samp_factor rows: keep one more than that.
+        const auto rowsPerIMcuRow = static_cast<JDIMENSION>(probe.max_v_samp_factor);
         const JDIMENSION rowBytes = probe.output_width * static_cast<JDIMENSION>(probe.output_components);
-        JSAMPARRAY rows =
-            (*probe.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&probe), JPOOL_IMAGE, rowBytes, 2);
-        // An MCU row gives max_v_samp_factor rows at this scale.
-        const auto exempt = static_cast<JDIMENSION>(2 * probe.max_v_samp_factor);
-        std::optional<JDIMENSION> endedAt;
+        JSAMPARRAY rows = (*probe.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&probe), JPOOL_IMAGE,
+                                                     rowBytes, rowsPerIMcuRow + 1);
         while (probe.output_scanline < probe.output_height)
         {
             const JDIMENSION y = probe.output_scanline;
-            if (jpeg_read_scanlines(&probe, &rows[y % 2], 1) != 1 || errors_.dataMissing)
-                return false;
-            // A restart marker ends one interval's data, not the scan's.
-            const int marker = probe.unread_marker;
-            if (!endedAt && marker != 0 && (marker < JPEG_RST0 || marker > JPEG_RST0 + 7))
-                endedAt = y;
-            if (endedAt && y > *endedAt + exempt && std::memcmp(rows[0], rows[1], rowBytes) != 0)
-                return false;
+            JSAMPROW row = rows[y % (rowsPerIMcuRow + 1)];
+            if (jpeg_read_scanlines(&probe, &row, 1) != 1)
+                return ImagingStatus::Failed;
+            // The only scan holds every component; the data has ended once the row count is final.
+            if (scans.scanDataEnded && RepeatsFromHere(scans, 0, y / rowsPerIMcuRow) &&
+                std::memcmp(row, rows[(y - rowsPerIMcuRow) % (rowsPerIMcuRow + 1)], rowBytes) != 0)
+                return ImagingStatus::Failed;
+        }
+        return ImagingStatus::Ok;
+    }
+
+    // All coefficients are in memory (there is no backing store), so a row stays where it is
+    // between accesses.
+    static bool CoefficientsEndInKind(jpeg_decompress_struct& probe, jvirt_barray_ptr* coefficients,
+                                      const ScanWatch& scans)
+    {
+        auto row = [&](int component, JDIMENSION blockRow)
+        {
+            return (*probe.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&probe),
+                                                    coefficients[component], blockRow, 1, FALSE)[0];
+        };
+        for (int c = 0; c < probe.num_components; ++c)
+        {
+            const jpeg_component_info& component = probe.comp_info[c];
+            const auto rowsPerIMcuRow = static_cast<JDIMENSION>(component.v_samp_factor);
+            for (JDIMENSION y = rowsPerIMcuRow; y < component.height_in_blocks; ++y)
+                if (RepeatsFromHere(scans, c, y / rowsPerIMcuRow) &&
+                    std::memcmp(row(c, y), row(c, y - rowsPerIMcuRow),
+                                component.width_in_blocks * sizeof(JBLOCK)) != 0)
+                    return false;
         }
         return true;
     }
@@ -318,7 +438,7 @@ private:
     ImagingLimits limits_;
     jpeg_decompress_struct info_;
     JpegErrorManager errors_;
-    jpeg_progress_mgr progress_{};
+    ScanWatch scans_;
     FrameDescription frame_;
     J_COLOR_SPACE outputSpace_ = JCS_RGB;
     bool invertCmyk_ = false;

@@ -2,14 +2,11 @@
 // reported as out of memory, whether that shows at opening or at the first row.
 
 #include "platform/imaging/ImagingFactory.h"
+#include "platform/imaging/tests/ChildProcess.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -142,16 +139,10 @@ TEST(CodecLimits, ChunksDeclaringMoreThanTheLimitAreNotAllocated)
         ScratchFolder folder;
         const std::string path = folder.File("chunk.png");
         testing::WriteBytes(path, PngWithHugeChunk(type));
-        // Opened in a child, whose peak memory is its own.
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-            _exit(OpenAndReadFirstRow(path, ImagingLimits{}) == ImagingStatus::Ok ? 1 : 0);
-        int status = 0;
-        rusage usage{};
-        ASSERT_EQ(wait4(child, &status, 0, &usage), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the short file is refused";
-        EXPECT_LT(usage.ru_maxrss, 512 * 1024) << "kilobytes at the peak";
+        const testing::ChildOutcome opened = testing::RunInChild(
+            [&] { return OpenAndReadFirstRow(path, ImagingLimits{}) == ImagingStatus::Ok ? 1 : 0; });
+        EXPECT_EQ(opened.exitCode, 0) << "the short file is refused";
+        EXPECT_LT(opened.peakKilobytes, 512 * 1024);
     }
 }
 

@@ -67,6 +67,7 @@ TEST(DeclaredSize, FilesHoldingFarFewerPixelsThanDeclaredAreRefusedWhenOpened)
         const char* name;
         std::function<void(const std::string&)> make;
         std::function<void(const std::string&)> declare;
+        ImagingStatus refusal = ImagingStatus::Failed;
     } cases[] = {
         {"PNG", png(false),
          [](const std::string& path) { testing::DeclarePngSize(path, kDeclaredSide, kDeclaredSide); }},
@@ -77,7 +78,9 @@ TEST(DeclaredSize, FilesHoldingFarFewerPixelsThanDeclaredAreRefusedWhenOpened)
         // Without a bit per block to count on: refused unless the data shows itself.
         {"progressive JPEG sending AC first", jpeg({.progressive = true, .acScanFirst = true}), declareJpeg},
         {"arithmetic-coded JPEG", jpeg({.arithmetic = true}), declareJpeg},
-        {"progressive arithmetic-coded JPEG", jpeg({.progressive = true, .arithmetic = true}), declareJpeg},
+        // Proven from its coefficients, which need more than the codec's memory here.
+        {"progressive arithmetic-coded JPEG", jpeg({.progressive = true, .arithmetic = true}), declareJpeg,
+         ImagingStatus::OutOfMemory},
         // Two rows written where the tags declare the rest: one short strip, or strips without bytes.
         {"TIFF of one strip", [&](const std::string& path) { tiff(1, 2)(path, 2); },
          [&](const std::string& path) { tiff(1, kDeclaredSide)(path, kDeclaredSide); }},
@@ -94,7 +97,7 @@ TEST(DeclaredSize, FilesHoldingFarFewerPixelsThanDeclaredAreRefusedWhenOpened)
         declared.make(path);
         EXPECT_EQ(Open(path), ImagingStatus::Ok) << "as written, the file holds its pixels";
         declared.declare(path);
-        EXPECT_EQ(Open(path), ImagingStatus::Failed);
+        EXPECT_EQ(Open(path), declared.refusal);
     }
 }
 

@@ -85,6 +85,17 @@ void WriteJpeg(const std::string& path, const JpegFixture& fixture)
         jpeg_simple_progression(&info);
     info.arith_code = fixture.arithmetic ? TRUE : FALSE;
     info.restart_in_rows = fixture.restartRows;
+    info.restart_interval = fixture.restartMcus;
+    if (fixture.fullChroma)
+        info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
+    std::vector<jpeg_scan_info> scans(static_cast<size_t>(fixture.components));
+    if (fixture.scanPerComponent)
+    {
+        for (int c = 0; c < fixture.components; ++c)
+            scans[static_cast<size_t>(c)] = {1, {c}, 0, 63, 0, 0};
+        info.scan_info = scans.data();
+        info.num_scans = fixture.components;
+    }
     jpeg_start_compress(&info, TRUE);
     if (!fixture.icc.empty())
         jpeg_write_icc_profile(&info, fixture.icc.data(), static_cast<unsigned>(fixture.icc.size()));

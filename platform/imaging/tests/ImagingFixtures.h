@@ -45,9 +45,12 @@ struct JpegFixture
     int components = 3; // 1 gray, 3 RGB, 4 CMYK (written inverted, with the Adobe marker)
     int quality = 95;
     bool progressive = false;
-    bool acScanFirst = false; // progressive, its first scan (of DC coefficients) moved last
-    bool arithmetic = false;  // arithmetic coding rather than Huffman
-    int restartRows = 0;      // a restart marker every so many MCU rows; none when 0
+    bool acScanFirst = false;      // progressive, its first scan (of DC coefficients) moved last
+    bool arithmetic = false;       // arithmetic coding rather than Huffman
+    int restartRows = 0;           // a restart marker every so many MCU rows; none when 0
+    unsigned restartMcus = 0;      // a restart marker every so many MCUs; none when 0
+    bool fullChroma = false;       // colour sampled as finely as brightness, rather than halved both ways
+    bool scanPerComponent = false; // sequential, in a scan for each component rather than one
     std::vector<uint8_t> icc{};
     std::vector<uint8_t> pixels{}; // interleaved; empty = the pattern
 };
