@@ -7,6 +7,8 @@
 //   --benchmark_enable_random_interleaving=true
 // window_s is the window's thread's part, the time to the window; the iteration's time, to the
 // image decoded, is what the first filtered paint waits for beside a fixed filter pass.
+// At a load of 39 on 8 cores, medians of 3: window_s 1 ms (arithmetic JPEG) and 11 ms (JPEG TIFF)
+// against 779 ms and 529 ms while the window's thread proved them too.
 
 #include "host/ImageHost.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
@@ -50,8 +52,8 @@ struct Photographs
         tiff.smooth = true;
         tiff.rowsPerStrip = 8;
         fixtures::WriteTiff(uncompressedTiff, tiff);
+        // RGB: libtiff's JPEG codec subsamples YCbCr only in strips of 16 rows.
         tiff.compression = COMPRESSION_JPEG;
-        tiff.photometric = PHOTOMETRIC_YCBCR;
         fixtures::WriteTiff(jpegTiff, tiff);
     }
     fixtures::ScratchFolder folder;
