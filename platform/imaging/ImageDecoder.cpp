@@ -109,11 +109,12 @@ ImagingStatus ImageDecoder::Open(const std::string& path, const ImagingLimits& l
         if (status != ImagingStatus::Ok)
             return status;
         const bool provenBefore = IsProvenFile(stamp);
-        ImagingLimits unproven = limits;
+        // A file proven before, or opened for its header alone, is not proven now.
+        ImagingLimits applied = limits;
         if (provenBefore || check == FrameCheck::HeaderOnly)
-            unproven.maxUnprovenFrameBytes = std::numeric_limits<uint64_t>::max();
+            applied.maxUnprovenFrameBytes = std::numeric_limits<uint64_t>::max();
         std::unique_ptr<RowSource> source;
-        status = OpenRowSource(std::move(file), unproven, source);
+        status = OpenRowSource(std::move(file), applied, source);
         if (status != ImagingStatus::Ok)
             return status;
         const FrameDescription& frame = source->Frame();
