@@ -173,7 +173,14 @@ ImageLoadError ImageHost::Admit(const std::string& path, bool& queued)
         NeededBufferBytes(probe.width, probe.height, probe.bytesPerChannel, probe.channels, probe.alpha);
     if (!needed)
         return refuse(ImageLoadOutOfMemory);
-    if (*needed > buffer_.Capacity())
+    if (*needed > buffer_.Capacity() && !probe.frameProven)
+    {
+        // A size the file may not hold reserves nothing: the load proves it first and decodes into
+        // a block of its own, and the writer writes it from memory of its own.
+        if (availableMemory_() < *needed)
+            return refuse(ImageLoadOutOfMemory);
+    }
+    else if (*needed > buffer_.Capacity())
     {
         // The buffer cannot be replaced under a load or while the writer holds it.
         if (buffer_.Allocated() && (buffer_.Acquired() || LoadRunning()))

@@ -82,9 +82,12 @@ ImageLoadError ProbeImageFile(const imaging::ImagingFactory* factory, const std:
                               ImageProbe& probe, bool wantMetadata, bool takeColourContext)
 {
     std::unique_ptr<imaging::ImageDecoder> decoder;
-    const ImagingStatus status = imaging::CreateDecoderFromFilename(factory, path, decoder);
+    // A proof may decode the whole file: the load proves it, off the window's thread.
+    const ImagingStatus status =
+        imaging::CreateDecoderFromFilename(factory, path, decoder, imaging::FrameCheck::HeaderOnly);
     if (status != ImagingStatus::Ok)
         return OpenErrorCode(status);
+    probe.frameProven = decoder->FrameProven();
 
     probe.width = decoder->UprightWidth();
     probe.height = decoder->UprightHeight();

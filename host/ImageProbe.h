@@ -20,13 +20,15 @@ struct ImageProbe
     double iso = 0;                                      // 0 when the metadata hold none
     std::string cameraModel;                             // empty when the metadata hold none
     std::optional<imaging::ColourContext> colourContext; // the first embedded profile
+    // Whether the file is known to hold the size it declares; a probe reads the header alone.
+    bool frameProven = true;
 };
 
 bool IsAlphaPixelFormat(imaging::PixelFormat format);
 bool IsIndexedPixelFormat(imaging::PixelFormat format);
 
-// Opens the file's first frame through the factory (which may be absent) and fills what is
-// asked; the ISO, the model and the colour context only when wanted. Alpha is refused in every
-// case, and TIFF compressions we cannot write back are refused as an unsupported format.
+// Opens the file's first frame through the factory (which may be absent), reading its header
+// alone, and fills what is asked; the ISO, the model and the colour context only when wanted. Alpha is
+// refused in every case, and TIFF compressions we cannot write back are refused as an unsupported format.
 ImageLoadError ProbeImageFile(const imaging::ImagingFactory* factory, const std::string& path,
                               ImageProbe& probe, bool wantMetadata, bool takeColourContext);

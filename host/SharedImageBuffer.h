@@ -9,9 +9,9 @@
 #include <string>
 
 // The one large block that decoded images and the writer's tiles take turns in, sized by the
-// admissions for the largest open image. Its pages are touched on a thread of their own after each
-// allocation, and every use of its memory waits for that first. Used on the thread that made the
-// host, or on a load or the writer's thread under the fill mutex.
+// admissions for the largest open image whose file is known to hold its declared size. Its pages are touched
+// on a thread of their own after each allocation, and every use of its memory waits for that first. Used on
+// the thread that made the host, or on a load or the writer's thread under the fill mutex.
 class SharedImageBuffer
 {
 public:

@@ -152,10 +152,10 @@ WriterRun::Next WriterRun::StartImage()
     const OutputImage output{sharedBuffer_, sharedBufferBytes_, workingCopy_.width, workingCopy_.height,
                              layout_};
     if (workingCopy_.width != uint32_t(size.width) || workingCopy_.height != uint32_t(size.height) ||
-        !OutputPixelFormat(layout_) || !output.FitsBuffer())
+        !OutputPixelFormat(layout_))
         return FailImage();
     OpenStreamingEncoder();
-    if (!ChooseOutput(held))
+    if (!ChooseOutput(held, output.FitsBuffer()))
         return FailImage();
 
     {
@@ -189,14 +189,14 @@ void WriterRun::OpenStreamingEncoder()
                                 workingCopy_, layout_, &failure, ChecksBeforeReplace());
 }
 
-bool WriterRun::ChooseOutput(bool heldImage)
+bool WriterRun::ChooseOutput(bool heldImage, bool fitsSharedBuffer)
 {
     const uint64_t rowBytes = layout_.RowBytes(workingCopy_.width);
     // Streamed, one row of tiles: the encoder takes it while the next row's first tile is filtered.
     const uint64_t rows =
         encoder_ ? std::min(uint64_t(tiles_.tileHeight), uint64_t(workingCopy_.height)) : workingCopy_.height;
     ImageHost* host = ImageHost::Current();
-    if (heldImage || (encoder_ && HeldImageStillToCome()))
+    if (heldImage || !fitsSharedBuffer || (encoder_ && HeldImageStillToCome()))
     {
         ownOutput_.reset(new (std::nothrow) uint8_t[rows * rowBytes]);
         if (ownOutput_)
@@ -206,6 +206,8 @@ bool WriterRun::ChooseOutput(bool heldImage)
             twoStrips_ = false;
             return true;
         }
+        if (!fitsSharedBuffer)
+            return false;
     }
     // Without memory of its own the held image is decoded again, as any other.
     if (host != nullptr)

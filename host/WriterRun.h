@@ -122,9 +122,10 @@ private:
     // own while the next row is filtered.
     void OpenStreamingEncoder();
     // Where the finished rows go: memory of the run's own while the shared buffer holds pixels
-    // still to be read, this image's or a later one's; otherwise the shared buffer, whose pixels
-    // are then gone. False when the image cannot be had in either way.
-    bool ChooseOutput(bool heldImage);
+    // still to be read, this image's or a later one's, or when it is too small for them (an image
+    // admitted before its file was proven to hold its size does not grow it); otherwise the
+    // shared buffer, whose pixels are then gone. False when the image cannot be had in either way.
+    bool ChooseOutput(bool heldImage, bool fitsSharedBuffer);
     // Whether an image after this one will read its pixels from the shared buffer.
     bool HeldImageStillToCome() const;
     // Where the tile row's rows are placed while streaming: rows of two tile rows take turns.

@@ -798,6 +798,33 @@ TEST_F(EndToEndTest, APortraitStoredOnItsSideIsShownUpright)
 
 // The split segment of the view bar, clicked as a user would, shows the photograph twice, one
 // picture above the other for a photograph wider than high.
+// A few bytes declaring 30000 × 30000 come in on their header alone: their load proves the size and
+// refuses them in a message, before any memory is taken for 2.7 GB of pixels; the file stays.
+TEST_F(EndToEndTest, AForgedSizeIsRefusedAtItsLoadWithoutTakingItsMemory)
+{
+    const std::string forged = (home.Root() / "photos" / "forged.jpg").string();
+    imaging::testing::WriteJpeg(forged, {});
+    imaging::testing::DeclareJpegSize(forged, 30000, 30000);
+    const std::vector<uint8_t> bytes = imaging::testing::ReadBytes(forged);
+    const fs::path output = home.Root() / "lumora.out";
+    ChildProcess running({LUMORA_EXECUTABLE, forged}, output);
+    const std::string search =
+        "search --all --onlyvisible --pid " + std::to_string(running.Pid()) + " --name '^Error$'";
+    ASSERT_TRUE(WaitUntil([&] { return !XDoTool(search).empty(); }, kStartUp, BetweenLooks))
+        << ReadText(output);
+    EXPECT_EQ(MainWindows(running).size(), 1u);
+    // Pages reserved for the frame would be touched while the window stands.
+    EXPECT_FALSE(WaitUntil([&]
+                           { return instance_testing::StatusKilobytes(running.Pid(), "VmHWM") >= 1L << 20; },
+                           std::chrono::seconds(3), BetweenLooks));
+    kill(running.Pid(), SIGTERM);
+    EXPECT_EQ(running.Wait(kPatience), 0) << ReadText(output);
+    EXPECT_EQ(imaging::testing::ReadBytes(forged), bytes);
+    const std::string said = ReadText(output);
+    for (const char* toolkit : {"assert", "Warning:", "Error:"})
+        EXPECT_EQ(said.find(toolkit), std::string::npos) << said;
+}
+
 TEST_F(EndToEndTest, TheViewBarsSplitSegmentShowsThePhotographTwice)
 {
     ChildProcess running({LUMORA_EXECUTABLE, FlatPhoto(home, "flat.jpg")}, home.Root() / "run.out");

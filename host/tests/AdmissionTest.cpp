@@ -99,7 +99,8 @@ TEST_F(HostTest, BufferGrowsOnlyWithinAvailableMemory)
     EXPECT_EQ(host.Buffer().Capacity(), 400u * 100 * 3 + 15);
 }
 
-// A few bytes declaring a frame of 30000 × 30000 reserve nothing: the probe refuses them.
+// A few bytes declaring a frame of 30000 × 30000 reserve nothing: the window's thread reads their
+// header alone, and their load, which proves the size, refuses them.
 TEST_F(HostTest, FilesDeclaringMorePixelsThanTheyHoldReserveNoBuffer)
 {
     const std::string png = scratch_.File("declared.png");
@@ -110,13 +111,44 @@ TEST_F(HostTest, FilesDeclaringMorePixelsThanTheyHoldReserveNoBuffer)
     fixtures::DeclarePngSize(png, 30000, 30000);
     const std::string jpeg = Jpeg("declared.jpg", 16, 16, false);
     fixtures::DeclareJpegSize(jpeg, 30000, 30000);
-    ImageHost host(&factory_);
     for (const std::string& path : {png, jpeg})
     {
-        EXPECT_EQ(host.AddImageFile(path), ImageLoadGeneral) << path;
+        ImageHost host(&factory_);
+        EXPECT_EQ(host.AddImageFile(path), ImageLoadOk) << path;
         EXPECT_EQ(host.Buffer().Capacity(), 0u) << path;
+        host.SelectImage(0);
+        int32_t width = 0;
+        host.GetImageInfo(nullptr, nullptr, nullptr, &width, nullptr);
+        EXPECT_EQ(width, 30000) << path;
+        ASSERT_TRUE(host.Buffer().Allocate());
+        EXPECT_EQ(host.Buffer().Capacity(), SharedImageBuffer::kDefaultBytes) << path;
+
+        host.EnableImageLoading(true);
+        SetRecordInRect(host.Record(), {0, 0, 100, 100});
+        host.CallAdvanceState();
+        EXPECT_FALSE(host.ImageLoaded()) << path;
+        EXPECT_FALSE(host.GetLoadProgress(nullptr)) << path;
+        EXPECT_EQ(GetRecordImageSize(host.Record()).width, 0) << path;
+        EXPECT_EQ(host.Buffer().Capacity(), SharedImageBuffer::kDefaultBytes) << path;
     }
-    EXPECT_EQ(host.ImageCount(), 0);
+}
+
+// An unproven size reserves nothing, but the memory it would take must still be there.
+TEST_F(HostTest, AnUnprovenFrameIsAdmittedOnlyWithinAvailableMemory)
+{
+    const std::string large = scratch_.File("large.jpg");
+    fixtures::JpegFixture fixture;
+    fixture.width = 4200;
+    fixture.height = 4200;
+    fixture.components = 1;
+    fixture.pixels.assign(size_t{fixture.width} * fixture.height, 128);
+    fixtures::WriteJpeg(large, fixture);
+    ImageHost host(&factory_);
+    host.SetAvailableMemory([] { return uint64_t{1} << 20; });
+    EXPECT_EQ(host.AddImageFile(large), ImageLoadOutOfMemory);
+    host.SetAvailableMemory([] { return uint64_t{1} << 30; });
+    EXPECT_EQ(host.AddImageFile(large), ImageLoadOk);
+    EXPECT_EQ(host.Buffer().Capacity(), 0u);
 }
 
 TEST_F(HostTest, WorkingCopiesArePrivateAndNamedByProcessAndCounter)

@@ -100,6 +100,22 @@ TEST_F(WriterEndToEndTest, GreyIsFilteredAsRgbAndWrittenGrey)
     EXPECT_GT(Compare(before, Rgb8(path), 200, 40, 40).nearPoint, 10.0);
 }
 
+// 17 MB of samples: admitted on its header alone, before its file is proven to hold them, it does
+// not grow the shared buffer, and the writer writes it from memory of its own.
+TEST_F(WriterEndToEndTest, AnImageLargerThanTheSharedBufferIsWrittenFromMemoryOfItsOwn)
+{
+    constexpr uint64_t kBufferBytes = uint64_t{1} << 20;
+    host.Buffer().Grow(kBufferBytes);
+    const std::string path = Tiff("large.tif", 1700, 1700, 16);
+    // Read from a copy: reading the file itself would prove it before its admission.
+    const std::string copy = scratch_.File("copy.tif");
+    std::filesystem::copy_file(path, copy);
+    const std::vector<uint8_t> before = Rgb8(copy);
+    ASSERT_TRUE(WriteWithPoint(path));
+    EXPECT_EQ(host.Buffer().Capacity(), kBufferBytes);
+    EXPECT_GT(Compare(before, Rgb8(path), 1700, 40, 40).nearPoint, 10.0);
+}
+
 // A full disk, simulated by a file-size limit, that stops the rows of a large image on their way
 // or, for a small one whose bytes all wait in the file's buffer, its commit. The child does all
 // the work: threads do not survive a fork, so nothing that starts one runs in the parent first.

@@ -3,6 +3,7 @@
 #include "platform/imaging/JpegRowSource.h"
 #include "platform/imaging/MetadataReader.h"
 #include "platform/imaging/PngRowSource.h"
+#include "platform/imaging/ProvenFiles.h"
 #include "platform/imaging/RowSource.h"
 #include "platform/imaging/TiffRowSource.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <new>
 
 namespace imaging
@@ -19,7 +21,7 @@ namespace imaging
 
 namespace
 {
-ImagingStatus OpenRegularFile(const std::string& path, StdioFile& file)
+ImagingStatus OpenRegularFile(const std::string& path, StdioFile& file, FileStamp& stamp)
 {
     // Non-blocking, so that a FIFO given as an image cannot hang the open; regular files
     // read the same either way.
@@ -32,6 +34,7 @@ ImagingStatus OpenRegularFile(const std::string& path, StdioFile& file)
         close(descriptor);
         return ImagingStatus::Unreadable;
     }
+    stamp = StampOf(status);
     file.reset(fdopen(descriptor, "rb"));
     if (file == nullptr)
     {
@@ -63,6 +66,19 @@ ImagingStatus OpenRowSource(StdioFile file, const ImagingLimits& limits, std::un
     return ImagingStatus::UnknownFormat;
 }
 
+// The frame's samples as its pixel format counts them; what a reader proves is about as much.
+uint64_t FrameBytes(uint32_t width, uint32_t height, PixelFormat format)
+{
+    return (uint64_t{width} * height * DescribePixelFormat(format).bitsPerPixel + 7) / 8;
+}
+
+// Whether the file at path is still the one stamped: the proof read that one.
+bool StillStamped(const std::string& path, const FileStamp& stamp)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && StampOf(status) == stamp;
+}
+
 bool RectInside(const PixelRect& rect, uint32_t width, uint32_t height)
 {
     return rect.x >= 0 && rect.y >= 0 && rect.width >= 0 && rect.height >= 0 &&
@@ -83,19 +99,31 @@ ImageDecoder::ImageDecoder(std::string path, std::unique_ptr<RowSource> source)
 ImageDecoder::~ImageDecoder() = default;
 
 ImagingStatus ImageDecoder::Open(const std::string& path, const ImagingLimits& limits,
-                                 std::unique_ptr<ImageDecoder>& decoder)
+                                 std::unique_ptr<ImageDecoder>& decoder, FrameCheck check)
 {
     try
     {
         StdioFile file;
-        ImagingStatus status = OpenRegularFile(path, file);
+        FileStamp stamp;
+        ImagingStatus status = OpenRegularFile(path, file, stamp);
         if (status != ImagingStatus::Ok)
             return status;
+        const bool provenBefore = IsProvenFile(stamp);
+        // A file proven before, or opened for its header alone, is not proven now.
+        ImagingLimits applied = limits;
+        if (provenBefore || check == FrameCheck::HeaderOnly)
+            applied.maxUnprovenFrameBytes = std::numeric_limits<uint64_t>::max();
         std::unique_ptr<RowSource> source;
-        status = OpenRowSource(std::move(file), limits, source);
+        status = OpenRowSource(std::move(file), applied, source);
         if (status != ImagingStatus::Ok)
             return status;
+        const FrameDescription& frame = source->Frame();
+        const bool needsProof =
+            FrameBytes(frame.width, frame.height, frame.pixelFormat) > limits.maxUnprovenFrameBytes;
+        if (check == FrameCheck::Prove && needsProof && !provenBefore && StillStamped(path, stamp))
+            RememberProvenFile(stamp);
         decoder.reset(new ImageDecoder(path, std::move(source)));
+        decoder->frameProven_ = check == FrameCheck::Prove || provenBefore || !needsProof;
         return ImagingStatus::Ok;
     }
     catch (const std::bad_alloc&)

@@ -45,6 +45,17 @@ struct UprightRun
     UprightPoint step;
 };
 
+// What an open does about a frame larger than its file may hold (see ImagingLimits).
+enum class FrameCheck
+{
+    // Refuses the file unless it can fill the frame; a file proven before and unchanged since
+    // (see ProvenFiles) is not read again for it.
+    Prove,
+    // Reads what the header says and proves nothing, for a caller that reads no pixels and
+    // reserves no memory by the frame's size: FrameProven tells whether that size is sound.
+    HeaderOnly,
+};
+
 // The first frame of an image file. Not for use by two threads at once.
 class ImageDecoder
 {
@@ -58,7 +69,7 @@ public:
     // TIFF, or a TIFF with several pages), UnsupportedPixelFormat, SizeOutOfRange, OutOfMemory,
     // Failed.
     static ImagingStatus Open(const std::string& path, const ImagingLimits& limits,
-                              std::unique_ptr<ImageDecoder>& decoder);
+                              std::unique_ptr<ImageDecoder>& decoder, FrameCheck check = FrameCheck::Prove);
 
     const std::string& Path() const { return path_; }
     ContainerFormat Container() const;
@@ -75,6 +86,9 @@ public:
     // From the container's own fields; a JPEG without JFIF density falls back to its EXIF.
     Resolution GetResolution() const;
     const std::vector<ColourContext>& ColourContexts() const { return colourContexts_; }
+    // Whether the file is known to hold the frame: proven by this open or an earlier one, or small
+    // enough to need no proof. Always true after a proving open.
+    bool FrameProven() const { return frameProven_; }
 
     std::optional<MetadataValue> QueryMetadata(std::string_view queryPath) const;
 
@@ -99,6 +113,7 @@ private:
     std::vector<uint8_t> row_;
     std::vector<uint8_t> converted_;
     mutable std::optional<Orientation> orientation_;
+    bool frameProven_ = true;
 };
 
 } // namespace imaging

@@ -6,9 +6,10 @@ namespace imaging
 ImagingFactory::ImagingFactory(const ImagingLimits& limits) : limits_(limits) {}
 
 ImagingStatus ImagingFactory::CreateDecoderFromFilename(const std::string& path,
-                                                        std::unique_ptr<ImageDecoder>& decoder) const
+                                                        std::unique_ptr<ImageDecoder>& decoder,
+                                                        FrameCheck check) const
 {
-    return ImageDecoder::Open(path, limits_, decoder);
+    return ImageDecoder::Open(path, limits_, decoder, check);
 }
 
 ImagingStatus ImagingFactory::CreateEncoder(ContainerFormat container, const std::string& path,
@@ -18,11 +19,11 @@ ImagingStatus ImagingFactory::CreateEncoder(ContainerFormat container, const std
 }
 
 ImagingStatus CreateDecoderFromFilename(const ImagingFactory* factory, const std::string& path,
-                                        std::unique_ptr<ImageDecoder>& decoder)
+                                        std::unique_ptr<ImageDecoder>& decoder, FrameCheck check)
 {
     if (factory == nullptr)
         return ImagingStatus::ComponentUnavailable;
-    return factory->CreateDecoderFromFilename(path, decoder);
+    return factory->CreateDecoderFromFilename(path, decoder, check);
 }
 
 } // namespace imaging

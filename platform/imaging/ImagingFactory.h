@@ -19,8 +19,8 @@ class ImagingFactory
 public:
     explicit ImagingFactory(const ImagingLimits& limits = {});
 
-    ImagingStatus CreateDecoderFromFilename(const std::string& path,
-                                            std::unique_ptr<ImageDecoder>& decoder) const;
+    ImagingStatus CreateDecoderFromFilename(const std::string& path, std::unique_ptr<ImageDecoder>& decoder,
+                                            FrameCheck check = FrameCheck::Prove) const;
     // An encoder that writes over `path` safely (see ImageEncoder).
     ImagingStatus CreateEncoder(ContainerFormat container, const std::string& path,
                                 std::unique_ptr<ImageEncoder>& encoder) const;
@@ -35,6 +35,7 @@ private:
 
 // Opens a decoder through a factory that may be absent.
 ImagingStatus CreateDecoderFromFilename(const ImagingFactory* factory, const std::string& path,
-                                        std::unique_ptr<ImageDecoder>& decoder);
+                                        std::unique_ptr<ImageDecoder>& decoder,
+                                        FrameCheck check = FrameCheck::Prove);
 
 } // namespace imaging

@@ -17,7 +17,8 @@ struct ImagingLimits
     uint64_t maxChunkBytes = uint64_t{64} << 20;
     // A header may declare far more pixels than its file holds, and a frame's memory is reserved
     // before its rows are read: a frame of more sample bytes than this opens only when its file
-    // can hold them. A smaller one costs little and fails at its first missing row.
+    // can hold them, proven once for a file as long as it is unchanged (see FrameCheck). A smaller
+    // one costs little and fails at its first missing row.
     uint64_t maxUnprovenFrameBytes = uint64_t{16} << 20;
 };
 

@@ -308,8 +308,7 @@ private:
             return ImagingStatus::OutOfMemory;
         if (!FileCanHoldPixels(chunkBytes))
             return ImagingStatus::Failed;
-        band_.resize(bandBytes);
-        chunk_.resize(chunkBytes);
+        chunkBytes_ = chunkBytes;
         return ImagingStatus::Ok;
     }
 
@@ -450,6 +449,9 @@ private:
 
     ImagingStatus ReadBand(uint32_t band)
     {
+        // Taken at the first read: an open that proves nothing reserves nothing by the frame's size.
+        band_.resize(storedRowBytes_ * bandHeight_);
+        chunk_.resize(chunkBytes_);
         TIFF* tiff = tiff_.get();
         const uint32_t top = band * bandHeight_;
         const uint32_t rows = std::min(bandHeight_, frame_.height - top);
@@ -567,6 +569,7 @@ private:
     uint32_t bandHeight_ = 1;
     uint64_t chunkRowBytes_ = 0;
     uint64_t storedRowBytes_ = 0;
+    uint64_t chunkBytes_ = 0;
     std::vector<uint8_t> band_;
     std::vector<uint8_t> chunk_;
     uint32_t bandIndex_ = kNoBand;

@@ -1,0 +1,66 @@
+// A file's declared size is proven once a load, by the load, off the window's thread: what the
+// window reads of it proves nothing, and the writer's opens take the load's proof.
+#include "host/SaveBatchImage.h"
+#include "host/tests/HostTestFiles.h"
+#include "platform/imaging/ProvenFiles.h"
+
+#include <sys/stat.h>
+
+namespace
+{
+
+bool Proven(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    return stat(path.c_str(), &status) == 0 && imaging::IsProvenFile(imaging::StampOf(status));
+}
+
+} // namespace
+
+TEST_F(HostTest, OnlyTheLoadProvesAFileAndItProvesTheWorkingCopyItReads)
+{
+    // 17.6 MB of samples: more than a frame opens with unproven.
+    const std::string path = scratch_.File("large.jpg");
+    fixtures::JpegFixture fixture;
+    fixture.width = 4200;
+    fixture.height = 4200;
+    fixture.components = 1;
+    fixture.pixels.assign(size_t{fixture.width} * fixture.height, 128);
+    fixtures::WriteJpeg(path, fixture);
+
+    ImageHost host(&factory_);
+    ASSERT_EQ(host.AddImageFile(path), ImageLoadOk);
+    host.SelectImage(0);
+    const std::string workingCopy = host.Images()[0]->workingCopyPath;
+    EXPECT_FALSE(Proven(path)) << "the admission or the image's information proved it";
+    ASSERT_TRUE(host.Buffer().Allocate());
+    host.EnableImageLoading(true);
+    SetRecordInRect(host.Record(), {0, 0, 4200, 4200});
+    host.CallAdvanceState();
+    ASSERT_TRUE(host.ImageLoaded());
+    EXPECT_TRUE(Proven(workingCopy));
+    EXPECT_FALSE(Proven(path));
+    EXPECT_EQ(ReadWorkingCopyInfo(factory_, workingCopy).width, 4200u);
+}
+
+// A forged working copy taken as proven opens for the writer at its declared size: the writer does
+// not prove again. Changed since, it is proven again and refused.
+TEST_F(HostTest, TheWritersOpensTakeTheLoadsProofUntilTheWorkingCopyChanges)
+{
+    const std::string workingCopy = Jpeg("copy.jpg", 16, 16, false);
+    fixtures::DeclareJpegSize(workingCopy, 30000, 30000);
+    EXPECT_EQ(ReadWorkingCopyInfo(factory_, workingCopy).width, 0u);
+    struct stat status
+    {
+    };
+    ASSERT_EQ(stat(workingCopy.c_str(), &status), 0);
+    imaging::RememberProvenFile(imaging::StampOf(status));
+    EXPECT_EQ(ReadWorkingCopyInfo(factory_, workingCopy).width, 30000u);
+
+    std::vector<uint8_t> bytes = fixtures::ReadBytes(workingCopy);
+    bytes.push_back(0);
+    fixtures::WriteBytes(workingCopy, bytes);
+    EXPECT_EQ(ReadWorkingCopyInfo(factory_, workingCopy).width, 0u);
+}

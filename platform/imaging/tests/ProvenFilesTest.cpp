@@ -1,0 +1,215 @@
+// A frame larger than its file may hold is proven once: an open that reads the header alone proves
+// nothing, a proving open remembers the file, and a later open of it unchanged takes it as proven.
+
+#include "platform/imaging/ProvenFiles.h"
+#include "platform/imaging/ImagingFactory.h"
+#include "platform/imaging/tests/ImagingFixtures.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace imaging
+{
+namespace
+{
+using testing::ScratchFolder;
+
+constexpr uint16_t kDeclaredSide = 30000;
+
+ImagingStatus Open(const std::string& path, FrameCheck check, std::unique_ptr<ImageDecoder>& decoder)
+{
+    return ImagingFactory().CreateDecoderFromFilename(path, decoder, check);
+}
+
+ImagingStatus Open(const std::string& path)
+{
+    std::unique_ptr<ImageDecoder> decoder;
+    return Open(path, FrameCheck::Prove, decoder);
+}
+
+// The address space the process holds now, from /proc: memory reserved counts before it is touched.
+int64_t ReservedBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    int64_t pages = 0;
+    statm >> pages;
+    return pages * sysconf(_SC_PAGESIZE);
+}
+
+FileStamp StampAt(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return StampOf(status);
+}
+
+// A baseline JPEG of a few bytes whose frame header declares 30000 × 30000.
+void WriteForgedJpeg(const std::string& path)
+{
+    testing::WriteJpeg(path, {});
+    testing::DeclareJpegSize(path, kDeclaredSide, kDeclaredSide);
+}
+
+// A side × side TIFF in strips of so many rows, of which only the first two rows are written.
+void WriteShortTiff(const std::string& path, uint32_t side, uint32_t rowsPerStrip, uint16_t compression = 1)
+{
+    testing::TiffFixture fixture;
+    fixture.compression = compression;
+    fixture.width = side;
+    fixture.height = side;
+    fixture.rowsPerStrip = rowsPerStrip;
+    fixture.writtenRows = 2;
+    testing::WriteTiff(path, fixture);
+}
+
+// 4200 × 4200 of one grey: 17.6 MB of samples, more than a frame opens with unproven.
+void WriteLargeGrey(const std::string& path)
+{
+    testing::JpegFixture fixture;
+    fixture.width = 4200;
+    fixture.height = 4200;
+    fixture.components = 1;
+    fixture.pixels.assign(size_t{fixture.width} * fixture.height, 128);
+    testing::WriteJpeg(path, fixture);
+}
+
+TEST(ProvenFiles, AHeaderOnlyOpenReadsTheDeclaredSizeAndProvesNothing)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const std::string&)> forge;
+    } cases[] = {
+        {"baseline JPEG", WriteForgedJpeg},
+        {"arithmetic-coded JPEG",
+         [](const std::string& path)
+         {
+             testing::JpegFixture fixture;
+             fixture.arithmetic = true;
+             testing::WriteJpeg(path, fixture);
+             testing::DeclareJpegSize(path, kDeclaredSide, kDeclaredSide);
+         }},
+        {"PNG",
+         [](const std::string& path)
+         {
+             testing::PngFixture fixture;
+             fixture.width = 1;
+             fixture.height = 1;
+             testing::WritePng(path, fixture);
+             testing::DeclarePngSize(path, kDeclaredSide, kDeclaredSide);
+         }},
+        {"TIFF of missing strips", [](const std::string& path) { WriteShortTiff(path, kDeclaredSide, 1); }},
+    };
+    for (const auto& forged : cases)
+    {
+        SCOPED_TRACE(forged.name);
+        ScratchFolder folder;
+        const std::string path = folder.File("image");
+        forged.forge(path);
+        std::unique_ptr<ImageDecoder> decoder;
+        ASSERT_EQ(Open(path, FrameCheck::HeaderOnly, decoder), ImagingStatus::Ok);
+        EXPECT_EQ(decoder->Width(), kDeclaredSide);
+        EXPECT_EQ(decoder->Height(), kDeclaredSide);
+        EXPECT_FALSE(decoder->FrameProven());
+        EXPECT_FALSE(IsProvenFile(StampAt(path)));
+        EXPECT_EQ(Open(path), ImagingStatus::Failed) << "the header-only open took it as proven";
+    }
+}
+
+// An LZW strip declared 8000 rows high holds two: read for its header alone, it takes none of the
+// 384 MB its band and strip would.
+TEST(ProvenFiles, AHeaderOnlyOpenReservesNothingByTheDeclaredSize)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("image.tif");
+    WriteShortTiff(path, 8000, 8000, 5);
+    const int64_t before = ReservedBytes();
+    std::unique_ptr<ImageDecoder> decoder;
+    ASSERT_EQ(Open(path, FrameCheck::HeaderOnly, decoder), ImagingStatus::Ok);
+    EXPECT_FALSE(decoder->FrameProven());
+    EXPECT_LT(ReservedBytes() - before, int64_t{64} << 20);
+    EXPECT_EQ(Open(path), ImagingStatus::Failed);
+}
+
+TEST(ProvenFiles, AProvingOpenRemembersALargeFrameAndASmallOneNeedsNoProof)
+{
+    ScratchFolder folder;
+    const std::string large = folder.File("large.jpg");
+    WriteLargeGrey(large);
+    std::unique_ptr<ImageDecoder> decoder;
+    ASSERT_EQ(Open(large, FrameCheck::HeaderOnly, decoder), ImagingStatus::Ok);
+    EXPECT_FALSE(decoder->FrameProven());
+    EXPECT_FALSE(IsProvenFile(StampAt(large)));
+
+    ASSERT_EQ(Open(large, FrameCheck::Prove, decoder), ImagingStatus::Ok);
+    EXPECT_TRUE(decoder->FrameProven());
+    EXPECT_TRUE(IsProvenFile(StampAt(large)));
+    ASSERT_EQ(Open(large, FrameCheck::HeaderOnly, decoder), ImagingStatus::Ok);
+    EXPECT_TRUE(decoder->FrameProven()) << "a header-only open knows what an earlier open proved";
+
+    const std::string small = folder.File("small.jpg");
+    testing::WriteJpeg(small, {});
+    ASSERT_EQ(Open(small, FrameCheck::HeaderOnly, decoder), ImagingStatus::Ok);
+    EXPECT_TRUE(decoder->FrameProven());
+}
+
+// A file remembered as proven opens without its proof: a forged one remembered so shows it. Any
+// change since, or another file in its place, is proven again, and the forgery is refused.
+TEST(ProvenFiles, ARememberedFileIsNotProvenAgainUntilItChanges)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const std::string&)> change;
+    } changes[] = {
+        {"bytes added",
+         [](const std::string& path)
+         {
+             std::vector<uint8_t> bytes = testing::ReadBytes(path);
+             bytes.push_back(0);
+             testing::WriteBytes(path, bytes);
+         }},
+        {"modification time set",
+         [](const std::string& path)
+         {
+             const timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 123}};
+             ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+         }},
+        {"another file in its place",
+         [](const std::string& path)
+         {
+             const std::string other = path + ".other";
+             WriteForgedJpeg(other);
+             std::filesystem::rename(other, path);
+         }},
+    };
+    for (const auto& changed : changes)
+    {
+        SCOPED_TRACE(changed.name);
+        ScratchFolder folder;
+        const std::string path = folder.File("forged.jpg");
+        WriteForgedJpeg(path);
+        ASSERT_EQ(Open(path), ImagingStatus::Failed);
+        RememberProvenFile(StampAt(path));
+        std::unique_ptr<ImageDecoder> decoder;
+        ASSERT_EQ(Open(path, FrameCheck::Prove, decoder), ImagingStatus::Ok);
+        EXPECT_EQ(decoder->Width(), kDeclaredSide);
+        EXPECT_TRUE(decoder->FrameProven());
+        decoder.reset();
+        changed.change(path);
+        EXPECT_EQ(Open(path), ImagingStatus::Failed);
+    }
+}
+
+} // namespace
+} // namespace imaging
