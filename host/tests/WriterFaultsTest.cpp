@@ -470,4 +470,35 @@ TEST_F(WriterFaultTest, AnotherUsersFileWithASecondNameIsAskedAboutBothAtOnce)
     EXPECT_EQ(written.st_gid, kGroup);
 }
 
+// Another program puts its own file in the photo's place while the rows stream into the new file:
+// even after Overwrite, the new file is not given that other file's place with the attributes of
+// the photo it replaced. The image is reported unwritten and both files stay as they are.
+TEST_F(WriterFaultTest, AFilePutInThePhotosPlaceWhileItIsWrittenIsLeftAsItIs)
+{
+    const std::string path = Jpeg("photo.jpg", 64, 48);
+    const std::string aside = path + "~";
+    Open({path});
+    SetBrightPoint(20, 20);
+    const std::vector<uint8_t> before = fixtures::ReadBytes(path);
+    std::unique_ptr<WriterRun> run = MakeRun();
+    ASSERT_EQ(run->Start(), Next::Step);
+    ASSERT_EQ(run->Step(), Next::Step); // the image started, its encoder open
+
+    // An editor's save: the photo kept aside, its own version put in the photo's place.
+    ASSERT_EQ(link(path.c_str(), aside.c_str()), 0);
+    const std::string theirs = Jpeg("theirs.jpg", 40, 30);
+    const std::vector<uint8_t> theirBytes = fixtures::ReadBytes(theirs);
+    fs::rename(theirs, path);
+    ASSERT_EQ(RunToStop(*run, Next::Step), Next::WaitForUser);
+    ASSERT_EQ(run->GetErrorState(), WriterRun::FileChanged);
+    ASSERT_EQ(RunToStop(*run, run->Retry()), Next::WaitForUser);
+    EXPECT_EQ(run->GetErrorState(), WriterRun::FileReplaced);
+    EXPECT_EQ(RunToStop(*run, run->Acknowledge()), Next::Finished);
+    EXPECT_EQ(run->GetUnwrittenImages(), std::vector<int32_t>{0});
+    EXPECT_EQ(fixtures::ReadBytes(path), theirBytes);
+    EXPECT_EQ(fixtures::ReadBytes(aside), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), {}), 3)
+        << "the two files and the temporary folder, nothing left beside them";
+}
+
 } // namespace
