@@ -393,11 +393,12 @@ ImagingStatus FileReplacement::Commit()
     errno = 0;
     if (std::fflush(stream) != 0 || std::ferror(stream) != 0)
         return StatusOfWriteError(errno);
-    if (checkBeforeRename_ && !checkBeforeRename_())
-        return ImagingStatus::TargetChanged;
     ReplacementLosses losses;
     if (const ImagingStatus finished = FinishNewFile(losses); finished != ImagingStatus::Ok)
         return finished;
+    // After the flush, which may take long: a change made meanwhile is seen.
+    if (checkBeforeRename_ && !checkBeforeRename_())
+        return ImagingStatus::TargetChanged;
     if (losses.Any() && !(mayLoseOwnerOrLinks_ && mayLoseOwnerOrLinks_(losses)))
         return StatusOfLosses(losses);
     if (!named_ && !LinkBesideTarget())
