@@ -120,9 +120,10 @@ ImageLoadError ImageHost::ProbeImageFile(const std::string& path, ImageProbe& pr
     return ::ProbeImageFile(factory_, path, probe, wantMetadata, takeColourContext);
 }
 
-std::string ImageHost::ReserveWorkingCopy(const std::string& path)
+std::string ImageHost::ReserveWorkingCopy(const std::string& path, int& error)
 {
     const std::string& folder = workingFolder_.Path();
+    error = workingFolder_.MakingError();
     if (folder.empty())
         return {};
     const std::string extension = std::filesystem::path(path).extension().string();
@@ -138,7 +139,8 @@ std::string ImageHost::ReserveWorkingCopy(const std::string& path)
         const std::string candidate = folder + "/" + name + extension;
         if (CreateEmptyFile(candidate))
             return candidate;
-        if (errno != EEXIST)
+        error = errno;
+        if (error != EEXIST)
             return {};
     }
     return {};
@@ -155,10 +157,12 @@ ImageLoadError ImageHost::Admit(const std::string& path, bool& queued)
     queued = false;
     if (!IsExistingFile(path))
         return ImageLoadAccess;
-    const std::string workingCopy = ReserveWorkingCopy(path);
+    int reservationError = 0;
+    const std::string workingCopy = ReserveWorkingCopy(path, reservationError);
     if (workingCopy.empty())
-        return imaging::StatusOfWriteError(errno) == imaging::ImagingStatus::NoSpace ? ImageLoadNoRoomForCopy
-                                                                                     : ImageLoadGeneral;
+        return imaging::StatusOfWriteError(reservationError) == imaging::ImagingStatus::NoSpace
+                   ? ImageLoadNoRoomForCopy
+                   : ImageLoadGeneral;
     auto refuse = [&](ImageLoadError code)
     {
         ::unlink(workingCopy.c_str());

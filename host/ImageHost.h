@@ -127,7 +127,8 @@ private:
     static constexpr Area kNoArea{-1, -1, 0, 0};
 
     ImageLoadError Admit(const std::string& path, bool& queued);
-    std::string ReserveWorkingCopy(const std::string& path);
+    // An empty working copy for the file, or none with the errno value of what failed (0: unknown).
+    std::string ReserveWorkingCopy(const std::string& path, int& error);
     void QueuePendingFailure(const std::string& path, ImageLoadError code);
     // Removes what a write killed before it finished left beside the image, once a folder.
     void ClearLeftOversBeside(const std::string& path);

@@ -49,6 +49,12 @@ SaveOutcome OutcomeOfFailure(imaging::ImagingStatus status)
         return SaveOutcome::OwnerNotKept;
     case imaging::ImagingStatus::LinksNotKept:
         return SaveOutcome::LinksNotKept;
+    case imaging::ImagingStatus::OwnerAndLinksNotKept:
+        return SaveOutcome::OwnerAndLinksNotKept;
+    case imaging::ImagingStatus::TargetReplaced:
+        return SaveOutcome::FileReplaced;
+    case imaging::ImagingStatus::AttributesNotKept:
+        return SaveOutcome::AttributesNotKept;
     default:
         return SaveOutcome::EncodingFailed;
     }

@@ -7,6 +7,7 @@
 
 #include "host/WriterLayout.h"
 #include "platform/imaging/ContainerFormat.h"
+#include "platform/imaging/ImagingStatus.h"
 #include "platform/imaging/Orientation.h"
 
 namespace imaging
@@ -55,14 +56,19 @@ enum class SaveOutcome
                            // them: left as it was
     LinksNotKept,          // the file has other hard links, and nobody agreed to split it from
                            // them: left as it was
+    OwnerAndLinksNotKept,  // both of the two above
+    FileReplaced,          // another file took its place while it was written: both left as they are
+    AttributesNotKept,     // its permissions or extended attributes could not be given to the
+                           // new version: left as it was
 };
 
 // A question asked just before the rename.
 using FileCheck = std::function<bool()>;
 struct ReplaceChecks
 {
-    FileCheck fileUnchanged;       // whether the file is still the one the image may replace
-    FileCheck mayLoseOwnerOrLinks; // whether the user agreed to lose what the file cannot keep
+    FileCheck fileUnchanged; // whether the file is still the one the image may replace
+    // whether the user agreed to lose what the file cannot keep
+    std::function<bool(imaging::ReplacementLosses)> mayLoseOwnerOrLinks;
 };
 
 // Encodes the image over imagePath in the working copy's container, with its size, resolution,
@@ -81,6 +87,6 @@ std::unique_ptr<imaging::ImageEncoder>
 OpenBatchEncoder(const imaging::ImagingFactory& factory, const std::string& imagePath,
                  const std::string& workingCopyPath, const WorkingCopyInfo& copy, const OutputLayout& layout,
                  SaveOutcome* failure, const ReplaceChecks& checks = {});
-// Puts the encoder's image in place of its file. After FileChanged, OwnerNotKept or LinksNotKept
-// the encoder may commit again.
+// Puts the encoder's image in place of its file. After FileChanged, FolderNotWritable, OwnerNotKept,
+// LinksNotKept or OwnerAndLinksNotKept the encoder may commit again.
 SaveOutcome CommitBatchEncoder(imaging::ImageEncoder& encoder);

@@ -1,5 +1,6 @@
 #include "host/WorkingCopyFolder.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -66,6 +67,7 @@ WorkingCopyFolder::~WorkingCopyFolder()
 const std::string& WorkingCopyFolder::Path()
 {
     // A start may take a folder for abandoned between its making and its lock: then another.
+    makingError_ = 0;
     for (int attempt = 0; attempt < 3 && path_.empty(); ++attempt)
     {
         std::string pattern = TemporaryDirectory() + "/" + std::string(kFolderPrefix) + "XXXXXX";
@@ -73,8 +75,13 @@ const std::string& WorkingCopyFolder::Path()
         name.push_back('\0');
         // mkdtemp makes the folder 0700.
         if (::mkdtemp(name.data()) == nullptr)
+        {
+            makingError_ = errno;
             return path_;
+        }
         const int lock = ::open(name.data(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (lock < 0)
+            makingError_ = errno;
         struct stat locked;
         struct stat named;
         if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0 && ::fstat(lock, &locked) == 0 &&

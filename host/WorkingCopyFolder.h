@@ -14,11 +14,15 @@ public:
     WorkingCopyFolder(const WorkingCopyFolder&) = delete;
     WorkingCopyFolder& operator=(const WorkingCopyFolder&) = delete;
 
-    // Empty when the folder cannot be made.
+    // Empty when the folder cannot be made; MakingError then says why.
     const std::string& Path();
+    // The errno value of what failed the last making of the folder, 0 when no call failed: a
+    // folder made and taken by another start before it was locked.
+    int MakingError() const { return makingError_; }
 
 private:
     std::string path_;
+    int makingError_ = 0;
     int lock_ = -1;
 };
 

@@ -57,6 +57,8 @@ std::optional<WriterRun::ErrorState> QuestionAfter(SaveOutcome outcome)
         return WriterRun::OwnerNotKept;
     case SaveOutcome::LinksNotKept:
         return WriterRun::LinksNotKept;
+    case SaveOutcome::OwnerAndLinksNotKept:
+        return WriterRun::OwnerAndLinksNotKept;
     default:
         return std::nullopt;
     }
@@ -370,7 +372,8 @@ ReplaceChecks WriterRun::ChecksBeforeReplace() const
 {
     // Both run on the writer's thread, inside the save this run called.
     return {[this] { return overwriteChangedFile_ || !FileChangedSinceCopied(); },
-            [this] { return mayLoseOwnerOrLinks_; }};
+            [this](imaging::ReplacementLosses losses)
+            { return (!losses.owner || mayLose_.owner) && (!losses.links || mayLose_.links); }};
 }
 
 WriterRun::Next WriterRun::AskAboutChangedFile()
@@ -444,8 +447,14 @@ void WriterRun::GiveUpImage(SaveOutcome cause)
     // Nothing was put in place of the file: it is as it was, or, deleted behind our back, gone.
     if (FileGone())
         errorState_ = DeletedFileNotWritten;
+    else if (cause == SaveOutcome::NoSpace)
+        errorState_ = DiskFull;
+    else if (cause == SaveOutcome::FileReplaced)
+        errorState_ = FileReplaced;
+    else if (cause == SaveOutcome::AttributesNotKept)
+        errorState_ = AttributesNotKept;
     else
-        errorState_ = cause == SaveOutcome::NoSpace ? DiskFull : WritingFailed;
+        errorState_ = WritingFailed;
 }
 
 void WriterRun::ReleaseImageState()
@@ -466,7 +475,8 @@ void WriterRun::ReleaseImageState()
 
 WriterRun::Next WriterRun::NextImage()
 {
-    overwriteChangedFile_ = mayLoseOwnerOrLinks_ = false;
+    overwriteChangedFile_ = false;
+    mayLose_ = {};
     ++imageIndex_;
     while (imageIndex_ < imageCount_ && size_t(imageIndex_) < passedOver_.size() &&
            passedOver_[size_t(imageIndex_)])
@@ -480,7 +490,8 @@ WriterRun::Next WriterRun::NextImage()
 WriterRun::Next WriterRun::Retry()
 {
     overwriteChangedFile_ = overwriteChangedFile_ || errorState_ == FileChanged || errorState_ == FileDeleted;
-    mayLoseOwnerOrLinks_ = mayLoseOwnerOrLinks_ || errorState_ == OwnerNotKept || errorState_ == LinksNotKept;
+    mayLose_.owner = mayLose_.owner || errorState_ == OwnerNotKept || errorState_ == OwnerAndLinksNotKept;
+    mayLose_.links = mayLose_.links || errorState_ == LinksNotKept || errorState_ == OwnerAndLinksNotKept;
     errorState_ = NoError;
     return Save();
 }

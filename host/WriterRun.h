@@ -62,6 +62,11 @@ public:
                                    // Retry replaces it anyway, Skip keeps it
         LinksNotKept = 10,         // a file with other hard links, which the save would split from
                                    // it: Retry replaces it anyway, Skip keeps it
+        OwnerAndLinksNotKept = 11, // both of the two above, asked at once
+        FileReplaced = 12,         // as WritingFailed, for a file another took the place of while it
+                                   // was written
+        AttributesNotKept = 13,    // as WritingFailed, for permissions or extended attributes the new
+                                   // version could not be given
     };
 
     // Acquires the shared image buffer for the run; the caller releases it afterwards.
@@ -152,9 +157,9 @@ private:
     std::vector<bool> passedOver_;
     std::vector<int32_t> unwritten_;
     ErrorState errorState_ = NoError;
-    bool overwriteChangedFile_ = false; // the user chose to overwrite this image's changed file
-    bool mayLoseOwnerOrLinks_ = false;  // the user chose to replace it though its owner or other
-                                        // links cannot be kept
+    bool overwriteChangedFile_ = false;  // the user chose to overwrite this image's changed file
+    imaging::ReplacementLosses mayLose_; // what the user chose to replace it without: its owner,
+                                         // its other links
     bool notKnownOnDiskShown_ = false;
     double progress_ = 0;
 

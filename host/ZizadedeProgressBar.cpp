@@ -38,6 +38,12 @@ const char* ErrorTextKey(WriterRun::ErrorState state)
         return "@RIRHost.WarningsErrors.OwnerNotKept";
     case WriterRun::LinksNotKept:
         return "@RIRHost.WarningsErrors.LinksNotKept";
+    case WriterRun::OwnerAndLinksNotKept:
+        return "@RIRHost.WarningsErrors.OwnerAndLinksNotKept";
+    case WriterRun::FileReplaced:
+        return "@RIRHost.WarningsErrors.FileReplaced";
+    case WriterRun::AttributesNotKept:
+        return "@RIRHost.WarningsErrors.AttributesNotKept";
     case WriterRun::FileChanged:
         return "@RIRHost.WarningsErrors.FileChanged";
     case WriterRun::FileDeleted:
@@ -58,6 +64,7 @@ const char* RetryLabelKey(WriterRun::ErrorState state)
     case WriterRun::FileChanged:
     case WriterRun::OwnerNotKept:
     case WriterRun::LinksNotKept:
+    case WriterRun::OwnerAndLinksNotKept:
         return "@RIRHost.Processing.Overwrite.Label";
     case WriterRun::FileDeleted:
         return "@RIRHost.Processing.WriteAnew.Label";
@@ -212,7 +219,8 @@ void ZizadedeProgressBar::ShowError()
     const WriterRun::ErrorState state = run_.GetErrorState();
     const bool canRetry = state == WriterRun::CannotOpenFile || state == WriterRun::FolderNotWritable ||
                           state == WriterRun::FileChanged || state == WriterRun::FileDeleted ||
-                          state == WriterRun::OwnerNotKept || state == WriterRun::LinksNotKept;
+                          state == WriterRun::OwnerNotKept || state == WriterRun::LinksNotKept ||
+                          state == WriterRun::OwnerAndLinksNotKept;
     wxString text = Localize(ErrorTextKey(state));
     text.Replace("%file", run_.GetErrorFileName());
     retryButton_->SetLabel(Localize(RetryLabelKey(state)));

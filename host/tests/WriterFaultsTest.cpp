@@ -2,7 +2,9 @@
 // that cannot be flushed, a file that becomes writable while the question is open, a full disk, a
 // file whose links the save cannot keep.
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -415,6 +417,88 @@ TEST_F(WriterFaultTest, AFileWithAnotherHardLinkIsAskedAboutAndKeepsItsTags)
         EXPECT_EQ(getxattr(path.c_str(), "user.xdg.tags", tags, sizeof tags), 3);
         EXPECT_STREQ(tags, "sea");
     }
+}
+
+// Another user's file with a second name, saved by a user who cannot give it its owner: one
+// question says both what the save would make of the owner and of the other name; Overwrite
+// writes this name alone.
+TEST_F(WriterFaultTest, AnotherUsersFileWithASecondNameIsAskedAboutBothAtOnce)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "another user's file needs root to make";
+    constexpr uid_t kOwner = 61001;
+    constexpr uid_t kWriter = 61002;
+    constexpr gid_t kGroup = 61000;
+    const std::string path = Jpeg("photo.jpg", 64, 48);
+    const std::string other = path + ".album";
+    ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+    ASSERT_EQ(chown(path.c_str(), kOwner, kGroup), 0);
+    fs::permissions(path, fs::perms(0664));
+    // A shared folder, and a temporary folder the writer may make its working copies in.
+    fs::permissions(scratch_.Path(), fs::perms(0777));
+    fs::permissions(tmp_, fs::perms(0777));
+    const std::vector<uint8_t> before = fixtures::ReadBytes(path);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        const gid_t groups[] = {kGroup};
+        if (setgroups(1, groups) != 0 || setgid(kWriter) != 0 || setuid(kWriter) != 0)
+            _exit(10);
+        Open({path});
+        SetBrightPoint(20, 20);
+        std::unique_ptr<WriterRun> run = MakeRun();
+        if (RunToStop(*run, run->Start()) != Next::WaitForUser)
+            _exit(11);
+        if (run->GetErrorState() != WriterRun::OwnerAndLinksNotKept)
+            _exit(12);
+        if (fixtures::ReadBytes(path) != before)
+            _exit(13);
+        _exit(RunToStop(*run, run->Retry()) == Next::Finished && run->GetResult() ? 0 : 14);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(fixtures::ReadBytes(path), before);
+    EXPECT_EQ(fixtures::ReadBytes(other), before);
+    EXPECT_NE(FileIdentityOf(other).inode, FileIdentityOf(path).inode);
+    struct stat written;
+    ASSERT_EQ(stat(path.c_str(), &written), 0);
+    EXPECT_EQ(written.st_uid, kWriter);
+    EXPECT_EQ(written.st_gid, kGroup);
+}
+
+// Another program puts its own file in the photo's place while the rows stream into the new file:
+// even after Overwrite, the new file is not given that other file's place with the attributes of
+// the photo it replaced. The image is reported unwritten and both files stay as they are.
+TEST_F(WriterFaultTest, AFilePutInThePhotosPlaceWhileItIsWrittenIsLeftAsItIs)
+{
+    const std::string path = Jpeg("photo.jpg", 64, 48);
+    const std::string aside = path + "~";
+    Open({path});
+    SetBrightPoint(20, 20);
+    const std::vector<uint8_t> before = fixtures::ReadBytes(path);
+    std::unique_ptr<WriterRun> run = MakeRun();
+    ASSERT_EQ(run->Start(), Next::Step);
+    ASSERT_EQ(run->Step(), Next::Step); // the image started, its encoder open
+
+    // An editor's save: the photo kept aside, its own version put in the photo's place.
+    ASSERT_EQ(link(path.c_str(), aside.c_str()), 0);
+    const std::string theirs = Jpeg("theirs.jpg", 40, 30);
+    const std::vector<uint8_t> theirBytes = fixtures::ReadBytes(theirs);
+    fs::rename(theirs, path);
+    ASSERT_EQ(RunToStop(*run, Next::Step), Next::WaitForUser);
+    ASSERT_EQ(run->GetErrorState(), WriterRun::FileChanged);
+    ASSERT_EQ(RunToStop(*run, run->Retry()), Next::WaitForUser);
+    EXPECT_EQ(run->GetErrorState(), WriterRun::FileReplaced);
+    EXPECT_EQ(RunToStop(*run, run->Acknowledge()), Next::Finished);
+    EXPECT_EQ(run->GetUnwrittenImages(), std::vector<int32_t>{0});
+    EXPECT_EQ(fixtures::ReadBytes(path), theirBytes);
+    EXPECT_EQ(fixtures::ReadBytes(aside), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), {}), 3)
+        << "the two files and the temporary folder, nothing left beside them";
 }
 
 } // namespace

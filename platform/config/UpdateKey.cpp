@@ -2,13 +2,15 @@
 
 #include "platform/config/CheckedConfig.h"
 #include "platform/config/ConfigPaths.h"
+#include "platform/imaging/FileReplacement.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include <wx/fileconf.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
-#include <wx/wfstream.h>
 
 namespace platform::config
 {
@@ -56,17 +58,25 @@ bool WriteUpdateKey(long available, const std::string& location)
     std::filesystem::create_directories(std::filesystem::path(UpdateKeyPath()).parent_path(), error);
     if (error)
         return false;
-    // Written afresh, never merged with what the file held, through a temporary file renamed
-    // over the old one; a failure is the answer, not a message of the toolkit's.
+    // Written afresh, never merged with what the file held; a failure is the answer, not a
+    // message of the toolkit's.
     wxLogNull quiet;
     wxMemoryInputStream nothing(nullptr, 0);
     wxFileConfig key(nothing, wxConvUTF8);
     key.Write(kAvailable, available);
     key.Write(kLocation, wxString::FromUTF8(location));
-    wxTempFileOutputStream file(wxString::FromUTF8(UpdateKeyPath()));
-    if (file.IsOk() && key.Save(file, wxConvUTF8) && file.Commit())
-        return true;
-    file.Discard(); // a failed rename leaves the temporary file behind otherwise
-    return false;
+    wxMemoryOutputStream text;
+    if (!key.Save(text, wxConvUTF8))
+        return false;
+    // Renamed over the old key in one step: a reader finds the old key or the new one, never none.
+    std::unique_ptr<imaging::FileReplacement> file;
+    if (imaging::FileReplacement::Begin(UpdateKeyPath(), file) != imaging::ImagingStatus::Ok)
+        return false;
+    const wxStreamBuffer& bytes = *text.GetOutputStreamBuffer();
+    const size_t size = text.GetLength();
+    if (std::fwrite(bytes.GetBufferStart(), 1, size, file->Stream()) != size)
+        return false;
+    const imaging::ImagingStatus committed = file->Commit();
+    return committed == imaging::ImagingStatus::Ok || committed == imaging::ImagingStatus::NotKnownOnDisk;
 }
 } // namespace platform::config

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,11 +61,10 @@ bool MayStayUnset(const std::string& name, int error)
 
 } // namespace
 
-int CopyExtendedAttributes(const std::string& source, int descriptor)
+int CopyExtendedAttributes(int source, int descriptor)
 {
     std::vector<char> list;
-    int error =
-        ReadSized([&](char* data, size_t size) { return listxattr(source.c_str(), data, size); }, list);
+    int error = ReadSized([&](char* data, size_t size) { return flistxattr(source, data, size); }, list);
     if (Unsupported(error))
         return 0;
     if (error != 0)
@@ -73,9 +73,8 @@ int CopyExtendedAttributes(const std::string& source, int descriptor)
     for (const std::string& name : names)
     {
         std::vector<char> value;
-        error = ReadSized([&](char* data, size_t size)
-                          { return getxattr(source.c_str(), name.c_str(), data, size); },
-                          value);
+        error = ReadSized(
+            [&](char* data, size_t size) { return fgetxattr(source, name.c_str(), data, size); }, value);
         // An attribute removed since the listing is no longer the file's.
         if (error == ENODATA)
             continue;

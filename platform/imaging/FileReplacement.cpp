@@ -15,6 +15,7 @@
 #include <fstream>
 #include <random>
 #include <string_view>
+#include <utility>
 
 namespace imaging
 {
@@ -137,19 +138,74 @@ int OpenUnnamed(const std::string& folder, std::string& path)
     return descriptor;
 }
 
+// Naming a file in the folder, refused by the folder's permissions or a read-only file system.
+ImagingStatus StatusOfNamingError(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS ? ImagingStatus::FolderNotWritable
+                                                               : StatusOfWriteError(error);
+}
+
+// Creating a file in the folder, which may also be gone.
 ImagingStatus StatusOfCreateError(int error)
 {
-    switch (error)
+    return error == ENOENT || error == ENOTDIR ? ImagingStatus::FolderNotWritable
+                                               : StatusOfNamingError(error);
+}
+
+// Giving the new file a permission or an attribute of the original: only the disk's room is a
+// cause of its own.
+ImagingStatus StatusOfAttributeError(int error)
+{
+    const ImagingStatus status = StatusOfWriteError(error);
+    return status == ImagingStatus::NoSpace ? status : ImagingStatus::AttributesNotKept;
+}
+
+bool SameFile(const struct stat& first, const struct stat& second)
+{
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// Whether the name still leads to the open file.
+bool StillNamed(int descriptor, const std::string& path)
+{
+    struct stat open;
+    struct stat named;
+    return fstat(descriptor, &open) == 0 && lstat(path.c_str(), &named) == 0 && SameFile(open, named);
+}
+
+// A new file for the replacement, locked before any clean-up can take it for a left-over: an
+// unnamed one where the file system offers it, else one named with the prefix.
+ImagingStatus CreateLockedNewFile(const std::string& folder, const std::string& prefix, int& descriptor,
+                                  std::string& path, bool& named)
+{
+    descriptor = OpenUnnamed(folder, path);
+    named = descriptor < 0;
+    // A named file is seen before it is locked: a clean-up of another instance of the user, on
+    // another host sharing the folder, may remove it in between. Once locked it is safe, so one
+    // that lost its name is made again.
+    for (int attempt = 0; attempt < 100; ++attempt)
     {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ENOENT:
-    case ENOTDIR:
-        return ImagingStatus::FolderNotWritable;
-    default:
-        return StatusOfWriteError(error);
+        if (named)
+        {
+            path = prefix + "XXXXXX";
+            // mkstemp creates the file exclusively with mode 0600, never through an existing link.
+            descriptor = mkostemp(path.data(), O_CLOEXEC);
+            if (descriptor < 0)
+                return StatusOfCreateError(errno);
+        }
+        if (flock(descriptor, LOCK_EX) != 0)
+        {
+            const int error = errno;
+            if (named)
+                unlink(path.c_str());
+            close(descriptor);
+            return StatusOfWriteError(error);
+        }
+        if (!named || StillNamed(descriptor, path))
+            return ImagingStatus::Ok;
+        close(descriptor);
     }
+    return ImagingStatus::WriteFailed;
 }
 
 // Write permission bits count even for a user who could override them: a read-only file or
@@ -170,6 +226,22 @@ unsigned CurrentUmask()
     return 022;
 }
 
+// A descriptor closed when it goes, unless handed on.
+struct ClosedOnExit
+{
+    int descriptor = -1;
+
+    ClosedOnExit() = default;
+    ClosedOnExit(const ClosedOnExit&) = delete;
+    ClosedOnExit& operator=(const ClosedOnExit&) = delete;
+    ~ClosedOnExit()
+    {
+        if (descriptor >= 0)
+            close(descriptor);
+    }
+    int Release() { return std::exchange(descriptor, -1); }
+};
+
 bool SyncFolder(const std::string& folder)
 {
     const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -181,12 +253,10 @@ bool SyncFolder(const std::string& folder)
 }
 } // namespace
 
-FileReplacement::FileReplacement(std::string target, std::string newPath, bool named, StdioFile stream,
-                                 bool targetExisted, unsigned targetMode, unsigned targetOwner,
-                                 unsigned targetGroup)
-    : target_(std::move(target)), newPath_(std::move(newPath)), named_(named), stream_(std::move(stream)),
-      targetExisted_(targetExisted), targetMode_(targetMode), targetOwner_(targetOwner),
-      targetGroup_(targetGroup)
+FileReplacement::FileReplacement(std::string target, int original, std::string newPath, bool named,
+                                 StdioFile stream, unsigned newMode)
+    : target_(std::move(target)), original_(original), newPath_(std::move(newPath)), named_(named),
+      stream_(std::move(stream)), newMode_(newMode)
 {
 }
 
@@ -196,6 +266,8 @@ FileReplacement::~FileReplacement()
     if (!committed_ && named_)
         unlink(newPath_.c_str());
     stream_.reset();
+    if (original_ >= 0)
+        close(original_);
 }
 
 void FileReplacement::RemoveLeftOversIn(const std::string& folder)
@@ -214,16 +286,19 @@ void FileReplacement::RemoveLeftOversIn(const std::string& folder)
 ImagingStatus FileReplacement::Begin(const std::string& target, std::unique_ptr<FileReplacement>& replacement)
 {
     std::string resolved = target;
+    ClosedOnExit original;
     struct stat status;
-    const bool exists = stat(target.c_str(), &status) == 0;
-    if (exists)
+    if (stat(target.c_str(), &status) == 0)
     {
-        // The rename must replace the file itself, not a link that points at it.
+        // The rename must replace the file itself, not a link that points at it; what the file
+        // has is taken from it as opened here, never through a link put in its place.
         char buffer[PATH_MAX];
-        if (!S_ISREG(status.st_mode) || realpath(target.c_str(), buffer) == nullptr)
+        if (realpath(target.c_str(), buffer) == nullptr)
             return ImagingStatus::CannotOpenForWriting;
         resolved = buffer;
-        if (!Writable(resolved, status))
+        original.descriptor = open(resolved.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (original.descriptor < 0 || fstat(original.descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+            !Writable(resolved, status))
             return ImagingStatus::CannotOpenForWriting;
     }
     else if (errno != ENOENT)
@@ -234,30 +309,24 @@ ImagingStatus FileReplacement::Begin(const std::string& target, std::unique_ptr<
         return ImagingStatus::FolderNotWritable;
 
     RemoveStaleNewFiles(folder, resolved);
+    int descriptor = -1;
     std::string newPath;
-    int descriptor = OpenUnnamed(folder, newPath);
-    const bool named = descriptor < 0;
-    if (named)
-    {
-        newPath = folder + "/" + NewFilePrefix(NameOf(resolved)) + "XXXXXX";
-        // mkstemp creates the file exclusively with mode 0600, never through an existing link.
-        descriptor = mkostemp(newPath.data(), O_CLOEXEC);
-        if (descriptor < 0)
-            return StatusOfCreateError(errno);
-    }
+    bool named = false;
+    if (const ImagingStatus created = CreateLockedNewFile(
+            folder, folder + "/" + NewFilePrefix(NameOf(resolved)), descriptor, newPath, named);
+        created != ImagingStatus::Ok)
+        return created;
     StdioFile stream(fdopen(descriptor, "w+b"));
-    if (stream == nullptr || flock(descriptor, LOCK_EX) != 0)
+    if (stream == nullptr)
     {
         const int error = errno;
-        if (stream == nullptr)
-            close(descriptor);
         if (named)
             unlink(newPath.c_str());
+        close(descriptor);
         return StatusOfWriteError(error);
     }
-    const unsigned mode = exists ? status.st_mode & kPermissionBits : 0666 & ~CurrentUmask();
-    replacement.reset(new FileReplacement(resolved, newPath, named, std::move(stream), exists, mode,
-                                          exists ? status.st_uid : 0, exists ? status.st_gid : 0));
+    replacement.reset(new FileReplacement(resolved, original.Release(), newPath, named, std::move(stream),
+                                          0666 & ~CurrentUmask()));
     return ImagingStatus::Ok;
 }
 
@@ -279,47 +348,63 @@ bool FileReplacement::LinkBesideTarget()
     return false;
 }
 
-ImagingStatus FileReplacement::FinishNewFile(bool& ownerKept)
+ImagingStatus FileReplacement::FinishNewFile(ReplacementLosses& losses)
 {
-    std::FILE* stream = stream_.get();
-    const int descriptor = fileno(stream);
-    errno = 0;
-    if (std::fflush(stream) != 0 || std::ferror(stream) != 0)
-        return StatusOfWriteError(errno);
-    // A target deleted since the beginning has nothing left to keep: the new file is written anew.
-    struct stat status;
-    const bool targetPresent = targetExisted_ && stat(target_.c_str(), &status) == 0;
-    // Owner and group first: a change of owner clears the set-user and set-group bits, and the
-    // mode comes last, so that it and the ACL's mask end as the original's.
-    ownerKept = !targetPresent || fchown(descriptor, targetOwner_, targetGroup_) == 0;
-    // Another user's file keeps at least its group where this user may give it.
-    if (!ownerKept && fchown(descriptor, uid_t(-1), targetGroup_) != 0)
+    const int descriptor = fileno(stream_.get());
+    // The original as it is now, while its name still leads to it; one deleted since the
+    // beginning has nothing left to keep but its permissions, and the new file is written anew.
+    struct stat original = {};
+    struct stat named;
+    bool present = false;
+    if (original_ >= 0)
     {
-        // The new file keeps the user's group, which the question about the owner covers.
+        if (fstat(original_, &original) != 0)
+            return StatusOfAttributeError(errno);
+        present = lstat(target_.c_str(), &named) == 0;
+        if (!present && errno != ENOENT)
+            return StatusOfAttributeError(errno);
+        if (present && !SameFile(original, named))
+            return ImagingStatus::TargetReplaced;
     }
-    if (targetPresent)
-        if (const int error = CopyExtendedAttributes(target_, descriptor); error != 0)
-            return StatusOfWriteError(error);
-    if (fchmod(descriptor, targetMode_) != 0 || fsync(descriptor) != 0)
-        return StatusOfWriteError(errno);
-    return ImagingStatus::Ok;
+    if (present)
+    {
+        // Owner and group first: a change of owner clears the set-user and set-group bits, and the
+        // mode comes last, so that it and the ACL's mask end as the original's.
+        losses.owner = fchown(descriptor, original.st_uid, original.st_gid) != 0;
+        // Another user's file keeps at least its group where this user may give it.
+        if (losses.owner && fchown(descriptor, uid_t(-1), original.st_gid) != 0)
+        {
+            // The new file keeps the user's group, which the question about the owner covers.
+        }
+        if (const int error = CopyExtendedAttributes(original_, descriptor); error != 0)
+            return StatusOfAttributeError(error);
+        losses.links = original.st_nlink > 1;
+    }
+    if (fchmod(descriptor, original_ >= 0 ? original.st_mode & kPermissionBits : newMode_) != 0)
+        return StatusOfAttributeError(errno);
+    return fsync(descriptor) == 0 ? ImagingStatus::Ok : StatusOfWriteError(errno);
 }
 
 ImagingStatus FileReplacement::Commit()
 {
     if (committed_ || stream_ == nullptr)
         return ImagingStatus::InvalidArgument;
-    bool ownerKept = true;
-    if (const ImagingStatus finished = FinishNewFile(ownerKept); finished != ImagingStatus::Ok)
+    std::FILE* stream = stream_.get();
+    errno = 0;
+    if (std::fflush(stream) != 0 || std::ferror(stream) != 0)
+        return StatusOfWriteError(errno);
+    ReplacementLosses losses;
+    if (const ImagingStatus finished = FinishNewFile(losses); finished != ImagingStatus::Ok)
         return finished;
+    // After the flush, which may take long: a change made meanwhile is seen.
     if (checkBeforeRename_ && !checkBeforeRename_())
         return ImagingStatus::TargetChanged;
-    struct stat status;
-    const bool otherLinks = targetExisted_ && stat(target_.c_str(), &status) == 0 && status.st_nlink > 1;
-    if ((!ownerKept || otherLinks) && !(mayLoseOwnerOrLinks_ && mayLoseOwnerOrLinks_()))
-        return ownerKept ? ImagingStatus::LinksNotKept : ImagingStatus::OwnerNotKept;
-    if ((!named_ && !LinkBesideTarget()) || rename(newPath_.c_str(), target_.c_str()) != 0)
-        return StatusOfWriteError(errno);
+    if (losses.Any() && !(mayLoseOwnerOrLinks_ && mayLoseOwnerOrLinks_(losses)))
+        return StatusOfLosses(losses);
+    if (!named_ && !LinkBesideTarget())
+        return StatusOfCreateError(errno);
+    if (rename(newPath_.c_str(), target_.c_str()) != 0)
+        return StatusOfNamingError(errno);
     committed_ = true;
     stream_.reset();
     return SyncFolder(FolderOf(target_)) ? ImagingStatus::Ok : ImagingStatus::NotKnownOnDisk;

@@ -251,7 +251,7 @@ void ImageEncoder::SetCheckBeforeReplace(std::function<bool()> check)
         file_->SetCheckBeforeRename(std::move(check));
 }
 
-void ImageEncoder::SetMayLoseOwnerOrLinks(std::function<bool()> consent)
+void ImageEncoder::SetMayLoseOwnerOrLinks(std::function<bool(ReplacementLosses)> consent)
 {
     if (file_ != nullptr)
         file_->SetMayLoseOwnerOrLinks(std::move(consent));
@@ -279,7 +279,8 @@ ImagingStatus ImageEncoder::Commit()
             status = file_->Commit();
         // The new file stays, complete, for another commit.
         if (status == ImagingStatus::TargetChanged || status == ImagingStatus::OwnerNotKept ||
-            status == ImagingStatus::LinksNotKept)
+            status == ImagingStatus::LinksNotKept || status == ImagingStatus::OwnerAndLinksNotKept ||
+            status == ImagingStatus::FolderNotWritable)
             return status;
         if (status == ImagingStatus::NotKnownOnDisk)
             notKnownOnDisk = true;

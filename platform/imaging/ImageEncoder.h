@@ -72,12 +72,13 @@ public:
     // A last look at the original before it is replaced (FileReplacement::SetCheckBeforeRename):
     // when it refuses, Commit answers TargetChanged and may be called again.
     void SetCheckBeforeReplace(std::function<bool()> check);
-    // Asked before a replacement that cannot keep the file's owner or its other hard links
-    // (FileReplacement::SetMayLoseOwnerOrLinks): without a yes, Commit answers OwnerNotKept or
-    // LinksNotKept and may be called again.
-    void SetMayLoseOwnerOrLinks(std::function<bool()> consent);
+    // Asked, with what would be lost, before a replacement that cannot keep the file's owner or
+    // its other hard links (FileReplacement::SetMayLoseOwnerOrLinks): without a yes, Commit answers
+    // OwnerNotKept, LinksNotKept or OwnerAndLinksNotKept and may be called again.
+    void SetMayLoseOwnerOrLinks(std::function<bool(ReplacementLosses)> consent);
     // Finishes the file, adds the metadata and puts it in place of the original. On failure the
-    // original is untouched and the new file is gone; NoSpace names a full disk. MetadataNotKept
+    // original is untouched and the new file is gone, but after FolderNotWritable, which may be
+    // tried again; NoSpace names a full disk. MetadataNotKept
     // when the file was put in place but some or all of the metadata could not be copied;
     // NotKnownOnDisk when it was put in place but the folder could not be flushed after it.
     ImagingStatus Commit();

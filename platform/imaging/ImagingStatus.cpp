@@ -45,6 +45,12 @@ const char* ImagingStatusName(ImagingStatus status)
         return "owner not kept";
     case ImagingStatus::LinksNotKept:
         return "links not kept";
+    case ImagingStatus::OwnerAndLinksNotKept:
+        return "owner and links not kept";
+    case ImagingStatus::TargetReplaced:
+        return "target replaced";
+    case ImagingStatus::AttributesNotKept:
+        return "attributes not kept";
     }
     return "unknown status";
 }
@@ -52,6 +58,13 @@ const char* ImagingStatusName(ImagingStatus status)
 ImagingStatus StatusOfWriteError(int error)
 {
     return error == ENOSPC || error == EDQUOT ? ImagingStatus::NoSpace : ImagingStatus::WriteFailed;
+}
+
+ImagingStatus StatusOfLosses(ReplacementLosses losses)
+{
+    if (losses.owner && losses.links)
+        return ImagingStatus::OwnerAndLinksNotKept;
+    return losses.owner ? ImagingStatus::OwnerNotKept : ImagingStatus::LinksNotKept;
 }
 
 } // namespace imaging

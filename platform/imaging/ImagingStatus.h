@@ -31,7 +31,24 @@ enum class ImagingStatus
                             // nothing replaced it, and a commit the caller agrees to may try again
     LinksNotKept,           // the file has other hard links, which a replacement splits from it:
                             // nothing replaced it, and a commit the caller agrees to may try again
+    OwnerAndLinksNotKept,   // both of the two above at once
+    TargetReplaced,         // another file took the target's place since the replacement began:
+                            // nothing replaced it, and the new file is dropped
+    AttributesNotKept,      // the new file could not be given the original's permissions or
+                            // extended attributes: nothing replaced the original
 };
+
+// What a replacement cannot keep of the file it replaces.
+struct ReplacementLosses
+{
+    bool owner = false; // its owner or group, which this user cannot give
+    bool links = false; // its other hard links, which keep the old content
+
+    bool Any() const { return owner || links; }
+};
+
+// The status of a replacement stopped for these losses.
+ImagingStatus StatusOfLosses(ReplacementLosses losses);
 
 const char* ImagingStatusName(ImagingStatus status);
 

@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace imaging
@@ -57,17 +58,45 @@ struct stat StatusOf(const std::string& path)
     return status;
 }
 
-// Writes new bytes over the file; `consent` answers the question about what cannot be kept.
-ImagingStatus Replace(const std::string& path, std::optional<bool> consent = std::nullopt)
+// The user's answer to the question about what cannot be kept, given what would be lost.
+using Consent = std::function<bool(ReplacementLosses)>;
+
+Consent Answer(bool yes)
+{
+    return [yes](ReplacementLosses) { return yes; };
+}
+
+// Writes new bytes over the file; `consent`, when there is one, answers the question about what
+// cannot be kept.
+ImagingStatus Replace(const std::string& path, const Consent& consent = {})
 {
     std::unique_ptr<FileReplacement> replacement;
     const ImagingStatus begun = FileReplacement::Begin(path, replacement);
     if (begun != ImagingStatus::Ok)
         return begun;
     if (consent)
-        replacement->SetMayLoseOwnerOrLinks([answer = *consent] { return answer; });
+        replacement->SetMayLoseOwnerOrLinks(consent);
     std::fwrite(kNewBytes.data(), 1, kNewBytes.size(), replacement->Stream());
     return replacement->Commit();
+}
+
+// Runs the body as another user, a member of the group given; its result, or -1 when it could not.
+int AsUser(uid_t user, gid_t group, const std::function<int()>& body)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0)
+    {
+        const gid_t groups[] = {group};
+        if (setgroups(1, groups) != 0 || setgid(user) != 0 || setuid(user) != 0)
+            _exit(100);
+        _exit(body());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
 }
 
 class KeptAttributes : public ::testing::Test
@@ -142,14 +171,14 @@ TEST_F(KeptAttributes, AFileWithAnotherHardLinkIsReplacedOnlyWithConsent)
 {
     const std::string other = folder_.File("album-copy.jpg");
     ASSERT_EQ(link(photo_.c_str(), other.c_str()), 0);
-    for (const std::optional<bool> consent : {std::optional<bool>(), std::optional(false)})
+    for (const Consent& consent : {Consent(), Answer(false)})
     {
         EXPECT_EQ(Replace(photo_, consent), ImagingStatus::LinksNotKept);
         EXPECT_EQ(testing::ReadBytes(photo_), (std::vector<uint8_t>{'o', 'l', 'd'}));
         EXPECT_EQ(StatusOf(photo_).st_nlink, 2u);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 2);
     }
-    ASSERT_EQ(Replace(photo_, true), ImagingStatus::Ok);
+    ASSERT_EQ(Replace(photo_, Answer(true)), ImagingStatus::Ok);
     EXPECT_EQ(testing::ReadBytes(photo_), kNewBytes);
     EXPECT_EQ(testing::ReadBytes(other), (std::vector<uint8_t>{'o', 'l', 'd'}));
 }
@@ -174,27 +203,133 @@ TEST_F(KeptAttributes, AnotherUsersFileKeepsItsOwnerOrIsAskedAbout)
 
     // The writer is a member of the file's group, which it can keep; the owner it cannot.
     testing::WriteBytes(photo_, {'o', 'l', 'd'});
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        const gid_t groups[] = {kGroup};
-        if (setgroups(1, groups) != 0 || setgid(kWriter) != 0 || setuid(kWriter) != 0)
-            _exit(10);
-        if (Replace(photo_) != ImagingStatus::OwnerNotKept ||
-            Replace(photo_, false) != ImagingStatus::OwnerNotKept)
-            _exit(11);
-        if (testing::ReadBytes(photo_) != std::vector<uint8_t>{'o', 'l', 'd'})
-            _exit(12);
-        _exit(Replace(photo_, true) == ImagingStatus::Ok ? 0 : 13);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(AsUser(kWriter, kGroup,
+                     [&]
+                     {
+                         if (Replace(photo_) != ImagingStatus::OwnerNotKept ||
+                             Replace(photo_, Answer(false)) != ImagingStatus::OwnerNotKept)
+                             return 11;
+                         if (testing::ReadBytes(photo_) != std::vector<uint8_t>{'o', 'l', 'd'})
+                             return 12;
+                         return Replace(photo_, Answer(true)) == ImagingStatus::Ok ? 0 : 13;
+                     }),
+              0);
     EXPECT_EQ(testing::ReadBytes(photo_), kNewBytes);
     EXPECT_EQ(StatusOf(photo_).st_uid, kWriter);
     EXPECT_EQ(StatusOf(photo_).st_gid, kGroup);
+}
+
+// Another user's file with a second name: both losses are asked about at once, and a yes to one of
+// them alone is no yes to the other.
+TEST_F(KeptAttributes, AnotherUsersFileWithASecondNameIsAskedAboutBothAtOnce)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "another user's file needs root to make";
+    constexpr uid_t kOwner = 61001;
+    constexpr uid_t kWriter = 61002;
+    constexpr gid_t kGroup = 61000;
+    std::filesystem::permissions(folder_.Path(), std::filesystem::perms(0777));
+    ASSERT_EQ(chown(photo_.c_str(), kOwner, kGroup), 0);
+    std::filesystem::permissions(photo_, std::filesystem::perms(0664));
+    const std::string other = folder_.File("album-copy.jpg");
+    ASSERT_EQ(link(photo_.c_str(), other.c_str()), 0);
+
+    EXPECT_EQ(AsUser(kWriter, kGroup,
+                     [&]
+                     {
+                         std::vector<ReplacementLosses> asked;
+                         const auto ownerOnly = [&](ReplacementLosses losses)
+                         {
+                             asked.push_back(losses);
+                             return !losses.links;
+                         };
+                         if (Replace(photo_) != ImagingStatus::OwnerAndLinksNotKept ||
+                             Replace(photo_, ownerOnly) != ImagingStatus::OwnerAndLinksNotKept)
+                             return 11;
+                         if (asked.size() != 1 || !asked[0].owner || !asked[0].links)
+                             return 12;
+                         if (testing::ReadBytes(photo_) != std::vector<uint8_t>{'o', 'l', 'd'})
+                             return 13;
+                         return Replace(photo_, Answer(true)) == ImagingStatus::Ok ? 0 : 14;
+                     }),
+              0);
+    EXPECT_EQ(testing::ReadBytes(photo_), kNewBytes);
+    EXPECT_EQ(testing::ReadBytes(other), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    EXPECT_EQ(StatusOf(photo_).st_uid, kWriter);
+    EXPECT_EQ(StatusOf(other).st_uid, kOwner);
+}
+
+// What the new file is given comes from the original itself, as it is at the commit: a file put in
+// its place meanwhile, or a link to another, is left as it is, with the original it took the
+// place of.
+TEST_F(KeptAttributes, OnlyTheFileItselfGivesItsAttributesAndIsReplaced)
+{
+    const bool tagged = setxattr(photo_.c_str(), "user.xdg.tags", "old", 3, 0) == 0;
+    const std::string aside = folder_.File("photo.jpg~");
+    const std::string theirs = folder_.File("theirs.jpg");
+    const struct
+    {
+        const char* name;
+        std::function<void()> meanwhile;
+        ImagingStatus status;
+        long entries; // in the folder afterwards
+    } cases[] = {
+        {"another file put in its place, the original kept aside",
+         [&]
+         {
+             ASSERT_EQ(link(photo_.c_str(), aside.c_str()), 0);
+             std::filesystem::rename(theirs, photo_);
+         },
+         ImagingStatus::TargetReplaced, 2},
+        {"a link to another file put in its place",
+         [&]
+         {
+             std::filesystem::rename(photo_, aside);
+             std::filesystem::create_symlink(theirs, photo_);
+         },
+         ImagingStatus::TargetReplaced, 3},
+        {"its tags changed", [&] { setxattr(photo_.c_str(), "user.xdg.tags", "new", 3, 0); },
+         ImagingStatus::Ok, 2},
+    };
+    for (const auto& change : cases)
+    {
+        SCOPED_TRACE(change.name);
+        testing::WriteBytes(theirs, {'t', 'h', 'e', 'i', 'r', 's'});
+        if (tagged)
+            setxattr(theirs.c_str(), "user.xdg.tags", "theirs", 6, 0);
+        std::unique_ptr<FileReplacement> replacement;
+        ASSERT_EQ(FileReplacement::Begin(photo_, replacement), ImagingStatus::Ok);
+        std::fwrite(kNewBytes.data(), 1, kNewBytes.size(), replacement->Stream());
+        change.meanwhile();
+        EXPECT_EQ(replacement->Commit(), change.status);
+        replacement.reset();
+        if (change.status == ImagingStatus::Ok)
+        {
+            EXPECT_EQ(testing::ReadBytes(photo_), kNewBytes);
+            if (tagged)
+            {
+                EXPECT_EQ(Attribute(photo_, "user.xdg.tags"), "new");
+            }
+        }
+        else
+        {
+            EXPECT_EQ(testing::ReadBytes(photo_), (std::vector<uint8_t>{'t', 'h', 'e', 'i', 'r', 's'}));
+            EXPECT_EQ(testing::ReadBytes(aside), (std::vector<uint8_t>{'o', 'l', 'd'}));
+            if (tagged)
+            {
+                EXPECT_EQ(Attribute(photo_, "user.xdg.tags"), "theirs");
+            }
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), change.entries)
+            << "no new file left";
+        // The photo as it was, for the next case.
+        std::filesystem::remove(photo_);
+        std::filesystem::remove(aside);
+        std::filesystem::remove(theirs);
+        testing::WriteBytes(photo_, {'o', 'l', 'd'});
+        if (tagged)
+            setxattr(photo_.c_str(), "user.xdg.tags", "old", 3, 0);
+    }
 }
 
 } // namespace

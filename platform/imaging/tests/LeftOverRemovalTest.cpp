@@ -4,6 +4,8 @@
 #include "platform/imaging/FileReplacement.h"
 #include "platform/imaging/ImagingFactory.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
+#include "platform/imaging/tests/LockAndPermissionFaults.h"
+#include "platform/imaging/tests/NamingFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,7 @@ enum class EntryKind
     File,
     HeldFile,          // locked, as a running replacement holds its new file
     RecordLockedFile,  // a POSIX lock on one byte, held by another process
+    ReadLockedFile,    // a shared POSIX lock, as a reader takes, held by another process
     LockfLockedFile,   // lockf, held by another process
     DescriptionLocked, // an open-file-description lock, held by another process
     OtherUsersFile,
@@ -50,6 +53,7 @@ constexpr FolderEntry kEntries[] = {
     {".notes.txt.backup", EntryKind::File, false}, // a user's backup
     {".photo.png.lumora-held00", EntryKind::HeldFile, false},
     {".photo.png.lumora-fcntl0", EntryKind::RecordLockedFile, false},
+    {".photo.png.lumora-rdlck0", EntryKind::ReadLockedFile, false},
     {".photo.png.lumora-lockf0", EntryKind::LockfLockedFile, false},
     {".photo.png.lumora-ofd000", EntryKind::DescriptionLocked, false},
     {".photo.png.lumora-their5", EntryKind::OtherUsersFile, false},
@@ -109,6 +113,7 @@ private:
             return descriptor >= 0 && flock(descriptor, LOCK_EX) == 0;
         }
         case EntryKind::RecordLockedFile:
+        case EntryKind::ReadLockedFile:
         case EntryKind::LockfLockedFile:
         case EntryKind::DescriptionLocked:
             testing::WriteBytes(path, {1, 2, 3});
@@ -158,8 +163,8 @@ private:
 
     bool TakeRecordLock(const FolderEntry& entry) const
     {
-        if (entry.kind != EntryKind::RecordLockedFile && entry.kind != EntryKind::LockfLockedFile &&
-            entry.kind != EntryKind::DescriptionLocked)
+        if (entry.kind != EntryKind::RecordLockedFile && entry.kind != EntryKind::ReadLockedFile &&
+            entry.kind != EntryKind::LockfLockedFile && entry.kind != EntryKind::DescriptionLocked)
             return true;
         const int descriptor = open(folder_.File(entry.name).c_str(), O_RDWR | O_CLOEXEC);
         if (descriptor < 0)
@@ -167,7 +172,7 @@ private:
         if (entry.kind == EntryKind::LockfLockedFile)
             return lockf(descriptor, F_TLOCK, 0) == 0;
         struct flock lock = {};
-        lock.l_type = F_WRLCK;
+        lock.l_type = entry.kind == EntryKind::ReadLockedFile ? F_RDLCK : F_WRLCK;
         lock.l_whence = SEEK_SET;
         lock.l_start = 1;
         lock.l_len = 1;
@@ -213,6 +218,43 @@ TEST(LeftOverRemoval, OnlyOurUnheldLeftOversGo)
     }
     if (geteuid() != 0)
         GTEST_SKIP() << "another user's file needs root to make; the other entries were checked";
+}
+
+// Another instance of the user, on another host sharing the folder, clears it just after a named
+// new file is made and before it is locked: it takes the file for a left-over and removes it. The
+// replacement makes another and succeeds.
+TEST(LeftOverRemoval, ANewFileRemovedBeforeItsLockIsMadeAgain)
+{
+    ScratchFolder folder;
+    const std::string photo = folder.File("photo.png");
+    testing::WritePng(photo, {});
+    const testing::NoUnnamedFiles namedFromTheStart;
+    std::string removed;
+    const testing::BeforeTheNextLock otherInstance(
+        [&](int descriptor)
+        {
+            char path[4096] = {};
+            if (readlink(("/proc/self/fd/" + std::to_string(descriptor)).c_str(), path, sizeof path - 1) > 0)
+                removed = path;
+            const pid_t child = fork();
+            if (child == 0)
+            {
+                FileReplacement::RemoveLeftOversIn(folder.Path().string());
+                _exit(0);
+            }
+            waitpid(child, nullptr, 0);
+        });
+
+    std::unique_ptr<FileReplacement> replacement;
+    ASSERT_EQ(FileReplacement::Begin(photo, replacement), ImagingStatus::Ok);
+    ASSERT_FALSE(removed.empty());
+    EXPECT_FALSE(Exists(removed)) << "the other instance's clean-up took the first new file";
+    const std::vector<uint8_t> bytes = {'n', 'e', 'w'};
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), replacement->Stream()), bytes.size());
+    EXPECT_EQ(replacement->Commit(), ImagingStatus::Ok);
+    replacement.reset();
+    EXPECT_EQ(testing::ReadBytes(photo), bytes);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/imaging/ImagingFactory.h"
 #include "platform/imaging/tests/FolderSyncFault.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
+#include "platform/imaging/tests/LockAndPermissionFaults.h"
 #include "platform/imaging/tests/NamingFaults.h"
 #include "platform/testing/SmallFileSystem.h"
 
@@ -20,6 +21,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 
@@ -392,6 +394,94 @@ TEST_F(SafeReplacement, KilledWriteLeavesNoNewFileBehind)
         }
         EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"photo.png"});
     }
+}
+
+// A pipe or a folder in the file's place is no file to write over: the rename would put a file in
+// its place.
+TEST_F(SafeReplacement, OnlyARegularFileIsWrittenOver)
+{
+    const std::string pipe = folder_.File("pipe.png");
+    const std::string album = folder_.File("album.png");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(album));
+    for (const std::string& path : {pipe, album})
+    {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(EncodeNoise(path, kSide), ImagingStatus::CannotOpenForWriting);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_TRUE(std::filesystem::is_directory(album));
+    EXPECT_EQ(FolderEntries(folder_).size(), 3u);
+}
+
+enum class Stage
+{
+    Begin,  // the fault is there when the new file is made
+    Commit, // the fault comes before the commit
+};
+
+// Each fault is named for its cause, with the original as it was and nothing left beside it; a
+// folder that refused the new file's name may be tried again once it takes it.
+TEST_F(SafeReplacement, EachFaultOfTheNewFileIsNamedForItsCause)
+{
+    using Fault = std::function<std::shared_ptr<void>()>;
+    const struct
+    {
+        const char* name;
+        Stage stage;
+        Fault fault;
+        ImagingStatus status;
+    } cases[] = {
+        {"the folder refuses the new file after its check", Stage::Begin,
+         [] { return std::make_shared<testing::CreateFault>(EACCES); }, ImagingStatus::FolderNotWritable},
+        {"the folder's file system turned read-only", Stage::Begin,
+         [] { return std::make_shared<testing::CreateFault>(EROFS); }, ImagingStatus::FolderNotWritable},
+        {"the disk has no room for a new file", Stage::Begin,
+         [] { return std::make_shared<testing::CreateFault>(ENOSPC); }, ImagingStatus::NoSpace},
+        {"the user's quota has no room for a new file", Stage::Begin,
+         [] { return std::make_shared<testing::CreateFault>(EDQUOT); }, ImagingStatus::NoSpace},
+        {"the new file cannot be made for another cause", Stage::Begin,
+         [] { return std::make_shared<testing::CreateFault>(EIO); }, ImagingStatus::WriteFailed},
+        {"the user's quota fills up while the new file is flushed", Stage::Commit,
+         [] { return std::make_shared<testing::FileSyncFault>(EDQUOT); }, ImagingStatus::NoSpace},
+        {"the folder was made write-protected meanwhile", Stage::Commit,
+         [] { return std::make_shared<testing::RenameFault>(EACCES); }, ImagingStatus::FolderNotWritable},
+        {"the new file cannot be given the original's permissions", Stage::Commit,
+         [] { return std::make_shared<testing::PermissionsFault>(EPERM); }, ImagingStatus::AttributesNotKept},
+    };
+    const std::vector<uint8_t> rows = NoiseRows();
+    for (const bool unnamedFiles : {true, false})
+        for (const auto& fault : cases)
+        {
+            SCOPED_TRACE(::testing::Message()
+                         << (unnamedFiles ? "unnamed" : "named") << " new file: " << fault.name);
+            std::optional<testing::NoUnnamedFiles> namedFromTheStart;
+            if (!unnamedFiles)
+                namedFromTheStart.emplace();
+            std::unique_ptr<FileReplacement> replacement;
+            if (fault.stage == Stage::Begin)
+            {
+                const std::shared_ptr<void> active = fault.fault();
+                EXPECT_EQ(FileReplacement::Begin(original_, replacement), fault.status);
+                ExpectOriginalUntouched();
+                continue;
+            }
+            ASSERT_EQ(FileReplacement::Begin(original_, replacement), ImagingStatus::Ok);
+            ASSERT_EQ(std::fwrite(rows.data(), 1, rows.size(), replacement->Stream()), rows.size());
+            {
+                const std::shared_ptr<void> active = fault.fault();
+                EXPECT_EQ(replacement->Commit(), fault.status);
+                EXPECT_EQ(testing::ReadBytes(original_), bytes_);
+            }
+            if (fault.status == ImagingStatus::FolderNotWritable)
+            {
+                EXPECT_EQ(replacement->Commit(), ImagingStatus::Ok);
+                EXPECT_EQ(testing::ReadBytes(original_), rows);
+                testing::WriteBytes(original_, bytes_);
+            }
+            replacement.reset();
+            ExpectOriginalUntouched();
+        }
 }
 
 } // namespace

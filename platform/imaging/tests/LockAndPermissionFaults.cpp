@@ -1,0 +1,51 @@
+#include "platform/imaging/tests/LockAndPermissionFaults.h"
+
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace
+{
+std::atomic<bool> failPermissions{false};
+std::atomic<int> permissionsError{0};
+std::atomic<bool> actBeforeLock{false};
+std::function<void(int)> beforeLock;
+} // namespace
+
+extern "C" int __real_flock(int descriptor, int operation);
+extern "C" int __real_fchmod(int descriptor, mode_t mode);
+
+extern "C" int __wrap_flock(int descriptor, int operation)
+{
+    if (operation == LOCK_EX && actBeforeLock.exchange(false))
+        beforeLock(descriptor);
+    return __real_flock(descriptor, operation);
+}
+
+extern "C" int __wrap_fchmod(int descriptor, mode_t mode)
+{
+    if (failPermissions)
+    {
+        errno = permissionsError;
+        return -1;
+    }
+    return __real_fchmod(descriptor, mode);
+}
+
+namespace imaging::testing
+{
+
+PermissionsFault::PermissionsFault(int error) : FaultSwitch(failPermissions)
+{
+    permissionsError = error;
+}
+
+BeforeTheNextLock::BeforeTheNextLock(std::function<void(int descriptor)> meanwhile)
+    : FaultSwitch(actBeforeLock)
+{
+    beforeLock = std::move(meanwhile);
+}
+
+} // namespace imaging::testing
