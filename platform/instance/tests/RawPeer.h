@@ -2,6 +2,7 @@
 
 // A peer on the instance's socket that sends whatever bytes a test gives it, and what the test
 // reads of the server that holds it.
+#include "platform/instance/HandOverClient.h"
 #include "platform/instance/HandOverMessage.h"
 #include "qor/tests/support/WaitUntil.h"
 
@@ -139,8 +140,8 @@ inline std::string Connect()
 }
 
 // Peers that take places on the instance's socket and never finish their connect: silent ones, or
-// ones that send it a byte a second for as long as they are there, far too slowly to say it whole
-// within the time a message is given.
+// ones that send it a byte each half of the time a message is given, for as long as they are there,
+// far too slowly to say it whole within that time.
 class UnconnectedPeers
 {
 public:
@@ -171,7 +172,7 @@ private:
         {
             for (auto& peer : peers_)
                 peer->Send(std::string(1, byte));
-            if (stop_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; }))
+            if (stop_.wait_for(lock, instance::kMessageTime / 2, [this] { return stopping_; }))
                 return;
         }
     }
