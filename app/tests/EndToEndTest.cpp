@@ -234,7 +234,8 @@ protected:
 
     // Hands the photo over from a second start while the program's main thread, the window's, is held
     // as a long job on it would hold it; the hand-over server's threads run on. The start's exit code,
-    // once it has said that it waits and the window goes on.
+    // once it has said that it waits and the window goes on; it says nothing else, no closing
+    // instance above all, as a start that stopped waiting too soon would.
     std::optional<int> HandOverWhileHeld(ChildProcess& running, const std::string& photo)
     {
         if (ptrace(PTRACE_SEIZE, running.Pid(), nullptr, nullptr) != 0)
@@ -253,7 +254,9 @@ protected:
             kStartUp))
             << "told to wait";
         EXPECT_EQ(ptrace(PTRACE_DETACH, running.Pid(), nullptr, nullptr), 0);
-        return again.Wait(kStartUp);
+        const std::optional<int> exitCode = again.Wait(kStartUp);
+        EXPECT_EQ(ReadText(output), "lumora: the running instance is busy; waiting for its answer\n");
+        return exitCode;
     }
 
     // Waits until the window shows the photo of that name, once it is loaded; M names the current one.
@@ -751,23 +754,26 @@ TEST_F(EndToEndTest, AStartAfterAnotherUserGaveUpTheSharedFolderJoinsTheRunningW
     EXPECT_EQ(CloseWithEscape(*running, windows[0]), 0) << ReadText(home.Root() / "first.out");
 }
 
-// Connections that say nothing hold every place the running instance gives: a real second start
-// still gets one once they are dropped, and says nothing untrue meanwhile.
-TEST_F(EndToEndTest, ASecondStartIsServedWhileSilentConnectionsHoldTheHandOver)
+// Connections that never finish their connect, whether they say nothing or trickle it a byte at a
+// time, hold every place the running instance gives: a real second start still gets one once they
+// are dropped, and says nothing untrue meanwhile.
+TEST_F(EndToEndTest, ASecondStartIsServedWhileConnectionsThatNeverConnectHoldTheHandOver)
 {
     std::vector<std::string> windows;
     auto running = ShowingOne(home.Photo("a.jpg"), windows);
     ASSERT_EQ(windows.size(), 1u);
 
-    std::vector<std::unique_ptr<instance_testing::RawPeer>> silent;
-    for (int i = 0; i < 8; ++i)
-        silent.push_back(std::make_unique<instance_testing::RawPeer>(SocketPath()));
-
-    const fs::path output = home.Root() / "second.out";
-    ChildProcess again({LUMORA_EXECUTABLE, home.Photo("b.jpg")}, output);
-    EXPECT_EQ(again.Wait(kStartUp), 0) << ReadText(output);
-    EXPECT_EQ(ReadText(output), "");
-    EXPECT_TRUE(Shows(windows[0], "b.jpg"));
+    for (const bool trickling : {false, true})
+    {
+        SCOPED_TRACE(trickling ? "trickling peers" : "silent peers");
+        const instance_testing::UnconnectedPeers peers(SocketPath(), 8, trickling);
+        const std::string name = trickling ? "c.jpg" : "b.jpg";
+        const fs::path output = home.Root() / "second.out";
+        ChildProcess again({LUMORA_EXECUTABLE, home.Photo(name)}, output);
+        EXPECT_EQ(again.Wait(kStartUp), 0) << ReadText(output);
+        EXPECT_EQ(ReadText(output), "");
+        EXPECT_TRUE(Shows(windows[0], name));
+    }
     EXPECT_EQ(CloseWithEscape(*running, windows[0]), 0) << ReadText(home.Root() / "first.out");
 }
 

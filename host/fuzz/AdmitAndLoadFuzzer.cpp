@@ -2,6 +2,7 @@
 // delivery of a few areas must neither crash nor write outside their blocks.
 
 #include "fuzz/ScratchFolder.h"
+#include "fuzz/ToolkitAssertions.h"
 #include "host/ImageHost.h"
 
 #include <algorithm>
@@ -32,6 +33,7 @@ const ScratchFolder& Scratch()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    AbortOnToolkitAssertions();
     // The host copies files by name, so each input goes through one file in a private folder.
     const std::string input = Scratch().File("input.img");
     {

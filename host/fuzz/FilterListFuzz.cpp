@@ -4,10 +4,12 @@
 #include <iostream>
 #include <string>
 
+#include "fuzz/ToolkitAssertions.h"
 #include "host/FilterList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    AbortOnToolkitAssertions();
     // Most inputs are malformed, and the parser's report of each would drown the fuzzer's own.
     static const bool quiet = (std::cerr.rdbuf(nullptr), true);
     (void)quiet;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fuzz/ToolkitAssertions.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "params/RegisterHostParameters.h"
 
@@ -37,6 +38,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    AbortOnToolkitAssertions();
     TouchingControl control;
     DynamicParametersHostRIR store;
     RegisterHostParameters(&store);

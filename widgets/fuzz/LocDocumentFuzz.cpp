@@ -1,4 +1,5 @@
 // .loc files come from beside the executable, where anyone may put one.
+#include "fuzz/ToolkitAssertions.h"
 #include "widgets/loc/Localization.h"
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    AbortOnToolkitAssertions();
     // Most inputs are malformed, and the parser's report of each would drown the fuzzer's own.
     static const bool quiet = (std::cerr.rdbuf(nullptr), true);
     (void)quiet;

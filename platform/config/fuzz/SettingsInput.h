@@ -5,6 +5,7 @@
 // log message and assertion of the toolkit a crash.
 
 #include "fuzz/ScratchFolder.h"
+#include "fuzz/ToolkitAssertions.h"
 #include "platform/config/CheckedConfig.h"
 
 #include <clocale>
@@ -26,11 +27,6 @@ protected:
     void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override { std::abort(); }
 };
 
-inline void AbortOnAssertion(const wxString&, int, const wxString&, const wxString&, const wxString&)
-{
-    std::abort();
-}
-
 // The settings file the input is written to.
 inline const std::string& SettingsPath()
 {
@@ -40,7 +36,7 @@ inline const std::string& SettingsPath()
     {
         std::setlocale(LC_ALL, "C.UTF-8");
         delete wxLog::SetActiveTarget(new AbortOnLog);
-        wxSetAssertHandler(AbortOnAssertion);
+        AbortOnToolkitAssertions();
         return scratch.File("settings.conf");
     }();
     return path;

@@ -1,6 +1,7 @@
 // Settings files as users and broken disks leave them: what the toolkit's parser would stop at or
 // complain of is left out and named, what can be read is read, and the file stays as it is.
 
+#include "platform/config/CheckedConfig.h"
 #include "platform/config/ConfigPaths.h"
 #include "platform/config/SettingsConfig.h"
 #include "platform/config/SwitchSettings.h"
@@ -245,6 +246,59 @@ TEST_F(SettingsCheckTest, ReadableFilesAreReadAndSavedByTheToolkitItself)
     }
     EXPECT_EQ(complaints.Text(), "");
     EXPECT_NE(Contents(SettingsConfigPath()).find("Written=1"), std::string::npos);
+}
+
+// The machine-wide file lies beneath the user's and is never written: one with a fault is left out
+// whole, and a setting it fixes cannot be changed by the user's file.
+TEST_F(SettingsCheckTest, AMachineWideFileIsLeftOutWithAFaultAndKeepsWhatItFixes)
+{
+    const std::string machineWide = (home.Root() / "lumora2-standalone.conf").string();
+    const struct
+    {
+        const char* name;
+        std::string machineWideText;
+        std::string userText;
+        std::optional<SettingsFault> fault;
+        long zoom;
+        bool loupe;
+    } cases[] = {
+        {"readable", "Zoom=5\n!ShowLoupe=0\n", "Good=7\n", std::nullopt, 5, false},
+        {"with a fault", "Zoom=5\n=1\n!ShowLoupe=0\n", "Good=7\n",
+         SettingsFault{machineWide, 2, "a setting without a name"}, 1, true},
+        {"fixing a setting of the user's", "Zoom=5\n!ShowLoupe=0\n", "Good=7\nSHOWLOUPE=1\nZoom=3\n",
+         SettingsFault{SettingsConfigPath(), 2, "a setting fixed by the machine-wide settings"}, 3, false},
+    };
+    for (const auto& settingsCase : cases)
+    {
+        SCOPED_TRACE(settingsCase.name);
+        // Only a fault of the user's own file keeps it from being saved.
+        const bool usersFault = settingsCase.fault && settingsCase.fault->file != machineWide;
+        std::ofstream(machineWide, std::ios::binary) << settingsCase.machineWideText;
+        WriteSettings(settingsCase.userText);
+        ToolkitComplaints complaints;
+        {
+            OpenedSettings settings =
+                OpenCheckedConfig(SettingsConfigPath(), machineWide, IsSwitchSetting, {});
+            ASSERT_EQ(settings.faults.size(), settingsCase.fault ? 1u : 0u);
+            if (settingsCase.fault)
+            {
+                EXPECT_EQ(settings.faults[0].file, settingsCase.fault->file);
+                EXPECT_EQ(settings.faults[0].line, settingsCase.fault->line);
+                EXPECT_EQ(settings.faults[0].reason, settingsCase.fault->reason);
+            }
+            EXPECT_EQ(settings.saved, !usersFault);
+            EXPECT_EQ(settings.config->ReadLong("Good", 0), 7);
+            EXPECT_EQ(settings.config->ReadLong("Zoom", 1), settingsCase.zoom);
+            EXPECT_EQ(settings.config->ReadBool("ShowLoupe", true), settingsCase.loupe);
+            settings.config->Write("Written", 1L);
+        }
+        EXPECT_EQ(complaints.Text(), "");
+        EXPECT_EQ(Contents(machineWide), settingsCase.machineWideText);
+        if (usersFault)
+            EXPECT_EQ(Contents(SettingsConfigPath()), settingsCase.userText);
+        else
+            EXPECT_NE(Contents(SettingsConfigPath()).find("Written=1"), std::string::npos);
+    }
 }
 
 // The product key is read at start-up too, by the performance log.

@@ -1,5 +1,6 @@
 // Any bytes a local process may send on the instance's socket, read as a stream of the toolkit's
 // IPC messages, and as the path one execute carries.
+#include "fuzz/ToolkitAssertions.h"
 #include "platform/instance/HandOverMessage.h"
 #include "platform/instance/HandOverWire.h"
 
@@ -9,6 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    AbortOnToolkitAssertions();
     if (auto path = instance::HandOverPath(data, size))
     {
         if (path->empty() || (*path)[0] != '/' || path->size() > instance::kMaxHandOverPathBytes)

@@ -2,11 +2,14 @@
 // holds meanwhile: a peer's bytes cost the server nothing beyond the caps, and a peer that says
 // nothing holds a place for a bounded time only.
 #include "platform/instance/HandOverClient.h"
+#include "platform/instance/HandOverMessage.h"
+#include "platform/instance/HandOverWire.h"
 #include "platform/instance/tests/InstanceTestFixture.h"
 #include "platform/instance/tests/RawPeer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -48,31 +51,69 @@ protected:
 
 const std::string kResultRequest = "\x02" + Length(6) + "result\x11";
 
-// A message the server would not read whole ends the connection there: the request behind it, which
-// a connection that went on would answer, gets nothing.
-TEST_F(HandOverGuardTest, AfterALyingMessageTheNextRequestOnItsConnectionGetsNoAnswer)
+// A length up to its cap is read and the message answered. A message the server would not read
+// whole ends the connection there: the request behind it, which a connection that went on would
+// answer, gets nothing.
+TEST_F(HandOverGuardTest, ALengthUpToItsCapIsReadAndAfterALyingOneTheNextRequestGetsNoAnswer)
 {
-    const std::string longPath = "/" + std::string(instance::kMaxHandOverPathBytes, 'x') + '\0';
+    using instance::kMaxWireDataBytes;
+    using instance::kMaxWireNameBytes;
+    // A path with its NUL, `bytes` long in all.
+    const auto path = [](std::size_t bytes) { return "/" + std::string(bytes - 2, 'x') + '\0'; };
+    const auto execute = [](const std::string& data)
+    { return "\x01\x11" + Length(std::uint32_t(data.size())) + data; };
+    const auto request = [](std::size_t itemBytes)
+    { return "\x02" + Length(std::uint32_t(itemBytes)) + std::string(itemBytes, 'r') + "\x11"; };
+    // The path cannot be opened, so the instance refuses it.
+    const std::string refusedReply = std::string("\x08\x02\x00\x00\x00", 5) + std::string("0\0", 2);
     const struct
     {
         const char* what;
         bool connectFirst;
         std::string bytes;
+        std::string answer; // none for a message the server does not read
     } cases[] = {
-        {"a topic longer than any", false, "\x0a" + Length(100) + std::string(100, 't')},
-        {"an execute of a path longer than any", true,
-         "\x01\x11" + Length(std::uint32_t(longPath.size())) + longPath},
-        {"an empty execute", true, std::string("\x01\x11\x00\x00\x00\x00", 6)},
-        {"a request of an item longer than any", true, "\x02" + Length(100) + std::string(100, 'r') + "\x11"},
+        {"a topic of the longest length, not the instance's", false,
+         "\x0a" + Length(kMaxWireNameBytes) + std::string(kMaxWireNameBytes, 't'), "\x09"},
+        {"a topic longer than any", false,
+         "\x0a" + Length(kMaxWireNameBytes + 1) + std::string(kMaxWireNameBytes + 1, 't'), ""},
+        {"an execute of the longest path", true, execute(path(kMaxWireDataBytes)), refusedReply},
+        {"an execute of a path longer than any", true, execute(path(kMaxWireDataBytes + 1)), ""},
+        {"an empty execute", true, std::string("\x01\x11\x00\x00\x00\x00", 6), ""},
+        {"a request of an item of the longest length, not the result", true, request(kMaxWireNameBytes),
+         "\x09" + refusedReply},
+        {"a request of an item longer than any", true, request(kMaxWireNameBytes + 1), ""},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         auto peer = c.connectFirst ? ConnectedPeer() : std::make_unique<RawPeer>(SocketPath());
         peer->Send(c.bytes + kResultRequest);
-        EXPECT_EQ(peer->Receive(1), "");
-        EXPECT_TRUE(peer->Dropped());
+        EXPECT_EQ(peer->Receive(std::max<std::size_t>(c.answer.size(), 1)), c.answer);
+        if (c.answer.empty())
+        {
+            EXPECT_TRUE(peer->Dropped());
+        }
     }
+}
+
+// A path as long as the system's longest is carried, with or without its NUL; a byte more is not.
+TEST(HandOverPathTest, APathOfTheLongestLengthIsOneAndAByteMoreIsNot)
+{
+    const std::string longest = "/" + std::string(instance::kMaxHandOverPathBytes - 1, 'x');
+    const struct
+    {
+        const char* what;
+        std::string data;
+        bool carried;
+    } cases[] = {
+        {"the longest, with its NUL", longest + '\0', true},
+        {"the longest, without", longest, true},
+        {"a byte more, with its NUL", longest + "x" + '\0', false},
+        {"a byte more, without", longest + "x", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(instance::HandOverPath(c.data.data(), c.data.size()).has_value(), c.carried) << c.what;
 }
 
 // A peer that really sends the bytes it declared is stopped at the declaration: the server takes
@@ -118,22 +159,25 @@ TEST_F(HandOverGuardTest, TheNinthPeerIsRefusedWhileEightAreHeld)
         EXPECT_TRUE(peer->Held());
 }
 
-// Connections that never say anything are dropped once a second start would have said its first
-// message: a start that found every place taken gets one then.
-TEST_F(HandOverGuardTest, ASecondStartIsServedOnceTheSilentPeersAreDropped)
+// Connections that never finish their connect, whether they say nothing or trickle it a byte at a
+// time, are dropped once a second start would have said its own whole: a start that found every
+// place taken gets one then.
+TEST_F(HandOverGuardTest, ASecondStartIsServedOnceThePeersThatNeverConnectAreDropped)
 {
-    std::vector<std::unique_ptr<RawPeer>> silent;
-    // Accepted in the order they came, before the start's connection.
-    for (int i = 0; i < 8; ++i)
-        silent.push_back(std::make_unique<RawPeer>(SocketPath()));
-    const std::string path = File("a.jpg");
-    const auto result = instance::HandOver(SocketPath(), {path}, kQuick);
-    EXPECT_EQ(result.refused, std::vector<std::string>{});
-    EXPECT_FALSE(result.full);
-    for (auto& peer : silent)
-        EXPECT_TRUE(peer->Dropped());
+    std::vector<std::string> handed;
+    for (const bool trickling : {false, true})
+    {
+        SCOPED_TRACE(trickling ? "trickling peers" : "silent peers");
+        // Accepted in the order they came, before the start's connection.
+        UnconnectedPeers peers(SocketPath(), 8, trickling);
+        handed.push_back(File(trickling ? "b.jpg" : "a.jpg"));
+        const auto result = instance::HandOver(SocketPath(), {handed.back()}, kQuick);
+        EXPECT_EQ(result.refused, std::vector<std::string>{});
+        EXPECT_FALSE(result.full);
+        EXPECT_TRUE(peers.AllDropped());
+    }
     Stop(*server_);
-    EXPECT_EQ(Taken(), std::vector<std::string>{path});
+    EXPECT_EQ(Taken(), handed);
 }
 
 // Connections that said their connect and keep quiet are held longer than a start waits for a

@@ -2,20 +2,27 @@
 
 // A peer on the instance's socket that sends whatever bytes a test gives it, and what the test
 // reads of the server that holds it.
+#include "platform/instance/HandOverClient.h"
 #include "platform/instance/HandOverMessage.h"
 #include "qor/tests/support/WaitUntil.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <poll.h>
 #include <sstream>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace instance_testing
 {
@@ -131,6 +138,61 @@ inline std::string Connect()
 {
     return "\x0a" + Length(8) + instance::kHandOverTopic;
 }
+
+// Peers that take places on the instance's socket and never finish their connect: silent ones, or
+// ones that send it a byte each half of the time a message is given, for as long as they are there,
+// far too slowly to say it whole within that time.
+class UnconnectedPeers
+{
+public:
+    UnconnectedPeers(const std::string& socketPath, int count, bool trickling)
+    {
+        for (int i = 0; i < count; ++i)
+            peers_.push_back(std::make_unique<RawPeer>(socketPath));
+        if (trickling)
+            trickle_ = std::thread([this] { Trickle(); });
+    }
+    ~UnconnectedPeers() { StopTrickling(); }
+    UnconnectedPeers(const UnconnectedPeers&) = delete;
+    UnconnectedPeers& operator=(const UnconnectedPeers&) = delete;
+
+    // Stops their sending; true once the instance has dropped every one.
+    bool AllDropped()
+    {
+        StopTrickling();
+        return std::all_of(peers_.begin(), peers_.end(), [](const auto& peer) { return peer->Dropped(); });
+    }
+
+private:
+    void Trickle()
+    {
+        const std::string connect = Connect();
+        std::unique_lock lock(mutex_);
+        for (const char byte : connect)
+        {
+            for (auto& peer : peers_)
+                peer->Send(std::string(1, byte));
+            if (stop_.wait_for(lock, instance::kMessageTime / 2, [this] { return stopping_; }))
+                return;
+        }
+    }
+    void StopTrickling()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        stop_.notify_all();
+        if (trickle_.joinable())
+            trickle_.join();
+    }
+
+    std::vector<std::unique_ptr<RawPeer>> peers_;
+    std::mutex mutex_;
+    std::condition_variable stop_;
+    bool stopping_ = false;
+    std::thread trickle_;
+};
 
 // A figure in kilobytes from the process's status: "VmRSS" what it holds now, "VmHWM" the most it held.
 inline long StatusKilobytes(pid_t process, const std::string& field)
