@@ -30,8 +30,9 @@ test: build
 	tools/check-format
 	$(XVFB) ctest --test-dir build --output-on-failure -j $(TEST_JOBS)
 
-# Every file, tests and benchmarks included, compiled by clang with its compile command's flags so
-# that a warning only clang gives fails too; unoptimised and into no object file, which is cheap.
+# Every file, tests and benchmarks included, checked by clang with its compile command's flags so
+# that a warning only clang gives fails too; parsed only, except where code generation has more to
+# say.
 clang-check:
 	tools/install-deps clang
 	cmake -S . -B build-clang -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
