@@ -112,11 +112,12 @@ protected:
     }
 
     // The program started on the paths, once its window is up and the copy of a photograph made.
-    std::unique_ptr<ChildProcess> StartOn(const std::vector<std::string>& paths, const fs::path& output)
+    std::unique_ptr<ChildProcess> StartOn(const std::vector<std::string>& paths, const fs::path& output,
+                                          const ChildProcess::Environment& environment = {})
     {
         std::vector<std::string> arguments{LUMORA_EXECUTABLE};
         arguments.insert(arguments.end(), paths.begin(), paths.end());
-        auto running = std::make_unique<ChildProcess>(arguments, output);
+        auto running = std::make_unique<ChildProcess>(arguments, output, environment);
         std::vector<std::string> windows;
         EXPECT_TRUE(WindowOpens(*running, output, windows));
         EXPECT_TRUE(WaitUntil([&] { return !WorkingCopyFolders().empty(); }, kPatience, BetweenLooks))
@@ -480,7 +481,9 @@ TEST_F(EndToEndTest, AStopSignalWhileTheSettingsAreOpenIsACancel)
 }
 
 // Escape in an open drop-down list closes the list only; a stop signal closes it before its
-// window goes. Either way no toolkit assertion comes, and the program ends on the next stop.
+// window goes. Either way the program ends on the next stop, and the terminal gets nothing of the
+// toolkit's: no assertion, and no debug or trace line, even for a user whose environment asks the
+// toolkit to trace the focus.
 TEST_F(EndToEndTest, AnOpenListClosesBeforeItsWindowWhetherEscapeOrAStopSignalComes)
 {
     const std::string photo = home.Photo("a.jpg");
@@ -499,7 +502,7 @@ TEST_F(EndToEndTest, AnOpenListClosesBeforeItsWindowWhetherEscapeOrAStopSignalCo
     {
         SCOPED_TRACE(listCase.name);
         const fs::path output = home.Root() / "lumora.out";
-        auto running = StartOn({photo}, output);
+        auto running = StartOn({photo}, output, {{"WXTRACE", "focus"}});
         const std::vector<std::string> windows = MainWindows(*running);
         ASSERT_EQ(windows.size(), 1u);
         std::string owner = windows[0];
@@ -528,7 +531,9 @@ TEST_F(EndToEndTest, AnOpenListClosesBeforeItsWindowWhetherEscapeOrAStopSignalCo
         }
         kill(running->Pid(), SIGTERM);
         EXPECT_EQ(running->Wait(kPatience), 0) << ReadText(output);
-        EXPECT_EQ(ReadText(output).find("assert"), std::string::npos) << ReadText(output);
+        const std::string said = ReadText(output);
+        for (const char* toolkitLine : {"assert", "Debug:", "Trace:"})
+            EXPECT_EQ(said.find(toolkitLine), std::string::npos) << said;
     }
 }
 

@@ -282,6 +282,32 @@ TEST_F(WindowManagerTest, MessageBoxesAnswerReturnEscapeAndSpace)
         }
 }
 
+// Return presses OK in Settings wherever the window manager put the focus, as it does in the message
+// boxes, also on the keypad and after Tab moved the focus on: the choices are written.
+TEST_F(WindowManagerTest, ReturnPressesOkInSettings)
+{
+    const Layout layout = Measure();
+    if (HasFatalFailure())
+        return;
+    const std::string photo = home.Photo("a.jpg");
+    const fs::path settingsFile = platform::config::SettingsConfigPath();
+    const std::string keptSettings = ReadText(settingsFile);
+    ProcessorLoad load;
+    for (const char* keys : {"Return", "KP_Enter", "Tab Return"})
+    {
+        SCOPED_TRACE(keys);
+        std::ofstream(settingsFile) << keptSettings;
+        std::string window;
+        auto program = Start({photo}, window);
+        Click(window, layout.settings);
+        ASSERT_FALSE(FocusedWindow(*program, "Settings").empty());
+        Press(keys);
+        ASSERT_TRUE(Closes(*program, "Settings"));
+        EXPECT_NE(ReadText(settingsFile).find("ZoomDefault="), std::string::npos) << "OK wrote the choices";
+        EndWithEscape(*program, window);
+    }
+}
+
 // An update checker of the test's own that finds one; the program runs it once the product settings
 // name its folder.
 fs::path CheckerThatFindsAnUpdate(const AppTestHome& home)
