@@ -2,10 +2,10 @@
 // xdotool, and seen through grabs of its screen.
 #include "app/tests/AppTestHome.h"
 #include "app/tests/PrivateDisplay.h"
+#include "app/tests/ScreenGrab.h"
 #include "app/tests/XDoTool.h"
 #include "mainwindow/PerformanceLog.h"
 #include "platform/config/SettingsConfig.h"
-#include "platform/imaging/ImageDecoder.h"
 #include "platform/instance/tests/RawPeer.h"
 #include "qor/tests/support/ChildProcess.h"
 #include "qor/tests/support/WaitUntil.h"
@@ -41,13 +41,6 @@ constexpr std::chrono::seconds kStartUp{60};
 struct Geometry
 {
     int x = 0, y = 0, width = 0, height = 0;
-};
-
-// Pixels of the screen, three bytes each.
-struct Screen
-{
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
 };
 
 class EndToEndTest : public ::testing::Test
@@ -147,24 +140,7 @@ protected:
     }
 
     // The private screen as the user sees it; empty when it could not be had.
-    Screen Grab()
-    {
-        const fs::path path = home.Root() / "screen.png";
-        ChildProcess grab({"import", "-window", "root", path.string()}, home.Root() / "import.out");
-        grab.Wait(kPatience);
-        std::unique_ptr<imaging::ImageDecoder> decoder;
-        Screen screen;
-        if (imaging::ImageDecoder::Open(path.string(), {}, decoder) != imaging::ImagingStatus::Ok)
-            return screen;
-        screen.width = int(decoder->Width());
-        screen.height = int(decoder->Height());
-        screen.rgb.resize(size_t(screen.width) * size_t(screen.height) * 3);
-        if (decoder->CopyPixels({0, 0, screen.width, screen.height}, imaging::PixelFormat::Format24bppRGB,
-                                uint32_t(screen.width) * 3, screen.rgb.size(),
-                                screen.rgb.data()) != imaging::ImagingStatus::Ok)
-            screen = {};
-        return screen;
-    }
+    Screen Grab() { return GrabScreen(home.Root()); }
 
     void ClickAt(const std::string& window, int x, int y)
     {
