@@ -22,6 +22,7 @@
 #include <iostream>
 #include <vector>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/stdpaths.h>
 
 namespace
@@ -44,6 +45,9 @@ LumoraApp::~LumoraApp() = default;
 
 bool LumoraApp::Initialize(int& argc, wxChar** argv)
 {
+    // The toolkit's debug and trace lines are for its own developers: a user's terminal gets none,
+    // whatever WXTRACE says. Errors and warnings still reach the log target that shows them.
+    wxLog::SetLogLevel(wxLOG_Info);
     const ToolkitStartWithoutGl withoutGl;
     return qorAppPreview::Initialize(argc, argv);
 }

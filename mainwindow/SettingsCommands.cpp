@@ -1,6 +1,7 @@
 #include "mainwindow/SettingsCommands.h"
 
 #include <wx/config.h>
+#include <wx/dialog.h>
 #include <wx/process.h>
 
 #include "mainwindow/FinishSequence.h"
@@ -12,6 +13,21 @@
 #include "preview/PreviewChildObject.h"
 #include "preview/PreviewChildObjectList.h"
 #include "widgets/loc/Localize.h"
+
+namespace
+{
+// The innermost dialog in a modal loop, such as Settings after Check now, or else the window: a
+// notice shown over a dialog belongs to it, so that the window manager keeps it above that dialog
+// and gives the dialog the focus back when it goes.
+wxWindow& NoticeParent(wxWindow& window)
+{
+    for (wxWindowList::compatibility_iterator node = wxTopLevelWindows.GetLast(); node;
+         node = node->GetPrevious())
+        if (auto* dialog = dynamic_cast<wxDialog*>(node->GetData()); dialog != nullptr && dialog->IsModal())
+            return *dialog;
+    return window;
+}
+} // namespace
 
 SettingsCommands::SettingsCommands(wxWindow& window, PreviewChildObjectList* objects, FinishSequence& finish)
     : window_(window), objects_(objects), finish_(finish)
@@ -50,7 +66,7 @@ void SettingsCommands::OnShowUpdateNotification(wxCommandEvent& event)
     if (finish_.GetEndCode() != FinishSequence::Open)
         return;
     finish_.SetUpdateNoticeShown(true);
-    auto* notice = new UpdateNotificationDialog(&window_, event.GetString());
+    auto* notice = new UpdateNotificationDialog(&NoticeParent(window_), event.GetString());
     notice->ShowModal();
     notice->Destroy();
     finish_.SetUpdateNoticeShown(false);

@@ -2,10 +2,10 @@
 // xdotool, and seen through grabs of its screen.
 #include "app/tests/AppTestHome.h"
 #include "app/tests/PrivateDisplay.h"
+#include "app/tests/ScreenGrab.h"
 #include "app/tests/XDoTool.h"
 #include "mainwindow/PerformanceLog.h"
 #include "platform/config/SettingsConfig.h"
-#include "platform/imaging/ImageDecoder.h"
 #include "platform/instance/tests/RawPeer.h"
 #include "qor/tests/support/ChildProcess.h"
 #include "qor/tests/support/WaitUntil.h"
@@ -41,13 +41,6 @@ constexpr std::chrono::seconds kStartUp{60};
 struct Geometry
 {
     int x = 0, y = 0, width = 0, height = 0;
-};
-
-// Pixels of the screen, three bytes each.
-struct Screen
-{
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
 };
 
 class EndToEndTest : public ::testing::Test
@@ -112,11 +105,12 @@ protected:
     }
 
     // The program started on the paths, once its window is up and the copy of a photograph made.
-    std::unique_ptr<ChildProcess> StartOn(const std::vector<std::string>& paths, const fs::path& output)
+    std::unique_ptr<ChildProcess> StartOn(const std::vector<std::string>& paths, const fs::path& output,
+                                          const ChildProcess::Environment& environment = {})
     {
         std::vector<std::string> arguments{LUMORA_EXECUTABLE};
         arguments.insert(arguments.end(), paths.begin(), paths.end());
-        auto running = std::make_unique<ChildProcess>(arguments, output);
+        auto running = std::make_unique<ChildProcess>(arguments, output, environment);
         std::vector<std::string> windows;
         EXPECT_TRUE(WindowOpens(*running, output, windows));
         EXPECT_TRUE(WaitUntil([&] { return !WorkingCopyFolders().empty(); }, kPatience, BetweenLooks))
@@ -146,24 +140,7 @@ protected:
     }
 
     // The private screen as the user sees it; empty when it could not be had.
-    Screen Grab()
-    {
-        const fs::path path = home.Root() / "screen.png";
-        ChildProcess grab({"import", "-window", "root", path.string()}, home.Root() / "import.out");
-        grab.Wait(kPatience);
-        std::unique_ptr<imaging::ImageDecoder> decoder;
-        Screen screen;
-        if (imaging::ImageDecoder::Open(path.string(), {}, decoder) != imaging::ImagingStatus::Ok)
-            return screen;
-        screen.width = int(decoder->Width());
-        screen.height = int(decoder->Height());
-        screen.rgb.resize(size_t(screen.width) * size_t(screen.height) * 3);
-        if (decoder->CopyPixels({0, 0, screen.width, screen.height}, imaging::PixelFormat::Format24bppRGB,
-                                uint32_t(screen.width) * 3, screen.rgb.size(),
-                                screen.rgb.data()) != imaging::ImagingStatus::Ok)
-            screen = {};
-        return screen;
-    }
+    Screen Grab() { return GrabScreen(home.Root()); }
 
     void ClickAt(const std::string& window, int x, int y)
     {
@@ -483,7 +460,9 @@ TEST_F(EndToEndTest, AStopSignalWhileTheSettingsAreOpenIsACancel)
 }
 
 // Escape in an open drop-down list closes the list only; a stop signal closes it before its
-// window goes. Either way no toolkit assertion comes, and the program ends on the next stop.
+// window goes. Either way the program ends on the next stop, and the terminal gets nothing of the
+// toolkit's: no assertion, and no debug or trace line, even for a user whose environment asks the
+// toolkit to trace the focus.
 TEST_F(EndToEndTest, AnOpenListClosesBeforeItsWindowWhetherEscapeOrAStopSignalComes)
 {
     const std::string photo = home.Photo("a.jpg");
@@ -502,7 +481,7 @@ TEST_F(EndToEndTest, AnOpenListClosesBeforeItsWindowWhetherEscapeOrAStopSignalCo
     {
         SCOPED_TRACE(listCase.name);
         const fs::path output = home.Root() / "lumora.out";
-        auto running = StartOn({photo}, output);
+        auto running = StartOn({photo}, output, {{"WXTRACE", "focus"}});
         const std::vector<std::string> windows = MainWindows(*running);
         ASSERT_EQ(windows.size(), 1u);
         std::string owner = windows[0];
@@ -531,7 +510,9 @@ TEST_F(EndToEndTest, AnOpenListClosesBeforeItsWindowWhetherEscapeOrAStopSignalCo
         }
         kill(running->Pid(), SIGTERM);
         EXPECT_EQ(running->Wait(kPatience), 0) << ReadText(output);
-        EXPECT_EQ(ReadText(output).find("assert"), std::string::npos) << ReadText(output);
+        const std::string said = ReadText(output);
+        for (const char* toolkitLine : {"assert", "Debug:", "Trace:"})
+            EXPECT_EQ(said.find(toolkitLine), std::string::npos) << said;
     }
 }
 

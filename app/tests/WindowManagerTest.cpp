@@ -10,6 +10,7 @@
 #include "app/tests/HandleEvents.h"
 #include "app/tests/MainPreview.h"
 #include "app/tests/PrivateDisplay.h"
+#include "app/tests/ScreenGrab.h"
 #include "app/tests/XDoTool.h"
 #include "mainwindow/PerformanceLog.h"
 #include "mainwindow/RIRHostDialog.h"
@@ -28,11 +29,16 @@
 #include "widgets/containers/TabItem.h"
 #include "widgets/controls/DialogButtonPanel.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -64,6 +70,7 @@ template <typename Wanted> Wanted* FindChild(wxWindow* window)
 struct Layout
 {
     wxPoint next, settings;       // in the main window
+    wxRect preview;               // in the main window
     wxPoint updatesTab, checkNow; // in Settings
     wxPoint ignore;               // in the update notice
 };
@@ -124,6 +131,8 @@ protected:
                        DialogButtonPanel* buttons = MainWindowTestView(window).GetButtonPanel();
                        layout.next = CentreOf(buttons->FindWindow(RIRHostDialogId::Next)) - origin;
                        layout.settings = CentreOf(buttons->FindWindow(RIRHostDialogId::Settings)) - origin;
+                       const wxRect preview = window->GetPreview()->GetScreenRect();
+                       layout.preview = wxRect(preview.GetPosition() - origin, preview.GetSize());
 
                        auto* settings = new SettingsDialog(window);
                        settings->Show();
@@ -209,6 +218,25 @@ protected:
         at += Place(window).GetPosition();
         XDoTool("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
     }
+    // Clicks until what the click does shows: the window manager may still be placing a window that
+    // has just come up, and a click where it stood a moment before goes elsewhere, as a hand's would
+    // not.
+    bool ClickUntil(const std::string& window, wxPoint at, const std::function<bool()>& done)
+    {
+        return WaitUntil(
+            [&]
+            {
+                Click(window, at);
+                return WaitUntil(done, std::chrono::seconds(5), BetweenLooks);
+            },
+            kPatience);
+    }
+    // Opens Settings from the main window; their window id, empty when they did not come.
+    std::string OpenSettings(const ChildProcess& program, const std::string& window, wxPoint button)
+    {
+        ClickUntil(window, button, [&] { return !WindowOf(program, "Settings").empty(); });
+        return FocusedWindow(program, "Settings");
+    }
     // A key as a hand presses it, a moment after the box came up, to whichever window has the focus.
     void Press(const std::string& key) { XDoTool("sleep 0.5 key " + key); }
 
@@ -282,6 +310,117 @@ TEST_F(WindowManagerTest, MessageBoxesAnswerReturnEscapeAndSpace)
         }
 }
 
+// The pixels of a rectangle of the screen, row by row.
+std::vector<uint8_t> PixelsIn(const Screen& screen, const wxRect& rect)
+{
+    std::vector<uint8_t> pixels;
+    for (int y = std::max(rect.y, 0); y <= std::min(rect.GetBottom(), screen.height - 1); ++y)
+        for (int x = std::max(rect.x, 0); x <= std::min(rect.GetRight(), screen.width - 1); ++x)
+        {
+            const auto pixel = screen.rgb.begin() + (std::ptrdiff_t(y) * screen.width + x) * 3;
+            pixels.insert(pixels.end(), pixel, pixel + 3);
+        }
+    return pixels;
+}
+
+// The screen once it has stopped changing: two grabs a moment apart are the same.
+Screen SteadyScreen(const fs::path& folder)
+{
+    Screen last = GrabScreen(folder), now;
+    WaitUntil(
+        [&]
+        {
+            now = GrabScreen(folder);
+            const bool same = !now.rgb.empty() && now.rgb == last.rgb;
+            last = now;
+            return same;
+        },
+        kPatience, [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
+    return now;
+}
+
+// How many pixels of the area differ between the two screens by more than a rounding would,
+// leaving out what lies under the window; and how many were compared.
+std::pair<int, int> DifferingPixels(const Screen& before, const Screen& after, const wxRect& area,
+                                    const wxRect& leftOut)
+{
+    int differing = 0, compared = 0;
+    for (int y = std::max(area.y, 0); y < std::min(area.GetBottom() + 1, before.height); ++y)
+        for (int x = std::max(area.x, 0); x < std::min(area.GetRight() + 1, before.width); ++x)
+        {
+            if (leftOut.Contains(x, y))
+                continue;
+            ++compared;
+            const std::size_t at = (std::size_t(y) * std::size_t(before.width) + std::size_t(x)) * 3;
+            for (std::size_t c = 0; c < 3; ++c)
+                if (std::abs(int(before.rgb[at + c]) - int(after.rgb[at + c])) > 2)
+                {
+                    ++differing;
+                    break;
+                }
+        }
+    return {differing, compared};
+}
+
+// A camera's photograph in fit view: Settings cover part of it, and the rest of the preview shows
+// the same pixels behind them as before they opened.
+TEST_F(WindowManagerTest, SettingsLeaveThePhotoBehindThemAsItWas)
+{
+    const Layout layout = Measure();
+    if (HasFatalFailure())
+        return;
+    const std::string photo = (home.Root() / "photos" / "camera.jpg").string();
+    imaging::testing::JpegFixture jpeg;
+    jpeg.width = 3264;
+    jpeg.height = 2448;
+    imaging::testing::WriteJpeg(photo, jpeg);
+    imaging::testing::InsertJpegSegments(photo, imaging::testing::CameraSegments());
+    imaging::testing::MetadataFixture metadata;
+    metadata.dpi = 72;
+    imaging::testing::AddMetadata(photo, metadata);
+    std::string window;
+    auto program = Start({photo}, window);
+    const wxRect preview(layout.preview.GetPosition() + Place(window).GetPosition(),
+                         layout.preview.GetSize());
+    const Screen before = SteadyScreen(home.Root());
+    ASSERT_FALSE(before.rgb.empty());
+    const std::string settings = OpenSettings(*program, window, layout.settings);
+    ASSERT_FALSE(settings.empty());
+    const Screen behind = SteadyScreen(home.Root());
+    ASSERT_EQ(behind.rgb.size(), before.rgb.size());
+    const auto [differing, compared] = DifferingPixels(before, behind, preview, Place(settings));
+    EXPECT_GT(compared, preview.width * preview.height / 4) << "most of the preview lies beside Settings";
+    EXPECT_LE(differing, compared / 100) << "of " << compared << " pixels of the preview beside Settings";
+    Press("Escape");
+    ASSERT_TRUE(Closes(*program, "Settings"));
+    EndWithEscape(*program, window);
+}
+
+// Return presses OK in Settings wherever the window manager put the focus, as it does in the message
+// boxes, also on the keypad and after Tab moved the focus on: the choices are written.
+TEST_F(WindowManagerTest, ReturnPressesOkInSettings)
+{
+    const Layout layout = Measure();
+    if (HasFatalFailure())
+        return;
+    const std::string photo = home.Photo("a.jpg");
+    const fs::path settingsFile = platform::config::SettingsConfigPath();
+    const std::string keptSettings = ReadText(settingsFile);
+    ProcessorLoad load;
+    for (const char* keys : {"Return", "KP_Enter", "Tab Return"})
+    {
+        SCOPED_TRACE(keys);
+        std::ofstream(settingsFile) << keptSettings;
+        std::string window;
+        auto program = Start({photo}, window);
+        ASSERT_FALSE(OpenSettings(*program, window, layout.settings).empty());
+        Press(keys);
+        ASSERT_TRUE(Closes(*program, "Settings"));
+        EXPECT_NE(ReadText(settingsFile).find("ZoomDefault="), std::string::npos) << "OK wrote the choices";
+        EndWithEscape(*program, window);
+    }
+}
+
 // An update checker of the test's own that finds one; the program runs it once the product settings
 // name its folder.
 fs::path CheckerThatFindsAnUpdate(const AppTestHome& home)
@@ -323,20 +462,28 @@ TEST_F(WindowManagerTest, EscapeClosesSettingsAfterCheckNowAndTheNoticeShownOver
                                    << (notice == Notice::None ? "" : "InstallDir=" + checker.string() + "\n");
             std::string window;
             auto program = Start({photo}, window);
-            Click(window, layout.settings);
-            const std::string settings = FocusedWindow(*program, "Settings");
+            const std::string settings = OpenSettings(*program, window, layout.settings);
             ASSERT_FALSE(settings.empty());
-            Click(settings, layout.updatesTab);
+            // The page shows once the row across Settings where Check now lies has changed: a click
+            // meant for it that came before would land on the first page.
+            const wxRect place = Place(settings);
+            const wxRect row(place.x, place.y + layout.checkNow.y - 4, place.width, 9);
+            const std::vector<uint8_t> firstPage = PixelsIn(GrabScreen(home.Root()), row);
+            ASSERT_TRUE(ClickUntil(settings, layout.updatesTab,
+                                   [&] { return PixelsIn(GrabScreen(home.Root()), row) != firstPage; }));
             Click(settings, layout.checkNow);
             if (notice != Notice::None)
             {
                 const std::string shown = FocusedWindow(*program, "Update available");
                 ASSERT_FALSE(shown.empty()) << "the notice has the focus";
                 if (notice == Notice::Escape)
+                {
                     Press("Escape");
+                    ASSERT_TRUE(Closes(*program, "Update available"));
+                }
                 else
-                    Click(shown, layout.ignore);
-                ASSERT_TRUE(Closes(*program, "Update available"));
+                    ASSERT_TRUE(ClickUntil(shown, layout.ignore,
+                                           [&] { return WindowOf(*program, "Update available").empty(); }));
             }
             ASSERT_EQ(FocusedWindow(*program, "Settings"), settings);
             Press("Escape");

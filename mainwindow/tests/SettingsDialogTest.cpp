@@ -1,5 +1,6 @@
 #include "mainwindow/SettingsDialog.h"
 #include "platform/config/CheckedConfig.h"
+#include "widgets/containers/ComboBox.h"
 #include "widgets/controls/StaticLayoutText.h"
 #include "widgets/tests/support/GuiTest.h"
 
@@ -53,6 +54,13 @@ protected:
         dialog.GetEventHandler()->ProcessEvent(click);
     }
     static long Read(const char* key) { return wxConfigBase::Get()->ReadLong(key, -100); }
+    static wxWindow* FindComboBox(wxWindow& window)
+    {
+        for (wxWindow* child : window.GetChildren())
+            if (auto* found = dynamic_cast<ComboBox*>(child) ? child : FindComboBox(*child))
+                return found;
+        return nullptr;
+    }
 
     fs::path file;
 };
@@ -78,6 +86,29 @@ TEST_F(SettingsDialogTest, OkWritesEveryChoiceBackAsItsListEntry)
         config->Write("PreviewModeDefault", stored);
         Run([](SettingsDialog& dialog) { Click(dialog, wxID_OK); });
         EXPECT_EQ(Read("PreviewModeDefault"), written) << stored;
+    }
+}
+
+// Return and keypad Enter press OK wherever the focus is, as on a closed list, where a window
+// manager may leave it: the choices are written.
+TEST_F(SettingsDialogTest, EnterPressesOkWhereverTheFocusIs)
+{
+    for (const int key : {WXK_RETURN, WXK_NUMPAD_ENTER})
+    {
+        SCOPED_TRACE(key);
+        wxConfigBase::Get()->DeleteAll();
+        EXPECT_EQ(Run(
+                      [key](SettingsDialog& dialog)
+                      {
+                          wxWindow* list = FindComboBox(dialog);
+                          ASSERT_NE(list, nullptr);
+                          list->SetFocus();
+                          ASSERT_TRUE(
+                              RunPendingEventsUntil([list] { return wxWindow::FindFocus() == list; }));
+                          EXPECT_TRUE(PressKeyOnServer(&dialog, key));
+                      }),
+                  wxID_OK);
+        EXPECT_NE(Read("ZoomDefault"), -100) << "OK wrote the choices";
     }
 }
 

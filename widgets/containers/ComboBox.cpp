@@ -39,9 +39,14 @@ ComboBox::~ComboBox()
     CloseList();
 }
 
+bool ComboBox::IsListHidden() const
+{
+    return IsPopupWindowState(Hidden);
+}
+
 bool ComboBox::CloseList()
 {
-    if (IsPopupWindowState(Hidden))
+    if (IsListHidden())
         return false;
     HidePopup();
     return true;
@@ -341,12 +346,26 @@ wxCoord ComboBox::OnMeasureItemWidth(size_t item) const
     return GetTextExtent(GetString(static_cast<unsigned int>(item))).x + 26;
 }
 
+namespace
+{
+ComboBox* FindOpenComboList(wxWindow& window)
+{
+    if (auto* combo = dynamic_cast<ComboBox*>(&window); combo != nullptr && !combo->IsListHidden())
+        return combo;
+    for (wxWindow* child : window.GetChildren())
+        if (ComboBox* open = FindOpenComboList(*child))
+            return open;
+    return nullptr;
+}
+} // namespace
+
 bool CloseOpenComboList(wxWindow& window)
 {
-    if (auto* combo = dynamic_cast<ComboBox*>(&window); combo != nullptr && combo->CloseList())
-        return true;
-    for (wxWindow* child : window.GetChildren())
-        if (CloseOpenComboList(*child))
-            return true;
-    return false;
+    ComboBox* open = FindOpenComboList(window);
+    return open != nullptr && open->CloseList();
+}
+
+bool HasOpenComboList(wxWindow& window)
+{
+    return FindOpenComboList(window) != nullptr;
 }

@@ -26,6 +26,8 @@ public:
 
     // Closes the list if it is open, giving the mouse back; whether it was open.
     bool CloseList();
+    // Whether the list is wholly closed, not shown nor on its way.
+    bool IsListHidden() const;
 
     void EnableItem(int n, bool enable);
     bool IsItemEnabled(int n) const;
@@ -102,3 +104,5 @@ private:
 // Closes the open list of a combo box in the window or below it, giving the mouse back; whether
 // one was open.
 bool CloseOpenComboList(wxWindow& window);
+// Whether a combo box in the window or below it has its list open.
+bool HasOpenComboList(wxWindow& window);

@@ -111,15 +111,36 @@ void DialogBase::KeepKeyboardFocus(wxIdleEvent& event)
         button->SetFocus();
 }
 
-// The toolkit's own Escape looks for a wxButton with the cancel id; our buttons are not its buttons.
-// An open list takes the Escape first, as it would without the hook.
+void DialogBase::PressDefaultButton()
+{
+    wxWindow* button = GetDefaultItem();
+    if (button == nullptr || !button->IsEnabled())
+        return;
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+// The toolkit's own Escape and Enter look for a wxButton with the cancel or default id; our buttons
+// are not its buttons. Enter presses the default button wherever the focus is, as the window manager
+// may have given it to any control. An open list takes either key first, as it would without the
+// hook.
 void DialogBase::OnCharHook(wxKeyEvent& event)
 {
-    if (event.GetKeyCode() != WXK_ESCAPE)
+    switch (event.GetKeyCode())
     {
+    case WXK_ESCAPE:
+        if (!CloseOpenComboList(*this))
+            CancelDialog();
+        break;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        if (HasOpenComboList(*this))
+            event.Skip();
+        else
+            PressDefaultButton();
+        break;
+    default:
         event.Skip();
-        return;
     }
-    if (!CloseOpenComboList(*this))
-        CancelDialog();
 }

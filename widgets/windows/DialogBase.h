@@ -11,7 +11,8 @@
 // dragging the title bar. Derived dialogs hand their sizer to SetContentSizer and may paint into the
 // content rectangle through PaintContent. Escape and a stop of the program take the dialog's cancel
 // path: a wxID_CANCEL button event, handled by the derived dialog or else ending it with wxID_CANCEL.
-// Whenever the dialog is active with the keyboard focus nowhere, its default button takes it.
+// Return and keypad Enter press the default button. Whenever the dialog is active with the keyboard focus
+// nowhere, its default button takes it.
 class DialogBase : public wxDialog
 {
 public:
@@ -31,6 +32,8 @@ public:
     void Draw(wxDC& dc);
     // What a click on Cancel does, whether or not the dialog shows a Cancel button.
     void CancelDialog();
+    // What a click on the default button does; nothing while it is disabled.
+    void PressDefaultButton();
 
 protected:
     virtual void PaintContent(wxDC& dc, const wxRect& content);

@@ -133,12 +133,7 @@ void MessageDialog::OnCharHook(wxKeyEvent& event)
         EndModal(buttonSet_ >= YesNo ? wxID_YES : wxID_OK);
         break;
     case WXK_SPACE:
-        if (wxWindow* button = GetDefaultItem())
-        {
-            wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-            click.SetEventObject(button);
-            button->GetEventHandler()->ProcessEvent(click);
-        }
+        PressDefaultButton();
         break;
     default:
         event.Skip();

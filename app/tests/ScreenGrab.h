@@ -1,0 +1,38 @@
+#pragma once
+
+// The screen of the test's own display as the user sees it, read back through the imaging layer.
+#include "app/tests/XDoTool.h"
+#include "platform/imaging/ImageDecoder.h"
+#include "qor/tests/support/ChildProcess.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+// Pixels of the screen, three bytes each.
+struct Screen
+{
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+// The whole screen, through a file in the folder; empty when it could not be had.
+inline Screen GrabScreen(const std::filesystem::path& folder)
+{
+    const std::filesystem::path path = folder / "screen.png";
+    ChildProcess grab({"import", "-window", "root", path.string()}, folder / "import.out");
+    grab.Wait(kPatience);
+    std::unique_ptr<imaging::ImageDecoder> decoder;
+    Screen screen;
+    if (imaging::ImageDecoder::Open(path.string(), {}, decoder) != imaging::ImagingStatus::Ok)
+        return screen;
+    screen.width = int(decoder->Width());
+    screen.height = int(decoder->Height());
+    screen.rgb.resize(size_t(screen.width) * size_t(screen.height) * 3);
+    if (decoder->CopyPixels({0, 0, screen.width, screen.height}, imaging::PixelFormat::Format24bppRGB,
+                            uint32_t(screen.width) * 3, screen.rgb.size(),
+                            screen.rgb.data()) != imaging::ImagingStatus::Ok)
+        screen = {};
+    return screen;
+}
