@@ -137,12 +137,7 @@ TEST_F(HostTest, FilesDeclaringMorePixelsThanTheyHoldReserveNoBuffer)
 TEST_F(HostTest, AnUnprovenFrameIsAdmittedOnlyWithinAvailableMemory)
 {
     const std::string large = scratch_.File("large.jpg");
-    fixtures::JpegFixture fixture;
-    fixture.width = 4200;
-    fixture.height = 4200;
-    fixture.components = 1;
-    fixture.pixels.assign(size_t{fixture.width} * fixture.height, 128);
-    fixtures::WriteJpeg(large, fixture);
+    fixtures::WriteLargeGreyJpeg(large);
     ImageHost host(&factory_);
     host.SetAvailableMemory([] { return uint64_t{1} << 20; });
     EXPECT_EQ(host.AddImageFile(large), ImageLoadOutOfMemory);

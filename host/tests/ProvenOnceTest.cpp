@@ -21,14 +21,8 @@ bool Proven(const std::string& path)
 
 TEST_F(HostTest, OnlyTheLoadProvesAFileAndItProvesTheWorkingCopyItReads)
 {
-    // 17.6 MB of samples: more than a frame opens with unproven.
     const std::string path = scratch_.File("large.jpg");
-    fixtures::JpegFixture fixture;
-    fixture.width = 4200;
-    fixture.height = 4200;
-    fixture.components = 1;
-    fixture.pixels.assign(size_t{fixture.width} * fixture.height, 128);
-    fixtures::WriteJpeg(path, fixture);
+    fixtures::WriteLargeGreyJpeg(path);
 
     ImageHost host(&factory_);
     ASSERT_EQ(host.AddImageFile(path), ImageLoadOk);

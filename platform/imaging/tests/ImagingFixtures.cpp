@@ -118,6 +118,16 @@ void WriteJpeg(const std::string& path, const JpegFixture& fixture)
         MoveFirstScanLast(path);
 }
 
+void WriteLargeGreyJpeg(const std::string& path)
+{
+    JpegFixture fixture;
+    fixture.width = 4200;
+    fixture.height = 4200;
+    fixture.components = 1;
+    fixture.pixels.assign(size_t{fixture.width} * fixture.height, 128);
+    WriteJpeg(path, fixture);
+}
+
 namespace
 {
 void PutBigEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value, size_t count)

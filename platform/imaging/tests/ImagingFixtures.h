@@ -55,6 +55,8 @@ struct JpegFixture
     std::vector<uint8_t> pixels{}; // interleaved; empty = the pattern
 };
 void WriteJpeg(const std::string& path, const JpegFixture& fixture);
+// 4200 × 4200 of one grey: 17.6 MB of samples, more than a frame opens with unproven.
+void WriteLargeGreyJpeg(const std::string& path);
 // Moves a JPEG file's first scan, with the tables just before it, after its last scan.
 void MoveFirstScanLast(const std::string& path);
 // Makes a JPEG file's frame header declare another size; the scans stay.

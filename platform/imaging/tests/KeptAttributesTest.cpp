@@ -108,11 +108,23 @@ protected:
         std::filesystem::permissions(photo_, std::filesystem::perms(0640));
     }
 
+    // The photo becomes kOwner's, writable by kGroup, in a folder anyone may write to.
+    void GiveThePhotoToAnotherUser()
+    {
+        std::filesystem::permissions(folder_.Path(), std::filesystem::perms(0777));
+        ASSERT_EQ(chown(photo_.c_str(), kOwner, kGroup), 0);
+        std::filesystem::permissions(photo_, std::filesystem::perms(0664));
+    }
+
     void ExpectUntouched()
     {
         EXPECT_EQ(testing::ReadBytes(photo_), (std::vector<uint8_t>{'o', 'l', 'd'}));
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 1);
     }
+
+    static constexpr uid_t kOwner = 61001;
+    static constexpr uid_t kWriter = 61002;
+    static constexpr gid_t kGroup = 61000;
 
     ScratchFolder folder_;
     const std::string photo_ = folder_.File("photo.jpg");
@@ -189,12 +201,7 @@ TEST_F(KeptAttributes, AnotherUsersFileKeepsItsOwnerOrIsAskedAbout)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "another user's file needs root to make";
-    constexpr uid_t kOwner = 61001;
-    constexpr uid_t kWriter = 61002;
-    constexpr gid_t kGroup = 61000;
-    std::filesystem::permissions(folder_.Path(), std::filesystem::perms(0777));
-    ASSERT_EQ(chown(photo_.c_str(), kOwner, kGroup), 0);
-    std::filesystem::permissions(photo_, std::filesystem::perms(0664));
+    ASSERT_NO_FATAL_FAILURE(GiveThePhotoToAnotherUser());
 
     ASSERT_EQ(Replace(photo_), ImagingStatus::Ok);
     EXPECT_EQ(StatusOf(photo_).st_uid, kOwner);
@@ -225,12 +232,7 @@ TEST_F(KeptAttributes, AnotherUsersFileWithASecondNameIsAskedAboutBothAtOnce)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "another user's file needs root to make";
-    constexpr uid_t kOwner = 61001;
-    constexpr uid_t kWriter = 61002;
-    constexpr gid_t kGroup = 61000;
-    std::filesystem::permissions(folder_.Path(), std::filesystem::perms(0777));
-    ASSERT_EQ(chown(photo_.c_str(), kOwner, kGroup), 0);
-    std::filesystem::permissions(photo_, std::filesystem::perms(0664));
+    ASSERT_NO_FATAL_FAILURE(GiveThePhotoToAnotherUser());
     const std::string other = folder_.File("album-copy.jpg");
     ASSERT_EQ(link(photo_.c_str(), other.c_str()), 0);
 

@@ -72,17 +72,6 @@ void WriteShortTiff(const std::string& path, uint32_t side, uint32_t rowsPerStri
     testing::WriteTiff(path, fixture);
 }
 
-// 4200 × 4200 of one grey: 17.6 MB of samples, more than a frame opens with unproven.
-void WriteLargeGrey(const std::string& path)
-{
-    testing::JpegFixture fixture;
-    fixture.width = 4200;
-    fixture.height = 4200;
-    fixture.components = 1;
-    fixture.pixels.assign(size_t{fixture.width} * fixture.height, 128);
-    testing::WriteJpeg(path, fixture);
-}
-
 TEST(ProvenFiles, AHeaderOnlyOpenReadsTheDeclaredSizeAndProvesNothing)
 {
     const struct
@@ -145,7 +134,7 @@ TEST(ProvenFiles, AProvingOpenRemembersALargeFrameAndASmallOneNeedsNoProof)
 {
     ScratchFolder folder;
     const std::string large = folder.File("large.jpg");
-    WriteLargeGrey(large);
+    testing::WriteLargeGreyJpeg(large);
     std::unique_ptr<ImageDecoder> decoder;
     ASSERT_EQ(Open(large, FrameCheck::HeaderOnly, decoder), ImagingStatus::Ok);
     EXPECT_FALSE(decoder->FrameProven());
