@@ -52,15 +52,7 @@ TEST(DeclaredSize, FilesHoldingFarFewerPixelsThanDeclaredAreRefusedWhenOpened)
     auto tiff = [](uint16_t compression, uint32_t rowsPerStrip)
     {
         return [compression, rowsPerStrip](const std::string& path, uint32_t side)
-        {
-            testing::TiffFixture fixture;
-            fixture.width = side;
-            fixture.height = side;
-            fixture.compression = compression;
-            fixture.rowsPerStrip = rowsPerStrip;
-            fixture.writtenRows = 2;
-            testing::WriteTiff(path, fixture);
-        };
+        { testing::WriteShortTiff(path, side, rowsPerStrip, compression); };
     };
     const struct
     {

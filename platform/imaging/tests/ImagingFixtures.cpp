@@ -128,6 +128,17 @@ void WriteLargeGreyJpeg(const std::string& path)
     WriteJpeg(path, fixture);
 }
 
+void WriteShortTiff(const std::string& path, uint32_t side, uint32_t rowsPerStrip, uint16_t compression)
+{
+    TiffFixture fixture;
+    fixture.compression = compression;
+    fixture.width = side;
+    fixture.height = side;
+    fixture.rowsPerStrip = rowsPerStrip;
+    fixture.writtenRows = 2;
+    WriteTiff(path, fixture);
+}
+
 namespace
 {
 void PutBigEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value, size_t count)

@@ -57,6 +57,8 @@ struct JpegFixture
 void WriteJpeg(const std::string& path, const JpegFixture& fixture);
 // 4200 × 4200 of one grey: 17.6 MB of samples, more than a frame opens with unproven.
 void WriteLargeGreyJpeg(const std::string& path);
+// A side × side TIFF in strips of so many rows, of which only the first two rows are written.
+void WriteShortTiff(const std::string& path, uint32_t side, uint32_t rowsPerStrip, uint16_t compression = 1);
 // Moves a JPEG file's first scan, with the tables just before it, after its last scan.
 void MoveFirstScanLast(const std::string& path);
 // Makes a JPEG file's frame header declare another size; the scans stay.

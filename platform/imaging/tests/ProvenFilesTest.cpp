@@ -60,18 +60,6 @@ void WriteForgedJpeg(const std::string& path)
     testing::DeclareJpegSize(path, kDeclaredSide, kDeclaredSide);
 }
 
-// A side × side TIFF in strips of so many rows, of which only the first two rows are written.
-void WriteShortTiff(const std::string& path, uint32_t side, uint32_t rowsPerStrip, uint16_t compression = 1)
-{
-    testing::TiffFixture fixture;
-    fixture.compression = compression;
-    fixture.width = side;
-    fixture.height = side;
-    fixture.rowsPerStrip = rowsPerStrip;
-    fixture.writtenRows = 2;
-    testing::WriteTiff(path, fixture);
-}
-
 TEST(ProvenFiles, AHeaderOnlyOpenReadsTheDeclaredSizeAndProvesNothing)
 {
     const struct
@@ -97,7 +85,8 @@ TEST(ProvenFiles, AHeaderOnlyOpenReadsTheDeclaredSizeAndProvesNothing)
              testing::WritePng(path, fixture);
              testing::DeclarePngSize(path, kDeclaredSide, kDeclaredSide);
          }},
-        {"TIFF of missing strips", [](const std::string& path) { WriteShortTiff(path, kDeclaredSide, 1); }},
+        {"TIFF of missing strips",
+         [](const std::string& path) { testing::WriteShortTiff(path, kDeclaredSide, 1); }},
     };
     for (const auto& forged : cases)
     {
@@ -121,7 +110,7 @@ TEST(ProvenFiles, AHeaderOnlyOpenReservesNothingByTheDeclaredSize)
 {
     ScratchFolder folder;
     const std::string path = folder.File("image.tif");
-    WriteShortTiff(path, 8000, 8000, 5);
+    testing::WriteShortTiff(path, 8000, 8000, 5);
     const int64_t before = ReservedBytes();
     std::unique_ptr<ImageDecoder> decoder;
     ASSERT_EQ(Open(path, FrameCheck::HeaderOnly, decoder), ImagingStatus::Ok);
