@@ -28,7 +28,8 @@ namespace instance_testing
 {
 namespace fs = std::filesystem;
 
-inline const instance::HandOverTiming kQuick{6, 50, 1000};
+// Short pauses, but the program's own answer time: a sanitizer's slowdown under load is no fault.
+inline const instance::HandOverTiming kQuick{6, 50, 1000 * instance::kAnswerSlowdown};
 
 inline bool Answers(const std::string& socketPath)
 {
