@@ -362,38 +362,69 @@ std::pair<int, int> DifferingPixels(const Screen& before, const Screen& after, c
     return {differing, compared};
 }
 
-// A camera's photograph in fit view: Settings cover part of it, and the rest of the preview shows
-// the same pixels behind them as before they opened.
+// A camera's photograph in fit view, upright and as a camera turned on its side stores it: Settings
+// cover part of it, and the rest of the preview shows the same pixels behind them as before they
+// opened. Nothing else draws the preview while they are open, so Settings are moved aside: the part
+// they uncover is painted while they are still open, and must show what it showed before. Once they
+// have closed, the whole preview is as it was.
 TEST_F(WindowManagerTest, SettingsLeaveThePhotoBehindThemAsItWas)
 {
     const Layout layout = Measure();
     if (HasFatalFailure())
         return;
-    const std::string photo = (home.Root() / "photos" / "camera.jpg").string();
-    imaging::testing::JpegFixture jpeg;
-    jpeg.width = 3264;
-    jpeg.height = 2448;
-    imaging::testing::WriteJpeg(photo, jpeg);
-    imaging::testing::InsertJpegSegments(photo, imaging::testing::CameraSegments());
-    imaging::testing::MetadataFixture metadata;
-    metadata.dpi = 72;
-    imaging::testing::AddMetadata(photo, metadata);
-    std::string window;
-    auto program = Start({photo}, window);
-    const wxRect preview(layout.preview.GetPosition() + Place(window).GetPosition(),
-                         layout.preview.GetSize());
-    const Screen before = SteadyScreen(home.Root());
-    ASSERT_FALSE(before.rgb.empty());
-    const std::string settings = OpenSettings(*program, window, layout.settings);
-    ASSERT_FALSE(settings.empty());
-    const Screen behind = SteadyScreen(home.Root());
-    ASSERT_EQ(behind.rgb.size(), before.rgb.size());
-    const auto [differing, compared] = DifferingPixels(before, behind, preview, Place(settings));
-    EXPECT_GT(compared, preview.width * preview.height / 4) << "most of the preview lies beside Settings";
-    EXPECT_LE(differing, compared / 100) << "of " << compared << " pixels of the preview beside Settings";
-    Press("Escape");
-    ASSERT_TRUE(Closes(*program, "Settings"));
-    EndWithEscape(*program, window);
+    for (const uint16_t orientation : {uint16_t(0), uint16_t(6)})
+    {
+        SCOPED_TRACE(testing::Message() << "EXIF orientation " << orientation);
+        const std::string photo =
+            (home.Root() / "photos" / ("camera" + std::to_string(orientation) + ".jpg")).string();
+        imaging::testing::JpegFixture jpeg;
+        jpeg.width = 3264;
+        jpeg.height = 2448;
+        imaging::testing::WriteJpeg(photo, jpeg);
+        imaging::testing::InsertJpegSegments(photo, imaging::testing::CameraSegments());
+        imaging::testing::MetadataFixture metadata;
+        metadata.dpi = 72;
+        metadata.orientation = orientation;
+        imaging::testing::AddMetadata(photo, metadata);
+        std::string window;
+        auto program = Start({photo}, window);
+        const wxRect preview(layout.preview.GetPosition() + Place(window).GetPosition(),
+                             layout.preview.GetSize());
+        const Screen before = SteadyScreen(home.Root());
+        ASSERT_FALSE(before.rgb.empty());
+        const std::string settings = OpenSettings(*program, window, layout.settings);
+        ASSERT_FALSE(settings.empty());
+        const Screen behind = SteadyScreen(home.Root());
+        ASSERT_EQ(behind.rgb.size(), before.rgb.size());
+        const auto [differing, compared] = DifferingPixels(before, behind, preview, Place(settings));
+        EXPECT_GT(compared, preview.width * preview.height / 4) << "most of the preview lies beside Settings";
+        EXPECT_LE(differing, compared / 100) << "of " << compared << " pixels of the preview beside Settings";
+
+        const wxRect first = Place(settings);
+        const wxPoint aside = preview.GetBottomRight() - wxPoint(first.width / 4, first.height / 4);
+        XDoTool("windowmove --sync " + settings + " " + std::to_string(aside.x) + " " +
+                std::to_string(aside.y));
+        ASSERT_TRUE(WaitUntil([&] { return Place(settings) != first; }, kPatience, BetweenLooks))
+            << "the window manager moved Settings";
+        const Screen uncovered = SteadyScreen(home.Root());
+        ASSERT_EQ(uncovered.rgb.size(), before.rgb.size());
+        const wxRect covered = first.Intersect(preview);
+        const auto [repainted, uncoveredPixels] =
+            DifferingPixels(before, uncovered, covered, Place(settings));
+        EXPECT_GT(uncoveredPixels, covered.width * covered.height / 2)
+            << "Settings moved off most of that part";
+        EXPECT_LE(repainted, uncoveredPixels / 100)
+            << "of " << uncoveredPixels << " pixels of the preview painted while Settings are open";
+
+        Press("Escape");
+        ASSERT_TRUE(Closes(*program, "Settings"));
+        const Screen after = SteadyScreen(home.Root());
+        ASSERT_EQ(after.rgb.size(), before.rgb.size());
+        const auto [changed, comparedAfter] = DifferingPixels(before, after, preview, wxRect());
+        EXPECT_LE(changed, comparedAfter / 100)
+            << "of " << comparedAfter << " pixels of the preview after Settings";
+        EndWithEscape(*program, window);
+    }
 }
 
 // Return presses OK in Settings wherever the window manager put the focus, as it does in the message
