@@ -2,7 +2,9 @@
 #include "host/ImageHost.h"
 #include "host/PlaneBuffer.h"
 #include "host/tests/HostTestFiles.h"
+#include "platform/imaging/tests/LockAndPermissionFaults.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +45,30 @@ TEST_F(HostTest, AdmissionCodesFollowWhatTheProbeFinds)
 
     ImageHost noFactory(nullptr);
     EXPECT_EQ(noFactory.AddImageFile(jpeg), ImageLoadNoImaging);
+}
+
+// Another start may take each working-copy folder between its making and its lock, and leave a
+// folder of its own under the name: no call fails, so whatever errno an earlier call left says
+// nothing of it. The admission fails for a cause of its own, and succeeds once a folder is had.
+TEST_F(HostTest, AWorkingCopyFolderTakenBeforeItsLockIsNotTakenForAFullDisk)
+{
+    const std::string photo = Jpeg("photo.jpg");
+    ImageHost host(&factory_);
+    {
+        const fixtures::BeforeEachTryLock taken(
+            [](int folder)
+            {
+                const int earlier = errno;
+                const fs::path name = fs::read_symlink("/proc/self/fd/" + std::to_string(folder));
+                fs::rename(name, name.string() + "-taken");
+                fs::create_directory(name);
+                errno = earlier;
+            });
+        errno = ENOSPC;
+        EXPECT_EQ(host.AddImageFile(photo), ImageLoadGeneral);
+    }
+    EXPECT_EQ(host.ImageCount(), 0);
+    EXPECT_EQ(host.AddImageFile(photo), ImageLoadOk);
 }
 
 TEST_F(HostTest, ProbeReadsIsoModelAndProfile)
