@@ -223,15 +223,25 @@ TEST_F(HostTest, FileCopyFailsOnEveryFault)
     EXPECT_TRUE(CopyFileWithProgress(empty, target, &progress));
     EXPECT_EQ(progress, -1);
 
-    // A directory opens but cannot be read: the copy is a failure, not a short success.
+    // A directory opens but cannot be read: the copy is a failure, not a short success. Neither it
+    // nor a FIFO fails a call, yet errno says why rather than what an earlier call left there.
     const std::string folder = scratch_.File("folder");
     fs::create_directory(folder);
-    EXPECT_FALSE(CopyFileWithProgress(folder, target, nullptr));
-    EXPECT_FALSE(CopyFileWithProgress(scratch_.File("missing"), target, nullptr));
-    EXPECT_FALSE(CopyFileWithProgress(source, scratch_.File("no/such/folder"), nullptr));
     const std::string fifo = scratch_.File("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_FALSE(CopyFileWithProgress(fifo, target, nullptr));
+    const struct
+    {
+        std::string path;
+        int error;
+    } irregular[] = {{folder, EISDIR}, {fifo, EINVAL}};
+    for (const auto& file : irregular)
+    {
+        errno = ENOSPC;
+        EXPECT_FALSE(CopyFileWithProgress(file.path, target, nullptr)) << file.path;
+        EXPECT_EQ(errno, file.error) << file.path;
+    }
+    EXPECT_FALSE(CopyFileWithProgress(scratch_.File("missing"), target, nullptr));
+    EXPECT_FALSE(CopyFileWithProgress(source, scratch_.File("no/such/folder"), nullptr));
 
     std::atomic<bool> stop{true};
     EXPECT_FALSE(CopyFileWithProgress(source, target, nullptr, LoadControl{&stop, {}}));
