@@ -441,7 +441,8 @@ TEST_F(MainRoadTest, AnotherUsersPhotoWithASecondNameIsAskedAboutBothLossesBefor
         {
             const wxRect text(dialog.GetPosition() + question.text.GetPosition(), question.text.GetSize());
             differing = DifferingPixels(PixelsIn(GrabScreen(home.Root()), text), question.textPixels);
-            return differing <= int(question.textPixels.size() / 3 / 100);
+            // Drawn as the stand-in draws it: another letter would differ in some fifty pixels.
+            return differing <= 8;
         },
         kPatience, BetweenLooks))
         << differing << " pixels of the question's text differ from those of the question naming both";
