@@ -46,7 +46,11 @@ int OpenRegularForReading(const std::string& path)
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
     {
+        // No call fails for a file that is no regular one: errno would still hold an earlier cause.
+        const bool irregular = status.st_mode != 0 && !S_ISREG(status.st_mode);
+        const int error = irregular ? (S_ISDIR(status.st_mode) ? EISDIR : EINVAL) : errno;
         ::close(fd);
+        errno = error;
         return -1;
     }
     return fd;

@@ -5,10 +5,14 @@
 #include "platform/imaging/ImageDecoder.h"
 #include "qor/tests/support/ChildProcess.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
+
+#include <wx/gdicmn.h>
 
 // Pixels of the screen, three bytes each.
 struct Screen
@@ -35,4 +39,17 @@ inline Screen GrabScreen(const std::filesystem::path& folder)
                             screen.rgb.data()) != imaging::ImagingStatus::Ok)
         screen = {};
     return screen;
+}
+
+// The pixels of a rectangle of the screen, row by row.
+inline std::vector<uint8_t> PixelsIn(const Screen& screen, const wxRect& rect)
+{
+    std::vector<uint8_t> pixels;
+    for (int y = std::max(rect.y, 0); y <= std::min(rect.GetBottom(), screen.height - 1); ++y)
+        for (int x = std::max(rect.x, 0); x <= std::min(rect.GetRight(), screen.width - 1); ++x)
+        {
+            const auto pixel = screen.rgb.begin() + (std::ptrdiff_t(y) * screen.width + x) * 3;
+            pixels.insert(pixels.end(), pixel, pixel + 3);
+        }
+    return pixels;
 }

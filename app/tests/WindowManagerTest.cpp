@@ -310,19 +310,6 @@ TEST_F(WindowManagerTest, MessageBoxesAnswerReturnEscapeAndSpace)
         }
 }
 
-// The pixels of a rectangle of the screen, row by row.
-std::vector<uint8_t> PixelsIn(const Screen& screen, const wxRect& rect)
-{
-    std::vector<uint8_t> pixels;
-    for (int y = std::max(rect.y, 0); y <= std::min(rect.GetBottom(), screen.height - 1); ++y)
-        for (int x = std::max(rect.x, 0); x <= std::min(rect.GetRight(), screen.width - 1); ++x)
-        {
-            const auto pixel = screen.rgb.begin() + (std::ptrdiff_t(y) * screen.width + x) * 3;
-            pixels.insert(pixels.end(), pixel, pixel + 3);
-        }
-    return pixels;
-}
-
 // The screen once it has stopped changing: two grabs a moment apart are the same.
 Screen SteadyScreen(const fs::path& folder)
 {

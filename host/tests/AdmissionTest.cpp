@@ -2,7 +2,9 @@
 #include "host/ImageHost.h"
 #include "host/PlaneBuffer.h"
 #include "host/tests/HostTestFiles.h"
+#include "platform/imaging/tests/LockAndPermissionFaults.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +45,30 @@ TEST_F(HostTest, AdmissionCodesFollowWhatTheProbeFinds)
 
     ImageHost noFactory(nullptr);
     EXPECT_EQ(noFactory.AddImageFile(jpeg), ImageLoadNoImaging);
+}
+
+// Another start may take each working-copy folder between its making and its lock, and leave a
+// folder of its own under the name: no call fails, so whatever errno an earlier call left says
+// nothing of it. The admission fails for a cause of its own, and succeeds once a folder is had.
+TEST_F(HostTest, AWorkingCopyFolderTakenBeforeItsLockIsNotTakenForAFullDisk)
+{
+    const std::string photo = Jpeg("photo.jpg");
+    ImageHost host(&factory_);
+    {
+        const fixtures::BeforeEachTryLock taken(
+            [](int folder)
+            {
+                const int earlier = errno;
+                const fs::path name = fs::read_symlink("/proc/self/fd/" + std::to_string(folder));
+                fs::rename(name, name.string() + "-taken");
+                fs::create_directory(name);
+                errno = earlier;
+            });
+        errno = ENOSPC;
+        EXPECT_EQ(host.AddImageFile(photo), ImageLoadGeneral);
+    }
+    EXPECT_EQ(host.ImageCount(), 0);
+    EXPECT_EQ(host.AddImageFile(photo), ImageLoadOk);
 }
 
 TEST_F(HostTest, ProbeReadsIsoModelAndProfile)
@@ -197,15 +223,25 @@ TEST_F(HostTest, FileCopyFailsOnEveryFault)
     EXPECT_TRUE(CopyFileWithProgress(empty, target, &progress));
     EXPECT_EQ(progress, -1);
 
-    // A directory opens but cannot be read: the copy is a failure, not a short success.
+    // A directory opens but cannot be read: the copy is a failure, not a short success. Neither it
+    // nor a FIFO fails a call, yet errno says why rather than what an earlier call left there.
     const std::string folder = scratch_.File("folder");
     fs::create_directory(folder);
-    EXPECT_FALSE(CopyFileWithProgress(folder, target, nullptr));
-    EXPECT_FALSE(CopyFileWithProgress(scratch_.File("missing"), target, nullptr));
-    EXPECT_FALSE(CopyFileWithProgress(source, scratch_.File("no/such/folder"), nullptr));
     const std::string fifo = scratch_.File("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_FALSE(CopyFileWithProgress(fifo, target, nullptr));
+    const struct
+    {
+        std::string path;
+        int error;
+    } irregular[] = {{folder, EISDIR}, {fifo, EINVAL}};
+    for (const auto& file : irregular)
+    {
+        errno = ENOSPC;
+        EXPECT_FALSE(CopyFileWithProgress(file.path, target, nullptr)) << file.path;
+        EXPECT_EQ(errno, file.error) << file.path;
+    }
+    EXPECT_FALSE(CopyFileWithProgress(scratch_.File("missing"), target, nullptr));
+    EXPECT_FALSE(CopyFileWithProgress(source, scratch_.File("no/such/folder"), nullptr));
 
     std::atomic<bool> stop{true};
     EXPECT_FALSE(CopyFileWithProgress(source, target, nullptr, LoadControl{&stop, {}}));

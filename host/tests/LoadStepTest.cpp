@@ -5,6 +5,7 @@
 #include "platform/imaging/tests/DiskFullFault.h"
 #include "platform/testing/SmallFileSystem.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -174,10 +175,11 @@ TEST_F(HostTest, FailedLoadsLeaveTheImageUnloaded)
     EXPECT_EQ(scratch[0], 0);
     EXPECT_EQ(scratch[63 * host.Record()->inRowBytes + 63], 0);
 
-    // A source that opens but cannot be read.
+    // A source that opens but cannot be read, after a call that left errno saying the disk is full.
     std::filesystem::remove(unreadable);
     std::filesystem::create_directory(unreadable);
     host.SelectImage(1);
+    errno = ENOSPC;
     RequestWhole(host, 16, 12);
     EXPECT_FALSE(host.ImageLoaded());
     EXPECT_FALSE(host.Images()[1]->copied);

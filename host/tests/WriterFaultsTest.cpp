@@ -426,16 +426,13 @@ TEST_F(WriterFaultTest, AnotherUsersFileWithASecondNameIsAskedAboutBothAtOnce)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "another user's file needs root to make";
-    constexpr uid_t kOwner = 61001;
-    constexpr uid_t kWriter = 61002;
-    constexpr gid_t kGroup = 61000;
+    constexpr uid_t kWriter = fixtures::kOtherWriter;
+    constexpr gid_t kGroup = fixtures::kSharedGroup;
     const std::string path = Jpeg("photo.jpg", 64, 48);
     const std::string other = path + ".album";
     ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
-    ASSERT_EQ(chown(path.c_str(), kOwner, kGroup), 0);
-    fs::permissions(path, fs::perms(0664));
-    // A shared folder, and a temporary folder the writer may make its working copies in.
-    fs::permissions(scratch_.Path(), fs::perms(0777));
+    ASSERT_TRUE(fixtures::GiveToAnotherUser(path));
+    // A temporary folder the writer may make its working copies in.
     fs::permissions(tmp_, fs::perms(0777));
     const std::vector<uint8_t> before = fixtures::ReadBytes(path);
 

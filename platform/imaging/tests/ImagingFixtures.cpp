@@ -63,6 +63,17 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+bool GiveToAnotherUser(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::permissions(std::filesystem::path(path).parent_path(), std::filesystem::perms::all,
+                                 error);
+    if (error || chown(path.c_str(), kOtherOwner, kSharedGroup) != 0)
+        return false;
+    std::filesystem::permissions(path, std::filesystem::perms(0664), error);
+    return !error;
+}
+
 void WriteJpeg(const std::string& path, const JpegFixture& fixture)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,15 @@ uint16_t SmoothSample(uint32_t x, uint32_t y, uint32_t c, uint32_t maximum, uint
 
 std::vector<uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// Ids no account has, for another user's file: its owner, and a writer who is a member of the
+// file's group but cannot give files to the owner.
+inline constexpr uid_t kOtherOwner = 61001;
+inline constexpr uid_t kOtherWriter = 61002;
+inline constexpr gid_t kSharedGroup = 61000;
+// Makes the file kOtherOwner's, writable by kSharedGroup, in a folder anyone may write to. Needs
+// root; false when it could not be done.
+bool GiveToAnotherUser(const std::string& path);
 
 struct JpegFixture
 {

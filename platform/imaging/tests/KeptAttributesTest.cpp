@@ -108,13 +108,7 @@ protected:
         std::filesystem::permissions(photo_, std::filesystem::perms(0640));
     }
 
-    // The photo becomes kOwner's, writable by kGroup, in a folder anyone may write to.
-    void GiveThePhotoToAnotherUser()
-    {
-        std::filesystem::permissions(folder_.Path(), std::filesystem::perms(0777));
-        ASSERT_EQ(chown(photo_.c_str(), kOwner, kGroup), 0);
-        std::filesystem::permissions(photo_, std::filesystem::perms(0664));
-    }
+    void GiveThePhotoToAnotherUser() { ASSERT_TRUE(testing::GiveToAnotherUser(photo_)); }
 
     void ExpectUntouched()
     {
@@ -122,9 +116,9 @@ protected:
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 1);
     }
 
-    static constexpr uid_t kOwner = 61001;
-    static constexpr uid_t kWriter = 61002;
-    static constexpr gid_t kGroup = 61000;
+    static constexpr uid_t kOwner = testing::kOtherOwner;
+    static constexpr uid_t kWriter = testing::kOtherWriter;
+    static constexpr gid_t kGroup = testing::kSharedGroup;
 
     ScratchFolder folder_;
     const std::string photo_ = folder_.File("photo.jpg");

@@ -12,6 +12,8 @@ std::atomic<bool> failPermissions{false};
 std::atomic<int> permissionsError{0};
 std::atomic<bool> actBeforeLock{false};
 std::function<void(int)> beforeLock;
+std::atomic<bool> actBeforeTryLock{false};
+std::function<void(int)> beforeTryLock;
 } // namespace
 
 extern "C" int __real_flock(int descriptor, int operation);
@@ -21,6 +23,8 @@ extern "C" int __wrap_flock(int descriptor, int operation)
 {
     if (operation == LOCK_EX && actBeforeLock.exchange(false))
         beforeLock(descriptor);
+    if (operation == (LOCK_EX | LOCK_NB) && actBeforeTryLock)
+        beforeTryLock(descriptor);
     return __real_flock(descriptor, operation);
 }
 
@@ -46,6 +50,12 @@ BeforeTheNextLock::BeforeTheNextLock(std::function<void(int descriptor)> meanwhi
     : FaultSwitch(actBeforeLock)
 {
     beforeLock = std::move(meanwhile);
+}
+
+BeforeEachTryLock::BeforeEachTryLock(std::function<void(int descriptor)> meanwhile)
+    : FaultSwitch(actBeforeTryLock)
+{
+    beforeTryLock = std::move(meanwhile);
 }
 
 } // namespace imaging::testing
