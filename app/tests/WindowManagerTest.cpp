@@ -54,6 +54,16 @@ wxPoint CentreOf(const wxWindow* window)
     return window->ClientToScreen(wxPoint(size.x / 2, size.y / 2));
 }
 
+// Where a top-level window lies on the screen, asked of the X server as CentreOf asks it of a control.
+// GetScreenPosition() gives the toolkit's record instead, which follows the window manager's placing
+// only once the toolkit has handled its event: under load it may still say 0,0 for a window the
+// manager has long put elsewhere, and an offset from it is then a place on the screen, not in the
+// window.
+wxPoint OriginOf(const wxWindow* window)
+{
+    return window->ClientToScreen(wxPoint(0, 0));
+}
+
 template <typename Wanted> Wanted* FindChild(wxWindow* window)
 {
     for (wxWindow* child : window->GetChildren())
@@ -127,7 +137,7 @@ protected:
                        ASSERT_TRUE(HandleEventsUntil(
                            [&] { return window->GetPreview()->Painter().GetTitle() != ""; }));
                        HandleEventsFor(std::chrono::milliseconds(300));
-                       const wxPoint origin = window->GetScreenPosition();
+                       const wxPoint origin = OriginOf(window);
                        DialogButtonPanel* buttons = MainWindowTestView(window).GetButtonPanel();
                        layout.next = CentreOf(buttons->FindWindow(RIRHostDialogId::Next)) - origin;
                        layout.settings = CentreOf(buttons->FindWindow(RIRHostDialogId::Settings)) - origin;
@@ -142,19 +152,18 @@ protected:
                        const wxRect tab = notebook->GetTabStrip()->GetTab(1).GetRect();
                        layout.updatesTab = notebook->GetTabStrip()->ClientToScreen(
                                                wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2)) -
-                                           settings->GetScreenPosition();
+                                           OriginOf(settings);
                        notebook->SetSelection(1);
                        HandleEventsFor(std::chrono::milliseconds(300));
                        const wxWindow* checkNow = FindCheckNow(settings);
                        ASSERT_NE(checkNow, nullptr);
-                       layout.checkNow = CentreOf(checkNow) - settings->GetScreenPosition();
+                       layout.checkNow = CentreOf(checkNow) - OriginOf(settings);
                        settings->Destroy();
 
                        auto* notice = new UpdateNotificationDialog(window, "https://example.org/new");
                        notice->Show();
                        HandleEventsFor(std::chrono::milliseconds(300));
-                       layout.ignore =
-                           CentreOf(notice->FindWindow(wxID_CANCEL)) - notice->GetScreenPosition();
+                       layout.ignore = CentreOf(notice->FindWindow(wxID_CANCEL)) - OriginOf(notice);
                        notice->Destroy();
                        window->Destroy();
                    });
@@ -234,7 +243,8 @@ protected:
     // Opens Settings from the main window; their window id, empty when they did not come.
     std::string OpenSettings(const ChildProcess& program, const std::string& window, wxPoint button)
     {
-        ClickUntil(window, button, [&] { return !WindowOf(program, "Settings").empty(); });
+        if (!ClickUntil(window, button, [&] { return !WindowOf(program, "Settings").empty(); }))
+            return {};
         return FocusedWindow(program, "Settings");
     }
     // A key as a hand presses it, a moment after the box came up, to whichever window has the focus.
