@@ -9,8 +9,10 @@ XVFB := xvfb-run -a -s "-screen 0 1600x1200x24 -noreset"
 # Subsystems built for ThreadSanitizer (a CMake list): add a folder when it gets threaded tests.
 TSAN_SUBSYSTEMS := qor;image;platform;engine;params;widgets;adjustments;preview;host;cppanels;mainwindow
 FUZZ_SECONDS ?= 180
+# The sanitizer and fuzz trees: clang compiles a sanitized file in about two thirds of GCC's time.
+CLANG := -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 
-.PHONY: deps build run test clang-check sanitize tsan fuzz fuzz-build format
+.PHONY: deps build run test sanitize tsan fuzz fuzz-build format
 
 deps:
 	tools/install-deps
@@ -30,25 +32,20 @@ test: build
 	tools/check-format
 	$(XVFB) ctest --test-dir build --output-on-failure -j $(TEST_JOBS)
 
-# Every file, tests and benchmarks included, checked by clang with its compile command's flags so
-# that a warning only clang gives fails too; parsed only, except where code generation has more to
-# say.
-clang-check:
-	tools/install-deps clang
-	cmake -S . -B build-clang -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-	      $(CMAKE_FLAGS) -DLUMORA_BENCHMARKS=ON
-	tools/clang-check build-clang $(JOBS)
-
 # Address and undefined-behaviour sanitizers over every test, the GUI ones under a virtual display.
-sanitize: deps
-	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-	      -DLUMORA_SANITIZE=address,undefined -DLUMORA_BENCHMARKS=OFF $(CMAKE_FLAGS)
+# Built by clang with benchmarks, so that this build is also clang's check of every file: a warning
+# only clang gives fails it too.
+sanitize:
+	tools/install-deps clang
+	cmake -S . -B build-asan -G Ninja $(CLANG) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+	      -DLUMORA_SANITIZE=address,undefined $(CMAKE_FLAGS) -DLUMORA_BENCHMARKS=ON
 	cmake --build build-asan -j $(JOBS)
 	$(XVFB) ctest --test-dir build-asan --output-on-failure -j $(TEST_JOBS)
 
 # ThreadSanitizer over the tests of threaded code: only their programs and what they link are built.
-tsan: deps
-	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+tsan:
+	tools/install-deps clang
+	cmake -S . -B build-tsan -G Ninja $(CLANG) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
 	      -DLUMORA_SANITIZE=thread -DLUMORA_BENCHMARKS=OFF \
 	      "-DLUMORA_SUBSYSTEMS=$(TSAN_SUBSYSTEMS)" $(CMAKE_FLAGS)
 	cmake --build build-tsan -j $(JOBS) --target threaded_tests
@@ -57,10 +54,9 @@ tsan: deps
 # The fuzz targets built with clang and libFuzzer, our libraries instrumented, with ASan and UBSan,
 # each run once over its corpus. CI runs this, so that the fuzz build cannot break unseen.
 fuzz-build:
-	tools/install-deps fuzz
-	cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-	      -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DLUMORA_LIBFUZZER=ON \
-	      -DLUMORA_BENCHMARKS=OFF -DLUMORA_FUZZ_SECONDS=$(FUZZ_SECONDS) $(CMAKE_FLAGS)
+	tools/install-deps clang
+	cmake -S . -B build-fuzz -G Ninja $(CLANG) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+	      -DLUMORA_LIBFUZZER=ON -DLUMORA_BENCHMARKS=OFF -DLUMORA_FUZZ_SECONDS=$(FUZZ_SECONDS) $(CMAKE_FLAGS)
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 	ctest --test-dir build-fuzz -L '^fuzz$$' --output-on-failure -j $(TEST_JOBS)
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -58,7 +59,7 @@ public:
                                [=](int32_t x, int32_t y, int32_t plane)
                                {
                                    const int32_t v = (x * 7 + y * 13 + plane * 50) % 256;
-                                   return sourceBytes == 1 ? v : v * 257 + x;
+                                   return sourceBytes == 1 ? v : std::min(v * 257 + x, 65535);
                                });
         prep_ = Make(96);
         for (int32_t y = kArea.y; y < kArea.y + kArea.height; ++y)

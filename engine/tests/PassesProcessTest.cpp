@@ -60,7 +60,7 @@ ImagePtr Texture(int32_t width, int32_t height, int32_t bytes)
                         {
                             const int32_t v =
                                 (x * (3 + plane) + y * (5 - plane) + ((x / 7 + y / 5) % 3) * 60) % 256;
-                            return bytes == 1 ? v : v * 257 + (x + y) % 200;
+                            return bytes == 1 ? v : std::min(v * 257 + (x + y) % 200, 65535);
                         });
 }
 

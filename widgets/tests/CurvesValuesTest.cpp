@@ -68,7 +68,8 @@ TEST(CurvesValuesTest, SetValueStoresNamedValuesOfEveryChannel)
     {
         SCOPED_TRACE(c.key);
         LevelsAndCurvesModel model;
-        const int32_t number = int32_t(c.value);
+        // Only whole values are converted: a double out of range has no int.
+        const int32_t number = c.type == ControlValueType::Int ? int32_t(c.value) : 0;
         const void* value = c.type == ControlValueType::Int ? static_cast<const void*>(&number) : &c.value;
         EXPECT_EQ(SetCurvesValue(model, c.key, c.type, value), c.taken);
         if (c.taken)
