@@ -267,7 +267,7 @@ void SettingsDialog::OnCheckNow(wxCommandEvent&)
     UpdateCheckerRequest request;
     request.language = GetLocalizationVariant().utf8_string();
     LaunchUpdateChecker(request, GetParent());
-    checkNow_->Disable();
+    DisableControl(*checkNow_);
     ShowResult("@RIRHost.SettingsDialog.Updates.Result.Checking");
 }
 

@@ -1,8 +1,10 @@
 #include "mainwindow/SettingsDialog.h"
 #include "platform/config/CheckedConfig.h"
 #include "widgets/containers/ComboBox.h"
+#include "widgets/containers/RoundEdgeNotebookPanel.h"
 #include "widgets/controls/StaticLayoutText.h"
 #include "widgets/tests/support/GuiTest.h"
+#include "widgets/windows/KeyboardFocus.h"
 
 #include <filesystem>
 #include <fstream>
@@ -54,11 +56,15 @@ protected:
         dialog.GetEventHandler()->ProcessEvent(click);
     }
     static long Read(const char* key) { return wxConfigBase::Get()->ReadLong(key, -100); }
-    static wxWindow* FindComboBox(wxWindow& window)
+    template <class Control> static Control* Find(wxWindow& window)
     {
         for (wxWindow* child : window.GetChildren())
-            if (auto* found = dynamic_cast<ComboBox*>(child) ? child : FindComboBox(*child))
+        {
+            if (auto* control = dynamic_cast<Control*>(child))
+                return control;
+            if (auto* found = Find<Control>(*child))
                 return found;
+        }
         return nullptr;
     }
 
@@ -100,7 +106,7 @@ TEST_F(SettingsDialogTest, EnterPressesOkWhereverTheFocusIs)
         EXPECT_EQ(Run(
                       [key](SettingsDialog& dialog)
                       {
-                          wxWindow* list = FindComboBox(dialog);
+                          wxWindow* list = Find<ComboBox>(dialog);
                           ASSERT_NE(list, nullptr);
                           list->SetFocus();
                           ASSERT_TRUE(
@@ -166,6 +172,29 @@ TEST_F(SettingsDialogTest, ResetThenOkChoosesLastUsedAndShowsTheWarningsAgain)
     bool shown = false;
     EXPECT_TRUE(wxConfigBase::Get()->Read("ShowWarningDelCP", &shown) && shown);
     EXPECT_TRUE(wxConfigBase::Get()->Read("ShowWarningReset", &shown) && shown);
+}
+
+// Check now is disabled while the checker runs. The focus it held moves on at once, not when the
+// dialog is next idle, so that a key typed right after the click still reaches the dialog.
+TEST_F(SettingsDialogTest, AKeyTypedRightAfterCheckNowStillReachesTheDialog)
+{
+    constexpr int checkNowId = 1001;
+    EXPECT_EQ(Run(
+                  [](SettingsDialog& dialog)
+                  {
+                      wxWindow* checkNow = dialog.FindWindow(checkNowId);
+                      ASSERT_NE(checkNow, nullptr);
+                      Find<RoundEdgeNotebookPanel>(dialog)->SetSelection(1);
+                      dialog.Raise();
+                      checkNow->SetFocus();
+                      ASSERT_TRUE(RunPendingEventsUntil(
+                          [&] { return dialog.IsActive() && wxWindow::FindFocus() == checkNow; }));
+                      Click(dialog, checkNowId);
+                      EXPECT_FALSE(checkNow->IsEnabled());
+                      EXPECT_FALSE(KeyboardFocusLost(dialog)) << "before the dialog is next idle";
+                      EXPECT_TRUE(PressKeyOnServer(&dialog, WXK_ESCAPE));
+                  }),
+              wxID_CANCEL);
 }
 
 TEST_F(SettingsDialogTest, EscapeWritesNothingAndLetsTheCheckersEndReachOnlyTheParent)

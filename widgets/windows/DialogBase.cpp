@@ -106,9 +106,25 @@ void DialogBase::CancelDialog()
 void DialogBase::KeepKeyboardFocus(wxIdleEvent& event)
 {
     event.Skip();
-    wxWindow* button = GetDefaultItem();
-    if (button != nullptr && button->IsEnabled() && button->IsShownOnScreen() && KeyboardFocusLost(*this))
+    wxWindow* button = FocusableDefaultButton();
+    if (button != nullptr && KeyboardFocusLost(*this))
         button->SetFocus();
+}
+
+// GTK drops the focus of a control made insensitive, and until the dialog is next idle the keys
+// would go nowhere: a key typed right after a click that disables the clicked button would be lost.
+void DialogBase::DisableControl(wxWindow& control)
+{
+    wxWindow* button = FocusableDefaultButton();
+    if (button != nullptr && button != &control && wxWindow::FindFocus() == &control)
+        button->SetFocus();
+    control.Disable();
+}
+
+wxWindow* DialogBase::FocusableDefaultButton() const
+{
+    wxWindow* button = GetDefaultItem();
+    return button != nullptr && button->IsEnabled() && button->IsShownOnScreen() ? button : nullptr;
 }
 
 void DialogBase::PressDefaultButton()

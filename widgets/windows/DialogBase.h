@@ -37,6 +37,9 @@ public:
 
 protected:
     virtual void PaintContent(wxDC& dc, const wxRect& content);
+    // Disables a control of the dialog; when it holds the keyboard focus, the default button takes
+    // the focus first, so that keys typed meanwhile still reach the dialog.
+    void DisableControl(wxWindow& control);
     void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
 
 private:
@@ -47,6 +50,8 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void KeepKeyboardFocus(wxIdleEvent& event);
+    // The default button when it can take the focus; null otherwise.
+    wxWindow* FocusableDefaultButton() const;
 
     std::unique_ptr<IconItem> title_;
     TitleBarDrag drag_;
