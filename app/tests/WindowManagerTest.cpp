@@ -212,15 +212,7 @@ protected:
     // Where the window lies on the screen.
     wxRect Place(const std::string& window)
     {
-        wxRect place;
-        std::istringstream geometry(XDoTool("getwindowgeometry --shell " + window));
-        for (std::string line; std::getline(geometry, line);)
-            for (auto [format, value] : {std::pair{"X=%d", &place.x},
-                                         {"Y=%d", &place.y},
-                                         {"WIDTH=%d", &place.width},
-                                         {"HEIGHT=%d", &place.height}})
-                std::sscanf(line.c_str(), format, value);
-        return place;
+        return PlaceFromGeometry(XDoTool("getwindowgeometry --shell " + window));
     }
     void Click(const std::string& window, wxPoint at)
     {

@@ -4,10 +4,14 @@
 // xdotool answered.
 #include "qor/tests/support/ChildProcess.h"
 
+#include <wx/gdicmn.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 inline std::string ReadText(const std::filesystem::path& path)
 {
@@ -35,4 +39,18 @@ inline std::string VisibleWindowOf(const std::filesystem::path& folder, const Ch
     std::string id;
     ids >> id;
     return id;
+}
+
+// Where a window lies on the screen, from what `xdotool getwindowgeometry --shell` answered.
+inline wxRect PlaceFromGeometry(const std::string& shellGeometry)
+{
+    wxRect place;
+    std::istringstream geometry(shellGeometry);
+    for (std::string line; std::getline(geometry, line);)
+        for (auto [format, value] : {std::pair{"X=%d", &place.x},
+                                     {"Y=%d", &place.y},
+                                     {"WIDTH=%d", &place.width},
+                                     {"HEIGHT=%d", &place.height}})
+            std::sscanf(line.c_str(), format, value);
+    return place;
 }
