@@ -382,6 +382,23 @@ void OpenErrorOverNotice(RIRHostDialog& window, const InsideLoop& inside)
                            });
 }
 
+// Closed by Cancel just before the stop, as the X server's late notice that Settings were mapped
+// arrives: the toolkit marks them shown again while they wait for their deletion.
+void CloseSettingsAsTheirMappingIsNoted(RIRHostDialog& window, const InsideLoop& inside)
+{
+    OpenSettings(window,
+                 []
+                 {
+                     for (wxWindow* top : wxTopLevelWindows)
+                         if (auto* settings = dynamic_cast<SettingsDialog*>(top); settings != nullptr)
+                             SendCommand(*settings, wxEVT_BUTTON, wxID_CANCEL);
+                 });
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* settings = dynamic_cast<SettingsDialog*>(top); settings != nullptr)
+            settings->wxWindowBase::Show(true);
+    inside();
+}
+
 void OpenDeletePointsQuestion(RIRHostDialog& window, const InsideLoop& inside)
 {
     ShowWith(inside,
@@ -441,6 +458,8 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, StopInNestedDialogsTest,
                          ::testing::Values(NestedDialogsCase{"Settings", OpenSettings},
                                            NestedDialogsCase{"NoticeOverSettings", OpenNoticeOverSettings},
                                            NestedDialogsCase{"ErrorOverNotice", OpenErrorOverNotice},
+                                           NestedDialogsCase{"SettingsClosedAsTheirMappingIsNoted",
+                                                             CloseSettingsAsTheirMappingIsNoted},
                                            NestedDialogsCase{"DeletePointsQuestion",
                                                              OpenDeletePointsQuestion},
                                            NestedDialogsCase{"MessageOverMessage", OpenMessageOverMessage}),

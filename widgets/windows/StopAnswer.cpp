@@ -55,13 +55,15 @@ void AskToStop(wxDialog& dialog)
 void AnswerDialogsForStop()
 {
     // An answer may open or close windows: the list is taken first. A dialog whose loop has ended
-    // is hidden until its deferred deletion and is not answered again.
+    // waits for its deferred deletion and is not answered again, though it may count as shown: the
+    // toolkit marks a window shown when the X server's notice of its mapping comes, even after the
+    // dialog closed, which on a busy machine it can.
     const std::vector<wxWindow*> windows(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
     for (wxWindow* window : windows)
     {
         auto* dialog = dynamic_cast<wxDialog*>(window);
-        if (dialog != nullptr && !dialog->IsBeingDeleted() && dialog->IsShown() &&
-            !modalDialogs.Holds(dialog))
+        if (dialog != nullptr && !dialog->IsBeingDeleted() && !wxTheApp->IsScheduledForDestruction(dialog) &&
+            dialog->IsShown() && !modalDialogs.Holds(dialog))
             AskToStop(*dialog);
     }
     // A loop already asked to end has not returned yet: nothing more to answer until it has.
