@@ -57,12 +57,7 @@ protected:
     // The process's visible windows named as the main window.
     std::vector<std::string> MainWindows(const ChildProcess& process)
     {
-        std::istringstream ids(XDoTool("search --all --onlyvisible --pid " + std::to_string(process.Pid()) +
-                                       " --name '^Lumora 2$'"));
-        std::vector<std::string> windows;
-        for (std::string id; ids >> id;)
-            windows.push_back(id);
-        return windows;
+        return VisibleWindowsOf(home.Root(), process, "^Lumora 2$");
     }
 
     // Waits until the process shows its one main window; says why not when it does not.
@@ -160,9 +155,7 @@ protected:
     {
         const Geometry owner = GeometryOf(window);
         const int screenX = owner.x + x, screenY = owner.y + y;
-        std::istringstream ids(
-            XDoTool("search --all --onlyvisible --pid " + std::to_string(process.Pid()) + " --name ''"));
-        for (std::string id; ids >> id;)
+        for (const std::string& id : VisibleWindowsOf(home.Root(), process, ""))
         {
             const Geometry list = GeometryOf(id);
             if (list.x <= screenX && screenX < list.x + list.width && list.y > screenY - 20 &&
@@ -590,9 +583,8 @@ TEST_F(EndToEndTest, DamagedSettingsAreReportedOnceAndLeftAsTheyAre)
         const std::string damaged = fs::is_regular_file(settings) ? ReadText(settings) : std::string();
         const fs::path output = home.Root() / "lumora.out";
         auto running = StartOn({photo}, output);
-        const std::string message =
-            "search --onlyvisible --pid " + std::to_string(running->Pid()) + " --name '^Error$'";
-        EXPECT_TRUE(WaitUntil([&] { return !XDoTool(message).empty(); }, kPatience, BetweenLooks))
+        EXPECT_TRUE(
+            WaitUntil([&] { return !VisibleWindow(*running, "Error").empty(); }, kPatience, BetweenLooks))
             << "the message is shown";
         kill(running->Pid(), SIGTERM);
         EXPECT_EQ(running->Wait(kPatience), 0);
@@ -795,9 +787,7 @@ TEST_F(EndToEndTest, AForgedSizeIsRefusedAtItsLoadWithoutTakingItsMemory)
     const std::vector<uint8_t> bytes = imaging::testing::ReadBytes(forged);
     const fs::path output = home.Root() / "lumora.out";
     ChildProcess running({LUMORA_EXECUTABLE, forged}, output);
-    const std::string search =
-        "search --all --onlyvisible --pid " + std::to_string(running.Pid()) + " --name '^Error$'";
-    ASSERT_TRUE(WaitUntil([&] { return !XDoTool(search).empty(); }, kStartUp, BetweenLooks))
+    ASSERT_TRUE(WaitUntil([&] { return !VisibleWindow(running, "Error").empty(); }, kStartUp, BetweenLooks))
         << ReadText(output);
     EXPECT_EQ(MainWindows(running).size(), 1u);
     // Pages reserved for the frame would be touched while the window stands.
@@ -913,11 +903,9 @@ TEST_F(EndToEndTest, ABoxNamingALongNameFitsTheScreen)
         SCOPED_TRACE(missing.name);
         const fs::path output = home.Root() / "lumora.out";
         ChildProcess running({LUMORA_EXECUTABLE, photo, missing.missing}, output);
-        const std::string search =
-            "search --all --onlyvisible --pid " + std::to_string(running.Pid()) + " --name '^Error$'";
         std::string box;
-        ASSERT_TRUE(WaitUntil([&] { return std::istringstream(XDoTool(search)) >> box ? true : false; },
-                              kStartUp, BetweenLooks))
+        ASSERT_TRUE(WaitUntil([&] { return !(box = VisibleWindow(running, "Error")).empty(); }, kStartUp,
+                              BetweenLooks))
             << ReadText(output);
         const Geometry shown = GeometryOf(box);
         EXPECT_GE(shown.x, 0);

@@ -262,14 +262,9 @@ protected:
     // Waits until the program shows its main window and its first photograph; notes where it lies.
     void WaitForTheWindow(const ChildProcess& program)
     {
-        ASSERT_TRUE(WaitUntil(
-            [&]
-            {
-                std::istringstream ids(XDoTool("search --onlyvisible --pid " + std::to_string(program.Pid()) +
-                                               " --name '^Lumora 2$'"));
-                return static_cast<bool>(ids >> windowId);
-            },
-            kPatience, BetweenLooks))
+        ASSERT_TRUE(
+            WaitUntil([&] { return !(windowId = VisibleWindowOf(home.Root(), program, "Lumora 2")).empty(); },
+                      kPatience, BetweenLooks))
             << ReadText(home.Root() / "program.out");
         ASSERT_TRUE(Settled(1)) << "the first photograph is shown\n" << Log();
         origin = Place(windowId).GetPosition();

@@ -6,12 +6,15 @@
 
 #include <wx/gdicmn.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 inline std::string ReadText(const std::filesystem::path& path)
 {
@@ -29,16 +32,36 @@ inline std::string RunXDoTool(const std::filesystem::path& folder, const std::st
     return ReadText(output);
 }
 
+// The ids of the windows `xdotool search` finds by the criteria. A window that goes while the
+// search reads it ends xdotool with an X error instead of the ids: the search is made again.
+inline std::vector<std::string> FindWindows(const std::filesystem::path& folder, const std::string& criteria)
+{
+    std::string answer;
+    for (int attempt = 0; attempt < 10; ++attempt)
+        if ((answer = RunXDoTool(folder, "search " + criteria)).find("X Error") == std::string::npos)
+            break;
+    std::vector<std::string> ids;
+    std::istringstream words(answer);
+    for (std::string word; words >> word;)
+        if (std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isdigit(c); }))
+            ids.push_back(word);
+    return ids;
+}
+
+// The process's visible windows whose title matches the pattern.
+inline std::vector<std::string> VisibleWindowsOf(const std::filesystem::path& folder,
+                                                 const ChildProcess& process, const std::string& titlePattern)
+{
+    return FindWindows(folder, "--all --onlyvisible --pid " + std::to_string(process.Pid()) + " --name '" +
+                                   titlePattern + "'");
+}
+
 // The process's visible window of that exact title; empty when there is none.
 inline std::string VisibleWindowOf(const std::filesystem::path& folder, const ChildProcess& process,
                                    const std::string& title)
 {
-    std::istringstream ids(RunXDoTool(folder, "search --all --onlyvisible --pid " +
-                                                  std::to_string(process.Pid()) + " --name '^" + title +
-                                                  "$'"));
-    std::string id;
-    ids >> id;
-    return id;
+    const std::vector<std::string> ids = VisibleWindowsOf(folder, process, "^" + title + "$");
+    return ids.empty() ? std::string() : ids.front();
 }
 
 // Where a window lies on the screen, from what `xdotool getwindowgeometry --shell` answered.
