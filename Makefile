@@ -9,8 +9,9 @@ XVFB := xvfb-run -a -s "-screen 0 1600x1200x24 -noreset"
 # Subsystems built for ThreadSanitizer (a CMake list): add a folder when it gets threaded tests.
 TSAN_SUBSYSTEMS := qor;image;platform;engine;params;widgets;adjustments;preview;host;cppanels;mainwindow
 FUZZ_SECONDS ?= 180
-# The sanitizer and fuzz trees: clang compiles a sanitized file in about two thirds of GCC's time.
-CLANG := -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+# The sanitizer and fuzz trees: clang compiles a sanitized file in about two thirds of GCC's time,
+# and, with one precompiled header for the whole tree, in well under half of that.
+CLANG := -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DLUMORA_SHARED_PCH=ON
 
 .PHONY: deps build run test sanitize tsan fuzz fuzz-build format
 

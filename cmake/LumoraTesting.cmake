@@ -71,7 +71,7 @@ function(lumora_add_fuzz_target name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
   if(LUMORA_LIBFUZZER)
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    # Compiled as every file here is (-fsanitize=fuzzer-no-link); the link adds libFuzzer's main.
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     add_dependencies(fuzz_targets ${name})
     add_test(NAME ${name}.corpus COMMAND ${name} -runs=0 ${ARG_CORPUS})
