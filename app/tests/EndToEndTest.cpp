@@ -697,6 +697,13 @@ TEST_F(EndToEndTest, ASecondStartWaitsForAWindowStillBeingBuilt)
     ChildProcess running({LUMORA_EXECUTABLE, home.Photo("a.jpg")}, output);
     ASSERT_TRUE(WaitUntil([&] { return instance_testing::Listens(SocketPath()) || running.ExitCode(); }))
         << ReadText(output);
+    {
+        // The socket listens a moment before the thread that accepts on it runs: the window's
+        // thread is held only once a connection is acknowledged.
+        instance_testing::RawPeer peer(SocketPath());
+        ASSERT_TRUE(peer.Send(instance_testing::Connect()));
+        ASSERT_EQ(peer.Receive(1), "\x0a") << ReadText(output);
+    }
     EXPECT_EQ(HandOverWhileHeld(running, home.Photo("b.jpg")), 0) << ReadText(home.Root() / "second.out");
     std::vector<std::string> windows;
     ASSERT_TRUE(WindowOpens(running, output, windows));
