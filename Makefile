@@ -10,7 +10,7 @@ XVFB := xvfb-run -a -s "-screen 0 1600x1200x24 -noreset"
 TSAN_SUBSYSTEMS := qor;image;platform;engine;params;widgets;adjustments;preview;host;cppanels;mainwindow
 FUZZ_SECONDS ?= 180
 # The sanitizer and fuzz trees: clang compiles a sanitized file in about two thirds of GCC's time,
-# and, with one precompiled header for the whole tree, in well under half of that.
+# and its trees share one precompiled header, which saves about a third of their build again.
 CLANG := -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DLUMORA_SHARED_PCH=ON
 
 .PHONY: deps build run test sanitize tsan fuzz fuzz-build format

@@ -37,12 +37,6 @@ namespace fs = std::filesystem;
 // A start under the sanitizers on a loaded machine takes well over ten seconds.
 constexpr std::chrono::seconds kStartUp{60};
 
-// A window's place on the screen.
-struct Geometry
-{
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
 class EndToEndTest : public ::testing::Test
 {
 protected:
@@ -113,25 +107,10 @@ protected:
         return running;
     }
 
-    Geometry GeometryOf(const std::string& window)
+    // Where the window lies on the screen.
+    wxRect GeometryOf(const std::string& window)
     {
-        std::istringstream lines(XDoTool("getwindowgeometry --shell " + window));
-        Geometry geometry;
-        for (std::string line; std::getline(lines, line);)
-        {
-            const auto equals = line.find('=');
-            const std::string key = line.substr(0, equals);
-            const int value = equals == std::string::npos ? 0 : std::atoi(line.c_str() + equals + 1);
-            if (key == "X")
-                geometry.x = value;
-            else if (key == "Y")
-                geometry.y = value;
-            else if (key == "WIDTH")
-                geometry.width = value;
-            else if (key == "HEIGHT")
-                geometry.height = value;
-        }
-        return geometry;
+        return PlaceFromGeometry(XDoTool("getwindowgeometry --shell " + window));
     }
 
     // The private screen as the user sees it; empty when it could not be had.
@@ -153,11 +132,11 @@ protected:
     // process's own, taller than a tooltip, that starts just below the point.
     bool ListOpenAt(const ChildProcess& process, const std::string& window, int x, int y)
     {
-        const Geometry owner = GeometryOf(window);
+        const wxRect owner = GeometryOf(window);
         const int screenX = owner.x + x, screenY = owner.y + y;
         for (const std::string& id : VisibleWindowsOf(home.Root(), process, ""))
         {
-            const Geometry list = GeometryOf(id);
+            const wxRect list = GeometryOf(id);
             if (list.x <= screenX && screenX < list.x + list.width && list.y > screenY - 20 &&
                 list.y < screenY + 30 && list.height > 50)
                 return true;
@@ -815,7 +794,7 @@ TEST_F(EndToEndTest, TheViewBarsSplitSegmentShowsThePhotographTwice)
     ASSERT_TRUE(running.Started());
     std::vector<std::string> windows;
     ASSERT_TRUE(WindowOpens(running, home.Root() / "run.out", windows));
-    const Geometry window = GeometryOf(windows[0]);
+    const wxRect window = GeometryOf(windows[0]);
     ASSERT_GT(window.width, 400);
     auto shown = [&]
     {
@@ -869,9 +848,9 @@ TEST_F(EndToEndTest, AWindowSqueezedBelowItsMinimumStillDrawsAllOfItself)
         // edges drawn all along, short of the corners the window's shape rounds off.
         auto drawnWhole = [&]
         {
-            const Geometry window = GeometryOf(windows[0]);
+            const wxRect window = GeometryOf(windows[0]);
             const Screen screen = Grab();
-            const Geometry after = GeometryOf(windows[0]); // the grab shows the window at one size
+            const wxRect after = GeometryOf(windows[0]); // the grab shows the window at one size
             const int right = window.x + window.width - 2, bottom = window.y + window.height - 2;
             return !screen.rgb.empty() && after.width == window.width && after.height == window.height &&
                    PhotoRunsDown(screen, window.x, right, window.y + 30, window.y + window.height) > 0 &&
@@ -914,7 +893,7 @@ TEST_F(EndToEndTest, ABoxNamingALongNameFitsTheScreen)
         ASSERT_TRUE(WaitUntil([&] { return !(box = VisibleWindow(running, "Error")).empty(); }, kStartUp,
                               BetweenLooks))
             << ReadText(output);
-        const Geometry shown = GeometryOf(box);
+        const wxRect shown = GeometryOf(box);
         EXPECT_GE(shown.x, 0);
         EXPECT_GE(shown.y, 0);
         EXPECT_LE(shown.x + shown.width, screenWidth);

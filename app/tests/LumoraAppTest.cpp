@@ -386,16 +386,16 @@ void OpenErrorOverNotice(RIRHostDialog& window, const InsideLoop& inside)
 // arrives: the toolkit marks them shown again while they wait for their deletion.
 void CloseSettingsAsTheirMappingIsNoted(RIRHostDialog& window, const InsideLoop& inside)
 {
-    OpenSettings(window,
-                 []
-                 {
-                     for (wxWindow* top : wxTopLevelWindows)
-                         if (auto* settings = dynamic_cast<SettingsDialog*>(top); settings != nullptr)
-                             SendCommand(*settings, wxEVT_BUTTON, wxID_CANCEL);
-                 });
-    for (wxWindow* top : wxTopLevelWindows)
-        if (auto* settings = dynamic_cast<SettingsDialog*>(top); settings != nullptr)
-            settings->wxWindowBase::Show(true);
+    const auto settings = []() -> SettingsDialog*
+    {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<SettingsDialog*>(top))
+                return dialog;
+        return nullptr;
+    };
+    OpenSettings(window, [&] { SendCommand(*settings(), wxEVT_BUTTON, wxID_CANCEL); });
+    ASSERT_NE(settings(), nullptr) << "closed, not yet deleted";
+    settings()->wxWindowBase::Show(true);
     inside();
 }
 
