@@ -1,7 +1,7 @@
 // The real program under a window manager, as most users run it. Keys pressed through the X server
 // reach the program's dialogs: its message boxes, Settings after Check now, and the update notice
 // shown over Settings. The window manager gives a box the focus in its own time, so each road of keys
-// runs several times, beside threads that keep the processors busy. Where the controls lie is
+// runs several times, beside threads that keep processors busy. Where the controls lie is
 // measured first on the program's own windows, built in this process on the same display and
 // settings.
 #include "app/LumoraApp.h"
@@ -24,6 +24,7 @@
 #include "platform/config/UpdateKey.h"
 #include "qor/tests/support/ChildProcess.h"
 #include "qor/tests/support/WaitUntil.h"
+#include "qor/thread/ThreadUtils.h"
 #include "widgets/containers/HorizontalRoundEdgeControl.h"
 #include "widgets/containers/RoundEdgeNotebookPanel.h"
 #include "widgets/containers/TabItem.h"
@@ -85,14 +86,17 @@ struct Layout
     wxPoint ignore;               // in the update notice
 };
 
-// Keeps two processors busy while it lives, so that the program and the window manager take their
-// turns late, as on a loaded machine.
+// Keeps processors busy while it lives, so that the program and the window manager take their turns
+// late, as on a loaded machine: two of eight, and none of two. The tests run twice as many at once as
+// there are processors, which on a small machine is load enough; spinning there starved the other
+// tests' programs past their deadlines.
 class ProcessorLoad
 {
 public:
     ProcessorLoad()
     {
-        for (int i = 0; i < 2; ++i)
+        const int spinners = std::min(2, qor::thread::getNumberOfProcessors() / 4);
+        for (int i = 0; i < spinners; ++i)
             threads_.emplace_back(
                 [this]
                 {
