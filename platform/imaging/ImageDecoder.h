@@ -66,8 +66,8 @@ public:
     ImageDecoder& operator=(const ImageDecoder&) = delete;
 
     // Statuses: Unreadable (missing, a directory, no access), UnknownFormat (not JPEG, PNG or
-    // TIFF, or a TIFF with several pages), UnsupportedPixelFormat, SizeOutOfRange, OutOfMemory,
-    // Failed.
+    // TIFF, or a TIFF with several pages), UnsupportedPixelFormat, SizeOutOfRange, TooLargeForFile,
+    // OutOfMemory, Failed.
     static ImagingStatus Open(const std::string& path, const ImagingLimits& limits,
                               std::unique_ptr<ImageDecoder>& decoder, FrameCheck check = FrameCheck::Prove);
 

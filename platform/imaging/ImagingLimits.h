@@ -20,6 +20,10 @@ struct ImagingLimits
     // can hold them, proven once for a file as long as it is unchanged (see FrameCheck). A smaller
     // one costs little and fails at its first missing row.
     uint64_t maxUnprovenFrameBytes = uint64_t{16} << 20;
+    // Arithmetic coding has no floor of bits per block, so no file can prove a frame of it: one of
+    // more sample bytes than this is refused as too large for its file, in every open. It holds the
+    // largest real photo we open, 100 megapixels of RGB.
+    uint64_t maxArithmeticFrameBytes = uint64_t{300} << 20;
 };
 
 } // namespace imaging

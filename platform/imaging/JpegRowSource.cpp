@@ -1,7 +1,5 @@
 #include "platform/imaging/JpegRowSource.h"
 
-#include <algorithm>
-#include <array>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
@@ -23,8 +21,6 @@ struct JpegErrorManager
     std::jmp_buf jump;
     ImagingStatus status = ImagingStatus::Failed;
     bool dataMissing = false;
-    // While the data is proven, a warning about it ends the decode and refuses the file.
-    bool refuseDamagedData = false;
 };
 
 ImagingStatus StatusOfMessage(int code)
@@ -54,32 +50,14 @@ ImagingStatus StatusOfMessage(int code)
     std::longjmp(errors->jump, 1);
 }
 
-enum class DataDamage
+// Grey where the file or a data segment ran out; zero blocks to the end of the restart interval
+// after a bad arithmetic code; an empty interval where a restart marker is missing. Other warnings
+// (bytes left over before a marker, common in camera files; an unknown JFIF or Adobe version; odd
+// scan parameters of a sequential file; a bad ICC segment) leave the image data all there.
+bool LosesData(int code)
 {
-    None,
-    Corrupt, // data no encoder writes, decoded on as well as may be
-    Lost,    // what follows decodes as padding
-};
-
-DataDamage DamageOfWarning(int code)
-{
-    switch (code)
-    {
-    // Grey where the file or a data segment ran out; zero blocks to the end of the restart
-    // interval after a bad arithmetic code; an empty interval where a restart marker is missing.
-    case JWRN_JPEG_EOF:
-    case JWRN_HIT_MARKER:
-    case JWRN_ARITH_BAD_CODE:
-    case JWRN_MUST_RESYNC:
-        return DataDamage::Lost;
-    case JWRN_HUFF_BAD_CODE:
-    case JWRN_BOGUS_PROGRESSION:
-        return DataDamage::Corrupt;
-    // Bytes left over before a marker (common in camera files), an unknown JFIF or Adobe version,
-    // odd scan parameters of a sequential file, a bad ICC segment: the image data is all there.
-    default:
-        return DataDamage::None;
-    }
+    return code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_ARITH_BAD_CODE ||
+           code == JWRN_MUST_RESYNC;
 }
 
 void NoteMessage(j_common_ptr info, int level)
@@ -87,60 +65,21 @@ void NoteMessage(j_common_ptr info, int level)
     auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
     if (level >= 0)
         return;
-    const DataDamage damage = DamageOfWarning(errors->base.msg_code);
-    if (damage == DataDamage::None)
-        return;
-    if (errors->refuseDamagedData)
-    {
-        errors->status = ImagingStatus::Failed;
-        std::longjmp(errors->jump, 1);
-    }
     // The codec pads lost data with grey or zeros; we refuse to pass that off as the image.
-    if (damage == DataDamage::Lost)
+    if (LosesData(errors->base.msg_code))
         errors->dataMissing = true;
 }
 
-// Follows the scans as they are read: refuses a file of too many, and keeps how far the data of
-// each went.
-struct ScanWatch
-{
-    jpeg_progress_mgr base{};
-    int scan = 0;
-    bool scanDataEnded = false;
-    // For each component, the iMCU rows from the top that the data of a scan of it reached; the
-    // rows below come from the zero bits a decoder goes on with where a scan's data meets a marker.
-    std::array<JDIMENSION, MAX_COMPONENTS> rowsWithData{};
-};
-
-void WatchScans(j_common_ptr info)
+// Refuses a file of too many scans as they are read.
+void LimitScans(j_common_ptr info)
 {
     auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
-    if (!decompress->is_decompressor)
-        return;
-    if (decompress->input_scan_number > kMaxScans)
+    if (decompress->is_decompressor && decompress->input_scan_number > kMaxScans)
     {
         auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
         errors->status = ImagingStatus::Failed;
         std::longjmp(errors->jump, 1);
     }
-    // Called before each iMCU row is read, so the row that met a marker is counted as reached.
-    auto* watch = reinterpret_cast<ScanWatch*>(info->progress);
-    if (decompress->input_scan_number != watch->scan)
-    {
-        watch->scan = decompress->input_scan_number;
-        watch->scanDataEnded = false;
-    }
-    if (!watch->scanDataEnded)
-        for (int i = 0; i < decompress->comps_in_scan; ++i)
-        {
-            JDIMENSION& rows =
-                watch->rowsWithData[static_cast<size_t>(decompress->cur_comp_info[i]->component_index)];
-            rows = std::max(rows, decompress->input_iMCU_row);
-        }
-    // A restart marker ends one interval's data, not the scan's.
-    const int marker = decompress->unread_marker;
-    if (marker != 0 && (marker < JPEG_RST0 || marker > JPEG_RST0 + 7))
-        watch->scanDataEnded = true;
 }
 
 class JpegRowSource final : public RowSource
@@ -153,8 +92,8 @@ public:
         errors_.base.error_exit = ExitOnError;
         errors_.base.emit_message = NoteMessage;
         jpeg_create_decompress(&info_);
-        scans_.base.progress_monitor = WatchScans;
-        info_.progress = &scans_.base;
+        scanLimit_.progress_monitor = LimitScans;
+        info_.progress = &scanLimit_;
         info_.mem->max_memory_to_use = static_cast<long>(limits_.maxCodecMemory);
     }
 
@@ -267,14 +206,18 @@ private:
     }
 
     // A large frame opens only when the file's data can fill it (see ImagingLimits); the codec
-    // would pad what is missing.
+    // would pad what is missing. Arithmetic coding has no floor of bits per block: where its data
+    // meets a marker a decoder goes on with zero bits, as it must, so a flat frame of any size is a
+    // few bytes and no reading of the data tells a forged frame from a real one. Its frame is
+    // bounded by a budget instead, in every open, header-only ones too.
     ImagingStatus DataCanFillFrame()
     {
         const uint64_t sampleBytes = uint64_t{frame_.width} * frame_.height * info_.num_components;
+        if (info_.arith_code)
+            return sampleBytes <= limits_.maxArithmeticFrameBytes ? ImagingStatus::Ok
+                                                                  : ImagingStatus::TooLargeForFile;
         if (sampleBytes <= limits_.maxUnprovenFrameBytes)
             return ImagingStatus::Ok;
-        if (info_.arith_code)
-            return ArithmeticDataFillsFrame();
         return FirstScanCanCoverFrame() ? ImagingStatus::Ok : ImagingStatus::Failed;
     }
 
@@ -296,101 +239,6 @@ private:
         const uint64_t scanStart = static_cast<uint64_t>(read) - info_.src->bytes_in_buffer;
         const uint64_t length = FileLength(fileno(file_.get()));
         return length > scanStart && (length - scanStart) * 8 >= blocks;
-    }
-
-    // Arithmetic coding has no such floor: where its data meets a marker, a decoder goes on with
-    // zero bits, as it must, since encoders leave off the zero bytes that end a scan or a restart
-    // interval. Cut or forged data shows itself by a warning (a bad arithmetic code, a restart
-    // marker missing, the file's end), or else by a component that goes on changing below where
-    // the data of its scans ran out: the zero bytes an encoder leaves off end a component that
-    // has stopped changing, row for row. So all the data is decoded once: a single scan at an
-    // eighth of its size, where each block is its DC coefficient; several scans into the whole
-    // frame's coefficients, which a decode of them needs as well, within the same memory limit.
-    ImagingStatus ArithmeticDataFillsFrame()
-    {
-        jpeg_decompress_struct probe;
-        std::memset(&probe, 0, sizeof probe);
-        probe.err = &errors_.base;
-        jpeg_create_decompress(&probe);
-        ScanWatch scans;
-        scans.base.progress_monitor = WatchScans;
-        probe.progress = &scans.base;
-        probe.mem->max_memory_to_use = static_cast<long>(limits_.maxCodecMemory);
-        errors_.refuseDamagedData = true;
-        const ImagingStatus status = DecodeAllData(probe, scans);
-        errors_.refuseDamagedData = false;
-        jpeg_destroy_decompress(&probe);
-        errors_.dataMissing = false;
-        return status;
-    }
-
-    // The first iMCU row without data of its own still starts from the prediction of the last
-    // one with data: a component repeats itself from the next.
-    static bool RepeatsFromHere(const ScanWatch& scans, int component, JDIMENSION iMcuRow)
-    {
-        return iMcuRow >= scans.rowsWithData[static_cast<size_t>(component)] + 2;
-    }
-
-    // Rows and coefficients live in the probe's own pools: a longjmp out of here skips no destructor.
-    ImagingStatus DecodeAllData(jpeg_decompress_struct& probe, const ScanWatch& scans)
-    {
-        if (setjmp(errors_.jump))
-            return errors_.status;
-        if (std::fseek(file_.get(), 0, SEEK_SET) != 0)
-            return ImagingStatus::Unreadable;
-        jpeg_stdio_src(&probe, file_.get());
-        jpeg_read_header(&probe, TRUE);
-        if (jpeg_has_multiple_scans(&probe))
-        {
-            jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&probe);
-            return CoefficientsEndInKind(probe, coefficients, scans) ? ImagingStatus::Ok
-                                                                     : ImagingStatus::Failed;
-        }
-        probe.scale_num = 1;
-        probe.scale_denom = 8;
-        probe.out_color_space = probe.jpeg_color_space;
-        probe.do_fancy_upsampling = FALSE;
-        jpeg_start_decompress(&probe);
-        // At an eighth, an iMCU row gives max_v_samp_factor rows: keep one more than that.
-        const auto rowsPerIMcuRow = static_cast<JDIMENSION>(probe.max_v_samp_factor);
-        const JDIMENSION rowBytes = probe.output_width * static_cast<JDIMENSION>(probe.output_components);
-        JSAMPARRAY rows = (*probe.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&probe), JPOOL_IMAGE,
-                                                     rowBytes, rowsPerIMcuRow + 1);
-        while (probe.output_scanline < probe.output_height)
-        {
-            const JDIMENSION y = probe.output_scanline;
-            JSAMPROW row = rows[y % (rowsPerIMcuRow + 1)];
-            if (jpeg_read_scanlines(&probe, &row, 1) != 1)
-                return ImagingStatus::Failed;
-            // The only scan holds every component; the data has ended once the row count is final.
-            if (scans.scanDataEnded && RepeatsFromHere(scans, 0, y / rowsPerIMcuRow) &&
-                std::memcmp(row, rows[(y - rowsPerIMcuRow) % (rowsPerIMcuRow + 1)], rowBytes) != 0)
-                return ImagingStatus::Failed;
-        }
-        return ImagingStatus::Ok;
-    }
-
-    // All coefficients are in memory (there is no backing store), so a row stays where it is
-    // between accesses.
-    static bool CoefficientsEndInKind(jpeg_decompress_struct& probe, jvirt_barray_ptr* coefficients,
-                                      const ScanWatch& scans)
-    {
-        auto row = [&](int component, JDIMENSION blockRow)
-        {
-            return (*probe.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&probe),
-                                                    coefficients[component], blockRow, 1, FALSE)[0];
-        };
-        for (int c = 0; c < probe.num_components; ++c)
-        {
-            const jpeg_component_info& component = probe.comp_info[c];
-            const auto rowsPerIMcuRow = static_cast<JDIMENSION>(component.v_samp_factor);
-            for (JDIMENSION y = rowsPerIMcuRow; y < component.height_in_blocks; ++y)
-                if (RepeatsFromHere(scans, c, y / rowsPerIMcuRow) &&
-                    std::memcmp(row(c, y), row(c, y - rowsPerIMcuRow),
-                                component.width_in_blocks * sizeof(JBLOCK)) != 0)
-                    return false;
-        }
-        return true;
     }
 
     bool ReadIcc(JOCTET** icc, unsigned int* length)
@@ -438,7 +286,7 @@ private:
     ImagingLimits limits_;
     jpeg_decompress_struct info_;
     JpegErrorManager errors_;
-    ScanWatch scans_;
+    jpeg_progress_mgr scanLimit_{};
     FrameDescription frame_;
     J_COLOR_SPACE outputSpace_ = JCS_RGB;
     bool invertCmyk_ = false;

@@ -66,23 +66,24 @@ uint64_t DistinctBytes(ByteRanges ranges)
     return covered;
 }
 
-// libtiff's warnings while a file is open, heard while its strips are decoded to prove them.
-// libjpeg passes on only the first warning of a strip, so a harmless one may hide a loss: every
-// warning may tell of lost data but libtiff's own notices of JPEG layouts it reads whole (a last
-// strip coded taller than the image, a strip or tile coded smaller than its slot, progressive
-// coding). Each JPEG frame header is seen to cover its part of the image before any decoding.
-struct ProofWarnings
+// libtiff's warnings while a file is open, heard while strips are decoded: every warning may tell
+// of lost data but libtiff's own notices of JPEG layouts it reads whole (a last strip coded taller
+// than the image, a strip or tile coded smaller than its slot, progressive coding). libjpeg passes
+// on only the first warning of a strip, so a harmless one may hide a loss.
+struct LossWarnings
 {
     bool lossTold = false;
     TiffWarningListener listener = [this](const char* module)
     { lossTold = lossTold || std::string_view(module) != "JPEGPreDecode"; };
 };
 
-// What the frame headers of a JPEG-compressed image's strips or tiles show of their data.
+// What the frame and first scan headers of a JPEG-compressed image's strips or tiles show of their
+// data, read without decoding.
 struct JpegChunkBound
 {
-    bool fallsShort = false;             // a chunk whose stream cannot fill its part of the image
-    std::optional<uint64_t> fewestBytes; // of all chunks, where each is coded sequentially with Huffman codes
+    bool fallsShort = false;  // a chunk whose stream cannot fill its part of the image
+    bool arithmetic = false;  // a chunk coded arithmetically, which no byte count bounds
+    uint64_t fewestBytes = 0; // of all Huffman-coded chunks
 };
 
 // How the samples are stored, as far as the row extraction needs it.
@@ -102,7 +103,7 @@ struct StoredLayout
 class TiffRowSource final : public RowSource
 {
 public:
-    TiffRowSource(std::unique_ptr<ProofWarnings> warnings, TiffFile tiff, const ImagingLimits& limits)
+    TiffRowSource(std::unique_ptr<LossWarnings> warnings, TiffFile tiff, const ImagingLimits& limits)
         : warnings_(std::move(warnings)), tiff_(std::move(tiff)), limits_(limits)
     {
     }
@@ -306,22 +307,35 @@ private:
             return ImagingStatus::Failed;
         if (bandBytes + chunkBytes > limits_.maxCodecMemory)
             return ImagingStatus::OutOfMemory;
-        if (!FileCanHoldPixels(chunkBytes))
-            return ImagingStatus::Failed;
-        chunkBytes_ = chunkBytes;
-        return ImagingStatus::Ok;
+        const ImagingStatus fits = FrameFitsFile(chunkBytes);
+        if (fits == ImagingStatus::Ok)
+            chunkBytes_ = chunkBytes;
+        return fits;
     }
 
     // A large frame opens only when the file can hold its pixels (see ImagingLimits): each strip
     // or tile must start inside the file, and the bytes there must be enough for the frame where
-    // the codec's expansion is bounded. Strips that share bytes count them once.
-    bool FileCanHoldPixels(uint64_t chunkBytes)
+    // the codec's expansion is bounded. Strips that share bytes count them once. An arithmetic-coded
+    // JPEG frame is bounded by its budget instead, in every open: its first strip or tile tells.
+    ImagingStatus FrameFitsFile(uint64_t chunkBytes)
     {
         const uint64_t sampleBytes = storedRowBytes_ * frame_.height;
-        if (sampleBytes <= limits_.maxUnprovenFrameBytes)
-            return true;
         TIFF* tiff = tiff_.get();
         const uint64_t length = FileLength(TIFFFileno(tiff));
+        if (compression_ == COMPRESSION_JPEG)
+        {
+            const uint64_t offset = TIFFGetStrileOffset(tiff, 0);
+            const uint64_t bytes = TIFFGetStrileByteCount(tiff, 0);
+            const std::optional<JpegFrameHeader> first =
+                offset < length
+                    ? ReadJpegFrameHeader(TIFFFileno(tiff), offset, std::min(bytes, length - offset))
+                    : std::nullopt;
+            arithmetic_ = first && first->Arithmetic();
+            if (arithmetic_ && sampleBytes > limits_.maxArithmeticFrameBytes)
+                return ImagingStatus::TooLargeForFile;
+        }
+        if (sampleBytes <= limits_.maxUnprovenFrameBytes)
+            return ImagingStatus::Ok;
         const uint32_t chunks = tiled_ ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
         ByteRanges ranges;
         ranges.reserve(chunks);
@@ -330,32 +344,37 @@ private:
             const uint64_t offset = TIFFGetStrileOffset(tiff, i);
             const uint64_t bytes = TIFFGetStrileByteCount(tiff, i);
             if (bytes == 0 || offset >= length)
-                return false;
+                return ImagingStatus::Failed;
             ranges.emplace_back(offset, offset + std::min(bytes, length - offset));
         }
-        std::optional<uint64_t> fewest = FewestCodedBytes(compression_, sampleBytes, frame_.height);
         if (compression_ == COMPRESSION_JPEG)
         {
             const JpegChunkBound jpeg = BoundJpegChunks(ranges);
             if (jpeg.fallsShort)
-                return false;
-            fewest = jpeg.fewestBytes;
+                return ImagingStatus::Failed;
+            if (jpeg.arithmetic && sampleBytes > limits_.maxArithmeticFrameBytes)
+                return ImagingStatus::TooLargeForFile;
+            arithmetic_ = arithmetic_ || jpeg.arithmetic;
+            return DistinctBytes(ranges) >= jpeg.fewestBytes ? ImagingStatus::Ok : ImagingStatus::Failed;
         }
-        return fewest ? DistinctBytes(ranges) >= *fewest : EveryChunkDecodesCleanly(chunks, chunkBytes);
+        const std::optional<uint64_t> fewest = FewestCodedBytes(compression_, sampleBytes, frame_.height);
+        const bool held =
+            fewest ? DistinctBytes(ranges) >= *fewest : EveryChunkDecodesCleanly(chunks, chunkBytes);
+        return held ? ImagingStatus::Ok : ImagingStatus::Failed;
     }
 
-    // Each JPEG strip or tile is a stream of its own, whose frame header is read without decoding;
-    // libjpeg decodes no stream without one. One coded sequentially with Huffman codes spends at
-    // least a bit on each block of its part of the image, so its bytes prove it; any other is left
-    // to decoding.
+    // Each JPEG strip or tile is a stream of its own, whose frame and first scan headers are read
+    // without decoding; libjpeg decodes no stream without them. Huffman coding spends at least a
+    // bit on each block of a sequential scan, or of a progressive first scan of DC coefficients, so
+    // the bytes from its first scan on prove such a chunk. An arithmetic-coded chunk has no floor:
+    // its frame's budget bounds it. Any other coding, or a progressive one that starts with AC,
+    // libjpeg cannot be counted on to fill.
     JpegChunkBound BoundJpegChunks(const ByteRanges& ranges) const
     {
         JpegChunkBound bound;
         const int descriptor = TIFFFileno(tiff_.get());
         const uint32_t planes = stored_.separatePlanes ? stored_.samplesPerPixel : 1;
         const auto chunksInPlane = std::max<uint32_t>(1, static_cast<uint32_t>(ranges.size() / planes));
-        uint64_t fewest = 0;
-        bool huffmanOnly = true;
         for (uint32_t i = 0; i < ranges.size(); ++i)
         {
             const auto [begin, end] = ranges[i];
@@ -367,22 +386,33 @@ private:
                 bound.fallsShort = true;
                 return bound;
             }
-            if (!header->SequentialHuffman())
+            if (header->Arithmetic())
             {
-                huffmanOnly = false;
+                bound.arithmetic = true;
                 continue;
             }
-            const uint64_t least = (header->BlocksCovering(width, height) + 7) / 8;
-            if (end - begin < least)
+            const std::optional<uint64_t> least = FewestScanBytes(*header, width, height);
+            if (!least || end - begin < header->firstScanData + *least)
             {
                 bound.fallsShort = true;
                 return bound;
             }
-            fewest += least;
+            bound.fewestBytes += *least;
         }
-        if (huffmanOnly)
-            bound.fewestBytes = fewest;
         return bound;
+    }
+
+    // The fewest bytes from a Huffman-coded stream's first scan on that code its part of the image.
+    static std::optional<uint64_t> FewestScanBytes(const JpegFrameHeader& header, uint32_t width,
+                                                   uint32_t height)
+    {
+        if (!header.StartsWithDc())
+            return std::nullopt;
+        if (header.SequentialHuffman())
+            return (header.BlocksCovering(width, height) + 7) / 8;
+        if (header.ProgressiveHuffman())
+            return (header.FirstScanBlocksCovering(width, height) + 7) / 8;
+        return std::nullopt;
     }
 
     // The width and height of the part of the image that strip or tile `chunk` of a plane holds,
@@ -406,18 +436,18 @@ private:
     }
 
     // A codec of no known expansion shows its data by decoding each strip or tile once, one at a
-    // time, without a warning of lost data: libtiff's JPEG codec pads a cut strip with grey and
-    // only warns.
+    // time, without a warning of lost data. The buffer is left as allocated: a decoder writes only
+    // what its data gives, so a declared size the file cannot fill touches no memory for it.
     bool EveryChunkDecodesCleanly(uint32_t chunks, uint64_t chunkBytes)
     {
         TIFF* tiff = tiff_.get();
-        std::vector<uint8_t> chunk(chunkBytes);
-        const auto size = static_cast<tmsize_t>(chunk.size());
+        const std::unique_ptr<uint8_t[]> chunk = std::make_unique_for_overwrite<uint8_t[]>(chunkBytes);
+        const auto size = static_cast<tmsize_t>(chunkBytes);
         warnings_->lossTold = false;
         for (uint32_t i = 0; i < chunks; ++i)
         {
-            const tmsize_t read = tiled_ ? TIFFReadEncodedTile(tiff, i, chunk.data(), size)
-                                         : TIFFReadEncodedStrip(tiff, i, chunk.data(), size);
+            const tmsize_t read = tiled_ ? TIFFReadEncodedTile(tiff, i, chunk.get(), size)
+                                         : TIFFReadEncodedStrip(tiff, i, chunk.get(), size);
             if (read < 0 || warnings_->lossTold)
                 return false;
         }
@@ -453,6 +483,7 @@ private:
         band_.resize(storedRowBytes_ * bandHeight_);
         chunk_.resize(chunkBytes_);
         TIFF* tiff = tiff_.get();
+        warnings_->lossTold = false;
         const uint32_t top = band * bandHeight_;
         const uint32_t rows = std::min(bandHeight_, frame_.height - top);
         const uint32_t planes = stored_.separatePlanes ? stored_.samplesPerPixel : 1;
@@ -468,7 +499,9 @@ private:
                     read =
                         TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, top, static_cast<uint16_t>(plane)),
                                              chunk_.data(), static_cast<tmsize_t>(chunk_.size()));
-                if (read < 0)
+                // An arithmetic decoder goes on with zero bits where its data ends: only its warning
+                // tells of the loss.
+                if (read < 0 || (arithmetic_ && warnings_->lossTold))
                     return ImagingStatus::Failed;
                 PlaceChunk(left, plane, rows);
             }
@@ -558,12 +591,13 @@ private:
         }
     }
 
-    std::unique_ptr<ProofWarnings> warnings_; // heard while tiff_ is open
+    std::unique_ptr<LossWarnings> warnings_; // heard while tiff_ is open
     TiffFile tiff_;
     ImagingLimits limits_;
     FrameDescription frame_;
     StoredLayout stored_;
     bool tiled_ = false;
+    bool arithmetic_ = false; // JPEG strips or tiles coded arithmetically
     uint16_t compression_ = COMPRESSION_NONE;
     uint32_t chunkWidth_ = 0;
     uint32_t bandHeight_ = 1;
@@ -588,7 +622,7 @@ ImagingStatus OpenTiffRowSource(StdioFile file, const ImagingLimits& limits,
         return ImagingStatus::Unreadable;
     }
     file.reset();
-    auto warnings = std::make_unique<ProofWarnings>();
+    auto warnings = std::make_unique<LossWarnings>();
     TiffFile tiff = OpenTiffDescriptor(descriptor, "rm", limits.maxCodecMemory, &warnings->listener);
     if (tiff == nullptr)
         return ImagingStatus::Failed;

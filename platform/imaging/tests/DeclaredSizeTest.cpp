@@ -3,6 +3,7 @@
 // still opens.
 
 #include "platform/imaging/ImagingFactory.h"
+#include "platform/imaging/tests/ChildProcess.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
 #include "platform/imaging/tests/TiffStripFixtures.h"
 
@@ -69,10 +70,10 @@ TEST(DeclaredSize, FilesHoldingFarFewerPixelsThanDeclaredAreRefusedWhenOpened)
         {"progressive JPEG", jpeg({.progressive = true}), declareJpeg},
         // Without a bit per block to count on: refused unless the data shows itself.
         {"progressive JPEG sending AC first", jpeg({.progressive = true, .acScanFirst = true}), declareJpeg},
-        {"arithmetic-coded JPEG", jpeg({.arithmetic = true}), declareJpeg},
-        // Proven from its coefficients, which need more than the codec's memory here.
+        // Beyond the budget of a frame that no data can prove.
+        {"arithmetic-coded JPEG", jpeg({.arithmetic = true}), declareJpeg, ImagingStatus::TooLargeForFile},
         {"progressive arithmetic-coded JPEG", jpeg({.progressive = true, .arithmetic = true}), declareJpeg,
-         ImagingStatus::OutOfMemory},
+         ImagingStatus::TooLargeForFile},
         // Two rows written where the tags declare the rest: one short strip, or strips without bytes.
         {"TIFF of one strip", [&](const std::string& path) { tiff(1, 2)(path, 2); },
          [&](const std::string& path) { tiff(1, kDeclaredSide)(path, kDeclaredSide); }},
@@ -118,45 +119,9 @@ TEST(DeclaredSize, LargeImagesOfOneColourStillOpen)
     }
 }
 
-// An arithmetic-coded scan may end its data early where the rest of the image repeats itself,
-// and so may each restart interval.
-TEST(DeclaredSize, LargeArithmeticCodedImagesOpenWhereTheirDataEndsInKind)
-{
-    constexpr uint32_t kSide = 4200;
-    const struct
-    {
-        const char* name;
-        uint32_t varyingRows;
-        int restartRows;
-    } cases[] = {
-        {"varying throughout", kSide, 0},
-        {"one colour below the middle", kSide / 2, 0},
-        {"one colour below the middle, with restarts", kSide / 2, 16},
-    };
-    for (const auto& image : cases)
-    {
-        SCOPED_TRACE(image.name);
-        ScratchFolder folder;
-        const std::string path = folder.File("image.jpg");
-        testing::JpegFixture fixture;
-        fixture.width = kSide;
-        fixture.height = kSide;
-        fixture.components = 1;
-        fixture.arithmetic = true;
-        fixture.restartRows = image.restartRows;
-        fixture.pixels.assign(size_t{kSide} * kSide, 200);
-        for (uint32_t y = 0; y < image.varyingRows; ++y)
-            for (uint32_t x = 0; x < kSide; ++x)
-                fixture.pixels[size_t{y} * kSide + x] =
-                    static_cast<uint8_t>(testing::SmoothSample(x, y, 0, 255, kSide, kSide));
-        testing::WriteJpeg(path, fixture);
-        EXPECT_EQ(Open(path), ImagingStatus::Ok);
-    }
-}
-
 // libtiff takes at most 4862 LZW codes after a clear code: two strips of such a table each hold
 // 11298177 bytes, the most their bytes can give. Baseline JPEG strips spend at least a bit on each
-// block; progressive ones have no such bound, and decode once.
+// block from their scan on, progressive ones on each block of their first scan, of DC coefficients.
 TEST(DeclaredSize, LargeTiffsOpenOnlyWhereTheirStripsCanFillTheFrame)
 {
     constexpr uint32_t kWidth = 3839;
@@ -205,6 +170,13 @@ TEST(DeclaredSize, LargeTiffsOpenOnlyWhereTheirStripsCanFillTheFrame)
         strip.insert(strip.begin() + 2, comment.begin(), comment.end());
         return strip;
     };
+    auto acFirst = [](const std::vector<uint8_t>& strip)
+    {
+        ScratchFolder folder;
+        testing::WriteBytes(folder.File("strip.jpg"), strip);
+        testing::MoveFirstScanLast(folder.File("strip.jpg"));
+        return testing::ReadBytes(folder.File("strip.jpg"));
+    };
     const std::vector<uint8_t> baseline = jpegStrip(false, kJpegSide / 2);
     const std::vector<uint8_t> progressive = jpegStrip(true, kJpegSide / 2);
     auto jpeg = [&](std::vector<std::vector<uint8_t>> blocks, uint32_t height = kJpegSide)
@@ -251,6 +223,7 @@ TEST(DeclaredSize, LargeTiffsOpenOnlyWhereTheirStripsCanFillTheFrame)
          jpeg({progressive, progressive}, kJpegSide - 50), 90},
         {"progressive JPEG strips ending early", jpeg({progressive, endInFirstScan(progressive)}),
          std::nullopt},
+        {"progressive JPEG strips sending AC first", jpeg({progressive, acFirst(progressive)}), std::nullopt},
     };
     for (const auto& tiff : cases)
     {
@@ -478,6 +451,88 @@ TEST(DeclaredSize, LargeJpegTiffsWithEdgeTilesCodedToTheImageOpen)
                                       kJpegSide, row.size(), row.data()),
                   ImagingStatus::Ok);
         EXPECT_EQ(row, std::vector<uint8_t>(kJpegSide, 90));
+    }
+}
+
+// Arithmetic-coded strips have no floor of bytes. A frame within the budget opens unproven, and a
+// strip whose data runs out is refused where its rows are read, as the codec warns of it; a frame
+// beyond the budget is refused at once, by an open of its header too, in little memory.
+TEST(DeclaredSize, ArithmeticCodedJpegTiffsAreBoundedByTheirBudget)
+{
+    auto strip = [](uint32_t rows)
+    {
+        ScratchFolder folder;
+        testing::WriteJpeg(
+            folder.File("strip.jpg"),
+            {.width = kJpegSide, .height = rows, .components = 1, .arithmetic = true, .pixels = {90}});
+        return testing::ReadBytes(folder.File("strip.jpg"));
+    };
+    const std::vector<uint8_t> whole = strip(kJpegSide / 2);
+    // Half the scan's data kept, without its end.
+    std::vector<uint8_t> cut = strip(kJpegSide / 2);
+    const std::vector<uint8_t> startOfScan{0xFF, 0xDA};
+    const auto scan = std::search(cut.begin(), cut.end(), startOfScan.begin(), startOfScan.end()) + 2;
+    const auto data = scan + (size_t{*scan} << 8 | *(scan + 1));
+    cut.resize(static_cast<size_t>(data - cut.begin()) + static_cast<size_t>(cut.end() - data) / 2);
+    auto tiff = [](std::vector<std::vector<uint8_t>> strips)
+    {
+        return testing::RawStripTiff{.width = kJpegSide,
+                                     .height = kJpegSide,
+                                     .rowsPerStrip = kJpegSide / 2,
+                                     .compression = COMPRESSION_JPEG,
+                                     .blocks = std::move(strips),
+                                     .stripBlocks = {0, 1}};
+    };
+    const struct
+    {
+        const char* name;
+        testing::RawStripTiff tiff;
+        ImagingStatus lastRow;
+    } cases[] = {
+        {"strips holding their rows", tiff({whole, whole}), ImagingStatus::Ok},
+        {"the last strip cut in half", tiff({whole, cut}), ImagingStatus::Failed},
+    };
+    for (const auto& arithmetic : cases)
+    {
+        SCOPED_TRACE(arithmetic.name);
+        ScratchFolder folder;
+        const std::string path = folder.File("image.tif");
+        testing::WriteRawStripTiff(path, arithmetic.tiff);
+        std::unique_ptr<ImageDecoder> decoder;
+        ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(path, decoder), ImagingStatus::Ok);
+        std::vector<uint8_t> row(kJpegSide, 1);
+        EXPECT_EQ(decoder->CopyPixels({0, kJpegSide - 1, kJpegSide, 1}, PixelFormat::Format8bppGray,
+                                      kJpegSide, row.size(), row.data()),
+                  arithmetic.lastRow);
+        if (arithmetic.lastRow == ImagingStatus::Ok)
+        {
+            EXPECT_EQ(row, std::vector<uint8_t>(kJpegSide, 90));
+        }
+    }
+
+    // 32767 × 32767 of grey in four strips, each a frame of 200 bytes of data.
+    ScratchFolder folder;
+    const std::string forged = folder.File("forged.tif");
+    constexpr uint32_t kSide = 32767;
+    testing::WriteTiffOfStrips(forged, {.width = kSide,
+                                        .height = kSide,
+                                        .rowsPerStrip = 8192,
+                                        .compression = COMPRESSION_JPEG,
+                                        .strips = std::vector<std::vector<uint8_t>>(
+                                            4, testing::JpegStreamOfLength(kSide, 8192, false, 202, 0xC9))});
+    for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
+    {
+        const testing::ChildOutcome opened = testing::RunInChild(
+            [&]
+            {
+                std::unique_ptr<ImageDecoder> decoder;
+                return ImagingFactory().CreateDecoderFromFilename(forged, decoder, check) ==
+                               ImagingStatus::TooLargeForFile
+                           ? 0
+                           : 1;
+            });
+        EXPECT_EQ(opened.exitCode, 0) << "refused as too large for its file";
+        EXPECT_LT(opened.peakKilobytes, 200 * 1024);
     }
 }
 

@@ -1,7 +1,8 @@
 // A JPEG file declaring a large frame is proven when it is opened: a file whose data cannot fill
 // its frame is refused, quickly and in little memory, and one whose data can opens whatever its
-// size. Arithmetic coding spends no least number of bits on a block, so such files are proven by
-// decoding their data once; small frames stand for large ones where every frame is to be proven.
+// size. Arithmetic coding spends no least number of bits on a block, so no data proves such a
+// frame: it is bounded by a budget instead. Small frames stand for large ones where every frame is
+// to be proven.
 
 #include "platform/imaging/ImagingFactory.h"
 #include "platform/imaging/tests/ChildProcess.h"
@@ -66,7 +67,7 @@ JpegFixture NoiseRestartingEachMcu(int components)
             .fullChroma = true};
 }
 
-TEST(JpegDeclaredSize, ForgedArithmeticCodedFilesAreRefusedInLittleMemory)
+TEST(JpegDeclaredSize, ArithmeticCodedFramesBeyondTheBudgetAreRefusedAtOnce)
 {
     const struct
     {
@@ -74,14 +75,10 @@ TEST(JpegDeclaredSize, ForgedArithmeticCodedFilesAreRefusedInLittleMemory)
         JpegFixture fixture;
         uint16_t declaredSide;
     } cases[] = {
-        // Found out by a warning of the codec: a bad arithmetic code, or a restart marker missing.
         {"flat colour", FlatColour(), 30000},
         {"colour noise restarting each MCU", NoiseRestartingEachMcu(3), 30000},
-        {"grey noise restarting each MCU", NoiseRestartingEachMcu(1), 30000},
-        // Read into coefficients to be proven, so declaring no more than the codec's memory holds.
-        {"progressive", {.progressive = true, .arithmetic = true}, 4200},
-        // Decoded without a warning, into a frame that goes on changing past the data's end.
-        {"a scan per component", {.arithmetic = true, .scanPerComponent = true}, 4200},
+        {"restarting each row", {.width = 64, .height = 64, .arithmetic = true, .restartRows = 1}, 30000},
+        {"progressive grey", {.components = 1, .progressive = true, .arithmetic = true}, 22000},
     };
     for (const auto& forged : cases)
     {
@@ -89,20 +86,77 @@ TEST(JpegDeclaredSize, ForgedArithmeticCodedFilesAreRefusedInLittleMemory)
         ScratchFolder folder;
         const std::string path = folder.File("forged.jpg");
         testing::WriteJpeg(path, forged.fixture);
-        EXPECT_EQ(Open(path), ImagingStatus::Ok) << "as written, the file holds its pixels";
+        EXPECT_EQ(Open(path), ImagingStatus::Ok) << "as written";
         testing::DeclareJpegSize(path, forged.declaredSide, forged.declaredSide);
-        const testing::ChildOutcome opened =
-            testing::RunInChild([&] { return Open(path) == ImagingStatus::Failed ? 0 : 1; });
-        EXPECT_EQ(opened.exitCode, 0) << "the forged file is refused";
-        EXPECT_LT(opened.peakKilobytes, 600 * 1024);
+        for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
+        {
+            const testing::ChildOutcome opened = testing::RunInChild(
+                [&]
+                {
+                    std::unique_ptr<ImageDecoder> decoder;
+                    return ImagingFactory().CreateDecoderFromFilename(path, decoder, check) ==
+                                   ImagingStatus::TooLargeForFile
+                               ? 0
+                               : 1;
+                });
+            EXPECT_EQ(opened.exitCode, 0) << "refused as too large for its file";
+            EXPECT_LT(opened.peakKilobytes, 200 * 1024);
+        }
     }
 }
 
-// Data lost from a file shows when the file is proven: where the codec warns (a bad arithmetic
-// code leaves the rest of its restart interval zero, a missing restart marker an interval empty),
-// and where the rest of the image goes on changing after its data ended. What the codec warns of
-// is refused at any size, as soon as a row shows it, as Huffman-coded files are.
-TEST(JpegDeclaredSize, ArithmeticCodedFilesMissingDataAreRefused)
+// The budget counts every component's samples at full size; within it a frame opens unproven,
+// whatever its file holds. The default holds 100 megapixels of RGB.
+TEST(JpegDeclaredSize, ArithmeticCodedFramesWithinTheBudgetOpenUnproven)
+{
+    ImagingLimits budgetOf16By16Rgb = ProvingEveryFrame();
+    budgetOf16By16Rgb.maxArithmeticFrameBytes = 16 * 16 * 3;
+    const struct
+    {
+        const char* name;
+        JpegFixture fixture;
+        uint16_t declaredWidth;
+        uint16_t declaredHeight;
+        ImagingLimits limits;
+        ImagingStatus status;
+    } cases[] = {
+        {"RGB at the budget", FlatColour(), 16, 16, budgetOf16By16Rgb, ImagingStatus::Ok},
+        {"RGB a row beyond it", FlatColour(), 16, 17, budgetOf16By16Rgb, ImagingStatus::TooLargeForFile},
+        {"grey of as many samples",
+         {.width = 16, .height = 48, .components = 1, .arithmetic = true},
+         16,
+         48,
+         budgetOf16By16Rgb,
+         ImagingStatus::Ok},
+        {"chroma halved, counted whole",
+         {.width = 16, .height = 16, .arithmetic = true},
+         16,
+         17,
+         budgetOf16By16Rgb,
+         ImagingStatus::TooLargeForFile},
+        {"100 megapixels of RGB", FlatColour(), 10485, 10000, {}, ImagingStatus::Ok},
+        {"a column beyond it", FlatColour(), 10486, 10000, {}, ImagingStatus::TooLargeForFile},
+    };
+    for (const auto& frame : cases)
+    {
+        SCOPED_TRACE(frame.name);
+        ScratchFolder folder;
+        const std::string path = folder.File("image.jpg");
+        testing::WriteJpeg(path, frame.fixture);
+        testing::DeclareJpegSize(path, frame.declaredWidth, frame.declaredHeight);
+        EXPECT_EQ(Open(path, frame.limits), frame.status);
+        std::unique_ptr<ImageDecoder> decoder;
+        EXPECT_EQ(
+            ImagingFactory(frame.limits).CreateDecoderFromFilename(path, decoder, FrameCheck::HeaderOnly),
+            frame.status);
+    }
+}
+
+// Data lost from an arithmetic-coded file shows where the codec warns of it: a bad arithmetic code
+// leaves the rest of its restart interval zero, a missing restart marker an interval empty, the
+// file's end the rest of the image. The file opens, as no proof reads its data, and is refused as
+// soon as a row shows the loss.
+TEST(JpegDeclaredSize, ArithmeticCodedFilesMissingDataAreRefusedWhenRead)
 {
     auto cutSegment = [](size_t segment, size_t keptPart, size_t parts, bool withItsMarker = false)
     {
@@ -122,26 +176,16 @@ TEST(JpegDeclaredSize, ArithmeticCodedFilesMissingDataAreRefused)
     };
     const JpegFixture restartingEachRow{.width = 256, .height = 256, .arithmetic = true, .restartRows = 1};
     const JpegFixture progressive{.width = 64, .height = 64, .progressive = true, .arithmetic = true};
-    const JpegFixture scanPerComponent{
-        .width = 64, .height = 256, .arithmetic = true, .scanPerComponent = true};
     const struct
     {
         const char* name;
         JpegFixture fixture;
         std::function<void(const std::string&)> damage;
-        bool warned;
     } cases[] = {
-        {"a restart interval cut into zero blocks", restartingEachRow, cutSegment(10, 2, 3), true},
-        {"a restart interval gone with its marker", NoiseRestartingEachMcu(3), cutSegment(20, 0, 1, true),
-         true},
-        {"the end of the file gone", NoiseRestartingEachMcu(3), cutFile, true},
-        {"progressive, the end of the file gone", progressive, cutFile, true},
-        {"the second half of the data gone",
-         {.width = 64, .height = 256, .arithmetic = true},
-         cutSegment(0, 1, 2),
-         false},
-        {"a scan per component, the second half of the second gone", scanPerComponent, cutSegment(1, 1, 2),
-         false},
+        {"a restart interval cut into zero blocks", restartingEachRow, cutSegment(10, 2, 3)},
+        {"a restart interval gone with its marker", NoiseRestartingEachMcu(3), cutSegment(20, 0, 1, true)},
+        {"the end of the file gone", NoiseRestartingEachMcu(3), cutFile},
+        {"progressive, the end of the file gone", progressive, cutFile},
     };
     for (const auto& damaged : cases)
     {
@@ -151,12 +195,8 @@ TEST(JpegDeclaredSize, ArithmeticCodedFilesMissingDataAreRefused)
         testing::WriteJpeg(path, damaged.fixture);
         EXPECT_EQ(OpenAndReadEveryRow(path, ProvingEveryFrame()), ImagingStatus::Ok) << "as written";
         damaged.damage(path);
-        EXPECT_EQ(Open(path, ProvingEveryFrame()), ImagingStatus::Failed) << "proven";
-        EXPECT_EQ(Open(path), ImagingStatus::Ok) << "too small to be proven";
-        if (damaged.warned)
-        {
-            EXPECT_EQ(OpenAndReadEveryRow(path, ImagingLimits{}), ImagingStatus::Failed) << "read";
-        }
+        EXPECT_EQ(Open(path, ProvingEveryFrame()), ImagingStatus::Ok) << "opened";
+        EXPECT_EQ(OpenAndReadEveryRow(path, ProvingEveryFrame()), ImagingStatus::Failed) << "read";
     }
 }
 

@@ -1,4 +1,5 @@
-// The frame header of a JPEG stream inside a larger file is found by its markers alone.
+// The frame and first scan headers of a JPEG stream inside a larger file are found by their
+// markers alone.
 
 #include "platform/imaging/JpegFrameHeader.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
@@ -73,6 +74,42 @@ TEST(JpegFrameHeader, IsFoundPastOtherSegmentsAndFillBytesAndNowhereElse)
         EXPECT_EQ(header->height, 420u);
         // Luma of 4200 × 420, chroma of 2100 × 210.
         EXPECT_EQ(header->BlocksCovering(4200, 420), 525u * 53 + 2 * 263 * 27);
+    }
+}
+
+// The first scan tells which components a progressive stream's bound may count, and from where.
+TEST(JpegFrameHeader, TheFirstScanNamesItsComponentsAndWhereItsDataStarts)
+{
+    const Bytes acScan{0xFF, 0xDA, 0x00, 0x08, 1, 1, 0x00, 1, 63, 0};
+    const Bytes chromaScan{0xFF, 0xDA, 0x00, 0x0A, 2, 2, 0x00, 3, 0x00, 0, 0, 0};
+    const Bytes strangerScan{0xFF, 0xDA, 0x00, 0x08, 1, 9, 0x00, 0, 63, 0};
+    const struct
+    {
+        const char* name;
+        Bytes stream;
+        bool found;
+        bool startsWithDc;
+        uint64_t blocks;
+    } cases[] = {
+        {"DC of luma", Join({kStart, kFrame, kComment, kScan}), true, true, 525 * 53},
+        {"DC of both chroma components", Join({kStart, kFrame, chromaScan}), true, true, 2 * 263 * 27},
+        {"AC first", Join({kStart, kFrame, acScan}), true, false, 525 * 53},
+        {"no scan", Join({kStart, kFrame}), true, false, 0},
+        {"a component the frame lacks", Join({kStart, kFrame, strangerScan}), false, false, 0},
+    };
+    for (const auto& stream : cases)
+    {
+        SCOPED_TRACE(stream.name);
+        const std::optional<JpegFrameHeader> header = ReadAfterOtherBytes(stream.stream);
+        ASSERT_EQ(header.has_value(), stream.found);
+        if (!header)
+            continue;
+        EXPECT_EQ(header->StartsWithDc(), stream.startsWithDc);
+        EXPECT_EQ(header->FirstScanBlocksCovering(4200, 420), stream.blocks);
+        if (!header->firstScan.empty())
+        {
+            EXPECT_EQ(header->firstScanData, stream.stream.size());
+        }
     }
 }
 

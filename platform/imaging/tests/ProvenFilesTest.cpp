@@ -68,14 +68,6 @@ TEST(ProvenFiles, AHeaderOnlyOpenReadsTheDeclaredSizeAndProvesNothing)
         std::function<void(const std::string&)> forge;
     } cases[] = {
         {"baseline JPEG", WriteForgedJpeg},
-        {"arithmetic-coded JPEG",
-         [](const std::string& path)
-         {
-             testing::JpegFixture fixture;
-             fixture.arithmetic = true;
-             testing::WriteJpeg(path, fixture);
-             testing::DeclareJpegSize(path, kDeclaredSide, kDeclaredSide);
-         }},
         {"PNG",
          [](const std::string& path)
          {

@@ -28,10 +28,10 @@ void WriteTiffOfStrips(const std::string& path, const TiffOfStrips& tiff);
 // `total` filler bytes spread over `count` strips, the last taking what does not divide.
 std::vector<std::vector<uint8_t>> FillerStrips(uint64_t total, uint32_t count);
 
-// A JPEG stream of `bytes` bytes in all declaring a width × height frame of one gray component,
-// or of YCbCr with chroma halved both ways, whose scan data is filler. `frameMarker` names the
-// coding: 0xC0 baseline, 0xC2 progressive, 0xC9 arithmetic.
-std::vector<uint8_t> JpegStreamOfLength(uint32_t width, uint32_t height, bool ycbcr, size_t bytes,
+// A JPEG stream declaring a width × height frame of one gray component, or of YCbCr with chroma
+// halved both ways, whose scan data is filler: `scanBytes` bytes from its scan's data to its end.
+// `frameMarker` names the coding: 0xC0 baseline, 0xC2 progressive, 0xC9 arithmetic.
+std::vector<uint8_t> JpegStreamOfLength(uint32_t width, uint32_t height, bool ycbcr, size_t scanBytes,
                                         uint8_t frameMarker = 0xC0);
 
 // Overwrites the middle bytes of strip `strip`'s scan data in a TIFF with a restart marker out of
