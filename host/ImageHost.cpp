@@ -19,12 +19,15 @@ namespace
 std::mutex currentMutex;
 ImageHost* currentHost = nullptr;
 
-bool IsExistingFile(const std::string& path)
+// Missing or out of reach, or there but no file of data: a folder, a FIFO, a device.
+ImageLoadError FileKindError(const std::string& path)
 {
     struct stat status
     {
     };
-    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    if (::stat(path.c_str(), &status) != 0)
+        return ImageLoadAccess;
+    return S_ISREG(status.st_mode) ? ImageLoadOk : ImageLoadNotAFile;
 }
 
 std::string FileNameOf(const std::string& path)
@@ -155,8 +158,8 @@ ImageLoadError ImageHost::AddImageFile(const std::string& path)
 ImageLoadError ImageHost::Admit(const std::string& path, bool& queued)
 {
     queued = false;
-    if (!IsExistingFile(path))
-        return ImageLoadAccess;
+    if (const ImageLoadError kind = FileKindError(path); kind != ImageLoadOk)
+        return kind;
     int reservationError = 0;
     const std::string workingCopy = ReserveWorkingCopy(path, reservationError);
     if (workingCopy.empty())
@@ -318,6 +321,7 @@ void ImageHost::ReleaseImageBuffer()
     record_.inData = record_.outData = record_.maskData = nullptr;
     record_.inRowBytes = record_.outRowBytes = record_.maskRowBytes = 0;
     record_.inColumnBytes = record_.inPlaneBytes = record_.outColumnBytes = record_.outPlaneBytes = 0;
+    GrowForProvenFrames();
     AdmitQueuedImages();
 }
 
@@ -386,6 +390,17 @@ void ImageHost::AdmitQueuedImages()
         TellImageCount();
 }
 
+void ImageHost::GrowForProvenFrames()
+{
+    if (provenGrowth_ == 0 || buffer_.Acquired() || LoadRunning())
+        return;
+    // Failing for want of memory, it leaves the buffer as it was: the images decode into blocks of
+    // their own, as they did.
+    const uint64_t bytes = provenGrowth_.exchange(0);
+    if (bytes > buffer_.Capacity())
+        EnsureImageBuffer(bytes);
+}
+
 void ImageHost::RemoveImage(int32_t index)
 {
     if (index < 0 || index >= imageCount_)
@@ -417,7 +432,9 @@ void ImageHost::RemoveImage(int32_t index)
 
 bool ImageHost::GetLoadProgress(double* progress)
 {
-    // The poll that finds the load over, finished or failed, is where admissions that waited go in.
+    // The poll that finds the load over, finished or failed, is where the buffer grows for what the
+    // load proved and admissions that waited go in.
+    GrowForProvenFrames();
     AdmitQueuedImages();
     if (currentWorkingCopyPath_.empty() || !current_)
         return false;

@@ -86,6 +86,9 @@ public:
 
     // Admissions that had to wait for a load or for the writer's hold on the buffer.
     void AdmitQueuedImages();
+    // The buffer grows, as an admission would have grown it, for a frame that the admission could
+    // not prove and its load since has: once no load runs and the writer does not hold the buffer.
+    void GrowForProvenFrames();
     // Tells the observer the failed admissions as one report; without an observer they wait.
     void ReportPendingFailures();
     // Frees the decoded image when it lies in the host's own block, so that the writer's save
@@ -191,6 +194,8 @@ private:
     std::vector<std::string> pendingPaths_;
     ImageLoadError pendingCode_ = ImageLoadOk;
     std::vector<std::string> queuedAdmissions_;
+    // Bytes a frame that only its load proved needs of the buffer, beyond its capacity; 0 for none.
+    std::atomic<uint64_t> provenGrowth_{0};
     std::set<std::string> foldersCleared_; // of files a killed write left, once a run
 
     FilterRecord record_{};

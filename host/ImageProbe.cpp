@@ -18,6 +18,8 @@ ImageLoadError OpenErrorCode(ImagingStatus status)
     case ImagingStatus::OutOfMemory:
     case ImagingStatus::SizeOutOfRange:
         return ImageLoadOutOfMemory;
+    case ImagingStatus::TooLargeForFile:
+        return ImageLoadTooLargeForFile;
     case ImagingStatus::Unreadable:
         return ImageLoadAccess;
     case ImagingStatus::UnknownFormat:

@@ -203,6 +203,10 @@ void ImageHost::LoadStep(const Area& request, bool force)
     }
     // A load asked to stop has not failed: it may be asked for again.
     loadFailed_ = !decoded && !Control().Stopped();
+    // The decode proved a frame the admission could only read the header of. Loads run one at a
+    // time, and the buffer grows only while none runs.
+    if (decoded && entry->neededBufferBytes > buffer_.Capacity())
+        provenGrowth_ = std::max(provenGrowth_.load(), entry->neededBufferBytes);
     if (copiedNow)
         entry->copied = true;
     loadGuard_ = false;

@@ -64,6 +64,12 @@ wxString LoadFailureMessage(const wxArrayString& names, int code)
     case ImageLoadNoRoomForCopy:
         key = "@RIRHost.WarningsErrors.LoadFailed.NoRoomForCopy";
         break;
+    case ImageLoadTooLargeForFile:
+        key = "@RIRHost.WarningsErrors.LoadFailed.TooLargeForFile";
+        break;
+    case ImageLoadNotAFile:
+        key = "@RIRHost.WarningsErrors.LoadFailed.NotAFile";
+        break;
     }
     wxString message = Localize(key);
     message.Replace("%fileName", names[0]);

@@ -19,6 +19,13 @@ TEST_F(HostTest, AdmissionCodesFollowWhatTheProbeFinds)
     const std::string deflate = Tiff("deflate.tif", 16, 12, 8, 8);
     const std::string lzw = Tiff("lzw.tif", 16, 12, 8, 5);
     const std::string rgba = RgbaPng("alpha.png");
+    const std::string fifo = scratch_.File("fifo.jpg");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // No reading of arithmetic-coded data can prove a frame, so one beyond its budget is refused at
+    // once, whatever the file holds.
+    const std::string arithmetic = scratch_.File("arithmetic.jpg");
+    fixtures::WriteJpeg(arithmetic, {.arithmetic = true});
+    fixtures::DeclareJpegSize(arithmetic, 30000, 30000);
     struct Case
     {
         std::string path;
@@ -26,7 +33,9 @@ TEST_F(HostTest, AdmissionCodesFollowWhatTheProbeFinds)
     } cases[] = {
         {jpeg, ImageLoadOk},
         {scratch_.File("missing.jpg"), ImageLoadAccess},
-        {scratch_.Path().string(), ImageLoadAccess},
+        {scratch_.Path().string(), ImageLoadNotAFile},
+        {fifo, ImageLoadNotAFile},
+        {arithmetic, ImageLoadTooLargeForFile},
         {random, ImageLoadFileFormat},
         {deflate, ImageLoadFileFormat},
         {lzw, ImageLoadOk},
@@ -140,6 +149,8 @@ TEST_F(HostTest, FilesDeclaringMorePixelsThanTheyHoldReserveNoBuffer)
     for (const std::string& path : {png, jpeg})
     {
         ImageHost host(&factory_);
+        // The frame's 2.7 GB are admitted on the memory they would take, whatever this machine has.
+        host.SetAvailableMemory([] { return uint64_t{4} << 30; });
         EXPECT_EQ(host.AddImageFile(path), ImageLoadOk) << path;
         EXPECT_EQ(host.Buffer().Capacity(), 0u) << path;
         host.SelectImage(0);

@@ -58,3 +58,38 @@ TEST_F(HostTest, TheWritersOpensTakeTheLoadsProofUntilTheWorkingCopyChanges)
     fixtures::WriteBytes(workingCopy, bytes);
     EXPECT_EQ(ReadWorkingCopyInfo(factory_, workingCopy).width, 0u);
 }
+
+// A frame only its load could prove grows the shared buffer afterwards, as its admission would have,
+// once no load runs and the writer does not hold the buffer: the next load decodes into it.
+TEST_F(HostTest, AFrameItsLoadProvedGrowsTheBufferOnceTheWriterLetsGo)
+{
+    const std::string large = scratch_.File("large.jpg");
+    fixtures::WriteLargeGreyJpeg(large);
+    ImageHost host(&factory_);
+    host.SetAvailableMemory([] { return uint64_t{1} << 30; });
+    ASSERT_EQ(host.AddImageFile(Jpeg("small.jpg", 16, 12)), ImageLoadOk);
+    ASSERT_EQ(host.AddImageFile(large), ImageLoadOk);
+    ASSERT_TRUE(host.Buffer().Allocate());
+    const uint64_t small = host.Buffer().Capacity();
+    const uint64_t needed = host.Images()[1]->neededBufferBytes;
+    ASSERT_LT(small, needed) << "the admission read the large frame's header alone";
+
+    auto load = [&](int32_t index)
+    {
+        host.SelectImage(index);
+        host.EnableImageLoading(true);
+        SetRecordInRect(host.Record(), {0, 0, 16, 12});
+        host.CallAdvanceState();
+        ASSERT_TRUE(host.ImageLoaded()) << index;
+    };
+    load(1);
+    host.Buffer().Acquire();
+    EXPECT_FALSE(host.GetLoadProgress(nullptr));
+    EXPECT_EQ(host.Buffer().Capacity(), small) << "grown under the writer";
+    host.ReleaseImageBuffer();
+    EXPECT_EQ(host.Buffer().Capacity(), needed);
+
+    load(0);
+    load(1);
+    EXPECT_TRUE(host.Buffer().HoldsPixelsOf(host.Images()[1]->workingCopyPath));
+}

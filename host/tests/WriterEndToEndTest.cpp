@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -44,8 +45,10 @@ protected:
         EXPECT_EQ(written->GetPixelFormat(), format);
     }
 
-    // Writes the one open image with a bright point at (40, 40); the run's result.
-    bool WriteWithPoint(const std::string& path)
+    // Writes the one open image with a bright point at (40, 40); the run's result. `whileHeld` runs
+    // once the run has finished, before the writer lets the shared buffer go.
+    bool WriteWithPoint(
+        const std::string& path, const std::function<void()>& whileHeld = [] {})
     {
         Open({path});
         SetBrightPoint(40, 40);
@@ -53,6 +56,7 @@ protected:
         EXPECT_EQ(RunToStop(*run, run->Start()), WriterRun::Next::Finished);
         const bool result = run->GetResult();
         run.reset();
+        whileHeld();
         callbacks.releaseImageBuffer();
         return result;
     }
@@ -101,7 +105,8 @@ TEST_F(WriterEndToEndTest, GreyIsFilteredAsRgbAndWrittenGrey)
 }
 
 // 17 MB of samples: admitted on its header alone, before its file is proven to hold them, it does
-// not grow the shared buffer, and the writer writes it from memory of its own.
+// not grow the shared buffer, and the writer writes it from memory of its own. Once the writer lets
+// the buffer go, the buffer grows for the frame the write's load proved.
 TEST_F(WriterEndToEndTest, AnImageLargerThanTheSharedBufferIsWrittenFromMemoryOfItsOwn)
 {
     constexpr uint64_t kBufferBytes = uint64_t{1} << 20;
@@ -111,9 +116,9 @@ TEST_F(WriterEndToEndTest, AnImageLargerThanTheSharedBufferIsWrittenFromMemoryOf
     const std::string copy = scratch_.File("copy.tif");
     std::filesystem::copy_file(path, copy);
     const std::vector<uint8_t> before = Rgb8(copy);
-    ASSERT_TRUE(WriteWithPoint(path));
-    EXPECT_EQ(host.Buffer().Capacity(), kBufferBytes);
+    ASSERT_TRUE(WriteWithPoint(path, [&] { EXPECT_EQ(host.Buffer().Capacity(), kBufferBytes); }));
     EXPECT_GT(Compare(before, Rgb8(path), 1700, 40, 40).nearPoint, 10.0);
+    EXPECT_EQ(host.Buffer().Capacity(), host.Images()[0]->neededBufferBytes);
 }
 
 // A full disk, simulated by a file-size limit, that stops the rows of a large image on their way

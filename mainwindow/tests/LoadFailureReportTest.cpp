@@ -21,6 +21,8 @@ protected:
           <key name="ColorMode"><language regioncode="en:us">mode %fileName</language></key>
           <key name="Transparency"><language regioncode="en:us">transparency %fileName</language></key>
           <key name="NoRoomForCopy"><language regioncode="en:us">no room %fileName</language></key>
+          <key name="TooLargeForFile"><language regioncode="en:us">too large %fileName</language></key>
+          <key name="NotAFile"><language regioncode="en:us">not a file %fileName</language></key>
           <key name="NoWIC"><language regioncode="en:us">no imaging</language></key>
           </key></key></localization>)",
                              "@RIRHost");
@@ -44,6 +46,8 @@ TEST_F(LoadFailureReportTest, TheMessageFollowsTheCodeAndTheNumberOfNames)
         {one, ImageLoadColourMode, "mode a.jpg"},
         {one, ImageLoadTransparency, "transparency a.jpg"},
         {one, ImageLoadNoRoomForCopy, "no room a.jpg"},
+        {one, ImageLoadTooLargeForFile, "too large a.jpg"},
+        {one, ImageLoadNotAFile, "not a file a.jpg"},
         {one, ImageLoadGeneral, "general a.jpg"},
         {one, 99, "general a.jpg"},
         {three, ImageLoadFileFormat, "several: a.jpg\nb.tif\nc.png"},
