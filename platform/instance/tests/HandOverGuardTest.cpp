@@ -27,6 +27,11 @@ using namespace instance_testing;
 
 const auto* const toolkit = ::testing::AddGlobalTestEnvironment(new testing_support::ToolkitEnvironment);
 
+#ifdef LUMORA_SANITIZED_TREE
+static_assert(instance::kAnswerSlowdown > 1,
+              "the sanitizer's slowdown is not seen: the times would not allow for it");
+#endif
+
 class HandOverGuardTest : public InstanceTest
 {
 protected:
