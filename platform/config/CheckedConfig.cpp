@@ -1,5 +1,6 @@
 #include "platform/config/CheckedConfig.h"
 
+#include "platform/config/ConfigFileReplacement.h"
 #include "platform/config/SessionOnlyConfig.h"
 
 #include <wx/fileconf.h>
@@ -24,10 +25,8 @@ OpenedSettings OpenCheckedConfig(const std::string& path, const std::string& mac
     // UTF-8 as the check read them: the toolkit's own choice would take a stray byte-order mark
     // for another encoding and save the file in it.
     if (opened.saved)
-        opened.config = std::make_unique<wxFileConfig>(
-            wxEmptyString, wxEmptyString, wxString::FromUTF8(path),
-            machineWideReadable ? wxString::FromUTF8(machineWidePath) : wxString(),
-            wxCONFIG_USE_LOCAL_FILE | (machineWideReadable ? wxCONFIG_USE_GLOBAL_FILE : 0), wxConvUTF8);
+        opened.config =
+            std::make_unique<ReplacedFileConfig>(path, machineWideReadable ? machineWidePath : std::string());
     else
     {
         // Without a file name the configuration is never saved.

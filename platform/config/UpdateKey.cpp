@@ -1,12 +1,11 @@
 #include "platform/config/UpdateKey.h"
 
 #include "platform/config/CheckedConfig.h"
+#include "platform/config/ConfigFileReplacement.h"
 #include "platform/config/ConfigPaths.h"
-#include "platform/imaging/FileReplacement.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <wx/fileconf.h>
 #include <wx/log.h>
@@ -54,10 +53,6 @@ std::string ReadUpdateLocation()
 
 bool WriteUpdateKey(long available, const std::string& location)
 {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(UpdateKeyPath()).parent_path(), error);
-    if (error)
-        return false;
     // Written afresh, never merged with what the file held; a failure is the answer, not a
     // message of the toolkit's.
     wxLogNull quiet;
@@ -65,18 +60,7 @@ bool WriteUpdateKey(long available, const std::string& location)
     wxFileConfig key(nothing, wxConvUTF8);
     key.Write(kAvailable, available);
     key.Write(kLocation, wxString::FromUTF8(location));
-    wxMemoryOutputStream text;
-    if (!key.Save(text, wxConvUTF8))
-        return false;
-    // Renamed over the old key in one step: a reader finds the old key or the new one, never none.
-    std::unique_ptr<imaging::FileReplacement> file;
-    if (imaging::FileReplacement::Begin(UpdateKeyPath(), file) != imaging::ImagingStatus::Ok)
-        return false;
-    const wxStreamBuffer& bytes = *text.GetOutputStreamBuffer();
-    const size_t size = text.GetLength();
-    if (std::fwrite(bytes.GetBufferStart(), 1, size, file->Stream()) != size)
-        return false;
-    const imaging::ImagingStatus committed = file->Commit();
-    return committed == imaging::ImagingStatus::Ok || committed == imaging::ImagingStatus::NotKnownOnDisk;
+    const std::optional<std::string> text = ConfigText(key);
+    return text && ReplaceConfigFile(UpdateKeyPath(), *text);
 }
 } // namespace platform::config

@@ -8,8 +8,17 @@ namespace instance
 {
 
 // A build under a sanitizer runs several times slower, and the running instance answers later.
+// GCC names the sanitizer in a macro; clang says it through __has_feature only.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define LUMORA_SLOWED_BY_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define LUMORA_SLOWED_BY_SANITIZER
+#endif
+#endif
+#ifdef LUMORA_SLOWED_BY_SANITIZER
 inline constexpr int kAnswerSlowdown = 10;
+#undef LUMORA_SLOWED_BY_SANITIZER
 #else
 inline constexpr int kAnswerSlowdown = 1;
 #endif

@@ -27,6 +27,11 @@ using namespace instance_testing;
 
 const auto* const toolkit = ::testing::AddGlobalTestEnvironment(new testing_support::ToolkitEnvironment);
 
+#ifdef LUMORA_SANITIZED_TREE
+static_assert(instance::kAnswerSlowdown > 1,
+              "the sanitizer's slowdown is not seen: the times would not allow for it");
+#endif
+
 class HandOverGuardTest : public InstanceTest
 {
 protected:
@@ -127,20 +132,26 @@ TEST_F(HandOverGuardTest, TheBytesOfAMessageLongerThanAnyAreNotTaken)
     EXPECT_LT(StatusKilobytes(server_->Pid(), "VmHWM"), 100'000);
 }
 
-// A message must come whole within its time of its first byte, however its bytes trickle in.
-TEST_F(HandOverGuardTest, AMessageTrickledByteByByteIsDroppedBeforeItsEnd)
+// A message must come whole within its time of its first byte, however its bytes trickle in: a
+// byte every 90 ms never leaves the connection idle, and it is dropped at the message's time all
+// the same, well before the time a connection may idle between messages.
+TEST_F(HandOverGuardTest, AMessageTrickledByteByByteIsDroppedAtItsTime)
 {
+    constexpr std::chrono::milliseconds kByteEvery{90};
+    // As many as go in 2.7 times the message's time, where the idle time is five times it: a loaded
+    // machine sends fewer in that time, never more.
+    const std::size_t kBytesPastItsTime = std::size_t(27 * instance::kMessageTime / kByteEvery / 10);
     auto peer = ConnectedPeer();
     const std::string path = "/" + std::string(4000, 'x') + '\0';
     const std::string message = "\x01\x11" + Length(std::uint32_t(path.size())) + path;
+    ASSERT_GT(message.size(), kBytesPastItsTime);
     std::size_t sent = 0;
-    while (sent < message.size() && peer->Held() && peer->Send(message.substr(sent, 1)))
+    while (sent < kBytesPastItsTime && peer->Held() && peer->Send(message.substr(sent, 1)))
     {
         ++sent;
-        // Well within the time any one byte may take, so that only the message's own time ends it.
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(kByteEvery);
     }
-    EXPECT_LT(sent, message.size()) << "the trickle outlasted the message's time";
+    EXPECT_LT(sent, kBytesPastItsTime) << "the trickle was held past the message's time";
     EXPECT_TRUE(peer->Dropped());
 }
 

@@ -147,6 +147,21 @@ TEST_F(HandOverTest, AfterAKilledFirstInstanceTheNextStartIsFirst)
     EXPECT_TRUE(next.Serve([](const std::string&) { return instance::HandOverAnswer::Taken; }));
 }
 
+// A window that keeps its verdict back, as one behind a modal dialog does, holds a start past its
+// wait for an answer but well within its wait for a verdict: the start says that it waits, and
+// nothing else, and the path is taken.
+TEST_F(HandOverTest, AStartWaitsForAVerdictTheWindowHoldsBack)
+{
+    const std::string path = File("h.jpg");
+    server_ = InstanceTest::StartServer("held");
+    ChildProcess start({HANDOVER_TEST_START, path}, root_ / "start.out");
+    EXPECT_EQ(start.Wait(kPatience), 0);
+    EXPECT_EQ(ReadText(root_ / "start.out"),
+              "lumora: the running instance is busy; waiting for its answer\n");
+    StopServer();
+    EXPECT_EQ(Taken(), std::vector<std::string>{path});
+}
+
 // The instance closes while its window has not yet decided on a handed-over path: the path is never
 // admitted, and the sender is told to open it itself once the instance has gone.
 TEST_F(HandOverTest, APathAClosingInstanceNeverDecidedOnIsLeftToTheSender)

@@ -1,14 +1,19 @@
 // A first instance for the hand-over tests: takes the instance lock, serves the socket and
 // appends the path of every readable file handed to it to the log file named by its first
 // argument. Its second argument answers every readable path otherwise: "refuse" refuses it,
-// "later" leaves it to the sender, as a running instance does while it writes its images.
+// "later" leaves it to the sender, as a running instance does while it writes its images; "held"
+// takes it once it has kept its verdict back well past the time a start waits for an answer, as a
+// window behind a modal dialog does.
+#include "platform/instance/HandOverClient.h"
 #include "platform/instance/HandOverMessage.h"
 #include "platform/instance/SingleInstance.h"
 
 #include <wx/app.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 class HandOverTestServer : public wxAppConsole
 {
@@ -19,6 +24,9 @@ public:
             return false;
         const std::string log = argv[1].utf8_string();
         instance::HandOverAnswer answer = instance::HandOverAnswer::Taken;
+        std::chrono::milliseconds held{0};
+        if (argc > 2 && argv[2] == "held")
+            held = std::chrono::milliseconds(instance::HandOverTiming{}.answerMs) + std::chrono::seconds(2);
         if (argc > 2 && argv[2] == "refuse")
             answer = instance::HandOverAnswer::Refused;
         if (argc > 2 && argv[2] == "later")
@@ -27,10 +35,11 @@ public:
         if (!instance_->IsUsable() || !instance_->IsFirst())
             return false;
         return instance_->Serve(
-            [log, answer](const std::string& path)
+            [log, answer, held](const std::string& path)
             {
                 if (!instance::IsReadableRegularFile(path))
                     return instance::HandOverAnswer::Refused;
+                std::this_thread::sleep_for(held);
                 std::ofstream(log, std::ios::app) << path << '\n';
                 return answer;
             });
