@@ -14,6 +14,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -311,6 +312,21 @@ TEST_F(KeptAttributes, AnOwnersOwnFileInAnotherGroupIsAskedAboutAsAnotherGroups)
     EXPECT_EQ(
         AsUser(kWriter, kGroup, [&] { return Replace(photo_) == ImagingStatus::OwnerNotKept ? 0 : 11; }), 0);
     ExpectUntouched();
+}
+
+// Room for the extended attributes or the ACL is room on the disk: a full disk or quota is told as
+// such, not as attributes the file could not have.
+TEST_F(KeptAttributes, AnAttributeCopyOutOfRoomIsToldAsAFullDisk)
+{
+    if (setxattr(photo_.c_str(), "user.xdg.tags", "holiday,sea", 11, 0) != 0)
+        GTEST_SKIP() << "the temporary folder's file system takes no user attributes";
+    for (const int error : {ENOSPC, EDQUOT})
+    {
+        SCOPED_TRACE(error);
+        const testing::AttributeWriteFault full(error);
+        EXPECT_EQ(Replace(photo_, Answer(true)), ImagingStatus::NoSpace);
+        ExpectUntouched();
+    }
 }
 
 // What the new file is given comes from the original itself, as it is at the commit: a file put in
