@@ -51,6 +51,10 @@ SaveOutcome OutcomeOfFailure(imaging::ImagingStatus status)
         return SaveOutcome::LinksNotKept;
     case imaging::ImagingStatus::OwnerAndLinksNotKept:
         return SaveOutcome::OwnerAndLinksNotKept;
+    case imaging::ImagingStatus::OwnerRefused:
+        return SaveOutcome::OwnerRefused;
+    case imaging::ImagingStatus::OwnerRefusedAndLinksNotKept:
+        return SaveOutcome::OwnerRefusedAndLinksNotKept;
     case imaging::ImagingStatus::TargetReplaced:
         return SaveOutcome::FileReplaced;
     case imaging::ImagingStatus::AttributesNotKept:

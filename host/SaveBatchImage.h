@@ -60,6 +60,10 @@ enum class SaveOutcome
     FileReplaced,          // another file took its place while it was written: both left as they are
     AttributesNotKept,     // its permissions or extended attributes could not be given to the
                            // new version: left as it was
+    OwnerRefused,          // as OwnerNotKept, for the user's own file whose file system refused
+                           // its owner and group
+    // both OwnerRefused and LinksNotKept
+    OwnerRefusedAndLinksNotKept,
 };
 
 // A question asked just before the rename.
@@ -87,6 +91,6 @@ std::unique_ptr<imaging::ImageEncoder>
 OpenBatchEncoder(const imaging::ImagingFactory& factory, const std::string& imagePath,
                  const std::string& workingCopyPath, const WorkingCopyInfo& copy, const OutputLayout& layout,
                  SaveOutcome* failure, const ReplaceChecks& checks = {});
-// Puts the encoder's image in place of its file. After FileChanged, FolderNotWritable, OwnerNotKept,
-// LinksNotKept or OwnerAndLinksNotKept the encoder may commit again.
+// Puts the encoder's image in place of its file. After FileChanged, FolderNotWritable or an outcome
+// about the file's owner or links the encoder may commit again.
 SaveOutcome CommitBatchEncoder(imaging::ImageEncoder& encoder);

@@ -59,6 +59,10 @@ std::optional<WriterRun::ErrorState> QuestionAfter(SaveOutcome outcome)
         return WriterRun::LinksNotKept;
     case SaveOutcome::OwnerAndLinksNotKept:
         return WriterRun::OwnerAndLinksNotKept;
+    case SaveOutcome::OwnerRefused:
+        return WriterRun::OwnerRefused;
+    case SaveOutcome::OwnerRefusedAndLinksNotKept:
+        return WriterRun::OwnerRefusedAndLinksNotKept;
     default:
         return std::nullopt;
     }
@@ -490,8 +494,10 @@ WriterRun::Next WriterRun::NextImage()
 WriterRun::Next WriterRun::Retry()
 {
     overwriteChangedFile_ = overwriteChangedFile_ || errorState_ == FileChanged || errorState_ == FileDeleted;
-    mayLose_.owner = mayLose_.owner || errorState_ == OwnerNotKept || errorState_ == OwnerAndLinksNotKept;
-    mayLose_.links = mayLose_.links || errorState_ == LinksNotKept || errorState_ == OwnerAndLinksNotKept;
+    mayLose_.owner = mayLose_.owner || errorState_ == OwnerNotKept || errorState_ == OwnerAndLinksNotKept ||
+                     errorState_ == OwnerRefused || errorState_ == OwnerRefusedAndLinksNotKept;
+    mayLose_.links = mayLose_.links || errorState_ == LinksNotKept || errorState_ == OwnerAndLinksNotKept ||
+                     errorState_ == OwnerRefusedAndLinksNotKept;
     errorState_ = NoError;
     return Save();
 }

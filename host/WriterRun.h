@@ -67,6 +67,10 @@ public:
                                    // was written
         AttributesNotKept = 13,    // as WritingFailed, for permissions or extended attributes the new
                                    // version could not be given
+        OwnerRefused = 14,         // as OwnerNotKept, for the user's own file whose file system
+                                   // refused to keep its owner and group
+        // both OwnerRefused and LinksNotKept, asked at once
+        OwnerRefusedAndLinksNotKept = 15,
     };
 
     // Acquires the shared image buffer for the run; the caller releases it afterwards.

@@ -40,6 +40,10 @@ const char* ErrorTextKey(WriterRun::ErrorState state)
         return "@RIRHost.WarningsErrors.LinksNotKept";
     case WriterRun::OwnerAndLinksNotKept:
         return "@RIRHost.WarningsErrors.OwnerAndLinksNotKept";
+    case WriterRun::OwnerRefused:
+        return "@RIRHost.WarningsErrors.OwnerRefused";
+    case WriterRun::OwnerRefusedAndLinksNotKept:
+        return "@RIRHost.WarningsErrors.OwnerRefusedAndLinksNotKept";
     case WriterRun::FileReplaced:
         return "@RIRHost.WarningsErrors.FileReplaced";
     case WriterRun::AttributesNotKept:
@@ -65,6 +69,8 @@ const char* RetryLabelKey(WriterRun::ErrorState state)
     case WriterRun::OwnerNotKept:
     case WriterRun::LinksNotKept:
     case WriterRun::OwnerAndLinksNotKept:
+    case WriterRun::OwnerRefused:
+    case WriterRun::OwnerRefusedAndLinksNotKept:
         return "@RIRHost.Processing.Overwrite.Label";
     case WriterRun::FileDeleted:
         return "@RIRHost.Processing.WriteAnew.Label";
@@ -220,7 +226,8 @@ void ZizadedeProgressBar::ShowError()
     const bool canRetry = state == WriterRun::CannotOpenFile || state == WriterRun::FolderNotWritable ||
                           state == WriterRun::FileChanged || state == WriterRun::FileDeleted ||
                           state == WriterRun::OwnerNotKept || state == WriterRun::LinksNotKept ||
-                          state == WriterRun::OwnerAndLinksNotKept;
+                          state == WriterRun::OwnerAndLinksNotKept || state == WriterRun::OwnerRefused ||
+                          state == WriterRun::OwnerRefusedAndLinksNotKept;
     wxString text = Localize(ErrorTextKey(state));
     text.Replace("%file", run_.GetErrorFileName());
     retryButton_->SetLabel(Localize(RetryLabelKey(state)));

@@ -8,6 +8,7 @@
 
 #include "host/ZizadedeProgressBar.h"
 #include "host/tests/WriterTestSupport.h"
+#include "platform/imaging/tests/AttributeFaults.h"
 #include "platform/imaging/tests/FolderSyncFault.h"
 #include "widgets/controls/ProgressBar.h"
 #include "widgets/controls/TextualButton.h"
@@ -35,6 +36,8 @@ const char* const kTexts = R"loc(<localization>
     <key name="FileNotKnownOnDisk"><language regioncode="en:us">The file %file may not be on disk.</language></key>
     <key name="DiskFull"><language regioncode="en:us">The disk is full: %file is unchanged.</language></key>
     <key name="LinksNotKept"><language regioncode="en:us">The file %file has other names.</language></key>
+    <key name="OwnerNotKept"><language regioncode="en:us">The file %file is another's.</language></key>
+    <key name="OwnerRefused"><language regioncode="en:us">The owner of %file was refused.</language></key>
   </key>
 </localization>)loc";
 
@@ -237,6 +240,32 @@ TEST_F(WriterDialogTest, AFullDiskIsToldAndAFileWithAnotherNameIsAskedAbout)
     EXPECT_EQ(dialog->GetRun().GetUnwrittenImages(), (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(fixtures::ReadBytes(paths[1]), linked);
     EXPECT_EQ(fixtures::ReadBytes(paths[1] + ".album"), linked);
+    dialog->Destroy();
+}
+
+// The user's own file, whose owner the file system refuses to keep, is asked about as a refusal,
+// with Overwrite and Skip as for another user's file.
+TEST_F(WriterDialogTest, AnOwnersFileWhoseOwnerIsRefusedIsAskedAboutAsARefusal)
+{
+    const std::string path = Jpeg("photo.jpg", 64, 48);
+    Open({path});
+    SetBrightPoint(20, 20);
+    const std::vector<uint8_t> original = fixtures::ReadBytes(path);
+    const fixtures::OwnerRefusedFault refused;
+    ZizadedeProgressBar* dialog = MakeDialog();
+    dialog->Show();
+
+    RunUntilStopped(*dialog);
+    ASSERT_TRUE(dialog->GetErrorText()->IsShown());
+    EXPECT_EQ(dialog->GetErrorText()->GetLabel(), "The owner of photo.jpg was refused.");
+    EXPECT_EQ(dialog->GetButton(ZizadedeProgressBar::ID_RETRY)->GetLabel(), "Overwrite");
+    EXPECT_TRUE(dialog->GetButton(ZizadedeProgressBar::ID_SKIP)->IsShown());
+    EXPECT_FALSE(dialog->GetButton(ZizadedeProgressBar::ID_OK)->IsShown());
+
+    ClickButton(*dialog, ZizadedeProgressBar::ID_SKIP);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_FALSE(dialog->GetResult());
+    EXPECT_EQ(fixtures::ReadBytes(path), original);
     dialog->Destroy();
 }
 

@@ -16,6 +16,7 @@
 #include <random>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace imaging
 {
@@ -158,6 +159,20 @@ ImagingStatus StatusOfAttributeError(int error)
 {
     const ImagingStatus status = StatusOfWriteError(error);
     return status == ImagingStatus::NoSpace ? status : ImagingStatus::AttributesNotKept;
+}
+
+// Whether this user may give a file of the user's own this owner and group: then only the file
+// system can have refused them.
+bool MayGiveOwnerAndGroup(const struct stat& status)
+{
+    if (status.st_uid != geteuid())
+        return false;
+    if (status.st_gid == getegid())
+        return true;
+    std::vector<gid_t> groups(size_t(std::max(getgroups(0, nullptr), 0)));
+    const int count = getgroups(int(groups.size()), groups.data());
+    return count > 0 &&
+           std::find(groups.begin(), groups.begin() + count, status.st_gid) != groups.begin() + count;
 }
 
 bool SameFile(const struct stat& first, const struct stat& second)
@@ -376,6 +391,7 @@ ImagingStatus FileReplacement::FinishNewFile(ReplacementLosses& losses)
         {
             // The new file keeps the user's group, which the question about the owner covers.
         }
+        losses.ownerRefused = losses.owner && MayGiveOwnerAndGroup(original);
         if (const int error = CopyExtendedAttributes(original_, descriptor); error != 0)
             return StatusOfAttributeError(error);
         losses.links = original.st_nlink > 1;

@@ -50,9 +50,9 @@ public:
     // another Commit.
     void SetCheckBeforeRename(std::function<bool()> check) { checkBeforeRename_ = std::move(check); }
     // Asked after that look, with what would be lost, when the rename cannot keep the original's
-    // owner and group (another user's file) or would split it from its other hard links: without
-    // a yes the target stays as it is, and Commit answers OwnerNotKept, LinksNotKept or
-    // OwnerAndLinksNotKept with the new file kept for another Commit.
+    // owner and group (another user's file, or one whose file system refuses them) or would split
+    // it from its other hard links: without a yes the target stays as it is, and Commit answers
+    // the status StatusOfLosses gives, with the new file kept for another Commit.
     void SetMayLoseOwnerOrLinks(std::function<bool(ReplacementLosses)> consent)
     {
         mayLoseOwnerOrLinks_ = std::move(consent);

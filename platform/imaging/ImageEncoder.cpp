@@ -278,8 +278,7 @@ ImagingStatus ImageEncoder::Commit()
         if (status == ImagingStatus::Ok)
             status = file_->Commit();
         // The new file stays, complete, for another commit.
-        if (status == ImagingStatus::TargetChanged || status == ImagingStatus::OwnerNotKept ||
-            status == ImagingStatus::LinksNotKept || status == ImagingStatus::OwnerAndLinksNotKept ||
+        if (status == ImagingStatus::TargetChanged || StoppedForLosses(status) ||
             status == ImagingStatus::FolderNotWritable)
             return status;
         if (status == ImagingStatus::NotKnownOnDisk)

@@ -74,7 +74,7 @@ public:
     void SetCheckBeforeReplace(std::function<bool()> check);
     // Asked, with what would be lost, before a replacement that cannot keep the file's owner or
     // its other hard links (FileReplacement::SetMayLoseOwnerOrLinks): without a yes, Commit answers
-    // OwnerNotKept, LinksNotKept or OwnerAndLinksNotKept and may be called again.
+    // the status StatusOfLosses gives and may be called again.
     void SetMayLoseOwnerOrLinks(std::function<bool(ReplacementLosses)> consent);
     // Finishes the file, adds the metadata and puts it in place of the original. On failure the
     // original is untouched and the new file is gone, but after FolderNotWritable, which may be

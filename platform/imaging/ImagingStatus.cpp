@@ -49,6 +49,10 @@ const char* ImagingStatusName(ImagingStatus status)
         return "links not kept";
     case ImagingStatus::OwnerAndLinksNotKept:
         return "owner and links not kept";
+    case ImagingStatus::OwnerRefused:
+        return "owner refused by the file system";
+    case ImagingStatus::OwnerRefusedAndLinksNotKept:
+        return "owner refused by the file system and links not kept";
     case ImagingStatus::TargetReplaced:
         return "target replaced";
     case ImagingStatus::AttributesNotKept:
@@ -64,9 +68,18 @@ ImagingStatus StatusOfWriteError(int error)
 
 ImagingStatus StatusOfLosses(ReplacementLosses losses)
 {
-    if (losses.owner && losses.links)
-        return ImagingStatus::OwnerAndLinksNotKept;
-    return losses.owner ? ImagingStatus::OwnerNotKept : ImagingStatus::LinksNotKept;
+    if (!losses.owner)
+        return ImagingStatus::LinksNotKept;
+    if (losses.ownerRefused)
+        return losses.links ? ImagingStatus::OwnerRefusedAndLinksNotKept : ImagingStatus::OwnerRefused;
+    return losses.links ? ImagingStatus::OwnerAndLinksNotKept : ImagingStatus::OwnerNotKept;
+}
+
+bool StoppedForLosses(ImagingStatus status)
+{
+    return status == ImagingStatus::OwnerNotKept || status == ImagingStatus::LinksNotKept ||
+           status == ImagingStatus::OwnerAndLinksNotKept || status == ImagingStatus::OwnerRefused ||
+           status == ImagingStatus::OwnerRefusedAndLinksNotKept;
 }
 
 } // namespace imaging

@@ -37,6 +37,10 @@ enum class ImagingStatus
                             // nothing replaced it, and the new file is dropped
     AttributesNotKept,      // the new file could not be given the original's permissions or
                             // extended attributes: nothing replaced the original
+    OwnerRefused,           // as OwnerNotKept, for the user's own file in one of the user's
+                            // groups, whose owner and group the file system refused
+    // both OwnerRefused and LinksNotKept at once
+    OwnerRefusedAndLinksNotKept,
 };
 
 // What a replacement cannot keep of the file it replaces.
@@ -44,12 +48,18 @@ struct ReplacementLosses
 {
     bool owner = false; // its owner or group, which this user cannot give
     bool links = false; // its other hard links, which keep the old content
+    // With owner: the file is the user's own, in one of the user's groups, so that the file
+    // system refused an owner and group this user may give.
+    bool ownerRefused = false;
 
     bool Any() const { return owner || links; }
 };
 
 // The status of a replacement stopped for these losses.
 ImagingStatus StatusOfLosses(ReplacementLosses losses);
+// Whether the status is one StatusOfLosses gives: nothing replaced the file, and a commit the
+// caller agrees to may try again.
+bool StoppedForLosses(ImagingStatus status);
 
 const char* ImagingStatusName(ImagingStatus status);
 

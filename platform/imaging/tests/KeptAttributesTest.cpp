@@ -3,6 +3,7 @@
 // about first, and without a yes the file stays as it was.
 
 #include "platform/imaging/FileReplacement.h"
+#include "platform/imaging/tests/AttributeFaults.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -253,6 +255,78 @@ TEST_F(KeptAttributes, AnotherUsersFileWithASecondNameIsAskedAboutBothAtOnce)
     EXPECT_EQ(testing::ReadBytes(other), (std::vector<uint8_t>{'o', 'l', 'd'}));
     EXPECT_EQ(StatusOf(photo_).st_uid, kWriter);
     EXPECT_EQ(StatusOf(other).st_uid, kOwner);
+}
+
+// A file system that keeps owners of its own refuses even the owner and group the user's own file
+// has: the question names the refusal, not another user, and a yes replaces the file as before.
+TEST_F(KeptAttributes, AnOwnersOwnFileWhoseOwnerIsRefusedIsAskedAboutAsARefusal)
+{
+    const std::string other = folder_.File("album-copy.jpg");
+    const struct
+    {
+        const char* name;
+        bool secondName;
+        ImagingStatus asked;
+    } cases[] = {
+        {"one name", false, ImagingStatus::OwnerRefused},
+        {"a second name", true, ImagingStatus::OwnerRefusedAndLinksNotKept},
+    };
+    for (const auto& file : cases)
+    {
+        SCOPED_TRACE(file.name);
+        testing::WriteBytes(photo_, {'o', 'l', 'd'});
+        if (file.secondName)
+        {
+            ASSERT_EQ(link(photo_.c_str(), other.c_str()), 0);
+        }
+        const testing::OwnerRefusedFault refused;
+        std::vector<ReplacementLosses> losses;
+        const Consent no = [&](ReplacementLosses lost)
+        {
+            losses.push_back(lost);
+            return false;
+        };
+        EXPECT_EQ(Replace(photo_), file.asked);
+        EXPECT_EQ(Replace(photo_, no), file.asked);
+        ASSERT_EQ(losses.size(), 1u);
+        EXPECT_TRUE(losses[0].owner && losses[0].ownerRefused);
+        EXPECT_EQ(losses[0].links, file.secondName);
+        EXPECT_EQ(testing::ReadBytes(photo_), (std::vector<uint8_t>{'o', 'l', 'd'}));
+
+        ASSERT_EQ(Replace(photo_, Answer(true)), ImagingStatus::Ok);
+        EXPECT_EQ(testing::ReadBytes(photo_), kNewBytes);
+        std::filesystem::remove(other);
+    }
+}
+
+// The user's own file in a group the user is not a member of cannot keep that group anywhere: it
+// belongs to another group, which no file system refused.
+TEST_F(KeptAttributes, AnOwnersOwnFileInAnotherGroupIsAskedAboutAsAnotherGroups)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a file in a group its owner is not a member of needs root to make";
+    ASSERT_NO_FATAL_FAILURE(GiveThePhotoToAnotherUser());
+    constexpr gid_t kOtherGroup = testing::kOtherOwner;
+    ASSERT_EQ(chown(photo_.c_str(), kWriter, kOtherGroup), 0);
+
+    EXPECT_EQ(
+        AsUser(kWriter, kGroup, [&] { return Replace(photo_) == ImagingStatus::OwnerNotKept ? 0 : 11; }), 0);
+    ExpectUntouched();
+}
+
+// Room for the extended attributes or the ACL is room on the disk: a full disk or quota is told as
+// such, not as attributes the file could not have.
+TEST_F(KeptAttributes, AnAttributeCopyOutOfRoomIsToldAsAFullDisk)
+{
+    if (setxattr(photo_.c_str(), "user.xdg.tags", "holiday,sea", 11, 0) != 0)
+        GTEST_SKIP() << "the temporary folder's file system takes no user attributes";
+    for (const int error : {ENOSPC, EDQUOT})
+    {
+        SCOPED_TRACE(error);
+        const testing::AttributeWriteFault full(error);
+        EXPECT_EQ(Replace(photo_, Answer(true)), ImagingStatus::NoSpace);
+        ExpectUntouched();
+    }
 }
 
 // What the new file is given comes from the original itself, as it is at the commit: a file put in
