@@ -1,7 +1,7 @@
 // The real program started on command lines out of the ordinary, as a user or a file manager may
 // give them.
-#include "app/tests/AppTestHome.h"
 #include "app/tests/PrivateDisplay.h"
+#include "app/tests/ProgramOnOwnDisplayTest.h"
 #include "app/tests/XDoTool.h"
 #include "mainwindow/PerformanceLog.h"
 #include "qor/tests/support/ChildProcess.h"
@@ -17,17 +17,9 @@ namespace
 {
 namespace fs = std::filesystem;
 
-class CommandLineRoadTest : public ::testing::Test
+class CommandLineRoadTest : public ProgramOnOwnDisplayTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(home.Ok());
-        ASSERT_TRUE(display.Ok());
-    }
-
-    AppTestHome home;
-    PrivateDisplay display{home.Root()};
     const fs::path output = home.Root() / "lumora.out";
 };
 
