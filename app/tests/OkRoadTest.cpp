@@ -7,6 +7,7 @@
 #include "app/tests/HandleEvents.h"
 #include "app/tests/MainPreview.h"
 #include "app/tests/PrivateDisplay.h"
+#include "app/tests/ProgramOnOwnDisplayTest.h"
 #include "cppanels/CPDetailsdisplay.h"
 #include "host/ZizadedeProgressBar.h"
 #include "host/tests/WrittenImageChecks.h"
@@ -129,18 +130,7 @@ double MeanChange(const std::vector<uint8_t>& before, const std::vector<uint8_t>
     return sum / count;
 }
 
-class OkRoadTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(home.Ok());
-        ASSERT_TRUE(display.Ok());
-    }
-
-    AppTestHome home;
-    PrivateDisplay display{home.Root()};
-};
+using OkRoadTest = ProgramOnOwnDisplayTest;
 
 // The photo has a second name, tags, a comment and an ACL: OK asks before splitting the names, and
 // Overwrite writes the photo with all it had beside its pixels.

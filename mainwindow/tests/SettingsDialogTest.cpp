@@ -1,4 +1,5 @@
 #include "mainwindow/SettingsDialog.h"
+#include "mainwindow/SettingsChoices.h"
 #include "platform/config/CheckedConfig.h"
 #include "widgets/containers/ComboBox.h"
 #include "widgets/containers/RoundEdgeNotebookPanel.h"
@@ -67,6 +68,14 @@ protected:
         }
         return nullptr;
     }
+    // Gives the control the keyboard focus, as a click on it does; false when it never took it.
+    static bool Focus(wxWindow* control)
+    {
+        if (control == nullptr)
+            return false;
+        control->SetFocus();
+        return RunPendingEventsUntil([control] { return wxWindow::FindFocus() == control; });
+    }
 
     fs::path file;
 };
@@ -95,27 +104,79 @@ TEST_F(SettingsDialogTest, OkWritesEveryChoiceBackAsItsListEntry)
     }
 }
 
-// Return and keypad Enter press OK wherever the focus is, as on a closed list, where a window
-// manager may leave it: the choices are written.
-TEST_F(SettingsDialogTest, EnterPressesOkWhereverTheFocusIs)
+// Return and keypad Enter press the button that holds the focus: Cancel ends the dialog writing
+// nothing, "Reset defaults and warnings" resets and leaves it open. On any other control, as on a
+// closed list where a window manager may leave the focus, they press OK.
+TEST_F(SettingsDialogTest, EnterPressesTheFocusedButtonAndElseOk)
 {
-    for (const int key : {WXK_RETURN, WXK_NUMPAD_ENTER})
+    constexpr int resetId = 1000;
+    const struct
     {
-        SCOPED_TRACE(key);
+        const char* focus;
+        int key;
+        int result; // when the dialog stays open, OK is clicked after the key
+        bool written;
+        bool reset;
+    } cases[] = {
+        {"list", WXK_RETURN, wxID_OK, true, false},
+        {"list", WXK_NUMPAD_ENTER, wxID_OK, true, false},
+        {"Cancel", WXK_RETURN, wxID_CANCEL, false, false},
+        {"Cancel", WXK_NUMPAD_ENTER, wxID_CANCEL, false, false},
+        {"Reset", WXK_RETURN, wxID_OK, true, true},
+    };
+    for (const auto& enter : cases)
+    {
+        SCOPED_TRACE(testing::Message() << enter.focus << ", key " << enter.key);
         wxConfigBase::Get()->DeleteAll();
+        wxConfigBase::Get()->Write("ZoomDefault", 5L); // the first entry, not Reset's
         EXPECT_EQ(Run(
-                      [key](SettingsDialog& dialog)
+                      [&enter](SettingsDialog& dialog)
                       {
-                          wxWindow* list = Find<ComboBox>(dialog);
-                          ASSERT_NE(list, nullptr);
-                          list->SetFocus();
-                          ASSERT_TRUE(
-                              RunPendingEventsUntil([list] { return wxWindow::FindFocus() == list; }));
-                          EXPECT_TRUE(PressKeyOnServer(&dialog, key));
+                          const std::string focus = enter.focus;
+                          wxWindow* control = focus == "list"     ? Find<ComboBox>(dialog)
+                                              : focus == "Cancel" ? dialog.FindWindow(wxID_CANCEL)
+                                                                  : dialog.FindWindow(resetId);
+                          ASSERT_TRUE(Focus(control));
+                          EXPECT_TRUE(PressKeyOnServer(&dialog, enter.key));
+                          if (!enter.reset)
+                              return;
+                          // The zoom list shows what Reset chose, "last used".
+                          auto* list = Find<ComboBox>(dialog);
+                          EXPECT_TRUE(RunPendingEventsUntil([&] { return list->GetSelection() == 3; }));
+                          ASSERT_TRUE(dialog.IsModal()) << "Reset leaves the dialog open";
+                          Click(dialog, wxID_OK);
                       }),
-                  wxID_OK);
-        EXPECT_NE(Read("ZoomDefault"), -100) << "OK wrote the choices";
+                  enter.result);
+        EXPECT_EQ(Read("CPSizeDefault") != -100, enter.written) << "OK wrote the choices";
+        EXPECT_EQ(Read("ShowWarningDelCP") != -100, enter.reset) << "Reset shows the warnings again";
     }
+}
+
+// Return while a list is open is the list's: it closes taking the choice, and the dialog stays open.
+// The next Return is OK's.
+TEST_F(SettingsDialogTest, ReturnOnAnOpenListTakesTheChoiceAndTheNextOneIsOk)
+{
+    wxConfigBase::Get()->Write("ZoomDefault", 5L);
+    int chosen = -1;
+    EXPECT_EQ(Run(
+                  [&chosen](SettingsDialog& dialog)
+                  {
+                      auto* list = Find<ComboBox>(dialog);
+                      ASSERT_TRUE(Focus(list));
+                      const int before = list->GetSelection();
+                      list->ShowPopup();
+                      ASSERT_TRUE(RunPendingEventsUntil([&] { return HasOpenComboList(dialog); }));
+                      ASSERT_TRUE(PressKeyOnServer(&dialog, WXK_DOWN));
+                      ASSERT_TRUE(RunPendingEventsUntil([&] { return list->GetCurrentLine() != before; }));
+                      chosen = list->GetCurrentLine();
+                      ASSERT_TRUE(PressKeyOnServer(&dialog, WXK_RETURN));
+                      ASSERT_TRUE(RunPendingEventsUntil([&] { return list->IsListHidden(); }));
+                      EXPECT_EQ(list->GetSelection(), chosen);
+                      ASSERT_TRUE(dialog.IsModal()) << "the dialog stays open";
+                      EXPECT_TRUE(PressKeyOnServer(&dialog, WXK_RETURN));
+                  }),
+              wxID_OK);
+    EXPECT_EQ(Read("ZoomDefault"), ZoomStored(chosen));
 }
 
 // Settings read from a file with faults are never written back: the dialog says that changes last

@@ -130,6 +130,12 @@ void BaseButton::ReleasePress()
     pressed_ = false;
 }
 
+void BaseButton::Press()
+{
+    if (IsEnabled() && TakesClicks())
+        SendClick();
+}
+
 void BaseButton::SendClick()
 {
     wxCommandEvent click(wxEVT_COMMAND_BUTTON_CLICKED, GetId());
@@ -152,7 +158,7 @@ void BaseButton::OnMouse(wxMouseEvent& event)
     else if (event.LeftUp() && pressed_)
     {
         ReleasePress();
-        clickDue = inside && (!toggled_ || clickableWhenToggled_);
+        clickDue = inside && TakesClicks();
     }
     else if (event.Leaving())
         inside = false;

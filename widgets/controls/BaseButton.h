@@ -42,6 +42,9 @@ public:
     bool IsHighlighted() const;
     ButtonVisualState GetVisualState() const { return state_; }
     bool IsPressed() const { return pressed_; }
+    // What a click does, as Enter on the focused button asks: nothing while disabled, or toggled and
+    // not clickable so.
+    void Press();
     wxColour GetEffectiveBackgroundColour() const;
 
     // Only a button with a label takes a new one; the best size stays.
@@ -75,6 +78,7 @@ private:
     void UpdateVisualState(bool hover);
     void RefreshVisualState();
     void ReleasePress();
+    bool TakesClicks() const { return !toggled_ || clickableWhenToggled_; }
     void SendClick();
 
     void OnPaint(wxPaintEvent& event);

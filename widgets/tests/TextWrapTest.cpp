@@ -1,5 +1,8 @@
 #include "widgets/controls/TextWrap.h"
 
+#include <cmath>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -39,5 +42,44 @@ TEST(TextWrap, BreaksAtSpacesInsideLongWordsAndLeavesOutWhatDoesNotFit)
     for (const auto& wrap : cases)
         EXPECT_EQ(WrapText(wxString::FromUTF8(wrap.text), wrap.limits, Width).utf8_string(), wrap.wrapped)
             << wrap.name;
+}
+
+// A text as long as one argument of a command line may be, 131,000 characters, costs measurements for
+// the lines shown, not for all of it: a handful per line, each no longer than a few lines, and the
+// whole text measured once at most.
+TEST(TextWrap, AVeryLongTextCostsMeasurementsForTheLinesShownOnly)
+{
+    constexpr size_t length = 131000;
+    constexpr int shownLines = 5;
+    std::string words;
+    while (words.size() < length)
+        words += "ab ";
+    const struct
+    {
+        const char* name;
+        std::string text;
+        std::string firstLine;
+    } cases[] = {
+        {"one word", std::string(length, 'w'), std::string(30, 'w')},
+        {"short words", words, "ab ab ab ab ab ab ab ab ab ab"},
+        {"empty lines", std::string(length, '\n'), ""},
+    };
+    for (const auto& wrap : cases)
+    {
+        size_t calls = 0, measured = 0;
+        const TextWidth counting = [&](const wxString& text)
+        {
+            ++calls;
+            measured += text.length();
+            return Width(text);
+        };
+        const wxString wrapped = WrapText(wrap.text, {300, 300, shownLines}, counting);
+        EXPECT_EQ(wrapped.BeforeFirst('\n').utf8_string(), wrap.firstLine) << wrap.name;
+        EXPECT_EQ(wrapped.Freq('\n'), shownLines - 1) << wrap.name;
+        EXPECT_TRUE(wrapped.EndsWith(wxString::FromUTF8("\u2026"))) << wrap.name;
+        const auto perLine = static_cast<size_t>(2 * std::ceil(std::log2(length)) + 2);
+        EXPECT_LE(calls, (shownLines + 1) * perLine) << wrap.name;
+        EXPECT_LE(measured, 2 * length) << wrap.name;
+    }
 }
 } // namespace

@@ -127,7 +127,11 @@ TEST_F(WindowsTest, MessageBoxAnswers)
         ClickNo,
         Enter,
         Escape,
-        Space
+        Space,
+        // Enter with the focus on Cancel, No or OK
+        OnCancel,
+        OnNo,
+        OnOk,
     };
     struct Case
     {
@@ -136,7 +140,8 @@ TEST_F(WindowsTest, MessageBoxAnswers)
         bool ticked;
         int result;
     };
-    // Space presses the button with the focus, the default one, as a click does.
+    // Space presses the default button, as a click does. Enter answers OK or Yes, a ticked box or not,
+    // unless Cancel or No holds the focus.
     const Case cases[] = {
         {0, ClickOk, false, wxID_OK},       {0, Enter, false, wxID_OK},
         {0, Escape, false, wxID_CANCEL},    {1, ClickOk, true, wxID_YESTOALL},
@@ -150,6 +155,8 @@ TEST_F(WindowsTest, MessageBoxAnswers)
         {5, Enter, true, wxID_YES},         {5, ClickYes, false, wxID_YES},
         {0, Space, false, wxID_OK},         {3, Space, true, wxID_YESTOALL},
         {4, Space, false, wxID_YES},        {5, Space, false, wxID_YES},
+        {2, OnCancel, false, wxID_CANCEL},  {3, OnCancel, true, wxID_CANCEL},
+        {5, OnNo, true, wxID_NO},           {3, OnOk, true, wxID_OK},
     };
     for (const Case& c : cases)
     {
@@ -170,6 +177,15 @@ TEST_F(WindowsTest, MessageBoxAnswers)
                        const int ids[] = {wxID_OK, wxID_CANCEL, wxID_YES, wxID_NO};
                        if (c.action <= ClickNo)
                            Click(dialog.FindWindow(ids[c.action]));
+                       else if (c.action >= OnCancel)
+                       {
+                           // What a press on the button, drawn off it before the release, leaves.
+                           const int focusIds[] = {wxID_CANCEL, wxID_NO, wxID_OK};
+                           wxWindow* button = dialog.FindWindow(focusIds[c.action - OnCancel]);
+                           ASSERT_NE(button, nullptr);
+                           button->SetFocus();
+                           SendKey(&dialog, wxEVT_CHAR_HOOK, WXK_RETURN);
+                       }
                        else
                            SendKey(&dialog, wxEVT_CHAR_HOOK,
                                    c.action == Enter    ? WXK_RETURN

@@ -3,6 +3,7 @@
 #include <wx/dcclient.h>
 
 #include "widgets/containers/ComboBox.h"
+#include "widgets/controls/BaseButton.h"
 #include "widgets/draw/SkinFont.h"
 #include "widgets/draw/SkinPalette.h"
 #include "widgets/windows/KeyboardFocus.h"
@@ -137,10 +138,16 @@ void DialogBase::PressDefaultButton()
     button->GetEventHandler()->ProcessEvent(click);
 }
 
+BaseButton* DialogBase::FocusedButton() const
+{
+    auto* button = dynamic_cast<BaseButton*>(wxWindow::FindFocus());
+    return button != nullptr && button->IsEnabled() && wxGetTopLevelParent(button) == this ? button : nullptr;
+}
+
 // The toolkit's own Escape and Enter look for a wxButton with the cancel or default id; our buttons
-// are not its buttons. Enter presses the default button wherever the focus is, as the window manager
-// may have given it to any control. An open list takes either key first, as it would without the
-// hook.
+// are not its buttons. Enter presses the button with the focus, which a click on it gives; on any
+// other control, where the window manager may have put the focus, the default button. An open list
+// takes either key first, as it would without the hook.
 void DialogBase::OnCharHook(wxKeyEvent& event)
 {
     switch (event.GetKeyCode())
@@ -153,6 +160,8 @@ void DialogBase::OnCharHook(wxKeyEvent& event)
     case WXK_NUMPAD_ENTER:
         if (HasOpenComboList(*this))
             event.Skip();
+        else if (BaseButton* focused = FocusedButton())
+            focused->Press();
         else
             PressDefaultButton();
         break;

@@ -7,12 +7,14 @@
 #include "widgets/draw/IconItem.h"
 #include "widgets/windows/TitleBarDrag.h"
 
+class BaseButton;
+
 // The skinned dialog: borderless and shaped, with its own title bar, border and title text, moved by
 // dragging the title bar. Derived dialogs hand their sizer to SetContentSizer and may paint into the
 // content rectangle through PaintContent. Escape and a stop of the program take the dialog's cancel
 // path: a wxID_CANCEL button event, handled by the derived dialog or else ending it with wxID_CANCEL.
-// Return and keypad Enter press the default button. Whenever the dialog is active with the keyboard focus
-// nowhere, its default button takes it.
+// Return and keypad Enter press the button with the keyboard focus, or else the default one.
+// Whenever the dialog is active with the keyboard focus nowhere, its default button takes it.
 class DialogBase : public wxDialog
 {
 public:
@@ -41,6 +43,8 @@ protected:
     // the focus first, so that keys typed meanwhile still reach the dialog.
     void DisableControl(wxWindow& control);
     void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+    // The enabled button of the dialog that holds the keyboard focus; null when there is none.
+    BaseButton* FocusedButton() const;
 
 private:
     void OnMouse(wxMouseEvent& event);

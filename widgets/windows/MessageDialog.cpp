@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "widgets/controls/BaseButton.h"
 #include "widgets/controls/DialogButtonPanel.h"
 #include "widgets/controls/LiteralLabel.h"
 #include "widgets/controls/TextWrap.h"
@@ -124,13 +125,16 @@ void MessageDialog::OnButton(wxCommandEvent& event)
 void MessageDialog::OnCharHook(wxKeyEvent& event)
 {
     // Enter answers directly, not through the button row: a ticked box does not change the result.
-    // Space presses the button with the focus, which is the default one, as a click does. Escape is
-    // the base's.
+    // Only Cancel or No, once a click has given it the focus, takes Enter as its own press. Space
+    // presses the default button, as a click does. Escape is the base's.
     switch (event.GetKeyCode())
     {
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
-        EndModal(buttonSet_ >= YesNo ? wxID_YES : wxID_OK);
+        if (BaseButton* focused = FocusedButton(); focused != nullptr && focused != GetDefaultItem())
+            focused->Press();
+        else
+            EndModal(buttonSet_ >= YesNo ? wxID_YES : wxID_OK);
         break;
     case WXK_SPACE:
         PressDefaultButton();

@@ -1,0 +1,69 @@
+// The real program started on command lines out of the ordinary, as a user or a file manager may
+// give them.
+#include "app/tests/PrivateDisplay.h"
+#include "app/tests/ProgramOnOwnDisplayTest.h"
+#include "app/tests/XDoTool.h"
+#include "mainwindow/PerformanceLog.h"
+#include "qor/tests/support/ChildProcess.h"
+#include "qor/tests/support/WaitUntil.h"
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+class CommandLineRoadTest : public ProgramOnOwnDisplayTest
+{
+protected:
+    const fs::path output = home.Root() / "lumora.out";
+};
+
+// One argument as long as the system lets a command line have, a name no file can have: its report
+// comes as soon as any other, Return closes it and leaves the empty window, and a stop ends the
+// program.
+TEST_F(CommandLineRoadTest, AnArgumentOf131000CharactersIsReportedAndTheProgramStillStops)
+{
+    ChildProcess running({LUMORA_EXECUTABLE, std::string(131000, 'x')}, output);
+    std::string box;
+    ASSERT_TRUE(WaitUntil([&] { return !(box = VisibleWindowOf(home.Root(), running, "Error")).empty(); },
+                          kPatience, BetweenLooks))
+        << ReadText(output);
+    // A key may come before the box took the focus: it is pressed again until the box goes.
+    EXPECT_TRUE(WaitUntil(
+        [&]
+        {
+            RunXDoTool(home.Root(), "windowfocus --sync " + box + " key Return");
+            return VisibleWindowOf(home.Root(), running, "Error").empty();
+        },
+        kPatience, BetweenLooks));
+    EXPECT_FALSE(VisibleWindowOf(home.Root(), running, "Lumora 2").empty()) << "the window stays";
+    kill(running.Pid(), SIGTERM);
+    EXPECT_EQ(running.Wait(kPatience), 0) << ReadText(output);
+}
+
+// "--" ends the options: the toolkit takes it, and the photo after it opens, its working copy made.
+TEST_F(CommandLineRoadTest, APhotoAfterTheEndOfOptionsOpens)
+{
+    ChildProcess running({LUMORA_EXECUTABLE, "--", home.Photo("a.jpg")}, output);
+    const auto copyMade = [this]
+    {
+        for (const auto& entry : fs::directory_iterator(home.Root() / "tmp"))
+            if (entry.is_directory() && !fs::is_empty(entry.path()))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(WaitUntil(copyMade, kPatience, BetweenLooks)) << ReadText(output);
+    ASSERT_TRUE(WaitUntil([]
+                          { return ReadText(PerformanceLogPath()).find("Start Idle") != std::string::npos; },
+                          kPatience, BetweenLooks))
+        << "a.jpg is shown\n"
+        << ReadText(output);
+    kill(running.Pid(), SIGTERM);
+    EXPECT_EQ(running.Wait(kPatience), 0) << ReadText(output);
+}
+} // namespace
