@@ -763,29 +763,35 @@ TEST_F(EndToEndTest, APortraitStoredOnItsSideIsShownUpright)
 
 // The split segment of the view bar, clicked as a user would, shows the photograph twice, one
 // picture above the other for a photograph wider than high.
-// A few bytes declaring 30000 × 30000 come in on their header alone: their load proves the size and
-// refuses them in a message, before any memory is taken for 2.7 GB of pixels; the file stays.
-TEST_F(EndToEndTest, AForgedSizeIsRefusedAtItsLoadWithoutTakingItsMemory)
+// A few bytes declaring 30000 × 30000 are refused in a message before any memory is taken for
+// 2.7 GB of pixels, and the file stays: Huffman-coded ones come in on their header alone and their
+// load proves the size; arithmetic-coded ones, which no data proves, at once for their budget.
+TEST_F(EndToEndTest, AForgedSizeIsRefusedWithoutTakingItsMemory)
 {
-    const std::string forged = (home.Root() / "photos" / "forged.jpg").string();
-    imaging::testing::WriteJpeg(forged, {});
-    imaging::testing::DeclareJpegSize(forged, 30000, 30000);
-    const std::vector<uint8_t> bytes = imaging::testing::ReadBytes(forged);
-    const fs::path output = home.Root() / "lumora.out";
-    ChildProcess running({LUMORA_EXECUTABLE, forged}, output);
-    ASSERT_TRUE(WaitUntil([&] { return !VisibleWindow(running, "Error").empty(); }, kStartUp, BetweenLooks))
-        << ReadText(output);
-    EXPECT_EQ(MainWindows(running).size(), 1u);
-    // Pages reserved for the frame would be touched while the window stands.
-    EXPECT_FALSE(WaitUntil([&]
-                           { return instance_testing::StatusKilobytes(running.Pid(), "VmHWM") >= 1L << 20; },
-                           std::chrono::seconds(3), BetweenLooks));
-    kill(running.Pid(), SIGTERM);
-    EXPECT_EQ(running.Wait(kPatience), 0) << ReadText(output);
-    EXPECT_EQ(imaging::testing::ReadBytes(forged), bytes);
-    const std::string said = ReadText(output);
-    for (const char* toolkit : {"assert", "Warning:", "Error:"})
-        EXPECT_EQ(said.find(toolkit), std::string::npos) << said;
+    for (const bool arithmetic : {false, true})
+    {
+        SCOPED_TRACE(arithmetic ? "arithmetic-coded" : "Huffman-coded");
+        const std::string forged = (home.Root() / "photos" / "forged.jpg").string();
+        imaging::testing::WriteJpeg(forged, {.arithmetic = arithmetic});
+        imaging::testing::DeclareJpegSize(forged, 30000, 30000);
+        const std::vector<uint8_t> bytes = imaging::testing::ReadBytes(forged);
+        const fs::path output = home.Root() / "lumora.out";
+        ChildProcess running({LUMORA_EXECUTABLE, forged}, output);
+        ASSERT_TRUE(
+            WaitUntil([&] { return !VisibleWindow(running, "Error").empty(); }, kStartUp, BetweenLooks))
+            << ReadText(output);
+        EXPECT_EQ(MainWindows(running).size(), 1u);
+        // Pages reserved for the frame would be touched while the window stands.
+        EXPECT_FALSE(
+            WaitUntil([&] { return instance_testing::StatusKilobytes(running.Pid(), "VmHWM") >= 1L << 20; },
+                      std::chrono::seconds(3), BetweenLooks));
+        kill(running.Pid(), SIGTERM);
+        EXPECT_EQ(running.Wait(kPatience), 0) << ReadText(output);
+        EXPECT_EQ(imaging::testing::ReadBytes(forged), bytes);
+        const std::string said = ReadText(output);
+        for (const char* toolkit : {"assert", "Warning:", "Error:"})
+            EXPECT_EQ(said.find(toolkit), std::string::npos) << said;
+    }
 }
 
 TEST_F(EndToEndTest, TheViewBarsSplitSegmentShowsThePhotographTwice)
