@@ -3,8 +3,8 @@
 // still opens.
 
 #include "platform/imaging/ImagingFactory.h"
-#include "platform/imaging/tests/ChildProcess.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
+#include "platform/imaging/tests/OpenInChild.h"
 #include "platform/imaging/tests/TiffStripFixtures.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +31,51 @@ ImagingStatus Open(const std::string& path)
 {
     std::unique_ptr<ImageDecoder> decoder;
     return ImagingFactory().CreateDecoderFromFilename(path, decoder);
+}
+
+// A kJpegSide-wide TIFF in two strips of kJpegSide / 2 rows, each a JPEG stream of its own.
+testing::RawStripTiff TwoJpegStrips(std::vector<std::vector<uint8_t>> streams, uint32_t height = kJpegSide)
+{
+    return testing::RawStripTiff{.width = kJpegSide,
+                                 .height = height,
+                                 .rowsPerStrip = kJpegSide / 2,
+                                 .compression = COMPRESSION_JPEG,
+                                 .blocks = std::move(streams),
+                                 .stripBlocks = {0, 1}};
+}
+
+// A grey TIFF's opening, and the reading of its last row where it opened.
+struct LastRow
+{
+    ImagingStatus opened = ImagingStatus::Failed;
+    ImagingStatus read = ImagingStatus::Failed;
+    std::vector<uint8_t> row;
+};
+
+LastRow ReadLastRow(const testing::RawStripTiff& tiff)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("image.tif");
+    testing::WriteRawStripTiff(path, tiff);
+    std::unique_ptr<ImageDecoder> decoder;
+    LastRow last;
+    last.opened = ImagingFactory().CreateDecoderFromFilename(path, decoder);
+    if (decoder == nullptr)
+        return last;
+    const uint32_t width = decoder->Width();
+    last.row.assign(width, 1);
+    last.read =
+        decoder->CopyPixels({0, static_cast<int32_t>(decoder->Height() - 1), static_cast<int32_t>(width), 1},
+                            PixelFormat::Format8bppGray, width, last.row.size(), last.row.data());
+    return last;
+}
+
+// The bytes of a JPEG file written from the fixture, as a strip or tile of a TIFF holds them.
+std::vector<uint8_t> JpegBytes(const testing::JpegFixture& fixture)
+{
+    ScratchFolder folder;
+    testing::WriteJpeg(folder.File("stream.jpg"), fixture);
+    return testing::ReadBytes(folder.File("stream.jpg"));
 }
 
 TEST(DeclaredSize, FilesHoldingFarFewerPixelsThanDeclaredAreRefusedWhenOpened)
@@ -142,15 +187,11 @@ TEST(DeclaredSize, LargeTiffsOpenOnlyWhereTheirStripsCanFillTheFrame)
     // Strips of 4200 × 2100 samples of one shade, six bits a block as baseline JPEG.
     auto jpegStrip = [](bool progressive, uint32_t rows)
     {
-        ScratchFolder folder;
-        testing::JpegFixture strip;
-        strip.width = kJpegSide;
-        strip.height = rows;
-        strip.components = 1;
-        strip.progressive = progressive;
-        strip.pixels = {90};
-        testing::WriteJpeg(folder.File("strip.jpg"), strip);
-        return testing::ReadBytes(folder.File("strip.jpg"));
+        return JpegBytes({.width = kJpegSide,
+                          .height = rows,
+                          .components = 1,
+                          .progressive = progressive,
+                          .pixels = {90}});
     };
     auto cut = [](std::vector<uint8_t> strip, size_t parts)
     {
@@ -179,15 +220,6 @@ TEST(DeclaredSize, LargeTiffsOpenOnlyWhereTheirStripsCanFillTheFrame)
     };
     const std::vector<uint8_t> baseline = jpegStrip(false, kJpegSide / 2);
     const std::vector<uint8_t> progressive = jpegStrip(true, kJpegSide / 2);
-    auto jpeg = [&](std::vector<std::vector<uint8_t>> blocks, uint32_t height = kJpegSide)
-    {
-        return testing::RawStripTiff{.width = kJpegSide,
-                                     .height = height,
-                                     .rowsPerStrip = kJpegSide / 2,
-                                     .compression = COMPRESSION_JPEG,
-                                     .blocks = std::move(blocks),
-                                     .stripBlocks = {0, 1}};
-    };
     const struct
     {
         const char* name;
@@ -213,37 +245,30 @@ TEST(DeclaredSize, LargeTiffsOpenOnlyWhereTheirStripsCanFillTheFrame)
           .blocks = {std::vector<uint8_t>(4200, 7)},
           .stripBlocks = std::vector<size_t>(4200, 0)},
          std::nullopt},
-        {"JPEG strips holding their rows", jpeg({baseline, baseline}), 90},
-        {"JPEG strips cut to less than a bit a block", jpeg({baseline, cut(baseline, 8)}), std::nullopt},
-        {"JPEG strips coding fewer rows than they hold", jpeg({baseline, jpegStrip(false, 2000)}),
+        {"JPEG strips holding their rows", TwoJpegStrips({baseline, baseline}), 90},
+        {"JPEG strips cut to less than a bit a block", TwoJpegStrips({baseline, cut(baseline, 8)}),
          std::nullopt},
-        {"progressive JPEG strips holding their rows", jpeg({progressive, progressive}), 90},
+        {"JPEG strips coding fewer rows than they hold", TwoJpegStrips({baseline, jpegStrip(false, 2000)}),
+         std::nullopt},
+        {"progressive JPEG strips holding their rows", TwoJpegStrips({progressive, progressive}), 90},
         // libtiff warns of the last strip coded taller than the image, and reads it.
         {"progressive JPEG strips, the last coded taller than the image",
-         jpeg({progressive, progressive}, kJpegSide - 50), 90},
-        {"progressive JPEG strips ending early", jpeg({progressive, endInFirstScan(progressive)}),
+         TwoJpegStrips({progressive, progressive}, kJpegSide - 50), 90},
+        {"progressive JPEG strips ending early", TwoJpegStrips({progressive, endInFirstScan(progressive)}),
          std::nullopt},
-        {"progressive JPEG strips sending AC first", jpeg({progressive, acFirst(progressive)}), std::nullopt},
+        {"progressive JPEG strips sending AC first", TwoJpegStrips({progressive, acFirst(progressive)}),
+         std::nullopt},
     };
     for (const auto& tiff : cases)
     {
         SCOPED_TRACE(tiff.name);
-        ScratchFolder folder;
-        const std::string path = folder.File("image.tif");
-        testing::WriteRawStripTiff(path, tiff.tiff);
-        std::unique_ptr<ImageDecoder> decoder;
-        ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(path, decoder),
-                  tiff.shade ? ImagingStatus::Ok : ImagingStatus::Failed);
-        if (decoder == nullptr)
+        const LastRow last = ReadLastRow(tiff.tiff);
+        ASSERT_EQ(last.opened, tiff.shade ? ImagingStatus::Ok : ImagingStatus::Failed);
+        if (!tiff.shade)
             continue;
         // The data does fill the frame: its last row decodes.
-        const uint32_t width = decoder->Width();
-        std::vector<uint8_t> row(width, 1);
-        EXPECT_EQ(decoder->CopyPixels(
-                      {0, static_cast<int32_t>(decoder->Height() - 1), static_cast<int32_t>(width), 1},
-                      PixelFormat::Format8bppGray, width, row.size(), row.data()),
-                  ImagingStatus::Ok);
-        EXPECT_EQ(row, std::vector<uint8_t>(width, *tiff.shade));
+        EXPECT_EQ(last.read, ImagingStatus::Ok);
+        EXPECT_EQ(last.row, std::vector<uint8_t>(tiff.tiff.width, *tiff.shade));
     }
 }
 
@@ -402,15 +427,8 @@ TEST(DeclaredSize, LargeJpegTiffsWithEdgeTilesCodedToTheImageOpen)
     constexpr uint32_t kEdge = kJpegSide - 4 * kTile;
     auto tile = [](bool progressive, uint32_t width, uint32_t height)
     {
-        ScratchFolder folder;
-        testing::JpegFixture fixture;
-        fixture.width = width;
-        fixture.height = height;
-        fixture.components = 1;
-        fixture.progressive = progressive;
-        fixture.pixels = {90};
-        testing::WriteJpeg(folder.File("tile.jpg"), fixture);
-        return testing::ReadBytes(folder.File("tile.jpg"));
+        return JpegBytes(
+            {.width = width, .height = height, .components = 1, .progressive = progressive, .pixels = {90}});
     };
     const struct
     {
@@ -459,54 +477,32 @@ TEST(DeclaredSize, LargeJpegTiffsWithEdgeTilesCodedToTheImageOpen)
 // beyond the budget is refused at once, by an open of its header too, in little memory.
 TEST(DeclaredSize, ArithmeticCodedJpegTiffsAreBoundedByTheirBudget)
 {
-    auto strip = [](uint32_t rows)
-    {
-        ScratchFolder folder;
-        testing::WriteJpeg(
-            folder.File("strip.jpg"),
-            {.width = kJpegSide, .height = rows, .components = 1, .arithmetic = true, .pixels = {90}});
-        return testing::ReadBytes(folder.File("strip.jpg"));
-    };
-    const std::vector<uint8_t> whole = strip(kJpegSide / 2);
+    const std::vector<uint8_t> whole = JpegBytes(
+        {.width = kJpegSide, .height = kJpegSide / 2, .components = 1, .arithmetic = true, .pixels = {90}});
     // Half the scan's data kept, without its end.
-    std::vector<uint8_t> cut = strip(kJpegSide / 2);
+    std::vector<uint8_t> cut = whole;
     const std::vector<uint8_t> startOfScan{0xFF, 0xDA};
     const auto scan = std::search(cut.begin(), cut.end(), startOfScan.begin(), startOfScan.end()) + 2;
     const auto data = scan + (size_t{*scan} << 8 | *(scan + 1));
     cut.resize(static_cast<size_t>(data - cut.begin()) + static_cast<size_t>(cut.end() - data) / 2);
-    auto tiff = [](std::vector<std::vector<uint8_t>> strips)
-    {
-        return testing::RawStripTiff{.width = kJpegSide,
-                                     .height = kJpegSide,
-                                     .rowsPerStrip = kJpegSide / 2,
-                                     .compression = COMPRESSION_JPEG,
-                                     .blocks = std::move(strips),
-                                     .stripBlocks = {0, 1}};
-    };
     const struct
     {
         const char* name;
         testing::RawStripTiff tiff;
         ImagingStatus lastRow;
     } cases[] = {
-        {"strips holding their rows", tiff({whole, whole}), ImagingStatus::Ok},
-        {"the last strip cut in half", tiff({whole, cut}), ImagingStatus::Failed},
+        {"strips holding their rows", TwoJpegStrips({whole, whole}), ImagingStatus::Ok},
+        {"the last strip cut in half", TwoJpegStrips({whole, cut}), ImagingStatus::Failed},
     };
     for (const auto& arithmetic : cases)
     {
         SCOPED_TRACE(arithmetic.name);
-        ScratchFolder folder;
-        const std::string path = folder.File("image.tif");
-        testing::WriteRawStripTiff(path, arithmetic.tiff);
-        std::unique_ptr<ImageDecoder> decoder;
-        ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(path, decoder), ImagingStatus::Ok);
-        std::vector<uint8_t> row(kJpegSide, 1);
-        EXPECT_EQ(decoder->CopyPixels({0, kJpegSide - 1, kJpegSide, 1}, PixelFormat::Format8bppGray,
-                                      kJpegSide, row.size(), row.data()),
-                  arithmetic.lastRow);
+        const LastRow last = ReadLastRow(arithmetic.tiff);
+        ASSERT_EQ(last.opened, ImagingStatus::Ok);
+        EXPECT_EQ(last.read, arithmetic.lastRow);
         if (arithmetic.lastRow == ImagingStatus::Ok)
         {
-            EXPECT_EQ(row, std::vector<uint8_t>(kJpegSide, 90));
+            EXPECT_EQ(last.row, std::vector<uint8_t>(kJpegSide, 90));
         }
     }
 
@@ -522,15 +518,8 @@ TEST(DeclaredSize, ArithmeticCodedJpegTiffsAreBoundedByTheirBudget)
                                             4, testing::JpegStreamOfLength(kSide, 8192, false, 202, 0xC9))});
     for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
     {
-        const testing::ChildOutcome opened = testing::RunInChild(
-            [&]
-            {
-                std::unique_ptr<ImageDecoder> decoder;
-                return ImagingFactory().CreateDecoderFromFilename(forged, decoder, check) ==
-                               ImagingStatus::TooLargeForFile
-                           ? 0
-                           : 1;
-            });
+        const testing::ChildOutcome opened =
+            testing::OpenInChild(forged, check, ImagingStatus::TooLargeForFile);
         EXPECT_EQ(opened.exitCode, 0) << "refused as too large for its file";
         EXPECT_LT(opened.peakKilobytes, 200 * 1024);
     }

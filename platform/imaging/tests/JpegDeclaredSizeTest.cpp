@@ -5,9 +5,9 @@
 // to be proven.
 
 #include "platform/imaging/ImagingFactory.h"
-#include "platform/imaging/tests/ChildProcess.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
 #include "platform/imaging/tests/JpegDataFaults.h"
+#include "platform/imaging/tests/OpenInChild.h"
 
 #include <gtest/gtest.h>
 
@@ -90,15 +90,8 @@ TEST(JpegDeclaredSize, ArithmeticCodedFramesBeyondTheBudgetAreRefusedAtOnce)
         testing::DeclareJpegSize(path, forged.declaredSide, forged.declaredSide);
         for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
         {
-            const testing::ChildOutcome opened = testing::RunInChild(
-                [&]
-                {
-                    std::unique_ptr<ImageDecoder> decoder;
-                    return ImagingFactory().CreateDecoderFromFilename(path, decoder, check) ==
-                                   ImagingStatus::TooLargeForFile
-                               ? 0
-                               : 1;
-                });
+            const testing::ChildOutcome opened =
+                testing::OpenInChild(path, check, ImagingStatus::TooLargeForFile);
             EXPECT_EQ(opened.exitCode, 0) << "refused as too large for its file";
             EXPECT_LT(opened.peakKilobytes, 200 * 1024);
         }
