@@ -491,13 +491,21 @@ WriterRun::Next WriterRun::NextImage()
     return imageIndex_ < imageCount_ ? Next::Step : Next::Finished;
 }
 
+imaging::ReplacementLosses WriterRun::LossesAsked(ErrorState state)
+{
+    const bool owner = state == OwnerNotKept || state == OwnerAndLinksNotKept || state == OwnerRefused ||
+                       state == OwnerRefusedAndLinksNotKept;
+    const bool links =
+        state == LinksNotKept || state == OwnerAndLinksNotKept || state == OwnerRefusedAndLinksNotKept;
+    return {.owner = owner, .links = links};
+}
+
 WriterRun::Next WriterRun::Retry()
 {
     overwriteChangedFile_ = overwriteChangedFile_ || errorState_ == FileChanged || errorState_ == FileDeleted;
-    mayLose_.owner = mayLose_.owner || errorState_ == OwnerNotKept || errorState_ == OwnerAndLinksNotKept ||
-                     errorState_ == OwnerRefused || errorState_ == OwnerRefusedAndLinksNotKept;
-    mayLose_.links = mayLose_.links || errorState_ == LinksNotKept || errorState_ == OwnerAndLinksNotKept ||
-                     errorState_ == OwnerRefusedAndLinksNotKept;
+    const imaging::ReplacementLosses agreed = LossesAsked(errorState_);
+    mayLose_.owner = mayLose_.owner || agreed.owner;
+    mayLose_.links = mayLose_.links || agreed.links;
     errorState_ = NoError;
     return Save();
 }

@@ -93,6 +93,8 @@ public:
     Next Retry();
     Next Skip();
     Next Acknowledge();
+    // What the question of an error state asks the user to give up; nothing for any other state.
+    static imaging::ReplacementLosses LossesAsked(ErrorState state);
 
     // The images marked true are neither loaded nor written; call before Start.
     void PassOver(std::vector<bool> images) { passedOver_ = std::move(images); }

@@ -225,9 +225,7 @@ void ZizadedeProgressBar::ShowError()
     const WriterRun::ErrorState state = run_.GetErrorState();
     const bool canRetry = state == WriterRun::CannotOpenFile || state == WriterRun::FolderNotWritable ||
                           state == WriterRun::FileChanged || state == WriterRun::FileDeleted ||
-                          state == WriterRun::OwnerNotKept || state == WriterRun::LinksNotKept ||
-                          state == WriterRun::OwnerAndLinksNotKept || state == WriterRun::OwnerRefused ||
-                          state == WriterRun::OwnerRefusedAndLinksNotKept;
+                          WriterRun::LossesAsked(state).Any();
     wxString text = Localize(ErrorTextKey(state));
     text.Replace("%file", run_.GetErrorFileName());
     retryButton_->SetLabel(Localize(RetryLabelKey(state)));
