@@ -291,8 +291,11 @@ bool ImageHost::Decode(const std::string& path, const Area& request)
 {
     // Taken before the decoder opens the file: a change while it reads shows as another file.
     const FileIdentity file = FileIdentityOf(path);
+    const LoadControl control = Control();
     std::unique_ptr<imaging::ImageDecoder> decoder;
-    if (imaging::CreateDecoderFromFilename(factory_, path, decoder) != imaging::ImagingStatus::Ok)
+    if (imaging::CreateDecoderFromFilename(factory_, path, decoder, imaging::FrameCheck::Prove,
+                                           [&control]
+                                           { return control.Stopped(); }) != imaging::ImagingStatus::Ok)
         return false;
     // The host sees the image upright; the writer turns it back to the file's layout.
     const int32_t width = static_cast<int32_t>(decoder->UprightWidth());
@@ -320,7 +323,6 @@ bool ImageHost::Decode(const std::string& path, const Area& request)
     int planeOfSample[4] = {0, 1, 2, 3};
     if (alpha && bytesPerSample_ == 1)
         std::swap(planeOfSample[0], planeOfSample[2]);
-    const LoadControl control = Control();
     const int32_t storedRows = imaging::SwapsAxes(decoder->GetOrientation()) ? area.width : area.height;
     int32_t rowsRead = 0;
     // Each stored row lands upright where the decoder says, as a row or a column of the block.

@@ -44,7 +44,8 @@ ImagingStatus OpenRegularFile(const std::string& path, StdioFile& file, FileStam
     return ImagingStatus::Ok;
 }
 
-ImagingStatus OpenRowSource(StdioFile file, const ImagingLimits& limits, std::unique_ptr<RowSource>& source)
+ImagingStatus OpenRowSource(StdioFile file, const ImagingLimits& limits, const StopQuery& stop,
+                            std::unique_ptr<RowSource>& source)
 {
     uint8_t signature[kContainerSignatureBytes] = {};
     const size_t read = std::fread(signature, 1, sizeof signature, file.get());
@@ -57,11 +58,11 @@ ImagingStatus OpenRowSource(StdioFile file, const ImagingLimits& limits, std::un
     switch (*container)
     {
     case ContainerFormat::Jpeg:
-        return OpenJpegRowSource(std::move(file), limits, source);
+        return OpenJpegRowSource(std::move(file), limits, stop, source);
     case ContainerFormat::Png:
-        return OpenPngRowSource(std::move(file), limits, source);
+        return OpenPngRowSource(std::move(file), limits, stop, source);
     case ContainerFormat::Tiff:
-        return OpenTiffRowSource(std::move(file), limits, source);
+        return OpenTiffRowSource(std::move(file), limits, stop, source);
     }
     return ImagingStatus::UnknownFormat;
 }
@@ -99,7 +100,8 @@ ImageDecoder::ImageDecoder(std::string path, std::unique_ptr<RowSource> source)
 ImageDecoder::~ImageDecoder() = default;
 
 ImagingStatus ImageDecoder::Open(const std::string& path, const ImagingLimits& limits,
-                                 std::unique_ptr<ImageDecoder>& decoder, FrameCheck check)
+                                 std::unique_ptr<ImageDecoder>& decoder, FrameCheck check,
+                                 const StopQuery& stop)
 {
     try
     {
@@ -114,7 +116,7 @@ ImagingStatus ImageDecoder::Open(const std::string& path, const ImagingLimits& l
         if (provenBefore || check == FrameCheck::HeaderOnly)
             applied.maxUnprovenFrameBytes = std::numeric_limits<uint64_t>::max();
         std::unique_ptr<RowSource> source;
-        status = OpenRowSource(std::move(file), applied, source);
+        status = OpenRowSource(std::move(file), applied, stop, source);
         if (status != ImagingStatus::Ok)
             return status;
         const FrameDescription& frame = source->Frame();

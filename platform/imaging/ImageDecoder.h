@@ -7,6 +7,7 @@
 #include "platform/imaging/MetadataValue.h"
 #include "platform/imaging/Orientation.h"
 #include "platform/imaging/PixelFormat.h"
+#include "platform/imaging/StopQuery.h"
 
 #include <cstdint>
 #include <functional>
@@ -67,9 +68,10 @@ public:
 
     // Statuses: Unreadable (missing, a directory, no access), UnknownFormat (not JPEG, PNG or
     // TIFF, or a TIFF with several pages), UnsupportedPixelFormat, SizeOutOfRange, TooLargeForFile,
-    // OutOfMemory, Failed.
+    // OutOfMemory, Stopped, Failed. `stop` is asked during the open and every later read.
     static ImagingStatus Open(const std::string& path, const ImagingLimits& limits,
-                              std::unique_ptr<ImageDecoder>& decoder, FrameCheck check = FrameCheck::Prove);
+                              std::unique_ptr<ImageDecoder>& decoder, FrameCheck check = FrameCheck::Prove,
+                              const StopQuery& stop = {});
 
     const std::string& Path() const { return path_; }
     ContainerFormat Container() const;

@@ -7,9 +7,9 @@ ImagingFactory::ImagingFactory(const ImagingLimits& limits) : limits_(limits) {}
 
 ImagingStatus ImagingFactory::CreateDecoderFromFilename(const std::string& path,
                                                         std::unique_ptr<ImageDecoder>& decoder,
-                                                        FrameCheck check) const
+                                                        FrameCheck check, const StopQuery& stop) const
 {
-    return ImageDecoder::Open(path, limits_, decoder, check);
+    return ImageDecoder::Open(path, limits_, decoder, check, stop);
 }
 
 ImagingStatus ImagingFactory::CreateEncoder(ContainerFormat container, const std::string& path,
@@ -19,11 +19,12 @@ ImagingStatus ImagingFactory::CreateEncoder(ContainerFormat container, const std
 }
 
 ImagingStatus CreateDecoderFromFilename(const ImagingFactory* factory, const std::string& path,
-                                        std::unique_ptr<ImageDecoder>& decoder, FrameCheck check)
+                                        std::unique_ptr<ImageDecoder>& decoder, FrameCheck check,
+                                        const StopQuery& stop)
 {
     if (factory == nullptr)
         return ImagingStatus::ComponentUnavailable;
-    return factory->CreateDecoderFromFilename(path, decoder, check);
+    return factory->CreateDecoderFromFilename(path, decoder, check, stop);
 }
 
 } // namespace imaging

@@ -20,7 +20,8 @@ public:
     explicit ImagingFactory(const ImagingLimits& limits = {});
 
     ImagingStatus CreateDecoderFromFilename(const std::string& path, std::unique_ptr<ImageDecoder>& decoder,
-                                            FrameCheck check = FrameCheck::Prove) const;
+                                            FrameCheck check = FrameCheck::Prove,
+                                            const StopQuery& stop = {}) const;
     // An encoder that writes over `path` safely (see ImageEncoder).
     ImagingStatus CreateEncoder(ContainerFormat container, const std::string& path,
                                 std::unique_ptr<ImageEncoder>& encoder) const;
@@ -36,6 +37,6 @@ private:
 // Opens a decoder through a factory that may be absent.
 ImagingStatus CreateDecoderFromFilename(const ImagingFactory* factory, const std::string& path,
                                         std::unique_ptr<ImageDecoder>& decoder,
-                                        FrameCheck check = FrameCheck::Prove);
+                                        FrameCheck check = FrameCheck::Prove, const StopQuery& stop = {});
 
 } // namespace imaging

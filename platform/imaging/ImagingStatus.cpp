@@ -27,6 +27,8 @@ const char* ImagingStatusName(ImagingStatus status)
         return "unsupported pixel format";
     case ImagingStatus::InvalidArgument:
         return "invalid argument";
+    case ImagingStatus::Stopped:
+        return "stopped";
     case ImagingStatus::CannotOpenForWriting:
         return "cannot open for writing";
     case ImagingStatus::FolderNotWritable:

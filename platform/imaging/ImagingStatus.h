@@ -17,6 +17,7 @@ enum class ImagingStatus
     UnknownFormat,          // not JPEG, PNG or TIFF; multi-page TIFF; compression not built in
     UnsupportedPixelFormat, // float or 32-bit integer samples, Lab, 12-bit JPEG, odd layouts
     InvalidArgument,        // wrong call order, option or rectangle
+    Stopped,                // the caller asked the open or read to stop (see StopQuery)
     CannotOpenForWriting,   // target write-protected
     FolderNotWritable,      // the target's folder takes no new file: write-protected, access
                             // denied or a read-only file system

@@ -70,30 +70,42 @@ void NoteMessage(j_common_ptr info, int level)
         errors->dataMissing = true;
 }
 
-// Refuses a file of too many scans as they are read.
-void LimitScans(j_common_ptr info)
+// The codec's progress monitor, called between rows and between the input passes of a scan.
+struct ScanWatch
 {
+    jpeg_progress_mgr base{};
+    const StopQuery* stop = nullptr;
+};
+
+// Ends the decode at a stop asked for, and refuses a file of too many scans as they are read.
+void WatchScans(j_common_ptr info)
+{
+    auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
+    const auto* watch = reinterpret_cast<const ScanWatch*>(info->progress);
     auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
-    if (decompress->is_decompressor && decompress->input_scan_number > kMaxScans)
-    {
-        auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
+    if (StopAsked(*watch->stop))
+        errors->status = ImagingStatus::Stopped;
+    else if (decompress->is_decompressor && decompress->input_scan_number > kMaxScans)
         errors->status = ImagingStatus::Failed;
-        std::longjmp(errors->jump, 1);
-    }
+    else
+        return;
+    std::longjmp(errors->jump, 1);
 }
 
 class JpegRowSource final : public RowSource
 {
 public:
-    JpegRowSource(StdioFile file, const ImagingLimits& limits) : file_(std::move(file)), limits_(limits)
+    JpegRowSource(StdioFile file, const ImagingLimits& limits, const StopQuery& stop)
+        : file_(std::move(file)), limits_(limits), stop_(stop)
     {
         std::memset(&info_, 0, sizeof info_);
         info_.err = jpeg_std_error(&errors_.base);
         errors_.base.error_exit = ExitOnError;
         errors_.base.emit_message = NoteMessage;
         jpeg_create_decompress(&info_);
-        scanLimit_.progress_monitor = LimitScans;
-        info_.progress = &scanLimit_;
+        scanWatch_.base.progress_monitor = WatchScans;
+        scanWatch_.stop = &stop_;
+        info_.progress = &scanWatch_.base;
         info_.mem->max_memory_to_use = static_cast<long>(limits_.maxCodecMemory);
     }
 
@@ -284,9 +296,10 @@ private:
 
     StdioFile file_;
     ImagingLimits limits_;
+    StopQuery stop_;
     jpeg_decompress_struct info_;
     JpegErrorManager errors_;
-    jpeg_progress_mgr scanLimit_{};
+    ScanWatch scanWatch_;
     FrameDescription frame_;
     J_COLOR_SPACE outputSpace_ = JCS_RGB;
     bool invertCmyk_ = false;
@@ -295,10 +308,10 @@ private:
 };
 } // namespace
 
-ImagingStatus OpenJpegRowSource(StdioFile file, const ImagingLimits& limits,
+ImagingStatus OpenJpegRowSource(StdioFile file, const ImagingLimits& limits, const StopQuery& stop,
                                 std::unique_ptr<RowSource>& source)
 {
-    return HandOverIfOpened(std::make_unique<JpegRowSource>(std::move(file), limits), source);
+    return HandOverIfOpened(std::make_unique<JpegRowSource>(std::move(file), limits, stop), source);
 }
 
 } // namespace imaging

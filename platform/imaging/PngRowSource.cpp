@@ -21,7 +21,10 @@ constexpr uint64_t kMaxDeflateExpansion = 1032;
 class PngRowSource final : public RowSource
 {
 public:
-    PngRowSource(StdioFile file, const ImagingLimits& limits) : file_(std::move(file)), limits_(limits) {}
+    PngRowSource(StdioFile file, const ImagingLimits& limits, const StopQuery& stop)
+        : file_(std::move(file)), limits_(limits), stop_(stop)
+    {
+    }
 
     ~PngRowSource() override { Close(); }
 
@@ -65,6 +68,11 @@ public:
         }
         while (nextRow_ <= y)
         {
+            if (StopAsked(stop_))
+            {
+                Close();
+                return ImagingStatus::Stopped;
+            }
             if (!ReadNextRow(row))
             {
                 Close();
@@ -243,14 +251,19 @@ private:
         Close();
         if (Start() != ImagingStatus::Ok || !SetTransforms())
             return ImagingStatus::Failed;
-        bool decoded = true;
-        for (int pass = 0; pass < passes_ && decoded; ++pass)
-            for (uint32_t y = 0; y < frame_.height && decoded; ++y)
-                decoded = ReadNextRow(y >= top && y - top < rows ? band.data() + (y - top) * rowBytes
-                                                                 : elsewhere.data());
+        ImagingStatus status = ImagingStatus::Ok;
+        for (int pass = 0; pass < passes_ && status == ImagingStatus::Ok; ++pass)
+            for (uint32_t y = 0; y < frame_.height && status == ImagingStatus::Ok; ++y)
+            {
+                if (StopAsked(stop_))
+                    status = ImagingStatus::Stopped;
+                else if (!ReadNextRow(y >= top && y - top < rows ? band.data() + (y - top) * rowBytes
+                                                                 : elsewhere.data()))
+                    status = ImagingStatus::Failed;
+            }
         Close();
-        if (!decoded)
-            return ImagingStatus::Failed;
+        if (status != ImagingStatus::Ok)
+            return status;
         band_ = std::move(band);
         bandTop_ = top;
         return ImagingStatus::Ok;
@@ -258,6 +271,7 @@ private:
 
     StdioFile file_;
     ImagingLimits limits_;
+    StopQuery stop_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
     FrameDescription frame_;
@@ -269,10 +283,10 @@ private:
 };
 } // namespace
 
-ImagingStatus OpenPngRowSource(StdioFile file, const ImagingLimits& limits,
+ImagingStatus OpenPngRowSource(StdioFile file, const ImagingLimits& limits, const StopQuery& stop,
                                std::unique_ptr<RowSource>& source)
 {
-    return HandOverIfOpened(std::make_unique<PngRowSource>(std::move(file), limits), source);
+    return HandOverIfOpened(std::make_unique<PngRowSource>(std::move(file), limits, stop), source);
 }
 
 } // namespace imaging

@@ -3,13 +3,14 @@
 #include "platform/imaging/ImagingLimits.h"
 #include "platform/imaging/RowSource.h"
 #include "platform/imaging/StdioFile.h"
+#include "platform/imaging/StopQuery.h"
 
 #include <memory>
 
 namespace imaging
 {
 
-ImagingStatus OpenPngRowSource(StdioFile file, const ImagingLimits& limits,
+ImagingStatus OpenPngRowSource(StdioFile file, const ImagingLimits& limits, const StopQuery& stop,
                                std::unique_ptr<RowSource>& source);
 
 } // namespace imaging

@@ -103,8 +103,9 @@ struct StoredLayout
 class TiffRowSource final : public RowSource
 {
 public:
-    TiffRowSource(std::unique_ptr<LossWarnings> warnings, TiffFile tiff, const ImagingLimits& limits)
-        : warnings_(std::move(warnings)), tiff_(std::move(tiff)), limits_(limits)
+    TiffRowSource(std::unique_ptr<LossWarnings> warnings, TiffFile tiff, const ImagingLimits& limits,
+                  const StopQuery& stop)
+        : warnings_(std::move(warnings)), tiff_(std::move(tiff)), limits_(limits), stop_(stop)
     {
     }
 
@@ -358,9 +359,9 @@ private:
             return DistinctBytes(ranges) >= jpeg.fewestBytes ? ImagingStatus::Ok : ImagingStatus::Failed;
         }
         const std::optional<uint64_t> fewest = FewestCodedBytes(compression_, sampleBytes, frame_.height);
-        const bool held =
-            fewest ? DistinctBytes(ranges) >= *fewest : EveryChunkDecodesCleanly(chunks, chunkBytes);
-        return held ? ImagingStatus::Ok : ImagingStatus::Failed;
+        if (!fewest)
+            return EveryChunkDecodesCleanly(chunks, chunkBytes);
+        return DistinctBytes(ranges) >= *fewest ? ImagingStatus::Ok : ImagingStatus::Failed;
     }
 
     // Each JPEG strip or tile is a stream of its own, whose frame and first scan headers are read
@@ -438,7 +439,7 @@ private:
     // A codec of no known expansion shows its data by decoding each strip or tile once, one at a
     // time, without a warning of lost data. The buffer is left as allocated: a decoder writes only
     // what its data gives, so a declared size the file cannot fill touches no memory for it.
-    bool EveryChunkDecodesCleanly(uint32_t chunks, uint64_t chunkBytes)
+    ImagingStatus EveryChunkDecodesCleanly(uint32_t chunks, uint64_t chunkBytes)
     {
         TIFF* tiff = tiff_.get();
         const std::unique_ptr<uint8_t[]> chunk = std::make_unique_for_overwrite<uint8_t[]>(chunkBytes);
@@ -446,12 +447,14 @@ private:
         warnings_->lossTold = false;
         for (uint32_t i = 0; i < chunks; ++i)
         {
+            if (StopAsked(stop_))
+                return ImagingStatus::Stopped;
             const tmsize_t read = tiled_ ? TIFFReadEncodedTile(tiff, i, chunk.get(), size)
                                          : TIFFReadEncodedStrip(tiff, i, chunk.get(), size);
             if (read < 0 || warnings_->lossTold)
-                return false;
+                return ImagingStatus::Failed;
         }
-        return true;
+        return ImagingStatus::Ok;
     }
 
     void ReadResolutionAndProfile()
@@ -490,6 +493,8 @@ private:
         for (uint32_t left = 0; left < frame_.width; left += chunkWidth_)
             for (uint32_t plane = 0; plane < planes; ++plane)
             {
+                if (StopAsked(stop_))
+                    return ImagingStatus::Stopped;
                 tmsize_t read = 0;
                 if (tiled_)
                     read = TIFFReadEncodedTile(
@@ -594,6 +599,7 @@ private:
     std::unique_ptr<LossWarnings> warnings_; // heard while tiff_ is open
     TiffFile tiff_;
     ImagingLimits limits_;
+    StopQuery stop_;
     FrameDescription frame_;
     StoredLayout stored_;
     bool tiled_ = false;
@@ -610,7 +616,7 @@ private:
 };
 } // namespace
 
-ImagingStatus OpenTiffRowSource(StdioFile file, const ImagingLimits& limits,
+ImagingStatus OpenTiffRowSource(StdioFile file, const ImagingLimits& limits, const StopQuery& stop,
                                 std::unique_ptr<RowSource>& source)
 {
     const int descriptor = dup(fileno(file.get()));
@@ -626,8 +632,8 @@ ImagingStatus OpenTiffRowSource(StdioFile file, const ImagingLimits& limits,
     TiffFile tiff = OpenTiffDescriptor(descriptor, "rm", limits.maxCodecMemory, &warnings->listener);
     if (tiff == nullptr)
         return ImagingStatus::Failed;
-    return HandOverIfOpened(std::make_unique<TiffRowSource>(std::move(warnings), std::move(tiff), limits),
-                            source);
+    return HandOverIfOpened(
+        std::make_unique<TiffRowSource>(std::move(warnings), std::move(tiff), limits, stop), source);
 }
 
 } // namespace imaging

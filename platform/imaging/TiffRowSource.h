@@ -3,6 +3,7 @@
 #include "platform/imaging/ImagingLimits.h"
 #include "platform/imaging/RowSource.h"
 #include "platform/imaging/StdioFile.h"
+#include "platform/imaging/StopQuery.h"
 
 #include <memory>
 
@@ -11,7 +12,7 @@ namespace imaging
 
 // Refuses files with more than one page (reduced-resolution copies do not count): only the
 // first page could be edited, and writing back would lose the others.
-ImagingStatus OpenTiffRowSource(StdioFile file, const ImagingLimits& limits,
+ImagingStatus OpenTiffRowSource(StdioFile file, const ImagingLimits& limits, const StopQuery& stop,
                                 std::unique_ptr<RowSource>& source);
 
 } // namespace imaging
