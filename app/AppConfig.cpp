@@ -5,10 +5,12 @@
 
 #include <wx/fileconf.h>
 
-std::string InstallRegistryConfig()
+std::string InstallRegistryConfig(platform::config::SaveFailureReport report)
 {
     platform::config::OpenedSettings settings =
         platform::config::OpenSettingsConfig(platform::config::IsSwitchSetting);
+    if (auto* replaced = dynamic_cast<platform::config::ReplacedFileConfig*>(settings.config.get()))
+        replaced->SetFailureReport(std::move(report));
     delete wxConfigBase::Set(settings.config.release());
     if (settings.faults.empty())
         return {};

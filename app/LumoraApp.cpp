@@ -3,6 +3,7 @@
 #include "app/AppConfig.h"
 #include "app/AppLocalisation.h"
 #include "app/SecondStart.h"
+#include "app/SettingsSaveFailure.h"
 #include "app/StopSignals.h"
 #include "app/ToolkitStartWithoutGl.h"
 #include "host/FilterRegistry.h"
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <iostream>
 #include <vector>
+#include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
@@ -46,8 +48,11 @@ LumoraApp::~LumoraApp() = default;
 bool LumoraApp::Initialize(int& argc, wxChar** argv)
 {
     // The toolkit's debug and trace lines are for its own developers: a user's terminal gets none,
-    // whatever WXTRACE says. Errors and warnings still reach the log target that shows them.
+    // whatever WXTRACE says. Its errors and warnings go to the terminal too: its own box for them
+    // comes from idle time, outside our dialogs, where no stop can answer it. What the user must
+    // hear of, the program tells in its own boxes.
     wxLog::SetLogLevel(wxLOG_Info);
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     const ToolkitStartWithoutGl withoutGl;
     return qorAppPreview::Initialize(argc, argv);
 }
@@ -76,6 +81,7 @@ bool LumoraApp::OnInit()
     HandleStopSignals(*this,
                       [this]
                       {
+                          stopAsked_ = true;
                           cancelAsked_ = true;
                           CancelWhenAsked();
                       });
@@ -117,7 +123,8 @@ bool LumoraApp::OnInit()
     store_ = std::make_unique<DynamicParametersHostRIR>();
     RegisterHostParameters(store_.get());
     const wxString dataDirectory = DataDirectory();
-    const std::string settingsFaults = InstallRegistryConfig();
+    const std::string settingsFaults = InstallRegistryConfig(
+        [this](const platform::config::SaveFailure& failure) { ReportSettingsSaveFailure(failure); });
     configInstalled_ = true;
     LoadLocalisation(dataDirectory);
     localisationLoaded_ = true;
@@ -169,12 +176,13 @@ void LumoraApp::ShutDown()
     instance_.reset();
     admission_.reset();
     SetMonitorColourContext(std::nullopt);
-    if (localisationLoaded_)
-        ReleaseLocalisation();
-    localisationLoaded_ = false;
+    // Its last save may fail, and is told in the user's language.
     if (configInstalled_)
         DeleteRegistryConfig();
     configInstalled_ = false;
+    if (localisationLoaded_)
+        ReleaseLocalisation();
+    localisationLoaded_ = false;
     registry_.reset(); // its filter objects read the record and the store
     store_.reset();
     host_.reset(); // each entry removes its working copy; the image colour context goes too
@@ -218,6 +226,19 @@ void LumoraApp::ReportSettingsFaults(const std::string& message)
     ShowError(mainWindow_, wxString::FromUTF8(message));
     reportingSettings_ = false;
     CancelWhenAsked();
+}
+
+void LumoraApp::ReportSettingsSaveFailure(const platform::config::SaveFailure& failure)
+{
+    const wxString text = SettingsSaveFailureText(failure);
+    std::cerr << "lumora: " << text.utf8_string() << "\n";
+    // A stop does not wait for a user who may be gone, and without the window nobody would see it.
+    // A window that closes keeps its close to itself: the terminal has been told.
+    if (mainWindow_ == nullptr || windowClosed_ || stopAsked_ || mainWindow_->IsFinishing())
+        return;
+    // Over the dialog whose OK saved, if any: a stop answers it as any other.
+    wxWindow* parent = InnermostModalDialog();
+    ShowError(parent != nullptr ? parent : mainWindow_, text);
 }
 
 void LumoraApp::OnIdle(wxIdleEvent& event)

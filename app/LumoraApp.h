@@ -24,6 +24,10 @@ namespace instance
 {
 class SingleInstance;
 } // namespace instance
+namespace platform::config
+{
+struct SaveFailure;
+}
 
 // The program: one running instance per user takes the image paths of its command line, and
 // those a later start hands over, into one editing window. Everything longer-lived than the
@@ -56,6 +60,7 @@ private:
     void AdmitHandedOver(const std::string& path);
     // Tells what could not be read of the settings, once the events run.
     void ReportSettingsFaults(const std::string& message);
+    void ReportSettingsSaveFailure(const platform::config::SaveFailure& failure);
     void OnIdle(wxIdleEvent& event);
     // SIGTERM, SIGINT and SIGHUP are a Cancel: nothing written, working copies, lock and socket gone.
     void CancelWhenAsked();
@@ -73,6 +78,7 @@ private:
     HostCallbacks callbacks_{};
     bool windowClosed_ = false;
     bool cancelAsked_ = false;
+    bool stopAsked_ = false; // from the first stop signal on
     bool reportingSettings_ = false;
     bool configInstalled_ = false;
     bool localisationLoaded_ = false;

@@ -15,22 +15,9 @@
 
 namespace
 {
-// mkdir -p with mode 0700 for every folder it makes: the log tells what a user worked on.
-bool MakeFolders(const std::filesystem::path& folder)
-{
-    std::filesystem::path partial;
-    for (const auto& part : folder)
-    {
-        partial /= part;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    return true;
-}
-
 int OpenForAppend(const std::filesystem::path& path)
 {
-    if (!path.has_filename() || !MakeFolders(path.parent_path()))
+    if (!path.has_filename() || platform::config::MakePrivateFolders(path.parent_path()) != 0)
         return -1;
     const std::string folderName = path.has_parent_path() ? path.parent_path().string() : ".";
     const int folder = ::open(folderName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

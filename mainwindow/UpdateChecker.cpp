@@ -138,8 +138,8 @@ bool EndUpdateCheck(wxString& address)
     const bool found = platform::config::ReadUpdateAvailable(true) == 1;
     if (found)
         address = wxString::FromUTF8(platform::config::ReadUpdateLocation());
-    wxConfigBase* config = wxConfigBase::Get();
-    config->Write("LastUpdateTime", static_cast<long>(DayOfYearToday()));
-    config->Flush();
+    // Saved with the window's state when it closes: a settings file that takes no save is told of
+    // then, by what the user changed, not at every start by the check's own time.
+    wxConfigBase::Get()->Write("LastUpdateTime", static_cast<long>(DayOfYearToday()));
     return found;
 }

@@ -583,6 +583,81 @@ TEST_F(EndToEndTest, DamagedSettingsAreReportedOnceAndLeftAsTheyAre)
     }
 }
 
+// A settings file that refuses its save is told of once, naming the cause: in a box of our own at
+// OK in Settings, and only on the terminal as the window closes. A stop at that box ends the
+// program, leaving neither working copy nor socket, and the file stays as it was.
+TEST_F(EndToEndTest, ASettingsFileThatRefusesItsSaveIsToldInOneBoxThatAStopAnswers)
+{
+    const fs::path settings = platform::config::SettingsConfigPath();
+    const fs::path otherName = settings.string() + ".backup";
+    const std::string kept = ReadText(settings);
+    const auto mode = [](const fs::path& path, unsigned bits)
+    { return [=] { fs::permissions(path, fs::perms(bits)); }; };
+    const struct
+    {
+        const char* name;
+        std::function<void()> refuse, allow;
+        const char* cause;
+        bool atClose;
+    } cases[] = {
+        {"a write-protected file, OK in Settings", mode(settings, 0444), mode(settings, 0644),
+         "write-protected", false},
+        {"a write-protected folder, OK in Settings", mode(settings.parent_path(), 0555),
+         mode(settings.parent_path(), 0700), "its folder is write-protected", false},
+        {"a file with another name, OK in Settings", [&] { fs::create_hard_link(settings, otherName); },
+         [&] { fs::remove(otherName); }, "other names (hard links)", false},
+        {"a write-protected file, the window closed", mode(settings, 0444), mode(settings, 0644),
+         "write-protected", true},
+    };
+    const std::string photo = home.Photo("a.jpg");
+    for (const auto& refusal : cases)
+    {
+        SCOPED_TRACE(refusal.name);
+        refusal.refuse();
+        const fs::path output = home.Root() / "lumora.out";
+        auto running = StartOn({photo}, output);
+        const std::vector<std::string> windows = MainWindows(*running);
+        ASSERT_EQ(windows.size(), 1u);
+        std::string target = windows[0];
+        if (!refusal.atClose)
+        {
+            target = OpenSettings(*running, windows[0]);
+            ASSERT_FALSE(target.empty()) << "the Settings open";
+        }
+        if (refusal.atClose)
+            EXPECT_EQ(CloseWithEscape(*running, target), 0) << ReadText(output);
+        else
+        {
+            // A key may come before the Settings took the focus.
+            EXPECT_TRUE(WaitUntil(
+                [&]
+                {
+                    if (VisibleWindow(*running, "Error").empty())
+                        XDoTool("windowfocus --sync " + target + " key Return");
+                    return WaitUntil([&] { return !VisibleWindow(*running, "Error").empty(); },
+                                     std::chrono::seconds(2), BetweenLooks);
+                }))
+                << ReadText(output);
+            EXPECT_EQ(VisibleWindowsOf(home.Root(), *running, "^Error$").size(), 1u) << "one box";
+            kill(running->Pid(), SIGTERM);
+            EXPECT_EQ(running->Wait(kPatience), 0) << ReadText(output);
+        }
+        const std::string said = ReadText(output);
+        const size_t told = said.find("The settings could not be saved.");
+        EXPECT_NE(told, std::string::npos) << said;
+        EXPECT_EQ(said.find("The settings could not be saved.", told + 1), std::string::npos) << "told once";
+        EXPECT_NE(said.find(refusal.cause), std::string::npos) << said;
+        for (const char* toolkit : {"assert", "Warning:", "Error:"})
+            EXPECT_EQ(said.find(toolkit), std::string::npos) << said;
+        EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+        for (const auto& entry : fs::directory_iterator(InstanceFolder()))
+            EXPECT_TRUE(entry.is_regular_file() && fs::is_empty(entry.path()))
+                << "left behind: " << entry.path();
+        refusal.allow();
+        EXPECT_EQ(ReadText(settings), kept);
+    }
+}
+
 // A run killed outright cannot clean up: the next start removes its working copies.
 TEST_F(EndToEndTest, AStartRemovesTheWorkingCopiesOfAKilledRun)
 {

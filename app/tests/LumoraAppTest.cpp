@@ -16,6 +16,7 @@
 #include "mainwindow/tests/FakeBrowser.h"
 #include "mainwindow/tests/MainWindowTestView.h"
 #include "mainwindow/tests/MessageBoxWatch.h"
+#include "platform/config/SettingsConfig.h"
 #include "preview/Preview.h"
 #include "qor/tests/support/ChildProcess.h"
 #include "widgets/controls/Slider.h"
@@ -382,21 +383,31 @@ void OpenErrorOverNotice(RIRHostDialog& window, const InsideLoop& inside)
                            });
 }
 
+// The Settings dialog, open or closed and not yet deleted; null when there is none.
+SettingsDialog* ExistingSettings()
+{
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<SettingsDialog*>(top))
+            return dialog;
+    return nullptr;
+}
+
 // Closed by Cancel just before the stop, as the X server's late notice that Settings were mapped
 // arrives: the toolkit marks them shown again while they wait for their deletion.
 void CloseSettingsAsTheirMappingIsNoted(RIRHostDialog& window, const InsideLoop& inside)
 {
-    const auto settings = []() -> SettingsDialog*
-    {
-        for (wxWindow* top : wxTopLevelWindows)
-            if (auto* dialog = dynamic_cast<SettingsDialog*>(top))
-                return dialog;
-        return nullptr;
-    };
-    OpenSettings(window, [&] { SendCommand(*settings(), wxEVT_BUTTON, wxID_CANCEL); });
-    ASSERT_NE(settings(), nullptr) << "closed, not yet deleted";
-    settings()->wxWindowBase::Show(true);
+    OpenSettings(window, [&] { SendCommand(*ExistingSettings(), wxEVT_BUTTON, wxID_CANCEL); });
+    ASSERT_NE(ExistingSettings(), nullptr) << "closed, not yet deleted";
+    ExistingSettings()->wxWindowBase::Show(true);
     inside();
+}
+
+// OK in Settings over a write-protected settings file: the box that tells the save failed.
+void OpenSettingsSaveFailure(RIRHostDialog& window, const InsideLoop& inside)
+{
+    fs::permissions(platform::config::SettingsConfigPath(), fs::perms(0444));
+    OpenSettings(window, [inside]
+                 { ShowWith(inside, [] { SendCommand(*ExistingSettings(), wxEVT_BUTTON, wxID_OK); }); });
 }
 
 void OpenDeletePointsQuestion(RIRHostDialog& window, const InsideLoop& inside)
@@ -462,8 +473,38 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, StopInNestedDialogsTest,
                                                              CloseSettingsAsTheirMappingIsNoted},
                                            NestedDialogsCase{"DeletePointsQuestion",
                                                              OpenDeletePointsQuestion},
-                                           NestedDialogsCase{"MessageOverMessage", OpenMessageOverMessage}),
+                                           NestedDialogsCase{"MessageOverMessage", OpenMessageOverMessage},
+                                           NestedDialogsCase{"SettingsSaveFailure", OpenSettingsSaveFailure}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A settings file that refuses its save is told of in our own box, once: at OK in Settings, naming
+// the file, its cause and how long the changes last. The saves as the window closes and at the end
+// fail alike and show nothing more, and the file stays as it was.
+TEST_F(LumoraAppTest, ASettingsFileThatRefusesItsSaveIsToldOnceInOurOwnBox)
+{
+    const std::string photo = home.Photo("a.jpg");
+    const fs::path settings = platform::config::SettingsConfigPath();
+    const std::string kept = ReadText(settings);
+    fs::permissions(settings, fs::perms(0444));
+    Run({photo},
+        [&](LumoraApp& app)
+        {
+            RIRHostDialog* window = app.MainWindow();
+            MessageBoxWatch reports(window);
+            OpenSettings(*window, [] { SendCommand(*ExistingSettings(), wxEVT_BUTTON, wxID_OK); });
+            ASSERT_EQ(reports.boxes.size(), 1u);
+            wxString text = reports.boxes[0].first;
+            text.Replace("\n", " "); // as wrapped to the box
+            for (const char* part : {"The settings could not be saved.", "lumora2-standalone.conf",
+                                     "write-protected", "kept only until Lumora ends"})
+                EXPECT_NE(text.find(part), wxString::npos) << part << " in " << text;
+            window->Close();
+            EXPECT_TRUE(HandleEventsUntil([&app] { return app.MainWindow() == nullptr; }));
+            window = nullptr;
+            EXPECT_EQ(reports.boxes.size(), 1u) << "told once";
+        });
+    EXPECT_EQ(ReadText(settings), kept);
+}
 
 // A stop signal while the writer asks about a write-protected file: the file is skipped, the report
 // of what was not saved that follows is answered too, and the program cancels.

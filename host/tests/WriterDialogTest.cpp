@@ -248,6 +248,8 @@ TEST_F(WriterDialogTest, AFullDiskIsToldAndAFileWithAnotherNameIsAskedAbout)
 TEST_F(WriterDialogTest, AnOwnersFileWhoseOwnerIsRefusedIsAskedAboutAsARefusal)
 {
     const std::string path = Jpeg("photo.jpg", 64, 48);
+    if (!fixtures::PutInASecondGroupOfTheUser(path))
+        GTEST_SKIP() << "the user has no second group";
     Open({path});
     SetBrightPoint(20, 20);
     const std::vector<uint8_t> original = fixtures::ReadBytes(path);

@@ -21,6 +21,9 @@ using Next = WriterRun::Next;
 TEST_F(WriterTest, AnOwnersPhotoWhoseOwnerIsRefusedIsAskedAboutAsARefusal)
 {
     const std::vector<std::string> paths = {Jpeg("alone.jpg", 64, 48), Jpeg("linked.jpg", 64, 48)};
+    for (const std::string& path : paths)
+        if (!fixtures::PutInASecondGroupOfTheUser(path))
+            GTEST_SKIP() << "the user has no second group";
     const std::string album = paths[1] + ".album";
     ASSERT_EQ(link(paths[1].c_str(), album.c_str()), 0);
     Open(paths);

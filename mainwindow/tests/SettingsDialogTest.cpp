@@ -179,22 +179,30 @@ TEST_F(SettingsDialogTest, ReturnOnAnOpenListTakesTheChoiceAndTheNextOneIsOk)
     EXPECT_EQ(Read("ZoomDefault"), ZoomStored(chosen));
 }
 
-// Settings read from a file with faults are never written back: the dialog says that changes last
-// for this session only, not that they apply from the next start, and OK leaves the file as it is.
+// Settings read from a file with faults are never written back, nor are those of a file that
+// refuses its save: the dialog says that changes last for this session only, not that they apply
+// from the next start, and OK leaves the file as it is.
 TEST_F(SettingsDialogTest, SettingsFromAFileWithFaultsSayTheyLastForThisSessionOnly)
 {
+    const fs::path otherName = file.string() + ".other";
     const struct
     {
         const char* file;
+        std::function<void()> refuse;
         const char* description; // the text's key, as shown without a text table
     } cases[] = {
-        {"ZoomDefault=1\n", "Description"},
-        {"=1\nZoomDefault=1\n", "SessionOnly"},
+        {"ZoomDefault=1\n", [] {}, "Description"},
+        {"=1\nZoomDefault=1\n", [] {}, "SessionOnly"},
+        {"ZoomDefault=2\n", [&] { fs::permissions(file, fs::perms(0444)); }, "SessionOnly"},
+        {"ZoomDefault=3\n", [&] { fs::create_hard_link(file, otherName); }, "SessionOnly"},
     };
     for (const auto& settings : cases)
     {
         SCOPED_TRACE(settings.file);
+        fs::remove(file);
+        fs::remove(otherName);
         std::ofstream(file) << settings.file;
+        settings.refuse();
         delete wxConfigBase::Set(
             platform::config::OpenCheckedConfig(file.string(), "", {}, {}).config.release());
         wxString description;
@@ -214,6 +222,7 @@ TEST_F(SettingsDialogTest, SettingsFromAFileWithFaultsSayTheyLastForThisSessionO
         else
             EXPECT_NE(written.str(), settings.file) << "OK writes the choices";
     }
+    fs::remove(otherName);
 }
 
 TEST_F(SettingsDialogTest, ResetThenOkChoosesLastUsedAndShowsTheWarningsAgain)

@@ -1,12 +1,13 @@
 #include "platform/config/ConfigFileReplacement.h"
 
+#include "platform/config/ConfigPaths.h"
 #include "platform/imaging/FileReplacement.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
-#include <wx/log.h>
 #include <wx/mstream.h>
 
 namespace platform::config
@@ -21,20 +22,23 @@ std::optional<std::string> ConfigText(wxFileConfig& config)
     return text;
 }
 
-bool ReplaceConfigFile(const std::string& path, const std::string& text)
+imaging::ImagingStatus ReplaceConfigFile(const std::string& path, const std::string& text)
 {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    if (error)
-        return false;
+    if (const int error = MakePrivateFolders(std::filesystem::path(path).parent_path()); error != 0)
+    {
+        const imaging::ImagingStatus status = imaging::StatusOfWriteError(error);
+        return status == imaging::ImagingStatus::NoSpace ? status : imaging::ImagingStatus::FolderNotWritable;
+    }
     std::unique_ptr<imaging::FileReplacement> file;
-    if (imaging::FileReplacement::Begin(path, file) != imaging::ImagingStatus::Ok)
-        return false;
+    if (const imaging::ImagingStatus begun = imaging::FileReplacement::Begin(path, file);
+        begun != imaging::ImagingStatus::Ok)
+        return begun;
+    errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), file->Stream()) != text.size())
-        return false;
+        return imaging::StatusOfWriteError(errno);
     // Not known on disk: renamed over the old file, whose folder could not be flushed after.
     const imaging::ImagingStatus committed = file->Commit();
-    return committed == imaging::ImagingStatus::Ok || committed == imaging::ImagingStatus::NotKnownOnDisk;
+    return committed == imaging::ImagingStatus::NotKnownOnDisk ? imaging::ImagingStatus::Ok : committed;
 }
 
 ReplacedFileConfig::ReplacedFileConfig(const std::string& path, const std::string& machineWidePath)
@@ -57,9 +61,13 @@ bool ReplacedFileConfig::Flush(bool)
     const std::optional<std::string> text = ConfigText(*this);
     if (text == savedText_)
         return true;
-    if (!text || !ReplaceConfigFile(path_, *text))
+    const imaging::ImagingStatus status =
+        text ? ReplaceConfigFile(path_, *text) : imaging::ImagingStatus::WriteFailed;
+    if (status != imaging::ImagingStatus::Ok)
     {
-        wxLogError("The configuration could not be saved to \"%s\".", wxString::FromUTF8(path_));
+        // A file that stays as it is fails every save alike: its cause is told once.
+        if (report_ && causesTold_.insert(status).second)
+            report_({path_, status});
         return false;
     }
     savedText_ = *text;
@@ -72,5 +80,10 @@ bool ReplacedFileConfig::DeleteAll()
         return false;
     savedText_ = ConfigText(*this).value_or(std::string());
     return true;
+}
+
+bool ReplacedFileConfig::RefusesSaves() const
+{
+    return imaging::FileReplacement::Check(path_) != imaging::ImagingStatus::Ok;
 }
 } // namespace platform::config

@@ -2,6 +2,9 @@
 
 #include "platform/config/CheckedConfig.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 
 #include <wx/fileconf.h>
@@ -28,6 +31,18 @@ std::string ConfigHome()
 std::string StateHome()
 {
     return BaseFolder("XDG_STATE_HOME", "/.local/state");
+}
+
+int MakePrivateFolders(const std::filesystem::path& folder)
+{
+    std::filesystem::path partial;
+    for (const auto& part : folder)
+    {
+        partial /= part;
+        if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
+            return errno;
+    }
+    return 0;
 }
 
 std::string ProductConfigPath()

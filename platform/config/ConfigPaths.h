@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,11 @@ namespace platform::config
 // relative value is ignored), else their defaults under $HOME.
 std::string ConfigHome();
 std::string StateHome();
+
+// Makes the folder and every missing one above it with mode 0700, as the XDG rules ask of the
+// folders a program makes for its settings and state: what they hold tells what a user worked on.
+// 0 when the folder is there, else the errno value of the first that could not be made.
+int MakePrivateFolders(const std::filesystem::path& folder);
 
 // Where the product key lives: "InstallDir" and "PerformanceLog".
 std::string ProductConfigPath();

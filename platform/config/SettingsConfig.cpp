@@ -26,8 +26,7 @@ std::string GlobalSettingsConfigPath()
 OpenedSettings OpenSettingsConfig(const SwitchNames& isSwitch, const SettingsLimits& limits)
 {
     const std::filesystem::path local = SettingsConfigPath();
-    std::error_code ignored; // a folder that cannot be made shows as a failed write later
-    std::filesystem::create_directories(local.parent_path(), ignored);
+    MakePrivateFolders(local.parent_path()); // one that cannot be made shows as a failed save later
     return OpenCheckedConfig(local.string(), GlobalSettingsConfigPath(), isSwitch, limits);
 }
 } // namespace platform::config

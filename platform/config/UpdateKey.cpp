@@ -61,6 +61,6 @@ bool WriteUpdateKey(long available, const std::string& location)
     key.Write(kAvailable, available);
     key.Write(kLocation, wxString::FromUTF8(location));
     const std::optional<std::string> text = ConfigText(key);
-    return text && ReplaceConfigFile(UpdateKeyPath(), *text);
+    return text && ReplaceConfigFile(UpdateKeyPath(), *text) == imaging::ImagingStatus::Ok;
 }
 } // namespace platform::config

@@ -25,6 +25,8 @@ namespace
 {
 constexpr unsigned kPermissionBits = 07777;
 constexpr unsigned kWriteBits = 0222;
+// As many as the system follows in one path.
+constexpr int kMostLinksFollowed = 40;
 
 std::string FolderOf(const std::string& path)
 {
@@ -257,6 +259,76 @@ struct ClosedOnExit
     int Release() { return std::exchange(descriptor, -1); }
 };
 
+// The end of a chain of symbolic links that leads to no file: the name the file they name is made
+// under, in its folder as it really is, so that the links stay. Empty when the chain is too long
+// or its end cannot be a file's name.
+std::string EndOfDanglingLinks(std::string path)
+{
+    for (int hop = 0; hop < kMostLinksFollowed; ++hop)
+    {
+        struct stat status;
+        if (lstat(path.c_str(), &status) != 0)
+        {
+            const std::string name = NameOf(path);
+            char folder[PATH_MAX];
+            if (errno != ENOENT || name.empty() || name == "." || name == ".." ||
+                realpath(FolderOf(path).c_str(), folder) == nullptr)
+                return {};
+            return (std::string_view(folder) == "/" ? "" : std::string(folder)) + "/" + name;
+        }
+        if (!S_ISLNK(status.st_mode))
+            return {};
+        std::string link(PATH_MAX, '\0');
+        const ssize_t length = readlink(path.c_str(), link.data(), link.size());
+        if (length <= 0 || size_t(length) >= link.size())
+            return {};
+        link.resize(size_t(length));
+        path = link.front() == '/' ? link : FolderOf(path) + "/" + link;
+    }
+    return {};
+}
+
+// The file a replacement takes the place of, followed through symbolic links, and its folder.
+struct ReplacedFile
+{
+    std::string path;
+    ClosedOnExit original; // open when the file exists
+    struct stat status = {};
+};
+
+ImagingStatus OpenReplacedFile(const std::string& target, ReplacedFile& replaced)
+{
+    replaced.path = target;
+    if (stat(target.c_str(), &replaced.status) == 0)
+    {
+        // The rename must replace the file itself, not a link that points at it; what the file
+        // has is taken from it as opened here, never through a link put in its place.
+        char buffer[PATH_MAX];
+        if (realpath(target.c_str(), buffer) == nullptr)
+            return ImagingStatus::CannotOpenForWriting;
+        replaced.path = buffer;
+        replaced.original.descriptor =
+            open(replaced.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (replaced.original.descriptor < 0 || fstat(replaced.original.descriptor, &replaced.status) != 0 ||
+            !S_ISREG(replaced.status.st_mode) || !Writable(replaced.path, replaced.status))
+            return ImagingStatus::CannotOpenForWriting;
+    }
+    else if (errno != ENOENT)
+        return ImagingStatus::CannotOpenForWriting;
+    else if (struct stat link; lstat(target.c_str(), &link) == 0)
+    {
+        // A link to no file: the file it names is made, and the link stays.
+        replaced.path = EndOfDanglingLinks(target);
+        if (replaced.path.empty())
+            return ImagingStatus::CannotOpenForWriting;
+    }
+    struct stat folderStatus;
+    const std::string folder = FolderOf(replaced.path);
+    if (stat(folder.c_str(), &folderStatus) != 0 || !Writable(folder, folderStatus))
+        return ImagingStatus::FolderNotWritable;
+    return ImagingStatus::Ok;
+}
+
 bool SyncFolder(const std::string& folder)
 {
     const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -300,28 +372,11 @@ void FileReplacement::RemoveLeftOversIn(const std::string& folder)
 
 ImagingStatus FileReplacement::Begin(const std::string& target, std::unique_ptr<FileReplacement>& replacement)
 {
-    std::string resolved = target;
-    ClosedOnExit original;
-    struct stat status;
-    if (stat(target.c_str(), &status) == 0)
-    {
-        // The rename must replace the file itself, not a link that points at it; what the file
-        // has is taken from it as opened here, never through a link put in its place.
-        char buffer[PATH_MAX];
-        if (realpath(target.c_str(), buffer) == nullptr)
-            return ImagingStatus::CannotOpenForWriting;
-        resolved = buffer;
-        original.descriptor = open(resolved.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (original.descriptor < 0 || fstat(original.descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
-            !Writable(resolved, status))
-            return ImagingStatus::CannotOpenForWriting;
-    }
-    else if (errno != ENOENT)
-        return ImagingStatus::CannotOpenForWriting;
-    struct stat folderStatus;
+    ReplacedFile replaced;
+    if (const ImagingStatus opened = OpenReplacedFile(target, replaced); opened != ImagingStatus::Ok)
+        return opened;
+    const std::string& resolved = replaced.path;
     const std::string folder = FolderOf(resolved);
-    if (stat(folder.c_str(), &folderStatus) != 0 || !Writable(folder, folderStatus))
-        return ImagingStatus::FolderNotWritable;
 
     RemoveStaleNewFiles(folder, resolved);
     int descriptor = -1;
@@ -340,9 +395,22 @@ ImagingStatus FileReplacement::Begin(const std::string& target, std::unique_ptr<
         close(descriptor);
         return StatusOfWriteError(error);
     }
-    replacement.reset(new FileReplacement(resolved, original.Release(), newPath, named, std::move(stream),
-                                          0666 & ~CurrentUmask()));
+    replacement.reset(new FileReplacement(resolved, replaced.original.Release(), newPath, named,
+                                          std::move(stream), 0666 & ~CurrentUmask()));
     return ImagingStatus::Ok;
+}
+
+ImagingStatus FileReplacement::Check(const std::string& target)
+{
+    ReplacedFile replaced;
+    if (const ImagingStatus opened = OpenReplacedFile(target, replaced); opened != ImagingStatus::Ok)
+        return opened;
+    if (replaced.original.descriptor < 0)
+        return ImagingStatus::Ok;
+    ReplacementLosses losses;
+    losses.owner = geteuid() != 0 && !MayGiveOwnerAndGroup(replaced.status);
+    losses.links = replaced.status.st_nlink > 1;
+    return losses.Any() ? StatusOfLosses(losses) : ImagingStatus::Ok;
 }
 
 bool FileReplacement::LinkBesideTarget()
@@ -385,11 +453,19 @@ ImagingStatus FileReplacement::FinishNewFile(ReplacementLosses& losses)
     {
         // Owner and group first: a change of owner clears the set-user and set-group bits, and the
         // mode comes last, so that it and the ACL's mask end as the original's.
-        losses.owner = fchown(descriptor, original.st_uid, original.st_gid) != 0;
-        // Another user's file keeps at least its group where this user may give it.
-        if (losses.owner && fchown(descriptor, uid_t(-1), original.st_gid) != 0)
+        if (fchown(descriptor, original.st_uid, original.st_gid) != 0)
         {
-            // The new file keeps the user's group, which the question about the owner covers.
+            // Another user's file keeps at least its group where this user may give it. What the
+            // new file ends with counts: a refusal of the owner and group it already has loses
+            // nothing.
+            if (fchown(descriptor, uid_t(-1), original.st_gid) != 0)
+            {
+                // The new file keeps the user's group, which the question about the owner covers.
+            }
+            struct stat made;
+            if (fstat(descriptor, &made) != 0)
+                return StatusOfAttributeError(errno);
+            losses.owner = made.st_uid != original.st_uid || made.st_gid != original.st_gid;
         }
         losses.ownerRefused = losses.owner && MayGiveOwnerAndGroup(original);
         if (const int error = CopyExtendedAttributes(original_, descriptor); error != 0)
@@ -417,10 +493,21 @@ ImagingStatus FileReplacement::Commit()
         return ImagingStatus::TargetChanged;
     if (losses.Any() && !(mayLoseOwnerOrLinks_ && mayLoseOwnerOrLinks_(losses)))
         return StatusOfLosses(losses);
-    if (!named_ && !LinkBesideTarget())
-        return StatusOfCreateError(errno);
-    if (rename(newPath_.c_str(), target_.c_str()) != 0)
-        return StatusOfNamingError(errno);
+    if (original_ < 0)
+    {
+        // A file made anew takes its name only while no other file has it, as O_EXCL would.
+        if (linkat(AT_FDCWD, newPath_.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            return errno == EEXIST ? ImagingStatus::TargetReplaced : StatusOfCreateError(errno);
+        if (named_)
+            unlink(newPath_.c_str());
+    }
+    else
+    {
+        if (!named_ && !LinkBesideTarget())
+            return StatusOfCreateError(errno);
+        if (rename(newPath_.c_str(), target_.c_str()) != 0)
+            return StatusOfNamingError(errno);
+    }
     committed_ = true;
     stream_.reset();
     return SyncFolder(FolderOf(target_)) ? ImagingStatus::Ok : ImagingStatus::NotKnownOnDisk;

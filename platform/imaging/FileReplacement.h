@@ -25,8 +25,12 @@ class FileReplacement
 public:
     // CannotOpenForWriting when the target is write-protected (no write permission bit, or no
     // access) or not a regular file; FolderNotWritable when its folder is, or refuses a new file;
-    // NoSpace when the disk or the user's quota has no room for one.
+    // NoSpace when the disk or the user's quota has no room for one. A symbolic link that leads to
+    // no file stays: the file it names is made, in a folder that exists.
     static ImagingStatus Begin(const std::string& target, std::unique_ptr<FileReplacement>& replacement);
+    // What Begin would refuse, or what a commit would ask about: another user's owner or group,
+    // other hard links. Ok when neither, though the disk may still refuse the new file.
+    static ImagingStatus Check(const std::string& target);
     ~FileReplacement();
 
     FileReplacement(const FileReplacement&) = delete;
@@ -38,7 +42,9 @@ public:
     const std::string& NewFilePath() const { return newPath_; }
 
     // Flushes the new file to disk, gives it the original's owner, group, extended attributes
-    // and permissions, and renames it over the original. Nothing more can be written afterwards.
+    // and permissions, and renames it over the original; without an original it takes the name
+    // only while no other file has it, TargetReplaced otherwise. Nothing more can be written
+    // afterwards.
     // NoSpace when a write failed for want of room; TargetReplaced when another file has taken the
     // original's name; AttributesNotKept when the new file cannot be given what the original has;
     // FolderNotWritable when the folder refuses the new file's name, which may be tried again;

@@ -52,6 +52,11 @@ void AskToStop(wxDialog& dialog)
 }
 } // namespace
 
+wxDialog* InnermostModalDialog()
+{
+    return modalDialogs.Innermost();
+}
+
 void AnswerDialogsForStop()
 {
     // An answer may open or close windows: the list is taken first. A dialog whose loop has ended

@@ -1,6 +1,9 @@
 // The settings and the update key are read by every start while another may be writing them: each
 // is replaced by a rename over the old file, so that a reader, or a crash in between, finds the old
 // file or the new one, never none.
+#include "platform/config/ConfigFileReplacement.h"
+#include "platform/config/ConfigPaths.h"
+#include "platform/config/SessionOnlyConfig.h"
 #include "platform/config/SettingsConfig.h"
 #include "platform/config/UpdateKey.h"
 #include "platform/config/tests/ToolkitComplaints.h"
@@ -9,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -150,6 +154,19 @@ TEST(ConfigReplacement, AnUpdateKeyTheDiskHasNoRoomForIsNotWritten)
     EXPECT_EQ(FilesBeside(UpdateKeyPath()), 1u) << "nothing is left beside the key";
 }
 
+// The settings as the program installs them, with the failures of their saves noted.
+struct ReportedSettings
+{
+    std::unique_ptr<wxFileConfig> config = OpenSettingsConfig().config;
+    std::vector<SaveFailure> failures;
+
+    ReportedSettings()
+    {
+        dynamic_cast<ReplacedFileConfig&>(*config).SetFailureReport([this](const SaveFailure& failure)
+                                                                    { failures.push_back(failure); });
+    }
+};
+
 // Settings the disk had no room for at OK: the user is told, the old file stays as it was, and the
 // settings are saved at the end of the session, once there is room.
 TEST(ConfigReplacement, SettingsTheDiskHadNoRoomForAreSavedAtTheEnd)
@@ -158,17 +175,108 @@ TEST(ConfigReplacement, SettingsTheDiskHadNoRoomForAreSavedAtTheEnd)
     ASSERT_TRUE(home.Ok());
     ASSERT_TRUE(SaveSetting("Zoom", 2, false));
     {
-        auto settings = OpenSettingsConfig().config;
+        ReportedSettings reported;
+        auto& settings = reported.config;
         settings->Write("Zoom", 1L);
         {
             testing_support::ToolkitComplaints complaints;
             const imaging::testing::FileSyncFault fullDisk(ENOSPC);
             EXPECT_FALSE(settings->Flush());
-            EXPECT_NE(complaints.Text().find(SettingsConfigPath()), std::string::npos) << complaints.Text();
+            EXPECT_EQ(complaints.Text(), "") << "nothing of the toolkit's";
+            ASSERT_EQ(reported.failures.size(), 1u);
+            EXPECT_EQ(reported.failures[0].path, SettingsConfigPath());
+            EXPECT_EQ(reported.failures[0].cause, imaging::ImagingStatus::NoSpace);
+            EXPECT_FALSE(IsSessionOnly(settings.get())) << "room may come back";
         }
         EXPECT_EQ(Setting("Zoom"), 2);
         EXPECT_EQ(FilesBeside(SettingsConfigPath()), 1u) << "nothing is left beside the settings";
     }
     EXPECT_EQ(Setting("Zoom"), 1);
+}
+
+// A settings file that refuses its save is told of once, with its cause, however often the
+// program saves; it stays as it was, nothing is left beside it, and the settings say that changes
+// last only as long as the program. One with other names is left as it is: the settings it shares
+// with them are the user's arrangement, and nobody is there at the end to agree to split it.
+TEST(ConfigReplacement, ASettingsFileThatRefusesItsSaveIsToldOnceWithItsCause)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const fs::path& file)> refuse;
+        imaging::ImagingStatus cause;
+    } cases[] = {
+        {"a write-protected file", [](const fs::path& file) { fs::permissions(file, fs::perms(0444)); },
+         imaging::ImagingStatus::CannotOpenForWriting},
+        {"a write-protected folder",
+         [](const fs::path& file) { fs::permissions(file.parent_path(), fs::perms(0555)); },
+         imaging::ImagingStatus::FolderNotWritable},
+        {"a file with another name",
+         [](const fs::path& file) { fs::create_hard_link(file, file.string() + ".backup"); },
+         imaging::ImagingStatus::LinksNotKept},
+    };
+    for (const auto& refusal : cases)
+    {
+        SCOPED_TRACE(refusal.name);
+        testing_support::PrivateHome home;
+        ASSERT_TRUE(home.Ok());
+        ASSERT_TRUE(SaveSetting("Zoom", 2, false));
+        const fs::path file = SettingsConfigPath();
+        refusal.refuse(file);
+        const size_t beside = FilesBeside(file.string());
+        {
+            testing_support::ToolkitComplaints complaints;
+            ReportedSettings reported;
+            EXPECT_TRUE(IsSessionOnly(reported.config.get()));
+            for (const long zoom : {1L, 3L})
+            {
+                reported.config->Write("Zoom", zoom);
+                EXPECT_FALSE(reported.config->Flush());
+            }
+            reported.config.reset(); // the save at the end
+            ASSERT_EQ(reported.failures.size(), 1u);
+            EXPECT_EQ(reported.failures[0].path, file.string());
+            EXPECT_EQ(reported.failures[0].cause, refusal.cause);
+            EXPECT_EQ(complaints.Text(), "") << "nothing of the toolkit's";
+        }
+        EXPECT_EQ(Setting("Zoom"), 2);
+        EXPECT_EQ(FilesBeside(file.string()), beside) << "nothing is left beside the settings";
+        fs::permissions(file.parent_path(), fs::perms::owner_all);
+    }
+}
+
+// A settings file that is a link to no file yet stays a link: the file it names is made.
+TEST(ConfigReplacement, ASettingsLinkToNoFileStaysALink)
+{
+    testing_support::PrivateHome home;
+    ASSERT_TRUE(home.Ok());
+    const fs::path file = SettingsConfigPath();
+    fs::create_directories(file.parent_path());
+    fs::create_symlink("kept-elsewhere.conf", file);
+    ASSERT_TRUE(SaveSetting("Zoom", 2, false));
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(Setting("Zoom"), 2);
+    EXPECT_TRUE(fs::is_regular_file(file.parent_path() / "kept-elsewhere.conf"));
+}
+
+// The folders the program makes for its settings and state are the user's alone, as the XDG rules
+// ask; folders that were there keep their modes.
+TEST(ConfigReplacement, TheFoldersMadeForSettingsAndStateAreTheUsersAlone)
+{
+    testing_support::PrivateHome home;
+    ASSERT_TRUE(home.Ok());
+    fs::permissions(ConfigHome(), fs::perms(0755));
+    ASSERT_TRUE(SaveSetting("Zoom", 2, false));
+    ASSERT_TRUE(WriteUpdateKey(1, "https://example.org/"));
+    const auto mode = [](const fs::path& folder)
+    {
+        struct stat status = {};
+        EXPECT_EQ(stat(folder.c_str(), &status), 0) << folder;
+        return status.st_mode & 07777;
+    };
+    EXPECT_EQ(mode(ConfigHome()), 0755u);
+    EXPECT_EQ(mode(fs::path(SettingsConfigPath()).parent_path()), 0700u);
+    EXPECT_EQ(mode(fs::path(StateHome()) / "qor-software"), 0700u);
+    EXPECT_EQ(mode(ProductStateDir()), 0700u);
 }
 } // namespace

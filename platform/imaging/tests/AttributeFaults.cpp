@@ -1,9 +1,15 @@
 #include "platform/imaging/tests/AttributeFaults.h"
 
+#include "platform/imaging/tests/ImagingFixtures.h"
+
+#include <grp.h>
 #include <sys/types.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 namespace
 {
@@ -39,6 +45,21 @@ namespace imaging::testing
 {
 
 OwnerRefusedFault::OwnerRefusedFault() : FaultSwitch(refuseOwner) {}
+
+bool PutInASecondGroupOfTheUser(const std::string& path)
+{
+    if (geteuid() == 0)
+    {
+        const gid_t groups[] = {getegid(), kSharedGroup};
+        return setgroups(2, groups) == 0 && chown(path.c_str(), uid_t(-1), kSharedGroup) == 0;
+    }
+    std::vector<gid_t> groups(size_t(std::max(getgroups(0, nullptr), 0)));
+    groups.resize(size_t(std::max(getgroups(int(groups.size()), groups.data()), 0)));
+    for (const gid_t group : groups)
+        if (group != getegid())
+            return chown(path.c_str(), uid_t(-1), group) == 0;
+    return false;
+}
 
 AttributeWriteFault::AttributeWriteFault(int error) : FaultSwitch(failAttributeWrites)
 {

@@ -258,9 +258,12 @@ TEST_F(KeptAttributes, AnotherUsersFileWithASecondNameIsAskedAboutBothAtOnce)
 }
 
 // A file system that keeps owners of its own refuses even the owner and group the user's own file
-// has: the question names the refusal, not another user, and a yes replaces the file as before.
+// has: where the new file differs, the question names the refusal, not another user, and a yes
+// replaces the file as before.
 TEST_F(KeptAttributes, AnOwnersOwnFileWhoseOwnerIsRefusedIsAskedAboutAsARefusal)
 {
+    if (!testing::PutInASecondGroupOfTheUser(photo_))
+        GTEST_SKIP() << "the user has no second group";
     const std::string other = folder_.File("album-copy.jpg");
     const struct
     {
@@ -275,6 +278,7 @@ TEST_F(KeptAttributes, AnOwnersOwnFileWhoseOwnerIsRefusedIsAskedAboutAsARefusal)
     {
         SCOPED_TRACE(file.name);
         testing::WriteBytes(photo_, {'o', 'l', 'd'});
+        ASSERT_TRUE(testing::PutInASecondGroupOfTheUser(photo_));
         if (file.secondName)
         {
             ASSERT_EQ(link(photo_.c_str(), other.c_str()), 0);
@@ -295,6 +299,37 @@ TEST_F(KeptAttributes, AnOwnersOwnFileWhoseOwnerIsRefusedIsAskedAboutAsARefusal)
 
         ASSERT_EQ(Replace(photo_, Answer(true)), ImagingStatus::Ok);
         EXPECT_EQ(testing::ReadBytes(photo_), kNewBytes);
+        std::filesystem::remove(other);
+    }
+}
+
+// A refusal of the owner and group the new file already has loses nothing: nothing is asked, and
+// the file is replaced. Its other names are still asked about.
+TEST_F(KeptAttributes, AnOwnersOwnFileWhoseOwnerTheNewFileAlreadyHasIsNotAskedAbout)
+{
+    const std::string other = folder_.File("album-copy.jpg");
+    for (const bool secondName : {false, true})
+    {
+        SCOPED_TRACE(secondName ? "a second name" : "one name");
+        testing::WriteBytes(photo_, {'o', 'l', 'd'});
+        if (secondName)
+        {
+            ASSERT_EQ(link(photo_.c_str(), other.c_str()), 0);
+        }
+        const testing::OwnerRefusedFault refused;
+        std::vector<ReplacementLosses> losses;
+        const Consent yes = [&](ReplacementLosses lost)
+        {
+            losses.push_back(lost);
+            return true;
+        };
+        EXPECT_EQ(Replace(photo_, yes), ImagingStatus::Ok);
+        EXPECT_EQ(testing::ReadBytes(photo_), kNewBytes);
+        ASSERT_EQ(losses.size(), secondName ? 1u : 0u);
+        if (secondName)
+        {
+            EXPECT_TRUE(losses[0].links && !losses[0].owner);
+        }
         std::filesystem::remove(other);
     }
 }
