@@ -60,8 +60,9 @@ void ImageStepping::OnActivate(wxActivateEvent& event)
     if (!display_->HasImage() && finish_->GetState() == FinishSequence::Editing && withImages)
     {
         StartTimer(Timer::FirstDisplay, FirstDisplayDelayMs);
-        // An image already on show can be finished; one still to come cannot.
+        // An image already on show can be finished and edited; one still to come cannot.
         parts_.buttons->EnableButton(RIRHostDialogId::OK, false);
+        EnableEditing(false);
     }
     loadingShown_ = withImages;
     ShowLoadProgress();
@@ -148,7 +149,14 @@ void ImageStepping::StoreImageSettings(std::int32_t index)
 void ImageStepping::ReleaseSettings()
 {
     settingsHeldFor_ = -1;
+    EnableEditing(false);
     settingsReleased_.Publish({});
+}
+
+void ImageStepping::EnableEditing(bool enable)
+{
+    if (parts_.controls != nullptr)
+        parts_.controls->Enable(enable);
 }
 
 void ImageStepping::ApplyImageSettings(std::int32_t imageIndex)
@@ -161,6 +169,7 @@ void ImageStepping::ApplyImageSettings(std::int32_t imageIndex)
         static_cast<void>(parts_.store->ApplyBlock(block, true));
     settingsApplied_.Publish({imageIndex});
     settingsHeldFor_ = imageIndex;
+    EnableEditing(true);
 }
 
 void ImageStepping::SetImageCount(std::int32_t count)

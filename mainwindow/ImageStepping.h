@@ -21,6 +21,7 @@ class wxActivateEvent;
 class wxCommandEvent;
 class wxTimer;
 class wxTimerEvent;
+class wxWindow;
 
 // What the stepping works through besides the open images: the window's, which outlive it. A
 // window without a filter has no preview.
@@ -29,6 +30,8 @@ struct ImageSteppingParts : OpenImageParts
     Preview* preview = nullptr;
     DialogButtonPanel* buttons = nullptr;
     ParameterHistory* history = nullptr;
+    // The controls that edit the current image's values.
+    wxWindow* controls = nullptr;
 };
 
 // A load ended while the window closes: the finish takes its next step.
@@ -129,6 +132,9 @@ private:
 
     // The image's values leave the store.
     void ReleaseSettings();
+    // The controls take edits only while the store holds the values of the image on show: before
+    // that, an edit would go to no image, or be replaced by the image's own values once it shows.
+    void EnableEditing(bool enable);
     void EndLoadWhileClosing();
 
     ImageSteppingParts parts_;

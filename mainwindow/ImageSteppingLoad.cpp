@@ -146,6 +146,7 @@ void ImageStepping::LoadCurrentImage()
         break;
     }
     parts_.buttons->EnableButton(RIRHostDialogId::OK, false);
+    EnableEditing(false);
     ClearImageDisplay();
     ShowImageNavigation(run_.GetCurrentIndex());
     parts_.callbacks->selectImage(run_.GetCurrentIndex());

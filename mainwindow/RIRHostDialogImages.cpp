@@ -2,6 +2,7 @@
 
 #include <wx/dialog.h>
 
+#include "cppanels/RIRHostFilterControlPointArea.h"
 #include "mainwindow/ImageDisplay.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/WorkerCompletion.h"
@@ -22,8 +23,9 @@ void RIRHostDialog::BuildImageCollaborators(std::int32_t imageCount, FirstImage 
                                                   std::move(first));
     const OpenImageParts open{
         .window = this, .record = record_, .callbacks = callbacks_, .images = images_, .store = store_};
-    stepping_ = std::make_unique<ImageStepping>(ImageSteppingParts{open, preview_, buttonPanel_, &history_},
-                                                imageCount, display_.get(), finishSequence_);
+    stepping_ = std::make_unique<ImageStepping>(
+        ImageSteppingParts{open, preview_, buttonPanel_, &history_, controlPointArea_}, imageCount,
+        display_.get(), finishSequence_);
     finish_ = std::make_unique<WindowFinish>(WindowFinishParts{open, registry_, filterObject_, preview_},
                                              finishSequence_, *stepping_, display_.get());
     finishStarted_ = finish_->Started().Subscribe([this](const FinishStarted&) { SaveWindowState(); });

@@ -1,7 +1,11 @@
 // Several images in the main window over the real open-image list and its host callbacks.
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <utility>
 
+#include "cppanels/CPDetailsdisplay.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/tests/HostDialogTestSupport.h"
 #include "mainwindow/tests/MainWindowTestView.h"
@@ -9,6 +13,7 @@
 #include "preview/Preview.h"
 #include "preview/PreviewChildGenericControlPoint.h"
 #include "preview/PreviewChildObjectList.h"
+#include "widgets/controls/Slider.h"
 
 namespace
 {
@@ -108,6 +113,56 @@ TEST_P(FirstActivationTest, TheFirstActivationShowsTheImage)
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadAheadOrNot, FirstActivationTest, testing::Bool());
+
+// While the first image loads, a click on the whole image's Brightness track is no edit: the value
+// it would set would go when the image's own values come in with it. Once the image shows, the same
+// click is kept.
+// Holds the load inside its call until the test lets it go on.
+struct HeldLoad
+{
+    static int32_t Deliver()
+    {
+        for (int wait = 0; wait < 3000 && held.load(); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return CallAdvanceStateCallback();
+    }
+    static inline std::atomic<bool> held{true};
+};
+
+TEST_F(RIRHostDialogImagesTest, TheControlsTakeNoEditUntilTheFirstImageShows)
+{
+    OpenImages(1);
+    callbacks.selectImage(0);
+    callbacks.callAdvanceState = HeldLoad::Deliver;
+    Build(1, registry.get());
+    Activate();
+    ASSERT_TRUE(TestView(window).GetImageRun().IsLoadInProgress());
+    Slider* brightness = TestView(window).GetControlPointArea()->GetDetailsDisplay()->GetSlider(0, false);
+    ASSERT_NE(brightness, nullptr);
+    const wxRect track = brightness->GetSliderLayout().track;
+    const wxPoint twoThirds(track.x + track.width * 5 / 6, track.y + track.height / 2);
+    const auto click = [&]
+    {
+        SendMouse(brightness, wxEVT_LEFT_DOWN, twoThirds);
+        SendMouse(brightness, wxEVT_LEFT_UP, twoThirds);
+        RunPendingEvents();
+    };
+    const auto stored = [this] { return store.GetDoubleValue("qor::Pinx.GlobalBrightness"); };
+
+    click();
+    EXPECT_EQ(brightness->GetValue(), 0);
+    HeldLoad::held = false;
+    ASSERT_TRUE(WaitUntil(
+        [this]
+        { return Button(wxID_OK)->IsEnabled() && !TestView(window).GetImageRun().IsLoadInProgress(); }));
+    RunPendingEvents();
+    EXPECT_EQ(brightness->GetValue(), 0);
+    EXPECT_EQ(stored(), 0.0);
+
+    click();
+    EXPECT_GT(brightness->GetValue(), 50);
+    EXPECT_EQ(stored(), brightness->GetValue());
+}
 
 TEST_F(RIRHostDialogImagesTest, ReportsNameTheFilesThatWereNotAdmitted)
 {

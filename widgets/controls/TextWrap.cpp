@@ -5,32 +5,35 @@
 
 namespace
 {
-// The longest piece of `word` from `begin` that fits, at least one character so that every line
-// takes some. The probes double before they halve: a line costs a few measurements of at most twice
-// its own length, however long the rest of the word is.
-size_t FittingLength(const wxString& word, size_t begin, int width, const TextWidth& widthOf)
+// The longest length from `least` up to `most` that `fits`, `least` taken as fitting. The probes
+// double before they halve: a few of them, none longer than twice the answer, however large `most` is.
+template <class Fits> size_t LongestFitting(size_t least, size_t most, Fits fits)
 {
-    const size_t rest = word.length() - begin;
-    size_t fits = 1, tooLong = rest + 1;
-    while (fits < rest)
+    size_t fitting = least, tooLong = most + 1;
+    while (fitting < most)
     {
-        const size_t probe = std::min(2 * fits, rest);
-        if (widthOf(word.Mid(begin, probe)) > width)
+        const size_t probe = std::min(std::max(2 * fitting, fitting + 1), most);
+        if (!fits(probe))
         {
             tooLong = probe;
             break;
         }
-        fits = probe;
+        fitting = probe;
     }
-    while (tooLong - fits > 1)
+    while (tooLong - fitting > 1)
     {
-        const size_t middle = fits + (tooLong - fits) / 2;
-        if (widthOf(word.Mid(begin, middle)) <= width)
-            fits = middle;
-        else
-            tooLong = middle;
+        const size_t middle = fitting + (tooLong - fitting) / 2;
+        (fits(middle) ? fitting : tooLong) = middle;
     }
-    return fits;
+    return fitting;
+}
+
+// The longest piece of `word` from `begin` that fits, at least one character so that every line
+// takes some: a line costs a few measurements of at most twice its own length.
+size_t FittingLength(const wxString& word, size_t begin, int width, const TextWidth& widthOf)
+{
+    return LongestFitting(1, word.length() - begin,
+                          [&](size_t length) { return widthOf(word.Mid(begin, length)) <= width; });
 }
 
 // Calls `take` with each piece of the text between separators, in order, while it asks for more.
@@ -97,10 +100,14 @@ wxString WrapText(const wxString& text, const WrapLimits& limits, const TextWidt
     if (kept < lines.size())
     {
         const wxString ellipsis = wxString::FromUTF8("\u2026");
+        // Found as a line's break is: taking off one character at a time would measure the whole
+        // line again for each, and characters of no width, such as a run of combining marks, free
+        // nothing.
         wxString& last = lines[kept - 1];
-        while (!last.empty() && widthOf(last + ellipsis) > limits.widest)
-            last.RemoveLast();
-        last += ellipsis;
+        const size_t keep = LongestFitting(
+            0, last.length(),
+            [&](size_t length) { return widthOf(last.Left(length) + ellipsis) <= limits.widest; });
+        last = last.Left(keep) + ellipsis;
     }
     wxString wrapped;
     for (size_t i = 0; i < kept; ++i)

@@ -1,16 +1,47 @@
 #include "widgets/controls/TextWrap.h"
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMORA_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMORA_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef LUMORA_TEST_ADDRESS_SANITIZER
+#include <sanitizer/allocator_interface.h>
+#endif
+
 namespace
 {
-// Ten pixels a character, the ellipsis as any other.
+bool HasNoWidth(wxUniChar character)
+{
+    const auto code = character.GetValue();
+    return code == 0x200B || (code >= 0x300 && code <= 0x36F);
+}
+
+// Ten pixels a character, the ellipsis as any other; none for a zero-width space or a combining mark.
 int Width(const wxString& text)
 {
-    return static_cast<int>(text.length()) * 10;
+    return static_cast<int>(text.length() - std::count_if(text.begin(), text.end(), HasNoWidth)) * 10;
+}
+
+// The bytes the heap has given out and not taken back; under the address sanitizer its own heap's.
+size_t HeapInUse()
+{
+#ifdef LUMORA_TEST_ADDRESS_SANITIZER
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+#endif
 }
 
 TEST(TextWrap, BreaksAtSpacesInsideLongWordsAndLeavesOutWhatDoesNotFit)
@@ -46,40 +77,67 @@ TEST(TextWrap, BreaksAtSpacesInsideLongWordsAndLeavesOutWhatDoesNotFit)
 
 // A text as long as one argument of a command line may be, 131,000 characters, costs measurements for
 // the lines shown, not for all of it: a handful per line, each no longer than a few lines, and the
-// whole text measured once at most.
+// whole text measured once at most. A line that ends in characters of no width is cut for the "…" as
+// a line is broken, not a character at a time. The text is cut into its pieces as it is read: while a
+// line is measured the heap holds a few copies of the text at most, not a string for each of its
+// 131,000 pieces.
 TEST(TextWrap, AVeryLongTextCostsMeasurementsForTheLinesShownOnly)
 {
     constexpr size_t length = 131000;
-    constexpr int shownLines = 5;
+    constexpr size_t zeroWidth = 100000;
     std::string words;
     while (words.size() < length)
         words += "ab ";
+    std::string spaces;
+    std::string marks;
+    for (size_t i = 0; i < zeroWidth; ++i)
+    {
+        spaces += "\u200B";
+        marks += "\u0301";
+    }
+    const std::string ellipsis = "\u2026";
     const struct
     {
         const char* name;
         std::string text;
+        int shownLines;
         std::string firstLine;
     } cases[] = {
-        {"one word", std::string(length, 'w'), std::string(30, 'w')},
-        {"short words", words, "ab ab ab ab ab ab ab ab ab ab"},
-        {"empty lines", std::string(length, '\n'), ""},
+        {"one word", std::string(length, 'w'), 5, std::string(30, 'w')},
+        {"short words", words, 5, "ab ab ab ab ab ab ab ab ab ab"},
+        {"a line, then empty ones", 'w' + std::string(length - 1, '\n'), 5, "w"},
+        {"spaces only", std::string(length, ' '), 5, std::string(30, ' ')},
+        {"zero-width spaces at the end of the last line shown", std::string(30, 'W') + spaces + "\nx", 1,
+         std::string(29, 'W') + ellipsis},
+        {"combining marks at the end of the last line shown", std::string(30, 'W') + marks + "\nx", 1,
+         std::string(29, 'W') + ellipsis},
     };
     for (const auto& wrap : cases)
     {
-        size_t calls = 0, measured = 0;
-        const TextWidth counting = [&](const wxString& text)
+        const wxString text = wxString::FromUTF8(wrap.text);
+        const auto perLine = static_cast<size_t>(2 * std::ceil(std::log2(text.length())) + 2);
+        const size_t allowedCalls = (wrap.shownLines + 1) * perLine;
+        const size_t heapBefore = HeapInUse();
+        size_t calls = 0, measured = 0, heapGrowth = 0;
+        const TextWidth counting = [&](const wxString& line)
         {
-            ++calls;
-            measured += text.length();
-            return Width(text);
+            const size_t heap = HeapInUse();
+            heapGrowth = std::max(heapGrowth, heap > heapBefore ? heap - heapBefore : 0);
+            // Past the bound every line measures nothing, so that a cut that never ends stops here.
+            if (++calls > allowedCalls)
+                return 0;
+            measured += line.length();
+            return Width(line);
         };
-        const wxString wrapped = WrapText(wrap.text, {300, 300, shownLines}, counting);
-        EXPECT_EQ(wrapped.BeforeFirst('\n').utf8_string(), wrap.firstLine) << wrap.name;
-        EXPECT_EQ(wrapped.Freq('\n'), shownLines - 1) << wrap.name;
-        EXPECT_TRUE(wrapped.EndsWith(wxString::FromUTF8("\u2026"))) << wrap.name;
-        const auto perLine = static_cast<size_t>(2 * std::ceil(std::log2(length)) + 2);
-        EXPECT_LE(calls, (shownLines + 1) * perLine) << wrap.name;
-        EXPECT_LE(measured, 2 * length) << wrap.name;
+        const wxString wrapped = WrapText(text, {300, 300, wrap.shownLines}, counting);
+        // A line too long to print whole when it is wrong.
+        const std::string firstLine = wrapped.BeforeFirst('\n').utf8_string();
+        EXPECT_TRUE(firstLine == wrap.firstLine) << wrap.name << ": " << firstLine.substr(0, 100);
+        EXPECT_EQ(wrapped.Freq('\n'), wrap.shownLines - 1) << wrap.name;
+        EXPECT_TRUE(wrapped.EndsWith(wxString::FromUTF8(ellipsis))) << wrap.name;
+        EXPECT_LE(calls, allowedCalls) << wrap.name;
+        EXPECT_LE(measured, 2 * text.length()) << wrap.name;
+        EXPECT_LE(heapGrowth, 4 * text.length() * sizeof(wxChar)) << wrap.name;
     }
 }
 } // namespace
