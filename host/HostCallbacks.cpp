@@ -103,6 +103,12 @@ extern "C"
         ImageHost* host = ImageHost::Current();
         return host != nullptr && host->GetLoadProgress(progress);
     }
+
+    void StopCurrentLoadCallback()
+    {
+        if (ImageHost* host = ImageHost::Current())
+            host->StopCurrentLoad();
+    }
 }
 
 HostCallbacks MakeHostCallbacks()
@@ -110,5 +116,6 @@ HostCallbacks MakeHostCallbacks()
     return {SelectImageCallback,        CallAdvanceStateCallback,   GetImageInfoCallback,
             GetImagePathCallback,       GetWorkingCopyPathCallback, AcquireImageBufferCallback,
             ReleaseImageBufferCallback, AddImageCallback,           AddImagesCallback,
-            RemoveImageCallback,        EnableImageLoadingCallback, GetLoadProgressCallback};
+            RemoveImageCallback,        EnableImageLoadingCallback, GetLoadProgressCallback,
+            StopCurrentLoadCallback};
 }

@@ -22,6 +22,7 @@ extern "C"
         void (*removeImage)(int32_t index);
         void (*enableImageLoading)(bool enable);
         bool (*getLoadProgress)(double* progress);
+        void (*stopCurrentLoad)();
     };
 
     void SelectImageCallback(int32_t index);
@@ -38,7 +39,8 @@ extern "C"
     void RemoveImageCallback(int32_t index);
     void EnableImageLoadingCallback(bool enable);
     bool GetLoadProgressCallback(double* progress);
+    void StopCurrentLoadCallback();
 }
 
-// The table filled with the twelve procedures in order.
+// The table filled with the thirteen procedures in order.
 HostCallbacks MakeHostCallbacks();

@@ -265,6 +265,7 @@ void ImageHost::SelectImage(int32_t index)
     if (index < 0 || index >= imageCount_)
         return;
     loadAhead_.Stop(stopLoads_);
+    imageLeft_ = false;
     imageLoaded_ = false;
     loadedRect_ = kNoArea;
     wholeImageDecoded_ = false;
@@ -495,5 +496,5 @@ void ImageHost::StopLoads()
 
 LoadControl ImageHost::Control() const
 {
-    return LoadControl{&stopLoads_, eventPump_, &imageLoadingEnabled_};
+    return LoadControl{&stopLoads_, eventPump_, &imageLoadingEnabled_, &imageLeft_};
 }

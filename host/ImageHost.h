@@ -10,6 +10,7 @@
 #include "host/SharedImageBuffer.h"
 #include "host/WorkingCopyFolder.h"
 #include "platform/imaging/ImagingFactory.h"
+#include "platform/imaging/ImagingStatus.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -80,6 +81,9 @@ public:
     bool AddImages(const std::vector<std::string>& paths);
     void RemoveImage(int32_t index);
     void EnableImageLoading(bool enable) { imageLoadingEnabled_ = enable; }
+    // The user steps away from the current image: a load of it under way stops at its next step,
+    // without waiting for it, and is no failure. Selecting an image lets loads run again.
+    void StopCurrentLoad() { imageLeft_ = true; }
     // True while the current image's load runs or waits to run; false once it is in, or once its
     // load failed.
     bool GetLoadProgress(double* progress);
@@ -145,7 +149,7 @@ private:
 
     int32_t Deliver();
     void LoadStep(const Area& request, bool force);
-    bool Decode(const std::string& path, const Area& request);
+    imaging::ImagingStatus Decode(const std::string& path, const Area& request);
     bool ChooseImageBlock(int32_t width, int32_t height, int32_t planes, const Area& request, Area& area);
     // The image block at the start of the shared buffer, with the strides of an image this wide.
     void UseSharedBlock(int32_t width, int32_t height);
@@ -170,6 +174,7 @@ private:
     std::atomic<double> copyProgress_{0};
     std::atomic<double> decodeProgress_{0};
     std::atomic<bool> loadFailed_{false}; // the current image's last load ended without it
+    std::atomic<bool> imageLeft_{false};  // see StopCurrentLoad
 
     bool imageLoaded_ = false;
     qorSize loadedSize_{}; // upright, of the image the block holds while it is loaded

@@ -8,10 +8,7 @@
 using imaging::ImagingStatus;
 using imaging::MetadataValue;
 
-namespace
-{
-
-ImageLoadError OpenErrorCode(ImagingStatus status)
+ImageLoadError LoadErrorOfStatus(ImagingStatus status)
 {
     switch (status)
     {
@@ -32,6 +29,9 @@ ImageLoadError OpenErrorCode(ImagingStatus status)
         return ImageLoadGeneral;
     }
 }
+
+namespace
+{
 
 std::optional<uint16_t> AsUnsignedShort(const std::optional<MetadataValue>& value)
 {
@@ -88,7 +88,7 @@ ImageLoadError ProbeImageFile(const imaging::ImagingFactory* factory, const std:
     const ImagingStatus status =
         imaging::CreateDecoderFromFilename(factory, path, decoder, imaging::FrameCheck::HeaderOnly);
     if (status != ImagingStatus::Ok)
-        return OpenErrorCode(status);
+        return LoadErrorOfStatus(status);
     probe.frameProven = decoder->FrameProven();
 
     probe.width = decoder->UprightWidth();

@@ -3,6 +3,7 @@
 #include "host/ImageLoadError.h"
 #include "platform/imaging/ColourContext.h"
 #include "platform/imaging/ImagingFactory.h"
+#include "platform/imaging/ImagingStatus.h"
 #include "platform/imaging/PixelFormat.h"
 
 #include <cstdint>
@@ -23,6 +24,10 @@ struct ImageProbe
     // Whether the file is known to hold the size it declares; a probe reads the header alone.
     bool frameProven = true;
 };
+
+// The admission code of a decoder's refusal, the same whether the header's reading or the load
+// refused the file.
+ImageLoadError LoadErrorOfStatus(imaging::ImagingStatus status);
 
 bool IsAlphaPixelFormat(imaging::PixelFormat format);
 bool IsIndexedPixelFormat(imaging::PixelFormat format);

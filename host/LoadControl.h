@@ -11,11 +11,14 @@ struct LoadControl
     std::function<void()> pump;
     // Loading switched off stops a load under way too: the window that asked for it is going.
     const std::atomic<bool>* enabled = nullptr;
+    // The user left the image for another: its load stops, and the next image's runs.
+    const std::atomic<bool>* imageLeft = nullptr;
 
     bool Stopped() const
     {
         return (stop != nullptr && stop->load(std::memory_order_relaxed)) ||
-               (enabled != nullptr && !enabled->load(std::memory_order_relaxed));
+               (enabled != nullptr && !enabled->load(std::memory_order_relaxed)) ||
+               (imageLeft != nullptr && imageLeft->load(std::memory_order_relaxed));
     }
     void Pump() const
     {

@@ -3,6 +3,7 @@
 #include "engine/interface/FillMutex.h"
 #include "host/FileCopy.h"
 #include "host/ImageHost.h"
+#include "host/ImageProbe.h"
 #include "host/SpreadRow.h"
 #include "platform/imaging/ImageDecoder.h"
 #include "platform/imaging/ImagingStatus.h"
@@ -29,6 +30,10 @@ template <typename Field> void SetIfChanged(Field& field, const Field& value)
     if (std::memcmp(&field, &value, sizeof(Field)) != 0)
         field = value;
 }
+
+// The decoder's questions between two turns of the pump: about as many steps as the hundred rows
+// between two turns while the rows arrive.
+constexpr int kStopQueriesPerPump = 64;
 
 imaging::PixelFormat TargetFormat(int32_t bytesPerSample, int32_t planes, bool alpha)
 {
@@ -193,7 +198,9 @@ void ImageHost::LoadStep(const Area& request, bool force)
                                ? ImageLoadNoRoomForCopy
                                : ImageLoadOk;
     }
-    const bool decoded = copyOk && Decode(currentWorkingCopyPath_, request);
+    const imaging::ImagingStatus status =
+        copyOk ? Decode(currentWorkingCopyPath_, request) : imaging::ImagingStatus::Failed;
+    const bool decoded = status == imaging::ImagingStatus::Ok;
     if (copyOk && !decoded)
     {
         // Rows already written are not the image: nothing counts as loaded.
@@ -202,7 +209,12 @@ void ImageHost::LoadStep(const Area& request, bool force)
         loadedRect_ = kNoArea;
     }
     // A load asked to stop has not failed: it may be asked for again.
-    loadFailed_ = !decoded && !Control().Stopped();
+    const bool stopped = status == imaging::ImagingStatus::Stopped || Control().Stopped();
+    loadFailed_ = !decoded && !stopped;
+    // The report names why, as the header's reading would have; a bare failure has nothing to add.
+    if (const ImageLoadError reason = LoadErrorOfStatus(status);
+        copyOk && loadFailed_ && reason != ImageLoadGeneral)
+        entry->loadError = reason;
     // The decode proved a frame the admission could only read the header of. Loads run one at a
     // time, and the buffer grows only while none runs.
     if (decoded && entry->neededBufferBytes > buffer_.Capacity())
@@ -287,22 +299,32 @@ void ImageHost::UseSharedBlock(int32_t width, int32_t height)
     imageBlockInSharedBuffer_ = true;
 }
 
-bool ImageHost::Decode(const std::string& path, const Area& request)
+imaging::ImagingStatus ImageHost::Decode(const std::string& path, const Area& request)
 {
+    using imaging::ImagingStatus;
     // Taken before the decoder opens the file: a change while it reads shows as another file.
     const FileIdentity file = FileIdentityOf(path);
     const LoadControl control = Control();
+    // The decoder asks between its long steps, its open's scans and strips included: the pump
+    // turns there too, at a bounded rate, so that a hook runs however long the open takes.
+    int stopQueries = 0;
+    const imaging::StopQuery stop = [&control, &stopQueries]
+    {
+        if (++stopQueries % kStopQueriesPerPump == 0)
+            control.Pump();
+        return control.Stopped();
+    };
     std::unique_ptr<imaging::ImageDecoder> decoder;
-    if (imaging::CreateDecoderFromFilename(factory_, path, decoder, imaging::FrameCheck::Prove,
-                                           [&control]
-                                           { return control.Stopped(); }) != imaging::ImagingStatus::Ok)
-        return false;
+    if (const ImagingStatus opened =
+            imaging::CreateDecoderFromFilename(factory_, path, decoder, imaging::FrameCheck::Prove, stop);
+        opened != ImagingStatus::Ok)
+        return opened;
     // The host sees the image upright; the writer turns it back to the file's layout.
     const int32_t width = static_cast<int32_t>(decoder->UprightWidth());
     const int32_t height = static_cast<int32_t>(decoder->UprightHeight());
     const imaging::PixelFormatInfo& info = imaging::DescribePixelFormat(decoder->GetPixelFormat());
     if (info.channelCount == 0)
-        return false;
+        return ImagingStatus::UnsupportedPixelFormat;
     colourPlaneCount_ = (info.channelCount > 1 || info.indexed) ? 3 : 1;
     bytesPerSample_ = info.bitsPerPixel / info.channelCount > 8 ? 2 : 1;
     const bool alpha = info.alpha && colourPlaneCount_ == 3;
@@ -311,10 +333,10 @@ bool ImageHost::Decode(const std::string& path, const Area& request)
     transparencyPlane_ = nullptr;
     Area area{};
     if (!ChooseImageBlock(width, height, colourPlaneCount_ + (alpha ? 1 : 0), request, area))
-        return false;
+        return ImagingStatus::OutOfMemory;
     // The area must lie inside the frame: a request beyond it decodes nothing.
     if (area.x + area.width > width || area.y + area.height > height)
-        return false;
+        return ImagingStatus::InvalidArgument;
     if (alpha)
         transparencyPlane_ = imageBlock_ + 3 * imagePlaneBytes_;
 
@@ -354,15 +376,16 @@ bool ImageHost::Decode(const std::string& path, const Area& request)
                                 planes[3]);
         return true;
     };
-    if (decoder->ReadUpright({area.x, area.y, area.width, area.height}, target, place) !=
-        imaging::ImagingStatus::Ok)
-        return false;
+    if (const ImagingStatus read =
+            decoder->ReadUpright({area.x, area.y, area.width, area.height}, target, place);
+        read != ImagingStatus::Ok)
+        return control.Stopped() ? ImagingStatus::Stopped : read;
     loadedSize_ = {width, height};
     imageLoaded_ = true;
     loadedRect_ = wholeImageDecoded_ ? Area{0, 0, width, height} : request;
     if (imageBlockInSharedBuffer_)
         buffer_.Hold({path, file, width, height, colourPlaneCount_, bytesPerSample_, alpha});
-    return true;
+    return ImagingStatus::Ok;
 }
 
 bool ImageHost::TakeHeldImage()

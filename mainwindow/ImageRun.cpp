@@ -32,7 +32,8 @@ ImageRun::Loaded ImageRun::EndLoad()
 
 ImageRun::Step ImageRun::StepBy(int direction, bool finishing)
 {
-    if (stepping_)
+    // A step waits for the image before it to be shown, but not for its load: that stops.
+    if (stepping_ && !loadInProgress_)
         return Step::Ignored;
     const std::int32_t target = requestedIndex_ + direction;
     if (target < 0 || target >= imageCount_)

@@ -124,6 +124,10 @@ void ImageStepping::StepImage(int direction)
         ShowImageNavigation(run_.GetRequestedIndex());
         return;
     case ImageRun::Step::StoreAndLoad:
+        // The image still loading is not waited for: its load stops, and the requested one's follows.
+        if (run_.IsLoadInProgress() && parts_.callbacks != nullptr &&
+            parts_.callbacks->stopCurrentLoad != nullptr)
+            parts_.callbacks->stopCurrentLoad();
         StoreImageSettings(run_.GetCurrentIndex());
         // Nothing recorded for one image, the removals just made included, may reach the next.
         parts_.history->Clear();

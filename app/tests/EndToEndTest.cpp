@@ -386,6 +386,57 @@ TEST_F(EndToEndTest, AStopSignalEndsTheProgramOnceItsPhotoIsShown)
     EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
 }
 
+// A legal photo whose load takes many seconds: an interlaced PNG larger than the band its reader
+// keeps, so that each band decodes the whole file again.
+std::string SlowPhoto(const AppTestHome& home)
+{
+    const std::string path = (home.Root() / "photos" / "slow.png").string();
+    imaging::testing::PngFixture png;
+    png.width = 9000;
+    png.height = 9000;
+    png.interlaced = true;
+    imaging::testing::WritePng(path, png);
+    return path;
+}
+
+// A stop while the photo still loads leaves the load at once: a stop signal or Escape ends the
+// program within moments, long before the load would have ended, leaving nothing behind. Every
+// stop signal takes the signal's road to the window's Cancel, which SIGTERM stands for here.
+TEST_F(EndToEndTest, AStopDuringASlowLoadEndsTheProgramAtOnce)
+{
+    const std::string photo = SlowPhoto(home);
+    const auto bytes = imaging::testing::ReadBytes(photo);
+    const fs::path instanceFolder = InstanceFolder();
+    for (const char* stop : {"SIGTERM", "Escape"})
+    {
+        SCOPED_TRACE(stop);
+        fs::remove(PerformanceLogPath());
+        const fs::path output = home.Root() / "lumora.out";
+        auto running = StartOn({photo}, output);
+        const std::vector<std::string> windows = MainWindows(*running);
+        ASSERT_EQ(windows.size(), 1u);
+        const std::string stopName = stop;
+        if (stopName == "Escape")
+            XDoTool("windowfocus --sync " + windows[0] + " key Escape");
+        else
+            kill(running->Pid(), SIGTERM);
+        EXPECT_EQ(running->Wait(std::chrono::seconds(5)), 0) << "ended within moments; " << ReadText(output);
+        if (!running->ExitCode())
+        {
+            kill(running->Pid(), SIGKILL);
+            running->Wait(kPatience);
+            continue;
+        }
+        EXPECT_EQ(ReadText(PerformanceLogPath()).find("Start Idle"), std::string::npos)
+            << "the photo was still loading when the stop came";
+        EXPECT_EQ(imaging::testing::ReadBytes(photo), bytes);
+        EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+        for (const auto& entry : fs::directory_iterator(instanceFolder))
+            EXPECT_TRUE(entry.is_regular_file() && fs::is_empty(entry.path()))
+                << "left behind: " << entry.path();
+    }
+}
+
 // Where the drop-down lists lie in their windows: the zoom at start of the Settings' first page,
 // and the channel list of the levels and curves in the main window's right column.
 constexpr int kZoomListX = 382, kZoomListY = 113;

@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -347,4 +349,116 @@ TEST_F(HostTest, TransparencyPlaneIsDeliveredAloneOnRequest)
                           at[2 * record->inPlaneBytes] != bgra[0] || at[3 * record->inPlaneBytes] != bgra[3];
         }
     EXPECT_EQ(mismatches, 0);
+}
+
+// A file changed since its admission is refused at its load: the report keeps the decoder's reason,
+// as the admission's reading would have given it, rather than a bare failure.
+TEST_F(HostTest, ALoadRefusalKeepsItsReason)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const std::string&)> replace;
+        ImageLoadError code;
+    } cases[] = {
+        {"a frame beyond its budget",
+         [](const std::string& path)
+         {
+             fixtures::WriteJpeg(path, {.arithmetic = true});
+             fixtures::DeclareJpegSize(path, 30000, 30000);
+         },
+         ImageLoadTooLargeForFile},
+        {"no image at all",
+         [](const std::string& path) { fixtures::WriteBytes(path, std::vector<uint8_t>(600, 7)); },
+         ImageLoadFileFormat},
+        {"cut short",
+         [](const std::string& path)
+         {
+             std::vector<uint8_t> bytes = fixtures::ReadBytes(path);
+             bytes.resize(bytes.size() / 2);
+             fixtures::WriteBytes(path, bytes);
+         },
+         ImageLoadOk}, // the report's general text
+    };
+    for (const auto& refused : cases)
+    {
+        SCOPED_TRACE(refused.name);
+        const std::string path = Jpeg("changed.jpg", 64, 64, false);
+        ImageHost host(&factory_);
+        ASSERT_EQ(host.AddImageFile(path), ImageLoadOk);
+        refused.replace(path);
+        ASSERT_TRUE(host.Buffer().Allocate());
+        host.SelectImage(0);
+        host.EnableImageLoading(true);
+        RequestWhole(host, 64, 64);
+        EXPECT_FALSE(host.ImageLoaded());
+        EXPECT_FALSE(host.GetLoadProgress(nullptr)) << "failed";
+        EXPECT_EQ(host.Images()[0]->loadError.load(), refused.code);
+    }
+}
+
+// The decoder reads a long progressive file's scans before any row comes: the pump turns there too,
+// and a stop asked there ends the load at once. It is no failure: the next load reads it whole.
+TEST_F(HostTest, AStopReachesTheDecoderBeforeItsFirstRowAndIsNoFailure)
+{
+    const std::string path = scratch_.File("progressive.jpg");
+    fixtures::WriteJpeg(path, {.width = 64, .height = 4096, .components = 1, .progressive = true});
+    ImageHost host(&factory_);
+    ASSERT_EQ(host.AddImageFile(path), ImageLoadOk);
+    ASSERT_TRUE(host.Buffer().Allocate());
+    host.SelectImage(0);
+    host.EnableImageLoading(true);
+    RequestWhole(host, 64, 4096);
+    ASSERT_TRUE(host.ImageLoaded());
+
+    // Selected again, it is decoded again from its working copy: every turn of the pump is the
+    // decoder's, and the stop comes at the second.
+    host.SelectImage(0);
+    std::vector<double> seen;
+    host.SetEventPump(
+        [&]
+        {
+            double progress = -1;
+            host.GetLoadProgress(&progress);
+            seen.push_back(progress);
+            if (seen.size() == 2)
+                host.EnableImageLoading(false);
+        });
+    RequestWhole(host, 64, 4096);
+    EXPECT_EQ(seen, (std::vector<double>{0, 0}))
+        << "nothing is read once the stop is asked, and no row had come";
+    EXPECT_FALSE(host.ImageLoaded());
+    EXPECT_TRUE(host.GetLoadProgress(nullptr)) << "still to be loaded, not failed";
+    EXPECT_EQ(host.Images()[0]->loadError.load(), ImageLoadOk);
+
+    host.SetEventPump({});
+    host.EnableImageLoading(true);
+    RequestWhole(host, 64, 4096);
+    EXPECT_TRUE(host.ImageLoaded());
+}
+
+// A step away from the image stops its load without waiting for it, until an image is selected.
+TEST_F(HostTest, AStepAwayStopsTheCurrentLoadUntilAnImageIsSelected)
+{
+    const std::string path = Jpeg("tall.jpg", 64, 2000, false);
+    ImageHost host(&factory_);
+    ASSERT_EQ(host.AddImageFile(path), ImageLoadOk);
+    ASSERT_TRUE(host.Buffer().Allocate());
+    host.SelectImage(0);
+    host.EnableImageLoading(true);
+    int pumps = 0;
+    host.SetEventPump(
+        [&]
+        {
+            if (++pumps == 2)
+                host.StopCurrentLoad();
+        });
+    RequestWhole(host, 64, 2000);
+    EXPECT_EQ(pumps, 2);
+    EXPECT_FALSE(host.ImageLoaded());
+    EXPECT_TRUE(host.GetLoadProgress(nullptr)) << "not failed";
+
+    host.SelectImage(0);
+    RequestWhole(host, 64, 2000);
+    EXPECT_TRUE(host.ImageLoaded());
 }

@@ -47,6 +47,22 @@ TEST(ImageRun, StepsMoveWithinTheRunOneAtATime)
     EXPECT_EQ(run.GetCurrentIndex(), 2);
 }
 
+// A step is not held up by the load of the step before: the window stops that load, and the image
+// asked for last loads once it has ended.
+TEST(ImageRun, AStepDuringTheLoadOfTheStepBeforeIsTakenAndItsImageLoadsNext)
+{
+    ImageRun run = ShownRun(3);
+    ASSERT_EQ(run.StepBy(+1, Editing), Step::StoreAndLoad);
+    ASSERT_EQ(run.BeginLoad(Allowed, Idle), Load::Start);
+    EXPECT_EQ(run.StepBy(+1, Editing), Step::StoreAndLoad);
+    EXPECT_EQ(run.GetRequestedIndex(), 2);
+    EXPECT_EQ(run.BeginLoad(Allowed, Idle), Load::Later);
+    EXPECT_EQ(run.EndLoad(), Loaded::LoadAgain);
+    EXPECT_EQ(run.BeginLoad(Allowed, Idle), Load::Start);
+    EXPECT_EQ(run.GetCurrentIndex(), 2);
+    EXPECT_EQ(run.EndLoad(), Loaded::ShowImage);
+}
+
 TEST(ImageRun, DuringTheFinishAStepOnlyMovesTheRequestAndTheLoadWaits)
 {
     ImageRun run = ShownRun(3);

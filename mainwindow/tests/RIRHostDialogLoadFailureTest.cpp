@@ -216,6 +216,37 @@ TEST_F(LoadFailureTest, EscapeDuringALoadStopsItAndTheWindowCloses)
     EXPECT_EQ(fixtures::ReadBytes(paths[0]), first);
 }
 
+// Next while an image loads does not wait for it: its load stops at its next step, is no failure,
+// and the image asked for is shown; stepping back loads the stopped one again.
+TEST_F(LoadFailureTest, AStepDuringALoadStopsItAndTheNextImageIsShown)
+{
+    const std::vector<std::string> paths = {Jpeg("first.jpg", 200, 150), Jpeg("tall.jpg", 64, TallRows),
+                                            Jpeg("third.jpg", 120, 90)};
+    Open(paths);
+    MessageBoxWatch watch(window);
+    Build(3, registry.get());
+    Activate();
+    ASSERT_TRUE(WaitUntilSettled());
+
+    LoadHold hold;
+    hold.Install(host);
+    Command(wxEVT_BUTTON, RIRHostDialogId::Next);
+    ASSERT_TRUE(WaitUntil([&] { return hold.pumps > 0; }));
+    Command(wxEVT_BUTTON, RIRHostDialogId::Next);
+    hold.release = true;
+    ASSERT_TRUE(WaitUntil([this] { return window->GetPreview()->Painter().GetTitle() == "third.jpg"; }));
+    // The tall image's rows alone would turn the pump every hundred rows; the small one's load
+    // turns it a few times.
+    EXPECT_LT(hold.pumps, TallRows / 100 / 2);
+    EXPECT_EQ(TestView(window).GetImageRun().GetCurrentIndex(), 2);
+    EXPECT_TRUE(watch.boxes.empty());
+
+    host.SetEventPump({});
+    Step(RIRHostDialogId::Previous);
+    ASSERT_TRUE(WaitUntil([this] { return window->GetPreview()->Painter().GetTitle() == "tall.jpg"; }));
+    EXPECT_TRUE(watch.boxes.empty());
+}
+
 TEST_F(LoadFailureTest, EscapeDuringTheFirstImagesLoadStopsItAndTheWindowCloses)
 {
     Open({Jpeg("tall.jpg", 64, TallRows), Jpeg("second.jpg", 200, 150)});
