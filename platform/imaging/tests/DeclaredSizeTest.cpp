@@ -218,6 +218,19 @@ TEST(DeclaredSize, LargeTiffsOpenOnlyWhereTheirStripsCanFillTheFrame)
         testing::MoveFirstScanLast(folder.File("strip.jpg"));
         return testing::ReadBytes(folder.File("strip.jpg"));
     };
+    // Without its scan of DC coefficients, padded with a comment to more than a bit for each block.
+    auto withoutDc = [&](const std::vector<uint8_t>& strip)
+    {
+        std::vector<uint8_t> moved = acFirst(strip);
+        const std::vector<uint8_t> startOfScan{0xFF, 0xDA};
+        moved.erase(std::find_end(moved.begin(), moved.end(), startOfScan.begin(), startOfScan.end()),
+                    moved.end());
+        std::vector<uint8_t> comment{0xFF, 0xFE, 0xFF, 0xFF};
+        comment.resize(2 + 0xFFFF, ' ');
+        moved.insert(moved.end(), comment.begin(), comment.end());
+        moved.insert(moved.end(), {0xFF, 0xD9});
+        return moved;
+    };
     const std::vector<uint8_t> baseline = jpegStrip(false, kJpegSide / 2);
     const std::vector<uint8_t> progressive = jpegStrip(true, kJpegSide / 2);
     const struct
@@ -256,7 +269,9 @@ TEST(DeclaredSize, LargeTiffsOpenOnlyWhereTheirStripsCanFillTheFrame)
          TwoJpegStrips({progressive, progressive}, kJpegSide - 50), 90},
         {"progressive JPEG strips ending early", TwoJpegStrips({progressive, endInFirstScan(progressive)}),
          std::nullopt},
-        {"progressive JPEG strips sending AC first", TwoJpegStrips({progressive, acFirst(progressive)}),
+        // The DC scan proves a component wherever it comes; libjpeg fills one without it with grey.
+        {"progressive JPEG strips sending AC first", TwoJpegStrips({progressive, acFirst(progressive)}), 90},
+        {"progressive JPEG strips without DC", TwoJpegStrips({progressive, withoutDc(progressive)}),
          std::nullopt},
     };
     for (const auto& tiff : cases)
