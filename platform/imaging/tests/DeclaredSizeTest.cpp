@@ -489,7 +489,8 @@ TEST(DeclaredSize, LargeJpegTiffsWithEdgeTilesCodedToTheImageOpen)
 
 // Arithmetic-coded strips have no floor of bytes. A frame within the budget opens unproven, and a
 // strip whose data runs out is refused where its rows are read, as the codec warns of it; a frame
-// beyond the budget is refused at once, by an open of its header too, in little memory.
+// whose decode holds more than the budget is refused at once, by an open of its header too, in
+// little memory.
 TEST(DeclaredSize, ArithmeticCodedJpegTiffsAreBoundedByTheirBudget)
 {
     const std::vector<uint8_t> whole = JpegBytes(
@@ -521,22 +522,53 @@ TEST(DeclaredSize, ArithmeticCodedJpegTiffsAreBoundedByTheirBudget)
         }
     }
 
-    // 32767 × 32767 of grey in four strips, each a frame of 200 bytes of data.
+    // The budget counts the working image, the band and the strip, at the byte.
     ScratchFolder folder;
-    const std::string forged = folder.File("forged.tif");
-    constexpr uint32_t kSide = 32767;
-    testing::WriteTiffOfStrips(forged, {.width = kSide,
-                                        .height = kSide,
-                                        .rowsPerStrip = 8192,
-                                        .compression = COMPRESSION_JPEG,
-                                        .strips = std::vector<std::vector<uint8_t>>(
-                                            4, testing::JpegStreamOfLength(kSide, 8192, false, 202, 0xC9))});
+    const std::string atBudget = folder.File("budget.tif");
+    testing::WriteRawStripTiff(atBudget, TwoJpegStrips({whole, whole}));
+    ImagingLimits budget;
+    budget.maxArithmeticFrameBytes =
+        uint64_t{kJpegSide} * kJpegSide + 2 * uint64_t{kJpegSide} * (kJpegSide / 2);
     for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
     {
-        const testing::ChildOutcome opened =
-            testing::OpenInChild(forged, check, ImagingStatus::TooLargeForFile);
-        EXPECT_EQ(opened.exitCode, 0) << "refused as too large for its file";
-        EXPECT_LT(opened.peakKilobytes, 200 * 1024);
+        std::unique_ptr<ImageDecoder> decoder;
+        EXPECT_EQ(ImagingFactory(budget).CreateDecoderFromFilename(atBudget, decoder, check),
+                  ImagingStatus::Ok)
+            << "at the budget";
+        --budget.maxArithmeticFrameBytes;
+        EXPECT_EQ(ImagingFactory(budget).CreateDecoderFromFilename(atBudget, decoder, check),
+                  ImagingStatus::TooLargeForFile)
+            << "a byte beyond it";
+        ++budget.maxArithmeticFrameBytes;
+    }
+
+    // 32767 × 32767 of grey in four strips, and 17000 × 17000 in one, each a frame of 200 bytes of
+    // data: the latter's image fits the budget, not with its strip and band.
+    const struct
+    {
+        uint32_t side;
+        uint32_t rowsPerStrip;
+    } forgeries[] = {{32767, 8192}, {17000, 17000}};
+    for (const auto& forgery : forgeries)
+    {
+        SCOPED_TRACE(forgery.side);
+        const std::string forged = folder.File("forged.tif");
+        const uint32_t strips = (forgery.side + forgery.rowsPerStrip - 1) / forgery.rowsPerStrip;
+        testing::WriteTiffOfStrips(
+            forged,
+            {.width = forgery.side,
+             .height = forgery.side,
+             .rowsPerStrip = forgery.rowsPerStrip,
+             .compression = COMPRESSION_JPEG,
+             .strips = std::vector<std::vector<uint8_t>>(
+                 strips, testing::JpegStreamOfLength(forgery.side, forgery.rowsPerStrip, false, 200, 0xC9))});
+        for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
+        {
+            const testing::ChildOutcome opened =
+                testing::OpenInChild(forged, check, ImagingStatus::TooLargeForFile);
+            EXPECT_EQ(opened.exitCode, 0) << "refused as too large for its file";
+            EXPECT_LT(opened.peakKilobytes, 200 * 1024);
+        }
     }
 }
 

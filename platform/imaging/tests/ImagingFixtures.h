@@ -61,6 +61,7 @@ struct JpegFixture
     unsigned restartMcus = 0;      // a restart marker every so many MCUs; none when 0
     bool fullChroma = false;       // colour sampled as finely as brightness, rather than halved both ways
     bool scanPerComponent = false; // sequential, in a scan for each component rather than one
+    int progressiveScans = 0;      // grey, progressive in so many scans (74 to 137); none when 0
     std::vector<uint8_t> icc{};
     std::vector<uint8_t> pixels{}; // interleaved; empty = the pattern
 };

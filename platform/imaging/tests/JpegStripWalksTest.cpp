@@ -1,0 +1,195 @@
+// The headers and scans of a TIFF's JPEG strips are walked before any is decoded: each distinct
+// strip once, through a buffer, so that the walks read about the file once whatever its strips
+// declare; fill where a marker belongs ends a walk as damage; an open that proves nothing reads
+// no more than a bounded head; and the caller's stop reaches every walk.
+
+#include "platform/imaging/ImagingFactory.h"
+#include "platform/imaging/tests/ImagingFixtures.h"
+#include "platform/imaging/tests/ReadCounter.h"
+#include "platform/imaging/tests/TiffStripFixtures.h"
+
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace imaging
+{
+namespace
+{
+using testing::ScratchFolder;
+
+constexpr uint32_t kWidth = 4096;
+
+ImagingStatus Open(const std::string& path, FrameCheck check, const StopQuery& stop = {},
+                   const ImagingLimits& limits = {})
+{
+    std::unique_ptr<ImageDecoder> decoder;
+    return ImageDecoder::Open(path, limits, decoder, check, stop);
+}
+
+// A baseline stream of a kWidth × rows frame whose first marker follows `fill` fill bytes.
+std::vector<uint8_t> StreamAfterFill(uint32_t rows, size_t fill, size_t dataBytes)
+{
+    std::vector<uint8_t> stream = testing::JpegStreamOfLength(kWidth, rows, false, dataBytes);
+    stream.insert(stream.begin() + 2, fill, 0xFF);
+    return stream;
+}
+
+// 4096 × 32767 in strips of a row, all naming one stream of a million fill bytes before its
+// frame: refused as damaged after a single short walk, by an open that proves nothing too.
+TEST(JpegStripWalks, StripsSharingTheirBytesAreWalkedOnceAndFillEndsTheWalk)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("shared.tif");
+    constexpr uint32_t kRows = 32767;
+    testing::WriteRawStripTiff(path, {.width = kWidth,
+                                      .height = kRows,
+                                      .rowsPerStrip = 1,
+                                      .compression = COMPRESSION_JPEG,
+                                      .blocks = {StreamAfterFill(1, 1'000'000, 200)},
+                                      .stripBlocks = std::vector<size_t>(kRows, 0)});
+    for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
+    {
+        SCOPED_TRACE(check == FrameCheck::Prove ? "proving" : "header only");
+        const testing::ReadCounter reads;
+        EXPECT_EQ(Open(path, check), check == FrameCheck::Prove ? ImagingStatus::Failed : ImagingStatus::Ok);
+        EXPECT_LE(reads.Calls(), 4u);
+        EXPECT_LE(reads.Bytes(), 4096u);
+    }
+}
+
+// Strips of distinct bytes are each walked once, their scans through a buffer: the walks read the
+// file about once.
+TEST(JpegStripWalks, DistinctStripsAreReadAboutOnce)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("strips.tif");
+    constexpr uint32_t kStrips = 512;
+    constexpr uint32_t kRows = 8;
+    // A bit for each block of 4096 × 8, and a tenth more.
+    const std::vector<uint8_t> stream = testing::JpegStreamOfLength(kWidth, kRows, false, 64 + 7);
+    std::vector<size_t> order(kStrips);
+    std::vector<std::vector<uint8_t>> streams(kStrips, stream);
+    for (uint32_t i = 0; i < kStrips; ++i)
+        order[i] = i;
+    testing::WriteRawStripTiff(path, {.width = kWidth,
+                                      .height = kStrips * kRows,
+                                      .rowsPerStrip = kRows,
+                                      .compression = COMPRESSION_JPEG,
+                                      .blocks = streams,
+                                      .stripBlocks = order});
+    const testing::ReadCounter reads;
+    ImagingLimits provingEveryFrame;
+    provingEveryFrame.maxUnprovenFrameBytes = 0;
+    EXPECT_EQ(Open(path, FrameCheck::Prove, {}, provingEveryFrame), ImagingStatus::Ok);
+    EXPECT_LE(reads.Bytes(), uint64_t{kStrips} * stream.size());
+    EXPECT_LE(reads.Calls(), kStrips);
+}
+
+// One strip of 4096 × 8192 after 4 MB of fill: an open that proves nothing, as the window's
+// thread makes, reads a few hundred bytes of it; a proving one refuses it as damaged as soon.
+TEST(JpegStripWalks, FillBeforeAStripsFrameIsNotWalked)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("fill.tif");
+    testing::WriteRawStripTiff(path, {.width = kWidth,
+                                      .height = 8192,
+                                      .rowsPerStrip = 8192,
+                                      .compression = COMPRESSION_JPEG,
+                                      .blocks = {StreamAfterFill(8192, 4'000'000, 65536)},
+                                      .stripBlocks = {0}});
+    for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
+    {
+        SCOPED_TRACE(check == FrameCheck::Prove ? "proving" : "header only");
+        const testing::ReadCounter reads;
+        EXPECT_EQ(Open(path, check), check == FrameCheck::Prove ? ImagingStatus::Failed : ImagingStatus::Ok);
+        EXPECT_LE(reads.Bytes(), 4096u);
+    }
+}
+
+// Strip 0 Huffman-coded, the others arithmetic-coded, of 32767 × 32767: every strip's coding is
+// read at the header, so both opens refuse it as too large for its file.
+TEST(JpegStripWalks, AnArithmeticStripAfterAHuffmanOneIsFoundAtTheHeader)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("mixed.tif");
+    constexpr uint32_t kSide = 32767;
+    constexpr uint32_t kRows = 8192;
+    testing::WriteRawStripTiff(path, {.width = kSide,
+                                      .height = kSide,
+                                      .rowsPerStrip = kRows,
+                                      .compression = COMPRESSION_JPEG,
+                                      .blocks = {testing::JpegStreamOfLength(kSide, kRows, false, 200, 0xC0),
+                                                 testing::JpegStreamOfLength(kSide, kRows, false, 200, 0xC9)},
+                                      .stripBlocks = {0, 1, 1, 1}});
+    for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
+    {
+        SCOPED_TRACE(check == FrameCheck::Prove ? "proving" : "header only");
+        EXPECT_EQ(Open(path, check), ImagingStatus::TooLargeForFile);
+    }
+}
+
+// An open that proves nothing reads strip heads within the head's bound, and leaves the coding
+// of strips beyond it to their reads; one that proves reads them all.
+TEST(JpegStripWalks, AnOpenThatProvesNothingReadsStripHeadsWithinItsBound)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("mixed.tif");
+    constexpr uint32_t kSide = 2048;
+    constexpr uint32_t kRows = 8;
+    std::vector<std::vector<uint8_t>> streams(kSide / kRows,
+                                              testing::JpegStreamOfLength(kSide, kRows, false, 400, 0xC0));
+    streams.back() = testing::JpegStreamOfLength(kSide, kRows, false, 400, 0xC9);
+    std::vector<size_t> order(streams.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    testing::WriteRawStripTiff(path, {.width = kSide,
+                                      .height = kSide,
+                                      .rowsPerStrip = kRows,
+                                      .compression = COMPRESSION_JPEG,
+                                      .blocks = streams,
+                                      .stripBlocks = order});
+    ImagingLimits smallBudget;
+    smallBudget.maxUnprovenFrameBytes = 0;
+    smallBudget.maxArithmeticFrameBytes = kSide * kSide;
+    EXPECT_EQ(Open(path, FrameCheck::HeaderOnly, {}, smallBudget), ImagingStatus::TooLargeForFile);
+    ImagingLimits smallHead = smallBudget;
+    smallHead.maxStreamHeadBytes = 64 * 1024;
+    {
+        const testing::ReadCounter reads;
+        EXPECT_EQ(Open(path, FrameCheck::HeaderOnly, {}, smallHead), ImagingStatus::Ok)
+            << "the arithmetic strip lies beyond the head";
+        EXPECT_LE(reads.Bytes(), smallHead.maxStreamHeadBytes);
+    }
+    EXPECT_EQ(Open(path, FrameCheck::Prove, {}, smallHead), ImagingStatus::TooLargeForFile);
+}
+
+// A stop asked for ends the walks, in both opens, and a JPEG file's header read.
+TEST(JpegStripWalks, AStopEndsTheWalks)
+{
+    ScratchFolder folder;
+    const std::string tiff = folder.File("strips.tif");
+    testing::WriteRawStripTiff(tiff, {.width = kWidth,
+                                      .height = 4096,
+                                      .rowsPerStrip = 1024,
+                                      .compression = COMPRESSION_JPEG,
+                                      .blocks = {StreamAfterFill(1024, 0, 65536)},
+                                      .stripBlocks = {0, 0, 0, 0}});
+    const std::string jpeg = folder.File("image.jpg");
+    testing::WriteJpeg(jpeg, {});
+    const StopQuery stop = [] { return true; };
+    for (const std::string& path : {tiff, jpeg})
+        for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
+        {
+            SCOPED_TRACE(path + (check == FrameCheck::Prove ? ", proving" : ", header only"));
+            EXPECT_EQ(Open(path, check), ImagingStatus::Ok) << "not stopped";
+            EXPECT_EQ(Open(path, check, stop), ImagingStatus::Stopped);
+        }
+}
+
+} // namespace
+} // namespace imaging
