@@ -323,6 +323,7 @@ private:
         if (!info_.arith_code && sampleBytes <= limits_.maxUnprovenFrameBytes)
             return ImagingStatus::Ok;
         const int descriptor = fileno(file_.get());
+        // The codec found the first scan within the head; a Huffman frame's scans run on to its end.
         JpegWalk walk{.depth = info_.arith_code ? JpegWalk::Depth::FrameHeader : JpegWalk::Depth::DcScans,
                       .stop = &stop_};
         const std::optional<JpegFrameHeader> header =
