@@ -82,6 +82,7 @@ struct LossWarnings
 struct JpegChunkBound
 {
     bool stopped = false;
+    bool damaged = false;          // a chunk whose stream has no frame header a walk can find
     bool fallsShort = false;       // a chunk whose stream cannot fill its part of the image
     bool arithmetic = false;       // a chunk coded arithmetically, which no byte count bounds
     bool everyCodingKnown = true;  // false where the walks' bound came first
@@ -349,6 +350,8 @@ private:
             const JpegChunkBound jpeg = BoundJpegChunks(ranges, proving, length);
             if (jpeg.stopped)
                 return ImagingStatus::Stopped;
+            if (jpeg.damaged)
+                return ImagingStatus::Failed;
             if (jpeg.arithmetic && WorkingImageBytes(frame_.pixelFormat, frame_.width, frame_.height) +
                                            bandBytes + chunkBytes + jpeg.coefficientBytes >
                                        limits_.maxArithmeticFrameBytes)
@@ -407,8 +410,13 @@ private:
                 return bound;
             }
             const auto [width, height] = PartOfImage(i % chunksInPlane, i / chunksInPlane);
+            if (!header)
+            {
+                bound.damaged = true;
+                return bound;
+            }
             // libtiff reads no more rows or columns than the stream codes.
-            if (!header || header->width < width || header->height < height)
+            if (header->width < width || header->height < height)
             {
                 bound.fallsShort = true;
                 continue;

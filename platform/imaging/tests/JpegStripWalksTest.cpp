@@ -56,7 +56,7 @@ TEST(JpegStripWalks, StripsSharingTheirBytesAreWalkedOnceAndFillEndsTheWalk)
     {
         SCOPED_TRACE(check == FrameCheck::Prove ? "proving" : "header only");
         const testing::ReadCounter reads;
-        EXPECT_EQ(Open(path, check), check == FrameCheck::Prove ? ImagingStatus::Failed : ImagingStatus::Ok);
+        EXPECT_EQ(Open(path, check), ImagingStatus::Failed);
         EXPECT_LE(reads.Calls(), 4u);
         EXPECT_LE(reads.Bytes(), 4096u);
     }
@@ -90,24 +90,29 @@ TEST(JpegStripWalks, DistinctStripsAreReadAboutOnce)
     EXPECT_LE(reads.Calls(), kStrips);
 }
 
-// One strip of 4096 × 8192 after 4 MB of fill: an open that proves nothing, as the window's
-// thread makes, reads a few hundred bytes of it; a proving one refuses it as damaged as soon.
+// One strip after 4 MB of fill: an open that proves nothing, as the window's thread makes, and a
+// proving one both refuse it as damaged, having read a few hundred bytes of it; so does the open of
+// a frame too small to need proof.
 TEST(JpegStripWalks, FillBeforeAStripsFrameIsNotWalked)
 {
-    ScratchFolder folder;
-    const std::string path = folder.File("fill.tif");
-    testing::WriteRawStripTiff(path, {.width = kWidth,
-                                      .height = 8192,
-                                      .rowsPerStrip = 8192,
-                                      .compression = COMPRESSION_JPEG,
-                                      .blocks = {StreamAfterFill(8192, 4'000'000, 65536)},
-                                      .stripBlocks = {0}});
-    for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
+    for (const uint32_t rows : {1024u, 8192u})
     {
-        SCOPED_TRACE(check == FrameCheck::Prove ? "proving" : "header only");
-        const testing::ReadCounter reads;
-        EXPECT_EQ(Open(path, check), check == FrameCheck::Prove ? ImagingStatus::Failed : ImagingStatus::Ok);
-        EXPECT_LE(reads.Bytes(), 4096u);
+        ScratchFolder folder;
+        const std::string path = folder.File("fill.tif");
+        testing::WriteRawStripTiff(path, {.width = kWidth,
+                                          .height = rows,
+                                          .rowsPerStrip = rows,
+                                          .compression = COMPRESSION_JPEG,
+                                          .blocks = {StreamAfterFill(rows, 4'000'000, 65536)},
+                                          .stripBlocks = {0}});
+        for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
+        {
+            SCOPED_TRACE(std::to_string(rows) +
+                         (check == FrameCheck::Prove ? " rows, proving" : " rows, header only"));
+            const testing::ReadCounter reads;
+            EXPECT_EQ(Open(path, check), ImagingStatus::Failed);
+            EXPECT_LE(reads.Bytes(), 4096u);
+        }
     }
 }
 
