@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,24 @@ ImagingStatus Open(const std::string& path, FrameCheck check, const StopQuery& s
     return ImageDecoder::Open(path, limits, decoder, check, stop);
 }
 
+// A JPEG-compressed grey TIFF of strips of `rowsPerStrip` rows, strip i holding
+// streams[stripStreams[i]], or streams[i] where no such list is given.
+void WriteJpegStrips(const std::string& path, uint32_t width, uint32_t height, uint32_t rowsPerStrip,
+                     std::vector<std::vector<uint8_t>> streams, std::vector<size_t> stripStreams = {})
+{
+    if (stripStreams.empty())
+    {
+        stripStreams.resize(streams.size());
+        std::iota(stripStreams.begin(), stripStreams.end(), size_t{0});
+    }
+    testing::WriteRawStripTiff(path, {.width = width,
+                                      .height = height,
+                                      .rowsPerStrip = rowsPerStrip,
+                                      .compression = COMPRESSION_JPEG,
+                                      .blocks = std::move(streams),
+                                      .stripBlocks = std::move(stripStreams)});
+}
+
 // A baseline stream of a kWidth × rows frame whose first marker follows `fill` fill bytes.
 std::vector<uint8_t> StreamAfterFill(uint32_t rows, size_t fill, size_t dataBytes)
 {
@@ -46,12 +65,8 @@ TEST(JpegStripWalks, StripsSharingTheirBytesAreWalkedOnceAndFillEndsTheWalk)
     ScratchFolder folder;
     const std::string path = folder.File("shared.tif");
     constexpr uint32_t kRows = 32767;
-    testing::WriteRawStripTiff(path, {.width = kWidth,
-                                      .height = kRows,
-                                      .rowsPerStrip = 1,
-                                      .compression = COMPRESSION_JPEG,
-                                      .blocks = {StreamAfterFill(1, 1'000'000, 200)},
-                                      .stripBlocks = std::vector<size_t>(kRows, 0)});
+    WriteJpegStrips(path, kWidth, kRows, 1, {StreamAfterFill(1, 1'000'000, 200)},
+                    std::vector<size_t>(kRows, 0));
     for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
     {
         SCOPED_TRACE(check == FrameCheck::Prove ? "proving" : "header only");
@@ -72,16 +87,7 @@ TEST(JpegStripWalks, DistinctStripsAreReadAboutOnce)
     constexpr uint32_t kRows = 8;
     // A bit for each block of 4096 × 8, and a tenth more.
     const std::vector<uint8_t> stream = testing::JpegStreamOfLength(kWidth, kRows, false, 64 + 7);
-    std::vector<size_t> order(kStrips);
-    std::vector<std::vector<uint8_t>> streams(kStrips, stream);
-    for (uint32_t i = 0; i < kStrips; ++i)
-        order[i] = i;
-    testing::WriteRawStripTiff(path, {.width = kWidth,
-                                      .height = kStrips * kRows,
-                                      .rowsPerStrip = kRows,
-                                      .compression = COMPRESSION_JPEG,
-                                      .blocks = streams,
-                                      .stripBlocks = order});
+    WriteJpegStrips(path, kWidth, kStrips * kRows, kRows, std::vector<std::vector<uint8_t>>(kStrips, stream));
     const testing::ReadCounter reads;
     ImagingLimits provingEveryFrame;
     provingEveryFrame.maxUnprovenFrameBytes = 0;
@@ -99,12 +105,7 @@ TEST(JpegStripWalks, FillBeforeAStripsFrameIsNotWalked)
     {
         ScratchFolder folder;
         const std::string path = folder.File("fill.tif");
-        testing::WriteRawStripTiff(path, {.width = kWidth,
-                                          .height = rows,
-                                          .rowsPerStrip = rows,
-                                          .compression = COMPRESSION_JPEG,
-                                          .blocks = {StreamAfterFill(rows, 4'000'000, 65536)},
-                                          .stripBlocks = {0}});
+        WriteJpegStrips(path, kWidth, rows, rows, {StreamAfterFill(rows, 4'000'000, 65536)});
         for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
         {
             SCOPED_TRACE(std::to_string(rows) +
@@ -124,13 +125,10 @@ TEST(JpegStripWalks, AnArithmeticStripAfterAHuffmanOneIsFoundAtTheHeader)
     const std::string path = folder.File("mixed.tif");
     constexpr uint32_t kSide = 32767;
     constexpr uint32_t kRows = 8192;
-    testing::WriteRawStripTiff(path, {.width = kSide,
-                                      .height = kSide,
-                                      .rowsPerStrip = kRows,
-                                      .compression = COMPRESSION_JPEG,
-                                      .blocks = {testing::JpegStreamOfLength(kSide, kRows, false, 200, 0xC0),
-                                                 testing::JpegStreamOfLength(kSide, kRows, false, 200, 0xC9)},
-                                      .stripBlocks = {0, 1, 1, 1}});
+    WriteJpegStrips(path, kSide, kSide, kRows,
+                    {testing::JpegStreamOfLength(kSide, kRows, false, 200, 0xC0),
+                     testing::JpegStreamOfLength(kSide, kRows, false, 200, 0xC9)},
+                    {0, 1, 1, 1});
     for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
     {
         SCOPED_TRACE(check == FrameCheck::Prove ? "proving" : "header only");
@@ -149,15 +147,7 @@ TEST(JpegStripWalks, AnOpenThatProvesNothingReadsStripHeadsWithinItsBound)
     std::vector<std::vector<uint8_t>> streams(kSide / kRows,
                                               testing::JpegStreamOfLength(kSide, kRows, false, 400, 0xC0));
     streams.back() = testing::JpegStreamOfLength(kSide, kRows, false, 400, 0xC9);
-    std::vector<size_t> order(streams.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    testing::WriteRawStripTiff(path, {.width = kSide,
-                                      .height = kSide,
-                                      .rowsPerStrip = kRows,
-                                      .compression = COMPRESSION_JPEG,
-                                      .blocks = streams,
-                                      .stripBlocks = order});
+    WriteJpegStrips(path, kSide, kSide, kRows, std::move(streams));
     ImagingLimits smallBudget;
     smallBudget.maxUnprovenFrameBytes = 0;
     smallBudget.maxArithmeticFrameBytes = kSide * kSide;
@@ -178,12 +168,7 @@ TEST(JpegStripWalks, AStopEndsTheWalks)
 {
     ScratchFolder folder;
     const std::string tiff = folder.File("strips.tif");
-    testing::WriteRawStripTiff(tiff, {.width = kWidth,
-                                      .height = 4096,
-                                      .rowsPerStrip = 1024,
-                                      .compression = COMPRESSION_JPEG,
-                                      .blocks = {StreamAfterFill(1024, 0, 65536)},
-                                      .stripBlocks = {0, 0, 0, 0}});
+    WriteJpegStrips(tiff, kWidth, 4096, 1024, {StreamAfterFill(1024, 0, 65536)}, {0, 0, 0, 0});
     const std::string jpeg = folder.File("image.jpg");
     testing::WriteJpeg(jpeg, {});
     const StopQuery stop = [] { return true; };
