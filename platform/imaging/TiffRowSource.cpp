@@ -376,8 +376,8 @@ private:
     // arithmetic-coded chunk has no floor: its frame's budget bounds it. Any other coding, or a
     // component no DC scan starts, libjpeg cannot be counted on to fill. Strips that share bytes
     // are walked once, so the walks read each byte of the file about once: an open that proves
-    // something may read the file's length and the head's bound, one that proves nothing the
-    // head's bound alone, and leaves the codings beyond it unknown.
+    // something may read the file's length, a least read for each strip and the head's bound, one
+    // that proves nothing the head's bound alone, and leaves the codings beyond it unknown.
     JpegChunkBound BoundJpegChunks(const ByteRanges& ranges, bool proving, uint64_t length) const
     {
         JpegChunkBound bound;
@@ -390,7 +390,8 @@ private:
         std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return ranges[a] < ranges[b]; });
         JpegWalk walk{.depth = proving ? JpegWalk::Depth::DcScans : JpegWalk::Depth::FrameHeader,
                       .stop = &stop_,
-                      .maxBytesRead = limits_.maxStreamHeadBytes + (proving ? length : 0)};
+                      .maxBytesRead = limits_.maxStreamHeadBytes +
+                                      (proving ? length + ranges.size() * JpegWalk::kLeastReadBytes : 0)};
         std::optional<JpegFrameHeader> header;
         for (size_t k = 0; k < order.size(); ++k)
         {

@@ -654,10 +654,11 @@ void WriteRawStripTiff(const std::string& path, const RawStripTiff& tiff)
     PutField(bytes, TIFFTAG_ROWSPERSTRIP, TIFF_LONG, 1, tiff.rowsPerStrip);
     PutField(bytes, TIFFTAG_STRIPBYTECOUNTS, TIFF_LONG, strips, countsAt);
     Put32(bytes, 0, true);
-    for (const size_t block : tiff.stripBlocks)
-        Put32(bytes, blockAt.at(block), true);
-    for (const size_t block : tiff.stripBlocks)
-        Put32(bytes, static_cast<uint32_t>(tiff.blocks.at(block).size()), true);
+    auto startOf = [&](size_t strip) { return tiff.stripStarts.empty() ? 0u : tiff.stripStarts.at(strip); };
+    for (size_t i = 0; i < strips; ++i)
+        Put32(bytes, blockAt.at(tiff.stripBlocks[i]) + startOf(i), true);
+    for (size_t i = 0; i < strips; ++i)
+        Put32(bytes, static_cast<uint32_t>(tiff.blocks.at(tiff.stripBlocks[i]).size()) - startOf(i), true);
     for (const std::vector<uint8_t>& block : tiff.blocks)
         bytes.insert(bytes.end(), block.begin(), block.end());
     WriteBytes(path, bytes);

@@ -133,6 +133,7 @@ struct RawStripTiff
     uint16_t compression = 1;
     std::vector<std::vector<uint8_t>> blocks{};
     std::vector<size_t> stripBlocks{};
+    std::vector<uint32_t> stripStarts{}; // where given, strip i starts so far into its block
 };
 void WriteRawStripTiff(const std::string& path, const RawStripTiff& tiff);
 // TIFF LZW data of the largest expansion: a clear code, then `codes` codes each naming the newest

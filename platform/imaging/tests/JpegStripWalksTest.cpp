@@ -4,6 +4,7 @@
 // no more than a bounded head; and the caller's stop reaches every walk.
 
 #include "platform/imaging/ImagingFactory.h"
+#include "platform/imaging/JpegFrameHeader.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
 #include "platform/imaging/tests/ReadCounter.h"
 #include "platform/imaging/tests/TiffStripFixtures.h"
@@ -94,6 +95,39 @@ TEST(JpegStripWalks, DistinctStripsAreReadAboutOnce)
     EXPECT_EQ(Open(path, FrameCheck::Prove, {}, provingEveryFrame), ImagingStatus::Ok);
     EXPECT_LE(reads.Bytes(), uint64_t{kStrips} * stream.size());
     EXPECT_LE(reads.Calls(), kStrips);
+}
+
+// Strips that start one after another inside a chain of segments, each where the one before has a
+// start of image in its payload: each walk would read the rest of the chain. The walks of a proving
+// open read no more than the file, a least read a strip and the head's bound, not the square of
+// the strips.
+TEST(JpegStripWalks, OverlappingStripsAreWalkedWithinTheFilesBytes)
+{
+    constexpr uint32_t kStrips = 4096;
+    std::vector<uint8_t> chain = testing::JpegStreamOfLength(kWidth, 1, false, 64);
+    const std::vector<uint8_t> comment{0xFF, 0xFE, 0x00, 0x04, 0xFF, 0xD8};
+    std::vector<uint32_t> starts(kStrips);
+    for (uint32_t i = 0; i < kStrips; ++i)
+    {
+        chain.insert(chain.begin() + 2 + 6 * i, comment.begin(), comment.end());
+        starts[i] = 2 + 6 * i + 4;
+    }
+    ScratchFolder folder;
+    const std::string path = folder.File("chain.tif");
+    testing::WriteRawStripTiff(path, {.width = kWidth,
+                                      .height = kStrips,
+                                      .rowsPerStrip = 1,
+                                      .compression = COMPRESSION_JPEG,
+                                      .blocks = {chain},
+                                      .stripBlocks = std::vector<size_t>(kStrips, 0),
+                                      .stripStarts = starts});
+    ImagingLimits smallHead;
+    smallHead.maxUnprovenFrameBytes = 0;
+    smallHead.maxStreamHeadBytes = 64 * 1024;
+    const testing::ReadCounter reads;
+    EXPECT_EQ(Open(path, FrameCheck::Prove, {}, smallHead), ImagingStatus::Failed);
+    EXPECT_LE(reads.Bytes(), testing::ReadBytes(path).size() + kStrips * JpegWalk::kLeastReadBytes +
+                                 smallHead.maxStreamHeadBytes);
 }
 
 // One strip after 4 MB of fill: an open that proves nothing, as the window's thread makes, and a
