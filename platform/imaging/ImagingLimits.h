@@ -20,10 +20,16 @@ struct ImagingLimits
     // can hold them, proven once for a file as long as it is unchanged (see FrameCheck). A smaller
     // one costs little and fails at its first missing row.
     uint64_t maxUnprovenFrameBytes = uint64_t{16} << 20;
-    // Arithmetic coding has no floor of bits per block, so no file can prove a frame of it: one of
-    // more sample bytes than this is refused as too large for its file, in every open. It holds the
-    // largest real photo we open, 100 megapixels of RGB.
-    uint64_t maxArithmeticFrameBytes = uint64_t{300} << 20;
+    // Arithmetic coding has no floor of bits per block, so no file can prove a frame of it: one whose
+    // decode holds more bytes than this (the working image it is decoded into, the codec's whole
+    // frame of coefficients where it gathers scans, a TIFF's strip and band) is refused as too large
+    // for its file, in every open. It holds the largest real photos we open, the 102 megapixels of
+    // RGB of medium-format cameras, decoded as they are read.
+    uint64_t maxArithmeticFrameBytes = uint64_t{102'000'000} * 3;
+    // Where a JPEG stream's first scan must start, and the bytes an open that proves nothing may read
+    // of a TIFF's strip heads: what the window's thread may read of a file. Metadata before the
+    // first scan (EXIF, ICC profiles of at most 16 MB, XMP) stays far below it.
+    uint64_t maxStreamHeadBytes = uint64_t{64} << 20;
 };
 
 } // namespace imaging

@@ -1,5 +1,8 @@
 #include "platform/imaging/JpegRowSource.h"
 
+#include "platform/imaging/JpegFrameHeader.h"
+
+#include <array>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
@@ -12,15 +15,17 @@ namespace imaging
 
 namespace
 {
-// Progressive files may carry any number of scans; past this many, a file is hostile or broken.
-constexpr int kMaxScans = 500;
+// Each scan passes over the whole frame's coefficients, so the scans bound a progressive file's
+// time. Writers send a handful: libjpeg's default script 10 (6 for grey), editors 3 to 5, optimised
+// sets a dozen or two, published jpegtran scripts fewer than 20. libtiff refuses past 100 in its
+// strips and tiles; so do we, in files too.
+constexpr int kMaxScans = 100;
 
 struct JpegErrorManager
 {
     jpeg_error_mgr base;
     std::jmp_buf jump;
     ImagingStatus status = ImagingStatus::Failed;
-    bool dataMissing = false;
 };
 
 ImagingStatus StatusOfMessage(int code)
@@ -60,14 +65,88 @@ bool LosesData(int code)
            code == JWRN_MUST_RESYNC;
 }
 
+// The codec pads lost data with grey or zeros; we refuse to pass that off as the image, at the
+// first such warning, before the codec reads further scans into its coefficients.
 void NoteMessage(j_common_ptr info, int level)
 {
     auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
-    if (level >= 0)
+    if (level >= 0 || !LosesData(errors->base.msg_code))
         return;
-    // The codec pads lost data with grey or zeros; we refuse to pass that off as the image.
-    if (LosesData(errors->base.msg_code))
-        errors->dataMissing = true;
+    errors->status = ImagingStatus::Failed;
+    std::longjmp(errors->jump, 1);
+}
+
+[[noreturn]] void EndWith(j_decompress_ptr info, ImagingStatus status)
+{
+    auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
+    errors->status = status;
+    std::longjmp(errors->jump, 1);
+}
+
+// Feeds the codec from the file, asking the stop at each read. While a header is read, the first
+// scan must start within the head's bound: segments before it are skipped by seeking, and the
+// window's thread reads no further than the bound.
+struct FileSource
+{
+    jpeg_source_mgr base{};
+    FILE* file = nullptr;
+    const StopQuery* stop = nullptr;
+    uint64_t maxHeadBytes = 0;
+    bool readingHead = false;
+    uint64_t position = 0; // of the file, past the buffer's bytes
+    std::array<JOCTET, 16 * 1024> buffer{};
+};
+
+void StartSource(j_decompress_ptr) {}
+
+void EndSource(j_decompress_ptr) {}
+
+void CheckHead(j_decompress_ptr info, const FileSource& source)
+{
+    if (source.readingHead && source.position > source.maxHeadBytes)
+        EndWith(info, ImagingStatus::Failed);
+}
+
+boolean FillSource(j_decompress_ptr info)
+{
+    auto* source = reinterpret_cast<FileSource*>(info->src);
+    if (StopAsked(*source->stop))
+        EndWith(info, ImagingStatus::Stopped);
+    CheckHead(info, *source);
+    size_t read = std::fread(source->buffer.data(), 1, source->buffer.size(), source->file);
+    if (read == 0)
+    {
+        if (std::ferror(source->file))
+            EndWith(info, ImagingStatus::Unreadable);
+        WARNMS(info, JWRN_JPEG_EOF);
+        source->buffer[0] = 0xFF;
+        source->buffer[1] = JPEG_EOI;
+        read = 2;
+    }
+    source->position += read;
+    source->base.next_input_byte = source->buffer.data();
+    source->base.bytes_in_buffer = read;
+    return TRUE;
+}
+
+void SkipSource(j_decompress_ptr info, long count)
+{
+    auto* source = reinterpret_cast<FileSource*>(info->src);
+    if (count <= 0)
+        return;
+    const auto skipped = static_cast<size_t>(count);
+    if (skipped <= source->base.bytes_in_buffer)
+    {
+        source->base.next_input_byte += skipped;
+        source->base.bytes_in_buffer -= skipped;
+        return;
+    }
+    const uint64_t beyond = skipped - source->base.bytes_in_buffer;
+    source->base.bytes_in_buffer = 0;
+    if (std::fseek(source->file, static_cast<long>(beyond), SEEK_CUR) != 0)
+        EndWith(info, ImagingStatus::Unreadable);
+    source->position += beyond;
+    CheckHead(info, *source);
 }
 
 // The codec's progress monitor, called between rows and between the input passes of a scan.
@@ -106,6 +185,15 @@ public:
         scanWatch_.base.progress_monitor = WatchScans;
         scanWatch_.stop = &stop_;
         info_.progress = &scanWatch_.base;
+        source_.base.init_source = StartSource;
+        source_.base.fill_input_buffer = FillSource;
+        source_.base.skip_input_data = SkipSource;
+        source_.base.resync_to_restart = jpeg_resync_to_restart;
+        source_.base.term_source = EndSource;
+        source_.file = file_.get();
+        source_.stop = &stop_;
+        source_.maxHeadBytes = limits_.maxStreamHeadBytes;
+        info_.src = &source_.base;
         info_.mem->max_memory_to_use = static_cast<long>(limits_.maxCodecMemory);
     }
 
@@ -143,11 +231,6 @@ public:
             }
             ++nextRow_;
         }
-        if (errors_.dataMissing)
-        {
-            decoding_ = false;
-            return ImagingStatus::Failed;
-        }
         if (invertCmyk_)
             for (uint32_t i = 0; i < frame_.width * 4; ++i)
                 row[i] = static_cast<uint8_t>(255 - row[i]);
@@ -159,10 +242,19 @@ private:
     {
         if (setjmp(errors_.jump))
             return errors_.status;
-        jpeg_stdio_src(&info_, file_.get());
         jpeg_save_markers(&info_, JPEG_APP0 + 2, 0xFFFF);
-        jpeg_read_header(&info_, TRUE);
+        ReadHead();
         return ImagingStatus::Ok;
+    }
+
+    // From the file's start: a header past the head's bound is refused.
+    void ReadHead()
+    {
+        source_.base.bytes_in_buffer = 0;
+        source_.position = 0;
+        source_.readingHead = true;
+        jpeg_read_header(&info_, TRUE);
+        source_.readingHead = false;
     }
 
     ImagingStatus Describe()
@@ -174,9 +266,6 @@ private:
             return ImagingStatus::Failed;
         if (frame_.width > limits_.maxSide || frame_.height > limits_.maxSide)
             return ImagingStatus::SizeOutOfRange;
-        const ImagingStatus proven = DataCanFillFrame();
-        if (proven != ImagingStatus::Ok)
-            return proven;
         switch (info_.jpeg_color_space)
         {
         case JCS_GRAYSCALE:
@@ -201,6 +290,9 @@ private:
         default:
             return ImagingStatus::UnsupportedPixelFormat;
         }
+        const ImagingStatus proven = DataCanFillFrame();
+        if (proven != ImagingStatus::Ok)
+            return proven;
         if (info_.saw_JFIF_marker && info_.X_density > 0 && info_.Y_density > 0)
         {
             const double scale = info_.density_unit == 1 ? 1.0 : info_.density_unit == 2 ? 2.54 : 0.0;
@@ -218,39 +310,34 @@ private:
     }
 
     // A large frame opens only when the file's data can fill it (see ImagingLimits); the codec
-    // would pad what is missing. Arithmetic coding has no floor of bits per block: where its data
-    // meets a marker a decoder goes on with zero bits, as it must, so a flat frame of any size is a
-    // few bytes and no reading of the data tells a forged frame from a real one. Its frame is
-    // bounded by a budget instead, in every open, header-only ones too.
+    // would pad what is missing. Huffman coding spends at least a bit on each block of a scan of DC
+    // coefficients (all a sequential scan codes), so the first such scan of each component, up to
+    // its end marker, must hold a bit for each of the component's blocks. Arithmetic coding has no
+    // floor of bits per block: where its data meets a marker a decoder goes on with zero bits, as it
+    // must, so a flat frame of any size is a few bytes and no reading of the data tells a forged
+    // frame from a real one. Its frame is bounded by a budget of the bytes its decode holds instead,
+    // in every open, header-only ones too.
     ImagingStatus DataCanFillFrame()
     {
         const uint64_t sampleBytes = uint64_t{frame_.width} * frame_.height * info_.num_components;
-        if (info_.arith_code)
-            return sampleBytes <= limits_.maxArithmeticFrameBytes ? ImagingStatus::Ok
-                                                                  : ImagingStatus::TooLargeForFile;
-        if (sampleBytes <= limits_.maxUnprovenFrameBytes)
+        if (!info_.arith_code && sampleBytes <= limits_.maxUnprovenFrameBytes)
             return ImagingStatus::Ok;
-        return FirstScanCanCoverFrame() ? ImagingStatus::Ok : ImagingStatus::Failed;
-    }
-
-    // Huffman coding spends at least a bit on each block of a sequential scan, or of a
-    // progressive scan of DC coefficients, so a file shorter than that from its first scan on
-    // cannot fill the frame. A progressive file must send DC coefficients first; one that starts
-    // with AC is refused.
-    bool FirstScanCanCoverFrame()
-    {
-        if (info_.Ss != 0)
-            return false;
-        uint64_t blocks = 0;
-        for (int i = 0; i < info_.comps_in_scan; ++i)
-            blocks +=
-                uint64_t{info_.cur_comp_info[i]->width_in_blocks} * info_.cur_comp_info[i]->height_in_blocks;
-        const long read = std::ftell(file_.get());
-        if (read < 0 || static_cast<uint64_t>(read) < info_.src->bytes_in_buffer)
-            return true;
-        const uint64_t scanStart = static_cast<uint64_t>(read) - info_.src->bytes_in_buffer;
-        const uint64_t length = FileLength(fileno(file_.get()));
-        return length > scanStart && (length - scanStart) * 8 >= blocks;
+        const int descriptor = fileno(file_.get());
+        // The codec found the first scan within the head; a Huffman frame's scans run on to its end.
+        JpegWalk walk{.depth = info_.arith_code ? JpegWalk::Depth::FrameHeader : JpegWalk::Depth::DcScans,
+                      .stop = &stop_};
+        const std::optional<JpegFrameHeader> header =
+            ReadJpegFrameHeader(descriptor, 0, FileLength(descriptor), walk);
+        if (walk.stopped)
+            return ImagingStatus::Stopped;
+        if (!header)
+            return ImagingStatus::Failed;
+        if (!info_.arith_code)
+            return header->FewestDcScanBytes(frame_.width, frame_.height) ? ImagingStatus::Ok
+                                                                          : ImagingStatus::Failed;
+        const uint64_t held =
+            WorkingImageBytes(frame_.pixelFormat, frame_.width, frame_.height) + header->CoefficientBytes();
+        return held <= limits_.maxArithmeticFrameBytes ? ImagingStatus::Ok : ImagingStatus::TooLargeForFile;
     }
 
     bool ReadIcc(JOCTET** icc, unsigned int* length)
@@ -265,12 +352,10 @@ private:
         if (setjmp(errors_.jump))
             return errors_.status;
         decoding_ = false;
-        errors_.dataMissing = false;
         jpeg_abort_decompress(&info_);
         if (std::fseek(file_.get(), 0, SEEK_SET) != 0)
             return ImagingStatus::Unreadable;
-        jpeg_stdio_src(&info_, file_.get());
-        jpeg_read_header(&info_, TRUE);
+        ReadHead();
         info_.out_color_space = outputSpace_;
         jpeg_start_decompress(&info_);
         if (info_.output_width != frame_.width || info_.output_height != frame_.height ||
@@ -300,6 +385,7 @@ private:
     jpeg_decompress_struct info_;
     JpegErrorManager errors_;
     ScanWatch scanWatch_;
+    FileSource source_;
     FrameDescription frame_;
     J_COLOR_SPACE outputSpace_ = JCS_RGB;
     bool invertCmyk_ = false;

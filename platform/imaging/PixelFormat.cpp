@@ -42,6 +42,15 @@ uint64_t RowBytesOf(PixelFormat format, uint64_t width)
     return (width * bits + 7) / 8;
 }
 
+uint64_t WorkingImageBytes(PixelFormat format, uint32_t width, uint32_t height)
+{
+    const PixelFormatInfo& info = DescribePixelFormat(format);
+    const uint64_t colourPlanes = info.channelCount > 1 || info.indexed ? 3 : 1;
+    const uint64_t planes = colourPlanes + (info.alpha && colourPlanes == 3 ? 1 : 0);
+    const uint64_t sampleBytes = info.indexed ? 1 : (info.bitsPerPixel / info.channelCount + 7) / 8;
+    return uint64_t{width} * height * planes * sampleBytes;
+}
+
 PixelFormat GrayFormatOfDepth(uint32_t bitsPerSample)
 {
     switch (bitsPerSample)

@@ -40,6 +40,10 @@ const PixelFormatInfo& DescribePixelFormat(PixelFormat format);
 // Bytes of one row of `width` pixels, rounded up to whole bytes; 0 when it overflows.
 uint64_t RowBytesOf(PixelFormat format, uint64_t width);
 
+// The bytes of the working image a frame stored in `format` is decoded into: one plane for grey,
+// three for colour, CMYK and indexed, a fourth for alpha with colour; each of 8 or 16 bits.
+uint64_t WorkingImageBytes(PixelFormat format, uint32_t width, uint32_t height);
+
 // The gray or indexed format whose samples are `bitsPerSample` wide; depths we don't name read as 8 bits.
 PixelFormat GrayFormatOfDepth(uint32_t bitsPerSample);
 PixelFormat IndexedFormatOfDepth(uint32_t bitsPerSample);

@@ -77,13 +77,17 @@ struct LossWarnings
     { lossTold = lossTold || std::string_view(module) != "JPEGPreDecode"; };
 };
 
-// What the frame and first scan headers of a JPEG-compressed image's strips or tiles show of their
-// data, read without decoding.
+// What the headers and DC scans of a JPEG-compressed image's strips or tiles show of their data,
+// read without decoding.
 struct JpegChunkBound
 {
-    bool fallsShort = false;  // a chunk whose stream cannot fill its part of the image
-    bool arithmetic = false;  // a chunk coded arithmetically, which no byte count bounds
-    uint64_t fewestBytes = 0; // of all Huffman-coded chunks
+    bool stopped = false;
+    bool damaged = false;          // a chunk whose stream has no frame header a walk can find
+    bool fallsShort = false;       // a chunk whose stream cannot fill its part of the image
+    bool arithmetic = false;       // a chunk coded arithmetically, which no byte count bounds
+    bool everyCodingKnown = true;  // false where the walks' bound came first
+    uint64_t fewestBytes = 0;      // of all Huffman-coded chunks
+    uint64_t coefficientBytes = 0; // the most the codec holds for one arithmetic chunk
 };
 
 // How the samples are stored, as far as the row extraction needs it.
@@ -308,7 +312,7 @@ private:
             return ImagingStatus::Failed;
         if (bandBytes + chunkBytes > limits_.maxCodecMemory)
             return ImagingStatus::OutOfMemory;
-        const ImagingStatus fits = FrameFitsFile(chunkBytes);
+        const ImagingStatus fits = FrameFitsFile(bandBytes, chunkBytes);
         if (fits == ImagingStatus::Ok)
             chunkBytes_ = chunkBytes;
         return fits;
@@ -317,25 +321,16 @@ private:
     // A large frame opens only when the file can hold its pixels (see ImagingLimits): each strip
     // or tile must start inside the file, and the bytes there must be enough for the frame where
     // the codec's expansion is bounded. Strips that share bytes count them once. An arithmetic-coded
-    // JPEG frame is bounded by its budget instead, in every open: its first strip or tile tells.
-    ImagingStatus FrameFitsFile(uint64_t chunkBytes)
+    // JPEG frame is bounded by its budget of the bytes its decode holds instead (the working image,
+    // the band and strip or tile buffers and the codec's coefficients), in every open: the coding of
+    // every strip or tile tells, read at the header.
+    ImagingStatus FrameFitsFile(uint64_t bandBytes, uint64_t chunkBytes)
     {
         const uint64_t sampleBytes = storedRowBytes_ * frame_.height;
+        const bool proving = sampleBytes > limits_.maxUnprovenFrameBytes;
         TIFF* tiff = tiff_.get();
         const uint64_t length = FileLength(TIFFFileno(tiff));
-        if (compression_ == COMPRESSION_JPEG)
-        {
-            const uint64_t offset = TIFFGetStrileOffset(tiff, 0);
-            const uint64_t bytes = TIFFGetStrileByteCount(tiff, 0);
-            const std::optional<JpegFrameHeader> first =
-                offset < length
-                    ? ReadJpegFrameHeader(TIFFFileno(tiff), offset, std::min(bytes, length - offset))
-                    : std::nullopt;
-            arithmetic_ = first && first->Arithmetic();
-            if (arithmetic_ && sampleBytes > limits_.maxArithmeticFrameBytes)
-                return ImagingStatus::TooLargeForFile;
-        }
-        if (sampleBytes <= limits_.maxUnprovenFrameBytes)
+        if (!proving && compression_ != COMPRESSION_JPEG)
             return ImagingStatus::Ok;
         const uint32_t chunks = tiled_ ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
         ByteRanges ranges;
@@ -344,18 +339,29 @@ private:
         {
             const uint64_t offset = TIFFGetStrileOffset(tiff, i);
             const uint64_t bytes = TIFFGetStrileByteCount(tiff, i);
-            if (bytes == 0 || offset >= length)
+            const bool inside = bytes != 0 && offset < length;
+            if (!inside && proving)
                 return ImagingStatus::Failed;
-            ranges.emplace_back(offset, offset + std::min(bytes, length - offset));
+            // One that proves nothing leaves a strip outside the file to its read.
+            ranges.emplace_back(offset, inside ? offset + std::min(bytes, length - offset) : offset);
         }
         if (compression_ == COMPRESSION_JPEG)
         {
-            const JpegChunkBound jpeg = BoundJpegChunks(ranges);
+            const JpegChunkBound jpeg = BoundJpegChunks(ranges, proving, length);
+            if (jpeg.stopped)
+                return ImagingStatus::Stopped;
+            if (jpeg.damaged)
+                return ImagingStatus::Failed;
+            if (jpeg.arithmetic && WorkingImageBytes(frame_.pixelFormat, frame_.width, frame_.height) +
+                                           bandBytes + chunkBytes + jpeg.coefficientBytes >
+                                       limits_.maxArithmeticFrameBytes)
+                return ImagingStatus::TooLargeForFile;
+            // A strip of unknown coding may be arithmetic, whose losses only a warning tells.
+            arithmetic_ = jpeg.arithmetic || !jpeg.everyCodingKnown;
+            if (!proving)
+                return ImagingStatus::Ok;
             if (jpeg.fallsShort)
                 return ImagingStatus::Failed;
-            if (jpeg.arithmetic && sampleBytes > limits_.maxArithmeticFrameBytes)
-                return ImagingStatus::TooLargeForFile;
-            arithmetic_ = arithmetic_ || jpeg.arithmetic;
             return DistinctBytes(ranges) >= jpeg.fewestBytes ? ImagingStatus::Ok : ImagingStatus::Failed;
         }
         const std::optional<uint64_t> fewest = FewestCodedBytes(compression_, sampleBytes, frame_.height);
@@ -364,56 +370,73 @@ private:
         return DistinctBytes(ranges) >= *fewest ? ImagingStatus::Ok : ImagingStatus::Failed;
     }
 
-    // Each JPEG strip or tile is a stream of its own, whose frame and first scan headers are read
-    // without decoding; libjpeg decodes no stream without them. Huffman coding spends at least a
-    // bit on each block of a sequential scan, or of a progressive first scan of DC coefficients, so
-    // the bytes from its first scan on prove such a chunk. An arithmetic-coded chunk has no floor:
-    // its frame's budget bounds it. Any other coding, or a progressive one that starts with AC,
-    // libjpeg cannot be counted on to fill.
-    JpegChunkBound BoundJpegChunks(const ByteRanges& ranges) const
+    // Each JPEG strip or tile is a stream of its own, whose headers and scans of DC coefficients
+    // are read without decoding; libjpeg decodes no stream without them. Huffman coding spends at
+    // least a bit on each block of such a scan, so their own data proves a chunk. An
+    // arithmetic-coded chunk has no floor: its frame's budget bounds it. Any other coding, or a
+    // component no DC scan starts, libjpeg cannot be counted on to fill. Strips that share bytes
+    // are walked once, so the walks read each byte of the file about once: an open that proves
+    // something may read the file's length, a least read for each strip and the head's bound, one
+    // that proves nothing the head's bound alone, and leaves the codings beyond it unknown.
+    JpegChunkBound BoundJpegChunks(const ByteRanges& ranges, bool proving, uint64_t length) const
     {
         JpegChunkBound bound;
         const int descriptor = TIFFFileno(tiff_.get());
         const uint32_t planes = stored_.separatePlanes ? stored_.samplesPerPixel : 1;
         const auto chunksInPlane = std::max<uint32_t>(1, static_cast<uint32_t>(ranges.size() / planes));
-        for (uint32_t i = 0; i < ranges.size(); ++i)
+        std::vector<uint32_t> order(ranges.size());
+        for (uint32_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return ranges[a] < ranges[b]; });
+        JpegWalk walk{.depth = proving ? JpegWalk::Depth::DcScans : JpegWalk::Depth::FrameHeader,
+                      .stop = &stop_,
+                      .maxBytesRead = limits_.maxStreamHeadBytes +
+                                      (proving ? length + ranges.size() * JpegWalk::kLeastReadBytes : 0)};
+        std::optional<JpegFrameHeader> header;
+        for (size_t k = 0; k < order.size(); ++k)
         {
+            const uint32_t i = order[k];
             const auto [begin, end] = ranges[i];
-            const auto [width, height] = PartOfImage(i % chunksInPlane, i / chunksInPlane);
-            const std::optional<JpegFrameHeader> header = ReadJpegFrameHeader(descriptor, begin, end - begin);
-            // libtiff reads no more rows or columns than the stream codes.
-            if (!header || header->width < width || header->height < height)
+            if (begin == end)
+                continue;
+            if (k == 0 || ranges[order[k - 1]] != ranges[i])
+                header = ReadJpegFrameHeader(descriptor, begin, end - begin, walk);
+            bound.stopped = walk.stopped;
+            if (walk.stopped)
+                return bound;
+            if (walk.exhausted)
             {
+                bound.everyCodingKnown = false;
                 bound.fallsShort = true;
                 return bound;
+            }
+            const auto [width, height] = PartOfImage(i % chunksInPlane, i / chunksInPlane);
+            if (!header)
+            {
+                bound.damaged = true;
+                return bound;
+            }
+            // libtiff reads no more rows or columns than the stream codes.
+            if (header->width < width || header->height < height)
+            {
+                bound.fallsShort = true;
+                continue;
             }
             if (header->Arithmetic())
             {
                 bound.arithmetic = true;
+                bound.coefficientBytes = std::max(bound.coefficientBytes, header->CoefficientBytes());
                 continue;
             }
-            const std::optional<uint64_t> least = FewestScanBytes(*header, width, height);
-            if (!least || end - begin < header->firstScanData + *least)
-            {
+            const std::optional<uint64_t> least = header->SequentialHuffman() || header->ProgressiveHuffman()
+                                                      ? header->FewestDcScanBytes(width, height)
+                                                      : std::nullopt;
+            if (!least)
                 bound.fallsShort = true;
-                return bound;
-            }
-            bound.fewestBytes += *least;
+            else
+                bound.fewestBytes += *least;
         }
         return bound;
-    }
-
-    // The fewest bytes from a Huffman-coded stream's first scan on that code its part of the image.
-    static std::optional<uint64_t> FewestScanBytes(const JpegFrameHeader& header, uint32_t width,
-                                                   uint32_t height)
-    {
-        if (!header.StartsWithDc())
-            return std::nullopt;
-        if (header.SequentialHuffman())
-            return (header.BlocksCovering(width, height) + 7) / 8;
-        if (header.ProgressiveHuffman())
-            return (header.FirstScanBlocksCovering(width, height) + 7) / 8;
-        return std::nullopt;
     }
 
     // The width and height of the part of the image that strip or tile `chunk` of a plane holds,

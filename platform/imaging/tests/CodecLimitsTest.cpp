@@ -146,5 +146,19 @@ TEST(CodecLimits, ChunksDeclaringMoreThanTheLimitAreNotAllocated)
     }
 }
 
+// Each scan passes over the whole frame's coefficients: past 100 scans, more than any writer
+// sends, a file is refused as it is read.
+TEST(CodecLimits, JpegFilesOfMoreThanAHundredScansAreRefused)
+{
+    for (const int scans : {100, 101})
+    {
+        SCOPED_TRACE(scans);
+        ScratchFolder folder;
+        const std::string path = folder.File("image.jpg");
+        testing::WriteJpeg(path, {.width = 64, .height = 64, .components = 1, .progressiveScans = scans});
+        EXPECT_EQ(OpenAndReadFirstRow(path, {}), scans <= 100 ? ImagingStatus::Ok : ImagingStatus::Failed);
+    }
+}
+
 } // namespace
 } // namespace imaging

@@ -218,6 +218,19 @@ TEST(DeclaredSize, LargeTiffsOpenOnlyWhereTheirStripsCanFillTheFrame)
         testing::MoveFirstScanLast(folder.File("strip.jpg"));
         return testing::ReadBytes(folder.File("strip.jpg"));
     };
+    // Without its scan of DC coefficients, padded with a comment to more than a bit for each block.
+    auto withoutDc = [&](const std::vector<uint8_t>& strip)
+    {
+        std::vector<uint8_t> moved = acFirst(strip);
+        const std::vector<uint8_t> startOfScan{0xFF, 0xDA};
+        moved.erase(std::find_end(moved.begin(), moved.end(), startOfScan.begin(), startOfScan.end()),
+                    moved.end());
+        std::vector<uint8_t> comment{0xFF, 0xFE, 0xFF, 0xFF};
+        comment.resize(2 + 0xFFFF, ' ');
+        moved.insert(moved.end(), comment.begin(), comment.end());
+        moved.insert(moved.end(), {0xFF, 0xD9});
+        return moved;
+    };
     const std::vector<uint8_t> baseline = jpegStrip(false, kJpegSide / 2);
     const std::vector<uint8_t> progressive = jpegStrip(true, kJpegSide / 2);
     const struct
@@ -256,7 +269,9 @@ TEST(DeclaredSize, LargeTiffsOpenOnlyWhereTheirStripsCanFillTheFrame)
          TwoJpegStrips({progressive, progressive}, kJpegSide - 50), 90},
         {"progressive JPEG strips ending early", TwoJpegStrips({progressive, endInFirstScan(progressive)}),
          std::nullopt},
-        {"progressive JPEG strips sending AC first", TwoJpegStrips({progressive, acFirst(progressive)}),
+        // The DC scan proves a component wherever it comes; libjpeg fills one without it with grey.
+        {"progressive JPEG strips sending AC first", TwoJpegStrips({progressive, acFirst(progressive)}), 90},
+        {"progressive JPEG strips without DC", TwoJpegStrips({progressive, withoutDc(progressive)}),
          std::nullopt},
     };
     for (const auto& tiff : cases)
@@ -474,7 +489,8 @@ TEST(DeclaredSize, LargeJpegTiffsWithEdgeTilesCodedToTheImageOpen)
 
 // Arithmetic-coded strips have no floor of bytes. A frame within the budget opens unproven, and a
 // strip whose data runs out is refused where its rows are read, as the codec warns of it; a frame
-// beyond the budget is refused at once, by an open of its header too, in little memory.
+// whose decode holds more than the budget is refused at once, by an open of its header too, in
+// little memory.
 TEST(DeclaredSize, ArithmeticCodedJpegTiffsAreBoundedByTheirBudget)
 {
     const std::vector<uint8_t> whole = JpegBytes(
@@ -506,22 +522,53 @@ TEST(DeclaredSize, ArithmeticCodedJpegTiffsAreBoundedByTheirBudget)
         }
     }
 
-    // 32767 × 32767 of grey in four strips, each a frame of 200 bytes of data.
+    // The budget counts the working image, the band and the strip, at the byte.
     ScratchFolder folder;
-    const std::string forged = folder.File("forged.tif");
-    constexpr uint32_t kSide = 32767;
-    testing::WriteTiffOfStrips(forged, {.width = kSide,
-                                        .height = kSide,
-                                        .rowsPerStrip = 8192,
-                                        .compression = COMPRESSION_JPEG,
-                                        .strips = std::vector<std::vector<uint8_t>>(
-                                            4, testing::JpegStreamOfLength(kSide, 8192, false, 202, 0xC9))});
+    const std::string atBudget = folder.File("budget.tif");
+    testing::WriteRawStripTiff(atBudget, TwoJpegStrips({whole, whole}));
+    ImagingLimits budget;
+    budget.maxArithmeticFrameBytes =
+        uint64_t{kJpegSide} * kJpegSide + 2 * uint64_t{kJpegSide} * (kJpegSide / 2);
     for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
     {
-        const testing::ChildOutcome opened =
-            testing::OpenInChild(forged, check, ImagingStatus::TooLargeForFile);
-        EXPECT_EQ(opened.exitCode, 0) << "refused as too large for its file";
-        EXPECT_LT(opened.peakKilobytes, 200 * 1024);
+        std::unique_ptr<ImageDecoder> decoder;
+        EXPECT_EQ(ImagingFactory(budget).CreateDecoderFromFilename(atBudget, decoder, check),
+                  ImagingStatus::Ok)
+            << "at the budget";
+        --budget.maxArithmeticFrameBytes;
+        EXPECT_EQ(ImagingFactory(budget).CreateDecoderFromFilename(atBudget, decoder, check),
+                  ImagingStatus::TooLargeForFile)
+            << "a byte beyond it";
+        ++budget.maxArithmeticFrameBytes;
+    }
+
+    // 32767 × 32767 of grey in four strips, and 17000 × 17000 in one, each a frame of 200 bytes of
+    // data: the latter's image fits the budget, not with its strip and band.
+    const struct
+    {
+        uint32_t side;
+        uint32_t rowsPerStrip;
+    } forgeries[] = {{32767, 8192}, {17000, 17000}};
+    for (const auto& forgery : forgeries)
+    {
+        SCOPED_TRACE(forgery.side);
+        const std::string forged = folder.File("forged.tif");
+        const uint32_t strips = (forgery.side + forgery.rowsPerStrip - 1) / forgery.rowsPerStrip;
+        testing::WriteTiffOfStrips(
+            forged,
+            {.width = forgery.side,
+             .height = forgery.side,
+             .rowsPerStrip = forgery.rowsPerStrip,
+             .compression = COMPRESSION_JPEG,
+             .strips = std::vector<std::vector<uint8_t>>(
+                 strips, testing::JpegStreamOfLength(forgery.side, forgery.rowsPerStrip, false, 200, 0xC9))});
+        for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
+        {
+            const testing::ChildOutcome opened =
+                testing::OpenInChild(forged, check, ImagingStatus::TooLargeForFile);
+            EXPECT_EQ(opened.exitCode, 0) << "refused as too large for its file";
+            EXPECT_LT(opened.peakKilobytes, 200 * 1024);
+        }
     }
 }
 

@@ -107,6 +107,22 @@ void WriteJpeg(const std::string& path, const JpegFixture& fixture)
         info.scan_info = scans.data();
         info.num_scans = fixture.components;
     }
+    if (fixture.progressiveScans != 0)
+    {
+        // DC in 11 passes of successive approximation, the most libjpeg takes, then each AC
+        // coefficient in a scan of its own, the first so many in two passes.
+        scans.clear();
+        scans.push_back({1, {0}, 0, 0, 0, 10});
+        for (int bit = 9; bit >= 0; --bit)
+            scans.push_back({1, {0}, 0, 0, bit + 1, bit});
+        const int refined = fixture.progressiveScans - 11 - 63;
+        for (int k = 1; k < 64; ++k)
+            scans.push_back({1, {0}, k, k, 0, k <= refined ? 1 : 0});
+        for (int k = 1; k <= refined; ++k)
+            scans.push_back({1, {0}, k, k, 1, 0});
+        info.scan_info = scans.data();
+        info.num_scans = static_cast<int>(scans.size());
+    }
     jpeg_start_compress(&info, TRUE);
     if (!fixture.icc.empty())
         jpeg_write_icc_profile(&info, fixture.icc.data(), static_cast<unsigned>(fixture.icc.size()));
@@ -638,10 +654,11 @@ void WriteRawStripTiff(const std::string& path, const RawStripTiff& tiff)
     PutField(bytes, TIFFTAG_ROWSPERSTRIP, TIFF_LONG, 1, tiff.rowsPerStrip);
     PutField(bytes, TIFFTAG_STRIPBYTECOUNTS, TIFF_LONG, strips, countsAt);
     Put32(bytes, 0, true);
-    for (const size_t block : tiff.stripBlocks)
-        Put32(bytes, blockAt.at(block), true);
-    for (const size_t block : tiff.stripBlocks)
-        Put32(bytes, static_cast<uint32_t>(tiff.blocks.at(block).size()), true);
+    auto startOf = [&](size_t strip) { return tiff.stripStarts.empty() ? 0u : tiff.stripStarts.at(strip); };
+    for (size_t i = 0; i < strips; ++i)
+        Put32(bytes, blockAt.at(tiff.stripBlocks[i]) + startOf(i), true);
+    for (size_t i = 0; i < strips; ++i)
+        Put32(bytes, static_cast<uint32_t>(tiff.blocks.at(tiff.stripBlocks[i]).size()) - startOf(i), true);
     for (const std::vector<uint8_t>& block : tiff.blocks)
         bytes.insert(bytes.end(), block.begin(), block.end());
     WriteBytes(path, bytes);

@@ -61,6 +61,7 @@ struct JpegFixture
     unsigned restartMcus = 0;      // a restart marker every so many MCUs; none when 0
     bool fullChroma = false;       // colour sampled as finely as brightness, rather than halved both ways
     bool scanPerComponent = false; // sequential, in a scan for each component rather than one
+    int progressiveScans = 0;      // grey, progressive in so many scans (74 to 137); none when 0
     std::vector<uint8_t> icc{};
     std::vector<uint8_t> pixels{}; // interleaved; empty = the pattern
 };
@@ -132,6 +133,7 @@ struct RawStripTiff
     uint16_t compression = 1;
     std::vector<std::vector<uint8_t>> blocks{};
     std::vector<size_t> stripBlocks{};
+    std::vector<uint32_t> stripStarts{}; // where given, strip i starts so far into its block
 };
 void WriteRawStripTiff(const std::string& path, const RawStripTiff& tiff);
 // TIFF LZW data of the largest expansion: a clear code, then `codes` codes each naming the newest

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,12 +74,26 @@ TEST(JpegDeclaredSize, ArithmeticCodedFramesBeyondTheBudgetAreRefusedAtOnce)
     {
         const char* name;
         JpegFixture fixture;
-        uint16_t declaredSide;
+        uint16_t declaredWidth;
+        uint16_t declaredHeight;
     } cases[] = {
-        {"flat colour", FlatColour(), 30000},
-        {"colour noise restarting each MCU", NoiseRestartingEachMcu(3), 30000},
-        {"restarting each row", {.width = 64, .height = 64, .arithmetic = true, .restartRows = 1}, 30000},
-        {"progressive grey", {.components = 1, .progressive = true, .arithmetic = true}, 22000},
+        {"flat colour", FlatColour(), 30000, 30000},
+        {"colour noise restarting each MCU", NoiseRestartingEachMcu(3), 30000, 30000},
+        {"restarting each row",
+         {.width = 64, .height = 64, .arithmetic = true, .restartRows = 1},
+         30000,
+         30000},
+        {"progressive grey", {.components = 1, .progressive = true, .arithmetic = true}, 22000, 22000},
+        // Its working image of one plane and the coefficients of its scans take more than the budget.
+        {"grey of 31457 × 10000", {.components = 1, .arithmetic = true}, 31457, 10000},
+        {"progressive grey of 31457 × 10000",
+         {.components = 1, .progressive = true, .arithmetic = true},
+         31457,
+         10000},
+        {"progressive colour of 10485 × 10000",
+         {.width = 16, .height = 16, .progressive = true, .arithmetic = true, .fullChroma = true},
+         10485,
+         10000},
     };
     for (const auto& forged : cases)
     {
@@ -87,7 +102,7 @@ TEST(JpegDeclaredSize, ArithmeticCodedFramesBeyondTheBudgetAreRefusedAtOnce)
         const std::string path = folder.File("forged.jpg");
         testing::WriteJpeg(path, forged.fixture);
         EXPECT_EQ(Open(path), ImagingStatus::Ok) << "as written";
-        testing::DeclareJpegSize(path, forged.declaredSide, forged.declaredSide);
+        testing::DeclareJpegSize(path, forged.declaredWidth, forged.declaredHeight);
         for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
         {
             const testing::ChildOutcome opened =
@@ -98,12 +113,25 @@ TEST(JpegDeclaredSize, ArithmeticCodedFramesBeyondTheBudgetAreRefusedAtOnce)
     }
 }
 
-// The budget counts every component's samples at full size; within it a frame opens unproven,
-// whatever its file holds. The default holds 100 megapixels of RGB.
+// The budget counts the bytes the decode holds: the working image, of one plane for grey and three
+// for colour however its chroma is sampled, and the coefficients of every block where the codec
+// gathers scans. Within it a frame opens unproven, whatever its file holds. The default holds 102
+// megapixels of RGB decoded as it is read.
 TEST(JpegDeclaredSize, ArithmeticCodedFramesWithinTheBudgetOpenUnproven)
 {
     ImagingLimits budgetOf16By16Rgb = ProvingEveryFrame();
     budgetOf16By16Rgb.maxArithmeticFrameBytes = 16 * 16 * 3;
+    // Three components of four blocks, each of 64 coefficients of two bytes.
+    ImagingLimits budgetOf16By16RgbScans = ProvingEveryFrame();
+    budgetOf16By16RgbScans.maxArithmeticFrameBytes = 16 * 16 * 3 + 3 * 4 * 64 * 2;
+    ImagingLimits aByteLess = budgetOf16By16RgbScans;
+    --aByteLess.maxArithmeticFrameBytes;
+    JpegFixture progressive = FlatColour();
+    progressive.progressive = true;
+    progressive.fullChroma = true;
+    JpegFixture scanPerComponent = progressive;
+    scanPerComponent.progressive = false;
+    scanPerComponent.scanPerComponent = true;
     const struct
     {
         const char* name;
@@ -121,14 +149,27 @@ TEST(JpegDeclaredSize, ArithmeticCodedFramesWithinTheBudgetOpenUnproven)
          48,
          budgetOf16By16Rgb,
          ImagingStatus::Ok},
+        {"CMYK, held as three planes",
+         {.width = 16, .height = 16, .components = 4, .arithmetic = true},
+         16,
+         16,
+         budgetOf16By16Rgb,
+         ImagingStatus::Ok},
         {"chroma halved, counted whole",
          {.width = 16, .height = 16, .arithmetic = true},
          16,
          17,
          budgetOf16By16Rgb,
          ImagingStatus::TooLargeForFile},
-        {"100 megapixels of RGB", FlatColour(), 10485, 10000, {}, ImagingStatus::Ok},
-        {"a column beyond it", FlatColour(), 10486, 10000, {}, ImagingStatus::TooLargeForFile},
+        {"progressive, at the budget", progressive, 16, 16, budgetOf16By16RgbScans, ImagingStatus::Ok},
+        {"progressive, a byte beyond it", progressive, 16, 16, aByteLess, ImagingStatus::TooLargeForFile},
+        {"a scan per component, at the budget", scanPerComponent, 16, 16, budgetOf16By16RgbScans,
+         ImagingStatus::Ok},
+        {"a scan per component, a byte beyond it", scanPerComponent, 16, 16, aByteLess,
+         ImagingStatus::TooLargeForFile},
+        {"102 megapixels of RGB", FlatColour(), 10200, 10000, {}, ImagingStatus::Ok},
+        {"a row beyond it", FlatColour(), 10200, 10001, {}, ImagingStatus::TooLargeForFile},
+        {"100 megapixels of progressive RGB", progressive, 10000, 10000, {}, ImagingStatus::TooLargeForFile},
     };
     for (const auto& frame : cases)
     {
@@ -248,10 +289,10 @@ TEST(JpegDeclaredSize, ArithmeticCodedPhotographsOpen)
     }
 }
 
-// Huffman coding spends at least a bit on each block from the first scan on: a file whose bytes
-// from there give a bit to each block opens, and one with a byte fewer does not. Bytes after the
-// end of the image count: it is the file's length that bounds what a decoder can be given.
-TEST(JpegDeclaredSize, HuffmanCodedFilesOpenWithABitForEachBlock)
+// Huffman coding spends at least a bit on each block of a scan of DC coefficients: a file whose
+// scan gives a bit to each block opens, and one with a byte fewer does not. Only the scan's own
+// data counts, up to its end marker: bytes after the end of the image bound nothing.
+TEST(JpegDeclaredSize, HuffmanCodedFilesOpenWithABitForEachBlockOfTheirScan)
 {
     ScratchFolder folder;
     const std::string path = folder.File("image.jpg");
@@ -261,22 +302,33 @@ TEST(JpegDeclaredSize, HuffmanCodedFilesOpenWithABitForEachBlock)
     while (bytes.at(scanStart + 1) != 0xDA)
         scanStart += 2 + (size_t{bytes.at(scanStart + 2)} << 8 | bytes.at(scanStart + 3));
     scanStart += 2 + (size_t{bytes[scanStart + 2]} << 8 | bytes[scanStart + 3]);
-    // 4096 rows of blocks, as many columns as give a bit to each: the bytes are made a multiple of 64.
-    bytes.resize(scanStart + ((bytes.size() - scanStart) / 64 + 1) * 64);
+    // The scan's data made filler of a multiple of 64 bytes; 4096 rows of blocks, as many columns as
+    // give a bit to each.
+    bytes.resize(scanStart);
+    bytes.resize(scanStart + 513 * 64, 0);
     const auto width = static_cast<uint16_t>((bytes.size() - scanStart) * 8 / 512 * 8);
     ASSERT_GT(uint64_t{width} * 4096, ImagingLimits{}.maxUnprovenFrameBytes);
-    testing::WriteBytes(path, bytes);
-    testing::DeclareJpegSize(path, width, 4096);
+    const std::vector<uint8_t> end{0xFF, 0xD9};
+    auto write = [&](const std::vector<uint8_t>& scan, size_t paddingAfterEnd)
+    {
+        std::vector<uint8_t> file = scan;
+        file.insert(file.end(), end.begin(), end.end());
+        file.resize(file.size() + paddingAfterEnd, 0);
+        testing::WriteBytes(path, file);
+        testing::DeclareJpegSize(path, width, 4096);
+    };
+    write(bytes, 0);
     EXPECT_EQ(Open(path), ImagingStatus::Ok);
-    bytes = testing::ReadBytes(path);
     bytes.pop_back();
-    testing::WriteBytes(path, bytes);
-    EXPECT_EQ(Open(path), ImagingStatus::Failed);
+    write(bytes, 0);
+    EXPECT_EQ(Open(path), ImagingStatus::Failed) << "a byte short";
+    write(bytes, 100000);
+    EXPECT_EQ(Open(path), ImagingStatus::Failed) << "a byte short, padded after its end";
 }
 
-// A progressive file must send DC coefficients first. One that starts with AC would have its
-// first scan counted for a bit per block where it may spend none.
-TEST(JpegDeclaredSize, ProgressiveFilesStartingWithAcCoefficientsAreRefused)
+// A progressive file proves each component by its first scan of DC coefficients, wherever it
+// comes; libjpeg fills a component that no scan starts with grey, without a warning.
+TEST(JpegDeclaredSize, ProgressiveFilesAreProvenByTheirDcScans)
 {
     constexpr uint32_t kSide = 4200;
     JpegFixture fixture{.width = kSide, .height = kSide, .components = 1, .progressive = true};
@@ -289,7 +341,98 @@ TEST(JpegDeclaredSize, ProgressiveFilesStartingWithAcCoefficientsAreRefused)
     testing::WriteJpeg(path, fixture);
     EXPECT_EQ(Open(path), ImagingStatus::Ok);
     testing::MoveFirstScanLast(path);
-    EXPECT_EQ(Open(path), ImagingStatus::Failed);
+    EXPECT_EQ(Open(path), ImagingStatus::Ok) << "AC first";
+    // Without the DC scan, now the last, and padded after its end to more than a bit a block.
+    std::vector<uint8_t> bytes = testing::ReadBytes(path);
+    const std::vector<uint8_t> startOfScan{0xFF, 0xDA};
+    bytes.erase(std::find_end(bytes.begin(), bytes.end(), startOfScan.begin(), startOfScan.end()),
+                bytes.end());
+    bytes.insert(bytes.end(), {0xFF, 0xD9});
+    bytes.resize(bytes.size() + size_t{kSide} * kSide / 64 / 8, 0);
+    testing::WriteBytes(path, bytes);
+    EXPECT_EQ(Open(path), ImagingStatus::Failed) << "no DC scan";
+
+    // 4:4:4 colour whose first scan, of DC coefficients, is made to code luma alone: no later scan
+    // starts chroma.
+    const ImagingLimits provingEveryFrame = ProvingEveryFrame();
+    testing::WriteJpeg(path, {.width = 64, .height = 64, .progressive = true, .fullChroma = true});
+    ASSERT_EQ(Open(path, provingEveryFrame), ImagingStatus::Ok);
+    bytes = testing::ReadBytes(path);
+    const auto scan = std::search(bytes.begin(), bytes.end(), startOfScan.begin(), startOfScan.end()) + 2;
+    const size_t count = scan[2];
+    ASSERT_EQ(count, 3u) << "DC of every component";
+    std::vector<uint8_t> lumaAlone{0x00, 0x08, 1, scan[3], scan[4]};
+    lumaAlone.insert(lumaAlone.end(), scan + 3 + 2 * static_cast<std::ptrdiff_t>(count),
+                     scan + 6 + 2 * static_cast<std::ptrdiff_t>(count));
+    const auto at = bytes.erase(scan, scan + 6 + 2 * static_cast<std::ptrdiff_t>(count));
+    bytes.insert(at, lumaAlone.begin(), lumaAlone.end());
+    testing::WriteBytes(path, bytes);
+    EXPECT_EQ(Open(path, provingEveryFrame), ImagingStatus::Failed) << "chroma never started";
+}
+
+// A decode stops at the codec's first warning of lost data, within the scan that lost it, before
+// it gathers the later scans over the whole frame: a progressive frame within the budget whose
+// data runs out at its first missing restart marker is refused in little memory.
+TEST(JpegDeclaredSize, AProgressiveDecodeStopsAtItsFirstLoss)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("forged.jpg");
+    testing::WriteJpeg(path, {.width = 64,
+                              .height = 64,
+                              .components = 1,
+                              .progressive = true,
+                              .arithmetic = true,
+                              .restartRows = 1});
+    // 100 MB of grey and 200 MB of coefficients, within the budget.
+    testing::DeclareJpegSize(path, 10000, 10000);
+    const testing::ChildOutcome read = testing::RunInChild(
+        [&]
+        {
+            std::unique_ptr<ImageDecoder> decoder;
+            if (ImagingFactory().CreateDecoderFromFilename(path, decoder) != ImagingStatus::Ok)
+                return 2;
+            std::vector<uint8_t> row(10000);
+            return decoder->CopyPixels({0, 0, 10000, 1}, PixelFormat::Format8bppGray, 10000, row.size(),
+                                       row.data()) == ImagingStatus::Failed
+                       ? 0
+                       : 1;
+        });
+    EXPECT_EQ(read.exitCode, 0) << "opened, then refused at its first row";
+    EXPECT_LT(read.peakKilobytes, 100 * 1024);
+}
+
+// The window's thread reads a file's head alone: a first scan past the head's bound, behind
+// segments the codec skips or saves, is refused by every open.
+TEST(JpegDeclaredSize, AFirstScanPastTheHeadIsRefused)
+{
+    ImagingLimits smallHead;
+    smallHead.maxStreamHeadBytes = 256 * 1024;
+    const struct
+    {
+        const char* name;
+        uint8_t marker;
+        size_t segments; // of 65533 bytes
+        ImagingStatus status;
+    } cases[] = {
+        {"comments within the head", 0xFE, 3, ImagingStatus::Ok},
+        {"comments beyond it", 0xFE, 5, ImagingStatus::Failed},
+        {"saved ICC segments beyond it", 0xE2, 5, ImagingStatus::Failed},
+    };
+    for (const auto& head : cases)
+    {
+        SCOPED_TRACE(head.name);
+        ScratchFolder folder;
+        const std::string path = folder.File("image.jpg");
+        testing::WriteJpeg(path, {});
+        testing::InsertJpegSegments(
+            path, std::vector<testing::JpegSegment>(head.segments,
+                                                    {head.marker, std::vector<uint8_t>(65533, 'x')}));
+        for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
+        {
+            std::unique_ptr<ImageDecoder> decoder;
+            EXPECT_EQ(ImagingFactory(smallHead).CreateDecoderFromFilename(path, decoder, check), head.status);
+        }
+    }
 }
 
 } // namespace

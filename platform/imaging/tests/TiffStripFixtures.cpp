@@ -62,7 +62,7 @@ std::vector<std::vector<uint8_t>> FillerStrips(uint64_t total, uint32_t count)
     return strips;
 }
 
-std::vector<uint8_t> JpegStreamOfLength(uint32_t width, uint32_t height, bool ycbcr, size_t scanBytes,
+std::vector<uint8_t> JpegStreamOfLength(uint32_t width, uint32_t height, bool ycbcr, size_t dataBytes,
                                         uint8_t frameMarker)
 {
     std::vector<uint8_t> stream{0xFF, 0xD8};
@@ -93,9 +93,7 @@ std::vector<uint8_t> JpegStreamOfLength(uint32_t width, uint32_t height, bool yc
     scan.insert(scan.end(), {0, 63, 0});
     PutSegment(stream, frameMarker, frame);
     PutSegment(stream, 0xDA, scan);
-    if (scanBytes < 2)
-        throw std::runtime_error("a JPEG stream cannot be that short");
-    stream.resize(stream.size() + scanBytes - 2, 0x00);
+    stream.resize(stream.size() + dataBytes, 0x00);
     stream.insert(stream.end(), {0xFF, 0xD9});
     return stream;
 }

@@ -29,9 +29,9 @@ void WriteTiffOfStrips(const std::string& path, const TiffOfStrips& tiff);
 std::vector<std::vector<uint8_t>> FillerStrips(uint64_t total, uint32_t count);
 
 // A JPEG stream declaring a width × height frame of one gray component, or of YCbCr with chroma
-// halved both ways, whose scan data is filler: `scanBytes` bytes from its scan's data to its end.
+// halved both ways, whose one scan holds `dataBytes` bytes of filler data before the stream's end.
 // `frameMarker` names the coding: 0xC0 baseline, 0xC2 progressive, 0xC9 arithmetic.
-std::vector<uint8_t> JpegStreamOfLength(uint32_t width, uint32_t height, bool ycbcr, size_t scanBytes,
+std::vector<uint8_t> JpegStreamOfLength(uint32_t width, uint32_t height, bool ycbcr, size_t dataBytes,
                                         uint8_t frameMarker = 0xC0);
 
 // Overwrites the middle bytes of strip `strip`'s scan data in a TIFF with a restart marker out of
