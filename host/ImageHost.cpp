@@ -395,11 +395,27 @@ void ImageHost::GrowForProvenFrames()
 {
     if (provenGrowth_ == 0 || buffer_.Acquired() || LoadRunning())
         return;
+    const uint64_t bytes = provenGrowth_.exchange(0);
+    if (bytes <= buffer_.Capacity() || MoveImageIntoBuffer())
+        return;
     // Failing for want of memory, it leaves the buffer as it was: the images decode into blocks of
     // their own, as they did.
-    const uint64_t bytes = provenGrowth_.exchange(0);
-    if (bytes > buffer_.Capacity())
-        EnsureImageBuffer(bytes);
+    EnsureImageBuffer(bytes);
+}
+
+bool ImageHost::MoveImageIntoBuffer()
+{
+    // A delivery may be reading the block: it stays where it is, only its owner changes.
+    qor::thread::ScopedLock<qor::thread::Mutex> lock(FillMutex());
+    if (!imageLoaded_ || !wholeImageDecoded_ || imageBlockInSharedBuffer_ || !buffer_.Allocated() ||
+        imageBlock_ == nullptr || imageBlock_ != ownBlock_.first || ownBlock_.bytes <= buffer_.Capacity())
+        return false;
+    // The block's layout is the buffer's: the same 16-byte start, rows and planes.
+    buffer_.TakeBlock(std::move(ownBlock_));
+    ownBlock_ = {};
+    imageBlockInSharedBuffer_ = true;
+    buffer_.Hold(decodedImage_);
+    return true;
 }
 
 void ImageHost::RemoveImage(int32_t index)

@@ -92,6 +92,7 @@ public:
     void AdmitQueuedImages();
     // The buffer grows, as an admission would have grown it, for a frame that the admission could
     // not prove and its load since has: once no load runs and the writer does not hold the buffer.
+    // The image decoded whole into a block of its own becomes the buffer, held as one decoded there.
     void GrowForProvenFrames();
     // Tells the observer the failed admissions as one report; without an observer they wait.
     void ReportPendingFailures();
@@ -154,6 +155,9 @@ private:
     // The image block at the start of the shared buffer, with the strides of an image this wide.
     void UseSharedBlock(int32_t width, int32_t height);
     void ForgetImageBlock();
+    // A whole image decoded into a block of its own, larger than the buffer, becomes the buffer
+    // rather than lie beside a grown one; false where none does.
+    bool MoveImageIntoBuffer();
     void DeliverUnloaded(const Area& in, const Area& mask);
     void DeliverOutput(const Area& out);
     LoadControl Control() const;
@@ -183,7 +187,8 @@ private:
     int32_t bytesPerSample_ = 1;
     int32_t colourPlaneCount_ = 3;
     uint8_t* imageBlock_ = nullptr;
-    PlaneBuffer ownBlock_; // the image block when it is not the shared buffer
+    PlaneBuffer ownBlock_;                      // the image block when it is not the shared buffer
+    SharedImageBuffer::HeldImage decodedImage_; // the last whole decode's, for the buffer to hold
     bool imageBlockInSharedBuffer_ = false;
     uint8_t* transparencyPlane_ = nullptr;
     int32_t imageRowBytes_ = 0;

@@ -383,8 +383,9 @@ imaging::ImagingStatus ImageHost::Decode(const std::string& path, const Area& re
     loadedSize_ = {width, height};
     imageLoaded_ = true;
     loadedRect_ = wholeImageDecoded_ ? Area{0, 0, width, height} : request;
+    decodedImage_ = {path, file, width, height, colourPlaneCount_, bytesPerSample_, alpha};
     if (imageBlockInSharedBuffer_)
-        buffer_.Hold({path, file, width, height, colourPlaneCount_, bytesPerSample_, alpha});
+        buffer_.Hold(decodedImage_);
     return ImagingStatus::Ok;
 }
 

@@ -47,8 +47,9 @@ std::pair<uint64_t, uint64_t> CheckedPlaneSizes(int32_t width, int32_t height, i
     return {rowBytes, *bytes};
 }
 
-void SetStrides(PlaneBuffer& buffer, uint64_t rowBytes, int32_t height)
+void SetStrides(PlaneBuffer& buffer, uint64_t rowBytes, int32_t height, uint64_t bytes)
 {
+    buffer.bytes = bytes;
     const auto address = reinterpret_cast<uintptr_t>(buffer.raw.get());
     buffer.first = buffer.raw.get() + ((16 - address % 16) % 16);
     buffer.rowBytes = static_cast<int32_t>(rowBytes);
@@ -70,7 +71,7 @@ PlaneBuffer AllocatePlaneBuffer(int32_t width, int32_t height, int32_t planes, i
     const auto [rowBytes, bytes] = CheckedPlaneSizes(width, height, planes, bytesPerSample);
     PlaneBuffer buffer;
     buffer.raw.reset(new uint8_t[bytes]);
-    SetStrides(buffer, rowBytes, height);
+    SetStrides(buffer, rowBytes, height, bytes);
     return buffer;
 }
 
@@ -84,6 +85,6 @@ PlaneBuffer MapZeroPlanes(int32_t width, int32_t height, int32_t planes, int32_t
     PlaneBuffer buffer;
     buffer.raw = std::unique_ptr<uint8_t[], PlaneMemoryRelease>(static_cast<uint8_t*>(memory),
                                                                 PlaneMemoryRelease{bytes});
-    SetStrides(buffer, rowBytes, height);
+    SetStrides(buffer, rowBytes, height, bytes);
     return buffer;
 }

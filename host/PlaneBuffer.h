@@ -18,6 +18,7 @@ struct PlaneBuffer
     uint8_t* first = nullptr;                           // first sample of plane 0, 16-byte aligned
     int32_t rowBytes = 0;
     int64_t planeBytes = 0;
+    uint64_t bytes = 0; // of the allocation
 };
 
 // Row bytes (w × b rounded up to 16) times the height times the planes, plus 15 for the

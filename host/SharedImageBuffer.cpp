@@ -2,6 +2,17 @@
 
 #include <new>
 
+namespace
+{
+
+// An array freed as one, whatever block the buffer took before.
+std::unique_ptr<uint8_t[], PlaneMemoryRelease> NewMemory(uint64_t bytes)
+{
+    return std::unique_ptr<uint8_t[], PlaneMemoryRelease>(new (std::nothrow) uint8_t[bytes]);
+}
+
+} // namespace
+
 bool SharedImageBuffer::Allocate()
 {
     // Only a buffer sized for admitted images is sure to be written soon.
@@ -9,7 +20,7 @@ bool SharedImageBuffer::Allocate()
     const uint64_t bytes = forImages ? capacity_ : kDefaultBytes;
     touch_.Wait();
     held_.reset();
-    data_.reset(new (std::nothrow) uint8_t[bytes]);
+    data_ = NewMemory(bytes);
     if (!data_)
         return false;
     capacity_ = bytes;
@@ -31,15 +42,23 @@ bool SharedImageBuffer::Grow(uint64_t bytes)
     touch_.Wait();
     data_.reset();
     held_.reset();
-    data_.reset(new (std::nothrow) uint8_t[bytes]);
+    data_ = NewMemory(bytes);
     if (data_)
     {
         capacity_ = bytes;
         touch_.Start(data_.get(), bytes);
         return true;
     }
-    data_.reset(new (std::nothrow) uint8_t[capacity_]);
+    data_ = NewMemory(capacity_);
     return false;
+}
+
+void SharedImageBuffer::TakeBlock(PlaneBuffer block)
+{
+    touch_.Wait();
+    held_.reset();
+    capacity_ = block.bytes;
+    data_ = std::move(block.raw);
 }
 
 uint8_t* SharedImageBuffer::Acquire()

@@ -2,6 +2,7 @@
 
 #include "host/FileIdentity.h"
 #include "host/PageTouch.h"
+#include "host/PlaneBuffer.h"
 
 #include <cstdint>
 #include <memory>
@@ -9,9 +10,10 @@
 #include <string>
 
 // The one large block that decoded images and the writer's tiles take turns in, sized by the
-// admissions for the largest open image whose file is known to hold its declared size. Its pages are touched
-// on a thread of their own after each allocation, and every use of its memory waits for that first. Used on
-// the thread that made the host, or on a load or the writer's thread under the fill mutex.
+// admissions for the largest open image whose file is known to hold its declared size, or taken
+// over from the block of an image its load proved. Its pages are touched on a thread of their own
+// after each allocation, and every use of its memory waits for that first. Used on the thread that
+// made the host, or on a load or the writer's thread under the fill mutex.
 class SharedImageBuffer
 {
 public:
@@ -38,6 +40,10 @@ public:
     // Before the allocation only the capacity is raised. After it the memory is replaced, and on
     // failure the old capacity allocated again; the pixels it held are gone either way.
     bool Grow(uint64_t bytes);
+    // After the allocation, a block an image was decoded into becomes the memory, its pixels where
+    // they lie: its start is the block start, and its capacity the block's. Its pages are in already;
+    // the pixels the buffer held are gone.
+    void TakeBlock(PlaneBuffer block);
 
     // The writer takes the buffer for its tiles; loads decode elsewhere until it is released.
     uint8_t* Acquire();
@@ -57,7 +63,7 @@ public:
     bool HoldsPixelsOf(const std::string& workingCopyPath) const;
 
 private:
-    std::unique_ptr<uint8_t[]> data_;
+    std::unique_ptr<uint8_t[], PlaneMemoryRelease> data_;
     // Faults the memory in while the window is built; ends before the memory goes.
     PageTouch touch_;
     uint64_t capacity_ = 0;

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -75,6 +76,17 @@ protected:
         ASSERT_LE(bytes.size(), size);
         bytes.resize(size, 0);
         fixtures::WriteBytes(path, bytes);
+    }
+
+    // The process's resident memory, from /proc.
+    static int64_t ResidentBytes()
+    {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.starts_with("VmRSS:"))
+                return std::stoll(line.substr(6)) * 1024;
+        return 0;
     }
 
     // The host's private folder, from the working copy of its first image.

@@ -25,17 +25,6 @@ int32_t RequestWhole(ImageHost& host, int32_t width, int32_t height)
     return host.CallAdvanceState();
 }
 
-// The process's resident memory, from /proc.
-int64_t ResidentBytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with("VmRSS:"))
-            return std::stoll(line.substr(6)) * 1024;
-    return 0;
-}
-
 } // namespace
 
 TEST_F(HostTest, LoadsIntoPlanesEqualToTheDecodersRows)

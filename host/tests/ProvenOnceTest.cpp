@@ -93,3 +93,39 @@ TEST_F(HostTest, AFrameItsLoadProvedGrowsTheBufferOnceTheWriterLetsGo)
     load(1);
     EXPECT_TRUE(host.Buffer().HoldsPixelsOf(host.Images()[1]->workingCopyPath));
 }
+
+// The poll that finds the load of such a frame over makes the block it was decoded into the shared
+// buffer: its pixels stay where they lie, one decoded image's worth of memory rather than two, and
+// the writer takes them from there.
+TEST_F(HostTest, TheLoadsPollMakesTheBlockOfAFrameItProvedTheBuffer)
+{
+    const std::string large = scratch_.File("large.jpg");
+    fixtures::WriteLargeGreyJpeg(large);
+    constexpr int32_t kSide = 4200;
+    ImageHost host(&factory_);
+    host.SetAvailableMemory([] { return uint64_t{1} << 30; });
+    ASSERT_EQ(host.AddImageFile(Jpeg("small.jpg", 16, 12)), ImageLoadOk);
+    ASSERT_EQ(host.AddImageFile(large), ImageLoadOk);
+    ASSERT_TRUE(host.Buffer().Allocate());
+    host.Buffer().BlockStart(); // the small buffer's pages are in
+    const int64_t residentBefore = ResidentBytes();
+
+    host.SelectImage(1);
+    host.EnableImageLoading(true);
+    SetRecordInRect(host.Record(), {0, 0, kSide, kSide});
+    host.CallAdvanceState();
+    ASSERT_TRUE(host.ImageLoaded());
+    const std::string workingCopy = host.Images()[1]->workingCopyPath;
+    ASSERT_FALSE(host.Buffer().HoldsPixelsOf(workingCopy)) << "decoded into the small buffer";
+    const auto* pixels = static_cast<const uint8_t*>(host.Record()->inData);
+
+    EXPECT_FALSE(host.GetLoadProgress(nullptr));
+    ASSERT_TRUE(host.Buffer().HoldsPixelsOf(workingCopy));
+    EXPECT_GE(host.Buffer().Capacity(), uint64_t{kSide} * kSide);
+    host.CallAdvanceState();
+    EXPECT_EQ(host.Record()->inData, pixels);
+    EXPECT_EQ(host.Buffer().BlockStart(), pixels);
+    EXPECT_NEAR(pixels[int64_t{kSide / 2} * host.Record()->inRowBytes + kSide / 2], 128, 2);
+    EXPECT_LT(ResidentBytes() - residentBefore, int64_t{kSide} * kSide * 3 / 2) << "two decoded images";
+    EXPECT_TRUE(host.TakeHeldImage());
+}

@@ -236,6 +236,23 @@ TEST_F(RIRHostDialogImagesTest, ClosingTheLastImageShowsTheOneBeforeIt)
     EXPECT_EQ(Button(wxID_OK)->GetLabel(), "Save 2");
     EXPECT_TRUE(Button(wxID_OK)->IsEnabled());
 }
+// A step to a photo too large to be opened unproven is decoded into memory of its own; once its
+// load is over, that memory is the shared buffer, holding the photo for the Save, and no other copy.
+TEST_F(RIRHostDialogImagesTest, AStepsLoadLeavesTheFrameItProvedInTheSharedBuffer)
+{
+    const std::string large = scratch_.File("large.jpg");
+    fixtures::WriteLargeGreyJpeg(large);
+    Open({Jpeg("small.jpg", 200, 150), large});
+    Build(2, registry.get());
+    Activate();
+    ASSERT_TRUE(WaitUntilSettled());
+    ASSERT_LT(host.Buffer().Capacity(), host.Images()[1]->neededBufferBytes);
+
+    Step(RIRHostDialogId::Next);
+    EXPECT_TRUE(WaitUntil([this] { return host.Buffer().HoldsPixelsOf(host.Images()[1]->workingCopyPath); }));
+    EXPECT_GE(host.Buffer().Capacity(), host.Images()[1]->neededBufferBytes);
+}
+
 TEST_F(RIRHostDialogImagesTest, EachImageKeepsItsPointsAndValuesAcrossSteps)
 {
     Start(3);
