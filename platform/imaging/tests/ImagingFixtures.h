@@ -108,6 +108,7 @@ struct TiffFixture
     uint16_t compression = 1;  // none
     uint16_t sampleFormat = 1; // unsigned integer
     uint16_t extraAlpha = 0;   // 0, or an EXTRASAMPLE_ value for the last sample
+    bool sampleRange = false;  // MinSampleValue, MaxSampleValue and their signed forms, one value per sample
     uint32_t pages = 1;
     uint32_t rowsPerStrip = 5;
     uint32_t tileSide = 0; // tiled when not 0
