@@ -145,16 +145,8 @@ int main(int argc, char** argv)
     tiff.samplesPerPixel = 4;
     tiff.photometric = PHOTOMETRIC_SEPARATED;
     WriteTiff(file("cmyk.tif"), tiff);
-    // Grey and alpha with a range for each sample. Its last byte asks the write-back fuzzer for
-    // four samples, which the range must not follow.
-    tiff = {};
-    tiff.width = 2;
-    tiff.height = 1;
-    tiff.samplesPerPixel = 2;
-    tiff.photometric = PHOTOMETRIC_MINISBLACK;
-    tiff.extraAlpha = EXTRASAMPLE_UNASSALPHA;
-    tiff.sampleRange = true;
-    WriteTiff(file("grey-alpha-sample-range.tif"), tiff);
+    // Its last byte asks the write-back fuzzer for four samples, which the range must not follow.
+    WriteTiff(file("grey-alpha-sample-range.tif"), GreyAlphaWithSampleRange());
     std::vector<uint8_t> greyAlpha = ReadBytes(file("grey-alpha-sample-range.tif"));
     greyAlpha.push_back(static_cast<uint8_t>(imaging::PixelFormat::Format32bppBGRA));
     WriteBytes(file("grey-alpha-sample-range.tif"), greyAlpha);

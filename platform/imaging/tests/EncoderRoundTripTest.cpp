@@ -170,13 +170,7 @@ TEST(EncoderRoundTrip, TiffPerSampleTagsFollowTheWrittenSamples)
 {
     ScratchFolder folder;
     const std::string original = folder.File("photo.tif");
-    testing::TiffFixture fixture;
-    fixture.width = 2;
-    fixture.height = 1;
-    fixture.samplesPerPixel = 2;
-    fixture.photometric = PHOTOMETRIC_MINISBLACK;
-    fixture.extraAlpha = EXTRASAMPLE_UNASSALPHA;
-    fixture.sampleRange = true;
+    const testing::TiffFixture fixture = testing::GreyAlphaWithSampleRange();
     constexpr uint16_t kPerSampleTags[] = {TIFFTAG_BITSPERSAMPLE,   TIFFTAG_MINSAMPLEVALUE,
                                            TIFFTAG_MAXSAMPLEVALUE,  TIFFTAG_SAMPLEFORMAT,
                                            TIFFTAG_SMINSAMPLEVALUE, TIFFTAG_SMAXSAMPLEVALUE};

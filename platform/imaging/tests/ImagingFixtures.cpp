@@ -354,6 +354,18 @@ void FillTiffRow(const TiffFixture& fixture, uint32_t y, uint32_t firstSample, u
 }
 } // namespace
 
+TiffFixture GreyAlphaWithSampleRange()
+{
+    TiffFixture fixture;
+    fixture.width = 2;
+    fixture.height = 1;
+    fixture.samplesPerPixel = 2;
+    fixture.photometric = PHOTOMETRIC_MINISBLACK;
+    fixture.extraAlpha = EXTRASAMPLE_UNASSALPHA;
+    fixture.sampleRange = true;
+    return fixture;
+}
+
 void WriteTiff(const std::string& path, const TiffFixture& fixture)
 {
     TIFF* tiff = TIFFOpen(path.c_str(), "w");

@@ -121,6 +121,9 @@ struct TiffFixture
     uint32_t writtenRows = 0; // when not 0, only these first rows of a striped image are written
 };
 void WriteTiff(const std::string& path, const TiffFixture& fixture);
+// 2 × 1 grey with unassociated alpha, its sample range stated for each of the two samples: a
+// count that a write-back with other samples must not keep.
+TiffFixture GreyAlphaWithSampleRange();
 
 // A little-endian TIFF of one gray sample per pixel in strips, written byte by byte so that
 // strips may share bytes: strip i holds blocks[stripBlocks[i]].
