@@ -21,7 +21,7 @@ namespace
 constexpr qorRect kAreas[] = {{0, 0, 1040, 1032}, {512, 512, 512, 512}, {0, 0, 1, 1}, {3, 5, 7, 2}};
 
 // The shared buffer's size when the admission reserved none.
-constexpr uint64_t kUnreservedBufferBytes = uint64_t{1} << 20;
+constexpr uint64_t kUnreservedBufferBytes = uint64_t{64} << 10;
 
 // The input's folder. The host makes its working copies under the temporary directory, so that
 // is pointed here too: they are made, copied into and removed for every input.
