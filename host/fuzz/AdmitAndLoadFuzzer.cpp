@@ -4,6 +4,7 @@
 #include "fuzz/ScratchFolder.h"
 #include "fuzz/ToolkitAssertions.h"
 #include "host/ImageHost.h"
+#include "platform/imaging/fuzz/FuzzLimits.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +19,9 @@ namespace
 // What the host is asked for: a writer's tile with its filter margin, a preview block away from
 // the corner, a corner pixel and a sliver.
 constexpr qorRect kAreas[] = {{0, 0, 1040, 1032}, {512, 512, 512, 512}, {0, 0, 1, 1}, {3, 5, 7, 2}};
+
+// The shared buffer's size when the admission reserved none.
+constexpr uint64_t kUnreservedBufferBytes = uint64_t{64} << 10;
 
 // The input's folder. The host makes its working copies under the temporary directory, so that
 // is pointed here too: they are made, copied into and removed for every input.
@@ -40,9 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::ofstream out(input, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     }
-    static const imaging::ImagingFactory factory;
+    static const imaging::ImagingFactory factory(imaging::fuzzing::FastLimits());
     ImageHost host(&factory);
-    if (host.AddImageFile(input) != ImageLoadOk || !host.Buffer().Allocate())
+    if (host.AddImageFile(input) != ImageLoadOk)
+        return 0;
+    // An image whose file must prove its size first reserves nothing, which leaves the buffer its
+    // default size: allocating and freeing that under the sanitizers cost more than all else an
+    // input does. The image loads into a block of its own either way, so a small buffer serves.
+    if (host.Buffer().Capacity() == 0)
+        host.Buffer().Grow(kUnreservedBufferBytes);
+    if (!host.Buffer().Allocate())
         return 0;
     host.SelectImage(0);
     host.EnableImageLoading(true);

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <new>
 
 namespace imaging
@@ -41,6 +42,11 @@ template <typename Call> ImagingStatus WithWriteCause(Call call)
     errno = 0;
     const ImagingStatus status = call();
     return status == ImagingStatus::WriteFailed ? StatusOfWriteError(errno) : status;
+}
+
+ImagingStatus Flush(std::FILE* stream)
+{
+    return std::fflush(stream) == 0 ? ImagingStatus::Ok : ImagingStatus::WriteFailed;
 }
 
 ProfileColourSpace ColourSpaceOf(PixelFormat format)
@@ -245,6 +251,19 @@ ImagingStatus ImageEncoder::AddMetadata()
     return ImagingStatus::WriteFailed;
 }
 
+// A metadata rewrite the readers refuse, or a disk that kept other bytes than it was given, would
+// otherwise leave the user a file that no longer opens in place of one that did.
+ImagingStatus ImageEncoder::ReadBack() const
+{
+    std::unique_ptr<ImageDecoder> written;
+    const bool opens = ImageDecoder::Open(file_->NewFilePath(), limits_, written, FrameCheck::HeaderOnly) ==
+                       ImagingStatus::Ok;
+    return opens && written->Container() == container_ && written->Width() == settings_.width &&
+                   written->Height() == settings_.height
+               ? ImagingStatus::Ok
+               : ImagingStatus::WriteFailed;
+}
+
 void ImageEncoder::SetCheckBeforeReplace(std::function<bool()> check)
 {
     if (file_ != nullptr)
@@ -273,6 +292,10 @@ ImagingStatus ImageEncoder::Commit()
             writer_.reset();
             if (status == ImagingStatus::Ok && !metadataSource_.empty())
                 status = WithWriteCause([&] { return AddMetadata(); });
+            if (status == ImagingStatus::Ok)
+                status = WithWriteCause([&] { return Flush(file_->Stream()); });
+            if (status == ImagingStatus::Ok)
+                status = ReadBack();
             finished_ = status == ImagingStatus::Ok;
         }
         if (status == ImagingStatus::Ok)

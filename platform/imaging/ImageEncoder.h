@@ -76,11 +76,12 @@ public:
     // its other hard links (FileReplacement::SetMayLoseOwnerOrLinks): without a yes, Commit answers
     // the status StatusOfLosses gives and may be called again.
     void SetMayLoseOwnerOrLinks(std::function<bool(ReplacementLosses)> consent);
-    // Finishes the file, adds the metadata and puts it in place of the original. On failure the
-    // original is untouched and the new file is gone, but after FolderNotWritable, which may be
-    // tried again; NoSpace names a full disk. MetadataNotKept
-    // when the file was put in place but some or all of the metadata could not be copied;
-    // NotKnownOnDisk when it was put in place but the folder could not be flushed after it.
+    // Finishes the file, adds the metadata, reads the new file's header back and puts it in place
+    // of the original. On failure the original is untouched and the new file is gone, but after
+    // FolderNotWritable, which may be tried again; NoSpace names a full disk, WriteFailed also a
+    // new file that does not open as the frame written. MetadataNotKept when the file was put in
+    // place but some or all of the metadata could not be copied; NotKnownOnDisk when it was put in
+    // place but the folder could not be flushed after it.
     ImagingStatus Commit();
 
 private:
@@ -89,6 +90,8 @@ private:
     ImagingStatus BeginFrame();
     bool CarriesJpegSegments() const;
     ImagingStatus AddMetadata();
+    // Whether the new file opens, header only, as the frame written.
+    ImagingStatus ReadBack() const;
     ImagingStatus Fail(ImagingStatus status);
 
     ContainerFormat container_;

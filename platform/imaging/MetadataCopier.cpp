@@ -9,7 +9,9 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace imaging
@@ -94,6 +96,25 @@ std::string UnparsedXmpPacket(const Exiv2::Image& image)
     tag->copy(reinterpret_cast<Exiv2::byte*>(packet.data()), Exiv2::invalidByteOrder);
     return packet;
 }
+
+// Tags of the primary image with one value per sample. They describe the source's samples (how
+// many, their range), which the written pixels need not keep: a count that no longer matches the
+// file's samples makes libtiff refuse the file.
+void DropPerSampleTags(Exiv2::ExifData& exif)
+{
+    constexpr uint16_t kMinSampleValue = 0x0118;
+    constexpr uint16_t kMaxSampleValue = 0x0119;
+    constexpr uint16_t kSMinSampleValue = 0x0154;
+    constexpr uint16_t kSMaxSampleValue = 0x0155;
+    for (auto item = exif.begin(); item != exif.end();)
+    {
+        const uint16_t tag = item->tag();
+        const bool perSample =
+            item->groupName() == "Image" && (tag == kMinSampleValue || tag == kMaxSampleValue ||
+                                             tag == kSMinSampleValue || tag == kSMaxSampleValue);
+        item = perSample ? exif.erase(item) : std::next(item);
+    }
+}
 } // namespace
 
 MetadataCopy CopyMetadataInto(const std::string& sourcePath, const std::string& targetPath, uint64_t maxBytes)
@@ -118,6 +139,7 @@ MetadataCopy CopyMetadataInto(const std::string& sourcePath, const std::string& 
         const auto profile = exif.findKey(Exiv2::ExifKey("Exif.Image.InterColorProfile"));
         if (profile != exif.end())
             exif.erase(profile);
+        DropPerSampleTags(exif);
         target->setExifData(exif);
         target->setIptcData(source->iptcData());
         target->setXmpData(source->xmpData());

@@ -3,6 +3,7 @@
 
 #include "platform/imaging/ImagingFactory.h"
 #include "platform/imaging/fuzz/EveryPixelFormat.h"
+#include "platform/imaging/fuzz/FuzzLimits.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -82,10 +83,7 @@ void ReadUpright(imaging::ImageDecoder& decoder)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static ScratchFile file;
-    imaging::ImagingLimits limits;
-    limits.maxSide = 4096;
-    limits.maxCodecMemory = uint64_t{64} << 20;
-    const imaging::ImagingFactory factory(limits);
+    const imaging::ImagingFactory factory(imaging::fuzzing::FastLimits());
     std::unique_ptr<imaging::ImageDecoder> decoder;
     if (factory.CreateDecoderFromFilename(file.Write(data, size), decoder) != imaging::ImagingStatus::Ok)
         return 0;

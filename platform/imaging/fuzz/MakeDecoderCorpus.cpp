@@ -2,6 +2,7 @@
 // and, given a second folder, the ICC profile fuzzer's: one profile of each kind lcms2 makes.
 // Usage: platform_imaging_make_corpus <decoder folder> [<profile folder>]
 
+#include "platform/imaging/PixelFormat.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
 #include "platform/imaging/tests/TiffStripFixtures.h"
 
@@ -59,6 +60,9 @@ int main(int argc, char** argv)
     jpeg.components = 4;
     WriteJpeg(file("cmyk.jpg"), jpeg);
     jpeg.components = 3;
+    jpeg.arithmetic = true;
+    WriteJpeg(file("arithmetic.jpg"), jpeg);
+    jpeg.arithmetic = false;
     jpeg.icc = MakeProfile(false);
     WriteJpeg(file("metadata.jpg"), jpeg);
     AddMetadata(file("metadata.jpg"), {});
@@ -141,6 +145,11 @@ int main(int argc, char** argv)
     tiff.samplesPerPixel = 4;
     tiff.photometric = PHOTOMETRIC_SEPARATED;
     WriteTiff(file("cmyk.tif"), tiff);
+    // Its last byte asks the write-back fuzzer for four samples, which the range must not follow.
+    WriteTiff(file("grey-alpha-sample-range.tif"), GreyAlphaWithSampleRange());
+    std::vector<uint8_t> greyAlpha = ReadBytes(file("grey-alpha-sample-range.tif"));
+    greyAlpha.push_back(static_cast<uint8_t>(imaging::PixelFormat::Format32bppBGRA));
+    WriteBytes(file("grey-alpha-sample-range.tif"), greyAlpha);
 
     // An ICC profile spread over segments before the EXIF, which the metadata walk seeks past.
     jpeg = {};
@@ -157,8 +166,9 @@ int main(int argc, char** argv)
     }
     InsertJpegSegments(file("profile-before-exif.jpg"), profile);
 
-    // Headers declaring far more pixels than the files hold, within the fuzzer's side limit.
-    constexpr uint16_t kDeclaredSide = 4000;
+    // Headers declaring far more pixels than the files hold, within the fuzzers' side limit and
+    // beyond the frame size they open unproven.
+    constexpr uint16_t kDeclaredSide = 1000;
     png = {};
     png.width = 1;
     png.height = 1;
@@ -195,8 +205,8 @@ int main(int argc, char** argv)
                                                                   .blocks = {LzwOfLargestExpansion(4862)},
                                                                   .stripBlocks = {0}});
     jpeg = {};
-    // Within the fuzzer's unproven frame size, so that its reads meet the cut strip.
-    constexpr uint16_t kJpegSide = 1024;
+    // Within the fuzzers' unproven frame size, so that their reads meet the cut strip.
+    constexpr uint16_t kJpegSide = 240;
     jpeg.width = kJpegSide;
     jpeg.height = kJpegSide / 2;
     jpeg.components = 1;

@@ -164,6 +164,47 @@ TEST(EncoderRoundTrip, TiffKeepsXmpThatExiv2CannotParseByteForByte)
     TIFFClose(tiff);
 }
 
+// A grey image with alpha whose sample range is stated per sample, written back with more or
+// fewer samples: the tags' counts must follow, or libtiff refuses the file.
+TEST(EncoderRoundTrip, TiffPerSampleTagsFollowTheWrittenSamples)
+{
+    ScratchFolder folder;
+    const std::string original = folder.File("photo.tif");
+    const testing::TiffFixture fixture = testing::GreyAlphaWithSampleRange();
+    constexpr uint16_t kPerSampleTags[] = {TIFFTAG_BITSPERSAMPLE,   TIFFTAG_MINSAMPLEVALUE,
+                                           TIFFTAG_MAXSAMPLEVALUE,  TIFFTAG_SAMPLEFORMAT,
+                                           TIFFTAG_SMINSAMPLEVALUE, TIFFTAG_SMAXSAMPLEVALUE};
+    const struct
+    {
+        PixelFormat format;
+        size_t samples;
+    } cases[] = {{PixelFormat::Format32bppBGRA, 4},
+                 {PixelFormat::Format64bppRGBA, 4},
+                 {PixelFormat::Format24bppRGB, 3},
+                 {PixelFormat::Format8bppGray, 1}};
+    for (const auto& writeCase : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(writeCase.format));
+        testing::WriteTiff(original, fixture);
+        const std::string workingCopy = folder.File("working-copy");
+        std::filesystem::copy_file(original, workingCopy, std::filesystem::copy_options::overwrite_existing);
+
+        ASSERT_EQ(WriteOver(original, workingCopy, {ContainerFormat::Tiff, writeCase.format, {}, {}}),
+                  ImagingStatus::Ok);
+
+        TIFF* tiff = TIFFOpen(original.c_str(), "r");
+        ASSERT_NE(tiff, nullptr);
+        TIFFClose(tiff);
+        auto image = Exiv2::ImageFactory::open(original, false);
+        image->readMetadata();
+        for (const Exiv2::Exifdatum& item : image->exifData())
+            if (item.groupName() == "Image" && std::ranges::count(kPerSampleTags, item.tag()) != 0)
+            {
+                EXPECT_EQ(item.count(), writeCase.samples) << item.key();
+            }
+    }
+}
+
 TEST(EncoderRoundTrip, JpegAtFullQualityKeepsItsProfileAndOneIptcBlock)
 {
     ScratchFolder folder;

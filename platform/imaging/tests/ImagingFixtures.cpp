@@ -370,6 +370,18 @@ void FillTiffRow(const TiffFixture& fixture, uint32_t y, uint32_t firstSample, u
 }
 } // namespace
 
+TiffFixture GreyAlphaWithSampleRange()
+{
+    TiffFixture fixture;
+    fixture.width = 2;
+    fixture.height = 1;
+    fixture.samplesPerPixel = 2;
+    fixture.photometric = PHOTOMETRIC_MINISBLACK;
+    fixture.extraAlpha = EXTRASAMPLE_UNASSALPHA;
+    fixture.sampleRange = true;
+    return fixture;
+}
+
 void WriteTiff(const std::string& path, const TiffFixture& fixture)
 {
     TIFF* tiff = TIFFOpen(path.c_str(), "w");
@@ -401,6 +413,14 @@ void WriteTiff(const std::string& path, const TiffFixture& fixture)
         {
             const uint16_t types[1] = {fixture.extraAlpha};
             TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, types);
+        }
+        if (fixture.sampleRange)
+        {
+            const auto maximum = static_cast<uint16_t>((1u << fixture.bitsPerSample) - 1);
+            TIFFSetField(tiff, TIFFTAG_MINSAMPLEVALUE, uint16_t{0});
+            TIFFSetField(tiff, TIFFTAG_MAXSAMPLEVALUE, maximum);
+            TIFFSetField(tiff, TIFFTAG_SMINSAMPLEVALUE, 0.0);
+            TIFFSetField(tiff, TIFFTAG_SMAXSAMPLEVALUE, static_cast<double>(maximum));
         }
         if (fixture.compression == COMPRESSION_JPEG && fixture.photometric == PHOTOMETRIC_YCBCR)
             TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);

@@ -109,6 +109,7 @@ struct TiffFixture
     uint16_t compression = 1;  // none
     uint16_t sampleFormat = 1; // unsigned integer
     uint16_t extraAlpha = 0;   // 0, or an EXTRASAMPLE_ value for the last sample
+    bool sampleRange = false;  // MinSampleValue, MaxSampleValue and their signed forms, one value per sample
     uint32_t pages = 1;
     uint32_t rowsPerStrip = 5;
     uint32_t tileSide = 0; // tiled when not 0
@@ -121,6 +122,9 @@ struct TiffFixture
     uint32_t writtenRows = 0; // when not 0, only these first rows of a striped image are written
 };
 void WriteTiff(const std::string& path, const TiffFixture& fixture);
+// 2 × 1 grey with unassociated alpha, its sample range stated for each of the two samples: a
+// count that a write-back with other samples must not keep.
+TiffFixture GreyAlphaWithSampleRange();
 
 // A little-endian TIFF of one gray sample per pixel in strips, written byte by byte so that
 // strips may share bytes: strip i holds blocks[stripBlocks[i]].

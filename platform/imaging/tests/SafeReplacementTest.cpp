@@ -7,6 +7,7 @@
 #include "platform/imaging/tests/ImagingFixtures.h"
 #include "platform/imaging/tests/LockAndPermissionFaults.h"
 #include "platform/imaging/tests/NamingFaults.h"
+#include "platform/imaging/tests/ZeroedWriteFault.h"
 #include "platform/testing/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +52,10 @@ std::vector<uint8_t> NoiseRows()
     return rows;
 }
 
+// With `metadataFrom`, that file's metadata goes into the new one.
 ImagingStatus EncodeNoise(const std::string& path, uint32_t rowsToWrite,
-                          ContainerFormat container = ContainerFormat::Png)
+                          ContainerFormat container = ContainerFormat::Png,
+                          const std::string& metadataFrom = {})
 {
     std::unique_ptr<ImageEncoder> encoder;
     ImagingStatus status = ImagingFactory().CreateEncoder(container, path, encoder);
@@ -61,6 +64,14 @@ ImagingStatus EncodeNoise(const std::string& path, uint32_t rowsToWrite,
     PixelFormat accepted = PixelFormat::Format24bppRGB;
     encoder->SetSize(kSide, kSide);
     encoder->SetPixelFormat(PixelFormat::Format24bppRGB, accepted);
+    std::unique_ptr<ImageDecoder> source;
+    if (!metadataFrom.empty())
+    {
+        status = ImagingFactory().CreateDecoderFromFilename(metadataFrom, source);
+        if (status != ImagingStatus::Ok)
+            return status;
+        encoder->CopyMetadataFrom(*source);
+    }
     const std::vector<uint8_t> rows = NoiseRows();
     status =
         encoder->WriteRows(PixelFormat::Format24bppRGB, rowsToWrite, kSide * 3, rows.size(), rows.data());
@@ -215,6 +226,29 @@ TEST_F(SafeReplacement, DroppedEncoderLeavesTheOriginal)
                   ImagingStatus::Ok);
     }
     ExpectOriginalUntouched();
+}
+
+// A new file that does not open again replaces nothing and is removed, named or not: here the disk
+// keeps zeros in place of what the metadata's rewrite gives it, and reports every byte written.
+TEST_F(SafeReplacement, ANewFileThatDoesNotOpenLeavesTheOriginal)
+{
+    const ScratchFolder sources;
+    const std::string withMetadata = sources.File("metadata.png");
+    testing::WritePng(withMetadata, {});
+    testing::AddMetadata(withMetadata, {});
+    for (const bool unnamedFiles : {true, false})
+        for (const ContainerFormat container :
+             {ContainerFormat::Png, ContainerFormat::Jpeg, ContainerFormat::Tiff})
+        {
+            SCOPED_TRACE(::testing::Message() << (unnamedFiles ? "unnamed" : "named")
+                                              << " new file, container " << static_cast<int>(container));
+            std::optional<testing::NoUnnamedFiles> namedFromTheStart;
+            if (!unnamedFiles)
+                namedFromTheStart.emplace();
+            const testing::ZeroedWriteFault zeroed;
+            EXPECT_EQ(EncodeNoise(original_, kSide, container, withMetadata), ImagingStatus::WriteFailed);
+            ExpectOriginalUntouched();
+        }
 }
 
 // Alike for every user, root included: the rename needs only the folder, but a read-only file is
