@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,18 @@ namespace fs = std::filesystem;
 class CommandLineRoadTest : public ProgramOnOwnDisplayTest
 {
 protected:
+    // The program started in the photos folder, so that a name given there may begin with "-".
+    std::vector<std::string> InPhotos(const std::string& arguments) const
+    {
+        return {"sh", "-c",
+                "cd '" + (home.Root() / "photos").string() + "' && exec " LUMORA_EXECUTABLE " " + arguments};
+    }
+
+    static bool PhotoShown()
+    {
+        return ReadText(PerformanceLogPath()).find("Start Idle") != std::string::npos;
+    }
+
     const fs::path output = home.Root() / "lumora.out";
 };
 
@@ -58,12 +71,28 @@ TEST_F(CommandLineRoadTest, APhotoAfterTheEndOfOptionsOpens)
         return false;
     };
     EXPECT_TRUE(WaitUntil(copyMade, kPatience, BetweenLooks)) << ReadText(output);
-    ASSERT_TRUE(WaitUntil([]
-                          { return ReadText(PerformanceLogPath()).find("Start Idle") != std::string::npos; },
-                          kPatience, BetweenLooks))
-        << "a.jpg is shown\n"
-        << ReadText(output);
+    ASSERT_TRUE(WaitUntil(PhotoShown, kPatience, BetweenLooks)) << "a.jpg is shown\n" << ReadText(output);
     kill(running.Pid(), SIGTERM);
     EXPECT_EQ(running.Wait(kPatience), 0) << ReadText(output);
 }
+
+// GTK keeps "--" when a name after it begins with "-": still no file of that name is reported, by
+// this start nor by the window a second start hands its photo to.
+TEST_F(CommandLineRoadTest, TheEndOfOptionsIsNoFileForTheFirstStartNorForASecond)
+{
+    home.Photo("-x.jpg");
+    home.Photo("-y.jpg");
+    ChildProcess running(InPhotos("-- -x.jpg"), output);
+    ASSERT_TRUE(WaitUntil(PhotoShown, kPatience, BetweenLooks)) << ReadText(output);
+
+    const fs::path secondOutput = home.Root() / "second.out";
+    ChildProcess second(InPhotos("-- -y.jpg"), secondOutput);
+    EXPECT_EQ(second.Wait(kPatience), 0) << ReadText(secondOutput);
+    EXPECT_TRUE(WaitUntil([&] { return !VisibleWindowOf(home.Root(), running, "Lumora 2").empty(); },
+                          kPatience, BetweenLooks));
+    EXPECT_TRUE(VisibleWindowOf(home.Root(), running, "Error").empty()) << ReadText(output);
+    kill(running.Pid(), SIGTERM);
+    EXPECT_EQ(running.Wait(kPatience), 0) << ReadText(output);
+}
+
 } // namespace
