@@ -37,8 +37,8 @@ protected:
 };
 
 // One argument as long as the system lets a command line have, a name no file can have: its report
-// comes as soon as any other, Return closes it and leaves the empty window, and a stop ends the
-// program.
+// comes as soon as any other, a few lines high with the name shortened so that the reason shows,
+// Return closes it and leaves the empty window, and a stop ends the program.
 TEST_F(CommandLineRoadTest, AnArgumentOf131000CharactersIsReportedAndTheProgramStillStops)
 {
     ChildProcess running({LUMORA_EXECUTABLE, std::string(131000, 'x')}, output);
@@ -46,6 +46,9 @@ TEST_F(CommandLineRoadTest, AnArgumentOf131000CharactersIsReportedAndTheProgramS
     ASSERT_TRUE(WaitUntil([&] { return !(box = VisibleWindowOf(home.Root(), running, "Error")).empty(); },
                           kPatience, BetweenLooks))
         << ReadText(output);
+    const wxRect place = PlaceFromGeometry(RunXDoTool(home.Root(), "getwindowgeometry --shell " + box));
+    EXPECT_GT(place.height, 0);
+    EXPECT_LT(place.height, 1200 / 3) << "the screen is 1200 high";
     // A key may come before the box took the focus: it is pressed again until the box goes.
     EXPECT_TRUE(WaitUntil(
         [&]
