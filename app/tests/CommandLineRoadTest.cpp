@@ -9,6 +9,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,4 +100,49 @@ TEST_F(CommandLineRoadTest, TheEndOfOptionsIsNoFileForTheFirstStartNorForASecond
     EXPECT_EQ(running.Wait(kPatience), 0) << ReadText(output);
 }
 
+// A TMPDIR that cannot take the working copies gives way to the system's temporary folder: the
+// photo opens, and the folder made there goes with the program.
+TEST_F(CommandLineRoadTest, APhotoOpensWhateverTheTemporaryDirectory)
+{
+    const std::string photo = home.Photo("a.jpg");
+    const fs::path file = home.Root() / "file";
+    std::ofstream(file) << "not a folder";
+    const auto systemFolders = []
+    {
+        std::set<fs::path> folders;
+        for (const auto& entry : fs::directory_iterator("/tmp"))
+            if (entry.path().filename().string().starts_with("lumora-copies-"))
+                folders.insert(entry.path());
+        return folders;
+    };
+    const std::set<fs::path> before = systemFolders();
+    const struct
+    {
+        const char* what;
+        std::string tmpdir;
+    } cases[] = {
+        {"a missing folder", (home.Root() / "missing").string()},
+        {"a regular file", file.string()},
+        {"a relative path to a folder", "."},
+    };
+    for (const auto& c : cases)
+    {
+        fs::remove(PerformanceLogPath());
+        ChildProcess running({LUMORA_EXECUTABLE, photo}, output, {{"TMPDIR", c.tmpdir}});
+        const auto copyMade = [&]
+        {
+            std::error_code gone;
+            for (const fs::path& folder : systemFolders())
+                if (!before.contains(folder) && !fs::is_empty(folder, gone) && !gone)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(WaitUntil(copyMade, kPatience, BetweenLooks)) << c.what << "\n" << ReadText(output);
+        EXPECT_TRUE(WaitUntil(PhotoShown, kPatience, BetweenLooks)) << c.what << "\n" << ReadText(output);
+        EXPECT_TRUE(VisibleWindowOf(home.Root(), running, "Error").empty()) << c.what;
+        kill(running.Pid(), SIGTERM);
+        EXPECT_EQ(running.Wait(kPatience), 0) << c.what << "\n" << ReadText(output);
+        EXPECT_EQ(systemFolders(), before) << c.what;
+    }
+}
 } // namespace
