@@ -21,15 +21,25 @@ std::vector<std::string> CommandLine::Paths(const wxArrayString& kept) const
     const bool gtkTookNone = kept.size() == static_cast<std::size_t>(toolkitArgc_);
     std::vector<std::string> paths;
     std::size_t next = 1;
+    bool optionsEnded = false;
     for (std::size_t i = 1; i < given_.size(); ++i)
     {
+        bool takenByGtk = false;
         if (!withheld_[i] && !gtkTookNone)
         {
-            if (next >= kept.size() || kept[next] != wxString(given_[i].c_str(), wxConvLocal))
-                continue; // an option GTK took
-            ++next;
+            takenByGtk = next >= kept.size() || kept[next] != wxString(given_[i].c_str(), wxConvLocal);
+            if (!takenByGtk)
+                ++next;
         }
-        paths.push_back(given_[i]);
+        // GTK takes the first "--" out only when no argument after it begins with "-": whether it
+        // took it or not, it ends the options and names no file. A later one is a name.
+        if (!optionsEnded && given_[i] == "--")
+        {
+            optionsEnded = true;
+            continue;
+        }
+        if (!takenByGtk)
+            paths.push_back(given_[i]);
     }
     return paths;
 }

@@ -19,7 +19,7 @@ public:
     char** ToolkitArgv() { return toolkitArgv_.data(); }
 
     // The image paths, in the given bytes, from the toolkit's arguments once GTK took its own;
-    // both begin with the program.
+    // both begin with the program. The first "--" ends the options and is never a path.
     std::vector<std::string> Paths(const wxArrayString& kept) const;
 
 private:

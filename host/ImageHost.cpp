@@ -19,14 +19,15 @@ namespace
 std::mutex currentMutex;
 ImageHost* currentHost = nullptr;
 
-// Missing or out of reach, or there but no file of data: a folder, a FIFO, a device.
+// Missing or out of reach, named beyond the system's limits, or there but no file of data: a
+// folder, a FIFO, a device.
 ImageLoadError FileKindError(const std::string& path)
 {
     struct stat status
     {
     };
     if (::stat(path.c_str(), &status) != 0)
-        return ImageLoadAccess;
+        return errno == ENAMETOOLONG ? ImageLoadNameTooLong : ImageLoadAccess;
     return S_ISREG(status.st_mode) ? ImageLoadOk : ImageLoadNotAFile;
 }
 

@@ -14,4 +14,5 @@ enum ImageLoadError
     ImageLoadNoRoomForCopy = 8,   // the temporary folder's disk has no room for the working copy
     ImageLoadTooLargeForFile = 9, // the image declared is larger than its file can be known to hold
     ImageLoadNotAFile = 10,       // a folder, FIFO or device rather than a regular file
+    ImageLoadNameTooLong = 11,    // a name of the path, or the path, longer than the system takes
 };

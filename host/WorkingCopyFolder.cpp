@@ -15,12 +15,6 @@ namespace
 constexpr std::string_view kFolderPrefix = "lumora-copies-";
 constexpr std::string_view kWorkingCopyPrefix = "QorSoftLMR";
 
-std::string TemporaryDirectory()
-{
-    const char* tmp = std::getenv("TMPDIR");
-    return (tmp != nullptr && *tmp != '\0') ? tmp : "/tmp";
-}
-
 bool IsPrivateFolder(int folder)
 {
     struct stat info;
@@ -56,6 +50,18 @@ void RemoveAbandonedFolder(int parent, const char* name, int folder)
 }
 } // namespace
 
+std::string WorkingCopyParent()
+{
+    // An unusable TMPDIR would refuse every photo for a fault of the environment alone. A relative
+    // one would move with the working directory of whoever starts the program.
+    const char* tmp = std::getenv("TMPDIR");
+    struct stat info;
+    if (tmp != nullptr && tmp[0] == '/' && ::stat(tmp, &info) == 0 && S_ISDIR(info.st_mode) &&
+        ::faccessat(AT_FDCWD, tmp, W_OK | X_OK, AT_EACCESS) == 0)
+        return tmp;
+    return "/tmp";
+}
+
 WorkingCopyFolder::~WorkingCopyFolder()
 {
     if (path_.empty())
@@ -70,7 +76,7 @@ const std::string& WorkingCopyFolder::Path()
     makingError_ = 0;
     for (int attempt = 0; attempt < 3 && path_.empty(); ++attempt)
     {
-        std::string pattern = TemporaryDirectory() + "/" + std::string(kFolderPrefix) + "XXXXXX";
+        std::string pattern = WorkingCopyParent() + "/" + std::string(kFolderPrefix) + "XXXXXX";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         // mkdtemp makes the folder 0700.
@@ -101,7 +107,7 @@ const std::string& WorkingCopyFolder::Path()
 
 void RemoveAbandonedWorkingCopyFolders()
 {
-    const int parent = ::open(TemporaryDirectory().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int parent = ::open(WorkingCopyParent().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0)
         return;
     DIR* entries = ::fdopendir(::fcntl(parent, F_DUPFD_CLOEXEC, 0));

@@ -2,7 +2,7 @@
 
 #include <string>
 
-// The run's private folder for working copies, made on first use under the temporary directory
+// The run's private folder for working copies, made on first use under WorkingCopyParent()
 // with mode 0700, so that no other user can plant or read a copy. Removed when empty at the end.
 // While the run lives it holds a lock on the folder, so a later start can tell the folder of a
 // run that was killed from one in use.
@@ -25,6 +25,10 @@ private:
     int makingError_ = 0;
     int lock_ = -1;
 };
+
+// Where the working-copy folders are made: TMPDIR when it names, from the root, a folder this user
+// may write in, else the system's temporary folder.
+std::string WorkingCopyParent();
 
 // Removes the working-copy folders that runs of this user left in the temporary directory when
 // they were killed: only folders of our name and mode, owned by the user, that no live run

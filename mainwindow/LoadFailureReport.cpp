@@ -5,6 +5,21 @@
 #include "host/ImageLoadError.h"
 #include "widgets/loc/Localize.h"
 
+namespace
+{
+// A name of thousands of characters would fill the box and push the reason out of it. Its middle
+// goes: the beginning and the extension tell the file.
+constexpr size_t kMostNameCharacters = 200;
+
+wxString Shortened(const wxString& name)
+{
+    if (name.length() <= kMostNameCharacters)
+        return name;
+    const size_t kept = kMostNameCharacters - 1;
+    return name.Left(kept - kept / 2) + wxString::FromUTF8("\u2026") + name.Right(kept / 2);
+}
+} // namespace
+
 void LoadFailureReport::AddImageName(const wxString& path)
 {
     names_.Add(wxFileName(path).GetFullName());
@@ -39,8 +54,11 @@ wxString LoadFailureMessage(const wxArrayString& names, int code)
         return Localize("@RIRHost.WarningsErrors.LoadFailed.NoWIC");
     if (names.GetCount() != 1)
     {
+        wxArrayString shortened;
+        for (const wxString& name : names)
+            shortened.Add(Shortened(name));
         wxString message = Localize("@RIRHost.WarningsErrors.LoadFailed.GeneralMulti");
-        message.Replace("%fileList", wxJoin(names, '\n', 0));
+        message.Replace("%fileList", wxJoin(shortened, '\n', 0));
         return message;
     }
     const char* key = "@RIRHost.WarningsErrors.LoadFailed.General";
@@ -70,8 +88,11 @@ wxString LoadFailureMessage(const wxArrayString& names, int code)
     case ImageLoadNotAFile:
         key = "@RIRHost.WarningsErrors.LoadFailed.NotAFile";
         break;
+    case ImageLoadNameTooLong:
+        key = "@RIRHost.WarningsErrors.LoadFailed.NameTooLong";
+        break;
     }
     wxString message = Localize(key);
-    message.Replace("%fileName", names[0]);
+    message.Replace("%fileName", Shortened(names[0]));
     return message;
 }

@@ -26,5 +26,6 @@ private:
     std::optional<int> deferredCode_;
 };
 
-// The text of the message for these names and the admission code.
+// The text of the message for these names and the admission code; a very long name is shortened in
+// its middle.
 wxString LoadFailureMessage(const wxArrayString& names, int code);

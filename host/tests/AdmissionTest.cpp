@@ -5,6 +5,7 @@
 #include "platform/imaging/tests/LockAndPermissionFaults.h"
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +27,9 @@ TEST_F(HostTest, AdmissionCodesFollowWhatTheProbeFinds)
     const std::string arithmetic = scratch_.File("arithmetic.jpg");
     fixtures::WriteJpeg(arithmetic, {.arithmetic = true});
     fixtures::DeclareJpegSize(arithmetic, 30000, 30000);
+    std::string deep = scratch_.Path().string();
+    while (deep.size() <= PATH_MAX)
+        deep += "/folder";
     struct Case
     {
         std::string path;
@@ -33,6 +37,8 @@ TEST_F(HostTest, AdmissionCodesFollowWhatTheProbeFinds)
     } cases[] = {
         {jpeg, ImageLoadOk},
         {scratch_.File("missing.jpg"), ImageLoadAccess},
+        {scratch_.File(std::string(NAME_MAX + 1, 'x') + ".jpg"), ImageLoadNameTooLong},
+        {deep + "/photo.jpg", ImageLoadNameTooLong},
         {scratch_.Path().string(), ImageLoadNotAFile},
         {fifo, ImageLoadNotAFile},
         {arithmetic, ImageLoadTooLargeForFile},

@@ -1,9 +1,11 @@
 #include "host/WorkingCopyFolder.h"
 #include "host/tests/HostTestFiles.h"
+#include "platform/testing/SmallFileSystem.h"
 
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -94,4 +96,45 @@ TEST_F(HostTest, AStartRemovesOnlyTheWorkingCopyFoldersOfRunsThatAreGone)
         }
     }
     EXPECT_TRUE(fs::exists(elsewhere));
+}
+
+// A TMPDIR that cannot take the working copies gives way to the system's temporary folder, rather
+// than refusing every photo.
+TEST_F(HostTest, AnUnusableTemporaryDirectoryGivesWayToTheSystemsOwn)
+{
+    const std::string file = scratch_.File("file");
+    std::ofstream(file) << "not a folder";
+    const struct
+    {
+        const char* what;
+        std::string tmpdir;
+        std::string parent;
+    } cases[] = {
+        {"a folder of the user's", tmp_, tmp_},
+        {"a missing folder", scratch_.File("missing"), "/tmp"},
+        {"a regular file", file, "/tmp"},
+        {"a relative path to a folder", ".", "/tmp"},
+        {"empty", "", "/tmp"},
+    };
+    for (const auto& c : cases)
+    {
+        ::setenv("TMPDIR", c.tmpdir.c_str(), 1);
+        EXPECT_EQ(WorkingCopyParent(), c.parent) << c.what;
+    }
+
+    // Even root may not write on a read-only file system.
+    const std::string readOnly = scratch_.File("read-only");
+    fs::create_directory(readOnly);
+    const int result = testing_support::RunOnSmallFileSystem(
+        readOnly, "1m",
+        [&]
+        {
+            if (::mount(nullptr, readOnly.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                return testing_support::kNoSmallFileSystem;
+            ::setenv("TMPDIR", readOnly.c_str(), 1);
+            return WorkingCopyParent() == "/tmp" ? 0 : 1;
+        });
+    if (result == testing_support::kNoSmallFileSystem)
+        GTEST_SKIP() << "no read-only file system can be mounted here";
+    EXPECT_EQ(result, 0) << "a read-only folder";
 }

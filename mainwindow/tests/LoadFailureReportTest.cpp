@@ -23,6 +23,7 @@ protected:
           <key name="NoRoomForCopy"><language regioncode="en:us">no room %fileName</language></key>
           <key name="TooLargeForFile"><language regioncode="en:us">too large %fileName</language></key>
           <key name="NotAFile"><language regioncode="en:us">not a file %fileName</language></key>
+          <key name="NameTooLong"><language regioncode="en:us">too long %fileName, so</language></key>
           <key name="NoWIC"><language regioncode="en:us">no imaging</language></key>
           </key></key></localization>)",
                              "@RIRHost");
@@ -48,6 +49,7 @@ TEST_F(LoadFailureReportTest, TheMessageFollowsTheCodeAndTheNumberOfNames)
         {one, ImageLoadNoRoomForCopy, "no room a.jpg"},
         {one, ImageLoadTooLargeForFile, "too large a.jpg"},
         {one, ImageLoadNotAFile, "not a file a.jpg"},
+        {one, ImageLoadNameTooLong, "too long a.jpg, so"},
         {one, ImageLoadGeneral, "general a.jpg"},
         {one, 99, "general a.jpg"},
         {three, ImageLoadFileFormat, "several: a.jpg\nb.tif\nc.png"},
@@ -56,6 +58,42 @@ TEST_F(LoadFailureReportTest, TheMessageFollowsTheCodeAndTheNumberOfNames)
     };
     for (const auto& c : cases)
         EXPECT_EQ(LoadFailureMessage(c.names, c.code), c.message) << c.code;
+}
+
+// However long a name, the reason after it shows: the name keeps its beginning and its end.
+TEST_F(LoadFailureReportTest, ALongNameIsShortenedInItsMiddle)
+{
+    const auto named = [](const wxString& name) { return wxArrayString(1, &name); };
+    const wxString ellipsis = wxString::FromUTF8("\u2026");
+    const wxString fits = wxString('a', 196) + ".jpg";
+    const wxString over = "b" + wxString('x', 196) + ".jpg";
+    const wxString huge = "c" + wxString('x', 131000) + ".jpg";
+    const struct
+    {
+        const char* what;
+        wxArrayString names;
+        wxString message;
+    } cases[] = {
+        {"a name that fits", named(fits), "too long " + fits + ", so"},
+        {"one character over", named(over),
+         "too long b" + wxString('x', 99) + ellipsis + wxString('x', 95) + ".jpg, so"},
+        {"131,000 characters", named(huge),
+         "too long c" + wxString('x', 99) + ellipsis + wxString('x', 95) + ".jpg, so"},
+    };
+    for (const auto& c : cases)
+    {
+        const wxString message = LoadFailureMessage(c.names, ImageLoadNameTooLong);
+        EXPECT_EQ(message, c.message) << c.what;
+        EXPECT_LE(message.length(), wxString("too long , so").length() + 200) << c.what;
+    }
+
+    wxArrayString hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred.Add(wxString::Format("%02d", i) + wxString('x', 3996) + ".jpg");
+    const wxString list = LoadFailureMessage(hundred, ImageLoadNameTooLong);
+    EXPECT_TRUE(
+        list.StartsWith("several: 00" + wxString('x', 98) + ellipsis + wxString('x', 95) + ".jpg\n01"));
+    EXPECT_LE(list.length(), wxString("several: ").length() + 100 * 201);
 }
 
 TEST_F(LoadFailureReportTest, KeepsFileNamesOnlyAndShowsAReportDuringALoadOnceAfterIt)
