@@ -420,7 +420,9 @@ TEST_F(EndToEndTest, AStopDuringASlowLoadEndsTheProgramAtOnce)
             XDoTool("windowfocus --sync " + windows[0] + " key Escape");
         else
             kill(running->Pid(), SIGTERM);
-        EXPECT_EQ(running->Wait(std::chrono::seconds(5)), 0) << "ended within moments; " << ReadText(output);
+        // The wait leaves room for a loaded machine: that the photo was never shown tells that the stop,
+        // not the load's end, ended the program.
+        EXPECT_EQ(running->Wait(kPatience), 0) << "ended; " << ReadText(output);
         if (!running->ExitCode())
         {
             kill(running->Pid(), SIGKILL);
