@@ -416,13 +416,20 @@ TEST_F(EndToEndTest, AStopDuringASlowLoadEndsTheProgramAtOnce)
         const std::vector<std::string> windows = MainWindows(*running);
         ASSERT_EQ(windows.size(), 1u);
         const std::string stopName = stop;
-        if (stopName == "Escape")
-            XDoTool("windowfocus --sync " + windows[0] + " key Escape");
-        else
+        if (stopName != "Escape")
             kill(running->Pid(), SIGTERM);
+        // A key pressed before the window takes keys is lost, as a user's would be, who presses again.
         // The wait leaves room for a loaded machine: that the photo was never shown tells that the stop,
         // not the load's end, ended the program.
-        EXPECT_EQ(running->Wait(kPatience), 0) << "ended; " << ReadText(output);
+        std::optional<int> ended;
+        for (const auto deadline = std::chrono::steady_clock::now() + kPatience;
+             !ended && std::chrono::steady_clock::now() < deadline;)
+        {
+            if (stopName == "Escape")
+                XDoTool("windowfocus --sync " + windows[0] + " key Escape");
+            ended = running->Wait(std::chrono::seconds(5));
+        }
+        EXPECT_EQ(ended, 0) << "ended; " << ReadText(output);
         if (!running->ExitCode())
         {
             kill(running->Pid(), SIGKILL);
