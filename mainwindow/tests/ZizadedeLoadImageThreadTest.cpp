@@ -68,7 +68,7 @@ TEST(ZizadedeLoadImageThread, ReadsAtTheLowestPriorityPostsOnceAndIsWaitedFor)
         }
     } // the destruction waits for the read
     EXPECT_TRUE(load.finished);
-    EXPECT_EQ(load.nice, 19);
+    EXPECT_EQ(load.nice, 4);
     handler.ProcessPendingEvents();
     EXPECT_EQ(handler.ids, std::vector<int>{2034});
     held = nullptr;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <csetjmp>
+#include <memory>
 
 namespace imaging
 {
@@ -51,13 +52,13 @@ public:
         const size_t rowBytes = static_cast<size_t>(frame_.width) * frame_.rowLayout.BytesPerPixel();
         if (interlaced_)
         {
-            if (band_.empty() || y < bandTop_ || y - bandTop_ >= band_.size() / rowBytes)
+            if (y < bandTop_ || y - bandTop_ >= bandRows_)
             {
                 const ImagingStatus status = DecodeBand(y, rowBytes);
                 if (status != ImagingStatus::Ok)
                     return status;
             }
-            std::copy_n(band_.data() + (y - bandTop_) * rowBytes, rowBytes, row);
+            std::copy_n(band_.get() + (y - bandTop_) * rowBytes, rowBytes, row);
             return ImagingStatus::Ok;
         }
         if (png_ == nullptr || y < nextRow_)
@@ -240,14 +241,16 @@ private:
     // whole image when it fits); each further band decodes the file again.
     ImagingStatus DecodeBand(uint32_t top, size_t rowBytes)
     {
-        band_.clear();
+        band_.reset();
+        bandRows_ = 0;
         const uint64_t bandBytes = std::min(limits_.maxCodecMemory, kMaxInterlacedBandBytes);
         if (rowBytes > bandBytes)
             return ImagingStatus::OutOfMemory;
         const uint32_t rows =
             static_cast<uint32_t>(std::min<uint64_t>(bandBytes / rowBytes, frame_.height - top));
-        std::vector<uint8_t> band(static_cast<size_t>(rows) * rowBytes);
-        std::vector<uint8_t> elsewhere(rowBytes);
+        // Left unfilled: zeroing 64 MiB at once would be a long step that asks no stop.
+        auto band = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(rows) * rowBytes);
+        auto elsewhere = std::make_unique_for_overwrite<uint8_t[]>(rowBytes);
         Close();
         if (Start() != ImagingStatus::Ok || !SetTransforms())
             return ImagingStatus::Failed;
@@ -257,8 +260,8 @@ private:
             {
                 if (StopAsked(stop_))
                     status = ImagingStatus::Stopped;
-                else if (!ReadNextRow(y >= top && y - top < rows ? band.data() + (y - top) * rowBytes
-                                                                 : elsewhere.data()))
+                else if (!ReadNextRow(y >= top && y - top < rows ? band.get() + (y - top) * rowBytes
+                                                                 : elsewhere.get()))
                     status = ImagingStatus::Failed;
             }
         Close();
@@ -266,6 +269,7 @@ private:
             return status;
         band_ = std::move(band);
         bandTop_ = top;
+        bandRows_ = rows;
         return ImagingStatus::Ok;
     }
 
@@ -278,8 +282,9 @@ private:
     bool interlaced_ = false;
     int passes_ = 1;
     uint32_t nextRow_ = 0;
-    std::vector<uint8_t> band_; // decoded rows of an interlaced image, from bandTop_ on
+    std::unique_ptr<uint8_t[]> band_; // decoded rows of an interlaced image, from bandTop_ on
     uint32_t bandTop_ = 0;
+    uint32_t bandRows_ = 0;
 };
 } // namespace
 

@@ -57,7 +57,7 @@ TEST(ThreadUtilsTest, PriorityChangeLeavesTheThreadRunning)
                                     return getpriority(PRIO_PROCESS, id_t(getThreadId()));
                                 })
                          .get();
-    EXPECT_EQ(nice, 19);
+    EXPECT_EQ(nice, 4);
 }
 
 } // namespace

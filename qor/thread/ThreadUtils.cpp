@@ -56,7 +56,9 @@ void setThreadName(const char* name)
 
 void setCurrentThreadPriority(ThreadPriority priority)
 {
-    static const int niceForPriority[] = {19, 10, 0, -5, -10};
+    // Nice is machine-wide, where the scale orders a process's own threads: small steps keep that
+    // order without starving a low thread, and the stops it must answer, behind other programs.
+    static const int niceForPriority[] = {4, 2, 0, -2, -4};
     if (priority == 0)
         return;
     const int index = priority < -2 ? 0 : priority > 2 ? 4 : priority + 2;
