@@ -21,7 +21,9 @@
 
 #include <filesystem>
 #include <iostream>
+#include <utility>
 #include <vector>
+#include <wx/config.h>
 #include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -138,6 +140,7 @@ bool LumoraApp::OnInit()
     callbacks_ = MakeHostCallbacks();
     mainWindow_ = new RIRHostDialog(nullptr, store_.get(), record, filtersLoaded ? registry_.get() : nullptr,
                                     &callbacks_, host_->ImageCount(), &host_->Images());
+    mainWindow_->Bind(wxEVT_CLOSE_WINDOW, &LumoraApp::OnMainWindowClose, this);
     mainWindow_->Bind(wxEVT_DESTROY, &LumoraApp::OnMainWindowDestroyed, this);
     SetPreview(mainWindow_->GetPreview());
     SetTopWindow(mainWindow_);
@@ -233,12 +236,28 @@ void LumoraApp::ReportSettingsSaveFailure(const platform::config::SaveFailure& f
     const wxString text = SettingsSaveFailureText(failure);
     std::cerr << "lumora: " << text.utf8_string() << "\n";
     // A stop does not wait for a user who may be gone, and without the window nobody would see it.
-    // A window that closes keeps its close to itself: the terminal has been told.
-    if (mainWindow_ == nullptr || windowClosed_ || stopAsked_ || mainWindow_->IsFinishing())
+    if (mainWindow_ == nullptr || windowClosed_ || stopAsked_)
         return;
+    // A box in the middle of the finish would stand between the user and the writer's questions:
+    // it waits for the window to edit again or to close.
+    if (mainWindow_->IsFinishing())
+    {
+        if (!settingsSaveFailuresHeldBack_.empty())
+            settingsSaveFailuresHeldBack_ += "\n\n";
+        settingsSaveFailuresHeldBack_ += text;
+        return;
+    }
     // Over the dialog whose OK saved, if any: a stop answers it as any other.
     wxWindow* parent = InnermostModalDialog();
     ShowError(parent != nullptr ? parent : mainWindow_, text);
+}
+
+void LumoraApp::TellSettingsSaveFailuresHeldBack()
+{
+    const wxString text = std::exchange(settingsSaveFailuresHeldBack_, wxString());
+    if (text.empty() || stopAsked_ || mainWindow_ == nullptr)
+        return;
+    ShowError(mainWindow_, text);
 }
 
 void LumoraApp::OnIdle(wxIdleEvent& event)
@@ -246,6 +265,14 @@ void LumoraApp::OnIdle(wxIdleEvent& event)
     // Paths handed over while a modal dialog ran go in once it has closed.
     if (admission_)
         admission_->AdmitWaiting();
+    // A finish that gave up on some images edits again: what its save of the settings met is told.
+    if (!settingsSaveFailuresHeldBack_.empty() && Activity() == WindowActivity::Editing)
+        CallAfter(
+            [this]
+            {
+                if (Activity() == WindowActivity::Editing)
+                    TellSettingsSaveFailuresHeldBack();
+            });
     CancelWhenAsked();
     event.Skip();
 }
@@ -265,6 +292,18 @@ void LumoraApp::CancelWhenAsked()
     // Asked from the signal check, nothing else wakes the loop: without idle processing the
     // closed window is never deleted, and the program stays.
     wxWakeUpIdle();
+}
+
+// The finish's own close, which nothing vetoes: the last save of the settings is made now, while
+// the events still run, so that a failure is told in a box that a stop answers. The save at the end
+// then finds nothing new to write, or fails alike without a word.
+void LumoraApp::OnMainWindowClose(wxCloseEvent& event)
+{
+    event.Skip();
+    if (event.CanVeto() || event.GetEventObject() != mainWindow_)
+        return;
+    wxConfigBase::Get()->Flush();
+    TellSettingsSaveFailuresHeldBack();
 }
 
 void LumoraApp::OnMainWindowDestroyed(wxWindowDestroyEvent& event)

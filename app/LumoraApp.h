@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <wx/string.h>
 
 class DynamicParametersHostRIR;
 class FilterRegistry;
@@ -61,9 +62,12 @@ private:
     // Tells what could not be read of the settings, once the events run.
     void ReportSettingsFaults(const std::string& message);
     void ReportSettingsSaveFailure(const platform::config::SaveFailure& failure);
+    // Shows the save failures held back while the window was finishing, in one box.
+    void TellSettingsSaveFailuresHeldBack();
     void OnIdle(wxIdleEvent& event);
     // SIGTERM, SIGINT and SIGHUP are a Cancel: nothing written, working copies, lock and socket gone.
     void CancelWhenAsked();
+    void OnMainWindowClose(wxCloseEvent& event);
     void OnMainWindowDestroyed(wxWindowDestroyEvent& event);
 
     CommandLine commandLine_;
@@ -80,6 +84,7 @@ private:
     bool cancelAsked_ = false;
     bool stopAsked_ = false; // from the first stop signal on
     bool reportingSettings_ = false;
+    wxString settingsSaveFailuresHeldBack_; // from saves while the window was finishing
     bool configInstalled_ = false;
     bool localisationLoaded_ = false;
 };
