@@ -21,6 +21,8 @@
 #include "qor/tests/support/ChildProcess.h"
 #include "widgets/controls/Slider.h"
 #include "widgets/loc/Localize.h"
+#include "widgets/windows/MessageDialog.h"
+#include "widgets/windows/StopAnswer.h"
 
 #include <chrono>
 #include <csignal>
@@ -31,6 +33,7 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 
 namespace
 {
@@ -410,6 +413,26 @@ void OpenSettingsSaveFailure(RIRHostDialog& window, const InsideLoop& inside)
                  { ShowWith(inside, [] { SendCommand(*ExistingSettings(), wxEVT_BUTTON, wxID_OK); }); });
 }
 
+// The window closed over a write-protected settings file: the box that tells its last save failed.
+void CloseOverWriteProtectedSettings(RIRHostDialog& window, const InsideLoop& inside)
+{
+    fs::permissions(platform::config::SettingsConfigPath(), fs::perms(0444));
+    window.SetSize(window.GetSize() + wxSize(40, 30)); // a change to save
+    bool ran = false;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER,
+               [&](wxTimerEvent&)
+               {
+                   if (ran || dynamic_cast<MessageDialog*>(InnermostModalDialog()) == nullptr)
+                       return;
+                   ran = true;
+                   inside();
+               });
+    watch.Start(10);
+    window.Close();
+    EXPECT_TRUE(HandleEventsUntil([&ran] { return ran; })) << "the box shows";
+}
+
 void OpenDeletePointsQuestion(RIRHostDialog& window, const InsideLoop& inside)
 {
     ShowWith(inside,
@@ -465,17 +488,18 @@ TEST_P(StopInNestedDialogsTest, AStopSignalAnswersEveryDialogInnermostFirstAndCa
     EXPECT_EQ(WorkingCopies(), std::vector<fs::path>()) << "working copies left behind";
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, StopInNestedDialogsTest,
-                         ::testing::Values(NestedDialogsCase{"Settings", OpenSettings},
-                                           NestedDialogsCase{"NoticeOverSettings", OpenNoticeOverSettings},
-                                           NestedDialogsCase{"ErrorOverNotice", OpenErrorOverNotice},
-                                           NestedDialogsCase{"SettingsClosedAsTheirMappingIsNoted",
-                                                             CloseSettingsAsTheirMappingIsNoted},
-                                           NestedDialogsCase{"DeletePointsQuestion",
-                                                             OpenDeletePointsQuestion},
-                                           NestedDialogsCase{"MessageOverMessage", OpenMessageOverMessage},
-                                           NestedDialogsCase{"SettingsSaveFailure", OpenSettingsSaveFailure}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, StopInNestedDialogsTest,
+    ::testing::Values(NestedDialogsCase{"Settings", OpenSettings},
+                      NestedDialogsCase{"NoticeOverSettings", OpenNoticeOverSettings},
+                      NestedDialogsCase{"ErrorOverNotice", OpenErrorOverNotice},
+                      NestedDialogsCase{"SettingsClosedAsTheirMappingIsNoted",
+                                        CloseSettingsAsTheirMappingIsNoted},
+                      NestedDialogsCase{"DeletePointsQuestion", OpenDeletePointsQuestion},
+                      NestedDialogsCase{"MessageOverMessage", OpenMessageOverMessage},
+                      NestedDialogsCase{"SettingsSaveFailure", OpenSettingsSaveFailure},
+                      NestedDialogsCase{"SettingsSaveFailureAtClose", CloseOverWriteProtectedSettings}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A settings file that refuses its save is told of in our own box, once: at OK in Settings, naming
 // the file, its cause and how long the changes last. The saves as the window closes and at the end
@@ -502,6 +526,33 @@ TEST_F(LumoraAppTest, ASettingsFileThatRefusesItsSaveIsToldOnceInOurOwnBox)
             EXPECT_TRUE(HandleEventsUntil([&app] { return app.MainWindow() == nullptr; }));
             window = nullptr;
             EXPECT_EQ(reports.boxes.size(), 1u) << "told once";
+        });
+    EXPECT_EQ(ReadText(settings), kept);
+}
+
+// The save the window makes as it closes, over a write-protected settings file: it is told in one
+// box of our own, naming its cause, before the window goes; the save at the end says nothing more.
+TEST_F(LumoraAppTest, AWindowClosedOverAWriteProtectedSettingsFileTellsItInOneBox)
+{
+    const std::string photo = home.Photo("a.jpg");
+    const fs::path settings = platform::config::SettingsConfigPath();
+    const std::string kept = ReadText(settings);
+    fs::permissions(settings, fs::perms(0444));
+    Run({photo},
+        [&](LumoraApp& app)
+        {
+            RIRHostDialog* window = app.MainWindow();
+            MessageBoxWatch reports(window);
+            window->SetSize(window->GetSize() + wxSize(40, 30)); // a change to save
+            window->Close();
+            EXPECT_TRUE(HandleEventsUntil([&app] { return app.MainWindow() == nullptr; }));
+            window = nullptr;
+            ASSERT_EQ(reports.boxes.size(), 1u);
+            wxString text = reports.boxes[0].first;
+            text.Replace("\n", " "); // as wrapped to the box
+            for (const char* part :
+                 {"The settings could not be saved.", "lumora2-standalone.conf", "write-protected"})
+                EXPECT_NE(text.find(part), wxString::npos) << part << " in " << text;
         });
     EXPECT_EQ(ReadText(settings), kept);
 }
