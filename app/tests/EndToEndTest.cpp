@@ -68,19 +68,41 @@ protected:
                << ReadText(output);
     }
 
-    // Escape in the window until the program ends; its exit code, if it did.
-    std::optional<int> CloseWithEscape(ChildProcess& process, const std::string& window)
+    // The key in the window until the program ends; its exit code, if it did.
+    std::optional<int> PressUntilTheEnd(ChildProcess& process, const std::string& window,
+                                        const std::string& key)
     {
-        // Keys go to the focused window; an Escape may come before the window took the focus, so it
-        // is pressed again now and then until the program ends.
+        // Keys go to the focused window; a key may come before the window took the focus, so it is
+        // pressed again now and then until the program ends.
         std::optional<int> exitCode;
         WaitUntil(
             [&]
             {
-                XDoTool("windowfocus --sync " + window + " key Escape");
+                XDoTool("windowfocus --sync " + window + " key " + key);
                 return (exitCode = process.Wait(std::chrono::seconds(2))).has_value();
             });
         return exitCode;
+    }
+
+    std::optional<int> CloseWithEscape(ChildProcess& process, const std::string& window)
+    {
+        return PressUntilTheEnd(process, window, "Escape");
+    }
+
+    // The key in the window until the process shows its error box; that box, if it did.
+    std::string PressUntilAnErrorShows(const ChildProcess& process, const std::string& window,
+                                       const std::string& key)
+    {
+        std::string box;
+        WaitUntil(
+            [&]
+            {
+                if ((box = VisibleWindow(process, "Error")).empty())
+                    XDoTool("windowfocus --sync " + window + " key " + key);
+                return WaitUntil([&] { return !(box = VisibleWindow(process, "Error")).empty(); },
+                                 std::chrono::seconds(2), BetweenLooks);
+            });
+        return box;
     }
 
     // The working-copy folders in the temporary directory that hold a copy.
@@ -643,9 +665,9 @@ TEST_F(EndToEndTest, DamagedSettingsAreReportedOnceAndLeftAsTheyAre)
     }
 }
 
-// A settings file that refuses its save is told of once, naming the cause: in a box of our own at
-// OK in Settings, and only on the terminal as the window closes. A stop at that box ends the
-// program, leaving neither working copy nor socket, and the file stays as it was.
+// A settings file that refuses its save is told of once, naming the cause, in a box of our own: at
+// OK in Settings, or as the window closes. A stop at that box ends the program, leaving neither
+// working copy nor socket, as Return does at the box of the close; the file stays as it was.
 TEST_F(EndToEndTest, ASettingsFileThatRefusesItsSaveIsToldInOneBoxThatAStopAnswers)
 {
     const fs::path settings = platform::config::SettingsConfigPath();
@@ -653,21 +675,31 @@ TEST_F(EndToEndTest, ASettingsFileThatRefusesItsSaveIsToldInOneBoxThatAStopAnswe
     const std::string kept = ReadText(settings);
     const auto mode = [](const fs::path& path, unsigned bits)
     { return [=] { fs::permissions(path, fs::perms(bits)); }; };
+    enum class Road
+    {
+        OkInSettings,  // then a stop
+        CloseAndStop,  // the window closed, then a stop
+        CloseAndReturn // the window closed, then Return at the box
+    };
     const struct
     {
         const char* name;
         std::function<void()> refuse, allow;
         const char* cause;
-        bool atClose;
+        Road road;
     } cases[] = {
         {"a write-protected file, OK in Settings", mode(settings, 0444), mode(settings, 0644),
-         "write-protected", false},
+         "write-protected", Road::OkInSettings},
         {"a write-protected folder, OK in Settings", mode(settings.parent_path(), 0555),
-         mode(settings.parent_path(), 0700), "its folder is write-protected", false},
+         mode(settings.parent_path(), 0700), "its folder is write-protected", Road::OkInSettings},
         {"a file with another name, OK in Settings", [&] { fs::create_hard_link(settings, otherName); },
-         [&] { fs::remove(otherName); }, "other names (hard links)", false},
-        {"a write-protected file, the window closed", mode(settings, 0444), mode(settings, 0644),
-         "write-protected", true},
+         [&] { fs::remove(otherName); }, "other names (hard links)", Road::OkInSettings},
+        {"a write-protected file, the window closed and stopped", mode(settings, 0444), mode(settings, 0644),
+         "write-protected", Road::CloseAndStop},
+        {"a write-protected folder, the window closed and stopped", mode(settings.parent_path(), 0555),
+         mode(settings.parent_path(), 0700), "its folder is write-protected", Road::CloseAndStop},
+        {"a write-protected file, the window closed and the box answered", mode(settings, 0444),
+         mode(settings, 0644), "write-protected", Road::CloseAndReturn},
     };
     const std::string photo = home.Photo("a.jpg");
     for (const auto& refusal : cases)
@@ -678,27 +710,25 @@ TEST_F(EndToEndTest, ASettingsFileThatRefusesItsSaveIsToldInOneBoxThatAStopAnswe
         auto running = StartOn({photo}, output);
         const std::vector<std::string> windows = MainWindows(*running);
         ASSERT_EQ(windows.size(), 1u);
-        std::string target = windows[0];
-        if (!refusal.atClose)
+        std::string box;
+        if (refusal.road == Road::OkInSettings)
         {
-            target = OpenSettings(*running, windows[0]);
-            ASSERT_FALSE(target.empty()) << "the Settings open";
+            const std::string settingsDialog = OpenSettings(*running, windows[0]);
+            ASSERT_FALSE(settingsDialog.empty()) << "the Settings open";
+            box = PressUntilAnErrorShows(*running, settingsDialog, "Return");
         }
-        if (refusal.atClose)
-            EXPECT_EQ(CloseWithEscape(*running, target), 0) << ReadText(output);
         else
         {
-            // A key may come before the Settings took the focus.
-            EXPECT_TRUE(WaitUntil(
-                [&]
-                {
-                    if (VisibleWindow(*running, "Error").empty())
-                        XDoTool("windowfocus --sync " + target + " key Return");
-                    return WaitUntil([&] { return !VisibleWindow(*running, "Error").empty(); },
-                                     std::chrono::seconds(2), BetweenLooks);
-                }))
-                << ReadText(output);
-            EXPECT_EQ(VisibleWindowsOf(home.Root(), *running, "^Error$").size(), 1u) << "one box";
+            // A window of another size is a change to save.
+            XDoTool("windowsize --sync " + windows[0] + " 1000 760");
+            box = PressUntilAnErrorShows(*running, windows[0], "Escape");
+        }
+        EXPECT_FALSE(box.empty()) << ReadText(output);
+        EXPECT_EQ(VisibleWindowsOf(home.Root(), *running, "^Error$").size(), 1u) << "one box";
+        if (refusal.road == Road::CloseAndReturn)
+            EXPECT_EQ(PressUntilTheEnd(*running, box, "Return"), 0) << ReadText(output);
+        else
+        {
             kill(running->Pid(), SIGTERM);
             EXPECT_EQ(running->Wait(kPatience), 0) << ReadText(output);
         }
