@@ -2,6 +2,7 @@
 
 #include "mainwindow/PerformanceLog.h"
 #include "mainwindow/UpdateSchedule.h"
+#include "platform/config/ConfigFileReplacement.h"
 #include "platform/config/UpdateKey.h"
 #include "widgets/loc/Localize.h"
 
@@ -138,8 +139,12 @@ bool EndUpdateCheck(wxString& address)
     const bool found = platform::config::ReadUpdateAvailable(true) == 1;
     if (found)
         address = wxString::FromUTF8(platform::config::ReadUpdateLocation());
-    // Saved with the window's state when it closes: a settings file that takes no save is told of
-    // then, by what the user changed, not at every start by the check's own time.
-    wxConfigBase::Get()->Write("LastUpdateTime", static_cast<long>(DayOfYearToday()));
+    // Saved with the window's state when it closes. A settings file that takes no save would lose
+    // the day anyway, and the check's own change would be told as the window closes in every run:
+    // the check then comes again at the next start, and the user hears only of what they changed.
+    wxConfigBase* config = wxConfigBase::Get();
+    if (const auto* replaced = dynamic_cast<const platform::config::ReplacedFileConfig*>(config);
+        replaced == nullptr || !replaced->RefusesSaves())
+        config->Write("LastUpdateTime", static_cast<long>(DayOfYearToday()));
     return found;
 }

@@ -1,5 +1,6 @@
 #include "mainwindow/UpdateChecker.h"
 #include "mainwindow/UpdateSchedule.h"
+#include "platform/config/ConfigFileReplacement.h"
 #include "platform/config/ConfigPaths.h"
 #include "platform/config/UpdateKey.h"
 #include "platform/testing/PrivateHome.h"
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -131,5 +133,23 @@ TEST_F(UpdateCheckerTest, ScheduledCheckFindsAnUpdateOnceAndRecordsTheDay)
     EXPECT_EQ(address, "https://example.org/u");
     EXPECT_EQ(platform::config::ReadUpdateAvailable(false), 0);
     EXPECT_EQ(wxConfigBase::Get()->ReadLong("LastUpdateTime", -1), DayOfYearToday());
+}
+
+// A settings file that takes no save: the check's end leaves the day unrecorded, so that the save as
+// the window closes has no change of the check's own to fail on and tell of.
+TEST_F(UpdateCheckerTest, AnEndOverSettingsThatRefuseSavesChangesNothing)
+{
+    const fs::path settings = root / "settings.conf";
+    std::ofstream(settings) << "UpdateInterval=4\n";
+    fs::permissions(settings, fs::perms(0444));
+    int failures = 0;
+    auto config = std::make_unique<platform::config::ReplacedFileConfig>(settings.string(), std::string());
+    config->SetFailureReport([&failures](const platform::config::SaveFailure&) { ++failures; });
+    delete wxConfigBase::Set(config.release());
+    wxString address;
+    EndUpdateCheck(address);
+    EXPECT_FALSE(wxConfigBase::Get()->HasEntry("LastUpdateTime"));
+    delete wxConfigBase::Set(nullptr); // its last save
+    EXPECT_EQ(failures, 0);
 }
 } // namespace
