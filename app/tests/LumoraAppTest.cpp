@@ -603,6 +603,54 @@ TEST_F(LumoraAppTest, AStopSignalAnswersTheWritersQuestionAndTheReportAfterIt)
     EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
 }
 
+// OK over a write-protected photo and a write-protected settings file, the photo skipped: the
+// settings' failure waits through the writer and its report, is told once the window edits again,
+// and not again as it closes.
+TEST_F(LumoraAppTest, ASettingsSaveFailureOfAnOkThatGaveUpIsToldOnceTheWindowEditsAgain)
+{
+    const std::string photo = home.Photo("a.jpg");
+    fs::permissions(photo, fs::perms::owner_read);
+    fs::permissions(platform::config::SettingsConfigPath(), fs::perms(0444));
+    Run({photo},
+        [&](LumoraApp& app)
+        {
+            RIRHostDialog* window = app.MainWindow();
+            MessageBoxWatch reports(window);
+            ASSERT_TRUE(HandleEventsUntil(
+                [&]
+                {
+                    return app.Host()->ImageLoaded() && !TestView(window).GetImageRun().IsLoadInProgress() &&
+                           !TestView(window).IsWorkerBusy();
+                }));
+            TestView(window).GetControlPointArea()->GetDetailsDisplay()->GetSlider(1, false)->SetValue(
+                20, true, true);
+            window->SetSize(window->GetSize() + wxSize(40, 30)); // a change to save
+            ZizadedeProgressBar* writer = nullptr;
+            ASSERT_TRUE(HandleEventsUntil(
+                [&]
+                {
+                    if (!window->IsFinishing())
+                        SendCommand(*window, wxEVT_BUTTON, wxID_OK);
+                    for (wxWindow* top : wxTopLevelWindows)
+                        if (auto* asking = dynamic_cast<ZizadedeProgressBar*>(top);
+                            asking != nullptr && asking->IsShown() && asking->GetErrorText()->IsShown())
+                            writer = asking;
+                    return writer != nullptr;
+                }));
+            EXPECT_TRUE(reports.boxes.empty()) << "nothing between the user and the writer's question";
+            SendCommand(*writer, wxEVT_BUTTON, ZizadedeProgressBar::ID_SKIP);
+            ASSERT_TRUE(
+                HandleEventsUntil([&] { return reports.boxes.size() >= 2 && !window->IsFinishing(); }));
+            EXPECT_EQ(reports.boxes[1].first.find("The settings could not be saved."), 0u)
+                << reports.boxes[1].first;
+            window->Close();
+            EXPECT_TRUE(HandleEventsUntil([&app] { return app.MainWindow() == nullptr; }));
+            window = nullptr;
+            EXPECT_EQ(reports.boxes.size(), 2u) << "told once";
+        });
+    fs::permissions(photo, fs::perms::owner_read | fs::perms::owner_write);
+}
+
 // The space bar and the modifiers reach the main preview wherever they are pressed, until the
 // window goes.
 TEST_F(LumoraAppTest, KeysReachThePreviewWhileTheWindowLives)
