@@ -501,10 +501,21 @@ INSTANTIATE_TEST_SUITE_P(
                       NestedDialogsCase{"SettingsSaveFailureAtClose", CloseOverWriteProtectedSettings}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A settings file that refuses its save is told of in our own box, once: at OK in Settings, naming
-// the file, its cause and how long the changes last. The saves as the window closes and at the end
-// fail alike and show nothing more, and the file stays as it was.
-TEST_F(LumoraAppTest, ASettingsFileThatRefusesItsSaveIsToldOnceInOurOwnBox)
+struct RefusedSettingsSaveCase
+{
+    const char* name;
+    bool okInSettings; // else the first save is the window's as it closes
+};
+
+class RefusedSettingsSaveTest : public LumoraAppTest,
+                                public ::testing::WithParamInterface<RefusedSettingsSaveCase>
+{
+};
+
+// A settings file that refuses its save is told of in our own box, once, naming the file, its cause
+// and how long the changes last: at OK in Settings, or else as the window closes, before it goes.
+// The later saves fail alike and show nothing more, and the file stays as it was.
+TEST_P(RefusedSettingsSaveTest, IsToldOnceInOurOwnBox)
 {
     const std::string photo = home.Photo("a.jpg");
     const fs::path settings = platform::config::SettingsConfigPath();
@@ -515,46 +526,58 @@ TEST_F(LumoraAppTest, ASettingsFileThatRefusesItsSaveIsToldOnceInOurOwnBox)
         {
             RIRHostDialog* window = app.MainWindow();
             MessageBoxWatch reports(window);
-            OpenSettings(*window, [] { SendCommand(*ExistingSettings(), wxEVT_BUTTON, wxID_OK); });
-            ASSERT_EQ(reports.boxes.size(), 1u);
+            if (GetParam().okInSettings)
+            {
+                OpenSettings(*window, [] { SendCommand(*ExistingSettings(), wxEVT_BUTTON, wxID_OK); });
+                EXPECT_EQ(reports.boxes.size(), 1u) << "told at OK";
+            }
+            else
+                window->SetSize(window->GetSize() + wxSize(40, 30)); // a change to save
+            window->Close();
+            EXPECT_TRUE(HandleEventsUntil([&app] { return app.MainWindow() == nullptr; }));
+            window = nullptr;
+            ASSERT_EQ(reports.boxes.size(), 1u) << "told once";
             wxString text = reports.boxes[0].first;
             text.Replace("\n", " "); // as wrapped to the box
             for (const char* part : {"The settings could not be saved.", "lumora2-standalone.conf",
                                      "write-protected", "kept only until Lumora ends"})
                 EXPECT_NE(text.find(part), wxString::npos) << part << " in " << text;
-            window->Close();
-            EXPECT_TRUE(HandleEventsUntil([&app] { return app.MainWindow() == nullptr; }));
-            window = nullptr;
-            EXPECT_EQ(reports.boxes.size(), 1u) << "told once";
         });
     EXPECT_EQ(ReadText(settings), kept);
 }
 
-// The save the window makes as it closes, over a write-protected settings file: it is told in one
-// box of our own, naming its cause, before the window goes; the save at the end says nothing more.
-TEST_F(LumoraAppTest, AWindowClosedOverAWriteProtectedSettingsFileTellsItInOneBox)
+INSTANTIATE_TEST_SUITE_P(Saves, RefusedSettingsSaveTest,
+                         ::testing::Values(RefusedSettingsSaveCase{"OkInSettings", true},
+                                           RefusedSettingsSaveCase{"WindowClosed", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Edits the loaded photo and presses OK until the writer asks about it, as it does about a
+// write-protected file; the writer, null when it never asks.
+ZizadedeProgressBar* EditAndSaveUntilTheWriterAsks(LumoraApp& app)
 {
-    const std::string photo = home.Photo("a.jpg");
-    const fs::path settings = platform::config::SettingsConfigPath();
-    const std::string kept = ReadText(settings);
-    fs::permissions(settings, fs::perms(0444));
-    Run({photo},
-        [&](LumoraApp& app)
+    RIRHostDialog* window = app.MainWindow();
+    if (!HandleEventsUntil(
+            [&]
+            {
+                return app.Host()->ImageLoaded() && !TestView(window).GetImageRun().IsLoadInProgress() &&
+                       !TestView(window).IsWorkerBusy();
+            }))
+        return nullptr;
+    TestView(window).GetControlPointArea()->GetDetailsDisplay()->GetSlider(1, false)->SetValue(20, true,
+                                                                                               true);
+    ZizadedeProgressBar* writer = nullptr;
+    HandleEventsUntil(
+        [&]
         {
-            RIRHostDialog* window = app.MainWindow();
-            MessageBoxWatch reports(window);
-            window->SetSize(window->GetSize() + wxSize(40, 30)); // a change to save
-            window->Close();
-            EXPECT_TRUE(HandleEventsUntil([&app] { return app.MainWindow() == nullptr; }));
-            window = nullptr;
-            ASSERT_EQ(reports.boxes.size(), 1u);
-            wxString text = reports.boxes[0].first;
-            text.Replace("\n", " "); // as wrapped to the box
-            for (const char* part :
-                 {"The settings could not be saved.", "lumora2-standalone.conf", "write-protected"})
-                EXPECT_NE(text.find(part), wxString::npos) << part << " in " << text;
+            if (!window->IsFinishing())
+                SendCommand(*window, wxEVT_BUTTON, wxID_OK);
+            for (wxWindow* top : wxTopLevelWindows)
+                if (auto* asking = dynamic_cast<ZizadedeProgressBar*>(top);
+                    asking != nullptr && asking->IsShown() && asking->GetErrorText()->IsShown())
+                    writer = asking;
+            return writer != nullptr;
         });
-    EXPECT_EQ(ReadText(settings), kept);
+    return writer;
 }
 
 // A stop signal while the writer asks about a write-protected file: the file is skipped, the report
@@ -567,34 +590,7 @@ TEST_F(LumoraAppTest, AStopSignalAnswersTheWritersQuestionAndTheReportAfterIt)
     Run({photo},
         [&](LumoraApp& app)
         {
-            RIRHostDialog* window = app.MainWindow();
-            ASSERT_TRUE(HandleEventsUntil(
-                [&]
-                {
-                    return app.Host()->ImageLoaded() && !TestView(window).GetImageRun().IsLoadInProgress() &&
-                           !TestView(window).IsWorkerBusy();
-                }));
-            TestView(window).GetControlPointArea()->GetDetailsDisplay()->GetSlider(1, false)->SetValue(
-                20, true, true);
-            auto asking = []
-            {
-                for (wxWindow* top : wxTopLevelWindows)
-                    if (auto* writer = dynamic_cast<ZizadedeProgressBar*>(top);
-                        writer != nullptr && writer->IsShown() && writer->GetErrorText()->IsShown())
-                        return true;
-                return false;
-            };
-            ASSERT_TRUE(HandleEventsUntil(
-                [&]
-                {
-                    if (!window->IsFinishing())
-                    {
-                        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-                        ok.SetEventObject(window);
-                        window->GetEventHandler()->ProcessEvent(ok);
-                    }
-                    return asking();
-                }));
+            ASSERT_NE(EditAndSaveUntilTheWriterAsks(app), nullptr);
             std::raise(SIGTERM);
             EXPECT_TRUE(HandleEventsUntil([&app] { return app.MainWindow() == nullptr; }));
         });
@@ -616,27 +612,9 @@ TEST_F(LumoraAppTest, ASettingsSaveFailureOfAnOkThatGaveUpIsToldOnceTheWindowEdi
         {
             RIRHostDialog* window = app.MainWindow();
             MessageBoxWatch reports(window);
-            ASSERT_TRUE(HandleEventsUntil(
-                [&]
-                {
-                    return app.Host()->ImageLoaded() && !TestView(window).GetImageRun().IsLoadInProgress() &&
-                           !TestView(window).IsWorkerBusy();
-                }));
-            TestView(window).GetControlPointArea()->GetDetailsDisplay()->GetSlider(1, false)->SetValue(
-                20, true, true);
             window->SetSize(window->GetSize() + wxSize(40, 30)); // a change to save
-            ZizadedeProgressBar* writer = nullptr;
-            ASSERT_TRUE(HandleEventsUntil(
-                [&]
-                {
-                    if (!window->IsFinishing())
-                        SendCommand(*window, wxEVT_BUTTON, wxID_OK);
-                    for (wxWindow* top : wxTopLevelWindows)
-                        if (auto* asking = dynamic_cast<ZizadedeProgressBar*>(top);
-                            asking != nullptr && asking->IsShown() && asking->GetErrorText()->IsShown())
-                            writer = asking;
-                    return writer != nullptr;
-                }));
+            ZizadedeProgressBar* writer = EditAndSaveUntilTheWriterAsks(app);
+            ASSERT_NE(writer, nullptr);
             EXPECT_TRUE(reports.boxes.empty()) << "nothing between the user and the writer's question";
             SendCommand(*writer, wxEVT_BUTTON, ZizadedeProgressBar::ID_SKIP);
             ASSERT_TRUE(
