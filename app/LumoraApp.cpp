@@ -179,7 +179,8 @@ void LumoraApp::ShutDown()
     instance_.reset();
     admission_.reset();
     SetMonitorColourContext(std::nullopt);
-    // Its last save may fail, and is told in the user's language.
+    // Its save tries once more what failed as the window closed, or writes what changed since; a
+    // failure is told in the user's language.
     if (configInstalled_)
         DeleteRegistryConfig();
     configInstalled_ = false;
