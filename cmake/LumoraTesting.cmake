@@ -73,6 +73,7 @@ function(lumora_add_fuzz_target name)
   if(LUMORA_LIBFUZZER)
     # Compiled as every file here is (-fsanitize=fuzzer-no-link); the link adds libFuzzer's main.
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/SanitizerOptions.cpp)
     add_dependencies(fuzz_targets ${name})
     add_test(NAME ${name}.corpus COMMAND ${name} -runs=0 ${ARG_CORPUS})
     set(found ${CMAKE_BINARY_DIR}/fuzz/found/${name})

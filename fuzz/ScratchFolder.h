@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -33,6 +35,17 @@ public:
 
     const std::filesystem::path& Path() const { return path_; }
     std::string File(const char* name) const { return (path_ / name).string(); }
+
+    // The file of that name holding exactly these bytes; its path.
+    std::string Write(const char* name, const uint8_t* data, size_t size) const
+    {
+        std::string path = File(name);
+        const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (descriptor < 0 || (size > 0 && write(descriptor, data, size) != static_cast<ssize_t>(size)))
+            std::abort();
+        close(descriptor);
+        return path;
+    }
 
 private:
     static std::filesystem::path Base()

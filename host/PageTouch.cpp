@@ -6,6 +6,8 @@
 void PageTouch::Start(uint8_t* data, uint64_t bytes)
 {
     Wait();
+    if (bytes < kThreadWorthBytes)
+        return;
     const long page = sysconf(_SC_PAGESIZE);
     const uint64_t step = page > 0 ? uint64_t(page) : 4096;
     std::lock_guard lock(mutex_);

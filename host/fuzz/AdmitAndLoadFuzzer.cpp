@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 #include <stdlib.h>
@@ -18,7 +17,7 @@ namespace
 
 // What the host is asked for: a writer's tile with its filter margin, a preview block away from
 // the corner, a corner pixel and a sliver.
-constexpr qorRect kAreas[] = {{0, 0, 1040, 1032}, {512, 512, 512, 512}, {0, 0, 1, 1}, {3, 5, 7, 2}};
+constexpr qorRect kAreas[] = {{0, 0, 1040, 1032}, {128, 128, 128, 128}, {0, 0, 1, 1}, {3, 5, 7, 2}};
 
 // The shared buffer's size when the admission reserved none.
 constexpr uint64_t kUnreservedBufferBytes = uint64_t{64} << 10;
@@ -39,11 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     AbortOnToolkitAssertions();
     // The host copies files by name, so each input goes through one file in a private folder.
-    const std::string input = Scratch().File("input.img");
-    {
-        std::ofstream out(input, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-    }
+    const std::string input = Scratch().Write("input.img", data, size);
     static const imaging::ImagingFactory factory(imaging::fuzzing::FastLimits());
     ImageHost host(&factory);
     if (host.AddImageFile(input) != ImageLoadOk)

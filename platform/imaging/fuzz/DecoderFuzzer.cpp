@@ -1,49 +1,17 @@
 // Any bytes given as an image file: opening, probing and reading every row must neither crash
 // nor hang, whatever the codecs make of them.
 
+#include "fuzz/ScratchFolder.h"
 #include "platform/imaging/ImagingFactory.h"
 #include "platform/imaging/fuzz/EveryPixelFormat.h"
 #include "platform/imaging/fuzz/FuzzLimits.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <vector>
 
 namespace
 {
-// The decoder opens files by name, so each input goes through one scratch file.
-class ScratchFile
-{
-public:
-    ScratchFile()
-    {
-        path_ = (std::filesystem::temp_directory_path() / "lumora-decoder-fuzz-XXXXXX").string();
-        const int descriptor = mkstemp(path_.data());
-        if (descriptor < 0)
-            std::abort();
-        close(descriptor);
-    }
-
-    ~ScratchFile() { unlink(path_.c_str()); }
-
-    const std::string& Write(const uint8_t* data, size_t size)
-    {
-        const int descriptor = open(path_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (descriptor < 0 || (size > 0 && write(descriptor, data, size) != static_cast<ssize_t>(size)))
-            std::abort();
-        close(descriptor);
-        return path_;
-    }
-
-private:
-    std::string path_;
-};
-
 // Each row in the next format, all of them in turn: one pass through the decoder (rows read
 // out of order restart it) still reaches every row conversion.
 void ReadEveryRow(imaging::ImageDecoder& decoder, size_t firstFormat)
@@ -82,10 +50,12 @@ void ReadUpright(imaging::ImageDecoder& decoder)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static ScratchFile file;
+    // The decoder opens files by name, so each input goes through one file in a private folder.
+    static const ScratchFolder folder("lumora-decoder-fuzz");
     const imaging::ImagingFactory factory(imaging::fuzzing::FastLimits());
     std::unique_ptr<imaging::ImageDecoder> decoder;
-    if (factory.CreateDecoderFromFilename(file.Write(data, size), decoder) != imaging::ImagingStatus::Ok)
+    if (factory.CreateDecoderFromFilename(folder.Write("input", data, size), decoder) !=
+        imaging::ImagingStatus::Ok)
         return 0;
     for (const char* query :
          {"/app1/ifd/exif/{ushort=34855}", "/app1/ifd/{ushort=272}", "/ifd/exif/{ushort=34855}",

@@ -6,17 +6,18 @@
 
 namespace imaging::fuzzing
 {
-// Limits that keep each input to milliseconds, so that a target runs hundreds of inputs a second:
-// no side above 1024, and a frame of more than 64 KiB opens only once its file proves it, or,
-// coded arithmetically, is refused. The seeds declaring 1000 × 1000 meet these checks at once.
-// Decoding, or buffering, frames of megapixels held the targets to a few inputs a second.
+// Limits that keep each input to a millisecond or so, so that a target runs hundreds of inputs a
+// second: no side above 256, and a frame of more than 4 KiB opens only once its file proves it, or,
+// coded arithmetically, is refused. The seeds declaring 250 × 250 meet these checks at once.
+// Sides of 1024 let inputs grown from those seeds decode megapixels, which held the targets to a
+// few hundred inputs a second.
 inline ImagingLimits FastLimits()
 {
     ImagingLimits limits;
-    limits.maxSide = 1024;
+    limits.maxSide = 256;
     limits.maxCodecMemory = uint64_t{64} << 20;
-    limits.maxUnprovenFrameBytes = uint64_t{64} << 10;
-    limits.maxArithmeticFrameBytes = uint64_t{64} << 10;
+    limits.maxUnprovenFrameBytes = uint64_t{4} << 10;
+    limits.maxArithmeticFrameBytes = uint64_t{4} << 10;
     return limits;
 }
 } // namespace imaging::fuzzing

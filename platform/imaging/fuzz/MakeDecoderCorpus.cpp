@@ -168,13 +168,16 @@ int main(int argc, char** argv)
 
     // Headers declaring far more pixels than the files hold, within the fuzzers' side limit and
     // beyond the frame size they open unproven.
-    constexpr uint16_t kDeclaredSide = 1000;
+    constexpr uint16_t kDeclaredSide = 250;
     png = {};
     png.width = 1;
     png.height = 1;
     WritePng(file("declared-large.png"), png);
     DeclarePngSize(file("declared-large.png"), kDeclaredSide, kDeclaredSide);
+    // Its scan of 8 × 8 pixels holds fewer bits than the declared frame has blocks.
     jpeg = {};
+    jpeg.width = 8;
+    jpeg.height = 8;
     WriteJpeg(file("declared-large.jpg"), jpeg);
     DeclareJpegSize(file("declared-large.jpg"), kDeclaredSide, kDeclaredSide);
     jpeg.arithmetic = true;
@@ -206,7 +209,7 @@ int main(int argc, char** argv)
                                                                   .stripBlocks = {0}});
     jpeg = {};
     // Within the fuzzers' unproven frame size, so that their reads meet the cut strip.
-    constexpr uint16_t kJpegSide = 240;
+    constexpr uint16_t kJpegSide = 56;
     jpeg.width = kJpegSide;
     jpeg.height = kJpegSide / 2;
     jpeg.components = 1;
@@ -222,7 +225,8 @@ int main(int argc, char** argv)
                                                    .compression = COMPRESSION_JPEG,
                                                    .blocks = {strip, cutStrip},
                                                    .stripBlocks = {0, 1}});
-    // JPEG strips whose frame headers the proof reads, each too short for its blocks.
+    // JPEG strips whose frame headers the proof reads, each too short for its blocks: 250 × 25
+    // pixels are 128 blocks of brightness alone, a bit each.
     WriteTiffOfStrips(file("jpeg-strips-declared-large.tif"),
                       {.width = kDeclaredSide,
                        .height = kDeclaredSide,
@@ -231,7 +235,7 @@ int main(int argc, char** argv)
                        .photometric = PHOTOMETRIC_YCBCR,
                        .compression = COMPRESSION_JPEG,
                        .strips = std::vector<std::vector<uint8_t>>(
-                           10, JpegStreamOfLength(kDeclaredSide, kDeclaredSide / 10, true, 300))});
+                           10, JpegStreamOfLength(kDeclaredSide, kDeclaredSide / 10, true, 12))});
 
     // XMP that Exiv2 cannot parse, which a write-back carries over as it is.
     tiff = {};

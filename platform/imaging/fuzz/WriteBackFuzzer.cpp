@@ -6,9 +6,6 @@
 #include "platform/imaging/ImagingFactory.h"
 #include "platform/imaging/fuzz/EveryPixelFormat.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -17,14 +14,6 @@
 
 namespace
 {
-
-void WriteFile(const std::string& path, const uint8_t* data, size_t size)
-{
-    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (descriptor < 0 || (size > 0 && write(descriptor, data, size) != static_cast<ssize_t>(size)))
-        std::abort();
-    close(descriptor);
-}
 
 imaging::ImagingStatus CopyFrame(imaging::ImageDecoder& source, imaging::PixelFormat format, uint32_t& stride,
                                  std::vector<uint8_t>& pixels)
@@ -40,10 +29,8 @@ imaging::ImagingStatus CopyFrame(imaging::ImageDecoder& source, imaging::PixelFo
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const ScratchFolder folder("lumora-writeback-fuzz");
-    const std::string workingCopy = folder.File("working-copy");
-    const std::string original = folder.File("original");
-    WriteFile(workingCopy, data, size);
-    WriteFile(original, data, size);
+    const std::string workingCopy = folder.Write("working-copy", data, size);
+    const std::string original = folder.Write("original", data, size);
     imaging::ImagingLimits limits;
     limits.maxSide = 1024;
     limits.maxCodecMemory = uint64_t{64} << 20;
