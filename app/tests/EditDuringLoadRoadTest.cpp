@@ -1,0 +1,183 @@
+// A click on the whole image's Brightness track while the first photo still loads, through the real
+// program: no edit is taken that the photo's own values would silently undo when they come in with
+// it. The slider shows 0 once the photo is there, and a click then is kept. Where the slider lies,
+// and how it looks at 0, is measured first on the program's own window, built in this process on the
+// same display and settings.
+#include "app/LumoraApp.h"
+#include "app/LumoraMain.h"
+#include "app/tests/AppTestHome.h"
+#include "app/tests/HandleEvents.h"
+#include "app/tests/PrivateDisplay.h"
+#include "app/tests/ProgramWindows.h"
+#include "app/tests/ScreenGrab.h"
+#include "cppanels/CPDetailsdisplay.h"
+#include "cppanels/RIRHostFilterControlPointArea.h"
+#include "mainwindow/PerformanceLog.h"
+#include "mainwindow/RIRHostDialog.h"
+#include "mainwindow/tests/MainWindowTestView.h"
+#include "platform/imaging/tests/ImagingFixtures.h"
+#include "preview/Preview.h"
+#include "qor/tests/support/ChildProcess.h"
+#include "qor/tests/support/WaitUntil.h"
+#include "widgets/controls/Slider.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// Offsets from the main window's origin.
+struct Layout
+{
+    wxPoint brightness; // two thirds along the whole image's Brightness track
+    wxRect slider;      // with the value it shows
+    std::vector<uint8_t> atZero;
+};
+
+// How many pixels of two same-sized grabs differ by more than a rounding would.
+int DifferingPixels(const std::vector<uint8_t>& first, const std::vector<uint8_t>& second)
+{
+    if (first.size() != second.size())
+        return int(std::max(first.size(), second.size()) / 3);
+    int differing = 0;
+    for (std::size_t i = 0; i < first.size(); i += 3)
+        for (std::size_t c = 0; c < 3; ++c)
+            if (std::abs(int(first[i + c]) - int(second[i + c])) > 2)
+            {
+                ++differing;
+                break;
+            }
+    return differing;
+}
+
+// A legal photo whose load takes seconds: an interlaced PNG larger than the band its reader keeps,
+// so that each band decodes the whole file again.
+std::string SlowPhoto(const AppTestHome& home)
+{
+    const std::string path = (home.Root() / "photos" / "slow.png").string();
+    imaging::testing::PngFixture png;
+    png.width = 6000;
+    png.height = 6000;
+    png.interlaced = true;
+    imaging::testing::WritePng(path, png);
+    return path;
+}
+
+class EditDuringLoadRoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.Ok());
+        ASSERT_TRUE(display.Ok());
+    }
+
+    Layout Measure()
+    {
+        Layout layout;
+        std::string program = "lumora", photo = home.Photo("measure.jpg");
+        char* argv[] = {program.data(), photo.data(), nullptr};
+        LumoraMain(2, argv,
+                   [&]
+                   {
+                       RIRHostDialog* window = static_cast<LumoraApp&>(*wxTheApp).MainWindow();
+                       ASSERT_TRUE(HandleEventsUntil(
+                           [&] { return window->GetPreview()->Painter().GetTitle() != ""; }));
+                       HandleEventsFor(std::chrono::milliseconds(500));
+                       const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+                       Slider* slider =
+                           TestView(window).GetControlPointArea()->GetDetailsDisplay()->GetSlider(0, false);
+                       ASSERT_NE(slider, nullptr);
+                       ASSERT_EQ(slider->GetValue(), 0);
+                       const wxRect track = slider->GetSliderLayout().track;
+                       layout.brightness = slider->ClientToScreen(wxPoint(track.x + track.width * 5 / 6,
+                                                                          track.y + track.height / 2)) -
+                                           origin;
+                       const wxRect onScreen = slider->GetScreenRect();
+                       layout.atZero = PixelsIn(GrabScreen(home.Root()), onScreen);
+                       layout.slider = wxRect(onScreen.GetPosition() - origin, onScreen.GetSize());
+                       window->Destroy();
+                   });
+        return layout;
+    }
+
+    std::string Log() const { return ReadText(PerformanceLogPath()).substr(logStart); }
+    // The slider as the screen shows it once it has stopped changing, the pointer away from it.
+    std::vector<uint8_t> SteadySlider(const wxRect& slider) const
+    {
+        windows.XDoTool("mousemove --sync 1599 1199");
+        std::vector<uint8_t> last = PixelsIn(GrabScreen(home.Root()), slider), now;
+        WaitUntil(
+            [&]
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                now = PixelsIn(GrabScreen(home.Root()), slider);
+                const bool same = !now.empty() && now == last;
+                last = now;
+                return same;
+            },
+            kPatience);
+        return now;
+    }
+
+    AppTestHome home;
+    PrivateDisplay display{home.Root()};
+    ProgramWindows windows{home.Root()};
+    std::size_t logStart = 0;
+};
+
+TEST_F(EditDuringLoadRoadTest, AClickWhileTheFirstPhotoLoadsIsNoEditAndOneAfterIsKept)
+{
+    const Layout layout = Measure();
+    if (HasFatalFailure())
+        return;
+    ASSERT_FALSE(layout.atZero.empty());
+    const std::string photo = SlowPhoto(home);
+    const std::vector<uint8_t> bytes = imaging::testing::ReadBytes(photo);
+    logStart = ReadText(PerformanceLogPath()).size();
+    ChildProcess program({LUMORA_EXECUTABLE, photo}, home.Root() / "program.out");
+    std::string window;
+    ASSERT_TRUE(WaitUntil([&] { return !(window = windows.WindowOf(program, "Lumora 2")).empty(); },
+                          kPatience, BetweenLooks))
+        << ReadText(home.Root() / "program.out");
+    const wxRect slider(layout.slider.GetPosition() + windows.Place(window).GetPosition(),
+                        layout.slider.GetSize());
+
+    const std::vector<uint8_t> beforeClick = SteadySlider(slider);
+    windows.Click(window, layout.brightness);
+    const std::vector<uint8_t> afterClick = SteadySlider(slider);
+    ASSERT_EQ(Log().find("Start Idle"), std::string::npos) << "the photo was still loading at the click";
+    EXPECT_LE(DifferingPixels(afterClick, beforeClick), 8) << "the slider did not move while the photo loads";
+    EXPECT_TRUE(
+        WaitUntil([&] { return Log().find("Start Idle") != std::string::npos; }, kPatience, BetweenLooks))
+        << "the photo is shown\n"
+        << Log();
+    EXPECT_EQ(Log().find("slider moved"), std::string::npos) << Log();
+    EXPECT_LE(DifferingPixels(SteadySlider(slider), layout.atZero), 8) << "the slider shows 0 with the photo";
+
+    EXPECT_TRUE(windows.ClickUntil(window, layout.brightness,
+                                   [&] { return Log().find("slider moved") != std::string::npos; }))
+        << Log();
+    EXPECT_GT(DifferingPixels(SteadySlider(slider), layout.atZero), 8) << "the click after the load is kept";
+
+    windows.XDoTool("windowfocus --sync " + window + " key Escape");
+    EXPECT_EQ(program.Wait(kPatience), 0) << ReadText(home.Root() / "program.out");
+    if (!program.ExitCode())
+    {
+        kill(program.Pid(), SIGKILL);
+        program.Wait(kPatience);
+    }
+    EXPECT_EQ(imaging::testing::ReadBytes(photo), bytes) << "Escape leaves the photo as it was";
+}
+} // namespace
