@@ -22,9 +22,7 @@
 #include "widgets/controls/Slider.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -44,35 +42,6 @@ struct Layout
     wxRect slider;      // with the value it shows
     std::vector<uint8_t> atZero;
 };
-
-// How many pixels of two same-sized grabs differ by more than a rounding would.
-int DifferingPixels(const std::vector<uint8_t>& first, const std::vector<uint8_t>& second)
-{
-    if (first.size() != second.size())
-        return int(std::max(first.size(), second.size()) / 3);
-    int differing = 0;
-    for (std::size_t i = 0; i < first.size(); i += 3)
-        for (std::size_t c = 0; c < 3; ++c)
-            if (std::abs(int(first[i + c]) - int(second[i + c])) > 2)
-            {
-                ++differing;
-                break;
-            }
-    return differing;
-}
-
-// A legal photo whose load takes seconds: an interlaced PNG larger than the band its reader keeps,
-// so that each band decodes the whole file again.
-std::string SlowPhoto(const AppTestHome& home)
-{
-    const std::string path = (home.Root() / "photos" / "slow.png").string();
-    imaging::testing::PngFixture png;
-    png.width = 6000;
-    png.height = 6000;
-    png.interlaced = true;
-    imaging::testing::WritePng(path, png);
-    return path;
-}
 
 class EditDuringLoadRoadTest : public ::testing::Test
 {
@@ -143,7 +112,7 @@ TEST_F(EditDuringLoadRoadTest, AClickWhileTheFirstPhotoLoadsIsNoEditAndOneAfterI
     if (HasFatalFailure())
         return;
     ASSERT_FALSE(layout.atZero.empty());
-    const std::string photo = SlowPhoto(home);
+    const std::string photo = home.SlowPhoto(6000);
     const std::vector<uint8_t> bytes = imaging::testing::ReadBytes(photo);
     logStart = ReadText(PerformanceLogPath()).size();
     ChildProcess program({LUMORA_EXECUTABLE, photo}, home.Root() / "program.out");
@@ -173,11 +142,6 @@ TEST_F(EditDuringLoadRoadTest, AClickWhileTheFirstPhotoLoadsIsNoEditAndOneAfterI
 
     windows.XDoTool("windowfocus --sync " + window + " key Escape");
     EXPECT_EQ(program.Wait(kPatience), 0) << ReadText(home.Root() / "program.out");
-    if (!program.ExitCode())
-    {
-        kill(program.Pid(), SIGKILL);
-        program.Wait(kPatience);
-    }
     EXPECT_EQ(imaging::testing::ReadBytes(photo), bytes) << "Escape leaves the photo as it was";
 }
 } // namespace

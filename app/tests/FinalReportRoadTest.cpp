@@ -25,8 +25,10 @@
 #include "widgets/controls/TextualButton.h"
 #include "widgets/loc/Localize.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
-#include <csignal>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -39,6 +41,7 @@
 namespace
 {
 namespace fs = std::filesystem;
+using imaging::testing::kOtherWriter;
 
 wxPoint CentreOf(const wxWindow* window)
 {
@@ -121,6 +124,23 @@ protected:
         return client - wxSize(skip.x, skip.y);
     }
 
+    // The program on the photos. As root it runs as another user, as the fault showed itself to
+    // one, whom the home and the photos are given to.
+    std::vector<std::string> Command(const std::vector<std::string>& photos) const
+    {
+        std::vector<std::string> command;
+        if (geteuid() == 0)
+        {
+            for (const auto& entry : fs::recursive_directory_iterator(home.Root()))
+                EXPECT_EQ(::lchown(entry.path().c_str(), kOtherWriter, kOtherWriter), 0) << entry.path();
+            EXPECT_EQ(::chown(home.Root().c_str(), kOtherWriter, kOtherWriter), 0);
+            command = {"setpriv", "--reuid=" + std::to_string(kOtherWriter),
+                       "--regid=" + std::to_string(kOtherWriter), "--clear-groups"};
+        }
+        command.push_back(LUMORA_EXECUTABLE);
+        command.insert(command.end(), photos.begin(), photos.end());
+        return command;
+    }
     std::string Log() const { return ReadText(PerformanceLogPath()).substr(logStart); }
     // Waits until the log holds that many "Start Idle" lines: an image shown, or an edit's preview.
     bool Idles(std::size_t count) const
@@ -151,7 +171,7 @@ TEST_F(FinalReportRoadTest, TheReportOfASkippedPhotoClosesOnReturnAndOnEscape)
             const std::string second = home.Photo("b.jpg");
             const std::vector<uint8_t> firstBytes = imaging::testing::ReadBytes(first);
             logStart = ReadText(PerformanceLogPath()).size();
-            ChildProcess program({LUMORA_EXECUTABLE, first, second}, home.Root() / "program.out");
+            ChildProcess program(Command({first, second}), home.Root() / "program.out");
             std::string window;
             ASSERT_TRUE(WaitUntil([&] { return !(window = windows.WindowOf(program, "Lumora 2")).empty(); },
                                   kPatience, BetweenLooks))
@@ -193,11 +213,6 @@ TEST_F(FinalReportRoadTest, TheReportOfASkippedPhotoClosesOnReturnAndOnEscape)
             EXPECT_EQ(windows.FocusedWindow(program, "Lumora 2"), window);
             windows.Press("Escape");
             EXPECT_EQ(program.Wait(kPatience), 0) << ReadText(home.Root() / "program.out");
-            if (!program.ExitCode())
-            {
-                kill(program.Pid(), SIGKILL);
-                program.Wait(kPatience);
-            }
             EXPECT_NE(imaging::testing::ReadBytes(first), firstBytes) << "the first photo was saved";
             EXPECT_FALSE(fs::exists(second)) << "the skipped photo stays deleted";
         }
