@@ -3,20 +3,14 @@
 // it. The slider shows 0 once the photo is there, and a click then is kept. Where the slider lies,
 // and how it looks at 0, is measured first on the program's own window, built in this process on the
 // same display and settings.
-#include "app/LumoraApp.h"
-#include "app/LumoraMain.h"
 #include "app/tests/AppTestHome.h"
-#include "app/tests/HandleEvents.h"
+#include "app/tests/MeasuredWindow.h"
 #include "app/tests/PrivateDisplay.h"
 #include "app/tests/ProgramWindows.h"
 #include "app/tests/ScreenGrab.h"
-#include "cppanels/CPDetailsdisplay.h"
-#include "cppanels/RIRHostFilterControlPointArea.h"
 #include "mainwindow/PerformanceLog.h"
 #include "mainwindow/RIRHostDialog.h"
-#include "mainwindow/tests/MainWindowTestView.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
-#include "preview/Preview.h"
 #include "qor/tests/support/ChildProcess.h"
 #include "qor/tests/support/WaitUntil.h"
 #include "widgets/controls/Slider.h"
@@ -29,7 +23,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <wx/app.h>
 
 namespace
 {
@@ -55,29 +48,17 @@ protected:
     Layout Measure()
     {
         Layout layout;
-        std::string program = "lumora", photo = home.Photo("measure.jpg");
-        char* argv[] = {program.data(), photo.data(), nullptr};
-        LumoraMain(2, argv,
-                   [&]
-                   {
-                       RIRHostDialog* window = static_cast<LumoraApp&>(*wxTheApp).MainWindow();
-                       ASSERT_TRUE(HandleEventsUntil(
-                           [&] { return window->GetPreview()->Painter().GetTitle() != ""; }));
-                       HandleEventsFor(std::chrono::milliseconds(500));
-                       const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
-                       Slider* slider =
-                           TestView(window).GetControlPointArea()->GetDetailsDisplay()->GetSlider(0, false);
-                       ASSERT_NE(slider, nullptr);
-                       ASSERT_EQ(slider->GetValue(), 0);
-                       const wxRect track = slider->GetSliderLayout().track;
-                       layout.brightness = slider->ClientToScreen(wxPoint(track.x + track.width * 5 / 6,
-                                                                          track.y + track.height / 2)) -
-                                           origin;
-                       const wxRect onScreen = slider->GetScreenRect();
-                       layout.atZero = PixelsIn(GrabScreen(home.Root()), onScreen);
-                       layout.slider = wxRect(onScreen.GetPosition() - origin, onScreen.GetSize());
-                       window->Destroy();
-                   });
+        MeasureMainWindow({home.Photo("measure.jpg")},
+                          [&](RIRHostDialog* window, wxPoint origin)
+                          {
+                              Slider* slider = WholeImageBrightness(window);
+                              ASSERT_NE(slider, nullptr);
+                              ASSERT_EQ(slider->GetValue(), 0);
+                              layout.brightness = TwoThirdsAlong(*slider) - origin;
+                              const wxRect onScreen = slider->GetScreenRect();
+                              layout.atZero = PixelsIn(GrabScreen(home.Root()), onScreen);
+                              layout.slider = wxRect(onScreen.GetPosition() - origin, onScreen.GetSize());
+                          });
         return layout;
     }
 

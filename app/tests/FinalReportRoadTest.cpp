@@ -3,21 +3,16 @@
 // time, while the main window, disabled for the Save, is idle beneath it; each key runs twice. Where
 // the controls lie is measured first on the program's own windows, built in this process on the same
 // display and settings.
-#include "app/LumoraApp.h"
-#include "app/LumoraMain.h"
 #include "app/tests/AppTestHome.h"
-#include "app/tests/HandleEvents.h"
+#include "app/tests/MeasuredWindow.h"
 #include "app/tests/PrivateDisplay.h"
 #include "app/tests/ProgramWindows.h"
-#include "cppanels/CPDetailsdisplay.h"
-#include "cppanels/RIRHostFilterControlPointArea.h"
 #include "host/WriterDialogLayout.h"
 #include "mainwindow/PerformanceLog.h"
 #include "mainwindow/RIRHostDialog.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/tests/MainWindowTestView.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
-#include "preview/Preview.h"
 #include "qor/tests/support/ChildProcess.h"
 #include "qor/tests/support/WaitUntil.h"
 #include "widgets/controls/DialogButtonPanel.h"
@@ -25,18 +20,14 @@
 #include "widgets/controls/TextualButton.h"
 #include "widgets/loc/Localize.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstddef>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <wx/app.h>
 
 namespace
 {
@@ -78,30 +69,17 @@ protected:
     Layout Measure()
     {
         Layout layout;
-        std::string program = "lumora", first = home.Photo("measure1.jpg"),
-                    second = home.Photo("measure2.jpg");
-        char* argv[] = {program.data(), first.data(), second.data(), nullptr};
-        LumoraMain(3, argv,
-                   [&]
-                   {
-                       RIRHostDialog* window = static_cast<LumoraApp&>(*wxTheApp).MainWindow();
-                       ASSERT_TRUE(HandleEventsUntil(
-                           [&] { return window->GetPreview()->Painter().GetTitle() != ""; }));
-                       HandleEventsFor(std::chrono::milliseconds(300));
-                       const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
-                       DialogButtonPanel* buttons = TestView(window).GetButtonPanel();
-                       layout.next = CentreOf(buttons->FindWindow(RIRHostDialogId::Next)) - origin;
-                       layout.save = CentreOf(buttons->FindWindow(wxID_OK)) - origin;
-                       Slider* slider =
-                           TestView(window).GetControlPointArea()->GetDetailsDisplay()->GetSlider(0, false);
-                       ASSERT_NE(slider, nullptr);
-                       const wxRect track = slider->GetSliderLayout().track;
-                       layout.brightness = slider->ClientToScreen(wxPoint(track.x + track.width * 5 / 6,
-                                                                          track.y + track.height / 2)) -
-                                           origin;
-                       layout.skipFromCorner = SkipFromCorner(window);
-                       window->Destroy();
-                   });
+        MeasureMainWindow({home.Photo("measure1.jpg"), home.Photo("measure2.jpg")},
+                          [&](RIRHostDialog* window, wxPoint origin)
+                          {
+                              DialogButtonPanel* buttons = TestView(window).GetButtonPanel();
+                              layout.next = CentreOf(buttons->FindWindow(RIRHostDialogId::Next)) - origin;
+                              layout.save = CentreOf(buttons->FindWindow(wxID_OK)) - origin;
+                              Slider* slider = WholeImageBrightness(window);
+                              ASSERT_NE(slider, nullptr);
+                              layout.brightness = TwoThirdsAlong(*slider) - origin;
+                              layout.skipFromCorner = SkipFromCorner(window);
+                          });
         return layout;
     }
 
