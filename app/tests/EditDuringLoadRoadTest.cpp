@@ -93,7 +93,7 @@ TEST_F(EditDuringLoadRoadTest, AClickWhileTheFirstPhotoLoadsIsNoEditAndOneAfterI
     if (HasFatalFailure())
         return;
     ASSERT_FALSE(layout.atZero.empty());
-    const std::string photo = home.SlowPhoto(6000);
+    const std::string photo = home.SlowPhoto(9000);
     const std::vector<uint8_t> bytes = imaging::testing::ReadBytes(photo);
     logStart = ReadText(PerformanceLogPath()).size();
     ChildProcess program({LUMORA_EXECUTABLE, photo}, home.Root() / "program.out");
