@@ -96,8 +96,11 @@ void MainWindowKeys::OnCharHook(wxKeyEvent& event)
 void MainWindowKeys::KeepKeyboardFocus(wxIdleEvent& event)
 {
     event.Skip();
-    if (parts_.preview->IsShownOnScreen() && KeyboardFocusLost(parts_.frame))
-        parts_.preview->SetFocus();
+    // A disabled preview, as during a Save, never takes the focus, yet the toolkit would go on naming
+    // it: a box shown then would hold no focus of its own. The focus waits until the preview is back.
+    Preview* preview = parts_.preview;
+    if (preview->IsEnabled() && preview->IsShownOnScreen() && KeyboardFocusLost(parts_.frame))
+        preview->SetFocus();
 }
 
 bool MainWindowKeys::OnArrowKey(const wxKeyEvent& event)

@@ -36,7 +36,7 @@ public:
 
     void OnCharHook(wxKeyEvent& event);
     // A control that is disabled or hidden while it has the focus leaves the window without one,
-    // and then no key reaches the hook: the preview takes the focus back.
+    // and then no key reaches the hook: the preview takes the focus back, once it is enabled.
     void KeepKeyboardFocus(wxIdleEvent& event);
 
 private:

@@ -1,11 +1,12 @@
 #pragma once
 
 // A private home as the program's tests need it: the performance log on, the update check not due
-// today, and 640 x 480 photographs with a camera's EXIF written on demand.
+// today, and 640 x 480 photographs with a camera's EXIF, or slow ones, written on demand.
 #include "mainwindow/UpdateSchedule.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
 #include "platform/testing/PrivateHome.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -33,6 +34,19 @@ public:
         jpeg.height = 480;
         imaging::testing::WriteJpeg(path, jpeg);
         imaging::testing::AddMetadata(path, {});
+        return path;
+    }
+
+    // A legal photo whose load takes seconds, many at 9000 pixels a side: a square interlaced PNG
+    // larger than the band its reader keeps, so that each band decodes the whole file again.
+    std::string SlowPhoto(uint32_t side) const
+    {
+        const std::string path = (Root() / "photos" / "slow.png").string();
+        imaging::testing::PngFixture png;
+        png.width = side;
+        png.height = side;
+        png.interlaced = true;
+        imaging::testing::WritePng(path, png);
         return path;
     }
 };

@@ -408,25 +408,12 @@ TEST_F(EndToEndTest, AStopSignalEndsTheProgramOnceItsPhotoIsShown)
     EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
 }
 
-// A legal photo whose load takes many seconds: an interlaced PNG larger than the band its reader
-// keeps, so that each band decodes the whole file again.
-std::string SlowPhoto(const AppTestHome& home)
-{
-    const std::string path = (home.Root() / "photos" / "slow.png").string();
-    imaging::testing::PngFixture png;
-    png.width = 9000;
-    png.height = 9000;
-    png.interlaced = true;
-    imaging::testing::WritePng(path, png);
-    return path;
-}
-
 // A stop while the photo still loads leaves the load at once: a stop signal or Escape ends the
 // program within moments, long before the load would have ended, leaving nothing behind. Every
 // stop signal takes the signal's road to the window's Cancel, which SIGTERM stands for here.
 TEST_F(EndToEndTest, AStopDuringASlowLoadEndsTheProgramAtOnce)
 {
-    const std::string photo = SlowPhoto(home);
+    const std::string photo = home.SlowPhoto(9000);
     const auto bytes = imaging::testing::ReadBytes(photo);
     const fs::path instanceFolder = InstanceFolder();
     for (const char* stop : {"SIGTERM", "Escape"})

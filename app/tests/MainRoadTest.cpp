@@ -99,22 +99,6 @@ struct QuestionLook
     std::vector<uint8_t> textPixels;
 };
 
-// How many pixels of two same-sized grabs differ by more than a rounding would.
-int DifferingPixels(const std::vector<uint8_t>& first, const std::vector<uint8_t>& second)
-{
-    if (first.size() != second.size())
-        return int(std::max(first.size(), second.size()) / 3);
-    int differing = 0;
-    for (std::size_t i = 0; i < first.size(); i += 3)
-        for (std::size_t c = 0; c < 3; ++c)
-            if (std::abs(int(first[i + c]) - int(second[i + c])) > 2)
-            {
-                ++differing;
-                break;
-            }
-    return differing;
-}
-
 class MainRoadTest : public ::testing::Test
 {
 protected:

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -39,6 +40,22 @@ inline Screen GrabScreen(const std::filesystem::path& folder)
                             screen.rgb.data()) != imaging::ImagingStatus::Ok)
         screen = {};
     return screen;
+}
+
+// How many pixels of two same-sized grabs differ by more than a rounding would.
+inline int DifferingPixels(const std::vector<uint8_t>& first, const std::vector<uint8_t>& second)
+{
+    if (first.size() != second.size())
+        return int(std::max(first.size(), second.size()) / 3);
+    int differing = 0;
+    for (std::size_t i = 0; i < first.size(); i += 3)
+        for (std::size_t c = 0; c < 3; ++c)
+            if (std::abs(int(first[i + c]) - int(second[i + c])) > 2)
+            {
+                ++differing;
+                break;
+            }
+    return differing;
 }
 
 // The pixels of a rectangle of the screen, row by row.

@@ -1,5 +1,6 @@
 // The window's keys after a button took the focus and then disabled itself, pressed on the X
 // server as a user would.
+#include <chrono>
 #include <functional>
 
 #include <wx/uiaction.h>
@@ -69,5 +70,31 @@ TEST_F(RIRHostDialogKeyFocusTest, KeysStillWorkAfterTheFocusedButtonDisabledItse
         delete window;
         window = nullptr;
     }
+}
+
+// A Save disables the preview while the writer runs. A focus given to it then never lands, yet the
+// toolkit goes on naming it: a box shown over the window would hold no focus of its own. The
+// preview takes the focus back once the Save has enabled it again.
+TEST_F(RIRHostDialogKeyFocusTest, ADisabledPreviewIsNotGivenTheFocusAndTakesItBackOnceEnabled)
+{
+    BuildWith({{10, 10}, {60, 60}});
+    wxUIActionSimulator input;
+    window->Raise();
+    input.MouseMove(window->GetPreview()->GetScreenRect().GetBottomRight() - wxPoint(5, 5));
+    ASSERT_TRUE(WaitUntil([this] { return window->IsActive(); }));
+    wxWindow* button = TestView(window).GetControlPointArea()->GetAddButton();
+    button->SetFocus();
+    ASSERT_TRUE(WaitUntil([button] { return wxWindow::FindFocus() == button; }));
+
+    Preview* preview = window->GetPreview();
+    preview->Disable();
+    button->Disable();
+    // Idle time comes and goes while the writer would run.
+    RunPendingEvents();
+    EXPECT_FALSE(RunPendingEventsUntil([preview] { return wxWindow::FindFocus() == preview; },
+                                       std::chrono::milliseconds(300)));
+
+    preview->Enable();
+    EXPECT_TRUE(WaitUntil([preview] { return wxWindow::FindFocus() == preview; }));
 }
 } // namespace

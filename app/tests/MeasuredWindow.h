@@ -1,0 +1,56 @@
+#pragma once
+
+// The program's main window built in this process, on the same display and settings as the real
+// program a road drives, so that the road knows where the controls lie.
+#include "app/LumoraApp.h"
+#include "app/LumoraMain.h"
+#include "app/tests/HandleEvents.h"
+#include "cppanels/CPDetailsdisplay.h"
+#include "cppanels/RIRHostFilterControlPointArea.h"
+#include "mainwindow/RIRHostDialog.h"
+#include "mainwindow/tests/MainWindowTestView.h"
+#include "preview/Preview.h"
+#include "widgets/controls/Slider.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+
+// Hands the window, once it shows its first photo, to `measure` with the screen position of its
+// origin; the window goes afterwards.
+inline void MeasureMainWindow(std::vector<std::string> photos,
+                              const std::function<void(RIRHostDialog* window, wxPoint origin)>& measure)
+{
+    std::string program = "lumora";
+    std::vector<char*> argv{program.data()};
+    for (std::string& photo : photos)
+        argv.push_back(photo.data());
+    argv.push_back(nullptr);
+    LumoraMain(int(argv.size()) - 1, argv.data(),
+               [&]
+               {
+                   RIRHostDialog* window = static_cast<LumoraApp&>(*wxTheApp).MainWindow();
+                   ASSERT_TRUE(
+                       HandleEventsUntil([&] { return window->GetPreview()->Painter().GetTitle() != ""; }));
+                   HandleEventsFor(std::chrono::milliseconds(500));
+                   measure(window, window->ClientToScreen(wxPoint(0, 0)));
+                   window->Destroy();
+               });
+}
+
+// The whole image's Brightness slider: the first of the column's sliders while no point is chosen.
+inline Slider* WholeImageBrightness(RIRHostDialog* window)
+{
+    return TestView(window).GetControlPointArea()->GetDetailsDisplay()->GetSlider(0, false);
+}
+
+// Where a click sets the slider to about two thirds of its range, on the screen.
+inline wxPoint TwoThirdsAlong(const Slider& slider)
+{
+    const wxRect track = slider.GetSliderLayout().track;
+    return slider.ClientToScreen(wxPoint(track.x + track.width * 5 / 6, track.y + track.height / 2));
+}
