@@ -10,8 +10,8 @@
 #include "app/tests/HandleEvents.h"
 #include "app/tests/MainPreview.h"
 #include "app/tests/PrivateDisplay.h"
+#include "app/tests/ProgramWindows.h"
 #include "app/tests/ScreenGrab.h"
-#include "app/tests/XDoTool.h"
 #include "mainwindow/PerformanceLog.h"
 #include "mainwindow/RIRHostDialog.h"
 #include "mainwindow/RIRHostDialogIds.h"
@@ -37,7 +37,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -187,64 +186,14 @@ protected:
         return nullptr;
     }
 
-    std::string XDoTool(const std::string& arguments) { return RunXDoTool(home.Root(), arguments); }
-    // The program's visible window of that title; empty when it has none.
-    std::string WindowOf(const ChildProcess& program, const std::string& title)
-    {
-        return VisibleWindowOf(home.Root(), program, title);
-    }
-    // Waits until the window shows and the window manager gave it the focus; its id.
-    std::string FocusedWindow(const ChildProcess& program, const std::string& title)
-    {
-        std::string id;
-        WaitUntil(
-            [&]
-            {
-                id = WindowOf(program, title);
-                std::istringstream focus(XDoTool("getwindowfocus"));
-                std::string focused;
-                focus >> focused;
-                return !id.empty() && focused == id;
-            },
-            kPatience, BetweenLooks);
-        return id;
-    }
-    bool Closes(const ChildProcess& program, const std::string& title)
-    {
-        return WaitUntil([&] { return WindowOf(program, title).empty(); }, kPatience, BetweenLooks);
-    }
-    // Where the window lies on the screen.
-    wxRect Place(const std::string& window)
-    {
-        return PlaceFromGeometry(XDoTool("getwindowgeometry --shell " + window));
-    }
-    void Click(const std::string& window, wxPoint at)
-    {
-        at += Place(window).GetPosition();
-        XDoTool("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
-    }
-    // Clicks until what the click does shows: the window manager may still be placing a window that
-    // has just come up, and a click where it stood a moment before goes elsewhere, as a hand's would
-    // not.
-    bool ClickUntil(const std::string& window, wxPoint at, const std::function<bool()>& done)
-    {
-        return WaitUntil(
-            [&]
-            {
-                Click(window, at);
-                return WaitUntil(done, std::chrono::seconds(5), BetweenLooks);
-            },
-            kPatience);
-    }
     // Opens Settings from the main window; their window id, empty when they did not come.
     std::string OpenSettings(const ChildProcess& program, const std::string& window, wxPoint button)
     {
-        if (!ClickUntil(window, button, [&] { return !WindowOf(program, "Settings").empty(); }))
+        if (!windows.ClickUntil(window, button,
+                                [&] { return !windows.WindowOf(program, "Settings").empty(); }))
             return {};
-        return FocusedWindow(program, "Settings");
+        return windows.FocusedWindow(program, "Settings");
     }
-    // A key as a hand presses it, a moment after the box came up, to whichever window has the focus.
-    void Press(const std::string& key) { XDoTool("sleep 0.5 key " + key); }
 
     // The program on the photographs, once its window shows its first one.
     std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& photos, std::string& window)
@@ -253,8 +202,8 @@ protected:
         std::vector<std::string> arguments{LUMORA_EXECUTABLE};
         arguments.insert(arguments.end(), photos.begin(), photos.end());
         auto program = std::make_unique<ChildProcess>(arguments, home.Root() / "program.out");
-        EXPECT_TRUE(WaitUntil([&] { return !(window = WindowOf(*program, "Lumora 2")).empty(); }, kPatience,
-                              BetweenLooks))
+        EXPECT_TRUE(WaitUntil([&] { return !(window = windows.WindowOf(*program, "Lumora 2")).empty(); },
+                              kPatience, BetweenLooks))
             << ReadText(home.Root() / "program.out");
         EXPECT_TRUE(WaitUntil(
             [&] { return ReadText(PerformanceLogPath()).find("Start Idle", logStart) != std::string::npos; },
@@ -265,13 +214,14 @@ protected:
     // Ends the program with Escape in its main window, which then has the focus again.
     void EndWithEscape(ChildProcess& program, const std::string& window)
     {
-        EXPECT_EQ(FocusedWindow(program, "Lumora 2"), window);
-        Press("Escape");
+        EXPECT_EQ(windows.FocusedWindow(program, "Lumora 2"), window);
+        windows.Press("Escape");
         EXPECT_EQ(program.Wait(kPatience), 0) << ReadText(home.Root() / "program.out");
     }
 
     AppTestHome home;
     PrivateDisplay display{home.Root(), PrivateDisplay::Manager::Openbox};
+    ProgramWindows windows{home.Root()};
 };
 
 constexpr int Rounds = 2;
@@ -295,10 +245,10 @@ TEST_F(WindowManagerTest, MessageBoxesAnswerReturnEscapeAndSpace)
                 SCOPED_TRACE("the photograph that cannot be opened, after Next");
                 std::string window;
                 auto program = Start({good, damaged}, window);
-                Click(window, layout.next);
-                ASSERT_FALSE(FocusedWindow(*program, "Error").empty()) << "the box has the focus";
-                Press(key);
-                ASSERT_TRUE(Closes(*program, "Error"));
+                windows.Click(window, layout.next);
+                ASSERT_FALSE(windows.FocusedWindow(*program, "Error").empty()) << "the box has the focus";
+                windows.Press(key);
+                ASSERT_TRUE(windows.Closes(*program, "Error"));
                 EndWithEscape(*program, window);
             }
             {
@@ -306,9 +256,9 @@ TEST_F(WindowManagerTest, MessageBoxesAnswerReturnEscapeAndSpace)
                 std::ofstream(settings, std::ios::app) << "=1\n";
                 const fs::path output = home.Root() / "damaged.out";
                 ChildProcess program({LUMORA_EXECUTABLE, good}, output);
-                ASSERT_FALSE(FocusedWindow(program, "Error").empty()) << ReadText(output);
-                Press(key);
-                ASSERT_TRUE(Closes(program, "Error"));
+                ASSERT_FALSE(windows.FocusedWindow(program, "Error").empty()) << ReadText(output);
+                windows.Press(key);
+                ASSERT_TRUE(windows.Closes(program, "Error"));
                 kill(program.Pid(), SIGTERM);
                 EXPECT_EQ(program.Wait(kPatience), 0) << ReadText(output);
                 std::ofstream(settings) << keptSettings;
@@ -381,7 +331,7 @@ TEST_F(WindowManagerTest, SettingsLeaveThePhotoBehindThemAsItWas)
         imaging::testing::AddMetadata(photo, metadata);
         std::string window;
         auto program = Start({photo}, window);
-        const wxRect preview(layout.preview.GetPosition() + Place(window).GetPosition(),
+        const wxRect preview(layout.preview.GetPosition() + windows.Place(window).GetPosition(),
                              layout.preview.GetSize());
         const Screen before = SteadyScreen(home.Root());
         ASSERT_FALSE(before.rgb.empty());
@@ -389,28 +339,28 @@ TEST_F(WindowManagerTest, SettingsLeaveThePhotoBehindThemAsItWas)
         ASSERT_FALSE(settings.empty());
         const Screen behind = SteadyScreen(home.Root());
         ASSERT_EQ(behind.rgb.size(), before.rgb.size());
-        const auto [differing, compared] = DifferingPixels(before, behind, preview, Place(settings));
+        const auto [differing, compared] = DifferingPixels(before, behind, preview, windows.Place(settings));
         EXPECT_GT(compared, preview.width * preview.height / 4) << "most of the preview lies beside Settings";
         EXPECT_LE(differing, compared / 100) << "of " << compared << " pixels of the preview beside Settings";
 
-        const wxRect first = Place(settings);
+        const wxRect first = windows.Place(settings);
         const wxPoint aside = preview.GetBottomRight() - wxPoint(first.width / 4, first.height / 4);
-        XDoTool("windowmove --sync " + settings + " " + std::to_string(aside.x) + " " +
-                std::to_string(aside.y));
-        ASSERT_TRUE(WaitUntil([&] { return Place(settings) != first; }, kPatience, BetweenLooks))
+        windows.XDoTool("windowmove --sync " + settings + " " + std::to_string(aside.x) + " " +
+                        std::to_string(aside.y));
+        ASSERT_TRUE(WaitUntil([&] { return windows.Place(settings) != first; }, kPatience, BetweenLooks))
             << "the window manager moved Settings";
         const Screen uncovered = SteadyScreen(home.Root());
         ASSERT_EQ(uncovered.rgb.size(), before.rgb.size());
         const wxRect covered = first.Intersect(preview);
         const auto [repainted, uncoveredPixels] =
-            DifferingPixels(before, uncovered, covered, Place(settings));
+            DifferingPixels(before, uncovered, covered, windows.Place(settings));
         EXPECT_GT(uncoveredPixels, covered.width * covered.height / 2)
             << "Settings moved off most of that part";
         EXPECT_LE(repainted, uncoveredPixels / 100)
             << "of " << uncoveredPixels << " pixels of the preview painted while Settings are open";
 
-        Press("Escape");
-        ASSERT_TRUE(Closes(*program, "Settings"));
+        windows.Press("Escape");
+        ASSERT_TRUE(windows.Closes(*program, "Settings"));
         const Screen after = SteadyScreen(home.Root());
         ASSERT_EQ(after.rgb.size(), before.rgb.size());
         const auto [changed, comparedAfter] = DifferingPixels(before, after, preview, wxRect());
@@ -438,8 +388,8 @@ TEST_F(WindowManagerTest, ReturnPressesOkInSettings)
         std::string window;
         auto program = Start({photo}, window);
         ASSERT_FALSE(OpenSettings(*program, window, layout.settings).empty());
-        Press(keys);
-        ASSERT_TRUE(Closes(*program, "Settings"));
+        windows.Press(keys);
+        ASSERT_TRUE(windows.Closes(*program, "Settings"));
         EXPECT_NE(ReadText(settingsFile).find("ZoomDefault="), std::string::npos) << "OK wrote the choices";
         EndWithEscape(*program, window);
     }
@@ -490,28 +440,30 @@ TEST_F(WindowManagerTest, EscapeClosesSettingsAfterCheckNowAndTheNoticeShownOver
             ASSERT_FALSE(settings.empty());
             // The page shows once the row across Settings where Check now lies has changed: a click
             // meant for it that came before would land on the first page.
-            const wxRect place = Place(settings);
+            const wxRect place = windows.Place(settings);
             const wxRect row(place.x, place.y + layout.checkNow.y - 4, place.width, 9);
             const std::vector<uint8_t> firstPage = PixelsIn(GrabScreen(home.Root()), row);
-            ASSERT_TRUE(ClickUntil(settings, layout.updatesTab,
-                                   [&] { return PixelsIn(GrabScreen(home.Root()), row) != firstPage; }));
-            Click(settings, layout.checkNow);
+            ASSERT_TRUE(windows.ClickUntil(settings, layout.updatesTab,
+                                           [&]
+                                           { return PixelsIn(GrabScreen(home.Root()), row) != firstPage; }));
+            windows.Click(settings, layout.checkNow);
             if (notice != Notice::None)
             {
-                const std::string shown = FocusedWindow(*program, "Update available");
+                const std::string shown = windows.FocusedWindow(*program, "Update available");
                 ASSERT_FALSE(shown.empty()) << "the notice has the focus";
                 if (notice == Notice::Escape)
                 {
-                    Press("Escape");
-                    ASSERT_TRUE(Closes(*program, "Update available"));
+                    windows.Press("Escape");
+                    ASSERT_TRUE(windows.Closes(*program, "Update available"));
                 }
                 else
-                    ASSERT_TRUE(ClickUntil(shown, layout.ignore,
-                                           [&] { return WindowOf(*program, "Update available").empty(); }));
+                    ASSERT_TRUE(windows.ClickUntil(
+                        shown, layout.ignore,
+                        [&] { return windows.WindowOf(*program, "Update available").empty(); }));
             }
-            ASSERT_EQ(FocusedWindow(*program, "Settings"), settings);
-            Press("Escape");
-            ASSERT_TRUE(Closes(*program, "Settings"));
+            ASSERT_EQ(windows.FocusedWindow(*program, "Settings"), settings);
+            windows.Press("Escape");
+            ASSERT_TRUE(windows.Closes(*program, "Settings"));
             EndWithEscape(*program, window);
         }
 }
@@ -530,9 +482,10 @@ TEST_F(WindowManagerTest, TheUpdateNoticeAtTheStartTakesEscape)
         SCOPED_TRACE(testing::Message() << "round " << round + 1);
         std::string window;
         auto program = Start({photo}, window);
-        ASSERT_FALSE(FocusedWindow(*program, "Update available").empty()) << "the notice has the focus";
-        Press("Escape");
-        ASSERT_TRUE(Closes(*program, "Update available"));
+        ASSERT_FALSE(windows.FocusedWindow(*program, "Update available").empty())
+            << "the notice has the focus";
+        windows.Press("Escape");
+        ASSERT_TRUE(windows.Closes(*program, "Update available"));
         EndWithEscape(*program, window);
     }
 }
@@ -558,12 +511,13 @@ TEST_F(WindowManagerTest, TheMainWindowIsNeverMadeSmallerThanItsControlsNeed)
     for (const wxSize asked : {wxSize(300, 900), wxSize(1200, 250)})
     {
         SCOPED_TRACE(testing::Message() << asked.x << " x " << asked.y);
-        XDoTool("windowsize " + window + " " + std::to_string(asked.x) + " " + std::to_string(asked.y));
+        windows.XDoTool("windowsize " + window + " " + std::to_string(asked.x) + " " +
+                        std::to_string(asked.y));
         wxSize size;
         EXPECT_TRUE(WaitUntil(
             [&]
             {
-                size = Place(window).GetSize();
+                size = windows.Place(window).GetSize();
                 return asked.x > asked.y ? size.x == asked.x : size.y == asked.y;
             },
             kPatience, BetweenLooks));
