@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <string_view>
 
 namespace imaging
@@ -202,6 +204,147 @@ TEST(EncoderRoundTrip, TiffPerSampleTagsFollowTheWrittenSamples)
             {
                 EXPECT_EQ(item.count(), writeCase.samples) << item.key();
             }
+    }
+}
+
+// What Exiv2 reads of a tag: its text, and a rational's values, which libtiff writes from floats.
+struct ExifTagValue
+{
+    std::string text;
+    std::vector<float> rationals;
+};
+
+std::map<std::string, ExifTagValue> ExifTags(const std::string& path)
+{
+    auto image = Exiv2::ImageFactory::open(path, false);
+    image->readMetadata();
+    std::map<std::string, ExifTagValue> tags;
+    for (const Exiv2::Exifdatum& item : image->exifData())
+    {
+        ExifTagValue value{item.toString(), {}};
+        for (long i = 0; item.typeId() == Exiv2::unsignedRational && i < item.count(); ++i)
+            value.rationals.push_back(item.toFloat(i));
+        tags.emplace(item.key(), value);
+    }
+    return tags;
+}
+
+// The tags of a TIFF's first directory that tell how its picture is stored or what its samples
+// hold: a save with another encoding or other samples writes them anew, or leaves them out.
+const std::set<std::string> kLayoutAndSampleKeys = {"Exif.Image.ImageWidth",
+                                                    "Exif.Image.ImageLength",
+                                                    "Exif.Image.BitsPerSample",
+                                                    "Exif.Image.Compression",
+                                                    "Exif.Image.PhotometricInterpretation",
+                                                    "Exif.Image.FillOrder",
+                                                    "Exif.Image.StripOffsets",
+                                                    "Exif.Image.SamplesPerPixel",
+                                                    "Exif.Image.RowsPerStrip",
+                                                    "Exif.Image.StripByteCounts",
+                                                    "Exif.Image.PlanarConfiguration",
+                                                    "Exif.Image.Predictor",
+                                                    "Exif.Image.TileWidth",
+                                                    "Exif.Image.TileLength",
+                                                    "Exif.Image.TileOffsets",
+                                                    "Exif.Image.TileByteCounts",
+                                                    "Exif.Image.ExtraSamples",
+                                                    "Exif.Image.SampleFormat",
+                                                    "Exif.Image.JPEGTables",
+                                                    "Exif.Image.YCbCrSubSampling",
+                                                    "Exif.Image.YCbCrPositioning",
+                                                    "Exif.Image.ReferenceBlackWhite",
+                                                    "Exif.Image.MinSampleValue",
+                                                    "Exif.Image.MaxSampleValue",
+                                                    "Exif.Image.SMinSampleValue",
+                                                    "Exif.Image.SMaxSampleValue"};
+
+// Every other tag is the picture's description, and a save keeps it, whichever program wrote the
+// file. The fill order written is the one true of the written bytes.
+TEST(EncoderRoundTrip, TiffKeepsEveryTagThatDescribesThePicture)
+{
+    // A TIFF written by libtiff as `shape` makes it, then described as a copying tool does.
+    const auto copied = [](void (*shape)(testing::TiffFixture&))
+    {
+        return [shape](const std::string& path)
+        {
+            testing::TiffFixture fixture;
+            shape(fixture);
+            testing::WriteTiff(path, fixture);
+            testing::DescribeAsCopied(path);
+        };
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(const std::string&)> write;
+        PixelFormat format;
+    } cases[] = {
+        {"JPEG strips, copied",
+         copied(
+             [](testing::TiffFixture& fixture)
+             {
+                 fixture.width = fixture.height = 32;
+                 fixture.photometric = PHOTOMETRIC_YCBCR;
+                 fixture.compression = COMPRESSION_JPEG;
+                 fixture.rowsPerStrip = 16;
+             }),
+         PixelFormat::Format24bppRGB},
+        {"JPEG tiles, copied",
+         copied(
+             [](testing::TiffFixture& fixture)
+             {
+                 fixture.width = fixture.height = 32;
+                 fixture.photometric = PHOTOMETRIC_YCBCR;
+                 fixture.compression = COMPRESSION_JPEG;
+                 fixture.tileSide = 16;
+             }),
+         PixelFormat::Format24bppRGB},
+        {"16-bit LZW, copied",
+         copied(
+             [](testing::TiffFixture& fixture)
+             {
+                 fixture.bitsPerSample = 16;
+                 fixture.compression = COMPRESSION_LZW;
+             }),
+         PixelFormat::Format48bppRGB},
+        {"big-endian, last bit first, converted", testing::WriteConvertedTiff, PixelFormat::Format24bppRGB},
+    };
+    for (const auto& fileCase : cases)
+    {
+        SCOPED_TRACE(fileCase.name);
+        ScratchFolder folder;
+        const std::string original = folder.File("photo.tif");
+        fileCase.write(original);
+        const std::string workingCopy = CopyOf(folder, original);
+
+        ASSERT_EQ(WriteOver(original, workingCopy, {ContainerFormat::Tiff, fileCase.format, {}, {}}),
+                  ImagingStatus::Ok);
+
+        const std::map<std::string, ExifTagValue> before = ExifTags(workingCopy);
+        const std::map<std::string, ExifTagValue> after = ExifTags(original);
+        for (const char* key :
+             {"Exif.Image.PageNumber", "Exif.Image.WhitePoint", "Exif.Image.PrimaryChromaticities"})
+            EXPECT_TRUE(before.contains(key)) << "the fixture's " << key;
+        for (const auto& [key, value] : before)
+        {
+            if (kLayoutAndSampleKeys.contains(key))
+                continue;
+            const auto kept = after.find(key);
+            ASSERT_NE(kept, after.end()) << key;
+            if (value.rationals.empty())
+                EXPECT_EQ(kept->second.text, value.text) << key;
+            else
+                for (size_t i = 0; i < value.rationals.size(); ++i)
+                    EXPECT_NEAR(kept->second.rationals.at(i), value.rationals[i], 1e-6) << key;
+        }
+        ASSERT_TRUE(after.contains("Exif.Image.FillOrder"));
+        EXPECT_EQ(after.at("Exif.Image.FillOrder").text, "1");
+
+        std::unique_ptr<ImageDecoder> source;
+        std::unique_ptr<ImageDecoder> written;
+        ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(workingCopy, source), ImagingStatus::Ok);
+        ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(original, written), ImagingStatus::Ok);
+        EXPECT_EQ(ReadAllPixels(*written, fileCase.format), ReadAllPixels(*source, fileCase.format));
     }
 }
 
