@@ -133,6 +133,18 @@ std::optional<DescriptiveTiffTag> TagOf(const Exiv2::Exifdatum& item, const TagR
     }
 }
 
+// The obsolete SubfileType, which libtiff never writes, said as its successor says it.
+std::optional<DescriptiveTiffTag> NewSubfileTypeOf(const Exiv2::Exifdatum& item)
+{
+    if (item.count() != 1 || item.typeId() != Exiv2::unsignedShort)
+        return std::nullopt;
+    constexpr long kReducedImage = 2;
+    constexpr long kPage = 3;
+    const long kind = item.toLong(0);
+    const double bits = kind == kReducedImage ? FILETYPE_REDUCEDIMAGE : kind == kPage ? FILETYPE_PAGE : 0;
+    return DescriptiveTiffTag{TIFFTAG_SUBFILETYPE, {bits}, {}};
+}
+
 bool SetTag(TIFF* tiff, const TagRule& rule, const DescriptiveTiffTag& tag)
 {
     if (rule.customName != nullptr && TIFFFindField(tiff, rule.tag, TIFF_ANY) == nullptr)
@@ -189,11 +201,14 @@ std::vector<DescriptiveTiffTag> ReadDescriptiveTiffTags(const std::string& path)
         image->readMetadata();
         for (const Exiv2::Exifdatum& item : image->exifData())
         {
-            const TagRule* rule = RuleOf(item.tag());
+            const bool obsolete = item.tag() == TIFFTAG_OSUBFILETYPE;
+            const TagRule* rule = RuleOf(obsolete ? TIFFTAG_SUBFILETYPE : item.tag());
+            // The first of a tag wins, and NewSubfileType comes before the obsolete one.
             if (item.groupName() != "Image" || rule == nullptr ||
-                std::ranges::find(tags, item.tag(), &DescriptiveTiffTag::tag) != tags.end())
+                std::ranges::find(tags, rule->tag, &DescriptiveTiffTag::tag) != tags.end())
                 continue;
-            if (std::optional<DescriptiveTiffTag> tag = TagOf(item, *rule))
+            if (std::optional<DescriptiveTiffTag> tag =
+                    obsolete ? NewSubfileTypeOf(item) : TagOf(item, *rule))
                 tags.push_back(std::move(*tag));
         }
     }

@@ -167,40 +167,53 @@ TEST(EncoderRoundTrip, TiffKeepsXmpThatExiv2CannotParseByteForByte)
 }
 
 // A grey image with alpha whose sample range is stated per sample, written back with more or
-// fewer samples: the tags' counts must follow, or libtiff refuses the file.
-TEST(EncoderRoundTrip, TiffPerSampleTagsFollowTheWrittenSamples)
+// fewer samples: the tags' counts must follow, or libtiff refuses the file. The range goes into
+// every container's EXIF alike; in a TIFF's, so do the bits and format of each sample.
+TEST(EncoderRoundTrip, PerSampleTagsFollowTheWrittenSamples)
 {
     ScratchFolder folder;
     const std::string original = folder.File("photo.tif");
     const testing::TiffFixture fixture = testing::GreyAlphaWithSampleRange();
-    constexpr uint16_t kPerSampleTags[] = {TIFFTAG_BITSPERSAMPLE,   TIFFTAG_MINSAMPLEVALUE,
-                                           TIFFTAG_MAXSAMPLEVALUE,  TIFFTAG_SAMPLEFORMAT,
-                                           TIFFTAG_SMINSAMPLEVALUE, TIFFTAG_SMAXSAMPLEVALUE};
+    constexpr uint16_t kSampleRangeTags[] = {TIFFTAG_MINSAMPLEVALUE, TIFFTAG_MAXSAMPLEVALUE,
+                                             TIFFTAG_SMINSAMPLEVALUE, TIFFTAG_SMAXSAMPLEVALUE};
+    constexpr uint16_t kTiffSampleTags[] = {TIFFTAG_BITSPERSAMPLE, TIFFTAG_SAMPLEFORMAT};
     const struct
     {
+        ContainerFormat container;
         PixelFormat format;
         size_t samples;
-    } cases[] = {{PixelFormat::Format32bppBGRA, 4},
-                 {PixelFormat::Format64bppRGBA, 4},
-                 {PixelFormat::Format24bppRGB, 3},
-                 {PixelFormat::Format8bppGray, 1}};
+    } cases[] = {{ContainerFormat::Tiff, PixelFormat::Format32bppBGRA, 4},
+                 {ContainerFormat::Tiff, PixelFormat::Format64bppRGBA, 4},
+                 {ContainerFormat::Tiff, PixelFormat::Format24bppRGB, 3},
+                 {ContainerFormat::Tiff, PixelFormat::Format8bppGray, 1},
+                 {ContainerFormat::Jpeg, PixelFormat::Format24bppRGB, 3},
+                 {ContainerFormat::Jpeg, PixelFormat::Format8bppGray, 1},
+                 {ContainerFormat::Png, PixelFormat::Format24bppRGB, 3},
+                 {ContainerFormat::Png, PixelFormat::Format8bppGray, 1}};
     for (const auto& writeCase : cases)
     {
-        SCOPED_TRACE(static_cast<int>(writeCase.format));
+        SCOPED_TRACE(::testing::Message() << "container " << static_cast<int>(writeCase.container)
+                                          << ", format " << static_cast<int>(writeCase.format));
         testing::WriteTiff(original, fixture);
         const std::string workingCopy = folder.File("working-copy");
         std::filesystem::copy_file(original, workingCopy, std::filesystem::copy_options::overwrite_existing);
 
-        ASSERT_EQ(WriteOver(original, workingCopy, {ContainerFormat::Tiff, writeCase.format, {}, {}}),
+        ASSERT_EQ(WriteOver(original, workingCopy, {writeCase.container, writeCase.format, {}, {}}),
                   ImagingStatus::Ok);
 
-        TIFF* tiff = TIFFOpen(original.c_str(), "r");
-        ASSERT_NE(tiff, nullptr);
-        TIFFClose(tiff);
+        const bool tiff = writeCase.container == ContainerFormat::Tiff;
+        if (tiff)
+        {
+            TIFF* written = TIFFOpen(original.c_str(), "r");
+            ASSERT_NE(written, nullptr);
+            TIFFClose(written);
+        }
         auto image = Exiv2::ImageFactory::open(original, false);
         image->readMetadata();
         for (const Exiv2::Exifdatum& item : image->exifData())
-            if (item.groupName() == "Image" && std::ranges::count(kPerSampleTags, item.tag()) != 0)
+            if (item.groupName() == "Image" &&
+                (std::ranges::count(kSampleRangeTags, item.tag()) != 0 ||
+                 (tiff && std::ranges::count(kTiffSampleTags, item.tag()) != 0)))
             {
                 EXPECT_EQ(item.count(), writeCase.samples) << item.key();
             }
@@ -231,32 +244,36 @@ std::map<std::string, ExifTagValue> ExifTags(const std::string& path)
 
 // The tags of a TIFF's first directory that tell how its picture is stored or what its samples
 // hold: a save with another encoding or other samples writes them anew, or leaves them out.
-const std::set<std::string> kLayoutAndSampleKeys = {"Exif.Image.ImageWidth",
-                                                    "Exif.Image.ImageLength",
-                                                    "Exif.Image.BitsPerSample",
-                                                    "Exif.Image.Compression",
-                                                    "Exif.Image.PhotometricInterpretation",
-                                                    "Exif.Image.FillOrder",
-                                                    "Exif.Image.StripOffsets",
-                                                    "Exif.Image.SamplesPerPixel",
-                                                    "Exif.Image.RowsPerStrip",
-                                                    "Exif.Image.StripByteCounts",
-                                                    "Exif.Image.PlanarConfiguration",
-                                                    "Exif.Image.Predictor",
-                                                    "Exif.Image.TileWidth",
-                                                    "Exif.Image.TileLength",
-                                                    "Exif.Image.TileOffsets",
-                                                    "Exif.Image.TileByteCounts",
-                                                    "Exif.Image.ExtraSamples",
-                                                    "Exif.Image.SampleFormat",
-                                                    "Exif.Image.JPEGTables",
-                                                    "Exif.Image.YCbCrSubSampling",
-                                                    "Exif.Image.YCbCrPositioning",
-                                                    "Exif.Image.ReferenceBlackWhite",
-                                                    "Exif.Image.MinSampleValue",
-                                                    "Exif.Image.MaxSampleValue",
-                                                    "Exif.Image.SMinSampleValue",
-                                                    "Exif.Image.SMaxSampleValue"};
+const std::set<std::string> kLayoutAndSampleKeys = {
+    "Exif.Image.ImageWidth",
+    "Exif.Image.ImageLength",
+    "Exif.Image.BitsPerSample",
+    "Exif.Image.Compression",
+    "Exif.Image.PhotometricInterpretation",
+    "Exif.Image.FillOrder",
+    "Exif.Image.StripOffsets",
+    "Exif.Image.SamplesPerPixel",
+    "Exif.Image.RowsPerStrip",
+    "Exif.Image.StripByteCounts",
+    "Exif.Image.PlanarConfiguration",
+    "Exif.Image.Predictor",
+    "Exif.Image.TileWidth",
+    "Exif.Image.TileLength",
+    "Exif.Image.TileOffsets",
+    "Exif.Image.TileByteCounts",
+    "Exif.Image.JPEGTables",
+    "Exif.Image.YCbCrSubSampling",
+    "Exif.Image.YCbCrPositioning",
+    "Exif.Image.ReferenceBlackWhite",
+    "Exif.Image.ExtraSamples",
+    "Exif.Image.SampleFormat",
+    "Exif.Image.MinSampleValue",
+    "Exif.Image.MaxSampleValue",
+    "Exif.Image.SMinSampleValue",
+    "Exif.Image.SMaxSampleValue",
+    // Obsolete: kept as NewSubfileType says it.
+    "Exif.Image.SubfileType",
+};
 
 // Every other tag is the picture's description, and a save keeps it, whichever program wrote the
 // file. The fill order written is the one true of the written bytes.
@@ -336,6 +353,11 @@ TEST(EncoderRoundTrip, TiffKeepsEveryTagThatDescribesThePicture)
             else
                 for (size_t i = 0; i < value.rationals.size(); ++i)
                     EXPECT_NEAR(kept->second.rationals.at(i), value.rationals[i], 1e-6) << key;
+        }
+        if (before.contains("Exif.Image.SubfileType"))
+        {
+            ASSERT_TRUE(after.contains("Exif.Image.NewSubfileType"));
+            EXPECT_EQ(after.at("Exif.Image.NewSubfileType").text, "2") << "a page, as the obsolete tag said";
         }
         ASSERT_TRUE(after.contains("Exif.Image.FillOrder"));
         EXPECT_EQ(after.at("Exif.Image.FillOrder").text, "1");

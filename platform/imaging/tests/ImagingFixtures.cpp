@@ -975,7 +975,7 @@ void WriteConvertedTiff(const std::string& path)
     WriteBytes(path,
                BigEndianTiff(
                    {
-                       {TIFFTAG_SUBFILETYPE, TIFF_LONG, 1, BigEndianLongs({0})},
+                       {TIFFTAG_OSUBFILETYPE, TIFF_SHORT, 1, BigEndianShorts({OFILETYPE_PAGE})},
                        {TIFFTAG_IMAGEWIDTH, TIFF_SHORT, 1, BigEndianShorts({kWidth})},
                        {TIFFTAG_IMAGELENGTH, TIFF_SHORT, 1, BigEndianShorts({kHeight})},
                        {TIFFTAG_BITSPERSAMPLE, TIFF_SHORT, 3, BigEndianShorts({8, 8, 8})},

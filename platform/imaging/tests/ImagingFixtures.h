@@ -217,7 +217,8 @@ namespace imaging::testing
 // libtiff: the layout stays as written.
 void DescribeAsCopied(const std::string& path);
 // A 4 × 3 RGB picture, big-endian and uncompressed, written byte by byte with the tags a converter
-// writes (page, document, white point and primaries, its largest sample values) and a camera's
+// writes (page, in the obsolete SubfileType too, document, white point and primaries, its largest
+// sample values) and a camera's
 // (spectral sensitivity, OECF, sensing method). Its bytes are stored last bit first (fill order 2).
 void WriteConvertedTiff(const std::string& path);
 
