@@ -290,6 +290,21 @@ TEST(EncoderRoundTrip, TiffKeepsEveryTagThatDescribesThePicture)
             testing::DescribeAsCopied(path);
         };
     };
+    // Older cameras state white point and primaries in the first directory of their EXIF.
+    const auto describedJpeg = [](const std::string& path)
+    {
+        testing::WriteJpeg(path, {});
+        auto image = Exiv2::ImageFactory::open(path, false);
+        image->readMetadata();
+        const std::pair<const char*, const char*> tags[] = {
+            {"Exif.Image.WhitePoint", "3127/10000 3290/10000"},
+            {"Exif.Image.PrimaryChromaticities", "64/100 33/100 30/100 60/100 15/100 6/100"},
+            {"Exif.Image.PageNumber", "0 1"},
+            {"Exif.Image.SensingMethod", "2"}};
+        for (const auto& [key, text] : tags)
+            image->exifData()[key] = text;
+        image->writeMetadata();
+    };
     const struct
     {
         const char* name;
@@ -325,6 +340,7 @@ TEST(EncoderRoundTrip, TiffKeepsEveryTagThatDescribesThePicture)
              }),
          PixelFormat::Format48bppRGB},
         {"big-endian, last bit first, converted", testing::WriteConvertedTiff, PixelFormat::Format24bppRGB},
+        {"a JPEG whose EXIF describes it", describedJpeg, PixelFormat::Format24bppRGB},
     };
     for (const auto& fileCase : cases)
     {
