@@ -279,17 +279,29 @@ const std::set<std::string> kLayoutAndSampleKeys = {
 // file. The fill order written is the one true of the written bytes.
 TEST(EncoderRoundTrip, TiffKeepsEveryTagThatDescribesThePicture)
 {
-    // A TIFF written by libtiff as `shape` makes it, then described as a copying tool does.
-    const auto copied = [](void (*shape)(testing::TiffFixture&))
+    // A TIFF written by libtiff, then described as a copying tool does.
+    const auto copied = [](const testing::TiffFixture& fixture)
     {
-        return [shape](const std::string& path)
+        return [fixture](const std::string& path)
         {
-            testing::TiffFixture fixture;
-            shape(fixture);
             testing::WriteTiff(path, fixture);
             testing::DescribeAsCopied(path);
         };
     };
+    // 32 × 32, JPEG-compressed YCbCr, in strips of 16 rows or in tiles of `tileSide`.
+    const auto jpegCompressed = [](uint32_t tileSide)
+    {
+        testing::TiffFixture fixture;
+        fixture.width = fixture.height = 32;
+        fixture.photometric = PHOTOMETRIC_YCBCR;
+        fixture.compression = COMPRESSION_JPEG;
+        fixture.rowsPerStrip = 16;
+        fixture.tileSide = tileSide;
+        return fixture;
+    };
+    testing::TiffFixture sixteenBitLzw;
+    sixteenBitLzw.bitsPerSample = 16;
+    sixteenBitLzw.compression = COMPRESSION_LZW;
     // Older cameras state white point and primaries in the first directory of their EXIF.
     const auto describedJpeg = [](const std::string& path)
     {
@@ -311,34 +323,9 @@ TEST(EncoderRoundTrip, TiffKeepsEveryTagThatDescribesThePicture)
         std::function<void(const std::string&)> write;
         PixelFormat format;
     } cases[] = {
-        {"JPEG strips, copied",
-         copied(
-             [](testing::TiffFixture& fixture)
-             {
-                 fixture.width = fixture.height = 32;
-                 fixture.photometric = PHOTOMETRIC_YCBCR;
-                 fixture.compression = COMPRESSION_JPEG;
-                 fixture.rowsPerStrip = 16;
-             }),
-         PixelFormat::Format24bppRGB},
-        {"JPEG tiles, copied",
-         copied(
-             [](testing::TiffFixture& fixture)
-             {
-                 fixture.width = fixture.height = 32;
-                 fixture.photometric = PHOTOMETRIC_YCBCR;
-                 fixture.compression = COMPRESSION_JPEG;
-                 fixture.tileSide = 16;
-             }),
-         PixelFormat::Format24bppRGB},
-        {"16-bit LZW, copied",
-         copied(
-             [](testing::TiffFixture& fixture)
-             {
-                 fixture.bitsPerSample = 16;
-                 fixture.compression = COMPRESSION_LZW;
-             }),
-         PixelFormat::Format48bppRGB},
+        {"JPEG strips, copied", copied(jpegCompressed(0)), PixelFormat::Format24bppRGB},
+        {"JPEG tiles, copied", copied(jpegCompressed(16)), PixelFormat::Format24bppRGB},
+        {"16-bit LZW, copied", copied(sixteenBitLzw), PixelFormat::Format48bppRGB},
         {"big-endian, last bit first, converted", testing::WriteConvertedTiff, PixelFormat::Format24bppRGB},
         {"a JPEG whose EXIF describes it", describedJpeg, PixelFormat::Format24bppRGB},
     };
