@@ -20,7 +20,8 @@ struct DescriptiveTiffTag
 };
 
 // The first directory's descriptive tags of an image file of any container Exiv2 reads. A tag whose
-// values do not fit its definition is left out; none when the metadata cannot be read.
+// values do not fit its definition is left out, and the obsolete SubfileType comes as the
+// NewSubfileType that says the same; none when the metadata cannot be read.
 std::vector<DescriptiveTiffTag> ReadDescriptiveTiffTags(const std::string& path);
 
 // Sets the tags in the directory being written; false when libtiff refuses one.

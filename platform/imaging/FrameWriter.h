@@ -32,9 +32,9 @@ struct FrameSettings
     PixelFormat format = PixelFormat::Format24bppRGB; // one the container accepts
     std::optional<ColourContext> profile;             // matches the format's colour model
     int jpegQuality = 90;
-    uint16_t tiffCompression = 5;      // TIFF tag value
-    std::vector<CarriedBlock> carried; // written in this order, before the pixels
-    std::vector<DescriptiveTiffTag> tiffTags;
+    uint16_t tiffCompression = 5;             // TIFF tag value
+    std::vector<CarriedBlock> carried;        // written in this order, before the pixels
+    std::vector<DescriptiveTiffTag> tiffTags; // set in a TIFF's directory
 };
 
 // One codec's writer of a single frame into an open file, row by row from the top.
