@@ -264,7 +264,7 @@ struct ClosedOnExit
 // or its end cannot be a file's name.
 std::string EndOfDanglingLinks(std::string path)
 {
-    for (int hop = 0; hop < kMostLinksFollowed; ++hop)
+    for (int followed = 0;; ++followed)
     {
         struct stat status;
         if (lstat(path.c_str(), &status) != 0)
@@ -276,7 +276,7 @@ std::string EndOfDanglingLinks(std::string path)
                 return {};
             return (std::string_view(folder) == "/" ? "" : std::string(folder)) + "/" + name;
         }
-        if (!S_ISLNK(status.st_mode))
+        if (!S_ISLNK(status.st_mode) || followed == kMostLinksFollowed)
             return {};
         std::string link(PATH_MAX, '\0');
         const ssize_t length = readlink(path.c_str(), link.data(), link.size());
@@ -285,7 +285,6 @@ std::string EndOfDanglingLinks(std::string path)
         link.resize(size_t(length));
         path = link.front() == '/' ? link : FolderOf(path) + "/" + link;
     }
-    return {};
 }
 
 // The file a replacement takes the place of, followed through symbolic links, and its folder.
@@ -313,15 +312,18 @@ ImagingStatus OpenReplacedFile(const std::string& target, ReplacedFile& replaced
             !S_ISREG(replaced.status.st_mode) || !Writable(replaced.path, replaced.status))
             return ImagingStatus::CannotOpenForWriting;
     }
-    else if (errno != ENOENT)
+    else if (const int cause = errno; cause != ENOENT && cause != ELOOP)
         return ImagingStatus::CannotOpenForWriting;
-    else if (struct stat link; lstat(target.c_str(), &link) == 0)
+    else if (struct stat link; lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
     {
-        // A link to no file: the file it names is made, and the link stays.
+        // A link to no file: the file it names is made, and the link stays. A chain longer than
+        // the walk follows, or a loop, is refused there.
         replaced.path = EndOfDanglingLinks(target);
         if (replaced.path.empty())
             return ImagingStatus::CannotOpenForWriting;
     }
+    else if (cause == ELOOP)
+        return ImagingStatus::CannotOpenForWriting;
     struct stat folderStatus;
     const std::string folder = FolderOf(replaced.path);
     if (stat(folder.c_str(), &folderStatus) != 0 || !Writable(folder, folderStatus))

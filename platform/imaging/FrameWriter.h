@@ -2,6 +2,7 @@
 
 #include "platform/imaging/ColourContext.h"
 #include "platform/imaging/ContainerFormat.h"
+#include "platform/imaging/DescriptiveTiffTags.h"
 #include "platform/imaging/ImagingStatus.h"
 #include "platform/imaging/PixelFormat.h"
 
@@ -31,8 +32,9 @@ struct FrameSettings
     PixelFormat format = PixelFormat::Format24bppRGB; // one the container accepts
     std::optional<ColourContext> profile;             // matches the format's colour model
     int jpegQuality = 90;
-    uint16_t tiffCompression = 5;      // TIFF tag value
-    std::vector<CarriedBlock> carried; // written in this order, before the pixels
+    uint16_t tiffCompression = 5;             // TIFF tag value
+    std::vector<CarriedBlock> carried;        // written in this order, before the pixels
+    std::vector<DescriptiveTiffTag> tiffTags; // set in a TIFF's directory
 };
 
 // One codec's writer of a single frame into an open file, row by row from the top.

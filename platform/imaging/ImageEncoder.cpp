@@ -167,7 +167,8 @@ ImagingStatus ImageEncoder::BeginFrame()
             break;
         }
     // Parsing and writing again loses what Exiv2 does not model (several makers' notes,
-    // extended XMP), so JPEG segments go over as they are; so do the PNG chunks it leaves out.
+    // extended XMP), so JPEG segments go over as they are; so do the PNG chunks it leaves out, and
+    // the TIFF tags it leaves to the image's writer.
     if (CarriesJpegSegments())
         metadataKept_ = ReadJpegMetadata(metadataSource_, limits_.maxChunkBytes, settings_.carried,
                                          trailer_) == ImagingStatus::Ok;
@@ -175,6 +176,8 @@ ImagingStatus ImageEncoder::BeginFrame()
              metadataContainer_ == ContainerFormat::Png)
         metadataKept_ =
             ReadPngChunks(metadataSource_, limits_.maxChunkBytes, settings_.carried) == ImagingStatus::Ok;
+    else if (!metadataSource_.empty() && container_ == ContainerFormat::Tiff)
+        settings_.tiffTags = ReadDescriptiveTiffTags(metadataSource_);
     writer_ = CreateFrameWriter(container_, file_->Stream(), limits_.maxCodecMemory);
     return WithWriteCause([&] { return writer_->Begin(settings_); });
 }

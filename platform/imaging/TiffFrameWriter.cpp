@@ -1,5 +1,6 @@
 #include "platform/imaging/TiffFrameWriter.h"
 
+#include "platform/imaging/DescriptiveTiffTags.h"
 #include "platform/imaging/TiffFile.h"
 
 #include <unistd.h>
@@ -82,7 +83,11 @@ public:
                   TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
                   TIFFSetField(tiff, TIFFTAG_COMPRESSION, settings.tiffCompression) &&
                   TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
-                  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+                  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0)) &&
+                  // Stated, as the source's fill order may have been: only this one is true of the bytes
+                  // libtiff writes, whatever the source's data held.
+                  TIFFSetField(tiff, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB) &&
+                  SetDescriptiveTiffTags(tiff, settings.tiffTags);
         if (layout.alpha)
         {
             const uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};

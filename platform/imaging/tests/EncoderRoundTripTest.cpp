@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <string_view>
 
 namespace imaging
@@ -165,43 +167,209 @@ TEST(EncoderRoundTrip, TiffKeepsXmpThatExiv2CannotParseByteForByte)
 }
 
 // A grey image with alpha whose sample range is stated per sample, written back with more or
-// fewer samples: the tags' counts must follow, or libtiff refuses the file.
-TEST(EncoderRoundTrip, TiffPerSampleTagsFollowTheWrittenSamples)
+// fewer samples: the tags' counts must follow, or libtiff refuses the file. The range goes into
+// every container's EXIF alike; in a TIFF's, so do the bits and format of each sample.
+TEST(EncoderRoundTrip, PerSampleTagsFollowTheWrittenSamples)
 {
     ScratchFolder folder;
     const std::string original = folder.File("photo.tif");
     const testing::TiffFixture fixture = testing::GreyAlphaWithSampleRange();
-    constexpr uint16_t kPerSampleTags[] = {TIFFTAG_BITSPERSAMPLE,   TIFFTAG_MINSAMPLEVALUE,
-                                           TIFFTAG_MAXSAMPLEVALUE,  TIFFTAG_SAMPLEFORMAT,
-                                           TIFFTAG_SMINSAMPLEVALUE, TIFFTAG_SMAXSAMPLEVALUE};
+    constexpr uint16_t kSampleRangeTags[] = {TIFFTAG_MINSAMPLEVALUE, TIFFTAG_MAXSAMPLEVALUE,
+                                             TIFFTAG_SMINSAMPLEVALUE, TIFFTAG_SMAXSAMPLEVALUE};
+    constexpr uint16_t kTiffSampleTags[] = {TIFFTAG_BITSPERSAMPLE, TIFFTAG_SAMPLEFORMAT};
     const struct
     {
+        ContainerFormat container;
         PixelFormat format;
         size_t samples;
-    } cases[] = {{PixelFormat::Format32bppBGRA, 4},
-                 {PixelFormat::Format64bppRGBA, 4},
-                 {PixelFormat::Format24bppRGB, 3},
-                 {PixelFormat::Format8bppGray, 1}};
+    } cases[] = {{ContainerFormat::Tiff, PixelFormat::Format32bppBGRA, 4},
+                 {ContainerFormat::Tiff, PixelFormat::Format64bppRGBA, 4},
+                 {ContainerFormat::Tiff, PixelFormat::Format24bppRGB, 3},
+                 {ContainerFormat::Tiff, PixelFormat::Format8bppGray, 1},
+                 {ContainerFormat::Jpeg, PixelFormat::Format24bppRGB, 3},
+                 {ContainerFormat::Jpeg, PixelFormat::Format8bppGray, 1},
+                 {ContainerFormat::Png, PixelFormat::Format24bppRGB, 3},
+                 {ContainerFormat::Png, PixelFormat::Format8bppGray, 1}};
     for (const auto& writeCase : cases)
     {
-        SCOPED_TRACE(static_cast<int>(writeCase.format));
+        SCOPED_TRACE(::testing::Message() << "container " << static_cast<int>(writeCase.container)
+                                          << ", format " << static_cast<int>(writeCase.format));
         testing::WriteTiff(original, fixture);
         const std::string workingCopy = folder.File("working-copy");
         std::filesystem::copy_file(original, workingCopy, std::filesystem::copy_options::overwrite_existing);
 
-        ASSERT_EQ(WriteOver(original, workingCopy, {ContainerFormat::Tiff, writeCase.format, {}, {}}),
+        ASSERT_EQ(WriteOver(original, workingCopy, {writeCase.container, writeCase.format, {}, {}}),
                   ImagingStatus::Ok);
 
-        TIFF* tiff = TIFFOpen(original.c_str(), "r");
-        ASSERT_NE(tiff, nullptr);
-        TIFFClose(tiff);
+        const bool tiff = writeCase.container == ContainerFormat::Tiff;
+        if (tiff)
+        {
+            TIFF* written = TIFFOpen(original.c_str(), "r");
+            ASSERT_NE(written, nullptr);
+            TIFFClose(written);
+        }
         auto image = Exiv2::ImageFactory::open(original, false);
         image->readMetadata();
         for (const Exiv2::Exifdatum& item : image->exifData())
-            if (item.groupName() == "Image" && std::ranges::count(kPerSampleTags, item.tag()) != 0)
+            if (item.groupName() == "Image" &&
+                (std::ranges::count(kSampleRangeTags, item.tag()) != 0 ||
+                 (tiff && std::ranges::count(kTiffSampleTags, item.tag()) != 0)))
             {
                 EXPECT_EQ(item.count(), writeCase.samples) << item.key();
             }
+    }
+}
+
+// What Exiv2 reads of a tag: its text, and a rational's values, which libtiff writes from floats.
+struct ExifTagValue
+{
+    std::string text;
+    std::vector<float> rationals;
+};
+
+std::map<std::string, ExifTagValue> ExifTags(const std::string& path)
+{
+    auto image = Exiv2::ImageFactory::open(path, false);
+    image->readMetadata();
+    std::map<std::string, ExifTagValue> tags;
+    for (const Exiv2::Exifdatum& item : image->exifData())
+    {
+        ExifTagValue value{item.toString(), {}};
+        for (long i = 0; item.typeId() == Exiv2::unsignedRational && i < item.count(); ++i)
+            value.rationals.push_back(item.toFloat(i));
+        tags.emplace(item.key(), value);
+    }
+    return tags;
+}
+
+// The tags of a TIFF's first directory that tell how its picture is stored or what its samples
+// hold: a save with another encoding or other samples writes them anew, or leaves them out.
+const std::set<std::string> kLayoutAndSampleKeys = {
+    "Exif.Image.ImageWidth",
+    "Exif.Image.ImageLength",
+    "Exif.Image.BitsPerSample",
+    "Exif.Image.Compression",
+    "Exif.Image.PhotometricInterpretation",
+    "Exif.Image.FillOrder",
+    "Exif.Image.StripOffsets",
+    "Exif.Image.SamplesPerPixel",
+    "Exif.Image.RowsPerStrip",
+    "Exif.Image.StripByteCounts",
+    "Exif.Image.PlanarConfiguration",
+    "Exif.Image.Predictor",
+    "Exif.Image.TileWidth",
+    "Exif.Image.TileLength",
+    "Exif.Image.TileOffsets",
+    "Exif.Image.TileByteCounts",
+    "Exif.Image.JPEGTables",
+    "Exif.Image.YCbCrSubSampling",
+    "Exif.Image.YCbCrPositioning",
+    "Exif.Image.ReferenceBlackWhite",
+    "Exif.Image.ExtraSamples",
+    "Exif.Image.SampleFormat",
+    "Exif.Image.MinSampleValue",
+    "Exif.Image.MaxSampleValue",
+    "Exif.Image.SMinSampleValue",
+    "Exif.Image.SMaxSampleValue",
+    // Obsolete: kept as NewSubfileType says it.
+    "Exif.Image.SubfileType",
+};
+
+// Every other tag is the picture's description, and a save keeps it, whichever program wrote the
+// file. The fill order written is the one true of the written bytes.
+TEST(EncoderRoundTrip, TiffKeepsEveryTagThatDescribesThePicture)
+{
+    // A TIFF written by libtiff, then described as a copying tool does.
+    const auto copied = [](const testing::TiffFixture& fixture)
+    {
+        return [fixture](const std::string& path)
+        {
+            testing::WriteTiff(path, fixture);
+            testing::DescribeAsCopied(path);
+        };
+    };
+    // 32 × 32, JPEG-compressed YCbCr, in strips of 16 rows or in tiles of `tileSide`.
+    const auto jpegCompressed = [](uint32_t tileSide)
+    {
+        testing::TiffFixture fixture;
+        fixture.width = fixture.height = 32;
+        fixture.photometric = PHOTOMETRIC_YCBCR;
+        fixture.compression = COMPRESSION_JPEG;
+        fixture.rowsPerStrip = 16;
+        fixture.tileSide = tileSide;
+        return fixture;
+    };
+    testing::TiffFixture sixteenBitLzw;
+    sixteenBitLzw.bitsPerSample = 16;
+    sixteenBitLzw.compression = COMPRESSION_LZW;
+    // Older cameras state white point and primaries in the first directory of their EXIF.
+    const auto describedJpeg = [](const std::string& path)
+    {
+        testing::WriteJpeg(path, {});
+        auto image = Exiv2::ImageFactory::open(path, false);
+        image->readMetadata();
+        const std::pair<const char*, const char*> tags[] = {
+            {"Exif.Image.WhitePoint", "3127/10000 3290/10000"},
+            {"Exif.Image.PrimaryChromaticities", "64/100 33/100 30/100 60/100 15/100 6/100"},
+            {"Exif.Image.PageNumber", "0 1"},
+            {"Exif.Image.SensingMethod", "2"}};
+        for (const auto& [key, text] : tags)
+            image->exifData()[key] = text;
+        image->writeMetadata();
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(const std::string&)> write;
+        PixelFormat format;
+    } cases[] = {
+        {"JPEG strips, copied", copied(jpegCompressed(0)), PixelFormat::Format24bppRGB},
+        {"JPEG tiles, copied", copied(jpegCompressed(16)), PixelFormat::Format24bppRGB},
+        {"16-bit LZW, copied", copied(sixteenBitLzw), PixelFormat::Format48bppRGB},
+        {"big-endian, last bit first, converted", testing::WriteConvertedTiff, PixelFormat::Format24bppRGB},
+        {"a JPEG whose EXIF describes it", describedJpeg, PixelFormat::Format24bppRGB},
+    };
+    for (const auto& fileCase : cases)
+    {
+        SCOPED_TRACE(fileCase.name);
+        ScratchFolder folder;
+        const std::string original = folder.File("photo.tif");
+        fileCase.write(original);
+        const std::string workingCopy = CopyOf(folder, original);
+
+        ASSERT_EQ(WriteOver(original, workingCopy, {ContainerFormat::Tiff, fileCase.format, {}, {}}),
+                  ImagingStatus::Ok);
+
+        const std::map<std::string, ExifTagValue> before = ExifTags(workingCopy);
+        const std::map<std::string, ExifTagValue> after = ExifTags(original);
+        for (const char* key :
+             {"Exif.Image.PageNumber", "Exif.Image.WhitePoint", "Exif.Image.PrimaryChromaticities"})
+            EXPECT_TRUE(before.contains(key)) << "the fixture's " << key;
+        for (const auto& [key, value] : before)
+        {
+            if (kLayoutAndSampleKeys.contains(key))
+                continue;
+            const auto kept = after.find(key);
+            ASSERT_NE(kept, after.end()) << key;
+            if (value.rationals.empty())
+                EXPECT_EQ(kept->second.text, value.text) << key;
+            else
+                for (size_t i = 0; i < value.rationals.size(); ++i)
+                    EXPECT_NEAR(kept->second.rationals.at(i), value.rationals[i], 1e-6) << key;
+        }
+        if (before.contains("Exif.Image.SubfileType"))
+        {
+            ASSERT_TRUE(after.contains("Exif.Image.NewSubfileType"));
+            EXPECT_EQ(after.at("Exif.Image.NewSubfileType").text, "2") << "a page, as the obsolete tag said";
+        }
+        ASSERT_TRUE(after.contains("Exif.Image.FillOrder"));
+        EXPECT_EQ(after.at("Exif.Image.FillOrder").text, "1");
+
+        std::unique_ptr<ImageDecoder> source;
+        std::unique_ptr<ImageDecoder> written;
+        ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(workingCopy, source), ImagingStatus::Ok);
+        ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(original, written), ImagingStatus::Ok);
+        EXPECT_EQ(ReadAllPixels(*written, fileCase.format), ReadAllPixels(*source, fileCase.format));
     }
 }
 

@@ -860,3 +860,151 @@ std::vector<uint8_t> SaveAndCloseProfile(void* profile)
 }
 
 } // namespace imaging::testing
+
+namespace imaging::testing
+{
+
+void DescribeAsCopied(const std::string& path)
+{
+    TIFF* tiff = TIFFOpen(path.c_str(), "r+");
+    if (tiff == nullptr)
+        throw std::runtime_error("cannot open " + path);
+    const float whitePoint[] = {0.3127f, 0.329f};
+    const float primaries[] = {0.64f, 0.33f, 0.3f, 0.6f, 0.15f, 0.06f};
+    const uint8_t clipPath[] = {0x50, 0x41, 0x54, 0x48, 0x00, 0x01, 0x00, 0x02};
+    const bool described =
+        TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE) &&
+        TIFFSetField(tiff, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB) &&
+        TIFFSetField(tiff, TIFFTAG_DOCUMENTNAME, "harbour.tif") &&
+        TIFFSetField(tiff, TIFFTAG_PAGENAME, "Harbour") && TIFFSetField(tiff, TIFFTAG_ARTIST, "A. Painter") &&
+        TIFFSetField(tiff, TIFFTAG_DATETIME, "2026:03:14 15:09:26") &&
+        TIFFSetField(tiff, TIFFTAG_PAGENUMBER, 0, 1) && TIFFSetField(tiff, TIFFTAG_WHITEPOINT, whitePoint) &&
+        TIFFSetField(tiff, TIFFTAG_PRIMARYCHROMATICITIES, primaries) &&
+        TIFFSetField(tiff, TIFFTAG_TARGETPRINTER, "Proof press") &&
+        TIFFSetField(tiff, TIFFTAG_CLIPPATH, static_cast<uint32_t>(sizeof clipPath), clipPath) &&
+        TIFFSetField(tiff, TIFFTAG_XCLIPPATHUNITS, uint32_t{100}) &&
+        TIFFSetField(tiff, TIFFTAG_YCLIPPATHUNITS, uint32_t{120}) && TIFFRewriteDirectory(tiff);
+    TIFFClose(tiff);
+    if (!described)
+        throw std::runtime_error("cannot describe " + path);
+}
+
+namespace
+{
+// One entry of a directory written byte by byte, its values in the file's byte order.
+struct RawTiffEntry
+{
+    uint16_t tag;
+    uint16_t type;
+    uint32_t count;
+    std::vector<uint8_t> value;
+};
+
+std::vector<uint8_t> BigEndianShorts(std::initializer_list<uint32_t> values)
+{
+    std::vector<uint8_t> bytes;
+    for (const uint32_t value : values)
+        Put16(bytes, value, false);
+    return bytes;
+}
+
+std::vector<uint8_t> BigEndianLongs(std::initializer_list<uint32_t> values)
+{
+    std::vector<uint8_t> bytes;
+    for (const uint32_t value : values)
+        Put32(bytes, value, false);
+    return bytes;
+}
+
+RawTiffEntry TextEntry(uint16_t tag, std::string_view text)
+{
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    bytes.push_back(0);
+    return {tag, TIFF_ASCII, static_cast<uint32_t>(bytes.size()), bytes};
+}
+
+// A big-endian TIFF of the entries, sorted by tag, and one strip of `pixels` right after the
+// values that do not fit their entries; StripOffsets must be among the entries, its value is set here.
+std::vector<uint8_t> BigEndianTiff(std::vector<RawTiffEntry> entries, const std::vector<uint8_t>& pixels)
+{
+    const size_t directoryEnd = 8 + 2 + 12 * entries.size() + 4;
+    size_t valuesBytes = 0;
+    for (const RawTiffEntry& entry : entries)
+        if (entry.value.size() > 4)
+            valuesBytes += (entry.value.size() + 1) & ~size_t{1};
+    for (RawTiffEntry& entry : entries)
+        if (entry.tag == TIFFTAG_STRIPOFFSETS)
+            entry.value = BigEndianLongs({static_cast<uint32_t>(directoryEnd + valuesBytes)});
+    std::vector<uint8_t> file = {'M', 'M', 0, 42};
+    Put32(file, 8, false);
+    Put16(file, static_cast<uint32_t>(entries.size()), false);
+    std::vector<uint8_t> values;
+    for (const RawTiffEntry& entry : entries)
+    {
+        Put16(file, entry.tag, false);
+        Put16(file, entry.type, false);
+        Put32(file, entry.count, false);
+        if (entry.value.size() > 4)
+        {
+            Put32(file, static_cast<uint32_t>(directoryEnd + values.size()), false);
+            values.insert(values.end(), entry.value.begin(), entry.value.end());
+            values.resize((values.size() + 1) & ~size_t{1});
+        }
+        else
+        {
+            std::vector<uint8_t> inlineValue = entry.value;
+            inlineValue.resize(4);
+            file.insert(file.end(), inlineValue.begin(), inlineValue.end());
+        }
+    }
+    Put32(file, 0, false);
+    file.insert(file.end(), values.begin(), values.end());
+    file.insert(file.end(), pixels.begin(), pixels.end());
+    return file;
+}
+} // namespace
+
+void WriteConvertedTiff(const std::string& path)
+{
+    constexpr uint32_t kWidth = 4;
+    constexpr uint32_t kHeight = 3;
+    std::vector<uint8_t> pixels(kWidth * kHeight * 3);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint8_t>(i * 37 + 11);
+    const std::vector<uint8_t> oecf = {0, 1, 0, 1, 'L', 0, 0, 0};
+    WriteBytes(path,
+               BigEndianTiff(
+                   {
+                       {TIFFTAG_OSUBFILETYPE, TIFF_SHORT, 1, BigEndianShorts({OFILETYPE_PAGE})},
+                       {TIFFTAG_IMAGEWIDTH, TIFF_SHORT, 1, BigEndianShorts({kWidth})},
+                       {TIFFTAG_IMAGELENGTH, TIFF_SHORT, 1, BigEndianShorts({kHeight})},
+                       {TIFFTAG_BITSPERSAMPLE, TIFF_SHORT, 3, BigEndianShorts({8, 8, 8})},
+                       {TIFFTAG_COMPRESSION, TIFF_SHORT, 1, BigEndianShorts({COMPRESSION_NONE})},
+                       {TIFFTAG_PHOTOMETRIC, TIFF_SHORT, 1, BigEndianShorts({PHOTOMETRIC_RGB})},
+                       {TIFFTAG_FILLORDER, TIFF_SHORT, 1, BigEndianShorts({FILLORDER_LSB2MSB})},
+                       TextEntry(TIFFTAG_DOCUMENTNAME, "harbour.tif"),
+                       TextEntry(TIFFTAG_IMAGEDESCRIPTION, "Harbour at dusk"),
+                       {TIFFTAG_STRIPOFFSETS, TIFF_LONG, 1, {}},
+                       {TIFFTAG_ORIENTATION, TIFF_SHORT, 1, BigEndianShorts({ORIENTATION_TOPLEFT})},
+                       {TIFFTAG_SAMPLESPERPIXEL, TIFF_SHORT, 1, BigEndianShorts({3})},
+                       {TIFFTAG_ROWSPERSTRIP, TIFF_SHORT, 1, BigEndianShorts({kHeight})},
+                       {TIFFTAG_STRIPBYTECOUNTS, TIFF_LONG, 1,
+                        BigEndianLongs({static_cast<uint32_t>(pixels.size())})},
+                       {TIFFTAG_XRESOLUTION, TIFF_RATIONAL, 1, BigEndianLongs({72, 1})},
+                       {TIFFTAG_YRESOLUTION, TIFF_RATIONAL, 1, BigEndianLongs({72, 1})},
+                       {TIFFTAG_PLANARCONFIG, TIFF_SHORT, 1, BigEndianShorts({PLANARCONFIG_CONTIG})},
+                       {TIFFTAG_RESOLUTIONUNIT, TIFF_SHORT, 1, BigEndianShorts({RESUNIT_INCH})},
+                       {TIFFTAG_PAGENUMBER, TIFF_SHORT, 2, BigEndianShorts({0, 1})},
+                       TextEntry(TIFFTAG_SOFTWARE, "Converter 7.1"),
+                       {TIFFTAG_WHITEPOINT, TIFF_RATIONAL, 2, BigEndianLongs({3127, 10000, 3290, 10000})},
+                       {TIFFTAG_PRIMARYCHROMATICITIES, TIFF_RATIONAL, 6,
+                        BigEndianLongs({64, 100, 33, 100, 30, 100, 60, 100, 15, 100, 6, 100})},
+                       {TIFFTAG_SMAXSAMPLEVALUE, TIFF_SHORT, 3, BigEndianShorts({255, 255, 255})},
+                       TextEntry(0x8824, "Three colour filters"), // SpectralSensitivity
+                       {0x8828, TIFF_UNDEFINED, static_cast<uint32_t>(oecf.size()), oecf},
+                       {0x9217, TIFF_SHORT, 1, BigEndianShorts({2})}, // SensingMethod
+                   },
+                   pixels));
+}
+
+} // namespace imaging::testing

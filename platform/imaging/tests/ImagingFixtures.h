@@ -206,3 +206,20 @@ std::vector<uint8_t> MakeProfile(bool gray);
 std::vector<uint8_t> SaveAndCloseProfile(void* profile);
 
 } // namespace imaging::testing
+
+namespace imaging::testing
+{
+
+// Pictures described by tags of their first directory, as other programs' TIFFs hold them.
+
+// Adds to the first directory of a TIFF the tags a copying tool carries over from its input (page,
+// document, author, white point and primaries, fill order, target printer, clipping path), through
+// libtiff: the layout stays as written.
+void DescribeAsCopied(const std::string& path);
+// A 4 × 3 RGB picture, big-endian and uncompressed, written byte by byte with the tags a converter
+// writes (page, in the obsolete SubfileType too, document, white point and primaries, its largest
+// sample values) and a camera's
+// (spectral sensitivity, OECF, sensing method). Its bytes are stored last bit first (fill order 2).
+void WriteConvertedTiff(const std::string& path);
+
+} // namespace imaging::testing

@@ -46,6 +46,17 @@ std::vector<std::string> Entries(const fs::path& folder)
     return names;
 }
 
+// Makes `first` the first of a chain of `links` symbolic links, each naming the next by a name
+// beside it, the last naming `end`.
+void MakeLinkChain(const std::string& first, int links, const std::string& end)
+{
+    const std::string name = fs::path(first).filename().string();
+    const auto nameOf = [&](int link) { return link == 0 ? name : name + "." + std::to_string(link); };
+    for (int link = 0; link < links; ++link)
+        fs::create_symlink(link + 1 < links ? nameOf(link + 1) : end,
+                           fs::path(first).replace_filename(nameOf(link)));
+}
+
 TEST(ReplacementTarget, ALinkToNoFileStaysAndTheFileItNamesIsMade)
 {
     const struct
@@ -62,6 +73,8 @@ TEST(ReplacementTarget, ALinkToNoFileStaysAndTheFileItNamesIsMade)
              fs::create_symlink("middle.conf", "settings.conf");
              fs::create_symlink("real.conf", "middle.conf");
          }},
+        {"a chain of as many links as the system follows",
+         [](const ScratchFolder& folder) { MakeLinkChain(folder.File("settings.conf"), 40, "real.conf"); }},
     };
     for (const auto& linkCase : cases)
     {
@@ -124,6 +137,10 @@ TEST(ReplacementTarget, CheckTellsWhatAReplacementWouldRefuseOrAskAbout)
         {"no file yet", [](const std::string&) {}, ImagingStatus::Ok},
         {"a link to no file", [](const std::string& path) { fs::create_symlink("elsewhere", path); },
          ImagingStatus::Ok},
+        {"a chain of as many links as the system follows",
+         [](const std::string& path) { MakeLinkChain(path, 40, "elsewhere"); }, ImagingStatus::Ok},
+        {"a chain of one link more", [](const std::string& path) { MakeLinkChain(path, 41, "elsewhere"); },
+         ImagingStatus::CannotOpenForWriting},
         {"a link into a folder that does not exist",
          [](const std::string& path) { fs::create_symlink("missing/elsewhere", path); },
          ImagingStatus::CannotOpenForWriting},
