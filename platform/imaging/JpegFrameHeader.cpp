@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace imaging
 {
@@ -14,9 +15,8 @@ namespace
 constexpr uint8_t kStartOfImage = 0xD8;
 constexpr uint8_t kEndOfImage = 0xD9;
 constexpr uint8_t kStartOfScan = 0xDA;
-// Fill and stray bytes where a marker belongs: writers pad with a few at most, and libjpeg skips
-// them one by one, so a longer run is damage, not padding.
-constexpr uint32_t kMaxStrayBytes = 32;
+// 0xFF 0x00 is a stuffed 0xFF of data, never a marker.
+constexpr uint8_t kNoMarker = 0x00;
 // A strip's stream head (SOI, tables, SOF, SOS) fits the first read; scans read on in larger ones.
 constexpr size_t kFirstReadBytes = 512;
 constexpr size_t kReadBytes = 64 * 1024;
@@ -75,22 +75,44 @@ public:
         return true;
     }
 
-    // Where the next 0xFF lies from `at` on; the stream's size where none does.
+    // Where the next 0xFF lies from `at` on; the stream's size where none does, or where the walk
+    // ended.
     uint64_t FindFill(uint64_t at)
+    {
+        return Find(at, [](const uint8_t* from, size_t count)
+                    { return static_cast<const uint8_t*>(std::memchr(from, 0xFF, count)); });
+    }
+
+    // Where the run of 0xFF at `at` ends; the stream's size where it runs to the end, or where the
+    // walk ended.
+    uint64_t SkipFill(uint64_t at)
+    {
+        return Find(at,
+                    [](const uint8_t* from, size_t count)
+                    {
+                        const uint8_t* found =
+                            std::find_if(from, from + count, [](uint8_t b) { return b != 0xFF; });
+                        return found == from + count ? nullptr : found;
+                    });
+    }
+
+private:
+    bool Holds(uint64_t at) const { return at >= start_ && at < start_ + held_; }
+
+    // Searches the buffered bytes from `at` on, buffer after buffer, so that each byte of a long run
+    // is read once and looked at in place.
+    template <typename Search> uint64_t Find(uint64_t at, Search search)
     {
         while (Holds(at) || Fill(at))
         {
             const uint8_t* from = buffer_.data() + (at - start_);
-            const auto* found = static_cast<const uint8_t*>(std::memchr(from, 0xFF, start_ + held_ - at));
+            const uint8_t* found = search(from, static_cast<size_t>(start_ + held_ - at));
             if (found != nullptr)
                 return start_ + static_cast<uint64_t>(found - buffer_.data());
             at = start_ + held_;
         }
         return bytes_;
     }
-
-private:
-    bool Holds(uint64_t at) const { return at >= start_ && at < start_ + held_; }
 
     bool Fill(uint64_t at)
     {
@@ -129,64 +151,60 @@ private:
     uint32_t reads_ = 0;
 };
 
-// The marker at `at`, past a few stray or fill bytes before it; `at` moves past it. None where
-// the stream ends or more stray bytes than a writer leaves stand in the way.
+// The marker at `at`, past any fill or stray bytes before it, which libjpeg skips too; `at` moves
+// past it. None where the stream or the walk ends first.
 std::optional<uint8_t> NextMarker(StreamBuffer& stream, uint64_t& at)
 {
-    for (uint32_t stray = 0; stray <= kMaxStrayBytes; ++stray, ++at)
-    {
-        const std::optional<uint8_t> byte = stream.At(at);
-        if (!byte)
-            return std::nullopt;
-        if (*byte != 0xFF)
-            continue;
-        const std::optional<uint8_t> marker = stream.At(at + 1);
-        if (!marker)
-            return std::nullopt;
-        if (*marker != 0xFF && *marker != 0x00)
-        {
-            at += 2;
-            return marker;
-        }
-    }
-    return std::nullopt;
-}
-
-// Walks a scan's entropy-coded data from `at` to the marker that ends it, counting its data bytes;
-// `at` is left at that marker. None where fill runs on before it, or where the walk ended.
-std::optional<uint64_t> ScanDataBytes(StreamBuffer& stream, uint64_t& at)
-{
-    uint64_t data = 0;
     for (;;)
     {
         const uint64_t fill = stream.FindFill(at);
-        data += fill - at;
+        if (fill >= stream.Size())
+            return std::nullopt;
+        at = stream.SkipFill(fill + 1);
+        const std::optional<uint8_t> marker = stream.At(at);
+        if (!marker)
+            return std::nullopt;
+        ++at;
+        // A stray stuffed 0xFF of data.
+        if (*marker != kNoMarker)
+            return marker;
+    }
+}
+
+// What a scan's entropy-coded data holds up to the marker that ends it: its data bytes, for
+// stuffed zeros, restart markers and fill before them are no data, and that marker; kNoMarker
+// where the stream or the walk ends first.
+struct ScanData
+{
+    uint64_t bytes = 0;
+    uint8_t endMarker = kNoMarker;
+};
+
+// Walks a scan's entropy-coded data from `at`; `at` is left past the marker that ends it.
+ScanData WalkScanData(StreamBuffer& stream, uint64_t& at)
+{
+    ScanData scan;
+    for (;;)
+    {
+        const uint64_t fill = stream.FindFill(at);
+        scan.bytes += fill - at;
         if (fill >= stream.Size())
         {
             at = fill;
-            return data;
+            return scan;
         }
-        uint64_t next = fill + 1;
-        std::optional<uint8_t> byte = stream.At(next);
-        for (uint32_t run = 0; byte == 0xFF; ++run)
-        {
-            if (run == kMaxStrayBytes)
-                return std::nullopt;
-            byte = stream.At(++next);
-        }
+        at = stream.SkipFill(fill + 1);
+        const std::optional<uint8_t> byte = stream.At(at);
         if (!byte)
-        {
-            at = stream.Size();
-            return data;
-        }
-        if (*byte == 0x00) // a stuffed 0xFF of data
-            ++data;
+            return scan;
+        ++at;
+        if (*byte == kNoMarker)
+            ++scan.bytes;
         else if (!IsRestartMarker(*byte))
         {
-            at = next - 1;
-            return data;
+            scan.endMarker = *byte;
+            return scan;
         }
-        at = next + 1;
     }
 }
 
@@ -252,9 +270,13 @@ std::optional<JpegFrameHeader> Walk(StreamBuffer& stream, JpegWalk::Depth depth)
     std::optional<JpegFrameHeader> header;
     std::vector<bool> started;
     bool firstScan = true;
+    // The marker that ended a scan's data, already read.
+    uint8_t afterScan = kNoMarker;
     for (uint64_t at = 2;;)
     {
-        const std::optional<uint8_t> marker = NextMarker(stream, at);
+        const std::optional<uint8_t> marker =
+            afterScan != kNoMarker ? std::optional<uint8_t>(std::exchange(afterScan, kNoMarker))
+                                   : NextMarker(stream, at);
         if (!marker)
             return header;
         if (StandsAlone(*marker))
@@ -288,13 +310,12 @@ std::optional<JpegFrameHeader> Walk(StreamBuffer& stream, JpegWalk::Depth depth)
             if (depth == JpegWalk::Depth::FrameHeader ||
                 !(header->SequentialHuffman() || header->ProgressiveHuffman()))
                 return header;
-            const std::optional<uint64_t> data = ScanDataBytes(stream, at);
-            if (!data)
-                return header;
+            const ScanData data = WalkScanData(stream, at);
+            afterScan = data.endMarker;
             if (scan->startsDc && std::none_of(scan->components.begin(), scan->components.end(),
                                                [&](size_t c) { return started[c]; }))
             {
-                header->dcScans.push_back({scan->components, *data});
+                header->dcScans.push_back({scan->components, data.bytes});
                 for (const size_t c : scan->components)
                     started[c] = true;
             }

@@ -83,9 +83,10 @@ struct JpegWalk
 
 // Reads the markers of the JPEG stream of `bytes` bytes at `offset` of a file through a buffer,
 // without decoding, to the depth `walk` asks; none where a scan or the end comes before the frame
-// header, where a marker is malformed, where more fill or stray bytes than any writer puts stand
-// where a marker belongs, or where the walk is stopped or exhausted. A walk that ends early
-// keeps the frame header and the scans it found.
+// header, where a marker is malformed, or where the walk is stopped or exhausted. Fill and stray
+// bytes before a marker are skipped, however many, as libjpeg skips them: each byte of the walk is
+// read once, so its bytes bound its cost. A walk that ends early keeps the frame header and the
+// scans it found.
 std::optional<JpegFrameHeader> ReadJpegFrameHeader(int descriptor, uint64_t offset, uint64_t bytes,
                                                    JpegWalk& walk);
 

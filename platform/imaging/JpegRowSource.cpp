@@ -1,7 +1,9 @@
 #include "platform/imaging/JpegRowSource.h"
 
 #include "platform/imaging/JpegFrameHeader.h"
+#include "platform/imaging/JpegWarnings.h"
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstdlib>
@@ -55,22 +57,12 @@ ImagingStatus StatusOfMessage(int code)
     std::longjmp(errors->jump, 1);
 }
 
-// Grey where the file or a data segment ran out; zero blocks to the end of the restart interval
-// after a bad arithmetic code; an empty interval where a restart marker is missing. Other warnings
-// (bytes left over before a marker, common in camera files; an unknown JFIF or Adobe version; odd
-// scan parameters of a sequential file; a bad ICC segment) leave the image data all there.
-bool LosesData(int code)
-{
-    return code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_ARITH_BAD_CODE ||
-           code == JWRN_MUST_RESYNC;
-}
-
 // The codec pads lost data with grey or zeros; we refuse to pass that off as the image, at the
 // first such warning, before the codec reads further scans into its coefficients.
 void NoteMessage(j_common_ptr info, int level)
 {
     auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
-    if (level >= 0 || !LosesData(errors->base.msg_code))
+    if (level >= 0 || !JpegWarningLosesData(errors->base.msg_code))
         return;
     errors->status = ImagingStatus::Failed;
     std::longjmp(errors->jump, 1);
@@ -82,6 +74,12 @@ void NoteMessage(j_common_ptr info, int level)
     errors->status = status;
     std::longjmp(errors->jump, 1);
 }
+
+// libjpeg-turbo decodes sequential Huffman data on a fast path wherever 512 bytes for each block of
+// an MCU lie in its input, and that path takes a code no table holds for a zero, without the
+// warning its other path gives. The codec is handed fewer bytes at a time, so that every bad code
+// is told.
+constexpr size_t kHandedBytes = 511;
 
 // Feeds the codec from the file, asking the stop at each read. While a header is read, the first
 // scan must start within the head's bound: segments before it are skipped by seeking, and the
@@ -95,6 +93,8 @@ struct FileSource
     bool readingHead = false;
     uint64_t position = 0; // of the file, past the buffer's bytes
     std::array<JOCTET, 16 * 1024> buffer{};
+    size_t held = 0;   // bytes of the buffer read from the file
+    size_t handed = 0; // of them, handed to the codec
 };
 
 void StartSource(j_decompress_ptr) {}
@@ -107,25 +107,35 @@ void CheckHead(j_decompress_ptr info, const FileSource& source)
         EndWith(info, ImagingStatus::Failed);
 }
 
+void ReadIntoBuffer(j_decompress_ptr info, FileSource& source)
+{
+    if (StopAsked(*source.stop))
+        EndWith(info, ImagingStatus::Stopped);
+    CheckHead(info, source);
+    size_t read = std::fread(source.buffer.data(), 1, source.buffer.size(), source.file);
+    if (read == 0)
+    {
+        if (std::ferror(source.file))
+            EndWith(info, ImagingStatus::Unreadable);
+        WARNMS(info, JWRN_JPEG_EOF);
+        source.buffer[0] = 0xFF;
+        source.buffer[1] = JPEG_EOI;
+        read = 2;
+    }
+    source.position += read;
+    source.held = read;
+    source.handed = 0;
+}
+
 boolean FillSource(j_decompress_ptr info)
 {
     auto* source = reinterpret_cast<FileSource*>(info->src);
-    if (StopAsked(*source->stop))
-        EndWith(info, ImagingStatus::Stopped);
-    CheckHead(info, *source);
-    size_t read = std::fread(source->buffer.data(), 1, source->buffer.size(), source->file);
-    if (read == 0)
-    {
-        if (std::ferror(source->file))
-            EndWith(info, ImagingStatus::Unreadable);
-        WARNMS(info, JWRN_JPEG_EOF);
-        source->buffer[0] = 0xFF;
-        source->buffer[1] = JPEG_EOI;
-        read = 2;
-    }
-    source->position += read;
-    source->base.next_input_byte = source->buffer.data();
-    source->base.bytes_in_buffer = read;
+    if (source->handed == source->held)
+        ReadIntoBuffer(info, *source);
+    const size_t handed = std::min(kHandedBytes, source->held - source->handed);
+    source->base.next_input_byte = source->buffer.data() + source->handed;
+    source->base.bytes_in_buffer = handed;
+    source->handed += handed;
     return TRUE;
 }
 
@@ -141,8 +151,13 @@ void SkipSource(j_decompress_ptr info, long count)
         source->base.bytes_in_buffer -= skipped;
         return;
     }
-    const uint64_t beyond = skipped - source->base.bytes_in_buffer;
+    uint64_t beyond = skipped - source->base.bytes_in_buffer;
     source->base.bytes_in_buffer = 0;
+    const uint64_t heldBeyond = std::min<uint64_t>(beyond, source->held - source->handed);
+    source->handed += heldBeyond;
+    beyond -= heldBeyond;
+    if (beyond == 0)
+        return;
     if (std::fseek(source->file, static_cast<long>(beyond), SEEK_CUR) != 0)
         EndWith(info, ImagingStatus::Unreadable);
     source->position += beyond;
@@ -251,6 +266,8 @@ private:
     void ReadHead()
     {
         source_.base.bytes_in_buffer = 0;
+        source_.held = 0;
+        source_.handed = 0;
         source_.position = 0;
         source_.readingHead = true;
         jpeg_read_header(&info_, TRUE);

@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <array>
+#include <cstdio>
+
 namespace imaging
 {
 
@@ -12,10 +15,14 @@ int IgnoreMessage(TIFF*, void*, const char*, const char*, va_list)
     return 1;
 }
 
-int PassWarningOn(TIFF*, void* listener, const char* module, const char*, va_list)
+int PassWarningOn(TIFF*, void* listener, const char* module, const char* format, va_list arguments)
 {
-    if (listener != nullptr)
-        (*static_cast<TiffWarningListener*>(listener))(module != nullptr ? module : "");
+    if (listener == nullptr)
+        return 1;
+    // Longer than any of libjpeg's messages, which its JPEG codec passes on.
+    std::array<char, 512> message{};
+    std::vsnprintf(message.data(), message.size(), format, arguments);
+    (*static_cast<TiffWarningListener*>(listener))(module != nullptr ? module : "", message.data());
     return 1;
 }
 

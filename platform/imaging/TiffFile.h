@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace imaging
 {
@@ -16,8 +17,8 @@ struct TiffCloser
 
 using TiffFile = std::unique_ptr<TIFF, TiffCloser>;
 
-// Hears each of libtiff's warnings by the module that raised it.
-using TiffWarningListener = std::function<void(const char* module)>;
+// Hears each of libtiff's warnings: the module that raised it, and its words.
+using TiffWarningListener = std::function<void(std::string_view module, std::string_view message)>;
 
 // Opens a TIFF on a descriptor the handle then owns, with libtiff's messages kept off the
 // terminal and no single allocation above `maxAllocation` bytes. Each warning goes to `warnings`

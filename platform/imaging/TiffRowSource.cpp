@@ -1,6 +1,7 @@
 #include "platform/imaging/TiffRowSource.h"
 
 #include "platform/imaging/JpegFrameHeader.h"
+#include "platform/imaging/JpegWarnings.h"
 #include "platform/imaging/StdioFile.h"
 #include "platform/imaging/TiffFile.h"
 
@@ -66,15 +67,18 @@ uint64_t DistinctBytes(ByteRanges ranges)
     return covered;
 }
 
-// libtiff's warnings while a file is open, heard while strips are decoded: every warning may tell
-// of lost data but libtiff's own notices of JPEG layouts it reads whole (a last strip coded taller
-// than the image, a strip or tile coded smaller than its slot, progressive coding). libjpeg passes
-// on only the first warning of a strip, so a harmless one may hide a loss.
+// libtiff's warnings while a file is open, heard while strips are decoded. libjpeg's, which
+// libtiff's JPEG codec passes on in libjpeg's words, are sorted as in a JPEG file; of libtiff's
+// own, every one may tell of lost data but its notices of JPEG layouts it reads whole (a last strip
+// coded taller than the image, a strip or tile coded smaller than its slot, progressive coding).
+// libjpeg passes on only the first warning of a strip, so a harmless one may hide a loss.
 struct LossWarnings
 {
     bool lossTold = false;
-    TiffWarningListener listener = [this](const char* module)
-    { lossTold = lossTold || std::string_view(module) != "JPEGPreDecode"; };
+    TiffWarningListener listener = [this](std::string_view module, std::string_view message) {
+        lossTold =
+            lossTold || (module == "JPEGLib" ? JpegMessageLosesData(message) : module != "JPEGPreDecode");
+    };
 };
 
 // What the headers and DC scans of a JPEG-compressed image's strips or tiles show of their data,
@@ -85,7 +89,6 @@ struct JpegChunkBound
     bool damaged = false;          // a chunk whose stream has no frame header a walk can find
     bool fallsShort = false;       // a chunk whose stream cannot fill its part of the image
     bool arithmetic = false;       // a chunk coded arithmetically, which no byte count bounds
-    bool everyCodingKnown = true;  // false where the walks' bound came first
     uint64_t fewestBytes = 0;      // of all Huffman-coded chunks
     uint64_t coefficientBytes = 0; // the most the codec holds for one arithmetic chunk
 };
@@ -356,8 +359,6 @@ private:
                                            bandBytes + chunkBytes + jpeg.coefficientBytes >
                                        limits_.maxArithmeticFrameBytes)
                 return ImagingStatus::TooLargeForFile;
-            // A strip of unknown coding may be arithmetic, whose losses only a warning tells.
-            arithmetic_ = jpeg.arithmetic || !jpeg.everyCodingKnown;
             if (!proving)
                 return ImagingStatus::Ok;
             if (jpeg.fallsShort)
@@ -406,7 +407,6 @@ private:
                 return bound;
             if (walk.exhausted)
             {
-                bound.everyCodingKnown = false;
                 bound.fallsShort = true;
                 return bound;
             }
@@ -527,9 +527,8 @@ private:
                     read =
                         TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, top, static_cast<uint16_t>(plane)),
                                              chunk_.data(), static_cast<tmsize_t>(chunk_.size()));
-                // An arithmetic decoder goes on with zero bits where its data ends: only its warning
-                // tells of the loss.
-                if (read < 0 || (arithmetic_ && warnings_->lossTold))
+                // libjpeg pads what it lost, and goes on: only its warning tells of the loss.
+                if (read < 0 || (compression_ == COMPRESSION_JPEG && warnings_->lossTold))
                     return ImagingStatus::Failed;
                 PlaceChunk(left, plane, rows);
             }
@@ -626,7 +625,6 @@ private:
     FrameDescription frame_;
     StoredLayout stored_;
     bool tiled_ = false;
-    bool arithmetic_ = false; // JPEG strips or tiles coded arithmetically
     uint16_t compression_ = COMPRESSION_NONE;
     uint32_t chunkWidth_ = 0;
     uint32_t bandHeight_ = 1;

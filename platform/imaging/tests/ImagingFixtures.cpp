@@ -663,22 +663,32 @@ void WriteRawStripTiff(const std::string& path, const RawStripTiff& tiff)
         blockAt.push_back(at);
         at += static_cast<uint32_t>(block.size());
     }
+    auto startOf = [&](size_t strip) { return tiff.stripStarts.empty() ? 0u : tiff.stripStarts.at(strip); };
+    std::vector<uint32_t> offsets;
+    std::vector<uint32_t> counts;
+    for (size_t i = 0; i < strips; ++i)
+    {
+        offsets.push_back(blockAt.at(tiff.stripBlocks[i]) + startOf(i));
+        counts.push_back(static_cast<uint32_t>(tiff.blocks.at(tiff.stripBlocks[i]).size()) - startOf(i));
+    }
+    // An array of one value is held in its field.
+    auto arrayAt = [strips](const std::vector<uint32_t>& values, uint32_t at)
+    { return strips == 1 ? values[0] : at; };
     Put16(bytes, kFields, true);
     PutField(bytes, TIFFTAG_IMAGEWIDTH, TIFF_LONG, 1, tiff.width);
     PutField(bytes, TIFFTAG_IMAGELENGTH, TIFF_LONG, 1, tiff.height);
     PutField(bytes, TIFFTAG_BITSPERSAMPLE, TIFF_SHORT, 1, tiff.bitsPerSample);
     PutField(bytes, TIFFTAG_COMPRESSION, TIFF_SHORT, 1, tiff.compression);
     PutField(bytes, TIFFTAG_PHOTOMETRIC, TIFF_SHORT, 1, PHOTOMETRIC_MINISBLACK);
-    PutField(bytes, TIFFTAG_STRIPOFFSETS, TIFF_LONG, strips, offsetsAt);
+    PutField(bytes, TIFFTAG_STRIPOFFSETS, TIFF_LONG, strips, arrayAt(offsets, offsetsAt));
     PutField(bytes, TIFFTAG_SAMPLESPERPIXEL, TIFF_SHORT, 1, 1);
     PutField(bytes, TIFFTAG_ROWSPERSTRIP, TIFF_LONG, 1, tiff.rowsPerStrip);
-    PutField(bytes, TIFFTAG_STRIPBYTECOUNTS, TIFF_LONG, strips, countsAt);
+    PutField(bytes, TIFFTAG_STRIPBYTECOUNTS, TIFF_LONG, strips, arrayAt(counts, countsAt));
     Put32(bytes, 0, true);
-    auto startOf = [&](size_t strip) { return tiff.stripStarts.empty() ? 0u : tiff.stripStarts.at(strip); };
-    for (size_t i = 0; i < strips; ++i)
-        Put32(bytes, blockAt.at(tiff.stripBlocks[i]) + startOf(i), true);
-    for (size_t i = 0; i < strips; ++i)
-        Put32(bytes, static_cast<uint32_t>(tiff.blocks.at(tiff.stripBlocks[i]).size()) - startOf(i), true);
+    for (const uint32_t offset : offsets)
+        Put32(bytes, offset, true);
+    for (const uint32_t count : counts)
+        Put32(bytes, count, true);
     for (const std::vector<uint8_t>& block : tiff.blocks)
         bytes.insert(bytes.end(), block.begin(), block.end());
     WriteBytes(path, bytes);

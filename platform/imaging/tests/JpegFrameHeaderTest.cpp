@@ -56,7 +56,7 @@ std::optional<JpegFrameHeader> ReadAfterOtherBytes(const Bytes& stream,
     return ReadAfterOtherBytes(stream, walk);
 }
 
-TEST(JpegFrameHeader, IsFoundPastOtherSegmentsAndAFewFillBytesAndNowhereElse)
+TEST(JpegFrameHeader, IsFoundPastOtherSegmentsAndAnyFillOrStrayBytesAndNowhereElse)
 {
     const struct
     {
@@ -67,9 +67,10 @@ TEST(JpegFrameHeader, IsFoundPastOtherSegmentsAndAFewFillBytesAndNowhereElse)
         {"after a comment", Join({kStart, kComment, kFrame, kScan}), true},
         {"after fill bytes", Join({kStart, {0xFF, 0xFF}, kFrame, kScan}), true},
         {"after a few stray bytes", Join({kStart, {0x12, 0x00, 0x34}, kFrame, kScan}), true},
-        {"after more fill than any writer pads", Join({kStart, Bytes(40, 0xFF), kFrame, kScan}), false},
-        {"after more stray bytes than any writer leaves", Join({kStart, Bytes(40, 0x12), kFrame, kScan}),
-         false},
+        {"after 40 fill bytes", Join({kStart, Bytes(40, 0xFF), kFrame, kScan}), true},
+        {"after 40 stray bytes", Join({kStart, Bytes(40, 0x12), kFrame, kScan}), true},
+        {"after stray bytes ending in a stuffed zero", Join({kStart, {0x12, 0xFF, 0x00}, kFrame, kScan}),
+         true},
         {"scan first", Join({kStart, kScan, kFrame}), false},
         {"not a JPEG stream", Join({kComment, kFrame, kScan}), false},
         {"cut inside the frame header", Join({kStart, kComment, Bytes(kFrame.begin(), kFrame.end() - 1)}),
@@ -119,10 +120,21 @@ TEST(JpegFrameHeader, EachComponentsFirstDcScanCountsItsOwnDataAlone)
          3},
         {"chroma never started", Join({kStart, kFrame, kScan, lumaData, kEnd, padding}), {7}, std::nullopt},
         {"AC first", Join({kStart, kFrame, kAcScan, Bytes(500, 9), kEnd}), {}, std::nullopt},
-        {"fill running on inside the data",
-         Join({kStart, kFrame, kScan, {1, 2}, Bytes(40, 0xFF), kEnd}),
-         {},
-         std::nullopt},
+        {"fill before a restart marker and the scans' ends",
+         Join({kStart,
+               kFrame,
+               kScan,
+               {1, 2},
+               Bytes(40, 0xFF),
+               {0xFF, 0xD0, 3},
+               Bytes(40, 0xFF),
+               kComment,
+               kChromaScan,
+               chromaData,
+               Bytes(40, 0xFF),
+               kEnd}),
+         {3, 3},
+         3},
         {"cut inside the first scan", Join({kStart, kFrame, kScan, lumaData}), {7}, std::nullopt},
     };
     for (const auto& stream : cases)
@@ -168,23 +180,46 @@ TEST(JpegFrameHeader, CoefficientsAreHeldForFramesOfSeveralScans)
     }
 }
 
-// A walk reads through a buffer, each byte once at most; its bound and its stop end it.
+// A walk reads through a buffer, each byte once at most, however long a run of fill or stray bytes
+// it meets; its bound and its stop end it.
 TEST(JpegFrameHeader, AWalkReadsWhatItWalksOnceAndEndsAtItsBoundOrStop)
 {
-    const Bytes fill = Join({kStart, Bytes(1'000'000, 0xFF), kFrame, kScan});
-    JpegWalk fillWalk;
-    EXPECT_FALSE(ReadAfterOtherBytes(fill, fillWalk).has_value());
-    EXPECT_LE(fillWalk.bytesRead, 1024u) << "a run of fill ends the walk at once";
+    const Bytes run(1'000'000, 0xFF);
+    const Bytes strayRun(1'000'000, 0x12);
+    const struct
+    {
+        const char* name;
+        Bytes stream;
+    } runs[] = {
+        {"fill before the frame", Join({kStart, run, kFrame, kScan, {1}, kChromaScan, {2}, kEnd})},
+        {"stray bytes before the frame",
+         Join({kStart, strayRun, kFrame, kScan, {1}, kChromaScan, {2}, kEnd})},
+        {"fill before a restart marker",
+         Join({kStart, kFrame, kScan, {1}, run, {0xFF, 0xD0, 1}, kChromaScan, {2}})},
+        {"fill before the next scan", Join({kStart, kFrame, kScan, {1}, run, kChromaScan, {2}, kEnd})},
+    };
+    for (const auto& stream : runs)
+    {
+        SCOPED_TRACE(stream.name);
+        JpegWalk walk{.depth = JpegWalk::Depth::DcScans};
+        const std::optional<JpegFrameHeader> header = ReadAfterOtherBytes(stream.stream, walk);
+        ASSERT_TRUE(header.has_value());
+        EXPECT_EQ(header->dcScans.size(), 2u) << "every component started";
+        EXPECT_LE(walk.bytesRead, stream.stream.size() + JpegWalk::kLeastReadBytes) << "each byte read once";
+    }
 
     const Bytes scan = Join({kStart, kFrame, kScan, Bytes(1'000'000, 9), kChromaScan, kEnd});
     JpegWalk scanWalk{.depth = JpegWalk::Depth::DcScans};
     ASSERT_TRUE(ReadAfterOtherBytes(scan, scanWalk).has_value());
     EXPECT_GE(scanWalk.bytesRead, 1'000'000u);
-    EXPECT_LE(scanWalk.bytesRead, scan.size() + 64 * 1024) << "each byte read once";
+    EXPECT_LE(scanWalk.bytesRead, scan.size() + JpegWalk::kLeastReadBytes) << "each byte read once";
 
-    JpegWalk bounded{.depth = JpegWalk::Depth::DcScans, .maxBytesRead = 500'000};
-    EXPECT_FALSE(ReadAfterOtherBytes(scan, bounded).has_value());
-    EXPECT_TRUE(bounded.exhausted);
+    for (const Bytes& stream : {scan, runs[0].stream})
+    {
+        JpegWalk bounded{.depth = JpegWalk::Depth::DcScans, .maxBytesRead = 500'000};
+        EXPECT_FALSE(ReadAfterOtherBytes(stream, bounded).has_value());
+        EXPECT_TRUE(bounded.exhausted);
+    }
 
     int asked = 0;
     const StopQuery stop = [&] { return ++asked > 3; };

@@ -1,7 +1,7 @@
 // The headers and scans of a TIFF's JPEG strips are walked before any is decoded: each distinct
 // strip once, through a buffer, so that the walks read about the file once whatever its strips
-// declare; fill where a marker belongs ends a walk as damage; an open that proves nothing reads
-// no more than a bounded head; and the caller's stop reaches every walk.
+// declare, fill where a marker belongs included; an open that proves nothing reads no more than a
+// bounded head; and the caller's stop reaches every walk.
 
 #include "platform/imaging/ImagingFactory.h"
 #include "platform/imaging/JpegFrameHeader.h"
@@ -59,22 +59,32 @@ std::vector<uint8_t> StreamAfterFill(uint32_t rows, size_t fill, size_t dataByte
     return stream;
 }
 
-// 4096 × 32767 in strips of a row, all naming one stream of a million fill bytes before its
-// frame: refused as damaged after a single short walk, by an open that proves nothing too.
-TEST(JpegStripWalks, StripsSharingTheirBytesAreWalkedOnceAndFillEndsTheWalk)
+// 4096 × 8192 in strips of a row, all naming one stream whose DC scan holds a bit for each block of
+// every strip, so that its bytes prove them all: each open walks the stream once, not once a strip.
+TEST(JpegStripWalks, StripsSharingTheirBytesAreWalkedOnce)
 {
     ScratchFolder folder;
     const std::string path = folder.File("shared.tif");
-    constexpr uint32_t kRows = 32767;
-    WriteJpegStrips(path, kWidth, kRows, 1, {StreamAfterFill(1, 1'000'000, 200)},
-                    std::vector<size_t>(kRows, 0));
-    for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
+    constexpr uint32_t kRows = 8192;
+    // A row of 4096 is 512 blocks: 64 bytes a strip.
+    const std::vector<uint8_t> stream = testing::JpegStreamOfLength(kWidth, 1, false, kRows * 64);
+    WriteJpegStrips(path, kWidth, kRows, 1, {stream}, std::vector<size_t>(kRows, 0));
+    const struct
     {
-        SCOPED_TRACE(check == FrameCheck::Prove ? "proving" : "header only");
+        FrameCheck check;
+        const char* name;
+        uint64_t bytes; // the walks may read
+    } opens[] = {
+        {FrameCheck::Prove, "proving: the stream", stream.size()},
+        {FrameCheck::HeaderOnly, "header only: its head", 2 * JpegWalk::kLeastReadBytes},
+    };
+    for (const auto& open : opens)
+    {
+        SCOPED_TRACE(open.name);
         const testing::ReadCounter reads;
-        EXPECT_EQ(Open(path, check), ImagingStatus::Failed);
-        EXPECT_LE(reads.Calls(), 4u);
-        EXPECT_LE(reads.Bytes(), 4096u);
+        EXPECT_EQ(Open(path, open.check), ImagingStatus::Ok);
+        EXPECT_LE(reads.Bytes(), open.bytes);
+        EXPECT_LE(reads.Calls(), open.bytes / (64 * 1024) + 2);
     }
 }
 
@@ -130,10 +140,10 @@ TEST(JpegStripWalks, OverlappingStripsAreWalkedWithinTheFilesBytes)
                                  smallHead.maxStreamHeadBytes);
 }
 
-// One strip after 4 MB of fill: an open that proves nothing, as the window's thread makes, and a
-// proving one both refuse it as damaged, having read a few hundred bytes of it; so does the open of
-// a frame too small to need proof.
-TEST(JpegStripWalks, FillBeforeAStripsFrameIsNotWalked)
+// One strip after 4 MB of fill before its frame, which libjpeg skips: an open that proves nothing,
+// as the window's thread makes, and a proving one both accept it, having read the fill once; so
+// does the open of a frame too small to need proof.
+TEST(JpegStripWalks, FillBeforeAStripsFrameIsWalkedOnce)
 {
     for (const uint32_t rows : {1024u, 8192u})
     {
@@ -145,8 +155,8 @@ TEST(JpegStripWalks, FillBeforeAStripsFrameIsNotWalked)
             SCOPED_TRACE(std::to_string(rows) +
                          (check == FrameCheck::Prove ? " rows, proving" : " rows, header only"));
             const testing::ReadCounter reads;
-            EXPECT_EQ(Open(path, check), ImagingStatus::Failed);
-            EXPECT_LE(reads.Bytes(), 4096u);
+            EXPECT_EQ(Open(path, check), ImagingStatus::Ok);
+            EXPECT_LE(reads.Bytes(), testing::ReadBytes(path).size());
         }
     }
 }
