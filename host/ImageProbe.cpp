@@ -15,8 +15,8 @@ ImageLoadError LoadErrorOfStatus(ImagingStatus status)
     case ImagingStatus::OutOfMemory:
     case ImagingStatus::SizeOutOfRange:
         return ImageLoadOutOfMemory;
-    case ImagingStatus::TooLargeForFile:
-        return ImageLoadTooLargeForFile;
+    case ImagingStatus::OverMemoryBudget:
+        return ImageLoadOverMemoryBudget;
     case ImagingStatus::Unreadable:
         return ImageLoadAccess;
     case ImagingStatus::UnknownFormat:

@@ -82,8 +82,8 @@ wxString LoadFailureMessage(const wxArrayString& names, int code)
     case ImageLoadNoRoomForCopy:
         key = "@RIRHost.WarningsErrors.LoadFailed.NoRoomForCopy";
         break;
-    case ImageLoadTooLargeForFile:
-        key = "@RIRHost.WarningsErrors.LoadFailed.TooLargeForFile";
+    case ImageLoadOverMemoryBudget:
+        key = "@RIRHost.WarningsErrors.LoadFailed.OverMemoryBudget";
         break;
     case ImageLoadNotAFile:
         key = "@RIRHost.WarningsErrors.LoadFailed.NotAFile";

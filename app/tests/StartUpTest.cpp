@@ -2,6 +2,7 @@
 #include "app/AppLocalisation.h"
 #include "app/KeyTracking.h"
 #include "host/ImageHost.h"
+#include "mainwindow/LoadFailureReport.h"
 #include "platform/config/SettingsConfig.h"
 #include "widgets/loc/Localize.h"
 
@@ -119,6 +120,17 @@ TEST_F(StartUpTest, BuiltInTextsGiveWayToTheDataFoldersFile)
     LoadLocalisation((root / "home").string());
     EXPECT_EQ(Localize("@RIRHost.LevelsAndCurves.Label"), "Tones");
     EXPECT_EQ(Localize("@RIRHost.LevelsAndCurves.ResetButton.Label"), "Reset");
+}
+
+// A frame beyond the memory budget is told as such, not as a file too short for it: the file may
+// hold it whole.
+TEST_F(StartUpTest, BuiltInTextsTellAFrameBeyondTheMemoryBudget)
+{
+    LoadLocalisation((root / "home").string());
+    const wxString name = "large.jpg";
+    EXPECT_EQ(
+        LoadFailureMessage(wxArrayString(1, &name), ImageLoadOverMemoryBudget),
+        "The file large.jpg could not be opened because its image needs more memory than Lumora allows.");
 }
 
 // Start-up admits before the window exists; its failures reach the window as one report, with

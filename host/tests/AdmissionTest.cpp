@@ -41,7 +41,7 @@ TEST_F(HostTest, AdmissionCodesFollowWhatTheProbeFinds)
         {deep + "/photo.jpg", ImageLoadNameTooLong},
         {scratch_.Path().string(), ImageLoadNotAFile},
         {fifo, ImageLoadNotAFile},
-        {arithmetic, ImageLoadTooLargeForFile},
+        {arithmetic, ImageLoadOverMemoryBudget},
         {random, ImageLoadFileFormat},
         {deflate, ImageLoadFileFormat},
         {lzw, ImageLoadOk},

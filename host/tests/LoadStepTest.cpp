@@ -356,7 +356,7 @@ TEST_F(HostTest, ALoadRefusalKeepsItsReason)
              fixtures::WriteJpeg(path, {.arithmetic = true});
              fixtures::DeclareJpegSize(path, 30000, 30000);
          },
-         ImageLoadTooLargeForFile},
+         ImageLoadOverMemoryBudget},
         {"no image at all",
          [](const std::string& path) { fixtures::WriteBytes(path, std::vector<uint8_t>(600, 7)); },
          ImageLoadFileFormat},

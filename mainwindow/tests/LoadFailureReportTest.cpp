@@ -21,7 +21,7 @@ protected:
           <key name="ColorMode"><language regioncode="en:us">mode %fileName</language></key>
           <key name="Transparency"><language regioncode="en:us">transparency %fileName</language></key>
           <key name="NoRoomForCopy"><language regioncode="en:us">no room %fileName</language></key>
-          <key name="TooLargeForFile"><language regioncode="en:us">too large %fileName</language></key>
+          <key name="OverMemoryBudget"><language regioncode="en:us">more memory %fileName</language></key>
           <key name="NotAFile"><language regioncode="en:us">not a file %fileName</language></key>
           <key name="NameTooLong"><language regioncode="en:us">too long %fileName, so</language></key>
           <key name="NoWIC"><language regioncode="en:us">no imaging</language></key>
@@ -47,7 +47,7 @@ TEST_F(LoadFailureReportTest, TheMessageFollowsTheCodeAndTheNumberOfNames)
         {one, ImageLoadColourMode, "mode a.jpg"},
         {one, ImageLoadTransparency, "transparency a.jpg"},
         {one, ImageLoadNoRoomForCopy, "no room a.jpg"},
-        {one, ImageLoadTooLargeForFile, "too large a.jpg"},
+        {one, ImageLoadOverMemoryBudget, "more memory a.jpg"},
         {one, ImageLoadNotAFile, "not a file a.jpg"},
         {one, ImageLoadNameTooLong, "too long a.jpg, so"},
         {one, ImageLoadGeneral, "general a.jpg"},

@@ -67,7 +67,7 @@ public:
     ImageDecoder& operator=(const ImageDecoder&) = delete;
 
     // Statuses: Unreadable (missing, a directory, no access), UnknownFormat (not JPEG, PNG or
-    // TIFF, or a TIFF with several pages), UnsupportedPixelFormat, SizeOutOfRange, TooLargeForFile,
+    // TIFF, or a TIFF with several pages), UnsupportedPixelFormat, SizeOutOfRange, OverMemoryBudget,
     // OutOfMemory, Stopped, Failed. `stop` is asked during the open and every later read.
     static ImagingStatus Open(const std::string& path, const ImagingLimits& limits,
                               std::unique_ptr<ImageDecoder>& decoder, FrameCheck check = FrameCheck::Prove,

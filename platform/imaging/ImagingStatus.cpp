@@ -17,8 +17,8 @@ const char* ImagingStatusName(ImagingStatus status)
         return "out of memory";
     case ImagingStatus::SizeOutOfRange:
         return "size out of range";
-    case ImagingStatus::TooLargeForFile:
-        return "too large for its file";
+    case ImagingStatus::OverMemoryBudget:
+        return "needs more memory than allowed";
     case ImagingStatus::Unreadable:
         return "unreadable";
     case ImagingStatus::UnknownFormat:

@@ -12,7 +12,8 @@ enum class ImagingStatus
     Failed,                 // anything not listed below: corrupt data, codec errors
     OutOfMemory,            // codec memory limit reached or an allocation failed
     SizeOutOfRange,         // a side above the limit, or sizes that overflow 64 bits
-    TooLargeForFile,        // a frame larger than any its coding can be known to fill from its file
+    OverMemoryBudget,       // a frame no file can prove whose decode would hold more memory than
+                            // the limits allow it (see ImagingLimits)
     Unreadable,             // missing, a directory, access denied, read error
     UnknownFormat,          // not JPEG, PNG or TIFF; multi-page TIFF; compression not built in
     UnsupportedPixelFormat, // float or 32-bit integer samples, Lab, 12-bit JPEG, odd layouts

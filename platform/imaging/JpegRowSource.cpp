@@ -332,8 +332,8 @@ private:
     // its end marker, must hold a bit for each of the component's blocks. Arithmetic coding has no
     // floor of bits per block: where its data meets a marker a decoder goes on with zero bits, as it
     // must, so a flat frame of any size is a few bytes and no reading of the data tells a forged
-    // frame from a real one. Its frame is bounded by a budget of the bytes its decode holds instead,
-    // in every open, header-only ones too.
+    // frame from a real one. Its frame is bounded by budgets of the bytes its decode holds instead,
+    // the working image and the coefficients, in every open, header-only ones too.
     ImagingStatus DataCanFillFrame()
     {
         const uint64_t sampleBytes = uint64_t{frame_.width} * frame_.height * info_.num_components;
@@ -352,9 +352,9 @@ private:
         if (!info_.arith_code)
             return header->FewestDcScanBytes(frame_.width, frame_.height) ? ImagingStatus::Ok
                                                                           : ImagingStatus::Failed;
-        const uint64_t held =
-            WorkingImageBytes(frame_.pixelFormat, frame_.width, frame_.height) + header->CoefficientBytes();
-        return held <= limits_.maxArithmeticFrameBytes ? ImagingStatus::Ok : ImagingStatus::TooLargeForFile;
+        return ArithmeticFrameStatus(limits_,
+                                     WorkingImageBytes(frame_.pixelFormat, frame_.width, frame_.height),
+                                     header->CoefficientBytes());
     }
 
     bool ReadIcc(JOCTET** icc, unsigned int* length)

@@ -324,9 +324,9 @@ private:
     // A large frame opens only when the file can hold its pixels (see ImagingLimits): each strip
     // or tile must start inside the file, and the bytes there must be enough for the frame where
     // the codec's expansion is bounded. Strips that share bytes count them once. An arithmetic-coded
-    // JPEG frame is bounded by its budget of the bytes its decode holds instead (the working image,
-    // the band and strip or tile buffers and the codec's coefficients), in every open: the coding of
-    // every strip or tile tells, read at the header.
+    // JPEG frame is bounded by budgets of the bytes its decode holds instead, in every open: the
+    // working image with the band and strip or tile, which hold its samples too, and the codec's
+    // coefficients. The coding of every strip or tile tells, read at the header.
     ImagingStatus FrameFitsFile(uint64_t bandBytes, uint64_t chunkBytes)
     {
         const uint64_t sampleBytes = storedRowBytes_ * frame_.height;
@@ -355,10 +355,11 @@ private:
                 return ImagingStatus::Stopped;
             if (jpeg.damaged)
                 return ImagingStatus::Failed;
-            if (jpeg.arithmetic && WorkingImageBytes(frame_.pixelFormat, frame_.width, frame_.height) +
-                                           bandBytes + chunkBytes + jpeg.coefficientBytes >
-                                       limits_.maxArithmeticFrameBytes)
-                return ImagingStatus::TooLargeForFile;
+            const uint64_t sampleBytesHeld =
+                WorkingImageBytes(frame_.pixelFormat, frame_.width, frame_.height) + bandBytes + chunkBytes;
+            if (jpeg.arithmetic &&
+                ArithmeticFrameStatus(limits_, sampleBytesHeld, jpeg.coefficientBytes) != ImagingStatus::Ok)
+                return ImagingStatus::OverMemoryBudget;
             if (!proving)
                 return ImagingStatus::Ok;
             if (jpeg.fallsShort)

@@ -116,9 +116,9 @@ TEST(DeclaredSize, FilesHoldingFarFewerPixelsThanDeclaredAreRefusedWhenOpened)
         // Without a bit per block to count on: refused unless the data shows itself.
         {"progressive JPEG sending AC first", jpeg({.progressive = true, .acScanFirst = true}), declareJpeg},
         // Beyond the budget of a frame that no data can prove.
-        {"arithmetic-coded JPEG", jpeg({.arithmetic = true}), declareJpeg, ImagingStatus::TooLargeForFile},
+        {"arithmetic-coded JPEG", jpeg({.arithmetic = true}), declareJpeg, ImagingStatus::OverMemoryBudget},
         {"progressive arithmetic-coded JPEG", jpeg({.progressive = true, .arithmetic = true}), declareJpeg,
-         ImagingStatus::TooLargeForFile},
+         ImagingStatus::OverMemoryBudget},
         // Two rows written where the tags declare the rest: one short strip, or strips without bytes.
         {"TIFF of one strip", [&](const std::string& path) { tiff(1, 2)(path, 2); },
          [&](const std::string& path) { tiff(1, kDeclaredSide)(path, kDeclaredSide); }},
@@ -522,24 +522,61 @@ TEST(DeclaredSize, ArithmeticCodedJpegTiffsAreBoundedByTheirBudget)
         }
     }
 
-    // The budget counts the working image, the band and the strip, at the byte.
-    ScratchFolder folder;
-    const std::string atBudget = folder.File("budget.tif");
-    testing::WriteRawStripTiff(atBudget, TwoJpegStrips({whole, whole}));
-    ImagingLimits budget;
-    budget.maxArithmeticFrameBytes =
-        uint64_t{kJpegSide} * kJpegSide + 2 * uint64_t{kJpegSide} * (kJpegSide / 2);
-    for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
+    // The budgets count the working image, with its alpha plane, the band and the strip, and apart
+    // from them the codec's coefficients, at the byte.
+    const auto arithmeticStrips = [](uint16_t samples, uint8_t frameMarker)
     {
-        std::unique_ptr<ImageDecoder> decoder;
-        EXPECT_EQ(ImagingFactory(budget).CreateDecoderFromFilename(atBudget, decoder, check),
-                  ImagingStatus::Ok)
-            << "at the budget";
-        --budget.maxArithmeticFrameBytes;
-        EXPECT_EQ(ImagingFactory(budget).CreateDecoderFromFilename(atBudget, decoder, check),
-                  ImagingStatus::TooLargeForFile)
-            << "a byte beyond it";
-        ++budget.maxArithmeticFrameBytes;
+        return testing::TiffOfStrips{
+            .width = 64,
+            .height = 32,
+            .rowsPerStrip = 16,
+            .samplesPerPixel = samples,
+            .photometric = static_cast<uint16_t>(samples == 1 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB),
+            .extraAlpha = static_cast<uint16_t>(samples == 4 ? EXTRASAMPLE_ASSOCALPHA : 0),
+            .compression = COMPRESSION_JPEG,
+            .strips = std::vector<std::vector<uint8_t>>(
+                2, testing::JpegStreamOfLength(64, 16, false, 200, frameMarker))};
+    };
+    const struct
+    {
+        const char* name;
+        testing::TiffOfStrips tiff;
+        uint64_t imageBytes;
+        uint64_t coefficientBytes;
+    } budgets[] = {
+        {"grey", arithmeticStrips(1, 0xC9), 64 * 32 + 2 * 64 * 16, 0},
+        // A strip's coefficients: 8 × 2 blocks of 64 coefficients of two bytes.
+        {"grey, progressive", arithmeticStrips(1, 0xCA), 64 * 32 + 2 * 64 * 16, 8 * 2 * 64 * 2},
+        {"RGB with alpha", arithmeticStrips(4, 0xC9), (64 * 32 + 2 * 64 * 16) * 4, 0},
+    };
+    ScratchFolder folder;
+    for (const auto& frame : budgets)
+    {
+        SCOPED_TRACE(frame.name);
+        const std::string path = folder.File("budget.tif");
+        testing::WriteTiffOfStrips(path, frame.tiff);
+        ImagingLimits atBudget;
+        atBudget.maxArithmeticFrameBytes = frame.imageBytes;
+        atBudget.maxArithmeticCodecBytes = frame.coefficientBytes;
+        ImagingLimits anImageByteLess = atBudget;
+        --anImageByteLess.maxArithmeticFrameBytes;
+        for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
+        {
+            std::unique_ptr<ImageDecoder> decoder;
+            EXPECT_EQ(ImagingFactory(atBudget).CreateDecoderFromFilename(path, decoder, check),
+                      ImagingStatus::Ok)
+                << "at the budget";
+            EXPECT_EQ(ImagingFactory(anImageByteLess).CreateDecoderFromFilename(path, decoder, check),
+                      ImagingStatus::OverMemoryBudget)
+                << "an image byte beyond it";
+            if (frame.coefficientBytes == 0)
+                continue;
+            ImagingLimits aCoefficientByteLess = atBudget;
+            --aCoefficientByteLess.maxArithmeticCodecBytes;
+            EXPECT_EQ(ImagingFactory(aCoefficientByteLess).CreateDecoderFromFilename(path, decoder, check),
+                      ImagingStatus::OverMemoryBudget)
+                << "a coefficient byte beyond it";
+        }
     }
 
     // 32767 × 32767 of grey in four strips, and 17000 × 17000 in one, each a frame of 200 bytes of
@@ -565,8 +602,8 @@ TEST(DeclaredSize, ArithmeticCodedJpegTiffsAreBoundedByTheirBudget)
         for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
         {
             const testing::ChildOutcome opened =
-                testing::OpenInChild(forged, check, ImagingStatus::TooLargeForFile);
-            EXPECT_EQ(opened.exitCode, 0) << "refused as too large for its file";
+                testing::OpenInChild(forged, check, ImagingStatus::OverMemoryBudget);
+            EXPECT_EQ(opened.exitCode, 0) << "refused as needing more memory than allowed";
             EXPECT_LT(opened.peakKilobytes, 200 * 1024);
         }
     }

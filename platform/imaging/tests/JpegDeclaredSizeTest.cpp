@@ -1,8 +1,8 @@
 // A JPEG file declaring a large frame is proven when it is opened: a file whose data cannot fill
 // its frame is refused, quickly and in little memory, and one whose data can opens whatever its
 // size. Arithmetic coding spends no least number of bits on a block, so no data proves such a
-// frame: it is bounded by a budget instead. Small frames stand for large ones where every frame is
-// to be proven.
+// frame: it is bounded by budgets of the memory its decode holds instead. Small frames stand for large ones
+// where every frame is to be proven.
 
 #include "platform/imaging/ImagingFactory.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
@@ -84,7 +84,7 @@ TEST(JpegDeclaredSize, ArithmeticCodedFramesBeyondTheBudgetAreRefusedAtOnce)
          30000,
          30000},
         {"progressive grey", {.components = 1, .progressive = true, .arithmetic = true}, 22000, 22000},
-        // Its working image of one plane and the coefficients of its scans take more than the budget.
+        // Working images of one plane a little beyond the budget.
         {"grey of 31457 × 10000", {.components = 1, .arithmetic = true}, 31457, 10000},
         {"progressive grey of 31457 × 10000",
          {.components = 1, .progressive = true, .arithmetic = true},
@@ -93,6 +93,11 @@ TEST(JpegDeclaredSize, ArithmeticCodedFramesBeyondTheBudgetAreRefusedAtOnce)
         {"progressive colour of 10485 × 10000",
          {.width = 16, .height = 16, .progressive = true, .arithmetic = true, .fullChroma = true},
          10485,
+         10000},
+        // An image within its budget, whose four components' coefficients take more than three.
+        {"progressive CMYK of 10000 × 10000",
+         {.width = 16, .height = 16, .components = 4, .progressive = true, .arithmetic = true},
+         10000,
          10000},
     };
     for (const auto& forged : cases)
@@ -106,32 +111,37 @@ TEST(JpegDeclaredSize, ArithmeticCodedFramesBeyondTheBudgetAreRefusedAtOnce)
         for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
         {
             const testing::ChildOutcome opened =
-                testing::OpenInChild(path, check, ImagingStatus::TooLargeForFile);
-            EXPECT_EQ(opened.exitCode, 0) << "refused as too large for its file";
+                testing::OpenInChild(path, check, ImagingStatus::OverMemoryBudget);
+            EXPECT_EQ(opened.exitCode, 0) << "refused as needing more memory than allowed";
             EXPECT_LT(opened.peakKilobytes, 200 * 1024);
         }
     }
 }
 
-// The budget counts the bytes the decode holds: the working image, of one plane for grey and three
-// for colour however its chroma is sampled, and the coefficients of every block where the codec
-// gathers scans. Within it a frame opens unproven, whatever its file holds. The default holds 102
-// megapixels of RGB decoded as it is read.
+// The budgets count the bytes the decode holds: the working image, of one plane for grey and
+// three for colour however its chroma is sampled, and apart from it the coefficients of every block
+// where the codec gathers scans. Within them a frame opens unproven, whatever its file holds. The
+// defaults hold every photo of up to 102 megapixels cameras write, at the sizes their makers use or
+// any other, and what a frame of other components or sampling holds beyond that is refused.
 TEST(JpegDeclaredSize, ArithmeticCodedFramesWithinTheBudgetOpenUnproven)
 {
+    // 16 × 16 of RGB, and three components of four blocks, each of 64 coefficients of two bytes.
     ImagingLimits budgetOf16By16Rgb = ProvingEveryFrame();
     budgetOf16By16Rgb.maxArithmeticFrameBytes = 16 * 16 * 3;
-    // Three components of four blocks, each of 64 coefficients of two bytes.
-    ImagingLimits budgetOf16By16RgbScans = ProvingEveryFrame();
-    budgetOf16By16RgbScans.maxArithmeticFrameBytes = 16 * 16 * 3 + 3 * 4 * 64 * 2;
-    ImagingLimits aByteLess = budgetOf16By16RgbScans;
-    --aByteLess.maxArithmeticFrameBytes;
+    budgetOf16By16Rgb.maxArithmeticCodecBytes = 3 * 4 * 64 * 2;
+    ImagingLimits anImageByteLess = budgetOf16By16Rgb;
+    --anImageByteLess.maxArithmeticFrameBytes;
+    ImagingLimits aCoefficientByteLess = budgetOf16By16Rgb;
+    --aCoefficientByteLess.maxArithmeticCodecBytes;
     JpegFixture progressive = FlatColour();
     progressive.progressive = true;
     progressive.fullChroma = true;
+    JpegFixture progressiveHalvedChroma = progressive;
+    progressiveHalvedChroma.fullChroma = false;
     JpegFixture scanPerComponent = progressive;
     scanPerComponent.progressive = false;
     scanPerComponent.scanPerComponent = true;
+    const JpegFixture progressiveCmyk{.components = 4, .progressive = true, .arithmetic = true};
     const struct
     {
         const char* name;
@@ -142,7 +152,7 @@ TEST(JpegDeclaredSize, ArithmeticCodedFramesWithinTheBudgetOpenUnproven)
         ImagingStatus status;
     } cases[] = {
         {"RGB at the budget", FlatColour(), 16, 16, budgetOf16By16Rgb, ImagingStatus::Ok},
-        {"RGB a row beyond it", FlatColour(), 16, 17, budgetOf16By16Rgb, ImagingStatus::TooLargeForFile},
+        {"RGB a byte beyond it", FlatColour(), 16, 16, anImageByteLess, ImagingStatus::OverMemoryBudget},
         {"grey of as many samples",
          {.width = 16, .height = 48, .components = 1, .arithmetic = true},
          16,
@@ -160,16 +170,47 @@ TEST(JpegDeclaredSize, ArithmeticCodedFramesWithinTheBudgetOpenUnproven)
          16,
          17,
          budgetOf16By16Rgb,
-         ImagingStatus::TooLargeForFile},
-        {"progressive, at the budget", progressive, 16, 16, budgetOf16By16RgbScans, ImagingStatus::Ok},
-        {"progressive, a byte beyond it", progressive, 16, 16, aByteLess, ImagingStatus::TooLargeForFile},
-        {"a scan per component, at the budget", scanPerComponent, 16, 16, budgetOf16By16RgbScans,
+         ImagingStatus::OverMemoryBudget},
+        {"progressive, at the budget", progressive, 16, 16, budgetOf16By16Rgb, ImagingStatus::Ok},
+        {"progressive, a coefficient byte beyond it", progressive, 16, 16, aCoefficientByteLess,
+         ImagingStatus::OverMemoryBudget},
+        {"progressive, an image byte beyond it", progressive, 16, 16, anImageByteLess,
+         ImagingStatus::OverMemoryBudget},
+        {"a scan per component, at the budget", scanPerComponent, 16, 16, budgetOf16By16Rgb,
          ImagingStatus::Ok},
-        {"a scan per component, a byte beyond it", scanPerComponent, 16, 16, aByteLess,
-         ImagingStatus::TooLargeForFile},
+        {"a scan per component, a byte beyond it", scanPerComponent, 16, 16, aCoefficientByteLess,
+         ImagingStatus::OverMemoryBudget},
         {"102 megapixels of RGB", FlatColour(), 10200, 10000, {}, ImagingStatus::Ok},
-        {"a row beyond it", FlatColour(), 10200, 10001, {}, ImagingStatus::TooLargeForFile},
-        {"100 megapixels of progressive RGB", progressive, 10000, 10000, {}, ImagingStatus::TooLargeForFile},
+        {"a row beyond it", FlatColour(), 10200, 10001, {}, ImagingStatus::OverMemoryBudget},
+        {"102 megapixels, progressive 4:4:4", progressive, 10200, 10000, {}, ImagingStatus::Ok},
+        {"102 megapixels, progressive 4:2:0", progressiveHalvedChroma, 10200, 10000, {}, ImagingStatus::Ok},
+        {"102 megapixels, a scan per component", scanPerComponent, 10200, 10000, {}, ImagingStatus::Ok},
+        {"a medium-format camera's 11648 × 8736, progressive 4:4:4",
+         progressive,
+         11648,
+         8736,
+         {},
+         ImagingStatus::Ok},
+        {"a full-frame camera's 9504 × 6336, progressive 4:4:4",
+         progressive,
+         9504,
+         6336,
+         {},
+         ImagingStatus::Ok},
+        {"sides of no multiple of 8, progressive 4:4:4", progressive, 11999, 8500, {}, ImagingStatus::Ok},
+        {"the widest of 102 megapixels, progressive 4:4:4", progressive, 32767, 3112, {}, ImagingStatus::Ok},
+        {"progressive grey of as many bytes",
+         {.components = 1, .progressive = true, .arithmetic = true},
+         17500,
+         17485,
+         {},
+         ImagingStatus::Ok},
+        {"progressive CMYK of 102 megapixels",
+         progressiveCmyk,
+         10200,
+         10000,
+         {},
+         ImagingStatus::OverMemoryBudget},
     };
     for (const auto& frame : cases)
     {
@@ -383,7 +424,7 @@ TEST(JpegDeclaredSize, AProgressiveDecodeStopsAtItsFirstLoss)
                               .progressive = true,
                               .arithmetic = true,
                               .restartRows = 1});
-    // 100 MB of grey and 200 MB of coefficients, within the budget.
+    // 100 MB of grey and 200 MB of coefficients, within the budgets.
     testing::DeclareJpegSize(path, 10000, 10000);
     const testing::ChildOutcome read = testing::RunInChild(
         [&]

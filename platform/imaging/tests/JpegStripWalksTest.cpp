@@ -162,7 +162,7 @@ TEST(JpegStripWalks, FillBeforeAStripsFrameIsWalkedOnce)
 }
 
 // Strip 0 Huffman-coded, the others arithmetic-coded, of 32767 × 32767: every strip's coding is
-// read at the header, so both opens refuse it as too large for its file.
+// read at the header, so both opens refuse it as needing more memory than allowed.
 TEST(JpegStripWalks, AnArithmeticStripAfterAHuffmanOneIsFoundAtTheHeader)
 {
     ScratchFolder folder;
@@ -176,7 +176,7 @@ TEST(JpegStripWalks, AnArithmeticStripAfterAHuffmanOneIsFoundAtTheHeader)
     for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
     {
         SCOPED_TRACE(check == FrameCheck::Prove ? "proving" : "header only");
-        EXPECT_EQ(Open(path, check), ImagingStatus::TooLargeForFile);
+        EXPECT_EQ(Open(path, check), ImagingStatus::OverMemoryBudget);
     }
 }
 
@@ -195,7 +195,7 @@ TEST(JpegStripWalks, AnOpenThatProvesNothingReadsStripHeadsWithinItsBound)
     ImagingLimits smallBudget;
     smallBudget.maxUnprovenFrameBytes = 0;
     smallBudget.maxArithmeticFrameBytes = kSide * kSide;
-    EXPECT_EQ(Open(path, FrameCheck::HeaderOnly, {}, smallBudget), ImagingStatus::TooLargeForFile);
+    EXPECT_EQ(Open(path, FrameCheck::HeaderOnly, {}, smallBudget), ImagingStatus::OverMemoryBudget);
     ImagingLimits smallHead = smallBudget;
     smallHead.maxStreamHeadBytes = 64 * 1024;
     {
@@ -204,7 +204,7 @@ TEST(JpegStripWalks, AnOpenThatProvesNothingReadsStripHeadsWithinItsBound)
             << "the arithmetic strip lies beyond the head";
         EXPECT_LE(reads.Bytes(), smallHead.maxStreamHeadBytes);
     }
-    EXPECT_EQ(Open(path, FrameCheck::Prove, {}, smallHead), ImagingStatus::TooLargeForFile);
+    EXPECT_EQ(Open(path, FrameCheck::Prove, {}, smallHead), ImagingStatus::OverMemoryBudget);
 }
 
 // A stop asked for ends the walks, in both opens, and a JPEG file's header read.

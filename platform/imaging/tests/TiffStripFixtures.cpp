@@ -30,6 +30,8 @@ void WriteTiffOfStrips(const std::string& path, const TiffOfStrips& fixture)
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, fixture.samplesPerPixel);
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, fixture.bitsPerSample);
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, fixture.photometric);
+    if (uint16_t extraAlpha = fixture.extraAlpha; extraAlpha != 0)
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &extraAlpha);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, fixture.compression);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG,
                  fixture.separatePlanes ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);

@@ -20,6 +20,7 @@ struct TiffOfStrips
     uint16_t samplesPerPixel = 1;
     uint16_t bitsPerSample = 8;
     uint16_t photometric = 1; // black is zero
+    uint16_t extraAlpha = 0;  // 0, or an EXTRASAMPLE_ value for the last sample
     uint16_t compression = 1; // none
     std::vector<std::vector<uint8_t>> strips{};
 };
