@@ -73,7 +73,7 @@ const HeavyHead kHeavyHeads[] = {
      [](const std::string& path) { imaging::testing::WriteTiffWithReducedDirectories(path, 50, 1'000'000); }},
 };
 
-TEST_F(HeadBoundRoadTest, AHeavyHeaderOpensAndAStopEndsTheProgram)
+TEST_F(HeadBoundRoadTest, AHeavyHeaderShowsTheWindowAndAStopEndsTheProgram)
 {
     for (const HeavyHead& heavy : kHeavyHeads)
     {
