@@ -372,6 +372,8 @@ private:
         jpeg_abort_decompress(&info_);
         if (std::fseek(file_.get(), 0, SEEK_SET) != 0)
             return ImagingStatus::Unreadable;
+        // The profile was taken at the open: its segments (up to 16 MB) are skipped, not copied again.
+        jpeg_save_markers(&info_, JPEG_APP0 + 2, 0);
         ReadHead();
         info_.out_color_space = outputSpace_;
         jpeg_start_decompress(&info_);

@@ -1,12 +1,15 @@
 #include "platform/imaging/PngRowSource.h"
 
+#include "platform/imaging/PngChunks.h"
 #include "platform/imaging/PngErrorHandlers.h"
+#include "platform/imaging/PngFileReader.h"
 
 #include <png.h>
 
 #include <algorithm>
 #include <bit>
 #include <csetjmp>
+#include <limits>
 #include <memory>
 
 namespace imaging
@@ -18,6 +21,36 @@ constexpr double kMetresPerInch = 0.0254;
 constexpr uint64_t kMaxInterlacedBandBytes = uint64_t{64} << 20;
 // Deflate gives back at most 1032 bytes for each byte it reads (a 258-byte match in two bits).
 constexpr uint64_t kMaxDeflateExpansion = 1032;
+// Reads of the image data: each asks the stop, so a stream that inflates to little takes no long
+// step between two questions.
+constexpr size_t kDataFillBytes = 64 * 1024;
+
+// Feeds libpng the file's head, walked beforehand, and then the file from its image data on.
+struct PngInput
+{
+    PngHead head;
+    std::unique_ptr<PngFileReader> data;
+    uint64_t position = 0; // in what libpng reads: the head's bytes, then the file from its image data
+};
+
+void ReadInput(png_structp png, png_bytep into, size_t count)
+{
+    auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
+    const size_t headBytes = input->head.bytes.size();
+    if (input->position < headBytes)
+    {
+        const size_t taken = std::min<uint64_t>(count, headBytes - input->position);
+        std::copy_n(input->head.bytes.data() + input->position, taken, into);
+        input->position += taken;
+        into += taken;
+        count -= taken;
+    }
+    if (count == 0)
+        return;
+    if (!input->data->Read(input->head.dataOffset + (input->position - headBytes), into, count))
+        png_error(png, "read");
+    input->position += count;
+}
 
 class PngRowSource final : public RowSource
 {
@@ -34,7 +67,13 @@ public:
 
     ImagingStatus Open()
     {
-        ImagingStatus status = Start();
+        // Chunks the decode does not use are never read: the window's thread reads no more than
+        // the head's bound, however many and large they are.
+        ImagingStatus status =
+            ReadPngHead(fileno(file_.get()), limits_.maxStreamHeadBytes, stop_, input_.head);
+        if (status != ImagingStatus::Ok)
+            return status;
+        status = Start();
         if (status != ImagingStatus::Ok)
             return status;
         status = Describe();
@@ -65,7 +104,7 @@ public:
         {
             Close();
             if (Start() != ImagingStatus::Ok || !SetTransforms())
-                return ImagingStatus::Failed;
+                return ReadFailure();
         }
         while (nextRow_ <= y)
         {
@@ -77,7 +116,7 @@ public:
             if (!ReadNextRow(row))
             {
                 Close();
-                return ImagingStatus::Failed;
+                return ReadFailure();
             }
             ++nextRow_;
         }
@@ -87,8 +126,9 @@ public:
 private:
     ImagingStatus Start()
     {
-        if (std::fseek(file_.get(), 0, SEEK_SET) != 0)
-            return ImagingStatus::Unreadable;
+        input_.data = std::make_unique<PngFileReader>(fileno(file_.get()), kDataFillBytes,
+                                                      std::numeric_limits<uint64_t>::max(), &stop_);
+        input_.position = 0;
         png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ExitOnPngError, IgnorePngWarning);
         if (png_ == nullptr)
             return ImagingStatus::OutOfMemory;
@@ -96,7 +136,14 @@ private:
         if (info_ == nullptr)
             return ImagingStatus::OutOfMemory;
         nextRow_ = 0;
-        return ReadInfo() ? ImagingStatus::Ok : ImagingStatus::Failed;
+        return ReadInfo() ? ImagingStatus::Ok : ReadFailure();
+    }
+
+    // Why libpng gave up: a stop asked at a read, or the file.
+    ImagingStatus ReadFailure() const
+    {
+        return input_.data != nullptr && input_.data->Stopped() ? ImagingStatus::Stopped
+                                                                : ImagingStatus::Failed;
     }
 
     bool ReadInfo()
@@ -107,13 +154,10 @@ private:
         // told apart from a broken one.
         png_set_user_limits(png_, 0x7fffffff, 0x7fffffff);
         png_set_chunk_malloc_max(png_, static_cast<png_alloc_size_t>(limits_.maxChunkBytes));
-        png_set_chunk_cache_max(png_, 1000);
-        // libpng only warns about a chunk longer than the limit, then its text, palette and
-        // calibration handlers allocate and clear the declared length (up to 2 GiB) before they
-        // find the file short. We read none of them through libpng: it skips them unread.
-        static constexpr png_byte kSkipped[] = "tEXt\0zTXt\0iTXt\0sPLT\0pCAL\0sCAL\0eXIf";
-        png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, kSkipped, int(sizeof kSkipped / 5));
-        png_init_io(png_, file_.get());
+        // libpng reads every chunk it is given whole, checksum and all, and its text, palette and
+        // calibration handlers allocate and clear a declared length (up to 2 GiB) before they find
+        // the file short: it is given only the head's chunks (see ReadPngHead).
+        png_set_read_fn(png_, &input_, ReadInput);
         png_read_info(png_, info_);
         return true;
     }
@@ -253,7 +297,7 @@ private:
         auto elsewhere = std::make_unique_for_overwrite<uint8_t[]>(rowBytes);
         Close();
         if (Start() != ImagingStatus::Ok || !SetTransforms())
-            return ImagingStatus::Failed;
+            return ReadFailure();
         ImagingStatus status = ImagingStatus::Ok;
         for (int pass = 0; pass < passes_ && status == ImagingStatus::Ok; ++pass)
             for (uint32_t y = 0; y < frame_.height && status == ImagingStatus::Ok; ++y)
@@ -262,7 +306,7 @@ private:
                     status = ImagingStatus::Stopped;
                 else if (!ReadNextRow(y >= top && y - top < rows ? band.get() + (y - top) * rowBytes
                                                                  : elsewhere.get()))
-                    status = ImagingStatus::Failed;
+                    status = ReadFailure();
             }
         Close();
         if (status != ImagingStatus::Ok)
@@ -278,6 +322,7 @@ private:
     StopQuery stop_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
+    PngInput input_;
     FrameDescription frame_;
     bool interlaced_ = false;
     int passes_ = 1;

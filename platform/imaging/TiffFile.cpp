@@ -1,8 +1,11 @@
 #include "platform/imaging/TiffFile.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 
 namespace imaging
@@ -30,23 +33,122 @@ struct OpenOptionsDeleter
 {
     void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
 };
+
+using OpenOptions = std::unique_ptr<TIFFOpenOptions, OpenOptionsDeleter>;
+
+OpenOptions MakeOpenOptions(uint64_t maxAllocation, TiffWarningListener* warnings)
+{
+    OpenOptions options(TIFFOpenOptionsAlloc());
+    if (options == nullptr)
+        return nullptr;
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(maxAllocation));
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), IgnoreMessage, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), PassWarningOn, warnings);
+    return options;
+}
+
+// The client state of a reader's handle: the descriptor it owns, read where libtiff seeks to, as
+// its own procedures do, and the watch on its reads.
+struct ReaderFile
+{
+    int descriptor = -1;
+    TiffReads* reads = nullptr;
+};
+
+tmsize_t ReadFile(thandle_t handle, void* into, tmsize_t size)
+{
+    auto* file = static_cast<ReaderFile*>(handle);
+    TiffReads& reads = *file->reads;
+    if (reads.readingHead)
+    {
+        reads.stopped = reads.stopped || (reads.stop != nullptr && StopAsked(*reads.stop));
+        reads.headBytesRead += std::max<uint64_t>(static_cast<uint64_t>(size), TiffReads::kLeastReadBytes);
+        reads.exhausted = reads.exhausted || reads.headBytesRead > reads.maxHeadBytes;
+        if (reads.stopped || reads.exhausted)
+            return -1;
+    }
+    auto* bytes = static_cast<uint8_t*>(into);
+    tmsize_t done = 0;
+    while (done < size)
+    {
+        const ssize_t read = ::read(file->descriptor, bytes + done, static_cast<size_t>(size - done));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            break;
+        done += read;
+    }
+    return done;
+}
+
+tmsize_t RefuseWrite(thandle_t, void*, tmsize_t)
+{
+    return -1;
+}
+
+toff_t SeekFile(thandle_t handle, toff_t offset, int whence)
+{
+    return static_cast<toff_t>(
+        lseek(static_cast<ReaderFile*>(handle)->descriptor, static_cast<off_t>(offset), whence));
+}
+
+int CloseFile(thandle_t handle)
+{
+    auto* file = static_cast<ReaderFile*>(handle);
+    const int result = close(file->descriptor);
+    delete file;
+    return result;
+}
+
+toff_t FileSize(thandle_t handle)
+{
+    struct stat status
+    {
+    };
+    return fstat(static_cast<ReaderFile*>(handle)->descriptor, &status) == 0
+               ? static_cast<toff_t>(status.st_size)
+               : 0;
+}
+
+int MapNothing(thandle_t, void**, toff_t*)
+{
+    return 0;
+}
+
+void UnmapNothing(thandle_t, void*, toff_t) {}
 } // namespace
 
 TiffFile OpenTiffDescriptor(int descriptor, const char* mode, uint64_t maxAllocation,
                             TiffWarningListener* warnings)
 {
-    std::unique_ptr<TIFFOpenOptions, OpenOptionsDeleter> options(TIFFOpenOptionsAlloc());
+    const OpenOptions options = MakeOpenOptions(maxAllocation, warnings);
+    TIFF* tiff = options != nullptr ? TIFFFdOpenExt(descriptor, "image", mode, options.get()) : nullptr;
+    if (tiff == nullptr)
+        close(descriptor);
+    return TiffFile(tiff);
+}
+
+TiffFile OpenTiffReader(int descriptor, uint64_t maxAllocation, TiffReads& reads,
+                        TiffWarningListener* warnings)
+{
+    const OpenOptions options = MakeOpenOptions(maxAllocation, warnings);
     if (options == nullptr)
     {
         close(descriptor);
         return nullptr;
     }
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(maxAllocation));
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), IgnoreMessage, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), PassWarningOn, warnings);
-    TIFF* tiff = TIFFFdOpenExt(descriptor, "image", mode, options.get());
+    auto* file = new ReaderFile{descriptor, &reads};
+    // "D": strip and tile tables wait for their first use; "m": read, never mapped.
+    TIFF* tiff = TIFFClientOpenExt("image", "rmD", file, ReadFile, RefuseWrite, SeekFile, CloseFile, FileSize,
+                                   MapNothing, UnmapNothing, options.get());
     if (tiff == nullptr)
+    {
         close(descriptor);
+        delete file;
+        return nullptr;
+    }
+    // Those who read the file beside libtiff (the JPEG walks) find it there.
+    TIFFSetFileno(tiff, descriptor);
     return TiffFile(tiff);
 }
 

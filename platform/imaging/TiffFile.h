@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/imaging/StopQuery.h"
+
 #include <tiffio.h>
 
 #include <cstdint>
@@ -25,5 +27,28 @@ using TiffWarningListener = std::function<void(std::string_view module, std::str
 // where given, which must outlive the handle.
 TiffFile OpenTiffDescriptor(int descriptor, const char* mode, uint64_t maxAllocation,
                             TiffWarningListener* warnings = nullptr);
+
+// What libtiff reads of a file opened by OpenTiffReader. While the head is read (the directories,
+// their tags and their strip and tile tables), each read asks the stop and counts against the
+// head's bound, at least kLeastReadBytes, so that a chain of many small directories costs as much
+// as their bytes would; past it, or once stopped, reads fail, and `stopped` or `exhausted` says
+// why. The strips and tiles that follow ask the stop themselves.
+struct TiffReads
+{
+    const StopQuery* stop = nullptr;
+    uint64_t maxHeadBytes = 0;
+    bool readingHead = true;
+    uint64_t headBytesRead = 0;
+    bool stopped = false;
+    bool exhausted = false;
+
+    static constexpr uint64_t kLeastReadBytes = 256;
+};
+
+// Opens a TIFF for reading on a descriptor the handle then owns, as OpenTiffDescriptor does, its
+// reads watched by `reads`, which must outlive the handle. Strip and tile tables are read when
+// first used, not with their directory: reading a directory costs its tags alone.
+TiffFile OpenTiffReader(int descriptor, uint64_t maxAllocation, TiffReads& reads,
+                        TiffWarningListener* warnings = nullptr);
 
 } // namespace imaging

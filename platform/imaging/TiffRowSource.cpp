@@ -110,10 +110,12 @@ struct StoredLayout
 class TiffRowSource final : public RowSource
 {
 public:
-    TiffRowSource(std::unique_ptr<LossWarnings> warnings, TiffFile tiff, const ImagingLimits& limits,
-                  const StopQuery& stop)
-        : warnings_(std::move(warnings)), tiff_(std::move(tiff)), limits_(limits), stop_(stop)
+    TiffRowSource(std::unique_ptr<LossWarnings> warnings, std::unique_ptr<TiffReads> reads, TiffFile tiff,
+                  const ImagingLimits& limits, const StopQuery& stop)
+        : warnings_(std::move(warnings)), reads_(std::move(reads)), tiff_(std::move(tiff)), limits_(limits),
+          stop_(stop)
     {
+        reads_->stop = &stop_;
     }
 
     ImagingStatus Open()
@@ -125,7 +127,8 @@ public:
             status = PlanBands();
         if (status == ImagingStatus::Ok)
             ReadResolutionAndProfile();
-        return status;
+        reads_->readingHead = false;
+        return HeadStatus(status);
     }
 
     const FrameDescription& Frame() const override { return frame_; }
@@ -148,10 +151,13 @@ public:
     }
 
 private:
+    // Reduced images of the first page (previews, pyramid levels) are no pages of their own. The
+    // chain is read as the head: its reads count against the head's bound and ask the stop, each
+    // directory's at least one (see TiffReads).
     ImagingStatus CheckSinglePage()
     {
         uint32_t pages = 1;
-        while (TIFFReadDirectory(tiff_.get()))
+        while (!reads_->stopped && TIFFReadDirectory(tiff_.get()))
         {
             uint32_t subfileType = 0;
             TIFFGetFieldDefaulted(tiff_.get(), TIFFTAG_SUBFILETYPE, &subfileType);
@@ -160,7 +166,20 @@ private:
             if (pages > 1)
                 return ImagingStatus::UnknownFormat;
         }
+        // A directory that cannot be read ends the chain, unless a stop or the head's bound ended
+        // it (see HeadStatus).
+        if (reads_->stopped || reads_->exhausted)
+            return ImagingStatus::Failed;
         return TIFFSetDirectory(tiff_.get(), 0) ? ImagingStatus::Ok : ImagingStatus::Failed;
+    }
+
+    // A read that failed at a stop or at the head's bound is why the open failed, whatever libtiff
+    // made of it.
+    ImagingStatus HeadStatus(ImagingStatus status) const
+    {
+        if (status == ImagingStatus::Ok)
+            return status;
+        return reads_->stopped ? ImagingStatus::Stopped : reads_->exhausted ? ImagingStatus::Failed : status;
     }
 
     ImagingStatus DescribeSamples()
@@ -466,6 +485,8 @@ private:
     ImagingStatus EveryChunkDecodesCleanly(uint32_t chunks, uint64_t chunkBytes)
     {
         TIFF* tiff = tiff_.get();
+        // The strips' data lies beyond the head; only a proving open, off the window's thread, reads it.
+        reads_->readingHead = false;
         const std::unique_ptr<uint8_t[]> chunk = std::make_unique_for_overwrite<uint8_t[]>(chunkBytes);
         const auto size = static_cast<tmsize_t>(chunkBytes);
         warnings_->lossTold = false;
@@ -620,6 +641,7 @@ private:
     }
 
     std::unique_ptr<LossWarnings> warnings_; // heard while tiff_ is open
+    std::unique_ptr<TiffReads> reads_;       // watches tiff_'s reads
     TiffFile tiff_;
     ImagingLimits limits_;
     StopQuery stop_;
@@ -651,11 +673,14 @@ ImagingStatus OpenTiffRowSource(StdioFile file, const ImagingLimits& limits, con
     }
     file.reset();
     auto warnings = std::make_unique<LossWarnings>();
-    TiffFile tiff = OpenTiffDescriptor(descriptor, "rm", limits.maxCodecMemory, &warnings->listener);
+    auto reads =
+        std::make_unique<TiffReads>(TiffReads{.stop = &stop, .maxHeadBytes = limits.maxStreamHeadBytes});
+    TiffFile tiff = OpenTiffReader(descriptor, limits.maxCodecMemory, *reads, &warnings->listener);
     if (tiff == nullptr)
-        return ImagingStatus::Failed;
-    return HandOverIfOpened(
-        std::make_unique<TiffRowSource>(std::move(warnings), std::move(tiff), limits, stop), source);
+        return reads->stopped ? ImagingStatus::Stopped : ImagingStatus::Failed;
+    auto reader =
+        std::make_unique<TiffRowSource>(std::move(warnings), std::move(reads), std::move(tiff), limits, stop);
+    return HandOverIfOpened(std::move(reader), source);
 }
 
 } // namespace imaging

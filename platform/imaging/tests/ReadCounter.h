@@ -1,13 +1,14 @@
 #pragma once
 
-// Counts what pread reads, for tests that bound how much of a file a walk reads.
+// Counts what pread and read read, for tests that bound how much of a file a walk reads.
 
 #include <cstdint>
 
 namespace imaging::testing
 {
 
-// Counts the calls to pread and the bytes they read for as long as it lives.
+// Counts the calls to pread and the bytes they read for as long as it lives: the walks' reads and
+// PNG reads. Apart, what read reads: libtiff's, through our file procedures.
 class ReadCounter
 {
 public:
@@ -18,6 +19,8 @@ public:
 
     uint64_t Calls() const;
     uint64_t Bytes() const;
+    uint64_t SequentialCalls() const;
+    uint64_t SequentialBytes() const;
 };
 
 } // namespace imaging::testing

@@ -1,0 +1,107 @@
+// The real program on files whose headers hold far more than an open needs: its window shows with
+// the photo taken, and a stop ends the program, one sent as soon as the program hears stops too.
+#include "app/tests/PrivateDisplay.h"
+#include "app/tests/ProgramOnOwnDisplayTest.h"
+#include "app/tests/XDoTool.h"
+#include "platform/imaging/tests/HeadFixtures.h"
+#include "qor/tests/support/ChildProcess.h"
+#include "qor/tests/support/WaitUntil.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// A start under the sanitizers on a loaded machine takes well over ten seconds.
+constexpr std::chrono::seconds kStartUp{60};
+
+class HeadBoundRoadTest : public ProgramOnOwnDisplayTest
+{
+protected:
+    fs::path InstanceFolder() const
+    {
+        return home.Root() / "instance" / ("lumora-" + std::to_string(geteuid()));
+    }
+
+    // The program serves hand-overs once it hears stops: its socket shows that.
+    bool HearsStops() const
+    {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(InstanceFolder(), error))
+            if (entry.is_socket())
+                return true;
+        return false;
+    }
+
+    // Ended with 0, nothing left behind: no working copy, no socket.
+    void ExpectCleanEnd(ChildProcess& running)
+    {
+        EXPECT_EQ(running.Wait(kPatience), 0) << ReadText(output);
+        EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+        EXPECT_FALSE(HearsStops()) << "the socket left behind";
+    }
+
+    const fs::path output = home.Root() / "lumora.out";
+};
+
+struct HeavyHead
+{
+    const char* file;
+    const char* what;
+    std::function<void(const std::string&)> write;
+};
+
+const HeavyHead kHeavyHeads[] = {
+    {"heavy.png", "four private chunks of 2^31 - 1 bytes before the image data",
+     [](const std::string& path)
+     {
+         imaging::testing::PngFixture png;
+         png.width = 640;
+         png.height = 480;
+         imaging::testing::WritePngWithLargePrivateChunks(path, png, 4, 0x7FFFFFFF);
+     }},
+    {"heavy.tif", "fifty reduced images of a million strips each",
+     [](const std::string& path) { imaging::testing::WriteTiffWithReducedDirectories(path, 50, 1'000'000); }},
+};
+
+TEST_F(HeadBoundRoadTest, AHeavyHeaderShowsTheWindowAndAStopEndsTheProgram)
+{
+    for (const HeavyHead& heavy : kHeavyHeads)
+    {
+        SCOPED_TRACE(testing::Message() << heavy.file << ": " << heavy.what);
+        const std::string photo = (home.Root() / "photos" / heavy.file).string();
+        heavy.write(photo);
+        {
+            // The working copy of a file of gigabytes takes long: the stop comes while it is made.
+            SCOPED_TRACE("a stop once the window shows");
+            ChildProcess running({LUMORA_EXECUTABLE, photo}, output);
+            EXPECT_TRUE(
+                WaitUntil([&] { return VisibleWindowsOf(home.Root(), running, "^Lumora 2$").size() == 1; },
+                          kStartUp, BetweenLooks))
+                << ReadText(output);
+            EXPECT_TRUE(VisibleWindowOf(home.Root(), running, "Error").empty()) << "the photo is not refused";
+            kill(running.Pid(), SIGTERM);
+            ExpectCleanEnd(running);
+        }
+        for (const int stop : {SIGTERM, SIGINT, SIGHUP})
+        {
+            SCOPED_TRACE(testing::Message() << strsignal(stop) << " as soon as the program hears stops");
+            ChildProcess running({LUMORA_EXECUTABLE, photo}, output);
+            ASSERT_TRUE(WaitUntil([&] { return HearsStops() || running.ExitCode(); }, kStartUp, BetweenLooks))
+                << ReadText(output);
+            kill(running.Pid(), stop);
+            ExpectCleanEnd(running);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+// What an open reads of a file's header, however much the header holds: chunk data the decode does
+// not use is skipped unread, directory chains count against the head's bound, and a stop ends
+// them. Reads are counted, not timed.
+#include "platform/imaging/ImageDecoder.h"
+#include "platform/imaging/tests/HeadFixtures.h"
+#include "platform/imaging/tests/ImagingFixtures.h"
+#include "platform/imaging/tests/ReadCounter.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace imaging
+{
+namespace
+{
+
+using testing::ScratchFolder;
+
+constexpr uint32_t kLargestChunk = 0x7FFFFFFF;
+
+ImagingStatus Open(const std::string& path, FrameCheck check, const ImagingLimits& limits = {},
+                   const StopQuery& stop = {}, std::unique_ptr<ImageDecoder>* opened = nullptr)
+{
+    std::unique_ptr<ImageDecoder> decoder;
+    const ImagingStatus status = ImageDecoder::Open(path, limits, decoder, check, stop);
+    if (opened != nullptr)
+        *opened = std::move(decoder);
+    return status;
+}
+
+// Every row of the open decoder, as the load reads them.
+ImagingStatus ReadAll(ImageDecoder& decoder)
+{
+    const PixelRect whole{0, 0, int32_t(decoder.Width()), int32_t(decoder.Height())};
+    return decoder.ReadUpright(whole, PixelFormat::Format24bppRGB, [](const UprightRun&) { return true; });
+}
+
+testing::PngFixture ProfiledPng()
+{
+    testing::PngFixture png;
+    png.width = 64;
+    png.height = 64;
+    png.icc = testing::MakeProfile(false);
+    png.dpi = 300;
+    return png;
+}
+
+// Four chunks of 2^31 - 1 bytes before the image data: neither open reads them, and the profile and
+// resolution after them are still read; every row reads.
+TEST(HeadBound, PngChunksTheDecodeDoesNotUseAreSkippedUnread)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("chunks.png");
+    const testing::PngFixture png = ProfiledPng();
+    testing::WritePngWithLargePrivateChunks(path, png, 4, kLargestChunk);
+    for (const FrameCheck check : {FrameCheck::HeaderOnly, FrameCheck::Prove})
+    {
+        SCOPED_TRACE(check == FrameCheck::Prove ? "proving" : "header only");
+        const testing::ReadCounter reads;
+        std::unique_ptr<ImageDecoder> decoder;
+        ASSERT_EQ(Open(path, check, {}, {}, &decoder), ImagingStatus::Ok);
+        ASSERT_EQ(decoder->ColourContexts().size(), 1u);
+        EXPECT_EQ(decoder->ColourContexts().front().Bytes(), png.icc);
+        EXPECT_NEAR(decoder->GetResolution().dpiX, 300, 0.1);
+        EXPECT_EQ(ReadAll(*decoder), ImagingStatus::Ok);
+        EXPECT_LE(reads.Bytes(), 1u << 20);
+    }
+}
+
+// A head longer than its bound is refused, having read no more than the bound; within it, the same
+// chunks open. Neither a critical chunk no decoder knows nor the end before any image data opens.
+TEST(HeadBound, APngHeadPastItsBoundIsRefusedWithinIt)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("chunks.png");
+    ImagingLimits smallHead;
+    smallHead.maxStreamHeadBytes = 256 * 1024;
+    const struct
+    {
+        const char* name;
+        uint32_t chunks;
+        uint32_t chunkBytes;
+        ImagingStatus status;
+    } cases[] = {
+        // Each skipped chunk costs one read of the walk's buffer.
+        {"a few skipped chunks", 4, kLargestChunk, ImagingStatus::Ok},
+        {"more skipped chunks than the bound's reads", 100, 1 << 20, ImagingStatus::Failed},
+        {"small chunks beyond the bound", 40000, 10, ImagingStatus::Failed},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        testing::WritePngWithLargePrivateChunks(path, ProfiledPng(), c.chunks, c.chunkBytes);
+        for (const FrameCheck check : {FrameCheck::HeaderOnly, FrameCheck::Prove})
+        {
+            const testing::ReadCounter reads;
+            EXPECT_EQ(Open(path, check, smallHead), c.status);
+            EXPECT_LE(reads.Bytes(),
+                      smallHead.maxStreamHeadBytes + (c.status == ImagingStatus::Ok ? 65536 : 0));
+        }
+    }
+}
+
+TEST(HeadBound, APngOfAnUnknownCriticalChunkOrNoImageDataIsRefusedUnread)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("odd.png");
+    testing::WritePng(path, ProfiledPng());
+    std::vector<uint8_t> bytes = testing::ReadBytes(path);
+    constexpr size_t kAfterHeader = 8 + 12 + 13;
+    // An upper-case first letter: critical. Its declared data is not there to read.
+    const std::vector<uint8_t> critical{0x7F, 0xFF, 0xFF, 0xFF, 'C', 'r', 'I', 't'};
+    std::vector<uint8_t> unknown = bytes;
+    unknown.insert(unknown.begin() + kAfterHeader, critical.begin(), critical.end());
+    const std::vector<uint8_t> end{0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    std::vector<uint8_t> endFirst(bytes.begin(), bytes.begin() + kAfterHeader);
+    endFirst.insert(endFirst.end(), end.begin(), end.end());
+    for (const auto& file : {unknown, endFirst})
+    {
+        testing::WriteBytes(path, file);
+        const testing::ReadCounter reads;
+        EXPECT_EQ(Open(path, FrameCheck::HeaderOnly), ImagingStatus::Failed);
+        EXPECT_LE(reads.Bytes(), file.size());
+    }
+}
+
+// A stop asked during the walk of a head ends it as Stopped.
+TEST(HeadBound, AStopEndsAPngHeadWalk)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("chunks.png");
+    testing::WritePngWithLargePrivateChunks(path, ProfiledPng(), 1000, 1 << 20);
+    int asked = 0;
+    const StopQuery stopAtTenth = [&asked] { return ++asked >= 10; };
+    const testing::ReadCounter reads;
+    EXPECT_EQ(Open(path, FrameCheck::Prove, {}, stopAtTenth), ImagingStatus::Stopped);
+    EXPECT_EQ(asked, 10);
+}
+
+// A page and fifty reduced images of a million strips each: the strip tables of the reduced images
+// are never read, and the page opens and reads.
+TEST(HeadBound, ATiffsReducedImagesAreCheckedWithoutTheirStripTables)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("reduced.tif");
+    testing::WriteTiffWithReducedDirectories(path, 50, 1'000'000);
+    for (const FrameCheck check : {FrameCheck::HeaderOnly, FrameCheck::Prove})
+    {
+        SCOPED_TRACE(check == FrameCheck::Prove ? "proving" : "header only");
+        const testing::ReadCounter reads;
+        std::unique_ptr<ImageDecoder> decoder;
+        ASSERT_EQ(Open(path, check, {}, {}, &decoder), ImagingStatus::Ok);
+        EXPECT_EQ(decoder->Width(), testing::kReducedTiffSide);
+        EXPECT_EQ(ReadAll(*decoder), ImagingStatus::Ok);
+        EXPECT_LE(reads.SequentialBytes(), 1u << 20);
+    }
+}
+
+// The directory chain counts against the head's bound, a least read for each read: a chain longer
+// than the bound is refused having read no more than it; a stop ends the chain.
+TEST(HeadBound, ATiffsDirectoryChainEndsAtItsBoundOrAStop)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("reduced.tif");
+    testing::WriteTiffWithReducedDirectories(path, 2000, 2);
+    ImagingLimits smallHead;
+    smallHead.maxStreamHeadBytes = 64 * 1024;
+    for (const FrameCheck check : {FrameCheck::HeaderOnly, FrameCheck::Prove})
+    {
+        const testing::ReadCounter reads;
+        EXPECT_EQ(Open(path, check, smallHead), ImagingStatus::Failed);
+        EXPECT_LE(reads.SequentialBytes(), smallHead.maxStreamHeadBytes);
+    }
+    EXPECT_EQ(Open(path, FrameCheck::HeaderOnly), ImagingStatus::Ok) << "within the bound it opens";
+    int asked = 0;
+    const StopQuery stopAtHundredth = [&asked] { return ++asked >= 100; };
+    EXPECT_EQ(Open(path, FrameCheck::Prove, {}, stopAtHundredth), ImagingStatus::Stopped);
+    EXPECT_EQ(asked, 100);
+}
+
+} // namespace
+} // namespace imaging
