@@ -1,9 +1,10 @@
 // A click on the whole image's Brightness track while the first photo still loads, through the real
 // program: no edit is taken that the photo's own values would silently undo when they come in with
-// it. The slider shows 0 once the photo is there, and a click then is kept. Where the slider lies,
-// and how it looks at 0, is measured first on the program's own window, built in this process on the
-// same display and settings.
+// it. The slider shows 0 once the photo is there, and a click then is kept. The load is held at its
+// first read of the photo until the test lets it go. Where the slider lies, and how it looks at 0, is
+// measured first on the program's own window, built in this process on the same display and settings.
 #include "app/tests/AppTestHome.h"
+#include "app/tests/HeldRead.h"
 #include "app/tests/MeasuredWindow.h"
 #include "app/tests/PrivateDisplay.h"
 #include "app/tests/ProgramWindows.h"
@@ -63,10 +64,11 @@ protected:
     }
 
     std::string Log() const { return ReadText(PerformanceLogPath()).substr(logStart); }
-    // The slider as the screen shows it once it has stopped changing, the pointer away from it.
+    // The slider as the screen shows it once it has stopped changing, the pointer away from it. No
+    // --sync: with the pointer already there, xdotool would wait for a move that never comes.
     std::vector<uint8_t> SteadySlider(const wxRect& slider) const
     {
-        windows.XDoTool("mousemove --sync 1599 1199");
+        windows.XDoTool("mousemove 1599 1199");
         std::vector<uint8_t> last = PixelsIn(GrabScreen(home.Root()), slider), now;
         WaitUntil(
             [&]
@@ -93,10 +95,13 @@ TEST_F(EditDuringLoadRoadTest, AClickWhileTheFirstPhotoLoadsIsNoEditAndOneAfterI
     if (HasFatalFailure())
         return;
     ASSERT_FALSE(layout.atZero.empty());
-    const std::string photo = home.SlowPhoto(9000);
+    const std::string photo = home.Photo("photo.jpg");
     const std::vector<uint8_t> bytes = imaging::testing::ReadBytes(photo);
     logStart = ReadText(PerformanceLogPath()).size();
     ChildProcess program({LUMORA_EXECUTABLE, photo}, home.Root() / "program.out");
+    HeldRead load(program.Pid(), "image loading", photo);
+    std::string problem;
+    ASSERT_TRUE(load.Held(problem)) << problem << "\n" << ReadText(home.Root() / "program.out");
     std::string window;
     ASSERT_TRUE(WaitUntil([&] { return !(window = windows.WindowOf(program, "Lumora 2")).empty(); },
                           kPatience, BetweenLooks))
@@ -109,6 +114,7 @@ TEST_F(EditDuringLoadRoadTest, AClickWhileTheFirstPhotoLoadsIsNoEditAndOneAfterI
     const std::vector<uint8_t> afterClick = SteadySlider(slider);
     ASSERT_EQ(Log().find("Start Idle"), std::string::npos) << "the photo was still loading at the click";
     EXPECT_LE(DifferingPixels(afterClick, beforeClick), 8) << "the slider did not move while the photo loads";
+    load.Release();
     EXPECT_TRUE(
         WaitUntil([&] { return Log().find("Start Idle") != std::string::npos; }, kPatience, BetweenLooks))
         << "the photo is shown\n"

@@ -5,23 +5,46 @@
 #include "app/LumoraApp.h"
 #include "app/LumoraMain.h"
 #include "app/tests/HandleEvents.h"
+#include "app/tests/ScreenGrab.h"
 #include "cppanels/CPDetailsdisplay.h"
 #include "cppanels/RIRHostFilterControlPointArea.h"
 #include "mainwindow/RIRHostDialog.h"
 #include "mainwindow/tests/MainWindowTestView.h"
+#include "platform/imaging/tests/ImagingFixtures.h"
 #include "preview/Preview.h"
 #include "widgets/controls/Slider.h"
 
-#include <chrono>
+#include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
-// Hands the window, once it shows its first photo, to `measure` with the screen position of its
-// origin; the window goes afterwards.
+// Handles events until the screen shows the window drawn and settled: two grabs in a row, with the
+// events between them handled, agree on its rectangle, and that holds more than one colour.
+inline bool HandleEventsUntilSeen(const wxWindow& window)
+{
+    const imaging::testing::ScratchFolder grabs;
+    std::vector<uint8_t> last;
+    return HandleEventsUntil(
+        [&]
+        {
+            const std::vector<uint8_t> now = PixelsIn(GrabScreen(grabs.Path()), window.GetScreenRect());
+            std::set<std::tuple<uint8_t, uint8_t, uint8_t>> colours;
+            for (std::size_t i = 0; i + 2 < now.size() && colours.size() < 2; i += 3)
+                colours.emplace(now[i], now[i + 1], now[i + 2]);
+            const bool settled = colours.size() > 1 && now == last;
+            last = now;
+            return settled;
+        });
+}
+
+// Hands the window, once it shows its first photo drawn on the screen, to `measure` with the screen
+// position of its origin; the window goes afterwards.
 inline void MeasureMainWindow(std::vector<std::string> photos,
                               const std::function<void(RIRHostDialog* window, wxPoint origin)>& measure)
 {
@@ -36,7 +59,7 @@ inline void MeasureMainWindow(std::vector<std::string> photos,
                    RIRHostDialog* window = static_cast<LumoraApp&>(*wxTheApp).MainWindow();
                    ASSERT_TRUE(
                        HandleEventsUntil([&] { return window->GetPreview()->Painter().GetTitle() != ""; }));
-                   HandleEventsFor(std::chrono::milliseconds(500));
+                   ASSERT_TRUE(HandleEventsUntilSeen(*window));
                    measure(window, window->ClientToScreen(wxPoint(0, 0)));
                    window->Destroy();
                });

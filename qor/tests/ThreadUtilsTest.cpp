@@ -1,5 +1,7 @@
 #include "qor/thread/ThreadUtils.h"
 
+#include <cerrno>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -48,16 +50,49 @@ TEST(ThreadUtilsTest, TimeStampAdvancesWithSleep)
     EXPECT_GE(getTimeStamp() - before, 0.019);
 }
 
-TEST(ThreadUtilsTest, PriorityChangeLeavesTheThreadRunning)
+// Nice is a thread's own, and a new thread starts with its creator's: each of these runs on a fresh
+// thread and gives that thread's nice afterwards.
+int NiceOfAThreadThat(const std::function<void()>& change)
 {
-    const int nice = std::async(std::launch::async,
-                                []
-                                {
-                                    setCurrentThreadPriority(-2);
-                                    return getpriority(PRIO_PROCESS, id_t(getThreadId()));
-                                })
-                         .get();
-    EXPECT_EQ(nice, 4);
+    return std::async(std::launch::async,
+                      [&]
+                      {
+                          change();
+                          return getpriority(PRIO_PROCESS, id_t(getThreadId()));
+                      })
+        .get();
+}
+
+// Each step of the scale is a nice value of the calling thread, out-of-range priorities the ends'.
+// A nice below the process's own needs the privilege to raise priorities: where the system refuses
+// it to a thread, that step cannot be seen and the test says so.
+TEST(ThreadUtilsTest, PrioritiesMapOntoSmallStepsOfNice)
+{
+    const struct
+    {
+        ThreadPriority priority;
+        int nice;
+    } steps[] = {{-3, 4}, {-2, 4}, {-1, 2}, {1, -2}, {2, -4}, {3, -4}};
+    std::string refused;
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.priority);
+        int error = 0;
+        NiceOfAThreadThat(
+            [&]
+            {
+                if (setpriority(PRIO_PROCESS, id_t(getThreadId()), step.nice) != 0)
+                    error = errno;
+            });
+        if (error == EACCES || error == EPERM)
+        {
+            refused += " " + std::to_string(step.priority);
+            continue;
+        }
+        EXPECT_EQ(NiceOfAThreadThat([&] { setCurrentThreadPriority(step.priority); }), step.nice);
+    }
+    if (!refused.empty())
+        GTEST_SKIP() << "the system refuses a thread the nice values of priorities" << refused;
 }
 
 } // namespace
