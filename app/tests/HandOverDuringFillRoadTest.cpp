@@ -94,11 +94,13 @@ TEST_F(HandOverDuringFillRoadTest, PhotosHandedOverWhileThePreviewFillsAreTakenW
             [&]
             {
                 ZoomAndDrag(window, ++turn % 2 == 0);
-                return (handedOver = again.Wait(std::chrono::milliseconds(100))).has_value();
+                handedOver = again.Wait(std::chrono::milliseconds(100));
+                return handedOver.has_value() || running.ExitCode().has_value();
             },
             kStartUp);
-        ASSERT_EQ(handedOver, 0) << ReadText(said);
+        // A report ends the running program, and its output says where.
         ASSERT_FALSE(running.ExitCode().has_value()) << ReadText(output);
+        ASSERT_EQ(handedOver, 0) << ReadText(said);
     }
 
     // The window moves to the last photo handed over; M names the one on show.
