@@ -218,13 +218,16 @@ void ImageHost::ClearLeftOversBeside(const std::string& path)
 bool ImageHost::EnsureImageBuffer(uint64_t bytes)
 {
     if (!buffer_.Allocated())
-        return buffer_.Grow(bytes);
+    {
+        buffer_.Reserve(bytes);
+        return true;
+    }
     if (availableMemory_() < bytes - buffer_.Capacity())
         return false;
-    StopLoads();
+    const BufferReadersHeldOff readersHeldOff = HoldReadersOff();
     if (imageBlockInSharedBuffer_)
         ForgetImageBlock();
-    return buffer_.Grow(bytes);
+    return buffer_.Grow(bytes, readersHeldOff);
 }
 
 void ImageHost::UnloadOwnBlock()
@@ -243,6 +246,11 @@ void ImageHost::ForgetImageBlock()
     imageBlock_ = nullptr;
     transparencyPlane_ = nullptr;
     imageBlockInSharedBuffer_ = false;
+    ForgetLoadedImage();
+}
+
+void ImageHost::ForgetLoadedImage()
+{
     imageLoaded_ = false;
     wholeImageDecoded_ = false;
     loadedRect_ = kNoArea;
@@ -267,9 +275,7 @@ void ImageHost::SelectImage(int32_t index)
         return;
     loadAhead_.Stop(stopLoads_);
     imageLeft_ = false;
-    imageLoaded_ = false;
-    loadedRect_ = kNoArea;
-    wholeImageDecoded_ = false;
+    ForgetLoadedImage();
     decodeProgress_ = 0;
     copyProgress_ = 0;
     copyPending_ = false;
@@ -315,9 +321,7 @@ std::string ImageHost::GetWorkingCopyPath() const
 void ImageHost::ReleaseImageBuffer()
 {
     buffer_.Release();
-    wholeImageDecoded_ = false;
-    imageLoaded_ = false;
-    loadedRect_ = kNoArea;
+    ForgetLoadedImage();
     record_.inRect = record_.outRect = record_.maskRect = {};
     record_.inLoPlane = record_.inHiPlane = record_.outLoPlane = record_.outHiPlane = 0;
     record_.inData = record_.outData = record_.maskData = nullptr;
@@ -406,13 +410,13 @@ void ImageHost::GrowForProvenFrames()
 
 bool ImageHost::MoveImageIntoBuffer()
 {
-    // A delivery may be reading the block: it stays where it is, only its owner changes.
-    qor::thread::ScopedLock<qor::thread::Mutex> lock(FillMutex());
+    const BufferReadersHeldOff readersHeldOff = HoldReadersOff();
     if (!imageLoaded_ || !wholeImageDecoded_ || imageBlockInSharedBuffer_ || !buffer_.Allocated() ||
         imageBlock_ == nullptr || imageBlock_ != ownBlock_.first || ownBlock_.bytes <= buffer_.Capacity())
         return false;
-    // The block's layout is the buffer's: the same 16-byte start, rows and planes.
-    buffer_.TakeBlock(std::move(ownBlock_));
+    // The block's layout is the buffer's: the same 16-byte start, rows and planes. It stays where it
+    // is, only its owner changes, so the record's pointers into it still hold.
+    buffer_.TakeBlock(std::move(ownBlock_), readersHeldOff);
     ownBlock_ = {};
     imageBlockInSharedBuffer_ = true;
     buffer_.Hold(decodedImage_);
@@ -440,9 +444,7 @@ void ImageHost::RemoveImage(int32_t index)
         imageIso_ = 0;
         cameraModel_.clear();
         imageFileName_.clear();
-        imageLoaded_ = false;
-        loadedRect_ = kNoArea;
-        wholeImageDecoded_ = false;
+        ForgetLoadedImage();
         InitFilterRecord({0, 0});
     }
     TellImageCount();
@@ -509,6 +511,19 @@ void ImageHost::StopLoads()
     stopLoads_ = true;
     loadEnded_.wait(lock, [this] { return activeLoads_ == 0; });
     stopLoads_ = false;
+}
+
+BufferReadersHeldOff ImageHost::HoldReadersOff()
+{
+    StopLoads();
+    stopLoads_ = true;
+    // Lowered once the returned hold has the fill mutex.
+    struct LowerStop
+    {
+        std::atomic<bool>& stop;
+        ~LowerStop() { stop = false; }
+    } lowerStop{stopLoads_};
+    return BufferReadersHeldOff();
 }
 
 LoadControl ImageHost::Control() const

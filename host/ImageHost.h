@@ -119,7 +119,8 @@ public:
     SharedImageBuffer& Buffer() { return buffer_; }
     const SharedImageBuffer& Buffer() const { return buffer_; }
     bool ImageLoaded() const { return imageLoaded_; }
-    // A removal, growth or destruction is waiting for the running load to stop.
+    // Loads are asked to stop: a removal or the destruction waits for the running one, or the shared
+    // buffer is about to be replaced and waits for the fills as well.
     bool LoadStopRequested() const { return stopLoads_; }
     bool WholeImageDecoded() const { return wholeImageDecoded_; }
 
@@ -147,6 +148,10 @@ private:
     bool LoadRunning();
     // Asks a running load to stop and waits for it, unless it runs below us on this thread.
     void StopLoads();
+    // What the shared buffer's memory may be replaced under (see SharedImageBuffer): the loads are
+    // stopped, and the stop stands until the fill mutex is taken, so that a delivery starting
+    // meanwhile loads nothing into the block about to go and a fill under way ends first.
+    BufferReadersHeldOff HoldReadersOff();
 
     int32_t Deliver();
     void LoadStep(const Area& request, bool force);
@@ -155,6 +160,8 @@ private:
     // The image block at the start of the shared buffer, with the strides of an image this wide.
     void UseSharedBlock(int32_t width, int32_t height);
     void ForgetImageBlock();
+    // Nothing counts as loaded: the next delivery decodes again.
+    void ForgetLoadedImage();
     // A whole image decoded into a block of its own, larger than the buffer, becomes the buffer
     // rather than lie beside a grown one; false where none does.
     bool MoveImageIntoBuffer();

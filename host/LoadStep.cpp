@@ -204,9 +204,7 @@ void ImageHost::LoadStep(const Area& request, bool force)
     if (copyOk && !decoded)
     {
         // Rows already written are not the image: nothing counts as loaded.
-        imageLoaded_ = false;
-        wholeImageDecoded_ = false;
-        loadedRect_ = kNoArea;
+        ForgetLoadedImage();
     }
     // A load asked to stop has not failed: it may be asked for again.
     const bool stopped = status == imaging::ImagingStatus::Stopped || Control().Stopped();

@@ -32,13 +32,8 @@ bool SharedImageBuffer::Allocate()
     return true;
 }
 
-bool SharedImageBuffer::Grow(uint64_t bytes)
+bool SharedImageBuffer::Grow(uint64_t bytes, const BufferReadersHeldOff&)
 {
-    if (!data_)
-    {
-        capacity_ = bytes;
-        return true;
-    }
     touch_.Wait();
     data_.reset();
     held_.reset();
@@ -53,7 +48,7 @@ bool SharedImageBuffer::Grow(uint64_t bytes)
     return false;
 }
 
-void SharedImageBuffer::TakeBlock(PlaneBuffer block)
+void SharedImageBuffer::TakeBlock(PlaneBuffer block, const BufferReadersHeldOff&)
 {
     touch_.Wait();
     held_.reset();

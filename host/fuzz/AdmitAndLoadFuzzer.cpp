@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // default size: allocating and freeing that under the sanitizers cost more than all else an
     // input does. The image loads into a block of its own either way, so a small buffer serves.
     if (host.Buffer().Capacity() == 0)
-        host.Buffer().Grow(kUnreservedBufferBytes);
+        host.Buffer().Reserve(kUnreservedBufferBytes);
     if (!host.Buffer().Allocate())
         return 0;
     host.SelectImage(0);

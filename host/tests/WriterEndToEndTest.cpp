@@ -110,7 +110,7 @@ TEST_F(WriterEndToEndTest, GreyIsFilteredAsRgbAndWrittenGrey)
 TEST_F(WriterEndToEndTest, AnImageLargerThanTheSharedBufferIsWrittenFromMemoryOfItsOwn)
 {
     constexpr uint64_t kBufferBytes = uint64_t{1} << 20;
-    host.Buffer().Grow(kBufferBytes);
+    host.Buffer().Reserve(kBufferBytes);
     const std::string path = Tiff("large.tif", 1700, 1700, 16);
     // Read from a copy: reading the file itself would prove it before its admission.
     const std::string copy = scratch_.File("copy.tif");

@@ -1,0 +1,108 @@
+// A preview fill reads the image where the host delivered it for as long as it holds the record: a
+// photo handed over meanwhile that needs a larger shared buffer must not free the image under it.
+#include "host/HostCallbacks.h"
+#include "host/ImageHost.h"
+#include "host/tests/HostTestFiles.h"
+#include "preview/PreviewBufferPS.h"
+#include "preview/tests/PreviewTestSupport.h"
+#include "qor/tests/support/WaitUntil.h"
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+const auto* environment = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+
+// Holds the first fill between the host's delivery and the fill's reading of the pixels, until the
+// hand-over has ended or is seen waiting for the fills to end.
+class DeliveryGate
+{
+public:
+    explicit DeliveryGate(const ImageHost& host) : host_(host) { open_ = this; }
+    ~DeliveryGate() { open_ = nullptr; }
+    DeliveryGate(const DeliveryGate&) = delete;
+    DeliveryGate& operator=(const DeliveryGate&) = delete;
+
+    static int32_t HeldAdvanceState()
+    {
+        const int32_t result = AdvanceStateProc();
+        if (open_ != nullptr && !open_->held_.exchange(true))
+        {
+            open_->delivered_ = true;
+            WaitUntil([] { return open_->handedOver_.load() || open_->host_.LoadStopRequested(); });
+        }
+        return result;
+    }
+    bool WaitUntilDelivered() const
+    {
+        return WaitUntil([this] { return delivered_.load(); });
+    }
+    void HandedOver() { handedOver_ = true; }
+
+private:
+    static inline DeliveryGate* open_ = nullptr;
+    const ImageHost& host_;
+    std::atomic<bool> held_{false}, delivered_{false}, handedOver_{false};
+};
+
+// The block's pixels, plane by plane and row by row.
+std::vector<uint8_t> PixelsOf(PreviewBufferPS& block, int scale)
+{
+    void* data = nullptr;
+    int pixel = 0, row = 0, plane = 0;
+    const wxRect rect = block.GetRect();
+    if (!block.GetPixelPointer(wxRect(rect.x, rect.y, 1, 1), scale, &data, &pixel, &row, &plane, false))
+        return {};
+    const wxRect scaled = block.GetScaledRect();
+    std::vector<uint8_t> pixels;
+    for (int k = 0; k < 3; ++k)
+        for (int y = 0; y < scaled.height; ++y)
+            for (int x = 0; x < scaled.width; ++x)
+                pixels.push_back(static_cast<const uint8_t*>(data)[k * plane + y * row + x * pixel]);
+    return pixels;
+}
+
+} // namespace
+
+TEST_F(HostTest, AFillReadsItsImageWhileALargerPhotoIsHandedOver)
+{
+    const int width = 300, height = 200;
+    // A plain copy, and an average of 4 × 4 pixels over tiles of their own deliveries.
+    for (const int scale : {1, 4})
+    {
+        SCOPED_TRACE(scale);
+        ImageHost host(&factory_);
+        const HostCallbacks callbacks = MakeHostCallbacks();
+        ASSERT_EQ(host.AddImageFile(Tiff("a.tif", width, height, 8)), ImageLoadOk);
+        ASSERT_TRUE(host.Buffer().Allocate());
+        callbacks.selectImage(0);
+        callbacks.enableImageLoading(true);
+        SetRecordInRect(host.Record(), {0, 0, 0, 0});
+        callbacks.callAdvanceState();
+        ASSERT_TRUE(host.ImageLoaded());
+        const uint64_t capacity = host.Buffer().Capacity();
+
+        DeliveryGate gate(host);
+        host.Record()->advanceState = DeliveryGate::HeldAdvanceState;
+        PreviewBufferPS block(wxRect(0, 0, width, height), scale, 5, 3, host.Record(), true);
+        block.BeginCompute();
+        bool filled = false;
+        std::thread fill([&] { filled = block.Compute(); });
+        ASSERT_TRUE(gate.WaitUntilDelivered());
+        EXPECT_TRUE(host.AddImages({Tiff("b.tif", 2 * width, 2 * height, 8)}));
+        gate.HandedOver();
+        fill.join();
+        ASSERT_TRUE(filled);
+        EXPECT_EQ(host.ImageCount(), 2);
+        EXPECT_GT(host.Buffer().Capacity(), capacity);
+
+        // The same area filled again, from the image decoded anew into the grown buffer.
+        const std::vector<uint8_t> duringHandOver = PixelsOf(block, scale);
+        block.Invalidate(true);
+        ASSERT_TRUE(block.IsValid());
+        EXPECT_EQ(PixelsOf(block, scale), duringHandOver);
+    }
+}
