@@ -1,13 +1,12 @@
 #include "platform/imaging/JpegRowSource.h"
 
+#include "platform/imaging/JpegDecodeGuards.h"
 #include "platform/imaging/JpegFrameHeader.h"
-#include "platform/imaging/JpegWarnings.h"
 
 #include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstdlib>
-#include <cstring>
 #include <jpeglib.h>
 // jerror.h needs jpeglib.h first.
 #include <jerror.h>
@@ -17,70 +16,6 @@ namespace imaging
 
 namespace
 {
-// Each scan passes over the whole frame's coefficients, so the scans bound a progressive file's
-// time. Writers send a handful: libjpeg's default script 10 (6 for grey), editors 3 to 5, optimised
-// sets a dozen or two, published jpegtran scripts fewer than 20. libtiff refuses past 100 in its
-// strips and tiles; so do we, in files too.
-constexpr int kMaxScans = 100;
-
-struct JpegErrorManager
-{
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-    ImagingStatus status = ImagingStatus::Failed;
-};
-
-ImagingStatus StatusOfMessage(int code)
-{
-    switch (code)
-    {
-    case JERR_OUT_OF_MEMORY:
-    case JERR_NO_BACKING_STORE:
-    case JERR_TFILE_CREATE:
-        return ImagingStatus::OutOfMemory;
-    case JERR_IMAGE_TOO_BIG:
-    case JERR_WIDTH_OVERFLOW:
-        return ImagingStatus::SizeOutOfRange;
-    case JERR_BAD_PRECISION:
-    case JERR_NOT_COMPILED:
-    case JERR_ARITH_NOTIMPL:
-        return ImagingStatus::UnsupportedPixelFormat;
-    default:
-        return ImagingStatus::Failed;
-    }
-}
-
-[[noreturn]] void ExitOnError(j_common_ptr info)
-{
-    auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
-    errors->status = StatusOfMessage(errors->base.msg_code);
-    std::longjmp(errors->jump, 1);
-}
-
-// The codec pads lost data with grey or zeros; we refuse to pass that off as the image, at the
-// first such warning, before the codec reads further scans into its coefficients.
-void NoteMessage(j_common_ptr info, int level)
-{
-    auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
-    if (level >= 0 || !JpegWarningLosesData(errors->base.msg_code))
-        return;
-    errors->status = ImagingStatus::Failed;
-    std::longjmp(errors->jump, 1);
-}
-
-[[noreturn]] void EndWith(j_decompress_ptr info, ImagingStatus status)
-{
-    auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
-    errors->status = status;
-    std::longjmp(errors->jump, 1);
-}
-
-// libjpeg-turbo decodes sequential Huffman data on a fast path wherever 512 bytes for each block of
-// an MCU lie in its input, and that path takes a code no table holds for a zero, without the
-// warning its other path gives. The codec is handed fewer bytes at a time, so that every bad code
-// is told.
-constexpr size_t kHandedBytes = 511;
-
 // Feeds the codec from the file, asking the stop at each read. While a header is read, the first
 // scan must start within the head's bound: segments before it are skipped by seeking, and the
 // window's thread reads no further than the bound.
@@ -132,27 +67,14 @@ boolean FillSource(j_decompress_ptr info)
     auto* source = reinterpret_cast<FileSource*>(info->src);
     if (source->handed == source->held)
         ReadIntoBuffer(info, *source);
-    const size_t handed = std::min(kHandedBytes, source->held - source->handed);
-    source->base.next_input_byte = source->buffer.data() + source->handed;
-    source->base.bytes_in_buffer = handed;
-    source->handed += handed;
+    HandNextBytes(source->base, source->buffer.data(), source->held, source->handed);
     return TRUE;
 }
 
 void SkipSource(j_decompress_ptr info, long count)
 {
     auto* source = reinterpret_cast<FileSource*>(info->src);
-    if (count <= 0)
-        return;
-    const auto skipped = static_cast<size_t>(count);
-    if (skipped <= source->base.bytes_in_buffer)
-    {
-        source->base.next_input_byte += skipped;
-        source->base.bytes_in_buffer -= skipped;
-        return;
-    }
-    uint64_t beyond = skipped - source->base.bytes_in_buffer;
-    source->base.bytes_in_buffer = 0;
+    uint64_t beyond = SkipHandedBytes(source->base, count);
     const uint64_t heldBeyond = std::min<uint64_t>(beyond, source->held - source->handed);
     source->handed += heldBeyond;
     beyond -= heldBeyond;
@@ -164,42 +86,13 @@ void SkipSource(j_decompress_ptr info, long count)
     CheckHead(info, *source);
 }
 
-// The codec's progress monitor, called between rows and between the input passes of a scan.
-struct ScanWatch
-{
-    jpeg_progress_mgr base{};
-    const StopQuery* stop = nullptr;
-};
-
-// Ends the decode at a stop asked for, and refuses a file of too many scans as they are read.
-void WatchScans(j_common_ptr info)
-{
-    auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
-    const auto* watch = reinterpret_cast<const ScanWatch*>(info->progress);
-    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
-    if (StopAsked(*watch->stop))
-        errors->status = ImagingStatus::Stopped;
-    else if (decompress->is_decompressor && decompress->input_scan_number > kMaxScans)
-        errors->status = ImagingStatus::Failed;
-    else
-        return;
-    std::longjmp(errors->jump, 1);
-}
-
 class JpegRowSource final : public RowSource
 {
 public:
     JpegRowSource(StdioFile file, const ImagingLimits& limits, const StopQuery& stop)
         : file_(std::move(file)), limits_(limits), stop_(stop)
     {
-        std::memset(&info_, 0, sizeof info_);
-        info_.err = jpeg_std_error(&errors_.base);
-        errors_.base.error_exit = ExitOnError;
-        errors_.base.emit_message = NoteMessage;
-        jpeg_create_decompress(&info_);
-        scanWatch_.base.progress_monitor = WatchScans;
-        scanWatch_.stop = &stop_;
-        info_.progress = &scanWatch_.base;
+        CreateGuardedDecompressor(info_, errors_, scanWatch_, stop_, limits_.maxCodecMemory);
         source_.base.init_source = StartSource;
         source_.base.fill_input_buffer = FillSource;
         source_.base.skip_input_data = SkipSource;
@@ -209,7 +102,6 @@ public:
         source_.stop = &stop_;
         source_.maxHeadBytes = limits_.maxStreamHeadBytes;
         info_.src = &source_.base;
-        info_.mem->max_memory_to_use = static_cast<long>(limits_.maxCodecMemory);
     }
 
     ~JpegRowSource() override { jpeg_destroy_decompress(&info_); }

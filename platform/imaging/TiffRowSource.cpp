@@ -1,5 +1,6 @@
 #include "platform/imaging/TiffRowSource.h"
 
+#include "platform/imaging/JpegEntropyCheck.h"
 #include "platform/imaging/JpegFrameHeader.h"
 #include "platform/imaging/JpegWarnings.h"
 #include "platform/imaging/StdioFile.h"
@@ -540,21 +541,53 @@ private:
             {
                 if (StopAsked(stop_))
                     return ImagingStatus::Stopped;
-                tmsize_t read = 0;
-                if (tiled_)
-                    read = TIFFReadEncodedTile(
-                        tiff, TIFFComputeTile(tiff, left, top, 0, static_cast<uint16_t>(plane)),
-                        chunk_.data(), static_cast<tmsize_t>(chunk_.size()));
-                else
-                    read =
-                        TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, top, static_cast<uint16_t>(plane)),
-                                             chunk_.data(), static_cast<tmsize_t>(chunk_.size()));
+                const uint32_t chunk = tiled_
+                                           ? TIFFComputeTile(tiff, left, top, 0, static_cast<uint16_t>(plane))
+                                           : TIFFComputeStrip(tiff, top, static_cast<uint16_t>(plane));
+                const auto size = static_cast<tmsize_t>(chunk_.size());
+                const tmsize_t read = tiled_ ? TIFFReadEncodedTile(tiff, chunk, chunk_.data(), size)
+                                             : TIFFReadEncodedStrip(tiff, chunk, chunk_.data(), size);
                 // libjpeg pads what it lost, and goes on: only its warning tells of the loss.
                 if (read < 0 || (compression_ == COMPRESSION_JPEG && warnings_->lossTold))
                     return ImagingStatus::Failed;
+                if (compression_ == COMPRESSION_JPEG)
+                {
+                    const ImagingStatus heard = CheckJpegChunk(chunk);
+                    if (heard != ImagingStatus::Ok)
+                        return heard;
+                }
                 PlaceChunk(left, plane, rows);
             }
         return ImagingStatus::Ok;
+    }
+
+    // libtiff hands libjpeg a strip or tile whole, and libjpeg-turbo decodes Huffman data so held on
+    // a fast path that takes a bad code for a zero unheard. So the chunk's stored bytes are decoded
+    // again, entropy only, fed a few hundred bytes at a time, every warning heard rather than the
+    // first alone that libjpeg tells libtiff. Arithmetic decoding has no such path: its first bad
+    // code warns through libtiff's read.
+    ImagingStatus CheckJpegChunk(uint32_t chunk)
+    {
+        TIFF* tiff = tiff_.get();
+        const uint64_t offset = TIFFGetStrileOffset(tiff, chunk);
+        const uint64_t length = FileLength(TIFFFileno(tiff));
+        // The stream ends at the file's end: libjpeg warns where its data runs on past it.
+        const uint64_t held =
+            offset < length ? std::min(TIFFGetStrileByteCount(tiff, chunk), length - offset) : 0;
+        if (held > limits_.maxCodecMemory)
+            return ImagingStatus::OutOfMemory;
+        coded_.resize(held);
+        const auto size = static_cast<tmsize_t>(held);
+        const tmsize_t read = tiled_ ? TIFFReadRawTile(tiff, chunk, coded_.data(), size)
+                                     : TIFFReadRawStrip(tiff, chunk, coded_.data(), size);
+        if (read < 0)
+            return ImagingStatus::Failed;
+        uint32_t tablesBytes = 0;
+        void* tables = nullptr;
+        if (!TIFFGetField(tiff, TIFFTAG_JPEGTABLES, &tablesBytes, &tables) || tables == nullptr)
+            tablesBytes = 0;
+        return CheckJpegHuffmanData({static_cast<const uint8_t*>(tables), tablesBytes},
+                                    {coded_.data(), static_cast<size_t>(read)}, limits_, stop_);
     }
 
     // Copies the chunk just read into the band, interleaving the samples of separate planes.
@@ -656,6 +689,7 @@ private:
     uint64_t chunkBytes_ = 0;
     std::vector<uint8_t> band_;
     std::vector<uint8_t> chunk_;
+    std::vector<uint8_t> coded_; // a JPEG chunk's stream, as stored
     uint32_t bandIndex_ = kNoBand;
 };
 } // namespace

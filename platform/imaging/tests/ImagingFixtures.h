@@ -114,8 +114,8 @@ struct TiffFixture
     uint32_t rowsPerStrip = 5;
     uint32_t tileSide = 0; // tiled when not 0
     bool separatePlanes = false;
-    std::vector<uint8_t> icc;
-    std::string xmp; // the XMP tag's bytes, none when empty
+    std::vector<uint8_t> icc{};
+    std::string xmp{}; // the XMP tag's bytes, none when empty
     float dpi = 0;
     float dpiY = 0;           // the vertical resolution, where it differs from dpi
     bool smooth = false;      // gradients with a little noise, compressing as photographs do

@@ -8,9 +8,11 @@
 #include "platform/imaging/tests/JpegInEitherContainer.h"
 
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <jpeglib.h>
@@ -92,6 +94,13 @@ void MakeEveryHuffmanCodeBad(Bytes& jpeg)
             jpeg[at] = (at - segment.begin) % 2 == 0 && at + 1 < segment.end ? 0xFF : 0x00;
 }
 
+void MakeEveryHuffmanCodeBadInFile(const std::string& path)
+{
+    Bytes jpeg = testing::ReadBytes(path);
+    MakeEveryHuffmanCodeBad(jpeg);
+    testing::WriteBytes(path, jpeg);
+}
+
 // One warning of each class, from a JPEG file and from the same stream as a TIFF's strip: the
 // losses refused as damaged, the harmless opening with every row.
 TEST(JpegWarnings, AFileWhoseWarningLosesDataIsRefused)
@@ -103,20 +112,16 @@ TEST(JpegWarnings, AFileWhoseWarningLosesDataIsRefused)
         testing::JpegFixture fixture;
         std::function<void(const std::string& path)> damage;
         ImagingStatus status;
-        std::vector<JpegContainer> containers = {JpegContainer::File, JpegContainer::TiffStrip};
     } cases[] = {
         {"every Huffman code bad",
          {.width = kSide, .height = kSide, .components = 1},
-         [](const std::string& path)
-         {
-             Bytes jpeg = testing::ReadBytes(path);
-             MakeEveryHuffmanCodeBad(jpeg);
-             testing::WriteBytes(path, jpeg);
-         },
-         ImagingStatus::Failed,
-         // libtiff hands libjpeg a strip whole, and libjpeg-turbo decodes such input on a path that
-         // takes a bad code for a zero without a warning.
-         {JpegContainer::File}},
+         MakeEveryHuffmanCodeBadInFile,
+         ImagingStatus::Failed},
+        // libjpeg tells libtiff only a stream's first warning, here the harmless one of the order.
+        {"every Huffman code bad, AC scans before the DC scan",
+         {.width = kSide, .height = kSide, .components = 1, .progressive = true, .acScanFirst = true},
+         MakeEveryHuffmanCodeBadInFile,
+         ImagingStatus::Failed},
         {"a restart interval cut short",
          {.width = kSide, .height = kSide, .components = 1, .restartRows = 1},
          [](const std::string& path) { testing::CutEntropyCodedSegment(path, 2, 3); },
@@ -128,7 +133,7 @@ TEST(JpegWarnings, AFileWhoseWarningLosesDataIsRefused)
     };
     testing::ScratchFolder folder;
     for (const auto& file : cases)
-        for (const JpegContainer container : file.containers)
+        for (const JpegContainer container : {JpegContainer::File, JpegContainer::TiffStrip})
         {
             SCOPED_TRACE(std::string(file.name) + ", " + testing::NameOf(container));
             const std::string stream = folder.File("stream.jpg");
@@ -138,6 +143,68 @@ TEST(JpegWarnings, AFileWhoseWarningLosesDataIsRefused)
             testing::WriteGreyJpeg(path, container, testing::ReadBytes(stream), kSide, kSide);
             EXPECT_EQ(testing::DecodeEveryRow(path).status, file.status);
         }
+}
+
+// libtiff writes a JPEG-compressed TIFF's tables once, in its JPEGTables tag, and each strip or
+// tile as a stream without them: one chunk of bad codes among sound ones is refused as damaged,
+// its tables read from the tag, and the same file whole opens.
+TEST(JpegWarnings, ATiffChunkOfBadHuffmanCodesBehindSharedTablesIsRefused)
+{
+    // Noise, coded in more bytes than bad codes take for all its blocks: libjpeg-turbo, handed such a
+    // chunk whole, decodes them all on its fast path.
+    auto jpegTiff = [](uint16_t photometric, uint16_t samples)
+    {
+        return testing::TiffFixture{.width = 512,
+                                    .height = 192,
+                                    .samplesPerPixel = samples,
+                                    .photometric = photometric,
+                                    .compression = COMPRESSION_JPEG,
+                                    .rowsPerStrip = 64};
+    };
+    auto tiled = [](testing::TiffFixture fixture)
+    {
+        fixture.tileSide = 128;
+        return fixture;
+    };
+    auto inSeparatePlanes = [](testing::TiffFixture fixture)
+    {
+        fixture.separatePlanes = true;
+        return fixture;
+    };
+    const struct
+    {
+        const char* name;
+        testing::TiffFixture fixture;
+    } cases[] = {
+        {"grey strips", jpegTiff(PHOTOMETRIC_MINISBLACK, 1)},
+        {"grey tiles", tiled(jpegTiff(PHOTOMETRIC_MINISBLACK, 1))},
+        {"YCbCr strips, chroma halved", jpegTiff(PHOTOMETRIC_YCBCR, 3)},
+        {"YCbCr tiles, chroma halved", tiled(jpegTiff(PHOTOMETRIC_YCBCR, 3))},
+        {"RGB in separate planes", inSeparatePlanes(jpegTiff(PHOTOMETRIC_RGB, 3))},
+    };
+    testing::ScratchFolder folder;
+    for (const auto& file : cases)
+    {
+        SCOPED_TRACE(file.name);
+        const std::string path = folder.File("image.tif");
+        testing::WriteTiff(path, file.fixture);
+        EXPECT_EQ(testing::DecodeEveryRow(path).status, ImagingStatus::Ok);
+
+        TIFF* tiff = TIFFOpen(path.c_str(), "r");
+        ASSERT_NE(tiff, nullptr);
+        uint32_t tablesBytes = 0;
+        void* tables = nullptr;
+        EXPECT_EQ(TIFFGetField(tiff, TIFFTAG_JPEGTABLES, &tablesBytes, &tables), 1);
+        const auto begin = static_cast<std::ptrdiff_t>(TIFFGetStrileOffset(tiff, 1));
+        const auto end = begin + static_cast<std::ptrdiff_t>(TIFFGetStrileByteCount(tiff, 1));
+        TIFFClose(tiff);
+        Bytes bytes = testing::ReadBytes(path);
+        Bytes stream(bytes.begin() + begin, bytes.begin() + end);
+        MakeEveryHuffmanCodeBad(stream);
+        std::copy(stream.begin(), stream.end(), bytes.begin() + begin);
+        testing::WriteBytes(path, bytes);
+        EXPECT_EQ(testing::DecodeEveryRow(path).status, ImagingStatus::Failed);
+    }
 }
 
 } // namespace

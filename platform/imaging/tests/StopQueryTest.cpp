@@ -101,6 +101,18 @@ TEST(StopQuery, AStopEndsALongOpenOrReadAtOnceAsStopped)
              testing::WriteTiff(path, tiff);
          },
          false},
+        {"JPEG TIFF, strip after strip, each one's codes decoded again to hear every warning",
+         [](const std::string& path)
+         {
+             testing::TiffFixture tiff;
+             tiff.width = 256;
+             tiff.height = 256;
+             tiff.photometric = PHOTOMETRIC_YCBCR;
+             tiff.compression = COMPRESSION_JPEG;
+             tiff.rowsPerStrip = 64;
+             testing::WriteTiff(path, tiff);
+         },
+         false},
         {"tiled TIFF, tile after tile",
          [](const std::string& path)
          {
