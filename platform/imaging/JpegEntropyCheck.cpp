@@ -3,6 +3,7 @@
 #include "platform/imaging/JpegDecodeGuards.h"
 
 #include <algorithm>
+#include <vector>
 // jerror.h needs jpeglib.h first.
 #include <jerror.h>
 
@@ -84,9 +85,16 @@ public:
             return ImagingStatus::Failed;
         if (info_.arith_code)
             return ImagingStatus::Ok;
-        // The coefficients are decoded and kept, all of them as a progressive decode keeps them,
-        // within the memory bound; none is transformed or converted.
-        jpeg_read_coefficients(&info_);
+        // At an eighth of its size the decode reads every code but transforms only each block's
+        // DC, and keeps the whole frame's coefficients only where a progressive stream must.
+        info_.scale_num = 1;
+        info_.scale_denom = 8;
+        info_.do_fancy_upsampling = FALSE;
+        jpeg_start_decompress(&info_);
+        row_.resize(size_t{info_.output_width} * static_cast<size_t>(info_.output_components));
+        JSAMPROW rows[1] = {row_.data()};
+        while (info_.output_scanline < info_.output_height)
+            jpeg_read_scanlines(&info_, rows, 1);
         jpeg_finish_decompress(&info_);
         return ImagingStatus::Ok;
     }
@@ -105,6 +113,7 @@ private:
     JpegErrorManager errors_;
     ScanWatch scanWatch_;
     MemorySource source_;
+    std::vector<JSAMPLE> row_; // a member, so that a jump out of the decode leaves it whole
 };
 } // namespace
 
