@@ -8,6 +8,7 @@
 #include <tiffio.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace imaging
@@ -207,7 +208,7 @@ TEST(MetadataQuery, TiffTagsReadBackWithTheirStoredTypes)
         {
             if (stored.key == nullptr)
                 continue;
-            Exiv2::Value::AutoPtr value = Exiv2::Value::create(stored.type);
+            const std::unique_ptr<Exiv2::Value> value(Exiv2::Value::create(stored.type).release());
             value->read(stored.text);
             image->exifData().add(Exiv2::ExifKey(stored.key), value.get());
         }
