@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -247,9 +248,8 @@ std::optional<toff_t> OffsetOfDirectory(TIFF* tiff, uint32_t tag)
         return std::nullopt;
     return offset;
 }
-} // namespace
 
-TiffMetadata ReadTiffMetadata(const std::string& path, const ImagingLimits& limits)
+TiffMetadata ReadWithinHeadBound(const std::string& path, const ImagingLimits& limits)
 {
     TiffMetadata metadata;
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -272,6 +272,20 @@ TiffMetadata ReadTiffMetadata(const std::string& path, const ImagingLimits& limi
         if (const auto* packet = std::get_if<std::vector<uint8_t>>(&xmp->second))
             metadata.xmpPacket.assign(packet->begin(), packet->end());
     return metadata;
+}
+} // namespace
+
+TiffMetadata ReadTiffMetadata(const std::string& path, const ImagingLimits& limits)
+{
+    try
+    {
+        return ReadWithinHeadBound(path, limits);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Metadata too large to hold leaves every query absent; the pixels may still be fine.
+        return {};
+    }
 }
 
 } // namespace imaging
