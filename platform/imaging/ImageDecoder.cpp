@@ -88,11 +88,11 @@ bool RectInside(const PixelRect& rect, uint32_t width, uint32_t height)
 }
 } // namespace
 
-ImageDecoder::ImageDecoder(std::string path, std::unique_ptr<RowSource> source)
+ImageDecoder::ImageDecoder(std::string path, std::unique_ptr<RowSource> source, const ImagingLimits& limits)
     : path_(std::move(path)), source_(std::move(source))
 {
     const FrameDescription& frame = source_->Frame();
-    metadata_ = std::make_unique<MetadataReader>(path_, frame.container);
+    metadata_ = std::make_unique<MetadataReader>(path_, frame.container, limits);
     for (const std::vector<uint8_t>& profile : frame.iccProfiles)
         colourContexts_.emplace_back(profile);
 }
@@ -124,7 +124,7 @@ ImagingStatus ImageDecoder::Open(const std::string& path, const ImagingLimits& l
             FrameBytes(frame.width, frame.height, frame.pixelFormat) > limits.maxUnprovenFrameBytes;
         if (check == FrameCheck::Prove && needsProof && !provenBefore && StillStamped(path, stamp))
             RememberProvenFile(stamp);
-        decoder.reset(new ImageDecoder(path, std::move(source)));
+        decoder.reset(new ImageDecoder(path, std::move(source), limits));
         decoder->frameProven_ = check == FrameCheck::Prove || provenBefore || !needsProof;
         return ImagingStatus::Ok;
     }

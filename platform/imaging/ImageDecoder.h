@@ -105,7 +105,7 @@ public:
                               const std::function<bool(const UprightRun&)>& sink);
 
 private:
-    ImageDecoder(std::string path, std::unique_ptr<RowSource> source);
+    ImageDecoder(std::string path, std::unique_ptr<RowSource> source, const ImagingLimits& limits);
     Resolution ExifResolution() const;
 
     std::string path_;

@@ -3,6 +3,7 @@
 #include "platform/imaging/Exiv2Setup.h"
 #include "platform/imaging/JpegSegments.h"
 #include "platform/imaging/StdioFile.h"
+#include "platform/imaging/TiffMetadata.h"
 
 #include <exiv2/exiv2.hpp>
 
@@ -17,6 +18,7 @@ struct MetadataReader::Store
 {
     Exiv2::ExifData exif;
     Exiv2::XmpData xmp;
+    TiffMetadata tiff;
 };
 
 namespace
@@ -75,6 +77,21 @@ bool DecodeSegment(const std::string& path, std::string_view signature,
     }
 }
 
+// Decodes an XMP packet into `xmp`, leaving it empty when the packet does not parse.
+void DecodeXmp(const std::string& packet, Exiv2::XmpData& xmp)
+{
+    PrepareExiv2();
+    try
+    {
+        if (Exiv2::XmpParser::decode(xmp, packet) == 0)
+            return;
+    }
+    catch (const std::exception&)
+    {
+    }
+    xmp.clear();
+}
+
 bool ConsumePrefix(std::string_view& text, std::string_view prefix)
 {
     if (!text.starts_with(prefix))
@@ -96,15 +113,56 @@ std::optional<uint16_t> ParseTagSegment(std::string_view segment)
     return tag;
 }
 
-struct Exiv2Key
+enum class ExifGroup
+{
+    Image,
+    Photo,
+    Gps,
+    Interoperability,
+};
+
+struct QueryKey
 {
     bool xmp = false;
     std::string xmpKey;
-    std::string exifGroup;
+    ExifGroup exifGroup = ExifGroup::Image;
     uint16_t exifTag = 0;
 };
 
-std::optional<Exiv2Key> KeyOfQueryPath(std::string_view path, ContainerFormat container)
+const char* Exiv2GroupName(ExifGroup group)
+{
+    switch (group)
+    {
+    case ExifGroup::Image:
+        return "Image";
+    case ExifGroup::Photo:
+        return "Photo";
+    case ExifGroup::Gps:
+        return "GPSInfo";
+    case ExifGroup::Interoperability:
+        return "Iop";
+    }
+    return "Image";
+}
+
+// libtiff reads no interoperability directory: its items in a TIFF read as absent.
+std::optional<TiffDirectory> TiffDirectoryOf(ExifGroup group)
+{
+    switch (group)
+    {
+    case ExifGroup::Image:
+        return TiffDirectory::First;
+    case ExifGroup::Photo:
+        return TiffDirectory::Exif;
+    case ExifGroup::Gps:
+        return TiffDirectory::Gps;
+    case ExifGroup::Interoperability:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<QueryKey> KeyOfQueryPath(std::string_view path, ContainerFormat container)
 {
     if (container == ContainerFormat::Png)
         return std::nullopt;
@@ -115,7 +173,7 @@ std::optional<Exiv2Key> KeyOfQueryPath(std::string_view path, ContainerFormat co
         if (colon == std::string_view::npos || colon == 0 || colon + 1 == path.size() ||
             path.find('/') != std::string_view::npos)
             return std::nullopt;
-        Exiv2Key key;
+        QueryKey key;
         key.xmp = true;
         key.xmpKey = "Xmp." + std::string(path.substr(0, colon)) + "." + std::string(path.substr(colon + 1));
         return key;
@@ -123,14 +181,13 @@ std::optional<Exiv2Key> KeyOfQueryPath(std::string_view path, ContainerFormat co
     const std::string_view ifdPrefix = container == ContainerFormat::Jpeg ? "/app1/ifd" : "/ifd";
     if (!ConsumePrefix(path, ifdPrefix))
         return std::nullopt;
-    Exiv2Key key;
-    key.exifGroup = "Image";
+    QueryKey key;
     if (ConsumePrefix(path, "/exif/interop"))
-        key.exifGroup = "Iop";
+        key.exifGroup = ExifGroup::Interoperability;
     else if (ConsumePrefix(path, "/exif"))
-        key.exifGroup = "Photo";
+        key.exifGroup = ExifGroup::Photo;
     else if (ConsumePrefix(path, "/gps"))
-        key.exifGroup = "GPSInfo";
+        key.exifGroup = ExifGroup::Gps;
     const std::optional<uint16_t> tag = ParseTagSegment(path);
     if (!tag)
         return std::nullopt;
@@ -197,8 +254,8 @@ MetadataValue ValueOf(const Exiv2::Value& value)
 }
 } // namespace
 
-MetadataReader::MetadataReader(std::string path, ContainerFormat container)
-    : path_(std::move(path)), container_(container), store_(std::make_unique<Store>())
+MetadataReader::MetadataReader(std::string path, ContainerFormat container, const ImagingLimits& limits)
+    : path_(std::move(path)), container_(container), limits_(limits), store_(std::make_unique<Store>())
 {
 }
 
@@ -220,38 +277,25 @@ void MetadataReader::LoadXmp() const
 {
     xmpLoaded_ = true;
     if (!DecodeSegment(path_, kXmpSignature,
-                       [this](const std::vector<uint8_t>& xmp) {
-                           return Exiv2::XmpParser::decode(store_->xmp,
-                                                           std::string(xmp.begin(), xmp.end())) == 0;
+                       [this](const std::vector<uint8_t>& xmp)
+                       {
+                           DecodeXmp(std::string(xmp.begin(), xmp.end()), store_->xmp);
+                           return true;
                        }))
         store_->xmp.clear();
 }
 
-// A TIFF's metadata are its directories, read whole.
 void MetadataReader::LoadFile() const
 {
     exifLoaded_ = xmpLoaded_ = true;
-    PrepareExiv2();
-    try
-    {
-        auto image = Exiv2::ImageFactory::open(path_, false);
-        if (image.get() == nullptr)
-            return;
-        image->readMetadata();
-        store_->exif = image->exifData();
-        store_->xmp = image->xmpData();
-    }
-    catch (const std::exception&)
-    {
-        // Unreadable metadata leaves every query absent; the pixels may still be fine.
-        store_->exif.clear();
-        store_->xmp.clear();
-    }
+    store_->tiff = ReadTiffMetadata(path_, limits_);
+    if (!store_->tiff.xmpPacket.empty())
+        DecodeXmp(store_->tiff.xmpPacket, store_->xmp);
 }
 
 std::optional<MetadataValue> MetadataReader::Query(std::string_view queryPath) const
 {
-    const std::optional<Exiv2Key> key = KeyOfQueryPath(queryPath, container_);
+    const std::optional<QueryKey> key = KeyOfQueryPath(queryPath, container_);
     if (!key)
         return std::nullopt;
     if (container_ != ContainerFormat::Jpeg && !exifLoaded_)
@@ -269,7 +313,16 @@ std::optional<MetadataValue> MetadataReader::Query(std::string_view queryPath) c
                 return std::nullopt;
             return ValueOf(item->value());
         }
-        const auto item = store_->exif.findKey(Exiv2::ExifKey(key->exifTag, key->exifGroup));
+        if (container_ == ContainerFormat::Tiff)
+        {
+            const std::optional<TiffDirectory> directory = TiffDirectoryOf(key->exifGroup);
+            const auto tag =
+                directory ? store_->tiff.tags.find({*directory, key->exifTag}) : store_->tiff.tags.end();
+            if (tag == store_->tiff.tags.end())
+                return std::nullopt;
+            return tag->second;
+        }
+        const auto item = store_->exif.findKey(Exiv2::ExifKey(key->exifTag, Exiv2GroupName(key->exifGroup)));
         if (item == store_->exif.end())
             return std::nullopt;
         return ValueOf(item->value());

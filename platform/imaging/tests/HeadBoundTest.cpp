@@ -2,6 +2,7 @@
 // not use is skipped unread, directory chains count against the head's bound, and a stop ends
 // them. Reads are counted, not timed.
 #include "platform/imaging/ImageDecoder.h"
+#include "platform/imaging/TiffMetadata.h"
 #include "platform/imaging/tests/HeadFixtures.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
 #include "platform/imaging/tests/ReadCounter.h"
@@ -179,6 +180,53 @@ TEST(HeadBound, ATiffsDirectoryChainEndsAtItsBoundOrAStop)
     const StopQuery stopAtHundredth = [&asked] { return ++asked >= 100; };
     EXPECT_EQ(Open(path, FrameCheck::Prove, {}, stopAtHundredth), ImagingStatus::Stopped);
     EXPECT_EQ(asked, 100);
+}
+
+// The probe's queries of a TIFF (compression, ISO, model) and its orientation read the first
+// directory and the EXIF directory alone, within a small bound: the fifty reduced images and their
+// strip tables stay unread.
+TEST(HeadBound, ATiffsMetadataQueriesReadItsFirstDirectoriesAlone)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("reduced.tif");
+    testing::WriteTiffWithReducedDirectories(path, 50, 1'000'000);
+    ImagingLimits smallHead;
+    smallHead.maxStreamHeadBytes = 64 * 1024;
+    std::unique_ptr<ImageDecoder> decoder;
+    ASSERT_EQ(Open(path, FrameCheck::HeaderOnly, smallHead, {}, &decoder), ImagingStatus::Ok);
+    const testing::ReadCounter reads;
+    const std::optional<MetadataValue> compression = decoder->QueryMetadata("/ifd/{ushort=259}");
+    EXPECT_FALSE(decoder->QueryMetadata("/ifd/xmp/tiff:Compression").has_value());
+    const std::optional<MetadataValue> iso = decoder->QueryMetadata("/ifd/exif/{ushort=34855}");
+    const std::optional<MetadataValue> model = decoder->QueryMetadata("/ifd/{ushort=272}");
+    EXPECT_EQ(decoder->GetOrientation(), Orientation::Upright);
+    EXPECT_EQ(compression, MetadataValue(uint16_t{1}));
+    EXPECT_EQ(iso, MetadataValue(testing::kReducedTiffIso));
+    EXPECT_EQ(model, MetadataValue(std::string(testing::kReducedTiffModel)));
+    EXPECT_LE(reads.SequentialBytes(), smallHead.maxStreamHeadBytes);
+}
+
+// A first directory whose values (here an XMP packet of a megabyte) run past the head's bound: what
+// lies past it, and the EXIF directory read after, are absent, and no more than the bound is read.
+TEST(HeadBound, TiffMetadataPastTheHeadsBoundIsAbsent)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("tagged.tif");
+    testing::WriteTiff(path, {});
+    testing::MetadataFixture metadata;
+    metadata.label = std::string(1 << 20, 'x');
+    testing::AddMetadata(path, metadata);
+    const TiffMetadata whole = ReadTiffMetadata(path, {});
+    EXPECT_EQ(whole.tags.count({TiffDirectory::Exif, 34855}), 1u);
+    EXPECT_GT(whole.xmpPacket.size(), 1u << 20);
+
+    ImagingLimits smallHead;
+    smallHead.maxStreamHeadBytes = 64 * 1024;
+    const testing::ReadCounter reads;
+    const TiffMetadata bounded = ReadTiffMetadata(path, smallHead);
+    EXPECT_EQ(bounded.tags.count({TiffDirectory::Exif, 34855}), 0u);
+    EXPECT_TRUE(bounded.xmpPacket.empty());
+    EXPECT_LE(reads.SequentialBytes(), smallHead.maxStreamHeadBytes);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace imaging::testing
@@ -38,6 +39,7 @@ void PutEntry(std::vector<uint8_t>& bytes, uint16_t tag, uint16_t type, uint32_t
     PutLittleEndian(bytes, value, 4);
 }
 
+constexpr uint16_t kAscii = 2;
 constexpr uint16_t kShort = 3;
 constexpr uint16_t kLong = 4;
 } // namespace
@@ -83,6 +85,16 @@ void WriteTiffWithReducedDirectories(const std::string& path, uint32_t directori
     const uint32_t counts = static_cast<uint32_t>(bytes.size());
     for (uint32_t i = 0; i < strips; ++i)
         PutLittleEndian(bytes, 1, 4);
+    const auto model = static_cast<uint32_t>(bytes.size());
+    const uint32_t modelBytes = static_cast<uint32_t>(std::string_view(kReducedTiffModel).size()) + 1;
+    bytes.insert(bytes.end(), kReducedTiffModel, kReducedTiffModel + modelBytes);
+    // Directories start on a word boundary.
+    if (bytes.size() % 2 != 0)
+        bytes.push_back(0);
+    const auto exif = static_cast<uint32_t>(bytes.size());
+    PutLittleEndian(bytes, 1, 2);
+    PutEntry(bytes, 34855, kShort, 1, kReducedTiffIso);
+    PutLittleEndian(bytes, 0, 4);
     // Where the offset of the next directory goes: the header's field first, then each directory's.
     size_t nextField = 4;
     for (uint32_t d = 0; d <= directories; ++d)
@@ -91,7 +103,7 @@ void WriteTiffWithReducedDirectories(const std::string& path, uint32_t directori
         for (int i = 0; i < 4; ++i)
             bytes[nextField + i] = static_cast<uint8_t>(here >> (8 * i));
         const bool page = d == 0;
-        PutLittleEndian(bytes, page ? 9 : 10, 2);
+        PutLittleEndian(bytes, page ? 12 : 10, 2);
         if (!page)
             PutEntry(bytes, 254, kLong, 1, 1); // a reduced image
         PutEntry(bytes, 256, kShort, 1, page ? side : 1);
@@ -99,10 +111,16 @@ void WriteTiffWithReducedDirectories(const std::string& path, uint32_t directori
         PutEntry(bytes, 258, kShort, 1, 8);
         PutEntry(bytes, 259, kShort, 1, 1);
         PutEntry(bytes, 262, kShort, 1, 1);
+        if (page)
+            PutEntry(bytes, 272, kAscii, modelBytes, model);
         PutEntry(bytes, 273, kLong, page ? 1 : strips, page ? pixels : offsets);
+        if (page)
+            PutEntry(bytes, 274, kShort, 1, 1);
         PutEntry(bytes, 277, kShort, 1, 1);
         PutEntry(bytes, 278, kLong, 1, page ? side : 1);
         PutEntry(bytes, 279, kLong, page ? 1 : strips, page ? side * side : counts);
+        if (page)
+            PutEntry(bytes, 34665, kLong, 1, exif);
         nextField = bytes.size();
         PutLittleEndian(bytes, 0, 4);
     }

@@ -16,11 +16,14 @@ namespace imaging::testing
 void WritePngWithLargePrivateChunks(const std::string& path, const PngFixture& fixture, uint32_t count,
                                     uint32_t chunkBytes);
 
-// A 64 × 64 grey TIFF page followed by `directories` reduced-image directories of one column of
-// `strips` one-row strips each, whose offsets and byte counts are two tables all of them share,
-// naming the page's pixels: 8 MB for a million strips.
+// A 64 × 64 grey TIFF page, upright, with a camera model and an EXIF directory of its ISO, followed
+// by `directories` reduced-image directories of one column of `strips` one-row strips each, whose
+// offsets and byte counts are two tables all of them share, naming the page's pixels: 8 MB for a
+// million strips.
 void WriteTiffWithReducedDirectories(const std::string& path, uint32_t directories, uint32_t strips);
 
 inline constexpr uint32_t kReducedTiffSide = 64;
+inline constexpr char kReducedTiffModel[] = "Reduced";
+inline constexpr uint16_t kReducedTiffIso = 800;
 
 } // namespace imaging::testing
