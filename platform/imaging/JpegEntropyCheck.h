@@ -10,9 +10,10 @@
 namespace imaging
 {
 
-// Decodes the Huffman-coded data of a JPEG stream, entropy only, with every warning heard: Ok where
-// nothing is lost, Failed at the first warning that tells of lost data, or an error's status. For a
-// stream that another decoder hands libjpeg whole, where a bad code may pass as a zero unheard.
+// Decodes the Huffman-coded data of a JPEG stream at an eighth of its size, with every warning
+// heard: Ok where nothing is lost, Failed at the first warning that tells of lost data, or an
+// error's status. For a stream that another decoder hands libjpeg whole, where a bad code may pass
+// as a zero unheard.
 // `tables`, where not empty, is an abbreviated stream of the tables `stream` leaves out. An
 // arithmetic-coded stream is Ok unread: its decoder warns of each bad code whatever its input.
 ImagingStatus CheckJpegHuffmanData(std::span<const uint8_t> tables, std::span<const uint8_t> stream,

@@ -563,7 +563,7 @@ private:
 
     // libtiff hands libjpeg a strip or tile whole, and libjpeg-turbo decodes Huffman data so held on
     // a fast path that takes a bad code for a zero unheard. So the chunk's stored bytes are decoded
-    // again, entropy only, fed a few hundred bytes at a time, every warning heard rather than the
+    // again, at an eighth of its size, fed a few hundred bytes at a time, every warning heard rather than the
     // first alone that libjpeg tells libtiff. Arithmetic decoding has no such path: its first bad
     // code warns through libtiff's read.
     ImagingStatus CheckJpegChunk(uint32_t chunk)

@@ -136,7 +136,6 @@ TEST(HeadBound, AStopEndsAPngHeadWalk)
     testing::WritePngWithLargePrivateChunks(path, ProfiledPng(), 1000, 1 << 20);
     int asked = 0;
     const StopQuery stopAtTenth = [&asked] { return ++asked >= 10; };
-    const testing::ReadCounter reads;
     EXPECT_EQ(Open(path, FrameCheck::Prove, {}, stopAtTenth), ImagingStatus::Stopped);
     EXPECT_EQ(asked, 10);
 }
