@@ -1,8 +1,10 @@
 // A preview fill reads the image where the host delivered it for as long as it holds the record: a
-// photo handed over meanwhile that needs a larger shared buffer must not free the image under it.
+// photo handed over meanwhile that needs a larger shared buffer must not free the image under it,
+// and a load ahead under way keeps the record until it ends.
 #include "host/HostCallbacks.h"
 #include "host/ImageHost.h"
 #include "host/tests/HostTestFiles.h"
+#include "host/tests/LoadGate.h"
 #include "preview/PreviewBufferPS.h"
 #include "preview/tests/PreviewTestSupport.h"
 #include "qor/tests/support/WaitUntil.h"
@@ -17,7 +19,8 @@ namespace
 const auto* environment = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 // Holds the first fill between the host's delivery and the fill's reading of the pixels, until the
-// hand-over has ended or is seen waiting for the fills to end.
+// hand-over has ended or is seen waiting for the fills to end. A hand-over that never does so fails
+// the test at the deadline: the fill would otherwise go on as if released.
 class DeliveryGate
 {
 public:
@@ -32,7 +35,8 @@ public:
         if (open_ != nullptr && !open_->held_.exchange(true))
         {
             open_->delivered_ = true;
-            WaitUntil([] { return open_->handedOver_.load() || open_->host_.LoadStopRequested(); });
+            open_->released_ =
+                WaitUntil([] { return open_->handedOver_.load() || open_->host_.LoadStopRequested(); });
         }
         return result;
     }
@@ -41,11 +45,13 @@ public:
         return WaitUntil([this] { return delivered_.load(); });
     }
     void HandedOver() { handedOver_ = true; }
+    // False when the deadline let the fill go on.
+    bool ReleasedInTime() const { return released_; }
 
 private:
     static inline DeliveryGate* open_ = nullptr;
     const ImageHost& host_;
-    std::atomic<bool> held_{false}, delivered_{false}, handedOver_{false};
+    std::atomic<bool> held_{false}, delivered_{false}, handedOver_{false}, released_{false};
 };
 
 // The block's pixels, plane by plane and row by row.
@@ -95,6 +101,7 @@ TEST_F(HostTest, AFillReadsItsImageWhileALargerPhotoIsHandedOver)
         EXPECT_TRUE(host.AddImages({Tiff("b.tif", 2 * width, 2 * height, 8)}));
         gate.HandedOver();
         fill.join();
+        ASSERT_TRUE(gate.ReleasedInTime()) << "the hand-over neither ended nor asked the fill to end";
         ASSERT_TRUE(filled);
         EXPECT_EQ(host.ImageCount(), 2);
         EXPECT_GT(host.Buffer().Capacity(), capacity);
@@ -105,4 +112,44 @@ TEST_F(HostTest, AFillReadsItsImageWhileALargerPhotoIsHandedOver)
         ASSERT_TRUE(block.IsValid());
         EXPECT_EQ(PixelsOf(block, scale), duringHandOver);
     }
+}
+
+// A fill that comes while the first image loads ahead leaves its block for later rather than read
+// the record under the load, and the image it then reads is the one the load decoded.
+TEST_F(HostTest, AFillDuringALoadAheadWaitsForItsImage)
+{
+    const int width = 300, height = 200;
+    ImageHost host(&factory_);
+    const HostCallbacks callbacks = MakeHostCallbacks();
+    ASSERT_EQ(host.AddImageFile(Tiff("a.tif", width, height, 8)), ImageLoadOk);
+    ASSERT_TRUE(host.Buffer().Allocate());
+    // Copied and loaded once, then left: the load ahead's first pause is in its decode, with the
+    // record's image half written.
+    callbacks.selectImage(0);
+    callbacks.enableImageLoading(true);
+    SetRecordInRect(host.Record(), {0, 0, 0, 0});
+    callbacks.callAdvanceState();
+    ASSERT_TRUE(host.ImageLoaded());
+    callbacks.selectImage(0);
+    LoadGate gate;
+    gate.Install(host);
+    host.LoadAhead();
+    ASSERT_TRUE(gate.WaitUntilReached());
+
+    PreviewBufferPS block(wxRect(0, 0, width, height), 1, 5, 3, host.Record(), true);
+    block.BeginCompute();
+    EXPECT_FALSE(block.Compute());
+    gate.Release();
+    ASSERT_TRUE(WaitUntil([&host] { return !host.GetLoadProgress(nullptr); }));
+    ASSERT_TRUE(host.ImageLoaded());
+    block.Invalidate(true);
+    ASSERT_TRUE(block.IsValid());
+    const std::vector<uint8_t> loadedAhead = PixelsOf(block, 1);
+
+    // The same image decoded again by the fill's own delivery.
+    callbacks.selectImage(0);
+    callbacks.enableImageLoading(true);
+    block.Invalidate(true);
+    ASSERT_TRUE(block.IsValid());
+    EXPECT_EQ(PixelsOf(block, 1), loadedAhead);
 }

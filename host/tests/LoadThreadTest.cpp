@@ -1,6 +1,7 @@
 #include "host/HostCallbacks.h"
 #include "host/ImageHost.h"
 #include "host/tests/HostTestFiles.h"
+#include "host/tests/LoadGate.h"
 #include "qor/tests/support/WaitUntil.h"
 
 #include <atomic>
@@ -9,46 +10,6 @@
 #include <optional>
 #include <thread>
 #include <vector>
-
-namespace
-{
-
-// Holds the first load that reaches the event pump until released, or until something asks the
-// load to stop, so that the tests can act while a load is under way on the loading thread.
-class LoadGate
-{
-public:
-    void Install(ImageHost& host)
-    {
-        host.SetEventPump(
-            [this, &host]
-            {
-                if (std::this_thread::get_id() == mainThread_)
-                {
-                    ++readsOnMain_;
-                    return;
-                }
-                if (held_.exchange(true))
-                    return;
-                reached_ = true;
-                WaitUntil([this, &host] { return released_ || host.LoadStopRequested(); });
-            });
-    }
-    bool WaitUntilReached() const
-    {
-        return WaitUntil([this] { return reached_.load(); });
-    }
-    void Release() { released_ = true; }
-    // Turns of the pump of loads run on the test's own thread: a decode there.
-    int ReadsOnMain() const { return readsOnMain_; }
-
-private:
-    std::thread::id mainThread_ = std::this_thread::get_id();
-    std::atomic<int> readsOnMain_{0};
-    std::atomic<bool> held_{false}, reached_{false}, released_{false};
-};
-
-} // namespace
 
 class LoadThreadTest : public HostTest
 {
