@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/interface/FilterRecord.h"
+#include "host/FileCopy.h"
 #include "host/ImageLoadError.h"
 #include "host/ImageParameters.h"
 #include "host/ImageProbe.h"
@@ -113,6 +114,8 @@ public:
     void SetEventPump(std::function<void()> pump) { eventPump_ = std::move(pump); }
     // Available memory before the buffer grows; by default the system's figure.
     void SetAvailableMemory(std::function<uint64_t()> available) { availableMemory_ = std::move(available); }
+    // The free space a working copy is measured against; the file system's own by default.
+    void SetFreeSpaceQuery(FreeSpaceQuery freeSpace) { freeSpace_ = std::move(freeSpace); }
 
     int32_t ImageCount() const { return imageCount_; }
     const ImageParametersList& Images() const { return imageList_; }
@@ -219,6 +222,7 @@ private:
     ImageListObserver* observer_ = nullptr;
     std::function<void()> eventPump_;
     std::function<uint64_t()> availableMemory_;
+    FreeSpaceQuery freeSpace_ = FreeSpaceOf;
     std::thread::id ownerThread_ = std::this_thread::get_id();
 
     std::mutex loadMutex_;

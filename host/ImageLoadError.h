@@ -15,4 +15,5 @@ enum ImageLoadError
     ImageLoadOverMemoryBudget = 9, // decoding the image would take more memory than we allow
     ImageLoadNotAFile = 10,        // a folder, FIFO or device rather than a regular file
     ImageLoadNameTooLong = 11,     // a name of the path, or the path, longer than the system takes
+    ImageLoadCopyWontFit = 12,     // the working copy needs more than the temporary folder's free space
 };

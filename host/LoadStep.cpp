@@ -191,12 +191,19 @@ void ImageHost::LoadStep(const Area& request, bool force)
     if (!entry->copied)
     {
         entry->copiedFile = FileIdentityOf(currentImagePath_);
-        copyOk = CopyFileWithProgress(currentImagePath_, currentWorkingCopyPath_, &copyProgress_, Control());
+        const CopyResult copy = CopyFileWithProgress(currentImagePath_, currentWorkingCopyPath_,
+                                                     &copyProgress_, Control(), freeSpace_);
+        copyOk = copy == CopyResult::Copied;
         copiedNow = copyOk;
-        // A full disk under the working copies is no fault of the image.
-        entry->loadError = !copyOk && imaging::StatusOfWriteError(errno) == imaging::ImagingStatus::NoSpace
-                               ? ImageLoadNoRoomForCopy
-                               : ImageLoadOk;
+        // A full disk under the working copies, or too little room left on it, is no fault of the
+        // image.
+        if (copy == CopyResult::WontFit)
+            entry->loadError = ImageLoadCopyWontFit;
+        else
+            entry->loadError =
+                !copyOk && imaging::StatusOfWriteError(errno) == imaging::ImagingStatus::NoSpace
+                    ? ImageLoadNoRoomForCopy
+                    : ImageLoadOk;
     }
     const imaging::ImagingStatus status =
         copyOk ? Decode(currentWorkingCopyPath_, request) : imaging::ImagingStatus::Failed;

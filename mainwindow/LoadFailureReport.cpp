@@ -91,6 +91,9 @@ wxString LoadFailureMessage(const wxArrayString& names, int code)
     case ImageLoadNameTooLong:
         key = "@RIRHost.WarningsErrors.LoadFailed.NameTooLong";
         break;
+    case ImageLoadCopyWontFit:
+        key = "@RIRHost.WarningsErrors.LoadFailed.CopyWontFit";
+        break;
     }
     wxString message = Localize(key);
     message.Replace("%fileName", Shortened(names[0]));

@@ -230,14 +230,14 @@ TEST_F(HostTest, FileCopyFailsOnEveryFault)
     const std::string target = scratch_.File("target");
     std::atomic<double> progress{-1};
 
-    EXPECT_TRUE(CopyFileWithProgress(source, target, &progress));
+    EXPECT_EQ(CopyFileWithProgress(source, target, &progress), CopyResult::Copied);
     EXPECT_EQ(fixtures::ReadBytes(target), bytes);
     EXPECT_EQ(progress, 1.0);
 
     const std::string empty = scratch_.File("empty");
     fixtures::WriteBytes(empty, {});
     progress = -1;
-    EXPECT_TRUE(CopyFileWithProgress(empty, target, &progress));
+    EXPECT_EQ(CopyFileWithProgress(empty, target, &progress), CopyResult::Copied);
     EXPECT_EQ(progress, -1);
 
     // A directory opens but cannot be read: the copy is a failure, not a short success. Neither it
@@ -254,19 +254,19 @@ TEST_F(HostTest, FileCopyFailsOnEveryFault)
     for (const auto& file : irregular)
     {
         errno = ENOSPC;
-        EXPECT_FALSE(CopyFileWithProgress(file.path, target, nullptr)) << file.path;
+        EXPECT_EQ(CopyFileWithProgress(file.path, target, nullptr), CopyResult::Failed) << file.path;
         EXPECT_EQ(errno, file.error) << file.path;
     }
-    EXPECT_FALSE(CopyFileWithProgress(scratch_.File("missing"), target, nullptr));
-    EXPECT_FALSE(CopyFileWithProgress(source, scratch_.File("no/such/folder"), nullptr));
+    EXPECT_EQ(CopyFileWithProgress(scratch_.File("missing"), target, nullptr), CopyResult::Failed);
+    EXPECT_EQ(CopyFileWithProgress(source, scratch_.File("no/such/folder"), nullptr), CopyResult::Failed);
 
     std::atomic<bool> stop{true};
-    EXPECT_FALSE(CopyFileWithProgress(source, target, nullptr, LoadControl{&stop, {}}));
+    EXPECT_EQ(CopyFileWithProgress(source, target, nullptr, LoadControl{&stop, {}}), CopyResult::Failed);
 
     // The destination is never reached through a link.
     const std::string link = scratch_.File("link");
     fs::create_symlink(scratch_.File("elsewhere"), link);
-    EXPECT_FALSE(CopyFileWithProgress(source, link, nullptr));
+    EXPECT_EQ(CopyFileWithProgress(source, link, nullptr), CopyResult::Failed);
     EXPECT_FALSE(fs::exists(scratch_.File("elsewhere")));
 }
 

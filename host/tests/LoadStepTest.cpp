@@ -206,9 +206,9 @@ TEST_F(HostTest, AFullTemporaryFolderIsNamedAsTheLoadsCause)
     EXPECT_EQ(host.Images()[0]->loadError, ImageLoadOk);
 }
 
-// The same on a temporary folder that is really full: a small file system of its own, mounted
-// where this process alone sees it.
-TEST_F(HostTest, AReallyFullTemporaryFolderIsNamedAsTheLoadsCause)
+// A temporary folder too small for the copy, really: a small file system of its own, mounted where
+// this process alone sees it. The copy is refused before it writes, and says why.
+TEST_F(HostTest, ATemporaryFolderTooSmallForTheCopyIsNamedAsTheLoadsCause)
 {
     const std::string photo = Jpeg("photo.jpg", 512, 384);
     const int result = testing_support::RunOnSmallFileSystem(
@@ -221,7 +221,7 @@ TEST_F(HostTest, AReallyFullTemporaryFolderIsNamedAsTheLoadsCause)
             host.EnableImageLoading(true);
             host.SelectImage(0);
             RequestWhole(host, 512, 384);
-            return !host.ImageLoaded() && host.Images()[0]->loadError == ImageLoadNoRoomForCopy ? 0 : 2;
+            return !host.ImageLoaded() && host.Images()[0]->loadError == ImageLoadCopyWontFit ? 0 : 2;
         });
     if (result == testing_support::kNoSmallFileSystem)
         GTEST_SKIP() << "no file system of its own can be mounted here";

@@ -24,6 +24,7 @@ protected:
           <key name="OverMemoryBudget"><language regioncode="en:us">more memory %fileName</language></key>
           <key name="NotAFile"><language regioncode="en:us">not a file %fileName</language></key>
           <key name="NameTooLong"><language regioncode="en:us">too long %fileName, so</language></key>
+          <key name="CopyWontFit"><language regioncode="en:us">no free space %fileName</language></key>
           <key name="NoWIC"><language regioncode="en:us">no imaging</language></key>
           </key></key></localization>)",
                              "@RIRHost");
@@ -50,6 +51,7 @@ TEST_F(LoadFailureReportTest, TheMessageFollowsTheCodeAndTheNumberOfNames)
         {one, ImageLoadOverMemoryBudget, "more memory a.jpg"},
         {one, ImageLoadNotAFile, "not a file a.jpg"},
         {one, ImageLoadNameTooLong, "too long a.jpg, so"},
+        {one, ImageLoadCopyWontFit, "no free space a.jpg"},
         {one, ImageLoadGeneral, "general a.jpg"},
         {one, 99, "general a.jpg"},
         {three, ImageLoadFileFormat, "several: a.jpg\nb.tif\nc.png"},

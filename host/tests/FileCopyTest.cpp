@@ -1,0 +1,215 @@
+// The working copy takes no more of the disk than the photo does: holes stay holes, a copy that
+// cannot fit is refused before it writes, and one that stops gives its bytes back.
+#include "host/FileCopy.h"
+#include "host/tests/HostTestFiles.h"
+#include "platform/imaging/tests/HeadFixtures.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+constexpr off_t kMiB = 1 << 20;
+
+// A file of `length` bytes whose given ranges hold data and whose rest is holes.
+struct SparseLayout
+{
+    const char* name;
+    off_t length;
+    std::vector<std::pair<off_t, off_t>> data; // start, bytes
+};
+
+void WriteSparse(const std::string& path, const SparseLayout& layout)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    for (const auto& [start, bytes] : layout.data)
+    {
+        std::vector<uint8_t> run(static_cast<size_t>(bytes));
+        for (size_t i = 0; i < run.size(); ++i)
+            run[i] = uint8_t((size_t(start) + i) * 13 + 1);
+        ASSERT_EQ(::pwrite(fd, run.data(), run.size(), start), ssize_t(run.size()));
+    }
+    ASSERT_EQ(::ftruncate(fd, layout.length), 0);
+    ASSERT_EQ(::close(fd), 0);
+}
+
+struct stat StatusOf(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status;
+}
+
+// Nothing of a refused or stopped copy is left on the disk.
+void ExpectEmpty(const std::string& path)
+{
+    const struct stat status = StatusOf(path);
+    EXPECT_EQ(status.st_size, 0);
+    EXPECT_EQ(status.st_blocks, 0);
+}
+
+} // namespace
+
+TEST_F(HostTest, ACopyKeepsTheHolesOfItsSource)
+{
+    const SparseLayout layouts[] = {
+        {"a hole in the middle", 4 * kMiB, {{0, kMiB}, {3 * kMiB, kMiB}}},
+        {"a hole at the end", 8 * kMiB, {{0, kMiB + 123}}},
+        {"all hole", 8 * kMiB, {}},
+        {"data only", 2 * kMiB + 5, {{0, 2 * kMiB + 5}}},
+    };
+    const std::string copy = scratch_.File("copy");
+    for (const SparseLayout& layout : layouts)
+    {
+        SCOPED_TRACE(layout.name);
+        const std::string source = scratch_.File("source");
+        WriteSparse(source, layout);
+        std::atomic<double> progress{0};
+        ASSERT_EQ(CopyFileWithProgress(source, copy, &progress), CopyResult::Copied);
+        EXPECT_TRUE(fixtures::ReadBytes(copy) == fixtures::ReadBytes(source)) << "the copy differs";
+        EXPECT_LE(StatusOf(copy).st_blocks, StatusOf(source).st_blocks);
+        EXPECT_EQ(progress, 1.0);
+    }
+}
+
+// Measured against the source's allocated blocks, not its length: a sparse photo larger than the
+// free space fits when its data does.
+TEST_F(HostTest, ACopyThatCannotFitIsRefusedBeforeItWrites)
+{
+    const std::string source = scratch_.File("source");
+    WriteSparse(source, {"sparse", 8 * kMiB, {{0, kMiB}, {4 * kMiB, kMiB}}});
+    const uint64_t allocated = uint64_t(StatusOf(source).st_blocks) * 512;
+    const std::string copy = scratch_.File("copy");
+    fixtures::WriteBytes(copy, std::vector<uint8_t>(70000, 1));
+
+    const struct
+    {
+        std::optional<uint64_t> free;
+        CopyResult result;
+    } cases[] = {
+        {allocated - 1, CopyResult::WontFit},
+        {0, CopyResult::WontFit},
+        {allocated, CopyResult::Copied},
+        // A file system that cannot tell its free space is left to say when it is full.
+        {std::nullopt, CopyResult::Copied},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.free ? std::to_string(*c.free) : "unknown");
+        int queries = 0;
+        const FreeSpaceQuery freeSpace = [&](int)
+        {
+            ++queries;
+            return c.free;
+        };
+        EXPECT_EQ(CopyFileWithProgress(source, copy, nullptr, {}, freeSpace), c.result);
+        EXPECT_EQ(queries, 1);
+        if (c.result == CopyResult::WontFit)
+            ExpectEmpty(copy);
+        else
+            EXPECT_TRUE(fixtures::ReadBytes(copy) == fixtures::ReadBytes(source)) << "the copy differs";
+    }
+}
+
+// A stop is heard at the next chunk, in a long run of data as in a long walk over small runs and
+// holes, and the copy is emptied.
+TEST_F(HostTest, AStoppedCopyLeavesNothing)
+{
+    std::vector<std::pair<off_t, off_t>> scattered;
+    for (off_t start = 0; start < 64 * kMiB; start += 256 * 1024)
+        scattered.emplace_back(start, 4096);
+    const SparseLayout layouts[] = {
+        {"a long run of data", 16 * kMiB, {{0, 16 * kMiB}}},
+        {"many small runs between holes", 64 * kMiB, scattered},
+    };
+    constexpr int kPumpsBeforeStop = 10;
+    for (const SparseLayout& layout : layouts)
+    {
+        SCOPED_TRACE(layout.name);
+        const std::string source = scratch_.File("source");
+        WriteSparse(source, layout);
+        const std::string copy = scratch_.File("copy");
+        std::atomic<bool> stop{false};
+        int pumps = 0;
+        const LoadControl control{&stop, [&]
+                                  {
+                                      if (++pumps == kPumpsBeforeStop)
+                                          stop = true;
+                                  }};
+        errno = 0;
+        EXPECT_EQ(CopyFileWithProgress(source, copy, nullptr, control), CopyResult::Failed);
+        EXPECT_EQ(errno, ECANCELED);
+        EXPECT_EQ(pumps, kPumpsBeforeStop);
+        ExpectEmpty(copy);
+    }
+}
+
+// A photo whose gigabytes are mostly holes is decided without writing them: its working copy takes
+// the photo's own blocks.
+TEST_F(HostTest, APhotoOfGigabytesOfHolesIsCopiedAsItsBlocks)
+{
+    const std::string photo = scratch_.File("sparse.png");
+    fixtures::PngFixture png;
+    png.width = 64;
+    png.height = 48;
+    fixtures::WritePngWithLargePrivateChunks(photo, png, 4, 0x7fffffff);
+    const struct stat source = StatusOf(photo);
+    ASSERT_GT(source.st_size, off_t{8} << 30);
+
+    ImageHost host(&factory_);
+    ASSERT_EQ(host.AddImageFile(photo), ImageLoadOk);
+    ASSERT_TRUE(host.Buffer().Allocate());
+    host.EnableImageLoading(true);
+    host.SelectImage(0);
+    const std::string copy = host.Images()[0]->workingCopyPath;
+    // A copy written in full would fill the disk: the load is switched off as soon as it writes
+    // more than the photo holds.
+    bool overran = false;
+    host.SetEventPump(
+        [&]
+        {
+            if (StatusOf(copy).st_blocks > source.st_blocks)
+            {
+                overran = true;
+                host.EnableImageLoading(false);
+            }
+        });
+    SetRecordInRect(host.Record(), {0, 0, 64, 48});
+    host.CallAdvanceState();
+    EXPECT_FALSE(overran);
+    EXPECT_TRUE(host.ImageLoaded());
+    EXPECT_TRUE(host.Images()[0]->copied);
+    EXPECT_LE(StatusOf(copy).st_blocks, source.st_blocks);
+    EXPECT_EQ(StatusOf(copy).st_size, source.st_size);
+}
+
+// A working copy that cannot fit names its cause, leaves nothing, and loads once there is room.
+TEST_F(HostTest, ALoadWhoseCopyCannotFitSaysSo)
+{
+    const std::string photo = Jpeg("photo.jpg", 64, 48);
+    ImageHost host(&factory_);
+    ASSERT_EQ(host.AddImageFile(photo), ImageLoadOk);
+    ASSERT_TRUE(host.Buffer().Allocate());
+    host.EnableImageLoading(true);
+    host.SetFreeSpaceQuery([](int) { return uint64_t{0}; });
+    host.SelectImage(0);
+    SetRecordInRect(host.Record(), {0, 0, 64, 48});
+    host.CallAdvanceState();
+    EXPECT_FALSE(host.ImageLoaded());
+    EXPECT_FALSE(host.Images()[0]->copied);
+    EXPECT_EQ(host.Images()[0]->loadError, ImageLoadCopyWontFit);
+    ExpectEmpty(host.Images()[0]->workingCopyPath);
+
+    host.SetFreeSpaceQuery(FreeSpaceOf);
+    host.SelectImage(0);
+    host.CallAdvanceState();
+    EXPECT_TRUE(host.ImageLoaded());
+    EXPECT_EQ(host.Images()[0]->loadError, ImageLoadOk);
+}
