@@ -55,6 +55,29 @@ void ExpectEmpty(const std::string& path)
     EXPECT_EQ(status.st_blocks, 0);
 }
 
+// A TIFF whose first directory lies `at` bytes in, past a hole: its entries name their values by
+// offsets, which stay where they were.
+void MoveFirstDirectory(const std::string& path, uint32_t at)
+{
+    const std::vector<uint8_t> bytes = fixtures::ReadBytes(path);
+    ASSERT_TRUE(bytes.size() > 8 && bytes[0] == 'I' && bytes[1] == 'I');
+    auto little = [&bytes](size_t offset, int size)
+    {
+        uint32_t value = 0;
+        for (int k = size - 1; k >= 0; --k)
+            value = value << 8 | bytes.at(offset + size_t(k));
+        return value;
+    };
+    const uint32_t directory = little(4, 4);
+    const size_t size = 2 + 12 * size_t(little(directory, 2)) + 4;
+    const uint8_t offset[4] = {uint8_t(at), uint8_t(at >> 8), uint8_t(at >> 16), uint8_t(at >> 24)};
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::pwrite(fd, bytes.data() + directory, size, off_t{at}), ssize_t(size));
+    EXPECT_EQ(::pwrite(fd, offset, 4, 4), 4);
+    EXPECT_EQ(::close(fd), 0);
+}
+
 } // namespace
 
 TEST_F(HostTest, ACopyKeepsTheHolesOfItsSource)
@@ -155,39 +178,49 @@ TEST_F(HostTest, AStoppedCopyLeavesNothing)
 // the photo's own blocks.
 TEST_F(HostTest, APhotoOfGigabytesOfHolesIsCopiedAsItsBlocks)
 {
-    const std::string photo = scratch_.File("sparse.png");
-    fixtures::PngFixture png;
-    png.width = 64;
-    png.height = 48;
-    fixtures::WritePngWithLargePrivateChunks(photo, png, 4, 0x7fffffff);
-    const struct stat source = StatusOf(photo);
-    ASSERT_GT(source.st_size, off_t{8} << 30);
+    const std::string png = scratch_.File("chunks.png");
+    fixtures::PngFixture pngFixture;
+    pngFixture.width = 64;
+    pngFixture.height = 48;
+    fixtures::WritePngWithLargePrivateChunks(png, pngFixture, 4, 0x7fffffff);
+    const std::string tiff = scratch_.File("far.tif");
+    fixtures::TiffFixture tiffFixture;
+    tiffFixture.width = 64;
+    tiffFixture.height = 48;
+    fixtures::WriteTiff(tiff, tiffFixture);
+    MoveFirstDirectory(tiff, 0xf0000000);
 
-    ImageHost host(&factory_);
-    ASSERT_EQ(host.AddImageFile(photo), ImageLoadOk);
-    ASSERT_TRUE(host.Buffer().Allocate());
-    host.EnableImageLoading(true);
-    host.SelectImage(0);
-    const std::string copy = host.Images()[0]->workingCopyPath;
-    // A copy written in full would fill the disk: the load is switched off as soon as it writes
-    // more than the photo holds.
-    bool overran = false;
-    host.SetEventPump(
-        [&]
-        {
-            if (StatusOf(copy).st_blocks > source.st_blocks)
+    for (const std::string& photo : {png, tiff})
+    {
+        SCOPED_TRACE(photo);
+        const struct stat source = StatusOf(photo);
+        ASSERT_GT(source.st_size, off_t{1} << 32 >> 1);
+        ImageHost host(&factory_);
+        ASSERT_EQ(host.AddImageFile(photo), ImageLoadOk);
+        ASSERT_TRUE(host.Buffer().Allocate());
+        host.EnableImageLoading(true);
+        host.SelectImage(0);
+        const std::string copy = host.Images()[0]->workingCopyPath;
+        // A copy written in full would fill the disk: the load is switched off as soon as it writes
+        // more than the photo holds.
+        bool overran = false;
+        host.SetEventPump(
+            [&]
             {
-                overran = true;
-                host.EnableImageLoading(false);
-            }
-        });
-    SetRecordInRect(host.Record(), {0, 0, 64, 48});
-    host.CallAdvanceState();
-    EXPECT_FALSE(overran);
-    EXPECT_TRUE(host.ImageLoaded());
-    EXPECT_TRUE(host.Images()[0]->copied);
-    EXPECT_LE(StatusOf(copy).st_blocks, source.st_blocks);
-    EXPECT_EQ(StatusOf(copy).st_size, source.st_size);
+                if (StatusOf(copy).st_blocks > source.st_blocks)
+                {
+                    overran = true;
+                    host.EnableImageLoading(false);
+                }
+            });
+        SetRecordInRect(host.Record(), {0, 0, 64, 48});
+        host.CallAdvanceState();
+        EXPECT_FALSE(overran);
+        EXPECT_TRUE(host.ImageLoaded());
+        EXPECT_TRUE(host.Images()[0]->copied);
+        EXPECT_LE(StatusOf(copy).st_blocks, source.st_blocks);
+        EXPECT_EQ(StatusOf(copy).st_size, source.st_size);
+    }
 }
 
 // A working copy that cannot fit names its cause, leaves nothing, and loads once there is room.
