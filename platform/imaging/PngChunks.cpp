@@ -120,7 +120,7 @@ private:
 bool Carried(uint32_t type)
 {
     if (Critical(type))
-        return type == kHeader;
+        return type == kHeader || type == kPalette;
     return SafeToCopy(type) || Holds(kJudgedTypes, type);
 }
 

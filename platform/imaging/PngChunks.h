@@ -15,9 +15,9 @@ namespace imaging
 // in file order: every ancillary chunk except those that describe the stored pixels' layout or
 // depend on the pixels as stored (tRNS, hIST, sPLT, animation, and any chunk whose name says it
 // is unsafe to copy after the image data changed, unless it is one the writer judges: gAMA, cHRM,
-// sRGB, iCCP, sBIT, bKGD, cICP, mDCV, tIME). Also the IHDR chunk, which the writer reads to judge
-// sBIT and bKGD and never writes, and an empty IDAT where the image data began: chunks after it
-// lay after the image data. Chunks whose checksum fails are left out, as decoders do.
+// sRGB, iCCP, sBIT, bKGD, cICP, mDCV, tIME). Also the IHDR and PLTE chunks, which the writer
+// reads to judge sBIT and bKGD and never writes, and an empty IDAT where the image data began:
+// chunks after it lay after the image data. Chunks whose checksum fails are left out, as decoders do.
 // MetadataNotKept when the file cannot be walked or the chunks take more than `maxBytes`.
 ImagingStatus ReadPngChunks(const std::string& path, uint64_t maxBytes, std::vector<CarriedBlock>& chunks);
 

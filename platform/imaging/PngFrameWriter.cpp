@@ -1,5 +1,6 @@
 #include "platform/imaging/PngFrameWriter.h"
 
+#include "platform/imaging/PngBackground.h"
 #include "platform/imaging/PngChunks.h"
 #include "platform/imaging/PngErrorHandlers.h"
 
@@ -20,29 +21,26 @@ namespace imaging
 namespace
 {
 constexpr double kInchesPerMetre = 1.0 / 0.0254;
-constexpr uint8_t kPaletteColourType = 3;
-constexpr uint8_t kColourBit = 2;
 // Chunks the format places before the image data.
 constexpr uint32_t kBeforeDataTypes[] = {PngChunkType("gAMA"), PngChunkType("cHRM"), PngChunkType("sRGB"),
                                          PngChunkType("iCCP"), PngChunkType("sBIT"), PngChunkType("bKGD"),
                                          PngChunkType("cICP"), PngChunkType("mDCV"), PngChunkType("pHYs")};
 
-// The colour type and bit depth of the file the carried chunks come from, as its IHDR says.
-struct SampleLayout
+// The data of the first carried chunk of a type; none where there is none.
+const std::vector<uint8_t>* CarriedData(const std::vector<CarriedBlock>& carried, uint32_t type)
 {
-    uint8_t colourType = 0;
-    uint8_t bitDepth = 0;
-    bool operator==(const SampleLayout&) const = default;
-};
+    const auto chunk = std::find_if(carried.begin(), carried.end(),
+                                    [&](const CarriedBlock& block) { return block.type == type; });
+    return chunk != carried.end() ? &chunk->data : nullptr;
+}
 
-std::optional<SampleLayout> SourceLayout(const std::vector<CarriedBlock>& carried)
+// The layout of the file the carried chunks come from, as its IHDR says.
+std::optional<PngSampleLayout> SourceLayout(const std::vector<CarriedBlock>& carried)
 {
-    const auto header =
-        std::find_if(carried.begin(), carried.end(),
-                     [](const CarriedBlock& chunk) { return chunk.type == PngChunkType("IHDR"); });
-    if (header == carried.end() || header->data.size() != 13)
+    const std::vector<uint8_t>* header = CarriedData(carried, PngChunkType("IHDR"));
+    if (header == nullptr || header->size() != 13)
         return std::nullopt;
-    return SampleLayout{header->data[9], header->data[8]};
+    return PngSampleLayout{(*header)[9], (*header)[8]};
 }
 
 // The chunk stamping the time of the last change to the image: now.
@@ -120,7 +118,7 @@ public:
         if (setjmp(png_jmpbuf(png_)))
             return ImagingStatus::WriteFailed;
         for (const CarriedBlock& chunk : afterData_)
-            WriteCarried(chunk);
+            WriteChunk(chunk);
         png_write_end(png_, info_);
         return std::ferror(file_) == 0 ? ImagingStatus::Ok : ImagingStatus::WriteFailed;
     }
@@ -154,19 +152,20 @@ private:
                          static_cast<png_uint_32>(bytes.size()));
         }
         png_write_info(png_, info_);
-        const std::optional<SampleLayout> source = SourceLayout(settings.carried);
         bool profileWritten = !profileCarried;
         bool afterData = false;
         for (const CarriedBlock& chunk : settings.carried)
         {
             if (chunk.type == PngChunkType("IDAT"))
                 afterData = true;
-            if (!Kept(chunk, settings, source, afterData, profileWritten))
+            std::optional<std::vector<uint8_t>> data =
+                WrittenData(chunk, settings, afterData, profileWritten);
+            if (!data)
                 continue;
             if (afterData)
-                afterData_.push_back(chunk);
+                afterData_.push_back({chunk.type, std::move(*data)});
             else
-                WriteCarried(chunk);
+                WriteChunk({chunk.type, std::move(*data)});
         }
         if (written_.bitDepth == 16 && std::endian::native == std::endian::little)
             png_set_swap(png_);
@@ -175,55 +174,66 @@ private:
         return ImagingStatus::Ok;
     }
 
-    // Whether a chunk of the source goes into the written file. What describes the written
-    // samples is written anew (IHDR, pHYs where a resolution is given, a profile other than the
-    // source's); what describes the source's samples goes where the layout changed (sBIT, bKGD,
-    // which no conversion would make exact in every case); what the format places before the
-    // image data and stood after it is left out.
-    bool Kept(const CarriedBlock& chunk, const FrameSettings& settings,
-              const std::optional<SampleLayout>& source, bool afterData, bool& profileWritten) const
+    // What the written file holds of a chunk of the source: the chunk as it was, or none. What
+    // describes the written samples is written anew: IHDR, pHYs where a resolution is given, a
+    // profile other than the source's, bKGD for the written layout, tIME for the Save; sBIT where
+    // the layout changed goes, as no conversion would make it exact. So does what the format
+    // places before the image data and stood after it.
+    std::optional<std::vector<uint8_t>> WrittenData(const CarriedBlock& chunk, const FrameSettings& settings,
+                                                    bool afterData, bool& profileWritten) const
     {
         const uint32_t type = chunk.type;
-        if (type == PngChunkType("IHDR") || type == PngChunkType("IDAT"))
-            return false;
-        if (afterData && std::find(std::begin(kBeforeDataTypes), std::end(kBeforeDataTypes), type) !=
-                             std::end(kBeforeDataTypes))
-            return false;
-        // The format allows a profile or sRGB, not both; the profile is the more exact.
-        if (type == PngChunkType("sRGB"))
-            return !settings.profile;
-        if (type == PngChunkType("iCCP"))
+        const bool kept = [&]
         {
-            if (profileWritten || !PngChunkHoldsProfile(chunk.data, settings.profile->Bytes()))
+            if (type == PngChunkType("IHDR") || type == PngChunkType("PLTE") || type == PngChunkType("IDAT"))
                 return false;
-            profileWritten = true;
+            if (afterData && std::find(std::begin(kBeforeDataTypes), std::end(kBeforeDataTypes), type) !=
+                                 std::end(kBeforeDataTypes))
+                return false;
+            // The format allows a profile or sRGB, not both; the profile is the more exact.
+            if (type == PngChunkType("sRGB"))
+                return !settings.profile;
+            if (type == PngChunkType("iCCP"))
+            {
+                if (profileWritten || !PngChunkHoldsProfile(chunk.data, settings.profile->Bytes()))
+                    return false;
+                profileWritten = true;
+                return true;
+            }
+            if (type == PngChunkType("pHYs"))
+                return settings.dpiX <= 0 || settings.dpiY <= 0;
+            if (type == PngChunkType("sBIT"))
+                return SourceLayout(settings.carried) == written_;
             return true;
-        }
-        if (type == PngChunkType("pHYs"))
-            return settings.dpiX <= 0 || settings.dpiY <= 0;
-        if (type == PngChunkType("sBIT"))
-            return source == written_;
+        }();
+        if (!kept)
+            return std::nullopt;
+        if (type == PngChunkType("tIME"))
+            return TimeNow();
         if (type == PngChunkType("bKGD"))
-            return source && source->colourType != kPaletteColourType &&
-                   (source->colourType & kColourBit) == (written_.colourType & kColourBit) &&
-                   source->bitDepth == written_.bitDepth;
-        return true;
+        {
+            const std::optional<PngSampleLayout> source = SourceLayout(settings.carried);
+            const std::vector<uint8_t>* palette = CarriedData(settings.carried, PngChunkType("PLTE"));
+            if (!source)
+                return std::nullopt;
+            return PngBackgroundFor(chunk.data, *source,
+                                    palette != nullptr ? *palette : std::vector<uint8_t>{}, written_);
+        }
+        return chunk.data;
     }
 
-    // As it was; the time of the last change becomes the Save's.
-    void WriteCarried(const CarriedBlock& chunk)
+    void WriteChunk(const CarriedBlock& chunk)
     {
         const uint32_t type = chunk.type;
-        const std::vector<uint8_t> data = type == PngChunkType("tIME") ? TimeNow() : chunk.data;
         const png_byte name[4] = {static_cast<png_byte>(type >> 24), static_cast<png_byte>(type >> 16),
                                   static_cast<png_byte>(type >> 8), static_cast<png_byte>(type)};
-        png_write_chunk(png_, name, data.data(), data.size());
+        png_write_chunk(png_, name, chunk.data.data(), chunk.data.size());
     }
 
     std::FILE* file_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
-    SampleLayout written_;
+    PngSampleLayout written_;
     std::vector<CarriedBlock> afterData_; // written after the pixels
 };
 } // namespace

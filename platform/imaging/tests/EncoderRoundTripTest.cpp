@@ -741,7 +741,7 @@ TEST(EncoderRoundTrip, PngSaveKeepsEveryChunkItDoesNotRewrite)
     } cases[] = {
         {"significant bits", {"sBIT", {5, 6, 5}}, false, Fate::Kept, Fate::Dropped},
         {"suggested palette", {"PLTE", {1, 2, 3, 4, 5, 6}}, false, Fate::Dropped, Fate::Dropped},
-        {"background", {"bKGD", {0, 10, 0, 20, 0, 30}}, false, Fate::Kept, Fate::Dropped},
+        {"background", {"bKGD", {0, 10, 0, 20, 0, 30}}, false, Fate::Kept, Fate::Rewritten},
         {"international text with a language", {"iTXt", languageText}, false, Fate::Kept, Fate::Kept},
         {"XMP", {"iTXt", xmp}, false, Fate::Kept, Fate::Kept},
         {"EXIF", {"eXIf", {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0}}, false, Fate::Kept, Fate::Kept},
@@ -836,13 +836,38 @@ TEST(EncoderRoundTrip, PngSaveKeepsEveryChunkItDoesNotRewrite)
             return kept;
         };
         EXPECT_TRUE(keptOf(written) == keptOf(source));
-        EXPECT_EQ(keptOf(source).size(), changedLayout ? 10u : 12u);
+        EXPECT_EQ(keptOf(source).size(), changedLayout ? 10u : 12u)
+            << "bKGD and sBIT go where the layout changed";
         std::unique_ptr<ImageDecoder> after;
         ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(original, after), ImagingStatus::Ok);
         EXPECT_EQ(after->GetPixelFormat(), format);
         EXPECT_NEAR(after->GetResolution().dpiX, 300, 0.01);
         std::filesystem::remove(workingCopy);
     }
+}
+
+// A palette image is written as RGB: its background becomes the palette entry it named.
+TEST(EncoderRoundTrip, PngBackgroundOfAPaletteImageBecomesItsColour)
+{
+    ScratchFolder folder;
+    const std::string original = folder.File("image.png");
+    testing::PngFixture fixture;
+    fixture.colourType = PNG_COLOR_TYPE_PALETTE;
+    testing::WritePng(original, fixture);
+    std::vector<testing::PngChunk> chunks = testing::PngChunksOf(testing::ReadBytes(original));
+    const auto data =
+        std::find_if(chunks.begin(), chunks.end(), [](const auto& chunk) { return chunk.type == "IDAT"; });
+    chunks.insert(data, {"bKGD", {3}}); // the fixture's fourth entry: 10, 20, 30
+    testing::WriteBytes(original, testing::PngOfChunks(chunks));
+    const std::string workingCopy = CopyOf(folder, original);
+    ASSERT_EQ(WriteOver(original, workingCopy, {ContainerFormat::Png, PixelFormat::Format24bppRGB, {}, {}}),
+              ImagingStatus::Ok);
+    const std::vector<testing::PngChunk> written = testing::PngChunksOf(testing::ReadBytes(original));
+    const testing::PngChunk background{"bKGD", {0, 10, 0, 20, 0, 30}};
+    EXPECT_EQ(std::count(written.begin(), written.end(), background), 1);
+    EXPECT_EQ(
+        std::count_if(written.begin(), written.end(), [](const auto& chunk) { return chunk.type == "PLTE"; }),
+        0);
 }
 
 // A profile for another colour space than the written pixels would misdescribe them.
