@@ -174,8 +174,10 @@ ImagingStatus ImageEncoder::BeginFrame()
                                          trailer_) == ImagingStatus::Ok;
     else if (!metadataSource_.empty() && container_ == ContainerFormat::Png &&
              metadataContainer_ == ContainerFormat::Png)
+        // Held until the pixels are written: as much as a codec may hold, as private chunks may
+        // weigh far more than the metadata any one chunk inflates to.
         pngChunksCarried_ = metadataKept_ =
-            ReadPngChunks(metadataSource_, limits_.maxChunkBytes, settings_.carried) == ImagingStatus::Ok;
+            ReadPngChunks(metadataSource_, limits_.maxCodecMemory, settings_.carried) == ImagingStatus::Ok;
     else if (!metadataSource_.empty() && container_ == ContainerFormat::Tiff)
         settings_.tiffTags = ReadDescriptiveTiffTags(metadataSource_);
     writer_ = CreateFrameWriter(container_, file_->Stream(), limits_.maxCodecMemory);

@@ -42,9 +42,9 @@ struct WriteBack
 // What the writer does: the working copy gives size, resolution, profiles and metadata; the
 // pixels (here the working copy's own) are written over the original.
 ImagingStatus WriteOver(const std::string& original, const std::string& workingCopy,
-                        const WriteBack& writeBack)
+                        const WriteBack& writeBack, const ImagingLimits& limits = {})
 {
-    const ImagingFactory factory;
+    const ImagingFactory factory(limits);
     std::unique_ptr<ImageDecoder> source;
     EXPECT_EQ(factory.CreateDecoderFromFilename(workingCopy, source), ImagingStatus::Ok);
     if (source == nullptr)
@@ -844,6 +844,27 @@ TEST(EncoderRoundTrip, PngSaveKeepsEveryChunkItDoesNotRewrite)
         EXPECT_NEAR(after->GetResolution().dpiX, 300, 0.01);
         std::filesystem::remove(workingCopy);
     }
+}
+
+// Private chunks are carried whatever they weigh together, within what a codec may hold: here
+// more than any one metadata chunk may inflate to.
+TEST(EncoderRoundTrip, PngSaveKeepsPrivateChunksBeyondTheMetadataChunkBound)
+{
+    ScratchFolder folder;
+    const std::string original = folder.File("image.png");
+    testing::WritePng(original, {});
+    std::vector<testing::PngChunk> chunks = testing::PngChunksOf(testing::ReadBytes(original));
+    const testing::PngChunk privateChunk{"prVt", std::vector<uint8_t>(1024, 7)};
+    chunks.insert(chunks.begin() + 1, 100, privateChunk);
+    testing::WriteBytes(original, testing::PngOfChunks(chunks));
+    const std::string workingCopy = CopyOf(folder, original);
+    ImagingLimits limits;
+    limits.maxChunkBytes = 64 * 1024;
+    ASSERT_EQ(
+        WriteOver(original, workingCopy, {ContainerFormat::Png, PixelFormat::Format24bppRGB, {}, {}}, limits),
+        ImagingStatus::Ok);
+    const std::vector<testing::PngChunk> written = testing::PngChunksOf(testing::ReadBytes(original));
+    EXPECT_EQ(std::count(written.begin(), written.end(), privateChunk), 100);
 }
 
 // A palette image is written as RGB: its background becomes the palette entry it named.
