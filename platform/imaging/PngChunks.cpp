@@ -276,10 +276,15 @@ ImagingStatus ReadPngHead(int descriptor, const PngHeadBounds& bounds, const Sto
             return ImagingStatus::Failed;
         if (!Holds(kHeadTypes, place->type))
             continue;
-        // Whole, as libpng checks it.
+        // Whole, as libpng checks it. An ancillary chunk past the bound is left out, as libpng
+        // leaves out one larger than it may hold: the image reads without it.
         const size_t start = head.bytes.size();
         if (start + kChunkFrameBytes + place->length > bounds.maxKeptBytes)
-            return ImagingStatus::Failed;
+        {
+            if (Critical(place->type))
+                return ImagingStatus::Failed;
+            continue;
+        }
         head.bytes.resize(start + kChunkFrameBytes + place->length);
         if (!reader.Read(place->offset, head.bytes.data() + start, kChunkFrameBytes + place->length))
         {

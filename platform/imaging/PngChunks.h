@@ -39,7 +39,8 @@ struct PngHead
 };
 
 // How far a walk of the head goes. Where it reaches `maxBytesRead` or `maxChunks` first, the head
-// is cut there (see PngHead::whole); the chunks the decode uses may take `maxKeptBytes` in all.
+// is cut there (see PngHead::whole). The chunks the decode uses may take `maxKeptBytes` in all;
+// ancillary ones beyond are left out.
 struct PngHeadBounds
 {
     uint64_t maxBytesRead = UINT64_MAX;
@@ -50,8 +51,7 @@ struct PngHeadBounds
 // Walks the chunks before the image data, seeking over the data of those the decode does not
 // use and reading a chunk's header with the next ones only after a small chunk, asking `stop` at
 // each read. Failed where the file is no PNG, ends before its image data, holds a critical chunk
-// no decoder knows before it, or where the chunks the decode uses take more than the bound;
-// Stopped.
+// no decoder knows before it, or where its header or palette lie past the kept bound; Stopped.
 ImagingStatus ReadPngHead(int descriptor, const PngHeadBounds& bounds, const StopQuery& stop, PngHead& head);
 
 constexpr uint32_t PngChunkType(const char (&name)[5])

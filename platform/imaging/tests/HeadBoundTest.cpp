@@ -156,6 +156,28 @@ TEST(HeadBound, AHeaderOnlyOpenOfAPngStopsAtItsBoundAndTheLoadWalksOn)
     }
 }
 
+// A profile chunk larger than the head may hold is left out, as libpng leaves out one larger than
+// it may inflate: the image opens without it, in both opens alike.
+TEST(HeadBound, APngProfilePastTheHeadsBoundIsLeftOut)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("profile.png");
+    testing::WritePng(path, {});
+    std::vector<testing::PngChunk> chunks = testing::PngChunksOf(testing::ReadBytes(path));
+    chunks.insert(chunks.begin() + 1, {"iCCP", std::vector<uint8_t>(100 * 1024, 'x')});
+    testing::WriteBytes(path, testing::PngOfChunks(chunks));
+    ImagingLimits smallHead;
+    smallHead.maxStreamHeadBytes = 64 * 1024;
+    for (const FrameCheck check : {FrameCheck::HeaderOnly, FrameCheck::Prove})
+    {
+        SCOPED_TRACE(check == FrameCheck::Prove ? "proving" : "header only");
+        std::unique_ptr<ImageDecoder> decoder;
+        ASSERT_EQ(Open(path, check, smallHead, {}, &decoder), ImagingStatus::Ok);
+        EXPECT_TRUE(decoder->ColourContexts().empty());
+        EXPECT_EQ(ReadAll(*decoder), ImagingStatus::Ok);
+    }
+}
+
 TEST(HeadBound, APngOfAnUnknownCriticalChunkOrNoImageDataIsRefusedUnread)
 {
     ScratchFolder folder;
