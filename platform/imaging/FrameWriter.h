@@ -33,7 +33,7 @@ struct FrameSettings
     std::optional<ColourContext> profile;             // matches the format's colour model
     int jpegQuality = 90;
     uint16_t tiffCompression = 5;             // TIFF tag value
-    std::vector<CarriedBlock> carried;        // written in this order, before the pixels
+    std::vector<CarriedBlock> carried;        // written in this order (a PNG's: see ReadPngChunks)
     std::vector<DescriptiveTiffTag> tiffTags; // set in a TIFF's directory
 };
 

@@ -45,7 +45,7 @@ ImagingStatus OpenRegularFile(const std::string& path, StdioFile& file, FileStam
 }
 
 ImagingStatus OpenRowSource(StdioFile file, const ImagingLimits& limits, const StopQuery& stop,
-                            std::unique_ptr<RowSource>& source)
+                            FrameCheck check, std::unique_ptr<RowSource>& source)
 {
     uint8_t signature[kContainerSignatureBytes] = {};
     const size_t read = std::fread(signature, 1, sizeof signature, file.get());
@@ -60,7 +60,9 @@ ImagingStatus OpenRowSource(StdioFile file, const ImagingLimits& limits, const S
     case ContainerFormat::Jpeg:
         return OpenJpegRowSource(std::move(file), limits, stop, source);
     case ContainerFormat::Png:
-        return OpenPngRowSource(std::move(file), limits, stop, source);
+        return OpenPngRowSource(std::move(file), limits, stop,
+                                check == FrameCheck::HeaderOnly ? PngOpen::HeaderOnly : PngOpen::Rows,
+                                source);
     case ContainerFormat::Tiff:
         return OpenTiffRowSource(std::move(file), limits, stop, source);
     }
@@ -116,7 +118,7 @@ ImagingStatus ImageDecoder::Open(const std::string& path, const ImagingLimits& l
         if (provenBefore || check == FrameCheck::HeaderOnly)
             applied.maxUnprovenFrameBytes = std::numeric_limits<uint64_t>::max();
         std::unique_ptr<RowSource> source;
-        status = OpenRowSource(std::move(file), applied, stop, source);
+        status = OpenRowSource(std::move(file), applied, stop, check, source);
         if (status != ImagingStatus::Ok)
             return status;
         const FrameDescription& frame = source->Frame();

@@ -167,15 +167,17 @@ ImagingStatus ImageEncoder::BeginFrame()
             break;
         }
     // Parsing and writing again loses what Exiv2 does not model (several makers' notes,
-    // extended XMP), so JPEG segments go over as they are; so do the PNG chunks it leaves out, and
-    // the TIFF tags it leaves to the image's writer.
+    // extended XMP), so JPEG segments go over as they are; so do a PNG's chunks, and the TIFF tags
+    // it leaves to the image's writer.
     if (CarriesJpegSegments())
         metadataKept_ = ReadJpegMetadata(metadataSource_, limits_.maxChunkBytes, settings_.carried,
                                          trailer_) == ImagingStatus::Ok;
     else if (!metadataSource_.empty() && container_ == ContainerFormat::Png &&
              metadataContainer_ == ContainerFormat::Png)
-        metadataKept_ =
-            ReadPngChunks(metadataSource_, limits_.maxChunkBytes, settings_.carried) == ImagingStatus::Ok;
+        // Held until the pixels are written: as much as a codec may hold, as private chunks may
+        // weigh far more than the metadata any one chunk inflates to.
+        pngChunksCarried_ = metadataKept_ =
+            ReadPngChunks(metadataSource_, limits_.maxCodecMemory, settings_.carried) == ImagingStatus::Ok;
     else if (!metadataSource_.empty() && container_ == ContainerFormat::Tiff)
         settings_.tiffTags = ReadDescriptiveTiffTags(metadataSource_);
     writer_ = CreateFrameWriter(container_, file_->Stream(), limits_.maxCodecMemory);
@@ -239,6 +241,9 @@ ImagingStatus ImageEncoder::AddMetadata()
 {
     if (CarriesJpegSegments())
         return AppendJpegTrailer(file_->Stream(), settings_.carried, trailer_);
+    // Every chunk that holds metadata went over as it was; a rewrite would change their bytes.
+    if (pngChunksCarried_)
+        return ImagingStatus::Ok;
     if (std::fflush(file_->Stream()) != 0)
         return ImagingStatus::WriteFailed;
     switch (CopyMetadataInto(metadataSource_, file_->NewFilePath(), limits_.maxCodecMemory))

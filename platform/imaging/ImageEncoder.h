@@ -109,6 +109,7 @@ private:
     ContainerFormat metadataContainer_ = ContainerFormat::Jpeg;
     JpegTrailer trailer_;
     bool metadataKept_ = true;
+    bool pngChunksCarried_ = false; // a PNG's chunks from a PNG, all of them in settings_.carried
     uint32_t rowsWritten_ = 0;
     std::vector<uint8_t> row_;
 };

@@ -10,9 +10,9 @@ namespace imaging
 {
 
 // Reads a file at given offsets through a buffer, so that a walk over small pieces far apart
-// reads little and seeks over the rest. Each fill of the buffer asks the stop and counts against a
-// bound of bytes: a reader on the window's thread ends at its bound, one on the load thread at a
-// stop.
+// reads little and seeks over the rest. Each read from the file asks the stop and counts against
+// a bound of bytes: a reader on the window's thread ends at its bound, one on the load thread at a
+// stop. A request at least as long as a fill is read straight into its destination.
 class PngFileReader
 {
 public:
@@ -21,11 +21,18 @@ public:
     // False where the file ends first, a read fails, the bound is reached or a stop is asked.
     bool Read(uint64_t offset, uint8_t* into, size_t count);
 
+    // How much a fill reads from then on: a walk that is about to seek far reads no more than it
+    // takes, so that data it skips is never read.
+    void SetFillBytes(size_t fillBytes) { fillBytes_ = fillBytes; }
+
     bool Stopped() const { return stopped_; }
     bool Exhausted() const { return exhausted_; }
 
 private:
     bool Fill(uint64_t offset);
+    // Reads up to `count` bytes at `offset` into `into`; 0 at the end of the file, a failure, the
+    // bound or a stop.
+    size_t ReadFromFile(uint64_t offset, uint8_t* into, size_t count);
 
     int descriptor_;
     size_t fillBytes_;

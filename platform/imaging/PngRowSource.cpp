@@ -55,8 +55,8 @@ void ReadInput(png_structp png, png_bytep into, size_t count)
 class PngRowSource final : public RowSource
 {
 public:
-    PngRowSource(StdioFile file, const ImagingLimits& limits, const StopQuery& stop)
-        : file_(std::move(file)), limits_(limits), stop_(stop)
+    PngRowSource(StdioFile file, const ImagingLimits& limits, const StopQuery& stop, PngOpen open)
+        : file_(std::move(file)), limits_(limits), stop_(stop), open_(open)
     {
     }
 
@@ -68,9 +68,14 @@ public:
     ImagingStatus Open()
     {
         // Chunks the decode does not use are never read: the window's thread reads no more than
-        // the head's bound, however many and large they are.
-        ImagingStatus status =
-            ReadPngHead(fileno(file_.get()), limits_.maxStreamHeadBytes, stop_, input_.head);
+        // the head's bound, however many and large they are; the load walks them all.
+        PngHeadBounds bounds{.maxKeptBytes = limits_.maxStreamHeadBytes};
+        if (open_ == PngOpen::HeaderOnly)
+        {
+            bounds.maxBytesRead = limits_.maxStreamHeadBytes;
+            bounds.maxChunks = kHeaderOnlyChunks;
+        }
+        ImagingStatus status = ReadPngHead(fileno(file_.get()), bounds, stop_, input_.head);
         if (status != ImagingStatus::Ok)
             return status;
         status = Start();
@@ -88,6 +93,8 @@ public:
     {
         if (y >= frame_.height)
             return ImagingStatus::InvalidArgument;
+        if (!input_.head.whole)
+            return ImagingStatus::Failed;
         const size_t rowBytes = static_cast<size_t>(frame_.width) * frame_.rowLayout.BytesPerPixel();
         if (interlaced_)
         {
@@ -320,6 +327,7 @@ private:
     StdioFile file_;
     ImagingLimits limits_;
     StopQuery stop_;
+    PngOpen open_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
     PngInput input_;
@@ -334,9 +342,9 @@ private:
 } // namespace
 
 ImagingStatus OpenPngRowSource(StdioFile file, const ImagingLimits& limits, const StopQuery& stop,
-                               std::unique_ptr<RowSource>& source)
+                               PngOpen open, std::unique_ptr<RowSource>& source)
 {
-    return HandOverIfOpened(std::make_unique<PngRowSource>(std::move(file), limits, stop), source);
+    return HandOverIfOpened(std::make_unique<PngRowSource>(std::move(file), limits, stop, open), source);
 }
 
 } // namespace imaging

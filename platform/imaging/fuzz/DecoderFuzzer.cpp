@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace
@@ -52,10 +53,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // The decoder opens files by name, so each input goes through one file in a private folder.
     static const ScratchFolder folder("lumora-decoder-fuzz");
+    const std::string path = folder.Write("input", data, size);
+    // The window's open, within a bound small enough that inputs reach past it: the header alone,
+    // and a first row that a head cut at the bound refuses.
+    imaging::ImagingLimits headerLimits = imaging::fuzzing::FastLimits();
+    headerLimits.maxStreamHeadBytes = 4096;
+    std::unique_ptr<imaging::ImageDecoder> header;
+    if (imaging::ImagingFactory(headerLimits)
+            .CreateDecoderFromFilename(path, header, imaging::FrameCheck::HeaderOnly) ==
+        imaging::ImagingStatus::Ok)
+    {
+        std::vector<uint8_t> row(imaging::RowBytesOf(imaging::PixelFormat::Format24bppRGB, header->Width()));
+        header->CopyPixels({0, 0, static_cast<int32_t>(header->Width()), 1},
+                           imaging::PixelFormat::Format24bppRGB, static_cast<uint32_t>(row.size()),
+                           row.size(), row.data());
+    }
     const imaging::ImagingFactory factory(imaging::fuzzing::FastLimits());
     std::unique_ptr<imaging::ImageDecoder> decoder;
-    if (factory.CreateDecoderFromFilename(folder.Write("input", data, size), decoder) !=
-        imaging::ImagingStatus::Ok)
+    if (factory.CreateDecoderFromFilename(path, decoder) != imaging::ImagingStatus::Ok)
         return 0;
     for (const char* query :
          {"/app1/ifd/exif/{ushort=34855}", "/app1/ifd/{ushort=272}", "/ifd/exif/{ushort=34855}",

@@ -3,6 +3,7 @@
 // Usage: platform_imaging_make_corpus <decoder folder> [<profile folder>]
 
 #include "platform/imaging/PixelFormat.h"
+#include "platform/imaging/tests/HeadFixtures.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
 #include "platform/imaging/tests/TiffStripFixtures.h"
 
@@ -99,6 +100,12 @@ int main(int argc, char** argv)
     png.icc = MakeProfile(true);
     png.dpi = 300;
     WritePng(file("gray16-interlaced.png"), png);
+    // More private chunks before the palette and the image data than the window's open reads.
+    png = {};
+    png.width = 8;
+    png.height = 6;
+    png.colourType = PNG_COLOR_TYPE_PALETTE;
+    WritePngWithLargePrivateChunks(file("private-chunks.png"), png, 400, 8);
 
     TiffFixture tiff;
     tiff.width = 8;

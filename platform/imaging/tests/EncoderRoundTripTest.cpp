@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <tiffio.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -41,9 +42,9 @@ struct WriteBack
 // What the writer does: the working copy gives size, resolution, profiles and metadata; the
 // pixels (here the working copy's own) are written over the original.
 ImagingStatus WriteOver(const std::string& original, const std::string& workingCopy,
-                        const WriteBack& writeBack)
+                        const WriteBack& writeBack, const ImagingLimits& limits = {})
 {
-    const ImagingFactory factory;
+    const ImagingFactory factory(limits);
     std::unique_ptr<ImageDecoder> source;
     EXPECT_EQ(factory.CreateDecoderFromFilename(workingCopy, source), ImagingStatus::Ok);
     if (source == nullptr)
@@ -530,7 +531,14 @@ TEST(EncoderRoundTrip, MetadataThatCannotBeKeptHasItsOwnStatus)
     } cases[] = {
         {"JPEG index pointing outside the file", ContainerFormat::Jpeg, jpegWithBrokenIndex, false},
         {"JPEG source gone before the rows", ContainerFormat::Jpeg, jpegWithBrokenIndex, true},
-        {"PNG source gone before the commit", ContainerFormat::Png,
+        {"PNG source gone before the rows", ContainerFormat::Png,
+         [](const std::string& path)
+         {
+             testing::WritePng(path, {});
+             testing::AddMetadata(path, {});
+         },
+         true},
+        {"PNG source gone before the commit of a TIFF", ContainerFormat::Tiff,
          [](const std::string& path)
          {
              testing::WritePng(path, {});
@@ -687,6 +695,200 @@ TEST(EncoderRoundTrip, PngKeepsItsColourDescriptionAndTexts)
                                 [](const testing::PngChunk& chunk) { return chunk.type == "sRGB"; }),
                   withProfile ? 0 : 1);
     }
+}
+
+std::vector<uint8_t> Bytes(std::string_view text)
+{
+    return {text.begin(), text.end()};
+}
+
+std::vector<uint8_t> Deflated(std::string_view text)
+{
+    uLongf length = compressBound(static_cast<uLong>(text.size()));
+    std::vector<uint8_t> deflated(length);
+    compress(deflated.data(), &length, reinterpret_cast<const Bytef*>(text.data()),
+             static_cast<uLong>(text.size()));
+    deflated.resize(length);
+    return deflated;
+}
+
+// Each chunk of a PNG goes over as it was, in its place before or after the image data, unless it
+// describes the stored samples: what describes the written ones is written anew, what describes
+// the source's goes where their layout changed, and chunks that depend on the image data without
+// the writer knowing them are left out, as the format's rules for editors ask.
+TEST(EncoderRoundTrip, PngSaveKeepsEveryChunkItDoesNotRewrite)
+{
+    using namespace std::string_view_literals;
+    enum class Fate
+    {
+        Kept,
+        Dropped,
+        Rewritten,
+    };
+    std::vector<uint8_t> languageText = Bytes("Title\0\1\0de\0Titel\0"sv);
+    const std::vector<uint8_t> deflatedTitle = Deflated("Hafen in der Abenddaemmerung");
+    languageText.insert(languageText.end(), deflatedTitle.begin(), deflatedTitle.end());
+    std::vector<uint8_t> xmp = Bytes("XML:com.adobe.xmp\0\0\0\0\0"sv);
+    const std::vector<uint8_t> packet = Bytes("<x:xmpmeta xmlns:x='adobe:ns:meta/'/>");
+    xmp.insert(xmp.end(), packet.begin(), packet.end());
+    const struct
+    {
+        const char* name;
+        testing::PngChunk chunk;
+        bool afterData;
+        Fate sameLayout;    // saved as the source's 8-bit RGB
+        Fate changedLayout; // saved as 16-bit RGB
+    } cases[] = {
+        {"significant bits", {"sBIT", {5, 6, 5}}, false, Fate::Kept, Fate::Dropped},
+        {"suggested palette", {"PLTE", {1, 2, 3, 4, 5, 6}}, false, Fate::Dropped, Fate::Dropped},
+        {"background", {"bKGD", {0, 10, 0, 20, 0, 30}}, false, Fate::Kept, Fate::Rewritten},
+        {"international text with a language", {"iTXt", languageText}, false, Fate::Kept, Fate::Kept},
+        {"XMP", {"iTXt", xmp}, false, Fate::Kept, Fate::Kept},
+        {"EXIF", {"eXIf", {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0}}, false, Fate::Kept, Fate::Kept},
+        {"private, safe to copy", {"prVt", {1, 2, 3}}, false, Fate::Kept, Fate::Kept},
+        {"private, unsafe to copy", {"prVT", {4, 5, 6}}, false, Fate::Dropped, Fate::Dropped},
+        {"palette histogram", {"hIST", {0, 1, 0, 2}}, false, Fate::Dropped, Fate::Dropped},
+        {"suggested palette by frequency",
+         {"sPLT", {'s', 0, 8, 1, 2, 3, 4, 0, 5}},
+         false,
+         Fate::Dropped,
+         Fate::Dropped},
+        {"transparent colour", {"tRNS", {0, 1, 0, 2, 0, 3}}, false, Fate::Dropped, Fate::Dropped},
+        {"time of the last change",
+         {"tIME", {0x07, 0xD1, 1, 2, 3, 4, 5}},
+         false,
+         Fate::Rewritten,
+         Fate::Rewritten},
+        {"text after the image data", {"tEXt", Bytes("Note\0after"sv)}, true, Fate::Kept, Fate::Kept},
+        {"private after the image data", {"prVt", {7, 8}}, true, Fate::Kept, Fate::Kept},
+        {"gamma after the image data, out of place",
+         {"gAMA", {0, 0, 0xB1, 0x8F}},
+         true,
+         Fate::Dropped,
+         Fate::Dropped},
+    };
+    ScratchFolder folder;
+    const std::string original = folder.File("image.png");
+    testing::PngFixture fixture;
+    fixture.icc = testing::MakeProfile(false);
+    fixture.dpi = 300;
+    fixture.texts = true; // tEXt and zTXt before the image data, iTXt with a language after it
+    testing::WritePng(original, fixture);
+    std::vector<testing::PngChunk> chunks = testing::PngChunksOf(testing::ReadBytes(original));
+    const auto data =
+        std::find_if(chunks.begin(), chunks.end(), [](const auto& chunk) { return chunk.type == "IDAT"; });
+    const auto dataEnd =
+        std::find_if(data, chunks.end(), [](const auto& chunk) { return chunk.type != "IDAT"; });
+    std::vector<testing::PngChunk> before(chunks.begin() + 1, data);
+    std::vector<testing::PngChunk> after(dataEnd, chunks.end() - 1);
+    for (const auto& c : cases)
+        (c.afterData ? after : before).push_back(c.chunk);
+    std::vector<testing::PngChunk> source{chunks.front()};
+    source.insert(source.end(), before.begin(), before.end());
+    source.insert(source.end(), data, dataEnd);
+    source.insert(source.end(), after.begin(), after.end());
+    source.push_back(chunks.back());
+    // Chunks the fixture's writer put there, which no edit changes.
+    const std::vector<std::string> fixtureKept{"iCCP", "tEXt", "zTXt", "iTXt"};
+
+    for (const bool changedLayout : {false, true})
+    {
+        SCOPED_TRACE(changedLayout ? "saved as 16-bit RGB" : "saved as 8-bit RGB");
+        testing::WriteBytes(original, testing::PngOfChunks(source));
+        const std::string workingCopy = CopyOf(folder, original);
+        const PixelFormat format = changedLayout ? PixelFormat::Format48bppRGB : PixelFormat::Format24bppRGB;
+        ASSERT_EQ(WriteOver(original, workingCopy, {ContainerFormat::Png, format, {}, {}}),
+                  ImagingStatus::Ok);
+        const std::vector<testing::PngChunk> written = testing::PngChunksOf(testing::ReadBytes(original));
+        const auto writtenData = std::find_if(written.begin(), written.end(),
+                                              [](const auto& chunk) { return chunk.type == "IDAT"; });
+        ASSERT_NE(writtenData, written.end());
+        const std::vector<testing::PngChunk> writtenBefore(written.begin(), writtenData);
+        const std::vector<testing::PngChunk> writtenAfter(writtenData, written.end());
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            const std::vector<testing::PngChunk>& side = c.afterData ? writtenAfter : writtenBefore;
+            const Fate fate = changedLayout ? c.changedLayout : c.sameLayout;
+            EXPECT_EQ(std::count(written.begin(), written.end(), c.chunk), fate == Fate::Kept ? 1 : 0);
+            EXPECT_EQ(std::count(side.begin(), side.end(), c.chunk), fate == Fate::Kept ? 1 : 0);
+            if (fate == Fate::Rewritten)
+            {
+                EXPECT_TRUE(std::any_of(side.begin(), side.end(),
+                                        [&](const auto& chunk) {
+                                            return chunk.type == c.chunk.type &&
+                                                   chunk.data.size() == c.chunk.data.size();
+                                        }));
+            }
+        }
+        // Kept chunks keep their order too.
+        const auto keptOf = [&](const std::vector<testing::PngChunk>& file)
+        {
+            std::vector<testing::PngChunk> kept;
+            for (const testing::PngChunk& chunk : file)
+                if (std::find(fixtureKept.begin(), fixtureKept.end(), chunk.type) != fixtureKept.end() ||
+                    std::any_of(std::begin(cases), std::end(cases),
+                                [&](const auto& c) {
+                                    return c.chunk == chunk &&
+                                           (changedLayout ? c.changedLayout : c.sameLayout) == Fate::Kept;
+                                }))
+                    kept.push_back(chunk);
+            return kept;
+        };
+        EXPECT_TRUE(keptOf(written) == keptOf(source));
+        EXPECT_EQ(keptOf(source).size(), changedLayout ? 10u : 12u)
+            << "bKGD and sBIT go where the layout changed";
+        std::unique_ptr<ImageDecoder> after;
+        ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(original, after), ImagingStatus::Ok);
+        EXPECT_EQ(after->GetPixelFormat(), format);
+        EXPECT_NEAR(after->GetResolution().dpiX, 300, 0.01);
+        std::filesystem::remove(workingCopy);
+    }
+}
+
+// Private chunks are carried whatever they weigh together, within what a codec may hold: here
+// more than any one metadata chunk may inflate to.
+TEST(EncoderRoundTrip, PngSaveKeepsPrivateChunksBeyondTheMetadataChunkBound)
+{
+    ScratchFolder folder;
+    const std::string original = folder.File("image.png");
+    testing::WritePng(original, {});
+    std::vector<testing::PngChunk> chunks = testing::PngChunksOf(testing::ReadBytes(original));
+    const testing::PngChunk privateChunk{"prVt", std::vector<uint8_t>(1024, 7)};
+    chunks.insert(chunks.begin() + 1, 100, privateChunk);
+    testing::WriteBytes(original, testing::PngOfChunks(chunks));
+    const std::string workingCopy = CopyOf(folder, original);
+    ImagingLimits limits;
+    limits.maxChunkBytes = 64 * 1024;
+    ASSERT_EQ(
+        WriteOver(original, workingCopy, {ContainerFormat::Png, PixelFormat::Format24bppRGB, {}, {}}, limits),
+        ImagingStatus::Ok);
+    const std::vector<testing::PngChunk> written = testing::PngChunksOf(testing::ReadBytes(original));
+    EXPECT_EQ(std::count(written.begin(), written.end(), privateChunk), 100);
+}
+
+// A palette image is written as RGB: its background becomes the palette entry it named.
+TEST(EncoderRoundTrip, PngBackgroundOfAPaletteImageBecomesItsColour)
+{
+    ScratchFolder folder;
+    const std::string original = folder.File("image.png");
+    testing::PngFixture fixture;
+    fixture.colourType = PNG_COLOR_TYPE_PALETTE;
+    testing::WritePng(original, fixture);
+    std::vector<testing::PngChunk> chunks = testing::PngChunksOf(testing::ReadBytes(original));
+    const auto data =
+        std::find_if(chunks.begin(), chunks.end(), [](const auto& chunk) { return chunk.type == "IDAT"; });
+    chunks.insert(data, {"bKGD", {3}}); // the fixture's fourth entry: 10, 20, 30
+    testing::WriteBytes(original, testing::PngOfChunks(chunks));
+    const std::string workingCopy = CopyOf(folder, original);
+    ASSERT_EQ(WriteOver(original, workingCopy, {ContainerFormat::Png, PixelFormat::Format24bppRGB, {}, {}}),
+              ImagingStatus::Ok);
+    const std::vector<testing::PngChunk> written = testing::PngChunksOf(testing::ReadBytes(original));
+    const testing::PngChunk background{"bKGD", {0, 10, 0, 20, 0, 30}};
+    EXPECT_EQ(std::count(written.begin(), written.end(), background), 1);
+    EXPECT_EQ(
+        std::count_if(written.begin(), written.end(), [](const auto& chunk) { return chunk.type == "PLTE"; }),
+        0);
 }
 
 // A profile for another colour space than the written pixels would misdescribe them.

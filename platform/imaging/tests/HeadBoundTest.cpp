@@ -71,9 +71,48 @@ TEST(HeadBound, PngChunksTheDecodeDoesNotUseAreSkippedUnread)
     }
 }
 
-// A head longer than its bound is refused, having read no more than the bound; within it, the same
-// chunks open. Neither a critical chunk no decoder knows nor the end before any image data opens.
-TEST(HeadBound, APngHeadPastItsBoundIsRefusedWithinIt)
+// What a walk reads of a PNG's chunks before its image data: their headers, one read for each
+// and none of the data it skips, and the chunks the decode uses.
+TEST(HeadBound, APngWithThousandsOfPrivateChunksOpensWithItsPixels)
+{
+    ScratchFolder folder;
+    const std::string plain = folder.File("plain.png");
+    const std::string path = folder.File("chunks.png");
+    testing::WritePng(plain, ProfiledPng());
+    constexpr uint32_t kChunks = 5000;
+    testing::WritePngWithLargePrivateChunks(path, ProfiledPng(), kChunks, 16 * 1024);
+    std::unique_ptr<ImageDecoder> expected;
+    ASSERT_EQ(Open(plain, FrameCheck::Prove, {}, {}, &expected), ImagingStatus::Ok);
+    for (const FrameCheck check : {FrameCheck::HeaderOnly, FrameCheck::Prove})
+    {
+        SCOPED_TRACE(check == FrameCheck::Prove ? "proving" : "header only");
+        std::unique_ptr<ImageDecoder> decoder;
+        {
+            const testing::ReadCounter reads;
+            ASSERT_EQ(Open(path, check, {}, {}, &decoder), ImagingStatus::Ok);
+            EXPECT_LE(reads.Bytes(), 1u << 20);
+            EXPECT_LE(reads.Calls(), kChunks + 100);
+        }
+        ASSERT_EQ(decoder->ColourContexts().size(), 1u);
+        EXPECT_NEAR(decoder->GetResolution().dpiX, 300, 0.1);
+        const PixelRect whole{0, 0, 64, 64};
+        std::vector<uint8_t> pixels(64 * 64 * 3);
+        std::vector<uint8_t> expectedPixels(pixels.size());
+        ASSERT_EQ(
+            decoder->CopyPixels(whole, PixelFormat::Format24bppRGB, 64 * 3, pixels.size(), pixels.data()),
+            ImagingStatus::Ok);
+        ASSERT_EQ(expected->CopyPixels(whole, PixelFormat::Format24bppRGB, 64 * 3, expectedPixels.size(),
+                                       expectedPixels.data()),
+                  ImagingStatus::Ok);
+        EXPECT_TRUE(pixels == expectedPixels);
+    }
+}
+
+// A header-only open, the window's, reads no more than the head's bound and passes no more than
+// its count of chunks: a file whose image data lies further is described from its header, and the
+// chunks past that point (here the profile and resolution) are the load's to read. The load walks
+// them all and opens the file whole.
+TEST(HeadBound, AHeaderOnlyOpenOfAPngStopsAtItsBoundAndTheLoadWalksOn)
 {
     ScratchFolder folder;
     const std::string path = folder.File("chunks.png");
@@ -84,24 +123,58 @@ TEST(HeadBound, APngHeadPastItsBoundIsRefusedWithinIt)
         const char* name;
         uint32_t chunks;
         uint32_t chunkBytes;
-        ImagingStatus status;
+        int colourType;
+        bool headerSeesAll;
     } cases[] = {
-        // Each skipped chunk costs one read of the walk's buffer.
-        {"a few skipped chunks", 4, kLargestChunk, ImagingStatus::Ok},
-        {"more skipped chunks than the bound's reads", 100, 1 << 20, ImagingStatus::Failed},
-        {"small chunks beyond the bound", 40000, 10, ImagingStatus::Failed},
+        {"a few chunks of the largest size", 4, kLargestChunk, 2, true},
+        {"chunks of more bytes than the bound", 100, 1 << 20, 2, true},
+        {"small chunks of more bytes than the bound", 40000, 10, 2, false},
+        {"more empty chunks than the count", 20000, 0, 2, false},
+        {"a palette image whose palette lies past the bound", 40000, 10, 3, false},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        testing::WritePngWithLargePrivateChunks(path, ProfiledPng(), c.chunks, c.chunkBytes);
-        for (const FrameCheck check : {FrameCheck::HeaderOnly, FrameCheck::Prove})
+        testing::PngFixture png = ProfiledPng();
+        png.colourType = c.colourType;
+        testing::WritePngWithLargePrivateChunks(path, png, c.chunks, c.chunkBytes);
+        std::unique_ptr<ImageDecoder> header;
         {
             const testing::ReadCounter reads;
-            EXPECT_EQ(Open(path, check, smallHead), c.status);
-            EXPECT_LE(reads.Bytes(),
-                      smallHead.maxStreamHeadBytes + (c.status == ImagingStatus::Ok ? 65536 : 0));
+            ASSERT_EQ(Open(path, FrameCheck::HeaderOnly, smallHead, {}, &header), ImagingStatus::Ok);
+            EXPECT_LE(reads.Bytes(), smallHead.maxStreamHeadBytes);
         }
+        std::unique_ptr<ImageDecoder> load;
+        ASSERT_EQ(Open(path, FrameCheck::Prove, smallHead, {}, &load), ImagingStatus::Ok);
+        EXPECT_EQ(header->Width(), 64u);
+        EXPECT_EQ(header->GetPixelFormat(), load->GetPixelFormat());
+        EXPECT_EQ(header->ColourContexts().size(), c.headerSeesAll ? 1u : 0u);
+        EXPECT_EQ(load->ColourContexts().size(), 1u);
+        EXPECT_NEAR(load->GetResolution().dpiX, 300, 0.1);
+        EXPECT_EQ(ReadAll(*load), ImagingStatus::Ok);
+        EXPECT_EQ(ReadAll(*header), c.headerSeesAll ? ImagingStatus::Ok : ImagingStatus::Failed);
+    }
+}
+
+// A profile chunk larger than the head may hold is left out, as libpng leaves out one larger than
+// it may inflate: the image opens without it, in both opens alike.
+TEST(HeadBound, APngProfilePastTheHeadsBoundIsLeftOut)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("profile.png");
+    testing::WritePng(path, {});
+    std::vector<testing::PngChunk> chunks = testing::PngChunksOf(testing::ReadBytes(path));
+    chunks.insert(chunks.begin() + 1, {"iCCP", std::vector<uint8_t>(100 * 1024, 'x')});
+    testing::WriteBytes(path, testing::PngOfChunks(chunks));
+    ImagingLimits smallHead;
+    smallHead.maxStreamHeadBytes = 64 * 1024;
+    for (const FrameCheck check : {FrameCheck::HeaderOnly, FrameCheck::Prove})
+    {
+        SCOPED_TRACE(check == FrameCheck::Prove ? "proving" : "header only");
+        std::unique_ptr<ImageDecoder> decoder;
+        ASSERT_EQ(Open(path, check, smallHead, {}, &decoder), ImagingStatus::Ok);
+        EXPECT_TRUE(decoder->ColourContexts().empty());
+        EXPECT_EQ(ReadAll(*decoder), ImagingStatus::Ok);
     }
 }
 

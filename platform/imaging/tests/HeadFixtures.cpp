@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
@@ -51,6 +52,9 @@ void WritePngWithLargePrivateChunks(const std::string& path, const PngFixture& f
     const std::vector<uint8_t> png = ReadBytes(path);
     // The signature and the IHDR chunk.
     constexpr size_t kHeaderEnd = 8 + 12 + 13;
+    // A new file rather than one cut to nothing: closing a cut file makes ext4 allocate its blocks
+    // at once, thousands of extents to free again.
+    std::filesystem::remove(path);
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (file == nullptr || std::fwrite(png.data(), 1, kHeaderEnd, file.get()) != kHeaderEnd)
         throw std::runtime_error("cannot write " + path);

@@ -335,6 +335,23 @@ std::vector<PngChunk> PngChunksOf(const std::vector<uint8_t>& png)
     return chunks;
 }
 
+std::vector<uint8_t> PngOfChunks(const std::vector<PngChunk>& chunks)
+{
+    std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (const PngChunk& chunk : chunks)
+    {
+        const size_t start = png.size();
+        png.resize(start + 8);
+        PutBigEndian(png, start, static_cast<uint32_t>(chunk.data.size()), 4);
+        std::copy_n(chunk.type.begin(), 4, png.begin() + static_cast<std::ptrdiff_t>(start + 4));
+        png.insert(png.end(), chunk.data.begin(), chunk.data.end());
+        const uLong checksum = crc32(0, png.data() + start + 4, static_cast<uInt>(4 + chunk.data.size()));
+        png.resize(png.size() + 4);
+        PutBigEndian(png, png.size() - 4, static_cast<uint32_t>(checksum), 4);
+    }
+    return png;
+}
+
 namespace
 {
 void FillTiffRow(const TiffFixture& fixture, uint32_t y, uint32_t firstSample, uint32_t samples,

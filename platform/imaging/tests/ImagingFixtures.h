@@ -96,6 +96,8 @@ struct PngChunk
     bool operator==(const PngChunk&) const = default;
 };
 std::vector<PngChunk> PngChunksOf(const std::vector<uint8_t>& png);
+// A PNG file of these chunks after the signature, each with its checksum.
+std::vector<uint8_t> PngOfChunks(const std::vector<PngChunk>& chunks);
 // Makes a PNG file's header declare another size, its checksum mended; the pixels stay.
 void DeclarePngSize(const std::string& path, uint32_t width, uint32_t height);
 

@@ -233,9 +233,14 @@ TEST_F(SafeReplacement, DroppedEncoderLeavesTheOriginal)
 TEST_F(SafeReplacement, ANewFileThatDoesNotOpenLeavesTheOriginal)
 {
     const ScratchFolder sources;
-    const std::string withMetadata = sources.File("metadata.png");
-    testing::WritePng(withMetadata, {});
-    testing::AddMetadata(withMetadata, {});
+    // Metadata that Exiv2 copies, writing the new file with write() again: a PNG's own chunks go
+    // into a PNG as they are, so a PNG's comes from a JPEG.
+    const std::string pngWithMetadata = sources.File("metadata.png");
+    testing::WritePng(pngWithMetadata, {});
+    testing::AddMetadata(pngWithMetadata, {});
+    const std::string jpegWithMetadata = sources.File("metadata.jpg");
+    testing::WriteJpeg(jpegWithMetadata, {});
+    testing::AddMetadata(jpegWithMetadata, {});
     for (const bool unnamedFiles : {true, false})
         for (const ContainerFormat container :
              {ContainerFormat::Png, ContainerFormat::Jpeg, ContainerFormat::Tiff})
@@ -246,6 +251,8 @@ TEST_F(SafeReplacement, ANewFileThatDoesNotOpenLeavesTheOriginal)
             if (!unnamedFiles)
                 namedFromTheStart.emplace();
             const testing::ZeroedWriteFault zeroed;
+            const std::string& withMetadata =
+                container == ContainerFormat::Png ? jpegWithMetadata : pngWithMetadata;
             EXPECT_EQ(EncodeNoise(original_, kSide, container, withMetadata), ImagingStatus::WriteFailed);
             ExpectOriginalUntouched();
         }
