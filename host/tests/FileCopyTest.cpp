@@ -174,6 +174,9 @@ TEST_F(HostTest, AStoppedCopyLeavesNothing)
     }
 }
 
+// Blocks of 512 bytes: two of the file system's 4 KiB blocks.
+constexpr blkcnt_t kMapSlackBlocks = 16;
+
 // A photo whose gigabytes are mostly holes is decided without writing them: its working copy takes
 // the photo's own blocks.
 TEST_F(HostTest, APhotoOfGigabytesOfHolesIsCopiedAsItsBlocks)
@@ -195,6 +198,8 @@ TEST_F(HostTest, APhotoOfGigabytesOfHolesIsCopiedAsItsBlocks)
         SCOPED_TRACE(photo);
         const struct stat source = StatusOf(photo);
         ASSERT_GT(source.st_size, off_t{1} << 32 >> 1);
+        // The file system may map a copy of far-apart runs with a block or two more of its own.
+        const blkcnt_t allowed = source.st_blocks + kMapSlackBlocks;
         ImageHost host(&factory_);
         ASSERT_EQ(host.AddImageFile(photo), ImageLoadOk);
         ASSERT_TRUE(host.Buffer().Allocate());
@@ -207,7 +212,7 @@ TEST_F(HostTest, APhotoOfGigabytesOfHolesIsCopiedAsItsBlocks)
         host.SetEventPump(
             [&]
             {
-                if (StatusOf(copy).st_blocks > source.st_blocks)
+                if (StatusOf(copy).st_blocks > allowed)
                 {
                     overran = true;
                     host.EnableImageLoading(false);
@@ -218,7 +223,7 @@ TEST_F(HostTest, APhotoOfGigabytesOfHolesIsCopiedAsItsBlocks)
         EXPECT_FALSE(overran);
         EXPECT_TRUE(host.ImageLoaded());
         EXPECT_TRUE(host.Images()[0]->copied);
-        EXPECT_LE(StatusOf(copy).st_blocks, source.st_blocks);
+        EXPECT_LE(StatusOf(copy).st_blocks, allowed);
         EXPECT_EQ(StatusOf(copy).st_size, source.st_size);
     }
 }
