@@ -97,8 +97,8 @@ void StartGuardedDecompress(jpeg_decompress_struct& info, ScanWatch& watch)
     jpeg_start_decompress(&info);
     if (!jpeg_has_multiple_scans(&info))
         return;
-    // The monitor saw each scan, between the input passes. libjpeg's own record of each
-    // coefficient's precision counts a refinement of DC that no first pass began as sent.
+    // The monitor saw each scan, between the input passes. libjpeg's own record of the precision
+    // each coefficient reached would count a refinement of DC with no first pass as sent.
     for (int c = 0; c < info.num_components; ++c)
         if ((watch.dcStarted >> c & 1) == 0)
             EndWith(&info, ImagingStatus::Failed);

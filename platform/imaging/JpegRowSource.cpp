@@ -107,9 +107,7 @@ public:
         source_.stop = &stop_;
         source_.maxHeadBytes = limits_.maxStreamHeadBytes;
         info_.src = &source_.base;
-        struct stat status
-        {
-        };
+        struct stat status = {};
         if (fstat(fileno(file_.get()), &status) == 0)
             stamp_ = StampOf(status);
         // Decoded whole before with every code heard and none bad, the file gives the same pixels on
@@ -309,9 +307,7 @@ private:
     // Every row decoded, every code of the file was read and none was bad.
     void RememberEveryCodeHeard() const
     {
-        struct stat status
-        {
-        };
+        struct stat status = {};
         if (source_.most == kEveryCodeHeardBytes && stamp_ && fstat(fileno(file_.get()), &status) == 0 &&
             StampOf(status) == *stamp_)
             RememberHeardCleanFile(*stamp_);
