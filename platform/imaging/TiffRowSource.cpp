@@ -610,10 +610,10 @@ private:
     // Both decodes of a JPEG chunk, libtiff's and the check's, walk its stored bytes, and at the
     // first chunk the tables, which both read once and keep. A load may walk what the walks of its
     // open may read (see BoundJpegChunks): the file's length, a least read for each chunk and the
-    // head's bound. Chunks that share their bytes, walked again at each, count each time, so a file
-    // that names one stream from every chunk is refused once the walks reach that, where decoding
-    // every chunk would read its stream as many times as it has chunks. Each chunk counts at its
-    // first decode only: a band read again costs what it cost.
+    // head's bound. Chunks that share their bytes, walked again at each, count each time: a file
+    // that names one stream from every chunk is refused once its decodes pass that bound, rather
+    // than read the stream once a chunk. Each chunk counts at its first decode only: a band read
+    // again costs what it cost.
     bool ChargeJpegChunk(uint32_t chunk, uint64_t held)
     {
         if (jpegChunksCharged_.empty())
