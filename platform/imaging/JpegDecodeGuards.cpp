@@ -18,8 +18,6 @@ namespace
 // strips and tiles; so do we, in files too.
 constexpr int kMaxScans = 100;
 
-constexpr size_t kHandedBytes = 511;
-
 ImagingStatus StatusOfMessage(int code)
 {
     switch (code)
@@ -62,8 +60,13 @@ void NoteMessage(j_common_ptr info, int level)
 void WatchScans(j_common_ptr info)
 {
     auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
-    const auto* watch = reinterpret_cast<const ScanWatch*>(info->progress);
+    auto* watch = reinterpret_cast<ScanWatch*>(info->progress);
     auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    // The scan read last: a first pass over DC coefficients, progressive or sequential, starts at
+    // the DC and refines no earlier pass.
+    if (decompress->is_decompressor && decompress->Ss == 0 && decompress->Ah == 0)
+        for (int i = 0; i < decompress->comps_in_scan; ++i)
+            watch->dcStarted |= 1u << decompress->cur_comp_info[i]->component_index;
     if (StopAsked(*watch->stop))
         errors->status = ImagingStatus::Stopped;
     else if (decompress->is_decompressor && decompress->input_scan_number > kMaxScans)
@@ -88,9 +91,22 @@ void CreateGuardedDecompressor(jpeg_decompress_struct& info, JpegErrorManager& e
     info.mem->max_memory_to_use = static_cast<long>(maxMemory);
 }
 
-void HandNextBytes(jpeg_source_mgr& source, const JOCTET* held, size_t heldBytes, size_t& handed)
+void StartGuardedDecompress(jpeg_decompress_struct& info, ScanWatch& watch)
 {
-    const size_t count = std::min(kHandedBytes, heldBytes - handed);
+    watch.dcStarted = 0;
+    jpeg_start_decompress(&info);
+    if (!jpeg_has_multiple_scans(&info))
+        return;
+    // The monitor saw each scan, between the input passes. libjpeg's own record of the precision
+    // each coefficient reached would count a refinement of DC with no first pass as sent.
+    for (int c = 0; c < info.num_components; ++c)
+        if ((watch.dcStarted >> c & 1) == 0)
+            EndWith(&info, ImagingStatus::Failed);
+}
+
+void HandNextBytes(jpeg_source_mgr& source, const JOCTET* held, size_t heldBytes, size_t& handed, size_t most)
+{
+    const size_t count = std::min(most, heldBytes - handed);
     source.next_input_byte = held + handed;
     source.bytes_in_buffer = count;
     handed += count;

@@ -17,10 +17,14 @@ namespace imaging
 {
 
 // Hands `source`'s codec the next bytes of the `held` that a source holds, from `handed` on, which
-// it moves past them: fewer than 512 at a time. libjpeg-turbo decodes sequential Huffman data on a
+// it moves past them: at most `most` at a time. libjpeg-turbo decodes sequential Huffman data on a
 // fast path wherever 512 bytes for each block of an MCU lie in its input, and that path takes a code
-// no table holds for a zero, without the warning its other path gives; so every bad code is told.
-void HandNextBytes(jpeg_source_mgr& source, const JOCTET* held, size_t heldBytes, size_t& handed);
+// no table holds for a zero, without the warning its other path gives; so fewer than 512, the
+// default, keep every bad code told. Each feed leaves fewer than 512 at the next MCU, as the codec
+// asks for more only when it must read a byte.
+inline constexpr size_t kEveryCodeHeardBytes = 511;
+void HandNextBytes(jpeg_source_mgr& source, const JOCTET* held, size_t heldBytes, size_t& handed,
+                   size_t most = kEveryCodeHeardBytes);
 
 // Skips `count` bytes of the input as libjpeg asks: of those handed first; returns how many lie
 // beyond them, none handed.
@@ -38,12 +42,19 @@ struct ScanWatch
 {
     jpeg_progress_mgr base{};
     const StopQuery* stop = nullptr;
+    uint32_t dcStarted = 0; // a bit for each component whose DC coefficients a scan began to send
 };
 
 // Creates `info` guarded by `errors` and `watch`, which must outlive it, its memory bounded by
 // `maxMemory` bytes. Call it with a setjmp on errors.jump in force.
 void CreateGuardedDecompressor(jpeg_decompress_struct& info, JpegErrorManager& errors, ScanWatch& watch,
                                const StopQuery& stop, uint64_t maxMemory);
+
+// Starts the decode of `info`, guarded as above, whose frame may come in several scans: those
+// libjpeg reads first, all of them. A component whose DC coefficients no scan sent is not in the
+// file, whatever the frame's size, though libjpeg gives it as flat grey without a warning: the
+// decode ends as Failed.
+void StartGuardedDecompress(jpeg_decompress_struct& info, ScanWatch& watch);
 
 // Ends the decode of `info`, guarded as above, with `status`.
 [[noreturn]] void EndWith(j_decompress_ptr info, ImagingStatus status);

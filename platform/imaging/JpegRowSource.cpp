@@ -2,12 +2,16 @@
 
 #include "platform/imaging/JpegDecodeGuards.h"
 #include "platform/imaging/JpegFrameHeader.h"
+#include "platform/imaging/ProvenFiles.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstdlib>
 #include <jpeglib.h>
+#include <optional>
 // jerror.h needs jpeglib.h first.
 #include <jerror.h>
 
@@ -28,8 +32,9 @@ struct FileSource
     bool readingHead = false;
     uint64_t position = 0; // of the file, past the buffer's bytes
     std::array<JOCTET, 16 * 1024> buffer{};
-    size_t held = 0;   // bytes of the buffer read from the file
-    size_t handed = 0; // of them, handed to the codec
+    size_t held = 0;                    // bytes of the buffer read from the file
+    size_t handed = 0;                  // of them, handed to the codec
+    size_t most = kEveryCodeHeardBytes; // handed at a time
 };
 
 void StartSource(j_decompress_ptr) {}
@@ -67,7 +72,7 @@ boolean FillSource(j_decompress_ptr info)
     auto* source = reinterpret_cast<FileSource*>(info->src);
     if (source->handed == source->held)
         ReadIntoBuffer(info, *source);
-    HandNextBytes(source->base, source->buffer.data(), source->held, source->handed);
+    HandNextBytes(source->base, source->buffer.data(), source->held, source->handed, source->most);
     return TRUE;
 }
 
@@ -102,6 +107,13 @@ public:
         source_.stop = &stop_;
         source_.maxHeadBytes = limits_.maxStreamHeadBytes;
         info_.src = &source_.base;
+        struct stat status = {};
+        if (fstat(fileno(file_.get()), &status) == 0)
+            stamp_ = StampOf(status);
+        // Decoded whole before with every code heard and none bad, the file gives the same pixels on
+        // the codec's fast path.
+        if (stamp_ && IsHeardCleanFile(*stamp_))
+            source_.most = source_.buffer.size();
     }
 
     ~JpegRowSource() override { jpeg_destroy_decompress(&info_); }
@@ -138,6 +150,8 @@ public:
             }
             ++nextRow_;
         }
+        if (nextRow_ == frame_.height)
+            RememberEveryCodeHeard();
         if (invertCmyk_)
             for (uint32_t i = 0; i < frame_.width * 4; ++i)
                 row[i] = static_cast<uint8_t>(255 - row[i]);
@@ -268,7 +282,7 @@ private:
         jpeg_save_markers(&info_, JPEG_APP0 + 2, 0);
         ReadHead();
         info_.out_color_space = outputSpace_;
-        jpeg_start_decompress(&info_);
+        StartGuardedDecompress(info_, scanWatch_);
         if (info_.output_width != frame_.width || info_.output_height != frame_.height ||
             static_cast<uint32_t>(info_.output_components) != frame_.rowLayout.BytesPerPixel())
             return ImagingStatus::Failed;
@@ -290,7 +304,17 @@ private:
         return true;
     }
 
+    // Every row decoded, every code of the file was read and none was bad.
+    void RememberEveryCodeHeard() const
+    {
+        struct stat status = {};
+        if (source_.most == kEveryCodeHeardBytes && stamp_ && fstat(fileno(file_.get()), &status) == 0 &&
+            StampOf(status) == *stamp_)
+            RememberHeardCleanFile(*stamp_);
+    }
+
     StdioFile file_;
+    std::optional<FileStamp> stamp_; // of the file as it was opened
     ImagingLimits limits_;
     StopQuery stop_;
     jpeg_decompress_struct info_;

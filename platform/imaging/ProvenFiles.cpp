@@ -12,10 +12,40 @@ namespace
 // Each load proves its own working copy once: a few hundred cover every image a session holds.
 constexpr size_t kRemembered = 512;
 
-std::mutex provenMutex;
-std::deque<FileStamp>& Remembered()
+// Stamps of files, the oldest forgotten past kRemembered; any thread may ask and add.
+class RememberedFiles
 {
-    static std::deque<FileStamp> files;
+public:
+    bool Holds(const FileStamp& file)
+    {
+        std::lock_guard lock(mutex_);
+        return std::find(files_.begin(), files_.end(), file) != files_.end();
+    }
+
+    void Add(const FileStamp& file)
+    {
+        std::lock_guard lock(mutex_);
+        if (std::find(files_.begin(), files_.end(), file) != files_.end())
+            return;
+        if (files_.size() == kRemembered)
+            files_.pop_front();
+        files_.push_back(file);
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<FileStamp> files_;
+};
+
+RememberedFiles& Proven()
+{
+    static RememberedFiles files;
+    return files;
+}
+
+RememberedFiles& HeardClean()
+{
+    static RememberedFiles files;
     return files;
 }
 } // namespace
@@ -29,20 +59,22 @@ FileStamp StampOf(const struct stat& status)
 
 bool IsProvenFile(const FileStamp& file)
 {
-    std::lock_guard lock(provenMutex);
-    const std::deque<FileStamp>& files = Remembered();
-    return std::find(files.begin(), files.end(), file) != files.end();
+    return Proven().Holds(file);
 }
 
 void RememberProvenFile(const FileStamp& file)
 {
-    std::lock_guard lock(provenMutex);
-    std::deque<FileStamp>& files = Remembered();
-    if (std::find(files.begin(), files.end(), file) != files.end())
-        return;
-    if (files.size() == kRemembered)
-        files.pop_front();
-    files.push_back(file);
+    Proven().Add(file);
+}
+
+bool IsHeardCleanFile(const FileStamp& file)
+{
+    return HeardClean().Holds(file);
+}
+
+void RememberHeardCleanFile(const FileStamp& file)
+{
+    HeardClean().Add(file);
 }
 
 } // namespace imaging

@@ -30,4 +30,10 @@ FileStamp StampOf(const struct stat& status);
 bool IsProvenFile(const FileStamp& file);
 void RememberProvenFile(const FileStamp& file);
 
+// The JPEG files, kept as the proven ones are, whose every code a decode read with each bad code
+// heard, and found none: a later decode of one still as it was may take libjpeg-turbo's fast path,
+// which would pass over a bad code unheard, for it gives the same pixels (see HandNextBytes).
+bool IsHeardCleanFile(const FileStamp& file);
+void RememberHeardCleanFile(const FileStamp& file);
+
 } // namespace imaging

@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -544,15 +545,19 @@ private:
                 const uint32_t chunk = tiled_
                                            ? TIFFComputeTile(tiff, left, top, 0, static_cast<uint16_t>(plane))
                                            : TIFFComputeStrip(tiff, top, static_cast<uint16_t>(plane));
+                const bool jpeg = compression_ == COMPRESSION_JPEG;
+                const uint64_t held = jpeg ? HeldBytes(chunk) : 0;
+                if (jpeg && !ChargeJpegChunk(chunk, held))
+                    return ImagingStatus::Failed;
                 const auto size = static_cast<tmsize_t>(chunk_.size());
                 const tmsize_t read = tiled_ ? TIFFReadEncodedTile(tiff, chunk, chunk_.data(), size)
                                              : TIFFReadEncodedStrip(tiff, chunk, chunk_.data(), size);
                 // libjpeg pads what it lost, and goes on: only its warning tells of the loss.
-                if (read < 0 || (compression_ == COMPRESSION_JPEG && warnings_->lossTold))
+                if (read < 0 || (jpeg && warnings_->lossTold))
                     return ImagingStatus::Failed;
-                if (compression_ == COMPRESSION_JPEG)
+                if (jpeg)
                 {
-                    const ImagingStatus heard = CheckJpegChunk(chunk);
+                    const ImagingStatus heard = CheckJpegChunk(chunk, held);
                     if (heard != ImagingStatus::Ok)
                         return heard;
                 }
@@ -566,14 +571,9 @@ private:
     // again, at an eighth of its size, fed a few hundred bytes at a time, every warning heard rather than the
     // first alone that libjpeg tells libtiff. Arithmetic decoding has no such path: its first bad
     // code warns through libtiff's read.
-    ImagingStatus CheckJpegChunk(uint32_t chunk)
+    ImagingStatus CheckJpegChunk(uint32_t chunk, uint64_t held)
     {
         TIFF* tiff = tiff_.get();
-        const uint64_t offset = TIFFGetStrileOffset(tiff, chunk);
-        const uint64_t length = FileLength(TIFFFileno(tiff));
-        // The stream ends at the file's end: libjpeg warns where its data runs on past it.
-        const uint64_t held =
-            offset < length ? std::min(TIFFGetStrileByteCount(tiff, chunk), length - offset) : 0;
         if (held > limits_.maxCodecMemory)
             return ImagingStatus::OutOfMemory;
         coded_.resize(held);
@@ -582,12 +582,56 @@ private:
                                      : TIFFReadRawStrip(tiff, chunk, coded_.data(), size);
         if (read < 0)
             return ImagingStatus::Failed;
-        uint32_t tablesBytes = 0;
+        if (!jpegCheck_)
+            jpegCheck_ = std::make_unique<JpegChunkCheck>(JpegTables(), limits_, stop_);
+        return jpegCheck_->Check({coded_.data(), static_cast<size_t>(read)});
+    }
+
+    // The abbreviated stream of the tables the chunks' streams leave out; empty where there is none.
+    std::span<const uint8_t> JpegTables() const
+    {
+        uint32_t bytes = 0;
         void* tables = nullptr;
-        if (!TIFFGetField(tiff, TIFFTAG_JPEGTABLES, &tablesBytes, &tables) || tables == nullptr)
-            tablesBytes = 0;
-        return CheckJpegHuffmanData({static_cast<const uint8_t*>(tables), tablesBytes},
-                                    {coded_.data(), static_cast<size_t>(read)}, limits_, stop_);
+        if (!TIFFGetField(tiff_.get(), TIFFTAG_JPEGTABLES, &bytes, &tables) || tables == nullptr)
+            return {};
+        return {static_cast<const uint8_t*>(tables), bytes};
+    }
+
+    // The stored bytes of a chunk that lie in the file: its stream ends at the file's end, where
+    // libjpeg warns that its data runs on past it.
+    uint64_t HeldBytes(uint32_t chunk) const
+    {
+        TIFF* tiff = tiff_.get();
+        const uint64_t offset = TIFFGetStrileOffset(tiff, chunk);
+        const uint64_t length = FileLength(TIFFFileno(tiff));
+        return offset < length ? std::min(TIFFGetStrileByteCount(tiff, chunk), length - offset) : 0;
+    }
+
+    // Both decodes of a JPEG chunk, libtiff's and the check's, walk its stored bytes, and at the
+    // first chunk the tables, which both read once and keep. A load may walk what the walks of its
+    // open may read (see BoundJpegChunks): the file's length, a least read for each chunk and the
+    // head's bound. Chunks that share their bytes, walked again at each, count each time: a file
+    // that names one stream from every chunk is refused once its decodes pass that bound, rather
+    // than read the stream once a chunk. Each chunk counts at its first decode only: a band read
+    // again costs what it cost.
+    bool ChargeJpegChunk(uint32_t chunk, uint64_t held)
+    {
+        if (jpegChunksCharged_.empty())
+        {
+            const uint32_t chunks = tiled_ ? TIFFNumberOfTiles(tiff_.get()) : TIFFNumberOfStrips(tiff_.get());
+            jpegChunksCharged_.assign(chunks, false);
+            jpegBytesWalked_ = JpegTables().size();
+            maxJpegBytesWalked_ = FileLength(TIFFFileno(tiff_.get())) +
+                                  uint64_t{chunks} * JpegWalk::kLeastReadBytes + limits_.maxStreamHeadBytes;
+        }
+        if (chunk >= jpegChunksCharged_.size())
+            return false;
+        if (!jpegChunksCharged_[chunk])
+        {
+            jpegChunksCharged_[chunk] = true;
+            jpegBytesWalked_ += std::max<uint64_t>(held, JpegWalk::kLeastReadBytes);
+        }
+        return jpegBytesWalked_ <= maxJpegBytesWalked_;
     }
 
     // Copies the chunk just read into the band, interleaving the samples of separate planes.
@@ -690,6 +734,10 @@ private:
     std::vector<uint8_t> band_;
     std::vector<uint8_t> chunk_;
     std::vector<uint8_t> coded_; // a JPEG chunk's stream, as stored
+    std::unique_ptr<JpegChunkCheck> jpegCheck_;
+    std::vector<bool> jpegChunksCharged_; // of the JPEG chunks, those a decode walked
+    uint64_t jpegBytesWalked_ = 0;
+    uint64_t maxJpegBytesWalked_ = 0;
     uint32_t bandIndex_ = kNoBand;
 };
 } // namespace

@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
 
+#include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace
@@ -18,12 +20,20 @@ namespace
 constexpr uint32_t kWidth = 1536;
 constexpr uint32_t kHeight = 1024;
 
-void DecodeRows(benchmark::State& state, const std::string& path, imaging::PixelFormat target)
+// `beforeEach`, where given, runs untimed before each decode.
+void DecodeRows(benchmark::State& state, const std::string& path, imaging::PixelFormat target,
+                const std::function<void()>& beforeEach = {})
 {
     const uint32_t stride = static_cast<uint32_t>(imaging::RowBytesOf(target, kWidth));
     std::vector<uint8_t> row(stride);
     for (auto _ : state)
     {
+        if (beforeEach)
+        {
+            state.PauseTiming();
+            beforeEach();
+            state.ResumeTiming();
+        }
         std::unique_ptr<imaging::ImageDecoder> decoder;
         if (imaging::ImagingFactory().CreateDecoderFromFilename(path, decoder) != imaging::ImagingStatus::Ok)
         {
@@ -49,6 +59,24 @@ void BM_DecodeJpegRows(benchmark::State& state)
     DecodeRows(state, path, imaging::PixelFormat::Format24bppRGB);
 }
 BENCHMARK(BM_DecodeJpegRows)->Unit(benchmark::kMillisecond);
+
+// The same JPEG rewritten before each decode: each is a file's first, which hears every bad code
+// (the one above decodes a file heard clean before, as a step back to a photo or its Save does).
+void BM_DecodeJpegRowsOfAFreshFile(benchmark::State& state)
+{
+    imaging::testing::ScratchFolder folder;
+    const std::string written = folder.File("written.jpg");
+    imaging::testing::JpegFixture fixture;
+    fixture.width = kWidth;
+    fixture.height = kHeight;
+    imaging::testing::WriteJpeg(written, fixture);
+    const std::string path = folder.File("image.jpg");
+    DecodeRows(
+        state, path, imaging::PixelFormat::Format24bppRGB,
+        [&]
+        { std::filesystem::copy_file(written, path, std::filesystem::copy_options::overwrite_existing); });
+}
+BENCHMARK(BM_DecodeJpegRowsOfAFreshFile)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeTiff16LzwRows(benchmark::State& state)
 {

@@ -23,4 +23,10 @@ std::vector<EntropyCodedSegment> EntropyCodedSegments(const std::vector<uint8_t>
 void CutEntropyCodedSegment(const std::string& path, size_t segment, size_t keptBytes,
                             bool withItsMarker = false);
 
+// A baseline grey stream of a flat width × height frame whose blocks are each coded in two bits,
+// a DC code and an end of block, by one-code tables; none has restart markers. Where `badBlock` is
+// a block's index, that block's DC code is 17 one bits, a code no table holds: the decode is in step
+// again at the block's end, so that the bad code, passed over as a zero, changes no pixel.
+std::vector<uint8_t> FlatGreyStreamWithBadCode(uint32_t width, uint32_t height, size_t badBlock);
+
 } // namespace imaging::testing

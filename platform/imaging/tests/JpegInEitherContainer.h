@@ -51,13 +51,11 @@ struct DecodedRows
     std::vector<uint8_t> pixels;
 };
 
-// Opens the file with every frame proven, and reads all of its rows as grey.
-inline DecodedRows DecodeEveryRow(const std::string& path)
+// Opens the file within `limits`, and reads all of its rows as grey.
+inline DecodedRows DecodeEveryRow(const std::string& path, const ImagingLimits& limits)
 {
-    ImagingLimits provingEveryFrame;
-    provingEveryFrame.maxUnprovenFrameBytes = 0;
     std::unique_ptr<ImageDecoder> decoder;
-    DecodedRows decoded{ImageDecoder::Open(path, provingEveryFrame, decoder, FrameCheck::Prove), {}};
+    DecodedRows decoded{ImageDecoder::Open(path, limits, decoder, FrameCheck::Prove), {}};
     if (decoded.status != ImagingStatus::Ok)
         return decoded;
     const uint32_t width = decoder->Width();
@@ -67,6 +65,14 @@ inline DecodedRows DecodeEveryRow(const std::string& path)
         decoder->CopyPixels({0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)},
                             PixelFormat::Format8bppGray, width, decoded.pixels.size(), decoded.pixels.data());
     return decoded;
+}
+
+// As above, with every frame proven.
+inline DecodedRows DecodeEveryRow(const std::string& path)
+{
+    ImagingLimits provingEveryFrame;
+    provingEveryFrame.maxUnprovenFrameBytes = 0;
+    return DecodeEveryRow(path, provingEveryFrame);
 }
 
 } // namespace imaging::testing

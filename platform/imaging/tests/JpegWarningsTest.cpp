@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <jpeglib.h>
@@ -143,6 +144,36 @@ TEST(JpegWarnings, AFileWhoseWarningLosesDataIsRefused)
             testing::WriteGreyJpeg(path, container, testing::ReadBytes(stream), kSide, kSide);
             EXPECT_EQ(testing::DecodeEveryRow(path).status, file.status);
         }
+}
+
+// libjpeg-turbo decodes a sequential Huffman stream without restart markers on a fast path wherever
+// 512 bytes for each block of an MCU lie in its input, and that path passes over a bad code as a zero
+// unheard. One bad code in a long run of sound ones, placed in turn at every 512 bytes of the data,
+// so that it lands where that path would take it whatever the bytes handed at a time, is refused in
+// both containers; without it the same stream opens flat grey.
+TEST(JpegWarnings, ASingleBadCodeAmongSoundOnesIsRefused)
+{
+    // 16384 blocks of 2 bits: 4096 bytes of data.
+    constexpr uint32_t kSide = 1024;
+    constexpr size_t kBlocksIn512Bytes = 512 * 4;
+    testing::ScratchFolder folder;
+    const std::string path = folder.File("image");
+    for (const JpegContainer container : {JpegContainer::File, JpegContainer::TiffStrip})
+    {
+        SCOPED_TRACE(testing::NameOf(container));
+        testing::WriteGreyJpeg(path, container, testing::FlatGreyStreamWithBadCode(kSide, kSide, SIZE_MAX),
+                               kSide, kSide);
+        const testing::DecodedRows sound = testing::DecodeEveryRow(path);
+        ASSERT_EQ(sound.status, ImagingStatus::Ok);
+        EXPECT_EQ(std::count(sound.pixels.begin(), sound.pixels.end(), 128), kSide * kSide);
+        for (size_t bad = kBlocksIn512Bytes / 4; bad < kSide * kSide / 64; bad += kBlocksIn512Bytes)
+        {
+            SCOPED_TRACE("bad code at block " + std::to_string(bad));
+            testing::WriteGreyJpeg(path, container, testing::FlatGreyStreamWithBadCode(kSide, kSide, bad),
+                                   kSide, kSide);
+            EXPECT_EQ(testing::DecodeEveryRow(path).status, ImagingStatus::Failed);
+        }
+    }
 }
 
 // libtiff writes a JPEG-compressed TIFF's tables once, in its JPEGTables tag, and each strip or

@@ -44,6 +44,9 @@ void WriteTiffOfStrips(const std::string& path, const TiffOfStrips& fixture)
         TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, fixture.rowsPerStrip);
     if (fixture.photometric == PHOTOMETRIC_YCBCR)
         TIFFSetField(tiff, TIFFTAG_YCBCRSUBSAMPLING, 2, 2);
+    if (!fixture.jpegTables.empty())
+        TIFFSetField(tiff, TIFFTAG_JPEGTABLES, static_cast<uint32_t>(fixture.jpegTables.size()),
+                     fixture.jpegTables.data());
     for (size_t i = 0; i < fixture.strips.size(); ++i)
     {
         std::vector<uint8_t> strip = fixture.strips[i];

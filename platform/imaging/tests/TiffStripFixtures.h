@@ -23,6 +23,7 @@ struct TiffOfStrips
     uint16_t extraAlpha = 0;  // 0, or an EXTRASAMPLE_ value for the last sample
     uint16_t compression = 1; // none
     std::vector<std::vector<uint8_t>> strips{};
+    std::vector<uint8_t> jpegTables{}; // the tables JPEG strips leave out; no such tag when empty
 };
 void WriteTiffOfStrips(const std::string& path, const TiffOfStrips& tiff);
 
