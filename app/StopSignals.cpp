@@ -1,11 +1,15 @@
 #include "app/StopSignals.h"
 
+#include "app/HeldStops.h"
+
 #include <wx/evtloop.h>
 #include <wx/evtloopsrc.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <iostream>
 #include <unistd.h>
@@ -13,8 +17,6 @@
 
 namespace
 {
-constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
 // Only what a signal handler may touch: set before any handler that uses them is installed.
 std::atomic<bool> stopHeard{false};
 int wakeRead = -1;
@@ -60,6 +62,27 @@ void ListenForStopSignals()
         sigemptyset(&listen.sa_mask);
         sigaction(signal, &listen, nullptr);
     }
+}
+
+void LetHeldStopsThrough(char** environment)
+{
+    const std::size_t nameLength = std::strlen(kHeldStopsVariable);
+    char** entry = environment;
+    while (*entry != nullptr &&
+           !(std::strncmp(*entry, kHeldStopsVariable, nameLength) == 0 && (*entry)[nameLength] == '='))
+        ++entry;
+    if (*entry == nullptr)
+        return;
+    const unsigned long signals = std::strtoul(*entry + nameLength + 1, nullptr, 10);
+    // For this process alone: its children start as any other program.
+    for (; *entry != nullptr; ++entry)
+        *entry = *(entry + 1);
+    sigset_t through;
+    sigemptyset(&through);
+    for (const int signal : kStopSignals)
+        if ((signals >> signal & 1) != 0)
+            sigaddset(&through, signal);
+    sigprocmask(SIG_UNBLOCK, &through, nullptr);
 }
 
 bool StopSignalHeard()

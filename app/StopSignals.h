@@ -15,6 +15,11 @@ class wxEventLoopSource;
 // Ctrl+C for a job a shell left in the background, leave the window alone.
 void ListenForStopSignals();
 
+// Lets through the stop signals that the program the user started held back while this one loaded,
+// and takes their note out of the environment; call it once this process hears them. Reads the
+// environment given, as the C library's own may not be set yet.
+void LetHeldStopsThrough(char** environment);
+
 // True once a stop signal has come.
 bool StopSignalHeard();
 

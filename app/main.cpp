@@ -3,8 +3,16 @@
 
 namespace
 {
+void HearStopsFromTheStart(int, char**, char** environment)
+{
+    ListenForStopSignals();
+    LetHeldStopsThrough(environment);
+}
+
 // Runs before any library's own start-up code: a stop from then on is the program's to answer.
-[[gnu::used, gnu::section(".preinit_array")]] void (*const listenFromTheStart)() = ListenForStopSignals;
+[[gnu::used,
+  gnu::section(".preinit_array")]] void (*const hearStopsFromTheStart)(int, char**,
+                                                                       char**) = HearStopsFromTheStart;
 } // namespace
 
 int main(int argc, char** argv)
