@@ -29,9 +29,7 @@ void OnStopSignal(int)
     stopHeard.store(true);
     // A full pipe already wakes the loop: a byte more or less changes nothing.
     const char byte = 1;
-    if (write(wakeWrite, &byte, 1) < 0)
-    {
-    }
+    [[maybe_unused]] const auto written = write(wakeWrite, &byte, 1);
     errno = saved;
 }
 } // namespace
