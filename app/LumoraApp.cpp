@@ -5,6 +5,7 @@
 #include "app/SecondStart.h"
 #include "app/SettingsSaveFailure.h"
 #include "app/StopSignals.h"
+#include "app/ToolkitComplaints.h"
 #include "app/ToolkitStartWithoutGl.h"
 #include "host/FilterRegistry.h"
 #include "host/WorkingCopyFolder.h"
@@ -50,23 +51,26 @@ LumoraApp::~LumoraApp() = default;
 bool LumoraApp::Initialize(int& argc, wxChar** argv)
 {
     // The toolkit's debug and trace lines are for its own developers: a user's terminal gets none,
-    // whatever WXTRACE says. Its errors and warnings go to the terminal too: its own box for them
-    // comes from idle time, outside our dialogs, where no stop can answer it. What the user must
-    // hear of, the program tells in its own boxes.
+    // whatever WXTRACE says.
     wxLog::SetLogLevel(wxLOG_Info);
-    delete wxLog::SetActiveTarget(new wxLogStderr);
     const ToolkitStartWithoutGl withoutGl;
     return qorAppPreview::Initialize(argc, argv);
 }
 
 bool LumoraApp::OnInit()
 {
+    // The toolkit's start has just deleted the log target it was given: its errors and warnings go
+    // to the terminal again.
+    KeepToolkitComplaintsOutOfBoxes();
     if (!qorAppPreview::OnInit())
         return false;
     SetAppName("Lumora");
     SetVendorName("Qor Software");
     factory_ = std::make_unique<imaging::ImagingFactory>();
 
+    // A stop that came before the application existed ends the start before it makes anything.
+    if (StopSignalHeard())
+        return EndStartUp(0);
     std::vector<std::string> paths = commandLine_.Paths(argv.GetArguments());
 
     instance_ = std::make_unique<instance::SingleInstance>();
@@ -77,16 +81,15 @@ bool LumoraApp::OnInit()
             return EndStartUp(start.exitCode);
         paths = start.paths;
     }
-    // Before the hand-overs are served and anything slow, so that a stop during the start is a
-    // Cancel once the events run, never a kill that leaves the working copies and the socket
-    // behind. A second start keeps the plain stop: it has nothing to leave.
-    HandleStopSignals(*this,
-                      [this]
-                      {
-                          stopAsked_ = true;
-                          cancelAsked_ = true;
-                          CancelWhenAsked();
-                      });
+    // Heard from the process's start on; once the events run, a stop is a Cancel. Until the window
+    // exists the start looks at it itself, before anything slow.
+    stopWatch_ = std::make_unique<StopSignalWatch>(
+        [this]
+        {
+            stopAsked_ = true;
+            cancelAsked_ = true;
+            CancelWhenAsked();
+        });
     if (!instance_->IsUsable())
         std::cerr << "lumora: " << instance_->Trouble()
                   << "; this window runs on its own, and every other start opens one of its own too\n";
@@ -131,6 +134,8 @@ bool LumoraApp::OnInit()
     LoadLocalisation(dataDirectory);
     localisationLoaded_ = true;
 
+    if (StopSignalHeard())
+        return EndStartUp(0);
     FilterRecord* record = host_->Record();
     registry_ = std::make_unique<FilterRegistry>(record, store_.get(), GetRecordImageSize(record),
                                                  GetRecordFilterRect(record), record->imageMode);
@@ -174,6 +179,7 @@ bool LumoraApp::EndStartUp(int exitCode)
 
 void LumoraApp::ShutDown()
 {
+    stopWatch_.reset();
     SetPreview(nullptr);
     // Nothing may join the images while they go.
     instance_.reset();

@@ -17,6 +17,7 @@
 class DynamicParametersHostRIR;
 class FilterRegistry;
 class RIRHostDialog;
+class StopSignalWatch;
 namespace imaging
 {
 class ImagingFactory;
@@ -76,6 +77,7 @@ private:
     std::unique_ptr<imaging::ImagingFactory> factory_;
     std::unique_ptr<instance::SingleInstance> instance_;
     std::unique_ptr<HandOverAdmission> admission_;
+    std::unique_ptr<StopSignalWatch> stopWatch_;
     std::unique_ptr<ImageHost> host_;
     std::unique_ptr<DynamicParametersHostRIR> store_;
     std::unique_ptr<FilterRegistry> registry_;

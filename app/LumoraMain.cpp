@@ -2,6 +2,8 @@
 
 #include "app/CommandLine.h"
 #include "app/LumoraApp.h"
+#include "app/StopSignals.h"
+#include "app/ToolkitComplaints.h"
 
 #include <memory>
 #include <utility>
@@ -54,6 +56,8 @@ const wxAppInitializer applicationFactory(CreateApplication);
 
 int LumoraMain(int argc, char** argv, std::function<void()> running)
 {
+    ListenForStopSignals();
+    KeepToolkitComplaintsOutOfBoxes();
     whenRunning = std::move(running);
     commandLine = CommandLine(argc, argv);
     const int result = wxEntry(commandLine.ToolkitArgc(), commandLine.ToolkitArgv());

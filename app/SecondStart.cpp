@@ -1,5 +1,6 @@
 #include "app/SecondStart.h"
 
+#include "app/StopSignals.h"
 #include "platform/instance/HandOverClient.h"
 #include "platform/instance/SingleInstance.h"
 
@@ -30,6 +31,9 @@ SecondStart HandOverToRunningInstance(std::unique_ptr<instance::SingleInstance>&
     int unreached = 0;
     while (!paths.empty())
     {
+        // A stopped start has nothing of its own to leave, and hands over no more.
+        if (StopSignalHeard())
+            return {false, 0, {}};
         if (instance->IsUsable() && instance->IsFirst())
         {
             NameRefused(refused, err);

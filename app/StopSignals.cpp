@@ -1,24 +1,143 @@
 #include "app/StopSignals.h"
 
-#include <wx/app.h>
+#include "app/HeldStops.h"
 
+#include <wx/evtloop.h>
+#include <wx/evtloopsrc.h>
+
+#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <iostream>
+#include <unistd.h>
 #include <utility>
 
 namespace
 {
-std::function<void()> stopAsked;
+// Only what a signal handler may touch: set before any handler that uses them is installed.
+std::atomic<bool> stopHeard{false};
+int wakeRead = -1;
+int wakeWrite = -1;
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 void OnStopSignal(int)
 {
-    if (stopAsked)
-        stopAsked();
+    const int saved = errno;
+    stopHeard.store(true);
+    // A full pipe already wakes the loop: a byte more or less changes nothing.
+    const char byte = 1;
+    [[maybe_unused]] const auto written = write(wakeWrite, &byte, 1);
+    errno = saved;
 }
 } // namespace
 
-void HandleStopSignals(wxAppConsole& app, std::function<void()> stop)
+void ListenForStopSignals()
 {
-    stopAsked = std::move(stop);
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-        app.SetSignalHandler(signal, OnStopSignal);
+    int ends[2];
+    if (wakeWrite < 0 && pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0)
+    {
+        wakeRead = ends[0];
+        wakeWrite = ends[1];
+    }
+    if (wakeWrite < 0)
+        return; // without the pipe a stop keeps the signal's own action
+    for (const int signal : kStopSignals)
+    {
+        struct sigaction current
+        {
+        };
+        if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN ||
+            current.sa_handler == OnStopSignal)
+            continue;
+        struct sigaction listen
+        {
+        };
+        listen.sa_handler = OnStopSignal;
+        listen.sa_flags = SA_RESTART; // the threads' reads and waits go on undisturbed
+        sigemptyset(&listen.sa_mask);
+        sigaction(signal, &listen, nullptr);
+    }
+}
+
+void LetHeldStopsThrough(char** environment)
+{
+    const std::size_t nameLength = std::strlen(kHeldStopsVariable);
+    char** entry = environment;
+    while (*entry != nullptr &&
+           !(std::strncmp(*entry, kHeldStopsVariable, nameLength) == 0 && (*entry)[nameLength] == '='))
+        ++entry;
+    if (*entry == nullptr)
+        return;
+    const unsigned long signals = std::strtoul(*entry + nameLength + 1, nullptr, 10);
+    // For this process alone: its children start as any other program.
+    for (; *entry != nullptr; ++entry)
+        *entry = *(entry + 1);
+    sigset_t through;
+    sigemptyset(&through);
+    for (const int signal : kStopSignals)
+        if ((signals >> signal & 1) != 0)
+            sigaddset(&through, signal);
+    sigprocmask(SIG_UNBLOCK, &through, nullptr);
+}
+
+bool StopSignalHeard()
+{
+    return stopHeard.load();
+}
+
+bool TakeStopSignalWakes()
+{
+    bool woken = false;
+    char bytes[256];
+    for (ssize_t got; (got = read(wakeRead, bytes, sizeof bytes)) != 0;)
+    {
+        if (got > 0)
+            woken = true;
+        else if (errno != EINTR)
+            break; // empty
+    }
+    return woken;
+}
+
+class StopSignalWatch::Wake : public wxEventLoopSourceHandler
+{
+public:
+    explicit Wake(std::function<void()> stop) : stop_(std::move(stop)) {}
+
+    void OnReadWaiting() override
+    {
+        if (TakeStopSignalWakes())
+            stop_();
+    }
+    void OnWriteWaiting() override {}
+    void OnExceptionWaiting() override {}
+
+private:
+    std::function<void()> stop_;
+};
+
+StopSignalWatch::StopSignalWatch(std::function<void()> stop) : wake_(std::make_unique<Wake>(std::move(stop)))
+{
+    if (wakeRead >= 0)
+        source_ = wxEventLoopBase::AddSourceForFD(wakeRead, wake_.get(), wxEVENT_SOURCE_INPUT);
+    if (source_ != nullptr)
+        return;
+    // Unheard by the loop, a stop would be lost: it takes the signal's own action instead.
+    std::cerr << "lumora: stop signals cannot be watched; they end the program as they come\n";
+    for (const int signal : kStopSignals)
+    {
+        struct sigaction current
+        {
+        };
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == OnStopSignal)
+            std::signal(signal, SIG_DFL);
+    }
+}
+
+StopSignalWatch::~StopSignalWatch()
+{
+    delete source_;
 }

@@ -25,8 +25,16 @@ TEST(HandOverAdmissionTest, PathsWaitForAModalDialogAndAreLeftToTheSenderOnceThe
     admission.AdmitWaiting();
     EXPECT_EQ(admitted, (std::vector<std::string>{"/a.jpg", "/b.jpg", "/c.jpg"}));
 
+    // A path handed over once the dialog has closed, before the idle time admitted those that
+    // waited, joins after them.
+    activity = WindowActivity::ModalDialog;
+    EXPECT_EQ(admission.Offer("/e.jpg"), HandOverAnswer::Taken);
+    activity = WindowActivity::Editing;
+    EXPECT_EQ(admission.Offer("/f.jpg"), HandOverAnswer::Taken);
+    EXPECT_EQ(admitted, (std::vector<std::string>{"/a.jpg", "/b.jpg", "/c.jpg", "/e.jpg", "/f.jpg"}));
+
     activity = WindowActivity::Finishing;
     EXPECT_EQ(admission.Offer("/d.jpg"), HandOverAnswer::Later);
-    EXPECT_EQ(admitted.size(), 3u);
+    EXPECT_EQ(admitted.size(), 5u);
 }
 } // namespace

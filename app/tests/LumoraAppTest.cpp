@@ -1,6 +1,7 @@
 // The program run in this process through its own entry, one start per test process.
 #include "app/LumoraApp.h"
 #include "app/LumoraMain.h"
+#include "app/StopSignals.h"
 #include "app/tests/AppTestHome.h"
 #include "app/tests/HandleEvents.h"
 #include "app/tests/PrivateDisplay.h"
@@ -306,6 +307,23 @@ TEST_F(LumoraAppTest, ASecondStartHandsItsPathsOverAndEnds)
                 EXPECT_EQ(app.Host()->ImageCount(), 2);
             }
         });
+}
+
+// A stop that came before the program existed (here, before its entry) ends the start before it
+// makes its window, its lock or a working copy; a stop lost on the way would let the window show.
+TEST_F(LumoraAppTest, AStopBeforeTheWindowEndsTheStartWithoutOne)
+{
+    const std::string photo = home.Photo("a.jpg");
+    ListenForStopSignals();
+    std::raise(SIGTERM);
+    bool windowShown = false;
+    EXPECT_EQ(Run({photo}, [&](LumoraApp& app) { windowShown = app.MainWindow() != nullptr; }), 0);
+    EXPECT_FALSE(windowShown);
+    EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+    std::error_code none;
+    for (const auto& entry : fs::recursive_directory_iterator(home.Root() / "instance", none))
+        EXPECT_TRUE(entry.is_directory() || (entry.is_regular_file() && fs::is_empty(entry.path())))
+            << "left behind: " << entry.path();
 }
 
 // A stop signal does not wait for a question to be answered: it answers Cancel, then cancels.

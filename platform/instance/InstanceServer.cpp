@@ -3,6 +3,7 @@
 #include "platform/instance/HandOverClient.h"
 #include "platform/instance/HandOverWire.h"
 #include "platform/instance/InstanceFolder.h"
+#include "platform/instance/OwnFile.h"
 #include "platform/instance/WireStream.h"
 
 #include <wx/app.h>
@@ -155,8 +156,8 @@ class InstanceServer::Listener
 {
 public:
     Listener(int listening, int wake, std::string socketPath, std::shared_ptr<Shared> shared)
-        : listening_(listening), wake_(wake), socketPath_(std::move(socketPath)), shared_(std::move(shared)),
-          thread_([this] { Accept(); })
+        : listening_(listening), wake_(wake), socketPath_(std::move(socketPath)),
+          identity_(IdentityOf(socketPath_)), shared_(std::move(shared)), thread_([this] { Accept(); })
     {
     }
     ~Listener()
@@ -171,7 +172,7 @@ public:
         thread_.join();
         close(listening_);
         close(wake_);
-        std::remove(socketPath_.c_str());
+        RemoveIfStillOurs(socketPath_, identity_);
     }
     Listener(const Listener&) = delete;
     Listener& operator=(const Listener&) = delete;
@@ -223,6 +224,7 @@ private:
     int listening_;
     int wake_;
     std::string socketPath_;
+    FileIdentity identity_; // of the socket this listener bound
     std::shared_ptr<Shared> shared_;
     std::thread thread_;
 };

@@ -1,6 +1,7 @@
 #include "platform/instance/SingleInstance.h"
 
 #include "platform/instance/InstanceFolder.h"
+#include "platform/instance/OwnFile.h"
 
 #include <wx/defs.h>
 #include <wx/log.h>
@@ -13,6 +14,8 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace instance
 {
@@ -83,7 +86,9 @@ SingleInstance::SingleInstance()
         return;
     }
     first_ = !checker_->IsAnotherRunning();
-    if (!first_)
+    if (first_)
+        lockIdentity_ = IdentityOf(lockPath_);
+    else
         guard_.Release();
 }
 
@@ -93,7 +98,16 @@ SingleInstance::~SingleInstance()
         return;
     guard_.Take(StartGuardPathOf(lockPath_));
     server_.reset();
-    checker_.reset();
+    if (IdentityOf(lockPath_) == lockIdentity_)
+    {
+        checker_.reset(); // removes its lock file
+        return;
+    }
+    // A cleaner of the temporary folder took the lock file, and another start may have made its own
+    // since: the checker's release would remove whatever has the name now, or complain that nothing
+    // has. It is kept to the process's end, which drops its lock.
+    static auto* const keptToTheEnd = new std::vector<std::unique_ptr<wxSingleInstanceChecker>>;
+    keptToTheEnd->push_back(std::move(checker_));
 }
 
 bool SingleInstance::Serve(AdmitHandOver admit)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/instance/InstanceServer.h"
+#include "platform/instance/OwnFile.h"
 #include "platform/instance/StartGuard.h"
 
 #include <memory>
@@ -41,6 +42,7 @@ private:
     std::string trouble_;
     StartGuard guard_;
     std::unique_ptr<wxSingleInstanceChecker> checker_;
+    FileIdentity lockIdentity_; // of the lock file the checker made
     std::unique_ptr<InstanceServer> server_;
     bool first_ = true;
 };
