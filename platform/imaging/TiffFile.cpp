@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -62,9 +61,7 @@ tmsize_t ReadFile(thandle_t handle, void* into, tmsize_t size)
     if (reads.readingHead)
     {
         reads.stopped = reads.stopped || (reads.stop != nullptr && StopAsked(*reads.stop));
-        reads.headBytesRead += std::max<uint64_t>(static_cast<uint64_t>(size), TiffReads::kLeastReadBytes);
-        reads.exhausted = reads.exhausted || reads.headBytesRead > reads.maxHeadBytes;
-        if (reads.stopped || reads.exhausted)
+        if (reads.stopped)
             return -1;
     }
     auto* bytes = static_cast<uint8_t*>(into);
