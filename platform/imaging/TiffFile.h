@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace imaging
 {
@@ -38,6 +40,9 @@ struct TiffReads
     const StopQuery* stop = nullptr;
     bool readingHead = true;
     bool stopped = false;
+    // Where values lie that the head is not to read, [begin, end): a read of the head that starts
+    // in one fails, and libtiff leaves that tag out.
+    std::vector<std::pair<uint64_t, uint64_t>> unread;
 };
 
 // Opens a TIFF for reading on a descriptor the handle then owns, as OpenTiffDescriptor does, its

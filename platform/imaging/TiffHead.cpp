@@ -431,6 +431,25 @@ std::optional<MetadataValue> TiffHead::Value(TiffDirectory directory, uint16_t t
     return bytes;
 }
 
+std::vector<std::pair<uint64_t, uint64_t>> TiffHead::LargeValuesBut(const std::vector<uint16_t>& kept,
+                                                                    uint64_t least) const
+{
+    std::vector<std::pair<uint64_t, uint64_t>> places;
+    const auto first = directories_.find(TiffDirectory::First);
+    if (first == directories_.end())
+        return places;
+    for (const auto& [tag, entry] : first->second)
+    {
+        const uint64_t width = static_cast<uint64_t>(TypeWidth(entry.type));
+        if (entry.held || width == 0 || entry.count < least / width ||
+            std::find(kept.begin(), kept.end(), tag) != kept.end())
+            continue;
+        const uint64_t bytes = entry.count > UINT64_MAX / width ? UINT64_MAX : entry.count * width;
+        places.emplace_back(entry.offset, entry.offset + std::min(bytes, UINT64_MAX - entry.offset));
+    }
+    return places;
+}
+
 std::optional<bool> TiffHead::SinglePage(uint64_t chainBytes, const StopQuery& stop)
 {
     if (singlePage_)

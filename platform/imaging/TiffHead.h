@@ -68,6 +68,11 @@ public:
     // Whether the stop ended that walk.
     bool Stopped() const { return stopped_; }
 
+    // Where the first directory's values of at least `least` bytes lie, [begin, end), but those of
+    // `kept` tags; none of them is read.
+    std::vector<std::pair<uint64_t, uint64_t>> LargeValuesBut(const std::vector<uint16_t>& kept,
+                                                              uint64_t least) const;
+
     // For a walk of the file beside this reader's, which charges what it read to Budget().
     int Descriptor() const { return descriptor_; }
     HeadBudget& Budget() { return budget_; }

@@ -24,6 +24,13 @@ namespace imaging
 
 namespace
 {
+// Tags whose values the decode reads however large: the strip and tile tables, the sub-directories,
+// the JPEG tables and the ICC profile. Other structural tags are never this large in a sound file.
+const std::vector<uint16_t> kDecodedTags{TIFFTAG_STRIPOFFSETS,   TIFFTAG_STRIPBYTECOUNTS, TIFFTAG_TILEOFFSETS,
+                                         TIFFTAG_TILEBYTECOUNTS, TIFFTAG_SUBIFD,          TIFFTAG_JPEGTABLES,
+                                         TIFFTAG_ICCPROFILE};
+constexpr uint64_t kLargeValueBytes = uint64_t{1} << 20;
+
 constexpr uint32_t kNoBand = std::numeric_limits<uint32_t>::max();
 
 // The fewest coded bytes from which a codec can give `sampleBytes` bytes of samples in `rows`
@@ -623,7 +630,14 @@ ImagingStatus OpenTiffRowSource(StdioFile file, const ImagingLimits& limits, con
     }
     file.reset();
     auto warnings = std::make_unique<LossWarnings>();
-    auto reads = std::make_unique<TiffReads>(TiffReads{.stop = &stop});
+    auto reads = std::make_unique<TiffReads>();
+    reads->stop = &stop;
+    // Large values no decode uses (a layered TIFF's layers, an XMP packet) are left unread: libtiff
+    // would hold each twice while it reads it, and once for as long as the file is open. A shorter
+    // file holds none.
+    if (FileLength(descriptor) > kLargeValueBytes)
+        if (const std::unique_ptr<TiffHead> head = TiffHead::Read(descriptor))
+            reads->unread = head->LargeValuesBut(kDecodedTags, kLargeValueBytes);
     TiffFile tiff = OpenTiffReader(descriptor, limits.maxCodecMemory, *reads, &warnings->listener);
     if (tiff == nullptr)
         return reads->stopped ? ImagingStatus::Stopped : ImagingStatus::Failed;

@@ -7,7 +7,6 @@
 #include "platform/imaging/tests/ImagingFixtures.h"
 #include "platform/imaging/tests/ReadCounter.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -242,8 +241,8 @@ ProbeAnswers AskAsTheProbeDoes(const std::string& path)
 // Files that carry far more in their tags than their image needs. The window's thread answers the
 // probe from the few entries that hold the answers, within a small read per file, never touching the
 // large values; an XMP packet too large to parse there leaves the compression to the directory's
-// tag. The load opens each with its pixels, and reads no large value twice: the EXIF directory's
-// never.
+// tag. The load opens each with its pixels, and reads none of the large values, which no decode
+// uses: libtiff would hold each twice while reading it.
 TEST(HeadBound, ATiffIsOpenedWhateverTheSizeOfItsTags)
 {
     ScratchFolder folder;
@@ -286,13 +285,8 @@ TEST(HeadBound, ATiffIsOpenedWhateverTheSizeOfItsTags)
             decoder->CopyPixels({0, 63, 64, 1}, PixelFormat::Format8bppGray, 64, row.size(), row.data()),
             ImagingStatus::Ok);
         EXPECT_EQ(row[10], testing::LargeTagTiffPixel(10, 63));
-        const uint64_t largest =
-            std::max({c.tiff.sourceDataBytes, c.tiff.xmpBytes, c.tiff.exifTagBytes, uint64_t{1} << 20});
-        EXPECT_LT(reads.Bytes() + reads.SequentialBytes(), largest + (1u << 20));
-        if (c.tiff.exifTagBytes > 0)
-        {
-            EXPECT_LT(reads.Bytes() + reads.SequentialBytes(), 1u << 20) << "the EXIF tag is never read";
-        }
+        EXPECT_LT(reads.Bytes() + reads.SequentialBytes(), 1u << 20)
+            << "no large value is read: no decode uses one";
     }
 }
 
