@@ -290,6 +290,25 @@ TEST(HeadBound, ATiffIsOpenedWhateverTheSizeOfItsTags)
     }
 }
 
+// Of a large file's large values, the ones a decode uses are read: a 2 MiB colour profile beside
+// 70 MiB of layers is the photo's profile in both opens.
+TEST(HeadBound, ALargeTiffsLargeProfileIsRead)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("profiled.tif");
+    std::vector<uint8_t> profile = testing::MakeProfile(true);
+    profile.resize(2u << 20, 0x11);
+    testing::WriteLargeTagTiff(path, {.sourceDataBytes = 70u << 20, .iccProfile = profile});
+    for (const FrameCheck check : {FrameCheck::HeaderOnly, FrameCheck::Prove})
+    {
+        SCOPED_TRACE(check == FrameCheck::Prove ? "proving" : "header only");
+        std::unique_ptr<ImageDecoder> decoder;
+        ASSERT_EQ(Open(path, check, {}, {}, &decoder), ImagingStatus::Ok);
+        ASSERT_EQ(decoder->ColourContexts().size(), 1u);
+        EXPECT_EQ(decoder->ColourContexts().front().Bytes(), profile);
+    }
+}
+
 // The stop is heard while the load's libtiff reads a first directory's large tag.
 TEST(HeadBound, AStopEndsTheLoadsReadOfALargeTag)
 {

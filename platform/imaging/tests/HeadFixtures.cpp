@@ -112,11 +112,15 @@ void WriteLargeTagTiff(const std::string& path, const LargeTagTiff& tiff)
     const std::string packet = tiff.xmpBytes > 0 ? XmpPacketStating(tiff.xmpCompression, tiff.xmpBytes) : "";
     bytes.insert(bytes.end(), packet.begin(), packet.end());
     PadToWord(bytes);
+    const auto icc = static_cast<uint32_t>(bytes.size());
+    bytes.insert(bytes.end(), tiff.iccProfile.begin(), tiff.iccProfile.end());
+    PadToWord(bytes);
     const auto shared = static_cast<uint32_t>(bytes.size());
     if (tiff.sharedExifTags > 0)
         bytes.resize(bytes.size() + kSharedExifTagBytes, 0x5A);
     // The large values lie past the directories, in the hole the file ends with.
-    const uint32_t firstEntries = 12 + (tiff.xmpBytes > 0) + (tiff.sourceDataBytes > 0);
+    const uint32_t firstEntries =
+        12 + (tiff.xmpBytes > 0) + (tiff.sourceDataBytes > 0) + !tiff.iccProfile.empty();
     const uint32_t exifEntries = 1 + tiff.sharedExifTags + (tiff.exifTagBytes > 0);
     const auto first = static_cast<uint32_t>(bytes.size());
     const uint32_t exif = first + 2 + 12 * firstEntries + 4;
@@ -140,6 +144,8 @@ void WriteLargeTagTiff(const std::string& path, const LargeTagTiff& tiff)
     if (tiff.xmpBytes > 0)
         PutEntry(bytes, 700, kUndefined, static_cast<uint32_t>(packet.size()), xmp);
     PutEntry(bytes, 34665, kLong, 1, exif);
+    if (!tiff.iccProfile.empty())
+        PutEntry(bytes, 34675, kUndefined, static_cast<uint32_t>(tiff.iccProfile.size()), icc);
     if (tiff.sourceDataBytes > 0)
         PutEntry(bytes, 37724, kUndefined, static_cast<uint32_t>(tiff.sourceDataBytes),
                  static_cast<uint32_t>(sourceData));

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace imaging::testing
 {
@@ -38,6 +39,8 @@ struct LargeTagTiff
     uint32_t sharedExifTags = 0;
     // One EXIF tag of this many bytes.
     uint64_t exifTagBytes = 0;
+    // An ICC profile, written in full.
+    std::vector<uint8_t> iccProfile{};
 };
 
 void WriteLargeTagTiff(const std::string& path, const LargeTagTiff& tiff);
