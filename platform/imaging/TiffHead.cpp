@@ -313,6 +313,8 @@ std::optional<uint64_t> TiffHead::Number(TiffDirectory directory, uint16_t tag, 
     if (entry == nullptr || !IsUnsigned(entry->type) || index >= entry->count)
         return std::nullopt;
     const int width = TypeWidth(entry->type);
+    if (!entry->held && index > (UINT64_MAX - entry->offset) / width)
+        return std::nullopt;
     // One element of a table (a strip's offset) is read alone.
     uint8_t element[8] = {};
     if (entry->held)
@@ -362,7 +364,10 @@ std::optional<MetadataValue> TiffHead::Value(TiffDirectory directory, uint16_t t
     case OwnField::ShortPerSample:
         if (const std::optional<uint64_t> number = Number(directory, tag))
         {
+            // libtiff holds no more samples than a short counts.
             const uint64_t samples = Number(TiffDirectory::First, kSamplesPerPixelTag).value_or(1);
+            if (samples > UINT16_MAX)
+                return std::nullopt;
             if (samples <= 1)
                 return static_cast<uint16_t>(*number);
             return std::vector<uint16_t>(samples, static_cast<uint16_t>(*number));

@@ -65,12 +65,11 @@ public:
     {
         if (y >= frame_.height)
             return ImagingStatus::InvalidArgument;
+        // An open that failed is not tried again at every row.
+        if (rows_ == nullptr && !refused_)
+            refused_ = OpenRows();
         if (rows_ == nullptr)
-        {
-            const ImagingStatus status = OpenRows();
-            if (status != ImagingStatus::Ok)
-                return status;
-        }
+            return refused_.value_or(ImagingStatus::Failed);
         return rows_->ReadRow(y, row);
     }
 
@@ -186,8 +185,8 @@ private:
             frame_.iccProfiles.push_back(std::move(*profile));
     }
 
-    // libtiff's open, off the window's thread where rows are read.
-    ImagingStatus OpenRows()
+    // libtiff's open, off the window's thread where rows are read; none where it opened.
+    std::optional<ImagingStatus> OpenRows()
     {
         const int descriptor = dup(fileno(file_.get()));
         StdioFile file(descriptor >= 0 ? fdopen(descriptor, "rb") : nullptr);
@@ -205,7 +204,7 @@ private:
         if (!SameFrame(rows->Frame(), frame_))
             return ImagingStatus::Failed;
         rows_ = std::move(rows);
-        return ImagingStatus::Ok;
+        return std::nullopt;
     }
 
     StdioFile file_;
@@ -214,6 +213,7 @@ private:
     StopQuery stop_;
     FrameDescription frame_;
     std::unique_ptr<RowSource> rows_;
+    std::optional<ImagingStatus> refused_;
 };
 } // namespace
 
