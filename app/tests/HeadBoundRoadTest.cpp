@@ -1,5 +1,6 @@
-// The real program on files whose headers hold far more than an open needs: its window shows with
-// the photo taken, and a stop ends the program, one sent as soon as the program hears stops too.
+// The real program on files whose headers hold far more than an open needs (private chunks, long
+// directory chains, large tags): its window shows with the photo taken, and a stop ends the
+// program, one sent as soon as the program hears stops too.
 #include "app/tests/PrivateDisplay.h"
 #include "app/tests/ProgramOnOwnDisplayTest.h"
 #include "app/tests/XDoTool.h"
@@ -71,6 +72,12 @@ const HeavyHead kHeavyHeads[] = {
      }},
     {"heavy.tif", "fifty reduced images of a million strips each",
      [](const std::string& path) { imaging::testing::WriteTiffWithReducedDirectories(path, 50, 1'000'000); }},
+    {"layered.tif", "70 MiB of layers in a tag of its first directory",
+     [](const std::string& path)
+     { imaging::testing::WriteLargeTagTiff(path, {.sourceDataBytes = 70u << 20}); }},
+    {"described.tif", "a 40 MiB XMP packet and 4,000 EXIF tags sharing one block",
+     [](const std::string& path)
+     { imaging::testing::WriteLargeTagTiff(path, {.xmpBytes = 40u << 20, .sharedExifTags = 4000}); }},
 };
 
 TEST_F(HeadBoundRoadTest, AHeavyHeaderShowsTheWindowAndAStopEndsTheProgram)

@@ -2,6 +2,7 @@
 #include "host/ImageHost.h"
 #include "host/PlaneBuffer.h"
 #include "host/tests/HostTestFiles.h"
+#include "platform/imaging/tests/HeadFixtures.h"
 #include "platform/imaging/tests/LockAndPermissionFaults.h"
 
 #include <cerrno>
@@ -102,6 +103,38 @@ TEST_F(HostTest, ProbeReadsIsoModelAndProfile)
     EXPECT_EQ(probe.cameraModel, "");
     ASSERT_TRUE(probe.colourContext.has_value());
     EXPECT_EQ(probe.colourContext->ColourSpace(), imaging::ProfileColourSpace::RGB);
+}
+
+// A TIFF's compression comes from its XMP where the packet is small enough to parse on the window's
+// thread, and from its directory's tag beyond; tags of any size refuse nothing, and the caption's ISO
+// and model are read all the same.
+TEST_F(HostTest, ProbeAnswersATiffWhateverTheSizeOfItsTags)
+{
+    const struct
+    {
+        const char* name;
+        fixtures::LargeTagTiff tiff;
+        ImageLoadError code;
+    } cases[] = {
+        {"an XMP packet stating JPEG", {.xmpBytes = 4096, .xmpCompression = 6}, ImageLoadFileFormat},
+        {"a 40 MiB XMP packet stating JPEG: the tag stands in",
+         {.xmpBytes = 40u << 20, .xmpCompression = 6},
+         ImageLoadOk},
+        {"70 MiB of layers", {.sourceDataBytes = 70u << 20}, ImageLoadOk},
+        {"4,000 EXIF tags sharing one block", {.sharedExifTags = 4000}, ImageLoadOk},
+    };
+    ImageHost host(&factory_);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = scratch_.File("tagged.tif");
+        fixtures::WriteLargeTagTiff(path, c.tiff);
+        ImageProbe probe;
+        EXPECT_EQ(host.ProbeImageFile(path, probe, true, true), c.code);
+        EXPECT_EQ(probe.width, 64u);
+        EXPECT_EQ(probe.iso, fixtures::kLargeTagTiffIso);
+        EXPECT_EQ(probe.cameraModel, fixtures::kLargeTagTiffModel);
+    }
 }
 
 TEST(NeededBufferBytes, SixtyFourBitFiguresWithoutWrap)

@@ -5,6 +5,8 @@
 #include "platform/imaging/PngRowSource.h"
 #include "platform/imaging/ProvenFiles.h"
 #include "platform/imaging/RowSource.h"
+#include "platform/imaging/TiffHead.h"
+#include "platform/imaging/TiffHeadSource.h"
 #include "platform/imaging/TiffRowSource.h"
 
 #include <fcntl.h>
@@ -44,8 +46,11 @@ ImagingStatus OpenRegularFile(const std::string& path, StdioFile& file, FileStam
     return ImagingStatus::Ok;
 }
 
-ImagingStatus OpenRowSource(StdioFile file, const ImagingLimits& limits, const StopQuery& stop,
-                            FrameCheck check, std::unique_ptr<RowSource>& source)
+// An open that reads the header alone reads a TIFF's through TiffHead, which the metadata queries
+// then share: the file's head is read once, within one budget.
+ImagingStatus OpenRowSource(StdioFile file, const ImagingLimits& limits, FrameCheck check,
+                            const StopQuery& stop, std::unique_ptr<RowSource>& source,
+                            std::shared_ptr<TiffHead>& head)
 {
     uint8_t signature[kContainerSignatureBytes] = {};
     const size_t read = std::fread(signature, 1, sizeof signature, file.get());
@@ -64,7 +69,12 @@ ImagingStatus OpenRowSource(StdioFile file, const ImagingLimits& limits, const S
                                 check == FrameCheck::HeaderOnly ? PngOpen::HeaderOnly : PngOpen::Rows,
                                 source);
     case ContainerFormat::Tiff:
-        return OpenTiffRowSource(std::move(file), limits, stop, source);
+        if (check == FrameCheck::Prove)
+            return OpenTiffRowSource(std::move(file), limits, stop, source);
+        head = TiffHead::Read(fileno(file.get()));
+        if (head == nullptr)
+            return ImagingStatus::Failed;
+        return OpenTiffHeadSource(std::move(file), head, limits, stop, source);
     }
     return ImagingStatus::UnknownFormat;
 }
@@ -90,11 +100,12 @@ bool RectInside(const PixelRect& rect, uint32_t width, uint32_t height)
 }
 } // namespace
 
-ImageDecoder::ImageDecoder(std::string path, std::unique_ptr<RowSource> source, const ImagingLimits& limits)
+ImageDecoder::ImageDecoder(std::string path, std::unique_ptr<RowSource> source,
+                           std::shared_ptr<TiffHead> head)
     : path_(std::move(path)), source_(std::move(source))
 {
     const FrameDescription& frame = source_->Frame();
-    metadata_ = std::make_unique<MetadataReader>(path_, frame.container, limits);
+    metadata_ = std::make_unique<MetadataReader>(path_, frame.container, std::move(head));
     for (const std::vector<uint8_t>& profile : frame.iccProfiles)
         colourContexts_.emplace_back(profile);
 }
@@ -118,7 +129,8 @@ ImagingStatus ImageDecoder::Open(const std::string& path, const ImagingLimits& l
         if (provenBefore || check == FrameCheck::HeaderOnly)
             applied.maxUnprovenFrameBytes = std::numeric_limits<uint64_t>::max();
         std::unique_ptr<RowSource> source;
-        status = OpenRowSource(std::move(file), applied, stop, check, source);
+        std::shared_ptr<TiffHead> head;
+        status = OpenRowSource(std::move(file), applied, check, stop, source, head);
         if (status != ImagingStatus::Ok)
             return status;
         const FrameDescription& frame = source->Frame();
@@ -126,7 +138,7 @@ ImagingStatus ImageDecoder::Open(const std::string& path, const ImagingLimits& l
             FrameBytes(frame.width, frame.height, frame.pixelFormat) > limits.maxUnprovenFrameBytes;
         if (check == FrameCheck::Prove && needsProof && !provenBefore && StillStamped(path, stamp))
             RememberProvenFile(stamp);
-        decoder.reset(new ImageDecoder(path, std::move(source), limits));
+        decoder.reset(new ImageDecoder(path, std::move(source), std::move(head)));
         decoder->frameProven_ = check == FrameCheck::Prove || provenBefore || !needsProof;
         return ImagingStatus::Ok;
     }

@@ -22,6 +22,7 @@ namespace imaging
 
 class MetadataReader;
 class RowSource;
+class TiffHead;
 
 struct PixelRect
 {
@@ -53,7 +54,10 @@ enum class FrameCheck
     // (see ProvenFiles) is not read again for it.
     Prove,
     // Reads what the header says and proves nothing, for a caller that reads no pixels and
-    // reserves no memory by the frame's size: FrameProven tells whether that size is sound.
+    // reserves no memory by the frame's size: FrameProven tells whether that size is sound. What
+    // it reads of a file is bounded whatever the file holds, so the window's thread may open it: a
+    // TIFF's head is read by our own reader within a budget (see TiffHead), and libtiff opens the
+    // file only if rows are read.
     HeaderOnly,
 };
 
@@ -105,7 +109,7 @@ public:
                               const std::function<bool(const UprightRun&)>& sink);
 
 private:
-    ImageDecoder(std::string path, std::unique_ptr<RowSource> source, const ImagingLimits& limits);
+    ImageDecoder(std::string path, std::unique_ptr<RowSource> source, std::shared_ptr<TiffHead> head);
     Resolution ExifResolution() const;
 
     std::string path_;

@@ -3,9 +3,12 @@
 #include "platform/imaging/Exiv2Setup.h"
 #include "platform/imaging/JpegSegments.h"
 #include "platform/imaging/StdioFile.h"
-#include "platform/imaging/TiffMetadata.h"
+#include "platform/imaging/TiffHead.h"
 
 #include <exiv2/exiv2.hpp>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -18,7 +21,6 @@ struct MetadataReader::Store
 {
     Exiv2::ExifData exif;
     Exiv2::XmpData xmp;
-    TiffMetadata tiff;
 };
 
 namespace
@@ -26,6 +28,7 @@ namespace
 using namespace std::string_view_literals;
 
 constexpr uint8_t kApplication1 = 0xE1;
+constexpr uint16_t kXmpPacketTag = 700;
 constexpr std::string_view kExifSignature = "Exif\0\0"sv;
 constexpr std::string_view kXmpSignature = "http://ns.adobe.com/xap/1.0/\0"sv;
 
@@ -145,7 +148,7 @@ const char* Exiv2GroupName(ExifGroup group)
     return "Image";
 }
 
-// libtiff reads no interoperability directory: its items in a TIFF read as absent.
+// A TIFF's interoperability directory is not read: its items read as absent.
 std::optional<TiffDirectory> TiffDirectoryOf(ExifGroup group)
 {
     switch (group)
@@ -254,8 +257,10 @@ MetadataValue ValueOf(const Exiv2::Value& value)
 }
 } // namespace
 
-MetadataReader::MetadataReader(std::string path, ContainerFormat container, const ImagingLimits& limits)
-    : path_(std::move(path)), container_(container), limits_(limits), store_(std::make_unique<Store>())
+MetadataReader::MetadataReader(std::string path, ContainerFormat container,
+                               std::shared_ptr<TiffHead> tiffHead)
+    : path_(std::move(path)), container_(container), store_(std::make_unique<Store>()),
+      tiffHead_(std::move(tiffHead))
 {
 }
 
@@ -285,12 +290,26 @@ void MetadataReader::LoadXmp() const
         store_->xmp.clear();
 }
 
-void MetadataReader::LoadFile() const
+void MetadataReader::LoadTiffHead() const
 {
-    exifLoaded_ = xmpLoaded_ = true;
-    store_->tiff = ReadTiffMetadata(path_, limits_);
-    if (!store_->tiff.xmpPacket.empty())
-        DecodeXmp(store_->tiff.xmpPacket, store_->xmp);
+    exifLoaded_ = true;
+    if (tiffHead_ != nullptr)
+        return;
+    const int descriptor = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return;
+    tiffHead_ = TiffHead::Read(descriptor);
+    close(descriptor);
+}
+
+void MetadataReader::LoadTiffXmp() const
+{
+    xmpLoaded_ = true;
+    // A packet too large to parse here reads as absent: the directory's own tags stand in.
+    if (tiffHead_ != nullptr)
+        if (const std::optional<std::vector<uint8_t>> packet =
+                tiffHead_->Bytes(TiffDirectory::First, kXmpPacketTag, TiffHead::kLargestValueBytes))
+            DecodeXmp(std::string(packet->begin(), packet->end()), store_->xmp);
 }
 
 std::optional<MetadataValue> MetadataReader::Query(std::string_view queryPath) const
@@ -298,10 +317,11 @@ std::optional<MetadataValue> MetadataReader::Query(std::string_view queryPath) c
     const std::optional<QueryKey> key = KeyOfQueryPath(queryPath, container_);
     if (!key)
         return std::nullopt;
-    if (container_ != ContainerFormat::Jpeg && !exifLoaded_)
-        LoadFile();
-    else if (key->xmp && !xmpLoaded_)
-        LoadXmp();
+    const bool tiff = container_ == ContainerFormat::Tiff;
+    if (tiff && !exifLoaded_)
+        LoadTiffHead();
+    if (key->xmp && !xmpLoaded_)
+        tiff ? LoadTiffXmp() : LoadXmp();
     else if (!key->xmp && !exifLoaded_)
         LoadExif();
     try
@@ -316,11 +336,9 @@ std::optional<MetadataValue> MetadataReader::Query(std::string_view queryPath) c
         if (container_ == ContainerFormat::Tiff)
         {
             const std::optional<TiffDirectory> directory = TiffDirectoryOf(key->exifGroup);
-            const auto tag =
-                directory ? store_->tiff.tags.find({*directory, key->exifTag}) : store_->tiff.tags.end();
-            if (tag == store_->tiff.tags.end())
+            if (!directory || tiffHead_ == nullptr)
                 return std::nullopt;
-            return tag->second;
+            return tiffHead_->Value(*directory, key->exifTag);
         }
         const auto item = store_->exif.findKey(Exiv2::ExifKey(key->exifTag, Exiv2GroupName(key->exifGroup)));
         if (item == store_->exif.end())

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/imaging/ContainerFormat.h"
-#include "platform/imaging/ImagingLimits.h"
 #include "platform/imaging/MetadataValue.h"
 
 #include <memory>
@@ -12,11 +11,15 @@
 namespace imaging
 {
 
+class TiffHead;
+
 // Answers metadata queries by query path, reading the file's EXIF on the first query of it, and
 // its XMP on the first query of that. A JPEG's are read from their own segments alone, however
-// large the rest of its header; a TIFF's from its first directory, the EXIF and GPS directories it
-// points at and its XMP packet, all read at once within the head bound of `limits`, however long
-// its directory chain. Paths name the container's own layout:
+// large the rest of its header. A TIFF's are read through a TiffHead, the one its header-only open
+// read when given, within that head's budget for the file: each query reads its own tag's value
+// alone, from the first directory or the EXIF or GPS directory it points at, and the XMP packet is
+// parsed only when it is no larger than TiffHead::kLargestValueBytes. Paths name the container's
+// own layout:
 //   JPEG: "/app1/ifd/{ushort=272}", "/app1/ifd/exif/{ushort=34855}", "/app1/ifd/gps/{ushort=2}",
 //         "/xmp/tiff:Compression"
 //   TIFF: "/ifd/{ushort=259}", "/ifd/exif/{ushort=34855}", "/ifd/xmp/tiff:Compression"
@@ -24,7 +27,7 @@ namespace imaging
 class MetadataReader
 {
 public:
-    MetadataReader(std::string path, ContainerFormat container, const ImagingLimits& limits);
+    MetadataReader(std::string path, ContainerFormat container, std::shared_ptr<TiffHead> tiffHead = nullptr);
     ~MetadataReader();
 
     MetadataReader(const MetadataReader&) = delete;
@@ -37,16 +40,17 @@ private:
     // A JPEG's, each from its own segment.
     void LoadExif() const;
     void LoadXmp() const;
-    // A TIFF's, all at once.
-    void LoadFile() const;
+    // A TIFF's head, unless its open gave it, and its XMP packet.
+    void LoadTiffHead() const;
+    void LoadTiffXmp() const;
 
     std::string path_;
     ContainerFormat container_;
-    ImagingLimits limits_;
     // Filled on the first query of each.
     mutable bool exifLoaded_ = false;
     mutable bool xmpLoaded_ = false;
     std::unique_ptr<Store> store_;
+    mutable std::shared_ptr<TiffHead> tiffHead_;
 };
 
 } // namespace imaging

@@ -53,7 +53,15 @@ struct ReaderFile
 {
     int descriptor = -1;
     TiffReads* reads = nullptr;
+    uint64_t position = 0;
 };
+
+bool Unread(const TiffReads& reads, uint64_t position)
+{
+    return std::any_of(reads.unread.begin(), reads.unread.end(),
+                       [position](const auto& place)
+                       { return place.first <= position && position < place.second; });
+}
 
 tmsize_t ReadFile(thandle_t handle, void* into, tmsize_t size)
 {
@@ -62,9 +70,7 @@ tmsize_t ReadFile(thandle_t handle, void* into, tmsize_t size)
     if (reads.readingHead)
     {
         reads.stopped = reads.stopped || (reads.stop != nullptr && StopAsked(*reads.stop));
-        reads.headBytesRead += std::max<uint64_t>(static_cast<uint64_t>(size), TiffReads::kLeastReadBytes);
-        reads.exhausted = reads.exhausted || reads.headBytesRead > reads.maxHeadBytes;
-        if (reads.stopped || reads.exhausted)
+        if (reads.stopped || Unread(reads, file->position))
             return -1;
     }
     auto* bytes = static_cast<uint8_t*>(into);
@@ -78,6 +84,7 @@ tmsize_t ReadFile(thandle_t handle, void* into, tmsize_t size)
             break;
         done += read;
     }
+    file->position += static_cast<uint64_t>(done);
     return done;
 }
 
@@ -88,8 +95,11 @@ tmsize_t RefuseWrite(thandle_t, void*, tmsize_t)
 
 toff_t SeekFile(thandle_t handle, toff_t offset, int whence)
 {
-    return static_cast<toff_t>(
-        lseek(static_cast<ReaderFile*>(handle)->descriptor, static_cast<off_t>(offset), whence));
+    auto* file = static_cast<ReaderFile*>(handle);
+    const off_t position = lseek(file->descriptor, static_cast<off_t>(offset), whence);
+    if (position >= 0)
+        file->position = static_cast<uint64_t>(position);
+    return static_cast<toff_t>(position);
 }
 
 int CloseFile(thandle_t handle)

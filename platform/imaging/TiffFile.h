@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace imaging
 {
@@ -29,20 +31,18 @@ TiffFile OpenTiffDescriptor(int descriptor, const char* mode, uint64_t maxAlloca
                             TiffWarningListener* warnings = nullptr);
 
 // What libtiff reads of a file opened by OpenTiffReader. While the head is read (the directories,
-// their tags and their strip and tile tables), each read asks the stop and counts against the
-// head's bound, at least kLeastReadBytes, so that a chain of many small directories costs as much
-// as their bytes would; past it, or once stopped, reads fail, and `stopped` or `exhausted` says
-// why. The strips and tiles that follow ask the stop themselves.
+// their tags and their strip and tile tables), each read asks the stop; once stopped, reads fail,
+// and `stopped` says why. The head may hold tags of any size that memory holds: it is read off the
+// window's thread, which reads a file's head through TiffHead alone. The strips and tiles that
+// follow ask the stop themselves.
 struct TiffReads
 {
     const StopQuery* stop = nullptr;
-    uint64_t maxHeadBytes = 0;
     bool readingHead = true;
-    uint64_t headBytesRead = 0;
     bool stopped = false;
-    bool exhausted = false;
-
-    static constexpr uint64_t kLeastReadBytes = 256;
+    // Where values lie that the head is not to read, [begin, end): a read of the head that starts
+    // in one fails, and libtiff leaves that tag out.
+    std::vector<std::pair<uint64_t, uint64_t>> unread;
 };
 
 // Opens a TIFF for reading on a descriptor the handle then owns, as OpenTiffDescriptor does, its

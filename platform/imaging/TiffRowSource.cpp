@@ -5,6 +5,8 @@
 #include "platform/imaging/JpegWarnings.h"
 #include "platform/imaging/StdioFile.h"
 #include "platform/imaging/TiffFile.h"
+#include "platform/imaging/TiffHead.h"
+#include "platform/imaging/TiffSamples.h"
 
 #include <unistd.h>
 
@@ -23,6 +25,13 @@ namespace imaging
 
 namespace
 {
+// Tags whose values the decode reads however large: the strip and tile tables, the sub-directories,
+// the JPEG tables and the ICC profile. Other structural tags are never this large in a sound file.
+const std::vector<uint16_t> kDecodedTags{TIFFTAG_STRIPOFFSETS,   TIFFTAG_STRIPBYTECOUNTS, TIFFTAG_TILEOFFSETS,
+                                         TIFFTAG_TILEBYTECOUNTS, TIFFTAG_SUBIFD,          TIFFTAG_JPEGTABLES,
+                                         TIFFTAG_ICCPROFILE};
+constexpr uint64_t kLargeValueBytes = uint64_t{1} << 20;
+
 constexpr uint32_t kNoBand = std::numeric_limits<uint32_t>::max();
 
 // The fewest coded bytes from which a codec can give `sampleBytes` bytes of samples in `rows`
@@ -95,20 +104,6 @@ struct JpegChunkBound
     uint64_t coefficientBytes = 0; // the most the codec holds for one arithmetic chunk
 };
 
-// How the samples are stored, as far as the row extraction needs it.
-struct StoredLayout
-{
-    uint16_t bitsPerSample = 0;
-    uint16_t samplesPerPixel = 0;
-    uint32_t colourChannels = 0;
-    int alphaSample = -1; // index of the alpha sample among the samples of a pixel
-    bool minIsWhite = false;
-    bool separatePlanes = false;
-    // Of YCbCr chroma, which separate planes store at their own, smaller size.
-    uint16_t chromaSubsamplingX = 1;
-    uint16_t chromaSubsamplingY = 1;
-};
-
 class TiffRowSource final : public RowSource
 {
 public:
@@ -154,34 +149,29 @@ public:
 
 private:
     // Reduced images of the first page (previews, pyramid levels) are no pages of their own. The
-    // chain is read as the head: its reads count against the head's bound and ask the stop, each
-    // directory's at least one (see TiffReads).
+    // chain is walked by its directories' entries alone, asking the stop at each: libtiff's walk
+    // would read every tag's value of every directory, and the first's again on its way back.
     ImagingStatus CheckSinglePage()
     {
-        uint32_t pages = 1;
-        while (!reads_->stopped && TIFFReadDirectory(tiff_.get()))
-        {
-            uint32_t subfileType = 0;
-            TIFFGetFieldDefaulted(tiff_.get(), TIFFTAG_SUBFILETYPE, &subfileType);
-            if ((subfileType & FILETYPE_REDUCEDIMAGE) == 0)
-                ++pages;
-            if (pages > 1)
-                return ImagingStatus::UnknownFormat;
-        }
-        // A directory that cannot be read ends the chain, unless a stop or the head's bound ended
-        // it (see HeadStatus).
-        if (reads_->stopped || reads_->exhausted)
+        if (TIFFLastDirectory(tiff_.get()))
+            return ImagingStatus::Ok;
+        const std::unique_ptr<TiffHead> head =
+            TiffHead::Read(TIFFFileno(tiff_.get()), std::numeric_limits<uint64_t>::max());
+        if (head == nullptr)
             return ImagingStatus::Failed;
-        return TIFFSetDirectory(tiff_.get(), 0) ? ImagingStatus::Ok : ImagingStatus::Failed;
+        const std::optional<bool> single = head->SinglePage(std::numeric_limits<uint64_t>::max(), stop_);
+        if (single == false)
+            return ImagingStatus::UnknownFormat;
+        // A chain too long to follow ends, as libtiff ends it.
+        return head->Stopped() ? ImagingStatus::Stopped : ImagingStatus::Ok;
     }
 
-    // A read that failed at a stop or at the head's bound is why the open failed, whatever libtiff
-    // made of it.
+    // A read that failed at a stop is why the open failed, whatever libtiff made of it.
     ImagingStatus HeadStatus(ImagingStatus status) const
     {
         if (status == ImagingStatus::Ok)
             return status;
-        return reads_->stopped ? ImagingStatus::Stopped : reads_->exhausted ? ImagingStatus::Failed : status;
+        return reads_->stopped ? ImagingStatus::Stopped : status;
     }
 
     ImagingStatus DescribeSamples()
@@ -201,105 +191,38 @@ private:
         if (!TIFFIsCODECConfigured(compression))
             return ImagingStatus::UnknownFormat;
 
-        uint16_t sampleFormat = SAMPLEFORMAT_UINT;
+        TiffSampleFields fields;
+        fields.compression = compression;
         uint16_t photometric = 0;
-        uint16_t planar = PLANARCONFIG_CONTIG;
-        TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
-        TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &stored_.bitsPerSample);
-        TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &stored_.samplesPerPixel);
-        TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
-        if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric))
-            return ImagingStatus::Failed;
-        stored_.separatePlanes = planar == PLANARCONFIG_SEPARATE;
-        const uint16_t bits = stored_.bitsPerSample;
-        if ((sampleFormat != SAMPLEFORMAT_UINT && sampleFormat != SAMPLEFORMAT_VOID) ||
-            (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16))
-            return ImagingStatus::UnsupportedPixelFormat;
-
-        switch (photometric)
-        {
-        case PHOTOMETRIC_MINISWHITE:
-        case PHOTOMETRIC_MINISBLACK:
-            stored_.colourChannels = 1;
-            stored_.minIsWhite = photometric == PHOTOMETRIC_MINISWHITE;
-            frame_.pixelFormat = GrayFormatOfDepth(bits);
-            frame_.rowLayout = {SampleOrder::Gray, bits == 16 ? 2u : 1u};
-            break;
-        case PHOTOMETRIC_RGB:
-            stored_.colourChannels = 3;
-            break;
-        case PHOTOMETRIC_YCBCR:
-            if (compression != COMPRESSION_JPEG)
-                return ImagingStatus::UnsupportedPixelFormat;
-            // The JPEG codec converts to RGB itself, including chroma upsampling.
-            if (!TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB))
-                return ImagingStatus::Failed;
-            TIFFGetFieldDefaulted(tiff, TIFFTAG_YCBCRSUBSAMPLING, &stored_.chromaSubsamplingX,
-                                  &stored_.chromaSubsamplingY);
-            stored_.colourChannels = 3;
-            break;
-        case PHOTOMETRIC_PALETTE:
-        {
-            stored_.colourChannels = 1;
-            if (bits > 8)
-                return ImagingStatus::UnsupportedPixelFormat;
-            uint16_t* red = nullptr;
-            uint16_t* green = nullptr;
-            uint16_t* blue = nullptr;
-            if (!TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue))
-                return ImagingStatus::Failed;
-            for (uint32_t i = 0; i < (1u << bits); ++i)
-                frame_.palette.push_back({red[i], green[i], blue[i]});
-            frame_.pixelFormat = IndexedFormatOfDepth(bits);
-            frame_.rowLayout = {SampleOrder::Indexed, 1, &frame_.palette};
-            break;
-        }
-        case PHOTOMETRIC_SEPARATED:
-        {
-            uint16_t inkSet = INKSET_CMYK;
-            TIFFGetFieldDefaulted(tiff, TIFFTAG_INKSET, &inkSet);
-            if (inkSet != INKSET_CMYK || bits < 8)
-                return ImagingStatus::UnsupportedPixelFormat;
-            stored_.colourChannels = 4;
-            frame_.pixelFormat = bits == 16 ? PixelFormat::Format64bppCMYK : PixelFormat::Format32bppCMYK;
-            frame_.rowLayout = {SampleOrder::CMYK, bits / 8u};
-            break;
-        }
-        default:
-            return ImagingStatus::UnsupportedPixelFormat;
-        }
-        if (stored_.samplesPerPixel < stored_.colourChannels)
-            return ImagingStatus::Failed;
-
+        if (TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric))
+            fields.photometric = photometric;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &fields.sampleFormat);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &fields.bitsPerSample);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &fields.samplesPerPixel);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &fields.planar);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_INKSET, &fields.inkSet);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_YCBCRSUBSAMPLING, &fields.chromaSubsamplingX,
+                              &fields.chromaSubsamplingY);
         uint16_t extraCount = 0;
         uint16_t* extraTypes = nullptr;
-        TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
-        for (uint16_t i = 0; i < extraCount && extraTypes != nullptr; ++i)
-            if (extraTypes[i] == EXTRASAMPLE_ASSOCALPHA || extraTypes[i] == EXTRASAMPLE_UNASSALPHA)
-            {
-                stored_.alphaSample = static_cast<int>(stored_.colourChannels + i);
-                break;
-            }
-        if (stored_.alphaSample >= stored_.samplesPerPixel)
+        if (TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) &&
+            extraTypes != nullptr)
+            fields.extraSamples.assign(extraTypes, extraTypes + extraCount);
+        uint16_t* red = nullptr;
+        uint16_t* green = nullptr;
+        uint16_t* blue = nullptr;
+        if (photometric == PHOTOMETRIC_PALETTE && fields.bitsPerSample <= 8 &&
+            TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue))
+        {
+            fields.colourMap.emplace();
+            for (uint32_t i = 0; i < (1u << fields.bitsPerSample); ++i)
+                fields.colourMap->push_back({red[i], green[i], blue[i]});
+        }
+        // The JPEG codec converts to RGB itself, including chroma upsampling.
+        if (photometric == PHOTOMETRIC_YCBCR && compression == COMPRESSION_JPEG &&
+            !TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB))
             return ImagingStatus::Failed;
-        if (stored_.samplesPerPixel > 1 && bits < 8)
-            return ImagingStatus::UnsupportedPixelFormat;
-
-        if (stored_.alphaSample >= 0)
-        {
-            if (photometric == PHOTOMETRIC_PALETTE || photometric == PHOTOMETRIC_SEPARATED)
-                return ImagingStatus::UnsupportedPixelFormat;
-            frame_.pixelFormat = bits == 16 ? PixelFormat::Format64bppRGBA : PixelFormat::Format32bppBGRA;
-            frame_.rowLayout = {SampleOrder::RGBA, bits / 8u};
-        }
-        else if (stored_.colourChannels == 3)
-        {
-            if (bits < 8)
-                return ImagingStatus::UnsupportedPixelFormat;
-            frame_.pixelFormat = bits == 16 ? PixelFormat::Format48bppRGB : PixelFormat::Format24bppRGB;
-            frame_.rowLayout = {SampleOrder::RGB, bits / 8u};
-        }
-        return ImagingStatus::Ok;
+        return DescribeTiffSamples(fields, frame_, stored_);
     }
 
     // Strips or tiles are read one band (a strip, or a row of tiles) at a time.
@@ -755,8 +678,14 @@ ImagingStatus OpenTiffRowSource(StdioFile file, const ImagingLimits& limits, con
     }
     file.reset();
     auto warnings = std::make_unique<LossWarnings>();
-    auto reads =
-        std::make_unique<TiffReads>(TiffReads{.stop = &stop, .maxHeadBytes = limits.maxStreamHeadBytes});
+    auto reads = std::make_unique<TiffReads>();
+    reads->stop = &stop;
+    // Large values no decode uses (a layered TIFF's layers, an XMP packet) are left unread: libtiff
+    // would hold each twice while it reads it, and once for as long as the file is open. A shorter
+    // file holds none.
+    if (FileLength(descriptor) > kLargeValueBytes)
+        if (const std::unique_ptr<TiffHead> head = TiffHead::Read(descriptor))
+            reads->unread = head->LargeValuesBut(kDecodedTags, kLargeValueBytes);
     TiffFile tiff = OpenTiffReader(descriptor, limits.maxCodecMemory, *reads, &warnings->listener);
     if (tiff == nullptr)
         return reads->stopped ? ImagingStatus::Stopped : ImagingStatus::Failed;

@@ -1,8 +1,8 @@
-// What an open reads of a file's header, however much the header holds: chunk data the decode does
-// not use is skipped unread, directory chains count against the head's bound, and a stop ends
-// them. Reads are counted, not timed.
+// What an open reads of a file's header, however much the header holds: chunk and tag data the
+// decode does not use is skipped unread, what the window's thread reads of a TIFF is bounded per
+// file, and a stop ends the load's walks. Reads are counted, not timed.
 #include "platform/imaging/ImageDecoder.h"
-#include "platform/imaging/TiffMetadata.h"
+#include "platform/imaging/TiffHead.h"
 #include "platform/imaging/tests/HeadFixtures.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
 #include "platform/imaging/tests/ReadCounter.h"
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -232,22 +233,25 @@ TEST(HeadBound, ATiffsReducedImagesAreCheckedWithoutTheirStripTables)
     }
 }
 
-// The directory chain counts against the head's bound, a least read for each read: a chain longer
-// than the bound is refused having read no more than it; a stop ends the chain.
+// On the window's thread a TIFF's directory chain is walked by our own reader within its bound,
+// each read charged at least HeadBudget::kLeastReadBytes: a chain of tiny directories costs as many
+// reads as the bound allows and no more, and the file is admitted, its pages left to the load. The
+// load walks the chain whole with libtiff, and a stop ends it.
 TEST(HeadBound, ATiffsDirectoryChainEndsAtItsBoundOrAStop)
 {
     ScratchFolder folder;
     const std::string path = folder.File("reduced.tif");
-    testing::WriteTiffWithReducedDirectories(path, 2000, 2);
-    ImagingLimits smallHead;
-    smallHead.maxStreamHeadBytes = 64 * 1024;
-    for (const FrameCheck check : {FrameCheck::HeaderOnly, FrameCheck::Prove})
+    testing::WriteTiffWithReducedDirectories(path, 10000, 1);
     {
         const testing::ReadCounter reads;
-        EXPECT_EQ(Open(path, check, smallHead), ImagingStatus::Failed);
-        EXPECT_LE(reads.SequentialBytes(), smallHead.maxStreamHeadBytes);
+        EXPECT_EQ(Open(path, FrameCheck::HeaderOnly), ImagingStatus::Ok);
+        // Two reads a directory, the count and the entries, each charged at least 256 bytes: the
+        // directories of 126 bytes would otherwise be read four times as many.
+        EXPECT_LE(reads.Calls(), 2 * TiffHead::kChainBytes / 256 + 16);
+        EXPECT_LE(reads.Bytes(), TiffHead::kChainBytes + 64 * 1024);
+        EXPECT_EQ(reads.SequentialBytes(), 0u) << "libtiff reads nothing on the window's thread";
     }
-    EXPECT_EQ(Open(path, FrameCheck::HeaderOnly), ImagingStatus::Ok) << "within the bound it opens";
+    EXPECT_EQ(Open(path, FrameCheck::Prove), ImagingStatus::Ok);
     int asked = 0;
     const StopQuery stopAtHundredth = [&asked] { return ++asked >= 100; };
     EXPECT_EQ(Open(path, FrameCheck::Prove, {}, stopAtHundredth), ImagingStatus::Stopped);
@@ -255,17 +259,15 @@ TEST(HeadBound, ATiffsDirectoryChainEndsAtItsBoundOrAStop)
 }
 
 // The probe's queries of a TIFF (compression, ISO, model) and its orientation read the first
-// directory and the EXIF directory alone, within a small bound: the fifty reduced images and their
-// strip tables stay unread.
+// directory and the EXIF directory alone: the fifty reduced images and their strip tables stay
+// unread.
 TEST(HeadBound, ATiffsMetadataQueriesReadItsFirstDirectoriesAlone)
 {
     ScratchFolder folder;
     const std::string path = folder.File("reduced.tif");
     testing::WriteTiffWithReducedDirectories(path, 50, 1'000'000);
-    ImagingLimits smallHead;
-    smallHead.maxStreamHeadBytes = 64 * 1024;
     std::unique_ptr<ImageDecoder> decoder;
-    ASSERT_EQ(Open(path, FrameCheck::HeaderOnly, smallHead, {}, &decoder), ImagingStatus::Ok);
+    ASSERT_EQ(Open(path, FrameCheck::HeaderOnly, {}, {}, &decoder), ImagingStatus::Ok);
     const testing::ReadCounter reads;
     const std::optional<MetadataValue> compression = decoder->QueryMetadata("/ifd/{ushort=259}");
     EXPECT_FALSE(decoder->QueryMetadata("/ifd/xmp/tiff:Compression").has_value());
@@ -275,30 +277,120 @@ TEST(HeadBound, ATiffsMetadataQueriesReadItsFirstDirectoriesAlone)
     EXPECT_EQ(compression, MetadataValue(uint16_t{1}));
     EXPECT_EQ(iso, MetadataValue(testing::kReducedTiffIso));
     EXPECT_EQ(model, MetadataValue(std::string(testing::kReducedTiffModel)));
-    EXPECT_LE(reads.SequentialBytes(), smallHead.maxStreamHeadBytes);
+    EXPECT_LE(reads.Bytes() + reads.SequentialBytes(), 4 * 1024u);
 }
 
-// A first directory whose values (here an XMP packet of a megabyte) run past the head's bound: what
-// lies past it, and the EXIF directory read after, are absent, and no more than the bound is read.
-TEST(HeadBound, TiffMetadataPastTheHeadsBoundIsAbsent)
+// The probe's questions, as the window's thread asks them, with what it reads of the file.
+struct ProbeAnswers
+{
+    ImagingStatus status = ImagingStatus::Failed;
+    Orientation orientation = Orientation::Upright;
+    std::optional<MetadataValue> compression;
+    std::optional<MetadataValue> xmpCompression;
+    std::optional<MetadataValue> iso;
+    std::optional<MetadataValue> model;
+    uint64_t bytesRead = 0;
+    uint64_t libtiffBytesRead = 0;
+};
+
+ProbeAnswers AskAsTheProbeDoes(const std::string& path)
+{
+    ProbeAnswers answers;
+    const testing::ReadCounter reads;
+    std::unique_ptr<ImageDecoder> decoder;
+    answers.status = Open(path, FrameCheck::HeaderOnly, {}, {}, &decoder);
+    if (answers.status != ImagingStatus::Ok)
+        return answers;
+    answers.orientation = decoder->GetOrientation();
+    answers.xmpCompression = decoder->QueryMetadata("/ifd/xmp/tiff:Compression");
+    answers.compression = decoder->QueryMetadata("/ifd/{ushort=259}");
+    answers.iso = decoder->QueryMetadata("/ifd/exif/{ushort=34855}");
+    answers.model = decoder->QueryMetadata("/ifd/{ushort=272}");
+    answers.bytesRead = reads.Bytes();
+    answers.libtiffBytesRead = reads.SequentialBytes();
+    return answers;
+}
+
+// Files that carry far more in their tags than their image needs. The window's thread answers the
+// probe from the few entries that hold the answers, within a small read per file, never touching the
+// large values; an XMP packet too large to parse there leaves the compression to the directory's
+// tag. The load opens each with its pixels, and reads none of the large values, which no decode
+// uses: libtiff would hold each twice while reading it.
+TEST(HeadBound, ATiffIsOpenedWhateverTheSizeOfItsTags)
 {
     ScratchFolder folder;
     const std::string path = folder.File("tagged.tif");
-    testing::WriteTiff(path, {});
-    testing::MetadataFixture metadata;
-    metadata.label = std::string(1 << 20, 'x');
-    testing::AddMetadata(path, metadata);
-    const TiffMetadata whole = ReadTiffMetadata(path, {});
-    EXPECT_EQ(whole.tags.count({TiffDirectory::Exif, 34855}), 1u);
-    EXPECT_GT(whole.xmpPacket.size(), 1u << 20);
+    const struct
+    {
+        const char* name;
+        testing::LargeTagTiff tiff;
+        bool xmpParsed;
+    } cases[] = {
+        {"70 MiB of ImageSourceData", {.orientation = 6, .sourceDataBytes = 70u << 20}, false},
+        {"a 40 MiB XMP packet", {.xmpBytes = 40u << 20, .xmpCompression = 6}, false},
+        {"a small XMP packet", {.xmpBytes = 4096, .xmpCompression = 5}, true},
+        {"4,000 EXIF tags sharing one block", {.orientation = 8, .sharedExifTags = 4000}, false},
+        {"a 60 MiB EXIF tag", {.exifTagBytes = 60u << 20}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        testing::WriteLargeTagTiff(path, c.tiff);
+        const ProbeAnswers answers = AskAsTheProbeDoes(path);
+        ASSERT_EQ(answers.status, ImagingStatus::Ok);
+        EXPECT_EQ(answers.orientation, OrientationFromTag(c.tiff.orientation));
+        EXPECT_EQ(answers.compression, MetadataValue(uint16_t{1}));
+        const std::optional<MetadataValue> xmpCompression =
+            c.xmpParsed ? std::optional<MetadataValue>(std::to_string(c.tiff.xmpCompression)) : std::nullopt;
+        EXPECT_EQ(answers.xmpCompression, xmpCompression)
+            << "a packet too large to parse leaves it to the tag";
+        EXPECT_EQ(answers.iso, MetadataValue(testing::kLargeTagTiffIso));
+        EXPECT_EQ(answers.model, MetadataValue(std::string(testing::kLargeTagTiffModel)));
+        EXPECT_LE(answers.bytesRead, 128u * 1024) << "the directories and the values asked for";
+        EXPECT_EQ(answers.libtiffBytesRead, 0u);
 
-    ImagingLimits smallHead;
-    smallHead.maxStreamHeadBytes = 64 * 1024;
-    const testing::ReadCounter reads;
-    const TiffMetadata bounded = ReadTiffMetadata(path, smallHead);
-    EXPECT_EQ(bounded.tags.count({TiffDirectory::Exif, 34855}), 0u);
-    EXPECT_TRUE(bounded.xmpPacket.empty());
-    EXPECT_LE(reads.SequentialBytes(), smallHead.maxStreamHeadBytes);
+        const testing::ReadCounter reads;
+        std::unique_ptr<ImageDecoder> decoder;
+        ASSERT_EQ(Open(path, FrameCheck::Prove, {}, {}, &decoder), ImagingStatus::Ok);
+        EXPECT_EQ(decoder->GetOrientation(), OrientationFromTag(c.tiff.orientation));
+        std::vector<uint8_t> row(64);
+        ASSERT_EQ(
+            decoder->CopyPixels({0, 63, 64, 1}, PixelFormat::Format8bppGray, 64, row.size(), row.data()),
+            ImagingStatus::Ok);
+        EXPECT_EQ(row[10], testing::LargeTagTiffPixel(10, 63));
+        EXPECT_LT(reads.Bytes() + reads.SequentialBytes(), 1u << 20)
+            << "no large value is read: no decode uses one";
+    }
+}
+
+// Of a large file's large values, the ones a decode uses are read: a 2 MiB colour profile beside
+// 70 MiB of layers is the photo's profile in both opens.
+TEST(HeadBound, ALargeTiffsLargeProfileIsRead)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("profiled.tif");
+    std::vector<uint8_t> profile = testing::MakeProfile(true);
+    profile.resize(2u << 20, 0x11);
+    testing::WriteLargeTagTiff(path, {.sourceDataBytes = 70u << 20, .iccProfile = profile});
+    for (const FrameCheck check : {FrameCheck::HeaderOnly, FrameCheck::Prove})
+    {
+        SCOPED_TRACE(check == FrameCheck::Prove ? "proving" : "header only");
+        std::unique_ptr<ImageDecoder> decoder;
+        ASSERT_EQ(Open(path, check, {}, {}, &decoder), ImagingStatus::Ok);
+        ASSERT_EQ(decoder->ColourContexts().size(), 1u);
+        EXPECT_EQ(decoder->ColourContexts().front().Bytes(), profile);
+    }
+}
+
+// The stop is heard while the load's libtiff reads a first directory's large tag.
+TEST(HeadBound, AStopEndsTheLoadsReadOfALargeTag)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("layered.tif");
+    testing::WriteLargeTagTiff(path, {.sourceDataBytes = 70u << 20});
+    int asked = 0;
+    const StopQuery stopAtThird = [&asked] { return ++asked >= 3; };
+    EXPECT_EQ(Open(path, FrameCheck::Prove, {}, stopAtThird), ImagingStatus::Stopped);
 }
 
 } // namespace

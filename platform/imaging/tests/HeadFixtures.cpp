@@ -1,11 +1,13 @@
 #include "platform/imaging/tests/HeadFixtures.h"
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +45,29 @@ void PutEntry(std::vector<uint8_t>& bytes, uint16_t tag, uint16_t type, uint32_t
 constexpr uint16_t kAscii = 2;
 constexpr uint16_t kShort = 3;
 constexpr uint16_t kLong = 4;
+constexpr uint16_t kUndefined = 7;
+
+void PadToWord(std::vector<uint8_t>& bytes)
+{
+    if (bytes.size() % 2 != 0)
+        bytes.push_back(0);
+}
+
+std::string XmpPacketStating(uint16_t compression, uint64_t bytes)
+{
+    std::string packet = "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>"
+                         "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+                         "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+                         "<rdf:Description rdf:about='' xmlns:tiff='http://ns.adobe.com/tiff/1.0/'>"
+                         "<tiff:Compression>" +
+                         std::to_string(compression) +
+                         "</tiff:Compression></rdf:Description></rdf:RDF></x:xmpmeta>";
+    const std::string end = "<?xpacket end='w'?>";
+    // Padding, as XMP writers leave room to grow in place.
+    if (packet.size() + end.size() < bytes)
+        packet.append(bytes - packet.size() - end.size(), ' ');
+    return packet + end;
+}
 } // namespace
 
 void WritePngWithLargePrivateChunks(const std::string& path, const PngFixture& fixture, uint32_t count,
@@ -73,6 +98,74 @@ void WritePngWithLargePrivateChunks(const std::string& path, const PngFixture& f
     const size_t rest = png.size() - kHeaderEnd;
     if (std::fwrite(png.data() + kHeaderEnd, 1, rest, file.get()) != rest)
         throw std::runtime_error("cannot write " + path);
+}
+
+void WriteLargeTagTiff(const std::string& path, const LargeTagTiff& tiff)
+{
+    constexpr uint32_t side = 64;
+    std::vector<uint8_t> bytes{'I', 'I', 42, 0, 0, 0, 0, 0};
+    const auto pixels = static_cast<uint32_t>(bytes.size());
+    for (uint32_t y = 0; y < side; ++y)
+        for (uint32_t x = 0; x < side; ++x)
+            bytes.push_back(LargeTagTiffPixel(x, y));
+    const auto model = static_cast<uint32_t>(bytes.size());
+    const auto modelBytes = static_cast<uint32_t>(std::string_view(kLargeTagTiffModel).size()) + 1;
+    bytes.insert(bytes.end(), kLargeTagTiffModel, kLargeTagTiffModel + modelBytes);
+    PadToWord(bytes);
+    const auto xmp = static_cast<uint32_t>(bytes.size());
+    const std::string packet = tiff.xmpBytes > 0 ? XmpPacketStating(tiff.xmpCompression, tiff.xmpBytes) : "";
+    bytes.insert(bytes.end(), packet.begin(), packet.end());
+    PadToWord(bytes);
+    const auto icc = static_cast<uint32_t>(bytes.size());
+    bytes.insert(bytes.end(), tiff.iccProfile.begin(), tiff.iccProfile.end());
+    PadToWord(bytes);
+    const auto shared = static_cast<uint32_t>(bytes.size());
+    if (tiff.sharedExifTags > 0)
+        bytes.resize(bytes.size() + kSharedExifTagBytes, 0x5A);
+    // The large values lie past the directories, in the hole the file ends with.
+    const uint32_t firstEntries =
+        12 + (tiff.xmpBytes > 0) + (tiff.sourceDataBytes > 0) + !tiff.iccProfile.empty();
+    const uint32_t exifEntries = 1 + tiff.sharedExifTags + (tiff.exifTagBytes > 0);
+    const auto first = static_cast<uint32_t>(bytes.size());
+    const uint32_t exif = first + 2 + 12 * firstEntries + 4;
+    const uint64_t sourceData = exif + 2 + 12 * uint64_t{exifEntries} + 4;
+    const uint64_t exifTag = sourceData + tiff.sourceDataBytes;
+    for (int i = 0; i < 4; ++i)
+        bytes[4 + i] = static_cast<uint8_t>(first >> (8 * i));
+
+    PutLittleEndian(bytes, firstEntries, 2);
+    PutEntry(bytes, 256, kShort, 1, side);
+    PutEntry(bytes, 257, kShort, 1, side);
+    PutEntry(bytes, 258, kShort, 1, 8);
+    PutEntry(bytes, 259, kShort, 1, 1);
+    PutEntry(bytes, 262, kShort, 1, 1);
+    PutEntry(bytes, 272, kAscii, modelBytes, model);
+    PutEntry(bytes, 273, kLong, 1, pixels);
+    PutEntry(bytes, 274, kShort, 1, tiff.orientation);
+    PutEntry(bytes, 277, kShort, 1, 1);
+    PutEntry(bytes, 278, kShort, 1, side);
+    PutEntry(bytes, 279, kLong, 1, side * side);
+    if (tiff.xmpBytes > 0)
+        PutEntry(bytes, 700, kUndefined, static_cast<uint32_t>(packet.size()), xmp);
+    PutEntry(bytes, 34665, kLong, 1, exif);
+    if (!tiff.iccProfile.empty())
+        PutEntry(bytes, 34675, kUndefined, static_cast<uint32_t>(tiff.iccProfile.size()), icc);
+    if (tiff.sourceDataBytes > 0)
+        PutEntry(bytes, 37724, kUndefined, static_cast<uint32_t>(tiff.sourceDataBytes),
+                 static_cast<uint32_t>(sourceData));
+    PutLittleEndian(bytes, 0, 4);
+
+    PutLittleEndian(bytes, exifEntries, 2);
+    PutEntry(bytes, 34855, kShort, 1, kLargeTagTiffIso);
+    for (uint32_t i = 0; i < tiff.sharedExifTags; ++i)
+        PutEntry(bytes, static_cast<uint16_t>(40000 + i), kUndefined, kSharedExifTagBytes, shared);
+    if (tiff.exifTagBytes > 0)
+        PutEntry(bytes, 65000, kUndefined, static_cast<uint32_t>(tiff.exifTagBytes),
+                 static_cast<uint32_t>(exifTag));
+    PutLittleEndian(bytes, 0, 4);
+    WriteBytes(path, bytes);
+    if (truncate(path.c_str(), static_cast<off_t>(exifTag + tiff.exifTagBytes)) != 0)
+        throw std::runtime_error("cannot extend " + path);
 }
 
 void WriteTiffWithReducedDirectories(const std::string& path, uint32_t directories, uint32_t strips)

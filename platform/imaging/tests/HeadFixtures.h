@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace imaging::testing
 {
@@ -21,6 +22,38 @@ void WritePngWithLargePrivateChunks(const std::string& path, const PngFixture& f
 // offsets and byte counts are two tables all of them share, naming the page's pixels: 8 MB for a
 // million strips.
 void WriteTiffWithReducedDirectories(const std::string& path, uint32_t directories, uint32_t strips);
+
+// A TIFF that carries far more in its tags than its image needs, as layered TIFFs and some camera
+// files do: a 64 × 64 grey page, one strip, with a camera model, an orientation and an EXIF directory
+// of its ISO, and whatever is asked for below. Large tag data lies in a hole at the file's end: a
+// tag of 70 MiB takes no blocks on disk.
+struct LargeTagTiff
+{
+    uint16_t orientation = 1;
+    // Of ImageSourceData (37724) in the first directory, as layered TIFFs carry their layers.
+    uint64_t sourceDataBytes = 0;
+    // An XMP packet stating tiff:Compression as `xmpCompression`, padded to at least this size.
+    uint64_t xmpBytes = 0;
+    uint16_t xmpCompression = 1;
+    // EXIF tags of kSharedExifTagBytes each, all naming one block.
+    uint32_t sharedExifTags = 0;
+    // One EXIF tag of this many bytes.
+    uint64_t exifTagBytes = 0;
+    // An ICC profile, written in full.
+    std::vector<uint8_t> iccProfile{};
+};
+
+void WriteLargeTagTiff(const std::string& path, const LargeTagTiff& tiff);
+
+// Grey value of the large-tag TIFF's pixel (x, y).
+inline uint8_t LargeTagTiffPixel(uint32_t x, uint32_t y)
+{
+    return static_cast<uint8_t>(x * 3 + y * 5);
+}
+
+inline constexpr uint32_t kSharedExifTagBytes = 64 * 1024;
+inline constexpr char kLargeTagTiffModel[] = "Layered";
+inline constexpr uint16_t kLargeTagTiffIso = 1250;
 
 inline constexpr uint32_t kReducedTiffSide = 64;
 inline constexpr char kReducedTiffModel[] = "Reduced";

@@ -69,14 +69,19 @@ TEST(JpegStripWalks, StripsSharingTheirBytesAreWalkedOnce)
     // A row of 4096 is 512 blocks: 64 bytes a strip.
     const std::vector<uint8_t> stream = testing::JpegStreamOfLength(kWidth, 1, false, kRows * 64);
     WriteJpegStrips(path, kWidth, kRows, 1, {stream}, std::vector<size_t>(kRows, 0));
+    // An open of the header alone reads the directory and the strip tables beside the walk, in a
+    // read each.
+    constexpr uint64_t kDirectoryAndTables = 1024 + 2 * 4 * kRows;
     const struct
     {
         FrameCheck check;
         const char* name;
         uint64_t bytes; // the walks may read
+        uint64_t calls;
     } opens[] = {
-        {FrameCheck::Prove, "proving: the stream", stream.size()},
-        {FrameCheck::HeaderOnly, "header only: its head", 2 * JpegWalk::kLeastReadBytes},
+        {FrameCheck::Prove, "proving: the stream", stream.size(), stream.size() / (64 * 1024) + 2},
+        {FrameCheck::HeaderOnly, "header only: its head", 2 * JpegWalk::kLeastReadBytes + kDirectoryAndTables,
+         2 + 5},
     };
     for (const auto& open : opens)
     {
@@ -84,7 +89,7 @@ TEST(JpegStripWalks, StripsSharingTheirBytesAreWalkedOnce)
         const testing::ReadCounter reads;
         EXPECT_EQ(Open(path, open.check), ImagingStatus::Ok);
         EXPECT_LE(reads.Bytes(), open.bytes);
-        EXPECT_LE(reads.Calls(), open.bytes / (64 * 1024) + 2);
+        EXPECT_LE(reads.Calls(), open.calls);
     }
 }
 
