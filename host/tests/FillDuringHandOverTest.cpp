@@ -10,6 +10,7 @@
 #include "qor/tests/support/WaitUntil.h"
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -71,6 +72,18 @@ std::vector<uint8_t> PixelsOf(PreviewBufferPS& block, int scale)
     return pixels;
 }
 
+// Admits the photo as the only image and loads it through the callbacks a filter calls.
+void LoadOnlyImage(ImageHost& host, const HostCallbacks& callbacks, const std::string& photo)
+{
+    ASSERT_EQ(host.AddImageFile(photo), ImageLoadOk);
+    ASSERT_TRUE(host.Buffer().Allocate());
+    callbacks.selectImage(0);
+    callbacks.enableImageLoading(true);
+    SetRecordInRect(host.Record(), {0, 0, 0, 0});
+    callbacks.callAdvanceState();
+    ASSERT_TRUE(host.ImageLoaded());
+}
+
 } // namespace
 
 TEST_F(HostTest, AFillReadsItsImageWhileALargerPhotoIsHandedOver)
@@ -82,13 +95,7 @@ TEST_F(HostTest, AFillReadsItsImageWhileALargerPhotoIsHandedOver)
         SCOPED_TRACE(scale);
         ImageHost host(&factory_);
         const HostCallbacks callbacks = MakeHostCallbacks();
-        ASSERT_EQ(host.AddImageFile(Tiff("a.tif", width, height, 8)), ImageLoadOk);
-        ASSERT_TRUE(host.Buffer().Allocate());
-        callbacks.selectImage(0);
-        callbacks.enableImageLoading(true);
-        SetRecordInRect(host.Record(), {0, 0, 0, 0});
-        callbacks.callAdvanceState();
-        ASSERT_TRUE(host.ImageLoaded());
+        ASSERT_NO_FATAL_FAILURE(LoadOnlyImage(host, callbacks, Tiff("a.tif", width, height, 8)));
         const uint64_t capacity = host.Buffer().Capacity();
 
         DeliveryGate gate(host);
@@ -121,15 +128,9 @@ TEST_F(HostTest, AFillDuringALoadAheadWaitsForItsImage)
     const int width = 300, height = 200;
     ImageHost host(&factory_);
     const HostCallbacks callbacks = MakeHostCallbacks();
-    ASSERT_EQ(host.AddImageFile(Tiff("a.tif", width, height, 8)), ImageLoadOk);
-    ASSERT_TRUE(host.Buffer().Allocate());
     // Copied and loaded once, then left: the load ahead's first pause is in its decode, with the
     // record's image half written.
-    callbacks.selectImage(0);
-    callbacks.enableImageLoading(true);
-    SetRecordInRect(host.Record(), {0, 0, 0, 0});
-    callbacks.callAdvanceState();
-    ASSERT_TRUE(host.ImageLoaded());
+    ASSERT_NO_FATAL_FAILURE(LoadOnlyImage(host, callbacks, Tiff("a.tif", width, height, 8)));
     callbacks.selectImage(0);
     LoadGate gate;
     gate.Install(host);
