@@ -78,6 +78,45 @@ void MoveFirstDirectory(const std::string& path, uint32_t at)
     EXPECT_EQ(::close(fd), 0);
 }
 
+// A grey BigTIFF of one strip right after its header, whose only directory lies at `at`: all between
+// is a hole.
+void WriteFarBigTiff(const std::string& path, uint32_t width, uint32_t height, uint64_t at)
+{
+    std::vector<uint8_t> head{'I', 'I', 43, 0, 8, 0, 0, 0};
+    auto put = [](std::vector<uint8_t>& bytes, uint64_t value, int size)
+    {
+        for (int k = 0; k < size; ++k)
+            bytes.push_back(uint8_t(value >> (8 * k)));
+    };
+    put(head, at, 8);
+    const uint64_t pixels = head.size();
+    for (uint32_t i = 0; i < width * height; ++i)
+        head.push_back(uint8_t(i * 7));
+    constexpr uint16_t kShort = 3, kLong = 4, kLong8 = 16;
+    const struct
+    {
+        uint16_t tag, type;
+        uint64_t value;
+    } entries[] = {{256, kLong, width}, {257, kLong, height}, {258, kShort, 8},
+                   {259, kShort, 1},    {262, kShort, 1},     {273, kLong8, pixels},
+                   {277, kShort, 1},    {278, kLong, height}, {279, kLong8, uint64_t{width} * height}};
+    std::vector<uint8_t> directory;
+    put(directory, std::size(entries), 8);
+    for (const auto& entry : entries)
+    {
+        put(directory, entry.tag, 2);
+        put(directory, entry.type, 2);
+        put(directory, 1, 8);
+        put(directory, entry.value, 8);
+    }
+    put(directory, 0, 8);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::pwrite(fd, head.data(), head.size(), 0), ssize_t(head.size()));
+    EXPECT_EQ(::pwrite(fd, directory.data(), directory.size(), off_t(at)), ssize_t(directory.size()));
+    EXPECT_EQ(::close(fd), 0);
+}
+
 } // namespace
 
 TEST_F(HostTest, ACopyKeepsTheHolesOfItsSource)
@@ -192,8 +231,10 @@ TEST_F(HostTest, APhotoOfGigabytesOfHolesIsCopiedAsItsBlocks)
     tiffFixture.height = 48;
     fixtures::WriteTiff(tiff, tiffFixture);
     MoveFirstDirectory(tiff, 0xf0000000);
+    const std::string bigTiff = scratch_.File("far-big.tif");
+    ASSERT_NO_FATAL_FAILURE(WriteFarBigTiff(bigTiff, 64, 48, uint64_t{100} << 30));
 
-    for (const std::string& photo : {png, tiff})
+    for (const std::string& photo : {png, tiff, bigTiff})
     {
         SCOPED_TRACE(photo);
         const struct stat source = StatusOf(photo);
