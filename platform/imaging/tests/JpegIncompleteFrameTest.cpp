@@ -55,8 +55,11 @@ const Coding kLastScanSendsDc[] = {
 
 TEST(JpegIncompleteFrame, AFrameWithoutAComponentsDcIsRefusedAtAnySize)
 {
-    // Small enough to open unproven, and large enough to need a proof.
-    const std::pair<uint32_t, uint32_t> sizes[] = {{1600, 1200}, {3000, 2000}};
+    // Small enough to open unproven, and large enough to need a proof, as a photo of 1600 × 1200 and
+    // one of 3000 × 2000 are with the default limits.
+    ImagingLimits limits;
+    limits.maxUnprovenFrameBytes = 64 * 1024;
+    const std::pair<uint32_t, uint32_t> sizes[] = {{128, 96}, {512, 384}};
     testing::ScratchFolder folder;
     for (const Coding& coding : kLastScanSendsDc)
         for (const auto& [width, height] : sizes)
@@ -71,10 +74,10 @@ TEST(JpegIncompleteFrame, AFrameWithoutAComponentsDcIsRefusedAtAnySize)
                 testing::WriteJpeg(stream, Sized(coding.fixture, width, height));
                 const std::string path = folder.File("image");
                 testing::WriteGreyJpeg(path, container, testing::ReadBytes(stream), width, height);
-                ASSERT_EQ(testing::DecodeEveryRow(path, {}).status, ImagingStatus::Ok) << "whole";
+                ASSERT_EQ(testing::DecodeEveryRow(path, limits).status, ImagingStatus::Ok) << "whole";
                 DropLastScan(stream);
                 testing::WriteGreyJpeg(path, container, testing::ReadBytes(stream), width, height);
-                EXPECT_EQ(testing::DecodeEveryRow(path, {}).status, ImagingStatus::Failed);
+                EXPECT_EQ(testing::DecodeEveryRow(path, limits).status, ImagingStatus::Failed);
             }
 }
 
