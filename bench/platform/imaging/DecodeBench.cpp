@@ -48,14 +48,19 @@ void DecodeRows(benchmark::State& state, const std::string& path, imaging::Pixel
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * stride * kHeight);
 }
 
-void BM_DecodeJpegRows(benchmark::State& state)
+void WriteBenchJpeg(const std::string& path)
 {
-    imaging::testing::ScratchFolder folder;
-    const std::string path = folder.File("image.jpg");
     imaging::testing::JpegFixture fixture;
     fixture.width = kWidth;
     fixture.height = kHeight;
     imaging::testing::WriteJpeg(path, fixture);
+}
+
+void BM_DecodeJpegRows(benchmark::State& state)
+{
+    imaging::testing::ScratchFolder folder;
+    const std::string path = folder.File("image.jpg");
+    WriteBenchJpeg(path);
     DecodeRows(state, path, imaging::PixelFormat::Format24bppRGB);
 }
 BENCHMARK(BM_DecodeJpegRows)->Unit(benchmark::kMillisecond);
@@ -66,10 +71,7 @@ void BM_DecodeJpegRowsOfAFreshFile(benchmark::State& state)
 {
     imaging::testing::ScratchFolder folder;
     const std::string written = folder.File("written.jpg");
-    imaging::testing::JpegFixture fixture;
-    fixture.width = kWidth;
-    fixture.height = kHeight;
-    imaging::testing::WriteJpeg(written, fixture);
+    WriteBenchJpeg(written);
     const std::string path = folder.File("image.jpg");
     DecodeRows(
         state, path, imaging::PixelFormat::Format24bppRGB,
