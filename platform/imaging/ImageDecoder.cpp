@@ -63,7 +63,9 @@ ImagingStatus OpenRowSource(StdioFile file, const ImagingLimits& limits, FrameCh
     switch (*container)
     {
     case ContainerFormat::Jpeg:
-        return OpenJpegRowSource(std::move(file), limits, stop, source);
+        return OpenJpegRowSource(std::move(file), limits, stop,
+                                 check == FrameCheck::HeaderOnly ? JpegOpen::HeaderOnly : JpegOpen::Rows,
+                                 source);
     case ContainerFormat::Png:
         return OpenPngRowSource(std::move(file), limits, stop,
                                 check == FrameCheck::HeaderOnly ? PngOpen::HeaderOnly : PngOpen::Rows,

@@ -39,10 +39,11 @@ struct ImagingLimits
     // of 3 components, with a row and a column of blocks as long as the largest side (32767) for the
     // part blocks that sides of no multiple of 8 end in.
     uint64_t maxArithmeticCodecBytes = (uint64_t{102'000'000} / 64 + 2 * (32768 / 8)) * 3 * 64 * 2;
-    // Where a JPEG stream's first scan must start, and the bytes an open that proves nothing may read
-    // of a TIFF's directories and strip heads together: what the window's thread may read of a file.
-    // Metadata before the first scan (EXIF, ICC profiles of at most 16 MB, XMP) stays far below it;
-    // a TIFF's tags are read within TiffHead's budget, far below it too, whatever they hold.
+    // What an open that proves nothing, the window's, may read of a file's head: a JPEG's segments up
+    // to its first scan, those it passes over costing a small read each; a PNG's chunks before its
+    // image data; a TIFF's directories and strip heads together. Metadata the decode uses (EXIF, ICC
+    // profiles of at most 16 MB, XMP) stays far below it; a TIFF's tags are read within TiffHead's
+    // budget, far below it too, whatever they hold.
     uint64_t maxStreamHeadBytes = uint64_t{64} << 20;
 };
 

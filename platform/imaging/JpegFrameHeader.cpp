@@ -17,7 +17,8 @@ constexpr uint8_t kEndOfImage = 0xD9;
 constexpr uint8_t kStartOfScan = 0xDA;
 // 0xFF 0x00 is a stuffed 0xFF of data, never a marker.
 constexpr uint8_t kNoMarker = 0x00;
-// A strip's stream head (SOI, tables, SOF, SOS) fits the first read; scans read on in larger ones.
+// A strip's stream head (SOI, tables, SOF, SOS) fits the first read, and a segment's marker and
+// length the read after a jump over a segment; scans read on in larger ones.
 constexpr size_t kFirstReadBytes = 512;
 constexpr size_t kReadBytes = 64 * 1024;
 
@@ -123,8 +124,9 @@ private:
             walk_.stopped = true;
             return false;
         }
+        const bool readingOn = reads_ > 0 && at == start_ + held_;
         const size_t wanted =
-            static_cast<size_t>(std::min<uint64_t>(reads_ == 0 ? kFirstReadBytes : kReadBytes, bytes_ - at));
+            static_cast<size_t>(std::min<uint64_t>(readingOn ? kReadBytes : kFirstReadBytes, bytes_ - at));
         walk_.bytesRead += std::max<uint64_t>(wanted, JpegWalk::kLeastReadBytes);
         if (walk_.bytesRead > walk_.maxBytesRead)
         {

@@ -1,17 +1,21 @@
 #include "platform/imaging/JpegRowSource.h"
 
+#include "platform/imaging/HeadBudget.h"
 #include "platform/imaging/JpegDecodeGuards.h"
 #include "platform/imaging/JpegFrameHeader.h"
 #include "platform/imaging/ProvenFiles.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdlib>
 #include <jpeglib.h>
 #include <optional>
+#include <utility>
 // jerror.h needs jpeglib.h first.
 #include <jerror.h>
 
@@ -20,17 +24,23 @@ namespace imaging
 
 namespace
 {
-// Feeds the codec from the file, asking the stop at each read. While a header is read, the first
-// scan must start within the head's bound: segments before it are skipped by seeking, and the
-// window's thread reads no further than the bound.
+// After a seek over a segment the next read need only find the next segment's marker and length.
+constexpr size_t kReadAfterSkipBytes = 512;
+
+// Feeds the codec from the file, asking the stop at each read. A header-only open bounds its walk
+// of the head by what it reads, each read charged at least HeadBudget::kLeastReadBytes, and by the
+// segments it passes over; those are skipped by seeking, so how far they reach costs nothing.
 struct FileSource
 {
     jpeg_source_mgr base{};
-    FILE* file = nullptr;
+    int descriptor = -1;
     const StopQuery* stop = nullptr;
-    uint64_t maxHeadBytes = 0;
-    bool readingHead = false;
-    uint64_t position = 0; // of the file, past the buffer's bytes
+    HeadBudget* headBudget = nullptr; // while a header-only open reads the head
+    uint64_t segmentsPassed = 0;
+    bool headCut = false; // the head's bound ended the header's reading
+    bool afterSkip = false;
+    uint64_t position = 0;     // of the file, past the buffer's bytes
+    int64_t descriptorAt = -1; // the descriptor's offset, where known
     std::array<JOCTET, 16 * 1024> buffer{};
     size_t held = 0;                    // bytes of the buffer read from the file
     size_t handed = 0;                  // of them, handed to the codec
@@ -41,29 +51,43 @@ void StartSource(j_decompress_ptr) {}
 
 void EndSource(j_decompress_ptr) {}
 
-void CheckHead(j_decompress_ptr info, const FileSource& source)
+[[noreturn]] void CutHead(j_decompress_ptr info, FileSource& source)
 {
-    if (source.readingHead && source.position > source.maxHeadBytes)
-        EndWith(info, ImagingStatus::Failed);
+    source.headCut = true;
+    EndWith(info, ImagingStatus::Failed);
 }
 
 void ReadIntoBuffer(j_decompress_ptr info, FileSource& source)
 {
     if (StopAsked(*source.stop))
         EndWith(info, ImagingStatus::Stopped);
-    CheckHead(info, source);
-    size_t read = std::fread(source.buffer.data(), 1, source.buffer.size(), source.file);
+    const size_t wanted = std::exchange(source.afterSkip, false) ? kReadAfterSkipBytes : source.buffer.size();
+    if (source.headBudget != nullptr && !source.headBudget->Charge(wanted))
+        CutHead(info, source);
+    // Read in sequence, as a stream: a seek only where a segment was passed over.
+    if (source.descriptorAt != static_cast<int64_t>(source.position))
+    {
+        source.descriptorAt = lseek(source.descriptor, static_cast<off_t>(source.position), SEEK_SET);
+        if (source.descriptorAt < 0)
+            EndWith(info, ImagingStatus::Unreadable);
+    }
+    ssize_t read = 0;
+    do
+        read = ::read(source.descriptor, source.buffer.data(), wanted);
+    while (read < 0 && errno == EINTR);
+    if (read < 0)
+        EndWith(info, ImagingStatus::Unreadable);
+    source.descriptorAt += read;
     if (read == 0)
     {
-        if (std::ferror(source.file))
-            EndWith(info, ImagingStatus::Unreadable);
         WARNMS(info, JWRN_JPEG_EOF);
         source.buffer[0] = 0xFF;
         source.buffer[1] = JPEG_EOI;
         read = 2;
     }
-    source.position += read;
-    source.held = read;
+    else
+        source.position += static_cast<uint64_t>(read);
+    source.held = static_cast<size_t>(read);
     source.handed = 0;
 }
 
@@ -85,17 +109,51 @@ void SkipSource(j_decompress_ptr info, long count)
     beyond -= heldBeyond;
     if (beyond == 0)
         return;
-    if (std::fseek(source->file, static_cast<long>(beyond), SEEK_CUR) != 0)
-        EndWith(info, ImagingStatus::Unreadable);
     source->position += beyond;
-    CheckHead(info, *source);
+    source->afterSkip = true;
+}
+
+bool NextByte(j_decompress_ptr info, uint8_t& byte)
+{
+    if (info->src->bytes_in_buffer == 0 && !info->src->fill_input_buffer(info))
+        return false;
+    byte = *info->src->next_input_byte++;
+    --info->src->bytes_in_buffer;
+    return true;
+}
+
+// Passes over a segment the decode does not use, as the codec would, counting it: the segments a
+// stream repeats by the million are those no decoder reads, application data and comments.
+boolean PassSegment(j_decompress_ptr info)
+{
+    auto* source = reinterpret_cast<FileSource*>(info->src);
+    if (source->headBudget != nullptr && ++source->segmentsPassed > kHeaderOnlySegments)
+        CutHead(info, *source);
+    uint8_t high = 0;
+    uint8_t low = 0;
+    if (!NextByte(info, high) || !NextByte(info, low))
+        return FALSE;
+    const long length = long{high} << 8 | low; // its own two bytes counted
+    if (length > 2)
+        info->src->skip_input_data(info, length - 2);
+    return TRUE;
+}
+
+// Every marker the codec would skip, all but the JFIF and Adobe segments it reads and the profile's
+// it keeps.
+void PassUnusedSegments(jpeg_decompress_struct& info)
+{
+    jpeg_set_marker_processor(&info, JPEG_COM, PassSegment);
+    for (int marker = JPEG_APP0 + 1; marker <= JPEG_APP0 + 15; ++marker)
+        if (marker != JPEG_APP0 + 2 && marker != JPEG_APP0 + 14)
+            jpeg_set_marker_processor(&info, marker, PassSegment);
 }
 
 class JpegRowSource final : public RowSource
 {
 public:
-    JpegRowSource(StdioFile file, const ImagingLimits& limits, const StopQuery& stop)
-        : file_(std::move(file)), limits_(limits), stop_(stop)
+    JpegRowSource(StdioFile file, const ImagingLimits& limits, const StopQuery& stop, JpegOpen open)
+        : file_(std::move(file)), limits_(limits), stop_(stop), open_(open)
     {
         CreateGuardedDecompressor(info_, errors_, scanWatch_, stop_, limits_.maxCodecMemory);
         source_.base.init_source = StartSource;
@@ -103,9 +161,8 @@ public:
         source_.base.skip_input_data = SkipSource;
         source_.base.resync_to_restart = jpeg_resync_to_restart;
         source_.base.term_source = EndSource;
-        source_.file = file_.get();
+        source_.descriptor = fileno(file_.get());
         source_.stop = &stop_;
-        source_.maxHeadBytes = limits_.maxStreamHeadBytes;
         info_.src = &source_.base;
         struct stat status = {};
         if (fstat(fileno(file_.get()), &status) == 0)
@@ -123,6 +180,7 @@ public:
 
     ImagingStatus Open()
     {
+        headBudget_.maxBytes = limits_.maxStreamHeadBytes;
         const ImagingStatus status = ReadHeader();
         if (status != ImagingStatus::Ok)
             return status;
@@ -159,25 +217,52 @@ public:
     }
 
 private:
+    // A header-only open whose bound ends the head after the frame header describes the frame from
+    // it, and leaves the rest, the profile with it, to the load.
     ImagingStatus ReadHeader()
     {
         if (setjmp(errors_.jump))
-            return errors_.status;
+            return source_.headCut && info_.comp_info != nullptr ? TakeFrameHeaderAlone() : errors_.status;
         jpeg_save_markers(&info_, JPEG_APP0 + 2, 0xFFFF);
-        ReadHead();
+        PassUnusedSegments(info_);
+        ReadHead(open_ == JpegOpen::HeaderOnly ? &headBudget_ : nullptr);
         return ImagingStatus::Ok;
     }
 
-    // From the file's start: a header past the head's bound is refused.
-    void ReadHead()
+    // From the file's start, within `budget` where one is given.
+    void ReadHead(HeadBudget* budget)
     {
         source_.base.bytes_in_buffer = 0;
         source_.held = 0;
         source_.handed = 0;
         source_.position = 0;
-        source_.readingHead = true;
+        source_.descriptorAt = -1;
+        source_.afterSkip = false;
+        source_.segmentsPassed = 0;
+        source_.headBudget = budget;
         jpeg_read_header(&info_, TRUE);
-        source_.readingHead = false;
+        source_.headBudget = nullptr;
+    }
+
+    // The colour space the codec would infer at the first scan, as far as the row layout tells.
+    ImagingStatus TakeFrameHeaderAlone()
+    {
+        source_.headBudget = nullptr;
+        switch (info_.num_components)
+        {
+        case 1:
+            info_.jpeg_color_space = JCS_GRAYSCALE;
+            break;
+        case 3:
+            info_.jpeg_color_space = JCS_YCbCr;
+            break;
+        case 4:
+            info_.jpeg_color_space = JCS_CMYK;
+            break;
+        default:
+            info_.jpeg_color_space = JCS_UNKNOWN;
+        }
+        return ImagingStatus::Ok;
     }
 
     ImagingStatus Describe()
@@ -249,6 +334,8 @@ private:
         // The codec found the first scan within the head; a Huffman frame's scans run on to its end.
         JpegWalk walk{.depth = info_.arith_code ? JpegWalk::Depth::FrameHeader : JpegWalk::Depth::DcScans,
                       .stop = &stop_};
+        if (open_ == JpegOpen::HeaderOnly)
+            walk.maxBytesRead = headBudget_.maxBytes - std::min(headBudget_.maxBytes, headBudget_.charged);
         const std::optional<JpegFrameHeader> header =
             ReadJpegFrameHeader(descriptor, 0, FileLength(descriptor), walk);
         if (walk.stopped)
@@ -276,11 +363,9 @@ private:
             return errors_.status;
         decoding_ = false;
         jpeg_abort_decompress(&info_);
-        if (std::fseek(file_.get(), 0, SEEK_SET) != 0)
-            return ImagingStatus::Unreadable;
         // The profile was taken at the open: its segments (up to 16 MB) are skipped, not copied again.
         jpeg_save_markers(&info_, JPEG_APP0 + 2, 0);
-        ReadHead();
+        ReadHead(nullptr);
         info_.out_color_space = outputSpace_;
         StartGuardedDecompress(info_, scanWatch_);
         if (info_.output_width != frame_.width || info_.output_height != frame_.height ||
@@ -317,6 +402,8 @@ private:
     std::optional<FileStamp> stamp_; // of the file as it was opened
     ImagingLimits limits_;
     StopQuery stop_;
+    JpegOpen open_;
+    HeadBudget headBudget_;
     jpeg_decompress_struct info_;
     JpegErrorManager errors_;
     ScanWatch scanWatch_;
@@ -330,9 +417,9 @@ private:
 } // namespace
 
 ImagingStatus OpenJpegRowSource(StdioFile file, const ImagingLimits& limits, const StopQuery& stop,
-                                std::unique_ptr<RowSource>& source)
+                                JpegOpen open, std::unique_ptr<RowSource>& source)
 {
-    return HandOverIfOpened(std::make_unique<JpegRowSource>(std::move(file), limits, stop), source);
+    return HandOverIfOpened(std::make_unique<JpegRowSource>(std::move(file), limits, stop, open), source);
 }
 
 } // namespace imaging

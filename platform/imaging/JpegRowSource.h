@@ -10,7 +10,23 @@
 namespace imaging
 {
 
+// What an open of a JPEG is for.
+enum class JpegOpen
+{
+    // Rows: the segments before the first scan are walked whatever their number, until a stop.
+    Rows,
+    // The header alone, on the window's thread: the walk reads at most the head's bound of bytes,
+    // each read charged at least HeadBudget::kLeastReadBytes, and passes over at most
+    // kHeaderOnlySegments application segments and comments. A frame header found before that point
+    // describes the file, without its profile; a file whose frame header lies further is refused.
+    HeaderOnly,
+};
+
+// Real files carry a few dozen segments before their first scan; each segment passed over costs the
+// walk at most a seek and one read of 512 bytes.
+inline constexpr uint64_t kHeaderOnlySegments = 1 << 18;
+
 ImagingStatus OpenJpegRowSource(StdioFile file, const ImagingLimits& limits, const StopQuery& stop,
-                                std::unique_ptr<RowSource>& source);
+                                JpegOpen open, std::unique_ptr<RowSource>& source);
 
 } // namespace imaging

@@ -1,7 +1,8 @@
-// What an open reads of a file's header, however much the header holds: chunk and tag data the
-// decode does not use is skipped unread, what the window's thread reads of a TIFF is bounded per
+// What an open reads of a file's header, however much the header holds: segment, chunk and tag data
+// the decode does not use is skipped unread, what the window's thread reads of a TIFF is bounded per
 // file, and a stop ends the load's walks. Reads are counted, not timed.
 #include "platform/imaging/ImageDecoder.h"
+#include "platform/imaging/JpegRowSource.h"
 #include "platform/imaging/TiffHead.h"
 #include "platform/imaging/tests/HeadFixtures.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
@@ -212,6 +213,119 @@ TEST(HeadBound, AStopEndsAPngHeadWalk)
     const StopQuery stopAtTenth = [&asked] { return ++asked >= 10; };
     EXPECT_EQ(Open(path, FrameCheck::Prove, {}, stopAtTenth), ImagingStatus::Stopped);
     EXPECT_EQ(asked, 10);
+}
+
+testing::JpegFixture ProfiledJpeg()
+{
+    testing::JpegFixture jpeg;
+    jpeg.width = 64;
+    jpeg.height = 48;
+    jpeg.icc = testing::MakeProfile(false);
+    return jpeg;
+}
+
+std::vector<uint8_t> Pixels(ImageDecoder& decoder)
+{
+    const PixelRect whole{0, 0, int32_t(decoder.Width()), int32_t(decoder.Height())};
+    std::vector<uint8_t> pixels(size_t(whole.width) * size_t(whole.height) * 3);
+    EXPECT_EQ(decoder.CopyPixels(whole, PixelFormat::Format24bppRGB, uint32_t(whole.width) * 3, pixels.size(),
+                                 pixels.data()),
+              ImagingStatus::Ok);
+    return pixels;
+}
+
+const char* PlaceName(testing::JpegSegmentsAt at)
+{
+    return at == testing::JpegSegmentsAt::StartOfImage ? "before the frame header" : "before the first scan";
+}
+
+// 1,030 segments of 64 KiB, 67 MB, before the frame header (and the profile) or between it and the
+// first scan: each open seeks over them, reading a segment's header in one small read, and the
+// file opens with its profile and pixels.
+TEST(HeadBound, AJpegOpensWhateverItsSegmentsWeigh)
+{
+    ScratchFolder folder;
+    const std::string plain = folder.File("plain.jpg");
+    testing::WriteJpeg(plain, ProfiledJpeg());
+    std::unique_ptr<ImageDecoder> expected;
+    ASSERT_EQ(Open(plain, FrameCheck::Prove, {}, {}, &expected), ImagingStatus::Ok);
+    constexpr uint32_t kSegments = 1030;
+    for (const testing::JpegSegmentsAt at :
+         {testing::JpegSegmentsAt::StartOfImage, testing::JpegSegmentsAt::BeforeFirstScan})
+    {
+        const std::string path = folder.File("segments.jpg");
+        testing::WriteJpegWithSegments(path, ProfiledJpeg(), at, 0xEF, kSegments);
+        for (const FrameCheck check : {FrameCheck::HeaderOnly, FrameCheck::Prove})
+        {
+            SCOPED_TRACE(std::string(PlaceName(at)) +
+                         (check == FrameCheck::Prove ? ", proving" : ", header only"));
+            std::unique_ptr<ImageDecoder> decoder;
+            {
+                const testing::ReadCounter reads;
+                ASSERT_EQ(Open(path, check, {}, {}, &decoder), ImagingStatus::Ok);
+                EXPECT_LE(reads.Bytes() + reads.SequentialBytes(), 1u << 20);
+                EXPECT_LE(reads.Calls() + reads.SequentialCalls(), kSegments + 100);
+            }
+            ASSERT_EQ(decoder->ColourContexts().size(), 1u);
+            EXPECT_EQ(decoder->ColourContexts().front().Bytes(), ProfiledJpeg().icc);
+            EXPECT_TRUE(Pixels(*decoder) == Pixels(*expected));
+        }
+    }
+}
+
+// A header-only open, the window's, reads no more than the head's bound and skips no more than its
+// count of segments. A frame header found before that point describes the file, the rest (here the
+// profile, read again from the start) left to the load; one that lies further is refused there.
+// The load walks every segment and opens the file whole, and a stop ends its walk.
+TEST(HeadBound, AHeaderOnlyOpenOfAJpegStopsAtItsBoundAndTheLoadWalksOn)
+{
+    ImagingLimits smallHead;
+    smallHead.maxStreamHeadBytes = 64 * 1024;
+    const struct
+    {
+        const char* name;
+        testing::JpegSegmentsAt at;
+        uint32_t segments;
+        uint16_t payloadBytes;
+    } cases[] = {
+        {"past the bound of bytes", testing::JpegSegmentsAt::StartOfImage, 300, 65533},
+        {"past the bound of bytes", testing::JpegSegmentsAt::BeforeFirstScan, 300, 65533},
+        {"past the count of segments", testing::JpegSegmentsAt::StartOfImage, kHeaderOnlySegments + 1, 0},
+        {"past the count of segments", testing::JpegSegmentsAt::BeforeFirstScan, kHeaderOnlySegments + 1, 0},
+    };
+    ScratchFolder folder;
+    for (const auto& head : cases)
+    {
+        SCOPED_TRACE(std::string(head.name) + ", " + PlaceName(head.at));
+        const ImagingLimits& limits = head.payloadBytes > 0 ? smallHead : ImagingLimits{};
+        const std::string path = folder.File("segments.jpg");
+        testing::WriteJpegWithSegments(path, ProfiledJpeg(), head.at, 0xEF, head.segments, head.payloadBytes);
+        std::unique_ptr<ImageDecoder> header;
+        {
+            const testing::ReadCounter reads;
+            const ImagingStatus status = Open(path, FrameCheck::HeaderOnly, limits, {}, &header);
+            EXPECT_LE(reads.Bytes() + reads.SequentialBytes(), limits.maxStreamHeadBytes);
+            if (head.at == testing::JpegSegmentsAt::StartOfImage)
+            {
+                EXPECT_EQ(status, ImagingStatus::Failed);
+            }
+            else
+            {
+                ASSERT_EQ(status, ImagingStatus::Ok);
+                EXPECT_EQ(header->Width(), 64u);
+                EXPECT_EQ(header->Height(), 48u);
+                EXPECT_EQ(header->GetPixelFormat(), PixelFormat::Format24bppRGB);
+                EXPECT_TRUE(header->ColourContexts().empty());
+            }
+        }
+        std::unique_ptr<ImageDecoder> load;
+        ASSERT_EQ(Open(path, FrameCheck::Prove, limits, {}, &load), ImagingStatus::Ok);
+        EXPECT_EQ(load->ColourContexts().size(), 1u);
+        EXPECT_EQ(ReadAll(*load), ImagingStatus::Ok);
+        int asked = 0;
+        const StopQuery stopAtTenth = [&asked] { return ++asked >= 10; };
+        EXPECT_EQ(Open(path, FrameCheck::Prove, limits, stopAtTenth), ImagingStatus::Stopped);
+    }
 }
 
 // A page and fifty reduced images of a million strips each: the strip tables of the reduced images

@@ -100,6 +100,33 @@ void WritePngWithLargePrivateChunks(const std::string& path, const PngFixture& f
         throw std::runtime_error("cannot write " + path);
 }
 
+void WriteJpegWithSegments(const std::string& path, const JpegFixture& fixture, JpegSegmentsAt at,
+                           uint8_t marker, uint32_t count, uint16_t payloadBytes)
+{
+    WriteJpeg(path, fixture);
+    const std::vector<uint8_t> jpeg = ReadBytes(path);
+    size_t split = 2; // past the start of image
+    if (at == JpegSegmentsAt::BeforeFirstScan)
+        while (split + 4 <= jpeg.size() && jpeg[split] == 0xFF && jpeg[split + 1] != 0xDA)
+            split += 2 + (size_t{jpeg[split + 2]} << 8 | jpeg[split + 3]);
+    std::filesystem::remove(path);
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    if (file == nullptr || std::fwrite(jpeg.data(), 1, split, file.get()) != split)
+        throw std::runtime_error("cannot write " + path);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const uint32_t length = payloadBytes + 2u;
+        const uint8_t header[4] = {0xFF, marker, static_cast<uint8_t>(length >> 8),
+                                   static_cast<uint8_t>(length)};
+        if (std::fwrite(header, 1, sizeof header, file.get()) != sizeof header ||
+            fseeko(file.get(), payloadBytes, SEEK_CUR) != 0)
+            throw std::runtime_error("cannot write " + path);
+    }
+    const size_t rest = jpeg.size() - split;
+    if (std::fwrite(jpeg.data() + split, 1, rest, file.get()) != rest)
+        throw std::runtime_error("cannot write " + path);
+}
+
 void WriteLargeTagTiff(const std::string& path, const LargeTagTiff& tiff)
 {
     constexpr uint32_t side = 64;

@@ -17,6 +17,20 @@ namespace imaging::testing
 void WritePngWithLargePrivateChunks(const std::string& path, const PngFixture& fixture, uint32_t count,
                                     uint32_t chunkBytes);
 
+// Where a JPEG's added segments go: right after its start of image, where EXIF, profiles and
+// editors' data sit, or between its frame header and its first scan.
+enum class JpegSegmentsAt
+{
+    StartOfImage,
+    BeforeFirstScan,
+};
+
+// The fixture's JPEG with `count` segments of `marker` and `payloadBytes` zero bytes each (65,533
+// the most a segment holds) added where asked. Written sparse: a thousand of the largest segments
+// take a few blocks on disk.
+void WriteJpegWithSegments(const std::string& path, const JpegFixture& fixture, JpegSegmentsAt at,
+                           uint8_t marker, uint32_t count, uint16_t payloadBytes = 65533);
+
 // A 64 × 64 grey TIFF page, upright, with a camera model and an EXIF directory of its ISO, followed
 // by `directories` reduced-image directories of one column of `strips` one-row strips each, whose
 // offsets and byte counts are two tables all of them share, naming the page's pixels: 8 MB for a

@@ -442,39 +442,5 @@ TEST(JpegDeclaredSize, AProgressiveDecodeStopsAtItsFirstLoss)
     EXPECT_LT(read.peakKilobytes, 100 * 1024);
 }
 
-// The window's thread reads a file's head alone: a first scan past the head's bound, behind
-// segments the codec skips or saves, is refused by every open.
-TEST(JpegDeclaredSize, AFirstScanPastTheHeadIsRefused)
-{
-    ImagingLimits smallHead;
-    smallHead.maxStreamHeadBytes = 256 * 1024;
-    const struct
-    {
-        const char* name;
-        uint8_t marker;
-        size_t segments; // of 65533 bytes
-        ImagingStatus status;
-    } cases[] = {
-        {"comments within the head", 0xFE, 3, ImagingStatus::Ok},
-        {"comments beyond it", 0xFE, 5, ImagingStatus::Failed},
-        {"saved ICC segments beyond it", 0xE2, 5, ImagingStatus::Failed},
-    };
-    for (const auto& head : cases)
-    {
-        SCOPED_TRACE(head.name);
-        ScratchFolder folder;
-        const std::string path = folder.File("image.jpg");
-        testing::WriteJpeg(path, {});
-        testing::InsertJpegSegments(
-            path, std::vector<testing::JpegSegment>(head.segments,
-                                                    {head.marker, std::vector<uint8_t>(65533, 'x')}));
-        for (const FrameCheck check : {FrameCheck::Prove, FrameCheck::HeaderOnly})
-        {
-            std::unique_ptr<ImageDecoder> decoder;
-            EXPECT_EQ(ImagingFactory(smallHead).CreateDecoderFromFilename(path, decoder, check), head.status);
-        }
-    }
-}
-
 } // namespace
 } // namespace imaging
