@@ -215,6 +215,10 @@ CopyResult CopyFileWithProgress(const std::string& source, const std::string& de
             progress->store(double(offset) / double(length), std::memory_order_relaxed);
         control.Pump();
     }
+    // A source cut short since it was measured ends where it ends now, whether the cut fell in a
+    // run of data or before a hole that the walk then found no data after.
+    if (::fstat(in.Get(), &status) == 0 && status.st_size < length)
+        length = status.st_size;
     // A hole at the end is written as the file's length alone.
     if (::ftruncate(out.Get(), length) != 0)
         return GiveBack(out.Get());

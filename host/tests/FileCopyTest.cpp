@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -210,6 +211,39 @@ TEST_F(HostTest, AStoppedCopyLeavesNothing)
         EXPECT_EQ(errno, ECANCELED);
         EXPECT_EQ(pumps, kPumpsBeforeStop);
         ExpectEmpty(copy);
+    }
+}
+
+// A source cut short while it is copied (here after its first chunk), in a run of data or at the
+// hole that follows it, gives a copy of what it holds now: never the old length, zeros past the cut.
+TEST_F(HostTest, ACopyOfASourceCutShortEndsWhereItNowEnds)
+{
+    const struct
+    {
+        const char* name;
+        off_t firstRun;
+        off_t cutAt;
+    } cases[] = {
+        {"cut at the hole", 16 * 1024, 16 * 1024},
+        {"cut in a run of data", kMiB, 40 * 1024},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string source = scratch_.File("source");
+        WriteSparse(source, {"runs apart", 4 * kMiB, {{0, c.firstRun}, {3 * kMiB, kMiB}}});
+        const std::string copy = scratch_.File("copy");
+        bool cut = false;
+        const LoadControl control{nullptr, [&]
+                                  {
+                                      if (!std::exchange(cut, true))
+                                      {
+                                          EXPECT_EQ(::truncate(source.c_str(), c.cutAt), 0);
+                                      }
+                                  }};
+        ASSERT_EQ(CopyFileWithProgress(source, copy, nullptr, control), CopyResult::Copied);
+        EXPECT_EQ(fixtures::ReadBytes(copy).size(), size_t(c.cutAt));
+        EXPECT_TRUE(fixtures::ReadBytes(copy) == fixtures::ReadBytes(source)) << "the copy differs";
     }
 }
 
