@@ -149,7 +149,9 @@ bool LumoraApp::OnInit()
     mainWindow_->Bind(wxEVT_DESTROY, &LumoraApp::OnMainWindowDestroyed, this);
     SetPreview(mainWindow_->GetPreview());
     SetTopWindow(mainWindow_);
-    mainWindow_->Show();
+    // A stop that came while the window was made closes it from the loop unseen.
+    if (!StopSignalHeard())
+        mainWindow_->Show();
     imageListLink_ = std::make_unique<ImageListLink>(*mainWindow_);
     host_->SetObserver(imageListLink_.get());
     host_->ReportPendingFailures();

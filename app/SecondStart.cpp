@@ -45,6 +45,9 @@ SecondStart HandOverToRunningInstance(std::unique_ptr<instance::SingleInstance>&
             break;
         }
         auto result = instance::HandOver(instance->SocketPath(), paths);
+        // A stop cuts the wait for an answer short, which reads as an instance that is closing.
+        if (StopSignalHeard())
+            return {false, 0, {}};
         if (result.full)
         {
             err << "lumora: the running instance has no room for another start: its connections are all "

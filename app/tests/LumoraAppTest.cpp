@@ -326,6 +326,39 @@ TEST_F(LumoraAppTest, AStopBeforeTheWindowEndsTheStartWithoutOne)
             << "left behind: " << entry.path();
 }
 
+// A stop that comes while the window is being made (here, at its first event) ends the start
+// without the window ever showing: it closes unseen, and leaves nothing behind.
+TEST_F(LumoraAppTest, AStopWhileTheWindowIsMadeEndsTheStartWithoutShowingIt)
+{
+    class StopWhileMade : public wxEventFilter
+    {
+    public:
+        int FilterEvent(wxEvent& event) override
+        {
+            if (dynamic_cast<RIRHostDialog*>(event.GetEventObject()) == nullptr)
+                return Event_Skip;
+            if (!stopped)
+            {
+                stopped = true;
+                std::raise(SIGTERM);
+            }
+            if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown())
+                shown = true;
+            return Event_Skip;
+        }
+        bool stopped = false;
+        bool shown = false;
+    } filter;
+    const std::string photo = home.Photo("a.jpg");
+    ListenForStopSignals();
+    wxEvtHandler::AddFilter(&filter);
+    EXPECT_EQ(Run({photo}, [](LumoraApp&) {}), 0);
+    wxEvtHandler::RemoveFilter(&filter);
+    EXPECT_TRUE(filter.stopped);
+    EXPECT_FALSE(filter.shown);
+    EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+}
+
 // A stop signal does not wait for a question to be answered: it answers Cancel, then cancels.
 TEST_F(LumoraAppTest, AStopSignalAnswersAnOpenQuestionAndCancels)
 {

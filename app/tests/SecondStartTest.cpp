@@ -1,4 +1,5 @@
 #include "app/SecondStart.h"
+#include "app/StopSignals.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/instance/tests/RawPeer.h"
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <pthread.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/socket.h>
@@ -146,6 +148,28 @@ TEST_F(SecondStartTest, APathLeftForLaterOpensHereOnceTheRunningInstanceHasClose
     EXPECT_TRUE(second->IsFirst());
     EXPECT_NE(err.str().find("writing its images"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("did not take:\n  " + missing + "\n"), std::string::npos) << err.str();
+}
+
+// A stop while the running instance keeps its answer back ends the start at once, with exit 0 and
+// without a word of the hand-over: it cuts the wait short, which would read as an instance closing.
+TEST_F(SecondStartTest, AStartStoppedWhileHandingOverEndsSayingNothing)
+{
+    auto second = StartServer("held");
+    ListenForStopSignals();
+    // To the thread that waits for the answer, as a signal to the process may come.
+    std::thread stopper(
+        [waiting = pthread_self()]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            pthread_kill(waiting, SIGTERM);
+        });
+    std::ostringstream err;
+    const SecondStart start = HandOverToRunningInstance(second, {present}, err);
+    stopper.join();
+    EXPECT_TRUE(StopSignalHeard());
+    EXPECT_FALSE(start.opensWindow);
+    EXPECT_EQ(start.exitCode, 0);
+    EXPECT_EQ(err.str(), "");
 }
 
 // Connections that said their connect and keep quiet hold every place of the running instance for
