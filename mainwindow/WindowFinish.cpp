@@ -18,6 +18,18 @@
 #include "preview/FilterThreadManager.h"
 #include "preview/Preview.h"
 
+namespace
+{
+// A control the mouse is held on (a slider, the image) would be destroyed holding the mouse, which
+// the toolkit would go on pointing at.
+void ReleaseMouseHeldWithin(const wxWindow& window)
+{
+    for (wxWindow* holder = wxWindow::GetCapture(); holder != nullptr && wxGetTopLevelParent(holder) == &window;
+         holder = wxWindow::GetCapture())
+        holder->ReleaseMouse();
+}
+} // namespace
+
 WindowFinish::WindowFinish(WindowFinishParts parts, FinishSequence& sequence, ImageStepping& stepping,
                            ImageDisplay* display)
     : parts_(parts), sequence_(sequence), stepping_(&stepping), display_(display),
@@ -47,6 +59,7 @@ void WindowFinish::OnCloseWindow(wxCloseEvent& event)
 {
     if (!event.CanVeto())
     {
+        ReleaseMouseHeldWithin(*parts_.window);
         event.Skip();
         return;
     }
