@@ -55,6 +55,13 @@ ImageHost::~ImageHost()
     }
     StopLoads();
     SetImageColourContext(std::nullopt, false);
+    std::vector<std::string> copies;
+    for (const std::shared_ptr<ImageParameters>& entry : imageList_)
+    {
+        copies.push_back(entry->workingCopyPath);
+        entry->removesWorkingCopy = false;
+    }
+    workingFolder_.RemoveCopies(copies);
 }
 
 ImageHost* ImageHost::Current()

@@ -12,7 +12,7 @@ ImageParameters::~ImageParameters()
 {
     FreeParameterBlock(settingsBlock);
     FreeParameterBlock(writtenSettings);
-    if (!workingCopyPath.empty())
+    if (removesWorkingCopy && !workingCopyPath.empty())
         ::unlink(workingCopyPath.c_str());
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-// One open image. Destroying it deletes its working copy.
+// One open image. Destroying it deletes its working copy, unless the host left that to its folder.
 struct ImageParameters
 {
     ImageParameters(std::string path, std::string workingCopyPath, uint64_t neededBufferBytes);
@@ -37,6 +37,7 @@ struct ImageParameters
     ParameterBlock* writtenSettings = nullptr; // owned
     const uint64_t neededBufferBytes;
     ParameterBlock* settingsBlock = nullptr; // owned; the image's stored parameters
+    bool removesWorkingCopy = true;
     uint8_t firstUse = 1;
     uint8_t secondFlag = 0;
 };

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -48,6 +49,40 @@ void RemoveAbandonedFolder(int parent, const char* name, int folder)
         ::unlinkat(folder, entry.c_str(), 0);
     ::unlinkat(parent, name, AT_REMOVEDIR);
 }
+
+// Removes the files, then the folder, in a process of their own, which keeps only the folder's lock
+// of what this one holds open; false where none could be started. The caller goes on at once.
+bool RemoveInOwnProcess(const std::vector<std::string>& files, const std::string& folder, int lock)
+{
+    std::vector<const char*> names;
+    for (const std::string& file : files)
+        names.push_back(file.c_str());
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0)
+    {
+        // A child of a threaded process may only make calls a signal handler may. Its own child,
+        // the remover, is nobody's to wait for: it goes to the system's reaper.
+        const pid_t remover = ::fork();
+        if (remover == 0)
+        {
+            if (lock > 0)
+                ::close_range(0, unsigned(lock) - 1, 0);
+            ::close_range(unsigned(lock) + 1, ~0U, 0);
+            for (const char* name : names)
+                ::unlink(name);
+            ::rmdir(folder.c_str());
+            ::_exit(0);
+        }
+        ::_exit(remover > 0 ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 } // namespace
 
 std::string WorkingCopyParent()
@@ -60,6 +95,14 @@ std::string WorkingCopyParent()
         ::faccessat(AT_FDCWD, tmp, W_OK | X_OK, AT_EACCESS) == 0)
         return tmp;
     return "/tmp";
+}
+
+void WorkingCopyFolder::RemoveCopies(const std::vector<std::string>& copies)
+{
+    if (copies.size() > kCopiesRemovedHere && !path_.empty() && RemoveInOwnProcess(copies, path_, lock_))
+        return;
+    for (const std::string& copy : copies)
+        ::unlink(copy.c_str());
 }
 
 WorkingCopyFolder::~WorkingCopyFolder()

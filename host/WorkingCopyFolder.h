@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 // The run's private folder for working copies, made on first use under WorkingCopyParent()
 // with mode 0700, so that no other user can plant or read a copy. Removed when empty at the end.
@@ -19,6 +21,14 @@ public:
     // The errno value of what failed the last making of the folder, 0 when no call failed: a
     // folder made and taken by another start before it was locked.
     int MakingError() const { return makingError_; }
+
+    // Removes the working copies at these paths, the folder's, at the end of the run. Removing a
+    // copy frees its blocks, a few milliseconds each on a busy disk: more than kCopiesRemovedHere
+    // are removed, and the folder with them, by a process of their own that holds the folder's lock
+    // until then, so that the run ends at once whatever it opened.
+    void RemoveCopies(const std::vector<std::string>& copies);
+
+    static constexpr std::size_t kCopiesRemovedHere = 64;
 
 private:
     std::string path_;

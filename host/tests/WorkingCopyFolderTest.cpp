@@ -1,10 +1,14 @@
 #include "host/WorkingCopyFolder.h"
 #include "host/tests/HostTestFiles.h"
 #include "platform/testing/SmallFileSystem.h"
+#include "qor/tests/support/WaitUntil.h"
 
+#include <atomic>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -137,4 +141,42 @@ TEST_F(HostTest, AnUnusableTemporaryDirectoryGivesWayToTheSystemsOwn)
     if (result == testing_support::kNoSmallFileSystem)
         GTEST_SKIP() << "no read-only file system can be mounted here";
     EXPECT_EQ(result, 0) << "a read-only folder";
+}
+
+extern "C" int __real_unlink(const char* path);
+
+namespace
+{
+std::atomic<uint64_t> unlinks{0};
+} // namespace
+
+// Counts this process's removals of files, the working copies' among them.
+extern "C" int __wrap_unlink(const char* path)
+{
+    ++unlinks;
+    return __real_unlink(path);
+}
+
+// A host's end removes its working copies: a few itself, more in a process of their own, with the
+// folder once they are gone, so that the end does not wait for their blocks to be freed.
+TEST_F(HostTest, AHostOfManyImagesLeavesTheRemovalOfItsCopiesToAProcessOfTheirOwn)
+{
+    const std::string photo = Jpeg("photo.jpg");
+    for (const std::size_t images :
+         {WorkingCopyFolder::kCopiesRemovedHere, WorkingCopyFolder::kCopiesRemovedHere + 1})
+    {
+        SCOPED_TRACE(std::to_string(images) + " images");
+        auto host = std::make_unique<ImageHost>(&factory_);
+        for (std::size_t i = 0; i < images; ++i)
+            ASSERT_EQ(host->AddImageFile(photo), ImageLoadOk);
+        const fs::path folder = WorkingFolder(*host);
+        // Copies that hold their photo's blocks, as those of images shown do.
+        for (const auto& entry : fs::directory_iterator(folder))
+            fs::copy_file(photo, entry.path(), fs::copy_options::overwrite_existing);
+        const uint64_t before = unlinks;
+        host.reset();
+        const uint64_t removedHere = unlinks - before;
+        EXPECT_EQ(removedHere, images > WorkingCopyFolder::kCopiesRemovedHere ? 0u : images);
+        EXPECT_TRUE(WaitUntil([&] { return !fs::exists(folder); })) << "the copies and their folder go";
+    }
 }
