@@ -478,21 +478,53 @@ TEST(HeadBound, ATiffIsOpenedWhateverTheSizeOfItsTags)
 }
 
 // Of a large file's large values, the ones a decode uses are read: a 2 MiB colour profile beside
-// 70 MiB of layers is the photo's profile in both opens.
+// 70 MiB of layers is the photo's profile in both opens. One larger than the window's thread reads
+// (here 40 MiB) is read by the load alone.
 TEST(HeadBound, ALargeTiffsLargeProfileIsRead)
 {
     ScratchFolder folder;
     const std::string path = folder.File("profiled.tif");
-    std::vector<uint8_t> profile = testing::MakeProfile(true);
-    profile.resize(2u << 20, 0x11);
-    testing::WriteLargeTagTiff(path, {.sourceDataBytes = 70u << 20, .iccProfile = profile});
-    for (const FrameCheck check : {FrameCheck::HeaderOnly, FrameCheck::Prove})
+    for (const uint64_t profileBytes : {uint64_t{2} << 20, uint64_t{40} << 20})
     {
-        SCOPED_TRACE(check == FrameCheck::Prove ? "proving" : "header only");
-        std::unique_ptr<ImageDecoder> decoder;
-        ASSERT_EQ(Open(path, check, {}, {}, &decoder), ImagingStatus::Ok);
-        ASSERT_EQ(decoder->ColourContexts().size(), 1u);
-        EXPECT_EQ(decoder->ColourContexts().front().Bytes(), profile);
+        SCOPED_TRACE(std::to_string(profileBytes >> 20) + " MiB");
+        std::vector<uint8_t> profile = testing::MakeProfile(true);
+        profile.resize(profileBytes, 0x11);
+        testing::WriteLargeTagTiff(path, {.sourceDataBytes = 70u << 20, .iccProfile = profile});
+        const bool headReadsIt = profileBytes < (uint64_t{40} << 20);
+        for (const FrameCheck check : {FrameCheck::HeaderOnly, FrameCheck::Prove})
+        {
+            SCOPED_TRACE(check == FrameCheck::Prove ? "proving" : "header only");
+            const testing::ReadCounter reads;
+            std::unique_ptr<ImageDecoder> decoder;
+            ASSERT_EQ(Open(path, check, {}, {}, &decoder), ImagingStatus::Ok);
+            if (check == FrameCheck::HeaderOnly && !headReadsIt)
+            {
+                EXPECT_TRUE(decoder->ColourContexts().empty());
+                EXPECT_LE(reads.Bytes() + reads.SequentialBytes(), 128u * 1024);
+                continue;
+            }
+            ASSERT_EQ(decoder->ColourContexts().size(), 1u);
+            EXPECT_EQ(decoder->ColourContexts().front().Bytes(), profile);
+        }
+    }
+}
+
+// libtiff reads no directory of more than 4,096 entries, nor does the window's thread: an EXIF
+// directory one entry longer is damage, its ISO absent, and the page still opens.
+TEST(HeadBound, ATiffDirectoryOfMoreEntriesThanLibtiffReadsIsDamage)
+{
+    constexpr uint64_t kLibtiffsMostEntries = 4096;
+    ScratchFolder folder;
+    const std::string path = folder.File("entries.tif");
+    for (const uint64_t entries : {kLibtiffsMostEntries, kLibtiffsMostEntries + 1})
+    {
+        SCOPED_TRACE(std::to_string(entries) + " entries");
+        // The ISO's entry and the tags sharing a block.
+        testing::WriteLargeTagTiff(path, {.sharedExifTags = static_cast<uint32_t>(entries - 1)});
+        const ProbeAnswers answers = AskAsTheProbeDoes(path);
+        ASSERT_EQ(answers.status, ImagingStatus::Ok);
+        EXPECT_EQ(answers.iso.has_value(), entries <= kLibtiffsMostEntries);
+        EXPECT_EQ(answers.model, MetadataValue(std::string(testing::kLargeTagTiffModel)));
     }
 }
 
