@@ -81,6 +81,30 @@ TEST(JpegIncompleteFrame, AFrameWithoutAComponentsDcIsRefusedAtAnySize)
             }
 }
 
+// Each strip of a TIFF is a frame of its own, checked by one decoder: a second strip whose
+// component's DC no scan sends is refused, though the first strip sent it.
+TEST(JpegIncompleteFrame, AStripWithoutItsDcIsRefusedAfterOneWithIt)
+{
+    testing::ScratchFolder folder;
+    const std::string stream = folder.File("stream.jpg");
+    testing::WriteJpeg(stream, Sized(kLastScanSendsDc[0].fixture, 64, 32));
+    const std::vector<uint8_t> whole = testing::ReadBytes(stream);
+    DropLastScan(stream);
+    const std::vector<uint8_t> withoutDc = testing::ReadBytes(stream);
+    const std::string path = folder.File("strips.tif");
+    for (const bool secondWhole : {true, false})
+    {
+        SCOPED_TRACE(secondWhole ? "both strips whole" : "the second without its DC");
+        testing::WriteTiffOfStrips(path, {.width = 64,
+                                          .height = 64,
+                                          .rowsPerStrip = 32,
+                                          .compression = COMPRESSION_JPEG,
+                                          .strips = {whole, secondWhole ? whole : withoutDc}});
+        EXPECT_EQ(testing::DecodeEveryRow(path, {}).status,
+                  secondWhole ? ImagingStatus::Ok : ImagingStatus::Failed);
+    }
+}
+
 // Every coding of several scans opens whole, unproven, with the rows of its frame.
 TEST(JpegIncompleteFrame, EveryCodingOfSeveralScansOpens)
 {
