@@ -10,11 +10,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 
 namespace imaging
 {
@@ -154,6 +157,36 @@ TEST(ProvenFiles, ARememberedFileIsNotProvenAgainUntilItChanges)
          {
              const timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 123}};
              ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+         }},
+        {"rewritten in place, its size and modification time set back",
+         [](const std::string& path)
+         {
+             struct stat before
+             {
+             };
+             ASSERT_EQ(stat(path.c_str(), &before), 0);
+             const std::vector<uint8_t> bytes = testing::ReadBytes(path);
+             const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+             // The change time ticks coarsely: the file is written until it tells.
+             auto changeTime = [&path]
+             {
+                 struct stat now
+                 {
+                 };
+                 EXPECT_EQ(stat(path.c_str(), &now), 0);
+                 return std::pair(now.st_ctim.tv_sec, now.st_ctim.tv_nsec);
+             };
+             const auto unchanged = changeTime();
+             for (int attempt = 0; attempt < 1000 && changeTime() == unchanged; ++attempt)
+             {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                 const int descriptor = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+                 ASSERT_GE(descriptor, 0);
+                 EXPECT_EQ(pwrite(descriptor, bytes.data(), bytes.size(), 0), ssize_t(bytes.size()));
+                 close(descriptor);
+                 ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+             }
+             ASSERT_NE(changeTime(), unchanged);
          }},
         {"another file in its place",
          [](const std::string& path)
