@@ -137,5 +137,45 @@ TEST(JpegChunkDecodes, ChunksNamingOneStreamAreRefusedWithinTheLoadsWalk)
     }
 }
 
+// Chunks of their own bytes open within the load's walk however small they are: each is charged at
+// least a least read, and the walk allows as much for each. A chunk decoded again, as a second read
+// of the frame decodes them all, is charged at its first decode only.
+TEST(JpegChunkDecodes, ChunksOfTheirOwnBytesOpenHoweverSmallAndReadAgain)
+{
+    ImagingLimits smallHead;
+    smallHead.maxStreamHeadBytes = 64 * 1024;
+    const struct
+    {
+        const char* name;
+        uint32_t width;
+        uint32_t rowsPerStrip;
+        uint32_t strips;
+    } cases[] = {
+        {"4,000 strips of a few dozen bytes", 8, 8, 4000},
+        {"64 strips of kilobytes", 1024, 64, 64},
+    };
+    testing::ScratchFolder folder;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.File("strips.tif");
+        const uint32_t height = c.strips * c.rowsPerStrip;
+        testing::WriteTiff(path, {.width = c.width,
+                                  .height = height,
+                                  .samplesPerPixel = 1,
+                                  .photometric = PHOTOMETRIC_MINISBLACK,
+                                  .compression = COMPRESSION_JPEG,
+                                  .rowsPerStrip = c.rowsPerStrip});
+        std::unique_ptr<ImageDecoder> decoder;
+        ASSERT_EQ(ImageDecoder::Open(path, smallHead, decoder, FrameCheck::Prove), ImagingStatus::Ok);
+        std::vector<uint8_t> pixels(size_t{c.width} * height);
+        for (int pass = 1; pass <= 2; ++pass)
+            EXPECT_EQ(decoder->CopyPixels({0, 0, int32_t(c.width), int32_t(height)},
+                                          PixelFormat::Format8bppGray, c.width, pixels.size(), pixels.data()),
+                      ImagingStatus::Ok)
+                << "read " << pass;
+    }
+}
+
 } // namespace
 } // namespace imaging
