@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -57,6 +58,22 @@ protected:
 
     std::unique_ptr<ChildProcess> server_;
 };
+
+// A cleaner of the temporary folder took the instance's socket, and a later start made its own under
+// the name: the instance's end leaves that socket, which still takes hand-overs.
+TEST_F(HandOverTest, AnInstancesEndLeavesTheSocketALaterStartMadeUnderItsName)
+{
+    const std::string socketPath = (root_ / "instance.socket").string();
+    const instance::AdmitHandOver takeAll = [](const std::string&)
+    { return instance::HandOverAnswer::Taken; };
+    auto first = std::make_unique<instance::InstanceServer>(takeAll);
+    ASSERT_TRUE(first->Serve(socketPath));
+    ASSERT_TRUE(fs::remove(socketPath));
+    instance::InstanceServer later(takeAll);
+    ASSERT_TRUE(later.Serve(socketPath));
+    first.reset();
+    EXPECT_TRUE(Answers(socketPath)) << "the later start's socket is left";
+}
 
 TEST_F(HandOverTest, RunningInstanceTakesOnlyAbsolutePathsOfExistingRegularFiles)
 {
