@@ -2,9 +2,17 @@
 #include "app/StopSignals.h"
 
 #include "app/HeldStops.h"
+#include "qor/tests/support/WaitUntil.h"
 
+#include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <csignal>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +33,40 @@ TEST(StopSignalsTest, ABurstOfEveryKindIsOneStopAndNeverBlocks)
 
     std::raise(SIGHUP);
     EXPECT_TRUE(TakeStopSignalWakes()) << "a stop after the wake-up wakes again";
+}
+
+// A stop heard on a thread that waits in a read leaves the read waiting: the load's and the writer's
+// reads, and the libraries' that would take an interrupted one for a failure, go on undisturbed.
+TEST(StopSignalsTest, AReadAStopComesDuringGoesOn)
+{
+    ListenForStopSignals();
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::atomic<pid_t> reader{0};
+    ssize_t got = 0;
+    std::thread reading(
+        [&]
+        {
+            reader = pid_t(syscall(SYS_gettid));
+            char byte = 0;
+            got = read(ends[0], &byte, 1);
+        });
+    const pthread_t readingThread = reading.native_handle();
+    // Until the thread waits in the read: what the kernel says it is in.
+    EXPECT_TRUE(WaitUntil(
+        [&]
+        {
+            std::ifstream call("/proc/self/task/" + std::to_string(reader) + "/syscall");
+            long number = -1;
+            return reader != 0 && call >> number && number == SYS_read;
+        }));
+    pthread_kill(readingThread, SIGTERM);
+    EXPECT_TRUE(WaitUntil([] { return StopSignalHeard(); }));
+    ASSERT_EQ(write(ends[1], "x", 1), 1);
+    reading.join();
+    EXPECT_EQ(got, 1) << "the read was cut short";
+    close(ends[0]);
+    close(ends[1]);
 }
 
 // Under nohup, SIGHUP comes ignored; a shell without job control starts a background job with
