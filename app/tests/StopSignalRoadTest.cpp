@@ -186,6 +186,10 @@ TEST_F(StopSignalRoadTest, AStopAtAnyMomentOfTheStartEndsItCleanly)
         std::this_thread::sleep_for(moment);
         kill(running.Pid(), signal);
         ExpectCleanEnd(running);
+        // A stop unanswered once would be unanswered at each trial: the first failure ends the test
+        // within a deadline of its own, not the trials' sum.
+        if (HasFailure())
+            return;
     }
 }
 
