@@ -24,8 +24,8 @@ namespace
 // the toolkit would go on pointing at.
 void ReleaseMouseHeldWithin(const wxWindow& window)
 {
-    for (wxWindow* holder = wxWindow::GetCapture(); holder != nullptr && wxGetTopLevelParent(holder) == &window;
-         holder = wxWindow::GetCapture())
+    for (wxWindow* holder = wxWindow::GetCapture();
+         holder != nullptr && wxGetTopLevelParent(holder) == &window; holder = wxWindow::GetCapture())
         holder->ReleaseMouse();
 }
 } // namespace

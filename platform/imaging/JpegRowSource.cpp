@@ -3,6 +3,7 @@
 #include "platform/imaging/HeadBudget.h"
 #include "platform/imaging/JpegDecodeGuards.h"
 #include "platform/imaging/JpegFrameHeader.h"
+#include "platform/imaging/JpegProfileChunks.h"
 #include "platform/imaging/ProvenFiles.h"
 
 #include <sys/stat.h>
@@ -12,7 +13,6 @@
 #include <array>
 #include <cerrno>
 #include <csetjmp>
-#include <cstdlib>
 #include <jpeglib.h>
 #include <optional>
 #include <utility>
@@ -113,40 +113,52 @@ void SkipSource(j_decompress_ptr info, long count)
     source->afterSkip = true;
 }
 
-bool NextByte(j_decompress_ptr info, uint8_t& byte)
-{
-    if (info->src->bytes_in_buffer == 0 && !info->src->fill_input_buffer(info))
-        return false;
-    byte = *info->src->next_input_byte++;
-    --info->src->bytes_in_buffer;
-    return true;
-}
-
-// Passes over a segment the decode does not use, as the codec would, counting it: the segments a
-// stream repeats by the million are those no decoder reads, application data and comments.
-boolean PassSegment(j_decompress_ptr info)
+// Counts an application segment or comment, those a stream may repeat by the million, and reads
+// its length: the bytes of its payload, at most 65,533; none where the input ends first.
+std::optional<long> StartSegment(j_decompress_ptr info)
 {
     auto* source = reinterpret_cast<FileSource*>(info->src);
     if (source->headBudget != nullptr && ++source->segmentsPassed > kHeaderOnlySegments)
         CutHead(info, *source);
-    uint8_t high = 0;
-    uint8_t low = 0;
-    if (!NextByte(info, high) || !NextByte(info, low))
+    uint8_t length[2] = {};
+    if (!ReadSegmentBytes(info, length, sizeof length))
+        return std::nullopt;
+    return std::max((long{length[0]} << 8 | length[1]) - 2, 0L);
+}
+
+// Passes over a segment the decode does not use, as the codec would.
+boolean PassSegment(j_decompress_ptr info)
+{
+    const std::optional<long> payload = StartSegment(info);
+    if (!payload)
         return FALSE;
-    const long length = long{high} << 8 | low; // its own two bytes counted
-    if (length > 2)
-        info->src->skip_input_data(info, length - 2);
+    if (*payload > 0)
+        info->src->skip_input_data(info, *payload);
     return TRUE;
 }
 
-// Every marker the codec would skip, all but the JFIF and Adobe segments it reads and the profile's
-// it keeps.
-void PassUnusedSegments(jpeg_decompress_struct& info)
+// Keeps an APP2 segment that holds a chunk of the profile, the chunks' gatherer being the
+// decompressor's client data.
+boolean TakeProfileChunk(j_decompress_ptr info)
 {
+    const std::optional<long> payload = StartSegment(info);
+    if (!payload)
+        return FALSE;
+    static_cast<JpegProfileChunks*>(info->client_data)->Take(info, *payload);
+    return TRUE;
+}
+
+// Every marker the codec would skip or keep, all but the JFIF and Adobe segments it reads, passes
+// through ours; the profile's chunks too, to `profile` where one is given.
+void TakeApplicationSegments(jpeg_decompress_struct& info, JpegProfileChunks* profile)
+{
+    info.client_data = profile;
     jpeg_set_marker_processor(&info, JPEG_COM, PassSegment);
     for (int marker = JPEG_APP0 + 1; marker <= JPEG_APP0 + 15; ++marker)
-        if (marker != JPEG_APP0 + 2 && marker != JPEG_APP0 + 14)
-            jpeg_set_marker_processor(&info, marker, PassSegment);
+        if (marker != JPEG_APP0 + 14)
+            jpeg_set_marker_processor(&info, marker,
+                                      marker == JPEG_APP0 + 2 && profile != nullptr ? TakeProfileChunk
+                                                                                    : PassSegment);
 }
 
 class JpegRowSource final : public RowSource
@@ -223,8 +235,7 @@ private:
     {
         if (setjmp(errors_.jump))
             return source_.headCut && info_.comp_info != nullptr ? TakeFrameHeaderAlone() : errors_.status;
-        jpeg_save_markers(&info_, JPEG_APP0 + 2, 0xFFFF);
-        PassUnusedSegments(info_);
+        TakeApplicationSegments(info_, &profile_);
         ReadHead(open_ == JpegOpen::HeaderOnly ? &headBudget_ : nullptr);
         return ImagingStatus::Ok;
     }
@@ -307,13 +318,8 @@ private:
             frame_.dpiX = info_.X_density * scale;
             frame_.dpiY = info_.Y_density * scale;
         }
-        JOCTET* icc = nullptr;
-        unsigned int iccLength = 0;
-        if (ReadIcc(&icc, &iccLength) && icc != nullptr)
-        {
-            frame_.iccProfiles.emplace_back(icc, icc + iccLength);
-            std::free(icc);
-        }
+        if (std::optional<std::vector<uint8_t>> profile = profile_.Profile())
+            frame_.iccProfiles.push_back(std::move(*profile));
         return ImagingStatus::Ok;
     }
 
@@ -350,13 +356,6 @@ private:
                                      header->CoefficientBytes());
     }
 
-    bool ReadIcc(JOCTET** icc, unsigned int* length)
-    {
-        if (setjmp(errors_.jump))
-            return false;
-        return jpeg_read_icc_profile(&info_, icc, length);
-    }
-
     ImagingStatus Restart()
     {
         if (setjmp(errors_.jump))
@@ -364,7 +363,7 @@ private:
         decoding_ = false;
         jpeg_abort_decompress(&info_);
         // The profile was taken at the open: its segments (up to 16 MB) are skipped, not copied again.
-        jpeg_save_markers(&info_, JPEG_APP0 + 2, 0);
+        TakeApplicationSegments(info_, nullptr);
         ReadHead(nullptr);
         info_.out_color_space = outputSpace_;
         StartGuardedDecompress(info_, scanWatch_);
@@ -408,6 +407,7 @@ private:
     JpegErrorManager errors_;
     ScanWatch scanWatch_;
     FileSource source_;
+    JpegProfileChunks profile_;
     FrameDescription frame_;
     J_COLOR_SPACE outputSpace_ = JCS_RGB;
     bool invertCmyk_ = false;

@@ -6,6 +6,7 @@
 #include "platform/imaging/TiffHead.h"
 #include "platform/imaging/tests/HeadFixtures.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
+#include "platform/imaging/tests/OpenInChild.h"
 #include "platform/imaging/tests/ReadCounter.h"
 
 #include <cstdint>
@@ -241,7 +242,8 @@ const char* PlaceName(testing::JpegSegmentsAt at)
 
 // 1,030 segments of 64 KiB, 67 MB, before the frame header (and the profile) or between it and the
 // first scan: each open seeks over them, reading a segment's header in one small read, and the
-// file opens with its profile and pixels.
+// file opens with its profile and pixels, holding none of their data. APP2 segments that hold no
+// chunk of the profile are passed over as well.
 TEST(HeadBound, AJpegOpensWhateverItsSegmentsWeigh)
 {
     ScratchFolder folder;
@@ -250,15 +252,23 @@ TEST(HeadBound, AJpegOpensWhateverItsSegmentsWeigh)
     std::unique_ptr<ImageDecoder> expected;
     ASSERT_EQ(Open(plain, FrameCheck::Prove, {}, {}, &expected), ImagingStatus::Ok);
     constexpr uint32_t kSegments = 1030;
-    for (const testing::JpegSegmentsAt at :
-         {testing::JpegSegmentsAt::StartOfImage, testing::JpegSegmentsAt::BeforeFirstScan})
+    const struct
+    {
+        const char* name;
+        testing::JpegSegmentsAt at;
+        uint8_t marker;
+    } cases[] = {
+        {"APP15 before the frame header", testing::JpegSegmentsAt::StartOfImage, 0xEF},
+        {"APP15 before the first scan", testing::JpegSegmentsAt::BeforeFirstScan, 0xEF},
+        {"APP2 before the frame header", testing::JpegSegmentsAt::StartOfImage, 0xE2},
+    };
+    for (const auto& c : cases)
     {
         const std::string path = folder.File("segments.jpg");
-        testing::WriteJpegWithSegments(path, ProfiledJpeg(), at, 0xEF, kSegments);
+        testing::WriteJpegWithSegments(path, ProfiledJpeg(), c.at, c.marker, kSegments);
         for (const FrameCheck check : {FrameCheck::HeaderOnly, FrameCheck::Prove})
         {
-            SCOPED_TRACE(std::string(PlaceName(at)) +
-                         (check == FrameCheck::Prove ? ", proving" : ", header only"));
+            SCOPED_TRACE(std::string(c.name) + (check == FrameCheck::Prove ? ", proving" : ", header only"));
             std::unique_ptr<ImageDecoder> decoder;
             {
                 const testing::ReadCounter reads;
@@ -269,14 +279,18 @@ TEST(HeadBound, AJpegOpensWhateverItsSegmentsWeigh)
             ASSERT_EQ(decoder->ColourContexts().size(), 1u);
             EXPECT_EQ(decoder->ColourContexts().front().Bytes(), ProfiledJpeg().icc);
             EXPECT_TRUE(Pixels(*decoder) == Pixels(*expected));
+            const testing::ChildOutcome open = testing::OpenInChild(path, check, ImagingStatus::Ok);
+            const testing::ChildOutcome plainOpen = testing::OpenInChild(plain, check, ImagingStatus::Ok);
+            EXPECT_EQ(open.exitCode, 0);
+            EXPECT_LT(open.peakKilobytes, plainOpen.peakKilobytes + 4 * 1024) << "no segment's data is held";
         }
     }
 }
 
-// A header-only open, the window's, reads no more than the head's bound and skips no more than its
-// count of segments. A frame header found before that point describes the file, the rest (here the
-// profile, read again from the start) left to the load; one that lies further is refused there.
-// The load walks every segment and opens the file whole, and a stop ends its walk.
+// A header-only open, the window's, reads no more than the head's bound and passes over no more than
+// its count of segments. A frame header found before that point describes the file, with the
+// profile found before it, the rest left to the load; one that lies further is refused there. The
+// load walks every segment and opens the file whole, and a stop ends its walk.
 TEST(HeadBound, AHeaderOnlyOpenOfAJpegStopsAtItsBoundAndTheLoadWalksOn)
 {
     ImagingLimits smallHead;
@@ -315,7 +329,7 @@ TEST(HeadBound, AHeaderOnlyOpenOfAJpegStopsAtItsBoundAndTheLoadWalksOn)
                 EXPECT_EQ(header->Width(), 64u);
                 EXPECT_EQ(header->Height(), 48u);
                 EXPECT_EQ(header->GetPixelFormat(), PixelFormat::Format24bppRGB);
-                EXPECT_TRUE(header->ColourContexts().empty());
+                EXPECT_EQ(header->ColourContexts().size(), 1u) << "its chunks lie before the cut";
             }
         }
         std::unique_ptr<ImageDecoder> load;
