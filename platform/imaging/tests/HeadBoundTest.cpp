@@ -248,7 +248,9 @@ TEST(HeadBound, AJpegOpensWhateverItsSegmentsWeigh)
 {
     ScratchFolder folder;
     const std::string plain = folder.File("plain.jpg");
-    testing::WriteJpeg(plain, ProfiledJpeg());
+    // One profile for every file: a profile is stamped with the time it was made.
+    const testing::JpegFixture jpeg = ProfiledJpeg();
+    testing::WriteJpeg(plain, jpeg);
     std::unique_ptr<ImageDecoder> expected;
     ASSERT_EQ(Open(plain, FrameCheck::Prove, {}, {}, &expected), ImagingStatus::Ok);
     constexpr uint32_t kSegments = 1030;
@@ -265,7 +267,7 @@ TEST(HeadBound, AJpegOpensWhateverItsSegmentsWeigh)
     for (const auto& c : cases)
     {
         const std::string path = folder.File("segments.jpg");
-        testing::WriteJpegWithSegments(path, ProfiledJpeg(), c.at, c.marker, kSegments);
+        testing::WriteJpegWithSegments(path, jpeg, c.at, c.marker, kSegments);
         for (const FrameCheck check : {FrameCheck::HeaderOnly, FrameCheck::Prove})
         {
             SCOPED_TRACE(std::string(c.name) + (check == FrameCheck::Prove ? ", proving" : ", header only"));
@@ -277,7 +279,7 @@ TEST(HeadBound, AJpegOpensWhateverItsSegmentsWeigh)
                 EXPECT_LE(reads.Calls() + reads.SequentialCalls(), kSegments + 100);
             }
             ASSERT_EQ(decoder->ColourContexts().size(), 1u);
-            EXPECT_EQ(decoder->ColourContexts().front().Bytes(), ProfiledJpeg().icc);
+            EXPECT_EQ(decoder->ColourContexts().front().Bytes(), jpeg.icc);
             EXPECT_TRUE(Pixels(*decoder) == Pixels(*expected));
             const testing::ChildOutcome open = testing::OpenInChild(path, check, ImagingStatus::Ok);
             const testing::ChildOutcome plainOpen = testing::OpenInChild(plain, check, ImagingStatus::Ok);
