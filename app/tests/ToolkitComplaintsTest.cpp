@@ -49,6 +49,7 @@ TEST(ToolkitComplaintsTest, AFailedAssertionAndAnErrorAreWrittenToStderr)
     EXPECT_NE(said.find("a check of the toolkit's"), std::string::npos) << said;
     EXPECT_NE(said.find("an error of the toolkit's"), std::string::npos) << said;
 }
+
 // The toolkit deletes the log target at the end of its start and at its clean-up; an error after
 // that makes no target of the toolkit's own, which would show it in a box: it is lost rather than
 // put before a user who may be gone.

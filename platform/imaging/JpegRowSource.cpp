@@ -230,11 +230,14 @@ public:
 
 private:
     // A header-only open whose bound ends the head after the frame header describes the frame from
-    // it, and leaves the rest, the profile with it, to the load.
+    // it, with a profile whose chunks came before, and leaves the rest to the load.
     ImagingStatus ReadHeader()
     {
         if (setjmp(errors_.jump))
+        {
+            source_.headBudget = nullptr;
             return source_.headCut && info_.comp_info != nullptr ? TakeFrameHeaderAlone() : errors_.status;
+        }
         TakeApplicationSegments(info_, &profile_);
         ReadHead(open_ == JpegOpen::HeaderOnly ? &headBudget_ : nullptr);
         return ImagingStatus::Ok;
@@ -258,7 +261,6 @@ private:
     // The colour space the codec would infer at the first scan, as far as the row layout tells.
     ImagingStatus TakeFrameHeaderAlone()
     {
-        source_.headBudget = nullptr;
         switch (info_.num_components)
         {
         case 1:
