@@ -41,21 +41,29 @@ void JpegProfileChunks::Take(j_decompress_ptr info, long payloadBytes)
     if (!ReadSegmentBytes(info, head, sizeof head))
         return;
     const long rest = payloadBytes - long{kChunkHeadBytes};
-    if (std::memcmp(head, kSignature, sizeof kSignature) != 0)
+    const bool profileChunk = std::memcmp(head, kSignature, sizeof kSignature) == 0;
+    if (profileChunk)
     {
-        if (rest > 0)
-            info->src->skip_input_data(info, rest);
-        return;
+        const uint8_t sequence = head[sizeof kSignature];
+        const uint8_t count = head[sizeof kSignature + 1];
+        inconsistent_ = inconsistent_ || sequence == 0 || sequence > count ||
+                        (count_ != 0 && count != count_) || chunks_.contains(sequence);
+        count_ = count;
+        if (!inconsistent_)
+        {
+            // The codec's error exit jumps out of the read past this frame: the chunk's memory is
+            // the gatherer's own, and the gatherer is inconsistent until the read has ended.
+            std::vector<uint8_t>& chunk = chunks_[sequence];
+            chunk.resize(static_cast<size_t>(rest));
+            inconsistent_ = true;
+            if (ReadSegmentBytes(info, chunk.data(), chunk.size()))
+                inconsistent_ = false;
+            return;
+        }
     }
-    const uint8_t sequence = head[sizeof kSignature];
-    const uint8_t count = head[sizeof kSignature + 1];
-    std::vector<uint8_t> chunk(static_cast<size_t>(rest));
-    if (!ReadSegmentBytes(info, chunk.data(), chunk.size()))
-        return;
-    inconsistent_ = inconsistent_ || sequence == 0 || sequence > count || (count_ != 0 && count != count_) ||
-                    chunks_.contains(sequence);
-    count_ = count;
-    chunks_.emplace(sequence, std::move(chunk));
+    // Other APP2 data, and the chunks of a profile that gives none already, are passed over unread.
+    if (rest > 0)
+        info->src->skip_input_data(info, rest);
 }
 
 std::optional<std::vector<uint8_t>> JpegProfileChunks::Profile() const
