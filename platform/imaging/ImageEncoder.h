@@ -91,7 +91,7 @@ private:
     ImagingStatus BeginFrame();
     bool CarriesJpegSegments() const;
     ImagingStatus AddMetadata();
-    // Whether the new file opens, header only, as the frame written.
+    // Whether the new file opens as the frame written: WriteFailed when it does not.
     ImagingStatus ReadBack() const;
     ImagingStatus Fail(ImagingStatus status);
 
@@ -107,7 +107,7 @@ private:
     std::vector<ColourContext> contexts_;
     std::string metadataSource_;
     ContainerFormat metadataContainer_ = ContainerFormat::Jpeg;
-    JpegTrailer trailer_;
+    JpegMetadata jpegMetadata_;
     bool metadataKept_ = true;
     bool pngChunksCarried_ = false; // a PNG's chunks from a PNG, all of them in settings_.carried
     uint32_t rowsWritten_ = 0;
