@@ -434,37 +434,41 @@ std::vector<testing::JpegSegment> SegmentsBesideTheEncoding(const std::vector<ui
     return segments;
 }
 
-// The segments of a JPEG file beside the encoding, one at a time: a file may hold more than a test
-// would read into memory.
+// The segments of a JPEG file beside the encoding, one at a time into one buffer: a file may hold
+// more than a test would read into memory, and a test that measures a child's memory keeps its own
+// flat.
 class SegmentsBesideTheEncodingOf
 {
 public:
     explicit SegmentsBesideTheEncodingOf(const std::string& path) : file_(path, std::ios::binary)
     {
         file_.ignore(2); // the start of image
+        segment_.payload.reserve(65533);
     }
 
     // None at the first scan.
-    std::optional<testing::JpegSegment> Next()
+    const testing::JpegSegment* Next()
     {
         for (;;)
         {
             uint8_t header[4] = {};
             if (!file_.read(reinterpret_cast<char*>(header), sizeof header) || header[0] != 0xFF ||
                 header[1] == 0xDA)
-                return std::nullopt;
+                return nullptr;
             const size_t length = size_t{header[2]} << 8 | header[3];
-            testing::JpegSegment segment{header[1], std::vector<uint8_t>(std::max<size_t>(length, 2) - 2)};
-            if (!file_.read(reinterpret_cast<char*>(segment.payload.data()),
-                            static_cast<std::streamsize>(segment.payload.size())))
-                return std::nullopt;
-            if (!WrittenAnew(segment))
-                return segment;
+            segment_.marker = header[1];
+            segment_.payload.resize(std::max<size_t>(length, 2) - 2);
+            if (!file_.read(reinterpret_cast<char*>(segment_.payload.data()),
+                            static_cast<std::streamsize>(segment_.payload.size())))
+                return nullptr;
+            if (!WrittenAnew(segment_))
+                return &segment_;
         }
     }
 
 private:
     std::ifstream file_;
+    testing::JpegSegment segment_;
 };
 
 // A small photo whose first segment beside the encoding is a camera's EXIF (make, model, ISO).
@@ -555,13 +559,14 @@ TEST(EncoderRoundTrip, JpegKeepsEverySegmentWhateverTheirNumberAndWeight)
         EXPECT_EQ(save.exitCode, 0) << "saved with every segment";
         EXPECT_LT(save.peakKilobytes, plainSave.peakKilobytes + 4 * 1024) << "no segment's data is held";
 
-        EXPECT_TRUE(SegmentsBesideTheEncodingOf(original).Next() == photo.exif) << "the EXIF first";
         SegmentsBesideTheEncodingOf source(workingCopy);
         SegmentsBesideTheEncodingOf written(original);
         uint32_t kept = 0;
-        std::optional<testing::JpegSegment> expected = source.Next();
-        std::optional<testing::JpegSegment> segment = written.Next();
-        for (; expected && segment == expected; expected = source.Next(), segment = written.Next())
+        const testing::JpegSegment* expected = source.Next();
+        const testing::JpegSegment* segment = written.Next();
+        EXPECT_TRUE(segment && *segment == photo.exif) << "the EXIF first";
+        for (; expected && segment && *segment == *expected;
+             expected = source.Next(), segment = written.Next())
             ++kept;
         EXPECT_FALSE(expected || segment) << "the same segments in order up to the " << kept + 1 << "th";
         EXPECT_EQ(kept, c.count + 1);
