@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,8 +16,7 @@
 namespace imaging
 {
 
-// Metadata carried byte for byte into the new file: a JPEG segment (its marker and payload) or
-// a PNG chunk (its type and data).
+// A PNG chunk carried byte for byte into the new file: its type and data.
 struct CarriedBlock
 {
     uint32_t type = 0;
@@ -32,8 +32,12 @@ struct FrameSettings
     PixelFormat format = PixelFormat::Format24bppRGB; // one the container accepts
     std::optional<ColourContext> profile;             // matches the format's colour model
     int jpegQuality = 90;
-    uint16_t tiffCompression = 5;             // TIFF tag value
-    std::vector<CarriedBlock> carried;        // written in this order (a PNG's: see ReadPngChunks)
+    uint16_t tiffCompression = 5;      // TIFF tag value
+    std::vector<CarriedBlock> carried; // a PNG's, written in this order (see ReadPngChunks)
+    // Appends the segments a JPEG carries over from another to the file, after the encoder's own
+    // header segments and before its profile; they go straight from file to file, whatever their
+    // number.
+    std::function<ImagingStatus(std::FILE*)> jpegSegments;
     std::vector<DescriptiveTiffTag> tiffTags; // set in a TIFF's directory
 };
 

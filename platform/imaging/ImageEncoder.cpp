@@ -170,8 +170,10 @@ ImagingStatus ImageEncoder::BeginFrame()
     // extended XMP), so JPEG segments go over as they are; so do a PNG's chunks, and the TIFF tags
     // it leaves to the image's writer.
     if (CarriesJpegSegments())
-        metadataKept_ = ReadJpegMetadata(metadataSource_, limits_.maxChunkBytes, settings_.carried,
-                                         trailer_) == ImagingStatus::Ok;
+    {
+        metadataKept_ = jpegMetadata_.Read(metadataSource_) == ImagingStatus::Ok;
+        settings_.jpegSegments = [this](std::FILE* file) { return jpegMetadata_.WriteSegments(file); };
+    }
     else if (!metadataSource_.empty() && container_ == ContainerFormat::Png &&
              metadataContainer_ == ContainerFormat::Png)
         // Held until the pixels are written: as much as a codec may hold, as private chunks may
@@ -240,7 +242,7 @@ ImagingStatus ImageEncoder::WriteRows(PixelFormat format, uint32_t lineCount, ui
 ImagingStatus ImageEncoder::AddMetadata()
 {
     if (CarriesJpegSegments())
-        return AppendJpegTrailer(file_->Stream(), settings_.carried, trailer_);
+        return jpegMetadata_.AppendTrailer(file_->Stream());
     // Every chunk that holds metadata went over as it was; a rewrite would change their bytes.
     if (pngChunksCarried_)
         return ImagingStatus::Ok;
@@ -263,13 +265,19 @@ ImagingStatus ImageEncoder::AddMetadata()
 // otherwise leave the user a file that no longer opens in place of one that did.
 ImagingStatus ImageEncoder::ReadBack() const
 {
-    std::unique_ptr<ImageDecoder> written;
-    const bool opens = ImageDecoder::Open(file_->NewFilePath(), limits_, written, FrameCheck::HeaderOnly) ==
-                       ImagingStatus::Ok;
-    return opens && written->Container() == container_ && written->Width() == settings_.width &&
-                   written->Height() == settings_.height
-               ? ImagingStatus::Ok
-               : ImagingStatus::WriteFailed;
+    const auto opensAsWritten = [&](FrameCheck check)
+    {
+        std::unique_ptr<ImageDecoder> written;
+        return ImageDecoder::Open(file_->NewFilePath(), limits_, written, check) == ImagingStatus::Ok &&
+               written->Container() == container_ && written->Width() == settings_.width &&
+               written->Height() == settings_.height;
+    };
+    if (opensAsWritten(FrameCheck::HeaderOnly))
+        return ImagingStatus::Ok;
+    // Segments carried from the source may be more than an open of the header alone passes over
+    // before the frame header; the load walks them all, and so does an open that proves the frame.
+    return CarriesJpegSegments() && opensAsWritten(FrameCheck::Prove) ? ImagingStatus::Ok
+                                                                      : ImagingStatus::WriteFailed;
 }
 
 void ImageEncoder::SetCheckBeforeReplace(std::function<bool()> check)

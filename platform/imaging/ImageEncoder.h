@@ -77,8 +77,9 @@ public:
     // its other hard links (FileReplacement::SetMayLoseOwnerOrLinks): without a yes, Commit answers
     // the status StatusOfLosses gives and may be called again.
     void SetMayLoseOwnerOrLinks(std::function<bool(ReplacementLosses)> consent);
-    // Finishes the file, adds the metadata, reads the new file's header back and puts it in place
-    // of the original. On failure the original is untouched and the new file is gone, but after
+    // Finishes the file, adds the metadata, reads the new file's header back (a JPEG's whole head
+    // where the segments it carries are more than a header-only open passes over) and puts it in
+    // place of the original. On failure the original is untouched and the new file is gone, but after
     // FolderNotWritable, which may be tried again; NoSpace names a full disk, WriteFailed also a
     // new file that does not open as the frame written. MetadataNotKept when the file was put in
     // place but some or all of the metadata could not be copied; NotKnownOnDisk when it was put in
@@ -91,7 +92,7 @@ private:
     ImagingStatus BeginFrame();
     bool CarriesJpegSegments() const;
     ImagingStatus AddMetadata();
-    // Whether the new file opens, header only, as the frame written.
+    // Whether the new file opens as the frame written: WriteFailed when it does not.
     ImagingStatus ReadBack() const;
     ImagingStatus Fail(ImagingStatus status);
 
@@ -107,7 +108,7 @@ private:
     std::vector<ColourContext> contexts_;
     std::string metadataSource_;
     ContainerFormat metadataContainer_ = ContainerFormat::Jpeg;
-    JpegTrailer trailer_;
+    JpegMetadata jpegMetadata_;
     bool metadataKept_ = true;
     bool pngChunksCarried_ = false; // a PNG's chunks from a PNG, all of them in settings_.carried
     uint32_t rowsWritten_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/imaging/JpegFrameWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
@@ -26,6 +27,55 @@ struct JpegErrorManager
 
 void IgnoreMessage(j_common_ptr, int) {}
 
+// The codec's output into the file through a buffer that is emptied between two markers too, so
+// that segments carried from another file can go into the file straight after the encoder's own.
+struct FileDestination
+{
+    jpeg_destination_mgr base{};
+    std::FILE* file = nullptr;
+    std::array<JOCTET, 16 * 1024> buffer{};
+};
+
+FileDestination& DestinationOf(j_compress_ptr info)
+{
+    return *reinterpret_cast<FileDestination*>(info->dest);
+}
+
+void StartDestination(j_compress_ptr info)
+{
+    FileDestination& destination = DestinationOf(info);
+    destination.base.next_output_byte = destination.buffer.data();
+    destination.base.free_in_buffer = destination.buffer.size();
+}
+
+void WriteBuffered(j_compress_ptr info, size_t count)
+{
+    FileDestination& destination = DestinationOf(info);
+    if (std::fwrite(destination.buffer.data(), 1, count, destination.file) != count)
+        ERREXIT(info, JERR_FILE_WRITE);
+    StartDestination(info);
+}
+
+// Writes what the buffer holds into the file, between two markers or at the end.
+void EmptyDestination(j_compress_ptr info)
+{
+    WriteBuffered(info, DestinationOf(info).buffer.size() - info->dest->free_in_buffer);
+}
+
+// The entropy coder calls this with the buffer full, but without having told how full.
+boolean EmptyFullDestination(j_compress_ptr info)
+{
+    WriteBuffered(info, DestinationOf(info).buffer.size());
+    return TRUE;
+}
+
+void EndDestination(j_compress_ptr info)
+{
+    EmptyDestination(info);
+    if (std::fflush(DestinationOf(info).file) != 0)
+        ERREXIT(info, JERR_FILE_WRITE);
+}
+
 uint16_t DensityOf(double dpi)
 {
     return static_cast<uint16_t>(std::clamp(std::lround(dpi), 1L, 65535L));
@@ -42,6 +92,11 @@ public:
         errors_.base.emit_message = IgnoreMessage;
         jpeg_create_compress(&info_);
         info_.mem->max_memory_to_use = static_cast<long>(maxAllocation);
+        destination_.base.init_destination = StartDestination;
+        destination_.base.empty_output_buffer = EmptyFullDestination;
+        destination_.base.term_destination = EndDestination;
+        destination_.file = file;
+        info_.dest = &destination_.base;
     }
 
     ~JpegFrameWriter() override { jpeg_destroy_compress(&info_); }
@@ -56,7 +111,6 @@ public:
             return ImagingStatus::InvalidArgument;
         if (setjmp(errors_.jump))
             return ImagingStatus::WriteFailed;
-        jpeg_stdio_dest(&info_, file_);
         info_.image_width = settings.width;
         info_.image_height = settings.height;
         info_.input_components = gray ? 1 : 3;
@@ -75,9 +129,13 @@ public:
             info_.Y_density = DensityOf(settings.dpiY);
         }
         jpeg_start_compress(&info_, TRUE);
-        for (const CarriedBlock& segment : settings.carried)
-            jpeg_write_marker(&info_, static_cast<int>(segment.type), segment.data.data(),
-                              static_cast<unsigned int>(segment.data.size()));
+        if (settings.jpegSegments)
+        {
+            EmptyDestination(&info_);
+            const ImagingStatus status = settings.jpegSegments(file_);
+            if (status != ImagingStatus::Ok)
+                return status;
+        }
         if (settings.profile)
         {
             const std::vector<uint8_t>& bytes = settings.profile->Bytes();
@@ -106,6 +164,7 @@ private:
     std::FILE* file_;
     jpeg_compress_struct info_;
     JpegErrorManager errors_;
+    FileDestination destination_;
 };
 } // namespace
 

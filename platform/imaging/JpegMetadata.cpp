@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <string_view>
 
 namespace imaging
@@ -25,19 +26,21 @@ constexpr size_t kMpHeaderStart = 4;
 
 using namespace std::string_view_literals;
 
-bool StartsWith(const std::vector<uint8_t>& payload, std::string_view signature)
+bool StartsWith(std::span<const uint8_t> payload, std::string_view signature)
 {
     return payload.size() >= signature.size() &&
            std::memcmp(payload.data(), signature.data(), signature.size()) == 0;
 }
 
-bool IsMultiPictureIndex(uint8_t marker, const std::vector<uint8_t>& payload)
+// Application segments and comments; the others describe the encoding.
+bool MayBeCarried(uint8_t marker)
 {
-    return marker == kFirstApplicationMarker + 2 && StartsWith(payload, "MPF\0"sv);
+    return (marker >= kFirstApplicationMarker && marker <= kLastApplicationMarker) ||
+           marker == kCommentMarker;
 }
 
 // Segments that describe the encoding rather than the image: the encoder writes its own.
-bool DescribesTheImage(uint8_t marker, const std::vector<uint8_t>& payload)
+bool DescribesTheImage(uint8_t marker, std::span<const uint8_t> payload)
 {
     switch (marker)
     {
@@ -134,7 +137,9 @@ private:
 };
 
 // Every further image the index names must lie in the trailer, or moving it would break it.
-bool IndexPointsIntoTrailer(const std::vector<uint8_t>& payload, const JpegTrailer& trailer)
+// Positions count from `base`, the index's TIFF structure in the file.
+bool IndexPointsInto(const std::vector<uint8_t>& payload, uint64_t base, uint64_t trailerOffset,
+                     uint64_t trailerSize)
 {
     const std::optional<MpEntries> entries = MpEntries::Find(payload);
     if (!entries)
@@ -144,8 +149,8 @@ bool IndexPointsIntoTrailer(const std::vector<uint8_t>& payload, const JpegTrail
         const uint64_t offset = entries->Offset(payload, i);
         if (offset == 0)
             continue; // an image not stored in this file
-        const uint64_t start = trailer.multiPictureBase + offset;
-        if (start < trailer.offset || start + entries->Size(payload, i) > trailer.offset + trailer.size)
+        const uint64_t start = base + offset;
+        if (start < trailerOffset || start + entries->Size(payload, i) > trailerOffset + trailerSize)
             return false;
     }
     return true;
@@ -174,95 +179,99 @@ bool CopyRange(std::FILE* from, uint64_t offset, uint64_t size, std::FILE* to)
 }
 } // namespace
 
-ImagingStatus ReadJpegMetadata(const std::string& path, uint64_t maxBytes,
-                               std::vector<CarriedBlock>& segments, JpegTrailer& trailer)
+ImagingStatus JpegMetadata::Read(const std::string& path)
 {
-    segments.clear();
-    trailer = {};
+    *this = JpegMetadata();
     StdioFile file(std::fopen(path.c_str(), "rb"));
     if (file == nullptr)
         return ImagingStatus::MetadataNotKept;
-    const std::optional<std::vector<JpegSegmentPlace>> places = ListJpegSegments(file.get());
-    if (!places)
-        return ImagingStatus::MetadataNotKept;
-    uint64_t total = 0;
-    std::optional<uint64_t> multiPictureBase;
-    for (const JpegSegmentPlace& place : *places)
+    // Only the first index is kept, read whole; of other segments nothing but their places is read.
+    const auto findIndex = [&](const JpegSegmentPlace& place)
     {
-        const bool application =
-            place.marker >= kFirstApplicationMarker && place.marker <= kLastApplicationMarker;
-        if (!application && place.marker != kCommentMarker)
-            continue;
-        CarriedBlock segment{place.marker, std::vector<uint8_t>(place.payloadLength)};
-        if (!ReadAt(file.get(), place.payloadOffset, segment.data.data(), segment.data.size()))
-        {
-            segments.clear();
-            return ImagingStatus::MetadataNotKept;
-        }
-        if (!DescribesTheImage(place.marker, segment.data))
-            continue;
-        total += segment.data.size();
-        if (total > maxBytes)
-        {
-            segments.clear();
-            return ImagingStatus::MetadataNotKept;
-        }
-        if (IsMultiPictureIndex(place.marker, segment.data) && !trailer.multiPicture)
-        {
-            trailer.multiPicture = segments.size();
-            multiPictureBase = place.payloadOffset + kMpHeaderStart;
-        }
-        segments.push_back(std::move(segment));
+        std::array<uint8_t, kMpHeaderStart> signature{};
+        if (indexAt_ || place.marker != kFirstApplicationMarker + 2 || place.payloadLength < signature.size())
+            return true;
+        if (!ReadAt(file.get(), place.payloadOffset, signature.data(), signature.size()))
+            return false;
+        if (!StartsWith(signature, "MPF\0"sv))
+            return true;
+        index_.resize(place.payloadLength);
+        indexAt_ = place.payloadOffset;
+        return ReadAt(file.get(), place.payloadOffset, index_.data(), index_.size());
+    };
+    const std::optional<JpegSegmentPlace> firstScan = WalkJpegSegments(file.get(), findIndex);
+    if (!firstScan)
+    {
+        *this = JpegMetadata();
+        return ImagingStatus::MetadataNotKept;
     }
-
-    const std::optional<uint64_t> end = FindJpegEnd(file.get(), places->back());
+    const std::optional<uint64_t> end = FindJpegEnd(file.get(), *firstScan);
     const std::optional<uint64_t> size = SizeOf(file.get());
     if (end && size && *end < *size)
     {
-        trailer.offset = *end;
-        trailer.size = *size - *end;
-        trailer.source = std::move(file);
+        trailerOffset_ = *end;
+        trailerSize_ = *size - *end;
     }
-    if (!trailer.multiPicture)
+    source_ = std::move(file);
+    if (!indexAt_)
         return ImagingStatus::Ok;
-    trailer.multiPictureBase = *multiPictureBase;
     // An index of the first image alone needs no trailer: it is re-pointed all the same.
-    if (IndexPointsIntoTrailer(segments[*trailer.multiPicture].data, trailer))
-        return ImagingStatus::Ok;
-    segments.erase(segments.begin() + static_cast<std::ptrdiff_t>(*trailer.multiPicture));
-    trailer.multiPicture.reset();
-    return ImagingStatus::MetadataNotKept;
+    indexKept_ = IndexPointsInto(index_, *indexAt_ + kMpHeaderStart, trailerOffset_, trailerSize_);
+    return indexKept_ ? ImagingStatus::Ok : ImagingStatus::MetadataNotKept;
 }
 
-ImagingStatus AppendJpegTrailer(std::FILE* file, const std::vector<CarriedBlock>& segments,
-                                const JpegTrailer& trailer)
+ImagingStatus JpegMetadata::WriteSegments(std::FILE* file)
 {
-    if (trailer.size == 0 && !trailer.multiPicture)
+    if (source_ == nullptr)
+        return ImagingStatus::Ok;
+    // A segment with its marker and length is at most 65,537 bytes: one buffer holds any.
+    constexpr size_t kHeaderBytes = 4;
+    std::vector<uint8_t> segment(kHeaderBytes + 65533);
+    const auto copy = [&](const JpegSegmentPlace& place)
+    {
+        if (!MayBeCarried(place.marker))
+            return true;
+        const std::span<uint8_t> payload(segment.data() + kHeaderBytes, place.payloadLength);
+        if (!ReadAt(source_.get(), place.payloadOffset, payload.data(), payload.size()))
+            return false;
+        if (!DescribesTheImage(place.marker, payload))
+            return true;
+        if (place.payloadOffset == indexAt_)
+        {
+            if (!indexKept_)
+                return true;
+            // The index is rewritten in place once the images' new places are known.
+            const off_t at = ftello(file);
+            if (at < 0 || !std::equal(payload.begin(), payload.end(), index_.begin(), index_.end()))
+                return false;
+            indexWrittenAt_ = static_cast<uint64_t>(at) + kHeaderBytes;
+        }
+        const uint32_t length = place.payloadLength + 2;
+        segment[0] = 0xFF;
+        segment[1] = place.marker;
+        segment[2] = static_cast<uint8_t>(length >> 8);
+        segment[3] = static_cast<uint8_t>(length);
+        const size_t bytes = kHeaderBytes + payload.size();
+        return std::fwrite(segment.data(), 1, bytes, file) == bytes;
+    };
+    return WalkJpegSegments(source_.get(), copy) ? ImagingStatus::Ok : ImagingStatus::WriteFailed;
+}
+
+ImagingStatus JpegMetadata::AppendTrailer(std::FILE* file) const
+{
+    if (trailerSize_ == 0 && !indexKept_)
         return ImagingStatus::Ok;
     const std::optional<uint64_t> imageEnd = std::fflush(file) == 0 ? SizeOf(file) : std::nullopt;
     if (!imageEnd)
         return ImagingStatus::WriteFailed;
-    if (trailer.multiPicture)
+    if (indexKept_)
     {
-        std::vector<uint8_t> index = segments[*trailer.multiPicture].data;
-        const std::optional<std::vector<JpegSegmentPlace>> places = ListJpegSegments(file);
-        if (!places)
-            return ImagingStatus::WriteFailed;
-        // The encoder wrote the carried segments unchanged; the first index among them is ours.
-        const auto place = std::find_if(places->begin(), places->end(),
-                                        [&](const JpegSegmentPlace& candidate)
-                                        {
-                                            std::array<uint8_t, kMpHeaderStart> signature{};
-                                            return candidate.marker == kFirstApplicationMarker + 2 &&
-                                                   candidate.payloadLength == index.size() &&
-                                                   ReadAt(file, candidate.payloadOffset, signature.data(),
-                                                          signature.size()) &&
-                                                   std::memcmp(signature.data(), "MPF\0", 4) == 0;
-                                        });
+        std::vector<uint8_t> index = index_;
         const std::optional<MpEntries> entries = MpEntries::Find(index);
-        if (place == places->end() || !entries)
+        if (!indexWrittenAt_ || !entries)
             return ImagingStatus::WriteFailed;
-        const uint64_t base = place->payloadOffset + kMpHeaderStart;
+        const uint64_t base = *indexWrittenAt_ + kMpHeaderStart;
+        const uint64_t sourceBase = *indexAt_ + kMpHeaderStart;
         constexpr uint64_t kLargest = std::numeric_limits<uint32_t>::max();
         if (*imageEnd > kLargest)
             return ImagingStatus::WriteFailed;
@@ -272,16 +281,16 @@ ImagingStatus AppendJpegTrailer(std::FILE* file, const std::vector<CarriedBlock>
             const uint64_t offset = entries->Offset(index, i);
             if (offset == 0)
                 continue;
-            const uint64_t moved = *imageEnd + (trailer.multiPictureBase + offset - trailer.offset) - base;
+            const uint64_t moved = *imageEnd + (sourceBase + offset - trailerOffset_) - base;
             if (moved > kLargest)
                 return ImagingStatus::WriteFailed;
             entries->SetOffset(index, i, static_cast<uint32_t>(moved));
         }
-        if (fseeko(file, static_cast<off_t>(place->payloadOffset), SEEK_SET) != 0 ||
+        if (fseeko(file, static_cast<off_t>(*indexWrittenAt_), SEEK_SET) != 0 ||
             std::fwrite(index.data(), 1, index.size(), file) != index.size())
             return ImagingStatus::WriteFailed;
     }
-    if (trailer.size > 0 && !CopyRange(trailer.source.get(), trailer.offset, trailer.size, file))
+    if (trailerSize_ > 0 && !CopyRange(source_.get(), trailerOffset_, trailerSize_, file))
         return ImagingStatus::WriteFailed;
     return std::fflush(file) == 0 ? ImagingStatus::Ok : ImagingStatus::WriteFailed;
 }

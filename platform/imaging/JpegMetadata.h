@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/imaging/FrameWriter.h"
 #include "platform/imaging/ImagingStatus.h"
 #include "platform/imaging/StdioFile.h"
 
@@ -13,28 +12,35 @@
 namespace imaging
 {
 
-// Data stored after the end of a JPEG's first image: further images indexed by a multi-picture
-// segment, or a vendor's own data. It is copied whole after the new image.
-struct JpegTrailer
+// What a JPEG carries besides its encoding: EXIF, XMP with its extension segments, IPTC,
+// multi-picture, vendor segments and comments. They go into a new JPEG byte for byte and in file
+// order, copied from the source one at a time, so that their number and weight cost no memory;
+// what describes the encoding (JFIF, ICC profile, Adobe transform) is left out, as the encoder
+// writes its own. Data stored after the end of the source's first image (further images indexed by
+// a multi-picture segment, or a vendor's own data) is copied whole after the new image.
+class JpegMetadata
 {
-    StdioFile source;    // held open from reading, so the copy does not depend on the path
-    uint64_t offset = 0; // the first image's end in the source
-    uint64_t size = 0;
-    std::optional<size_t> multiPicture; // the index segment among the carried ones
-    uint64_t multiPictureBase = 0;      // source offset its positions count from
+public:
+    // Walks the source's head. MetadataNotKept when its segments cannot be read (then none is
+    // copied) or a multi-picture index points outside the file (then only that index is left out).
+    ImagingStatus Read(const std::string& path);
+
+    // Appends the carried segments to `file`, after the encoder's own header segments. WriteFailed
+    // also when the source no longer reads as it did.
+    ImagingStatus WriteSegments(std::FILE* file);
+
+    // Appends the source's trailer, if any, to the newly encoded `file` and points the
+    // multi-picture index, written among the segments, at the new places of the images.
+    ImagingStatus AppendTrailer(std::FILE* file) const;
+
+private:
+    StdioFile source_;                // held open from reading, so the copy does not depend on the path
+    std::optional<uint64_t> indexAt_; // the first multi-picture index's payload in the source
+    bool indexKept_ = false;
+    std::vector<uint8_t> index_; // its payload, at most 65,533 bytes
+    std::optional<uint64_t> indexWrittenAt_;
+    uint64_t trailerOffset_ = 0; // the first image's end in the source
+    uint64_t trailerSize_ = 0;
 };
-
-// Reads what a JPEG carries besides its encoding: EXIF, XMP with its extension segments,
-// IPTC, multi-picture, vendor segments and comments, byte for byte and in file order, leaving
-// out what describes the encoding (JFIF, ICC profile, Adobe transform), which the encoder
-// writes anew. MetadataNotKept when the segments cannot be read, take more than `maxBytes`, or
-// a multi-picture index points outside the file (then only that index is left out).
-ImagingStatus ReadJpegMetadata(const std::string& path, uint64_t maxBytes,
-                               std::vector<CarriedBlock>& segments, JpegTrailer& trailer);
-
-// Appends the source's trailer, if any, to the newly encoded `file` and points the multi-picture
-// index, carried among `segments`, at the new places of the images.
-ImagingStatus AppendJpegTrailer(std::FILE* file, const std::vector<CarriedBlock>& segments,
-                                const JpegTrailer& trailer);
 
 } // namespace imaging

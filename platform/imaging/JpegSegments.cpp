@@ -56,13 +56,13 @@ bool ReadAt(std::FILE* file, uint64_t offset, uint8_t* bytes, size_t count)
            std::fread(bytes, 1, count, file) == count;
 }
 
-std::optional<std::vector<JpegSegmentPlace>> ListJpegSegments(std::FILE* file)
+std::optional<JpegSegmentPlace> WalkJpegSegments(std::FILE* file,
+                                                 const std::function<bool(const JpegSegmentPlace&)>& visit)
 {
     if (fseeko(file, 0, SEEK_SET) != 0 || getc_unlocked(file) != kMarkerPrefix ||
         getc_unlocked(file) != kStartOfImage)
         return std::nullopt;
-    std::vector<JpegSegmentPlace> segments;
-    while (segments.size() < kMaxSegments)
+    for (;;)
     {
         const int marker = NextMarker(file);
         if (marker == EOF || marker == kEndOfImage || marker == kStartOfImage)
@@ -73,13 +73,30 @@ std::optional<std::vector<JpegSegmentPlace>> ListJpegSegments(std::FILE* file)
         const off_t payload = ftello(file);
         if (!length || payload < 0)
             return std::nullopt;
-        segments.push_back({static_cast<uint8_t>(marker), static_cast<uint64_t>(payload), *length});
+        const JpegSegmentPlace place{static_cast<uint8_t>(marker), static_cast<uint64_t>(payload), *length};
+        if (!visit(place))
+            return std::nullopt;
         if (marker == kJpegStartOfScan)
-            return segments;
-        if (fseeko(file, static_cast<off_t>(*length), SEEK_CUR) != 0)
+            return place;
+        // The visit may have read elsewhere: the next segment is found from this one's end.
+        if (fseeko(file, static_cast<off_t>(place.payloadOffset + place.payloadLength), SEEK_SET) != 0)
             return std::nullopt;
     }
-    return std::nullopt;
+}
+
+std::optional<std::vector<JpegSegmentPlace>> ListJpegSegments(std::FILE* file)
+{
+    std::vector<JpegSegmentPlace> segments;
+    const auto list = [&](const JpegSegmentPlace& place)
+    {
+        if (segments.size() == kMaxSegments)
+            return false;
+        segments.push_back(place);
+        return true;
+    };
+    if (!WalkJpegSegments(file, list))
+        return std::nullopt;
+    return segments;
 }
 
 std::optional<uint64_t> FindJpegEnd(std::FILE* file, const JpegSegmentPlace& firstScan)

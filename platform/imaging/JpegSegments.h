@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,9 +19,14 @@ struct JpegSegmentPlace
     uint32_t payloadLength = 0;
 };
 
-// The marker segments from the start of the file up to and including the first start of scan;
-// nothing when the file is not laid out as a JPEG. Bytes between segments are skipped, as
-// decoders do.
+// Hands `visit` the marker segments from the start of the file up to and including the first
+// start of scan, one at a time, whatever their number; `visit` may read the file, and answers false
+// to end the walk. The first scan's place; nothing when the file is not laid out as a JPEG or the
+// walk was ended. Bytes between segments are skipped, as decoders do.
+std::optional<JpegSegmentPlace> WalkJpegSegments(std::FILE* file,
+                                                 const std::function<bool(const JpegSegmentPlace&)>& visit);
+
+// The places WalkJpegSegments visits; nothing where the walk fails or passes 65,536 segments.
 std::optional<std::vector<JpegSegmentPlace>> ListJpegSegments(std::FILE* file);
 
 // The offset just past the end-of-image marker of the image that starts the file, found by

@@ -1,6 +1,8 @@
 // Writing an image back over its file: pixels, resolution, profile and metadata survive.
 
 #include "platform/imaging/ImagingFactory.h"
+#include "platform/imaging/tests/ChildProcess.h"
+#include "platform/imaging/tests/HeadFixtures.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
 
 #include <exiv2/exiv2.hpp>
@@ -11,8 +13,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -412,20 +416,163 @@ TEST(EncoderRoundTrip, JpegAtFullQualityKeepsItsProfileAndOneIptcBlock)
     EXPECT_EQ(std::get<uint16_t>(*iso), 400);
 }
 
-// What the encoder writes anew for the pixels: JFIF and the ICC profile.
+// What the encoder writes anew for the pixels: JFIF, the ICC profile, and the segments that are no
+// metadata.
+bool WrittenAnew(const testing::JpegSegment& segment)
+{
+    const bool application = segment.marker >= 0xE0 && segment.marker <= 0xEF;
+    const std::string_view start(reinterpret_cast<const char*>(segment.payload.data()),
+                                 std::min<size_t>(segment.payload.size(), 12));
+    return (!application && segment.marker != 0xFE) || start.starts_with("JFIF") ||
+           start.starts_with("ICC_PROFILE");
+}
+
 std::vector<testing::JpegSegment> SegmentsBesideTheEncoding(const std::vector<uint8_t>& jpeg)
 {
     std::vector<testing::JpegSegment> segments = testing::ReadJpegSegments(jpeg);
-    std::erase_if(segments,
-                  [](const testing::JpegSegment& segment)
-                  {
-                      const bool application = segment.marker >= 0xE0 && segment.marker <= 0xEF;
-                      const std::string_view start(reinterpret_cast<const char*>(segment.payload.data()),
-                                                   std::min<size_t>(segment.payload.size(), 12));
-                      return (!application && segment.marker != 0xFE) || start.starts_with("JFIF") ||
-                             start.starts_with("ICC_PROFILE");
-                  });
+    std::erase_if(segments, WrittenAnew);
     return segments;
+}
+
+// The segments of a JPEG file beside the encoding, one at a time into one buffer: a file may hold
+// more than a test would read into memory, and a test that measures a child's memory keeps its own
+// flat.
+class SegmentsBesideTheEncodingOf
+{
+public:
+    explicit SegmentsBesideTheEncodingOf(const std::string& path) : file_(path, std::ios::binary)
+    {
+        file_.ignore(2); // the start of image
+        segment_.payload.reserve(65533);
+    }
+
+    // None at the first scan.
+    const testing::JpegSegment* Next()
+    {
+        for (;;)
+        {
+            uint8_t header[4] = {};
+            if (!file_.read(reinterpret_cast<char*>(header), sizeof header) || header[0] != 0xFF ||
+                header[1] == 0xDA)
+                return nullptr;
+            const size_t length = size_t{header[2]} << 8 | header[3];
+            segment_.marker = header[1];
+            segment_.payload.resize(std::max<size_t>(length, 2) - 2);
+            if (!file_.read(reinterpret_cast<char*>(segment_.payload.data()),
+                            static_cast<std::streamsize>(segment_.payload.size())))
+                return nullptr;
+            if (!WrittenAnew(segment_))
+                return &segment_;
+        }
+    }
+
+private:
+    std::ifstream file_;
+    testing::JpegSegment segment_;
+};
+
+// A small photo whose first segment beside the encoding is a camera's EXIF (make, model, ISO).
+struct PhotoWithExif
+{
+    std::vector<uint8_t> bytes;
+    testing::JpegSegment exif;
+    size_t exifEnd = 0; // just past the EXIF segment
+};
+
+PhotoWithExif MakePhotoWithExif(const ScratchFolder& folder)
+{
+    const std::string path = folder.File("exif.jpg");
+    testing::WriteJpeg(path, {});
+    auto image = Exiv2::ImageFactory::open(path, false);
+    image->readMetadata();
+    image->exifData()["Exif.Image.Make"] = "Lumora";
+    image->exifData()["Exif.Image.Model"] = "Segment Counter";
+    image->exifData()["Exif.Photo.ISOSpeedRatings"] = uint16_t{1600};
+    image->writeMetadata();
+    PhotoWithExif photo;
+    photo.bytes = testing::ReadBytes(path);
+    for (size_t at = 2; at + 4 <= photo.bytes.size() && photo.exifEnd == 0;)
+    {
+        const size_t end = at + 2 + (size_t{photo.bytes[at + 2]} << 8 | photo.bytes[at + 3]);
+        if (photo.bytes[at + 1] == 0xE1)
+        {
+            photo.exif = {0xE1,
+                          {photo.bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                           photo.bytes.begin() + static_cast<std::ptrdiff_t>(end)}};
+            photo.exifEnd = end;
+        }
+        at = end;
+    }
+    std::filesystem::remove(path);
+    return photo;
+}
+
+// A Save keeps every segment of a JPEG that opens, whatever their number and weight: they go from the
+// working copy into the new file one at a time, and its memory is that of a plain photo's Save. The
+// new file is read back by an open that walks them all where they are more than an open of the
+// header alone passes over.
+TEST(EncoderRoundTrip, JpegKeepsEverySegmentWhateverTheirNumberAndWeight)
+{
+    ScratchFolder folder;
+    const PhotoWithExif photo = MakePhotoWithExif(folder);
+    ASSERT_NE(photo.exifEnd, 0u);
+    ImagingLimits smallHead;
+    smallHead.maxStreamHeadBytes = 64 * 1024;
+    const struct
+    {
+        const char* name;
+        uint8_t marker;
+        uint32_t count;
+        uint16_t payloadBytes;
+        ImagingLimits limits;
+    } cases[] = {
+        {"1,000 segments of 64 KiB", 0xEF, 1000, 65533, {}},
+        {"1,030 segments of 64 KiB", 0xEF, 1030, 65533, {}},
+        {"2,000 segments of 64 KiB", 0xEF, 2000, 65533, {}},
+        {"70,000 empty comments", 0xFE, 70000, 0, {}},
+        {"300 segments of 64 KiB, past a header-only open's bound", 0xEF, 300, 65533, smallHead},
+    };
+    const std::string original = folder.File("photo.jpg");
+    const std::string workingCopy = folder.File("working-copy.jpg");
+    const auto saveInChild = [&](const ImagingLimits& limits)
+    {
+        testing::WriteBytes(original, photo.bytes);
+        return testing::RunInChild(
+            [&]
+            {
+                return WriteOver(original, workingCopy,
+                                 {ContainerFormat::Jpeg, PixelFormat::Format24bppRGB, {}, {}},
+                                 limits) == ImagingStatus::Ok
+                           ? 0
+                           : 1;
+            });
+    };
+    testing::WriteBytes(workingCopy, photo.bytes);
+    const testing::ChildOutcome plainSave = saveInChild({});
+    ASSERT_EQ(plainSave.exitCode, 0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        testing::WriteJpegWithSegmentsAfter(workingCopy, photo.bytes, photo.exifEnd, c.marker, c.count,
+                                            c.payloadBytes);
+        const testing::ChildOutcome save = saveInChild(c.limits);
+        EXPECT_EQ(save.exitCode, 0) << "saved with every segment";
+        EXPECT_LT(save.peakKilobytes, plainSave.peakKilobytes + 4 * 1024) << "no segment's data is held";
+
+        SegmentsBesideTheEncodingOf source(workingCopy);
+        SegmentsBesideTheEncodingOf written(original);
+        uint32_t kept = 0;
+        const testing::JpegSegment* expected = source.Next();
+        const testing::JpegSegment* segment = written.Next();
+        EXPECT_TRUE(segment && *segment == photo.exif) << "the EXIF first";
+        for (; expected && segment && *segment == *expected;
+             expected = source.Next(), segment = written.Next())
+            ++kept;
+        EXPECT_FALSE(expected || segment) << "the same segments in order up to the " << kept + 1 << "th";
+        EXPECT_EQ(kept, c.count + 1);
+        std::filesystem::remove(original);
+        std::filesystem::remove(workingCopy);
+    }
 }
 
 // Camera JPEGs keep their metadata segments byte for byte: a maker note whose offsets break

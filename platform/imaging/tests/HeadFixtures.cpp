@@ -109,6 +109,12 @@ void WriteJpegWithSegments(const std::string& path, const JpegFixture& fixture, 
     if (at == JpegSegmentsAt::BeforeFirstScan)
         while (split + 4 <= jpeg.size() && jpeg[split] == 0xFF && jpeg[split + 1] != 0xDA)
             split += 2 + (size_t{jpeg[split + 2]} << 8 | jpeg[split + 3]);
+    WriteJpegWithSegmentsAfter(path, jpeg, split, marker, count, payloadBytes);
+}
+
+void WriteJpegWithSegmentsAfter(const std::string& path, const std::vector<uint8_t>& jpeg, size_t split,
+                                uint8_t marker, uint32_t count, uint16_t payloadBytes)
+{
     std::filesystem::remove(path);
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (file == nullptr || std::fwrite(jpeg.data(), 1, split, file.get()) != split)

@@ -30,6 +30,9 @@ enum class JpegSegmentsAt
 // take a few blocks on disk.
 void WriteJpegWithSegments(const std::string& path, const JpegFixture& fixture, JpegSegmentsAt at,
                            uint8_t marker, uint32_t count, uint16_t payloadBytes = 65533);
+// The JPEG `jpeg` with such segments added after its first `split` bytes, which end a segment.
+void WriteJpegWithSegmentsAfter(const std::string& path, const std::vector<uint8_t>& jpeg, size_t split,
+                                uint8_t marker, uint32_t count, uint16_t payloadBytes = 65533);
 
 // A 64 × 64 grey TIFF page, upright, with a camera model and an EXIF directory of its ISO, followed
 // by `directories` reduced-image directories of one column of `strips` one-row strips each, whose
