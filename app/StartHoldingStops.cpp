@@ -35,6 +35,7 @@ asm(R"(
     .globl lumora_entry
     .type lumora_entry, @function
 lumora_entry:
+    # rt_sigprocmask(SIG_BLOCK, &lumoraStopMask, &lumoraStartMask, sizeof lumoraStopMask)
     mov %rdx, %r12
     mov $14, %eax
     xor %edi, %edi
