@@ -23,7 +23,7 @@ public:
     // Connects to the socket path, waiting while the server's queue of connections is full until
     // `until` or the wake; none when nobody serves it, or the wait ended.
     static std::optional<int> ConnectTo(const std::string& socketPath,
-                                        std::chrono::steady_clock::time_point until = {}, int wake = -1);
+                                        std::chrono::steady_clock::time_point until, int wake);
     // True when a server listens on the socket path, even one that takes no connection now.
     static bool IsServed(const std::string& socketPath);
 

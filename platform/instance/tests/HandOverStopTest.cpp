@@ -3,16 +3,17 @@
 #include "platform/instance/HandOverClient.h"
 #include "platform/instance/HandOverMessage.h"
 #include "platform/instance/WireStream.h"
+#include "platform/instance/tests/RawPeer.h"
 #include "platform/testing/PrivateHome.h"
 #include "qor/tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
@@ -63,21 +64,21 @@ public:
         : script_(script), socketPath_(std::move(socketPath)), stop_(stop)
     {
         listening_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath_.c_str());
+        const sockaddr_un address = instance_testing::Address(socketPath_);
         EXPECT_EQ(bind(listening_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
         EXPECT_EQ(listen(listening_, 0), 0);
         if (script_ == Script::NeverAccepts)
-            FillQueue(address);
+        {
+            queue_ = std::make_unique<instance_testing::FullQueue>(socketPath_);
+            EXPECT_TRUE(queue_->Full());
+        }
         thread_ = std::thread([this] { Run(); });
     }
     ~ScriptedInstance()
     {
         finish_.Raise();
         thread_.join();
-        for (const int peer : queued_)
-            close(peer);
+        queue_.reset();
         close(listening_);
     }
     ScriptedInstance(const ScriptedInstance&) = delete;
@@ -95,21 +96,6 @@ public:
     }
 
 private:
-    void FillQueue(const sockaddr_un& address)
-    {
-        for (;;)
-        {
-            const int peer = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-            if (connect(peer, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-            {
-                EXPECT_EQ(errno, EAGAIN);
-                close(peer);
-                return;
-            }
-            queued_.push_back(peer);
-        }
-    }
-
     void Stop()
     {
         const std::lock_guard lock(mutex_);
@@ -195,7 +181,7 @@ private:
     const Wake& stop_;
     Wake finish_;
     int listening_ = -1;
-    std::vector<int> queued_;
+    std::unique_ptr<instance_testing::FullQueue> queue_;
     mutable std::mutex mutex_;
     bool stopped_ = false;
     int connectionsAfterStop_ = 0;
