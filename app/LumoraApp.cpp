@@ -149,7 +149,9 @@ bool LumoraApp::OnInit()
     mainWindow_->Bind(wxEVT_DESTROY, &LumoraApp::OnMainWindowDestroyed, this);
     SetPreview(mainWindow_->GetPreview());
     SetTopWindow(mainWindow_);
-    // A stop that came while the window was made closes it from the loop unseen.
+    // A stop that came while the window was made closes it from the loop unseen. One that comes
+    // once it is shown, until the loop first runs (its first layout and paint take a few tenths of a
+    // second), closes it as a Cancel does: it is seen until then.
     if (!StopSignalHeard())
         mainWindow_->Show();
     imageListLink_ = std::make_unique<ImageListLink>(*mainWindow_);

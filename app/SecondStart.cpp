@@ -3,8 +3,7 @@
 #include "app/StopSignals.h"
 #include "platform/instance/HandOverClient.h"
 #include "platform/instance/SingleInstance.h"
-
-#include <thread>
+#include "platform/instance/WakeWait.h"
 
 namespace
 {
@@ -44,9 +43,8 @@ SecondStart HandOverToRunningInstance(std::unique_ptr<instance::SingleInstance>&
             refused.insert(refused.end(), paths.begin(), paths.end());
             break;
         }
-        auto result = instance::HandOver(instance->SocketPath(), paths);
-        // A stop cuts the wait for an answer short, which reads as an instance that is closing.
-        if (StopSignalHeard())
+        auto result = instance::HandOver(instance->SocketPath(), paths, {}, StopSignalWakeDescriptor());
+        if (result.stopped || StopSignalHeard())
             return {false, 0, {}};
         if (result.full)
         {
@@ -70,7 +68,8 @@ SecondStart HandOverToRunningInstance(std::unique_ptr<instance::SingleInstance>&
                    "the photos open here once it has closed\n";
             told = true;
         }
-        std::this_thread::sleep_for(pause);
+        if (instance::WaitForWake(StopSignalWakeDescriptor(), pause))
+            return {false, 0, {}};
         instance.reset(); // the lock is given up before it is asked for again
         instance = std::make_unique<instance::SingleInstance>();
     }

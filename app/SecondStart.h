@@ -23,8 +23,8 @@ struct SecondStart
 // when it had no room for this start. Paths it leaves for later (it is closing, writing its images
 // first if asked to) are opened by this start: it waits, looking again every `pause`, until the
 // running instance has gone and this start holds the lock, then opens a window of its own on them.
-// Meanwhile `instance` is renewed each time. A stop signal ends the start between two looks,
-// without a window and with exit code 0.
+// Meanwhile `instance` is renewed each time. A stop signal ends the start at once, whatever it
+// waits for, without a window, without a word on err and with exit code 0; no path is sent after it.
 SecondStart HandOverToRunningInstance(std::unique_ptr<instance::SingleInstance>& instance,
                                       std::vector<std::string> paths, std::ostream& err,
                                       std::chrono::milliseconds pause = std::chrono::milliseconds(200));

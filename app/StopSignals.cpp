@@ -88,6 +88,11 @@ bool StopSignalHeard()
     return stopHeard.load();
 }
 
+int StopSignalWakeDescriptor()
+{
+    return wakeRead;
+}
+
 bool TakeStopSignalWakes()
 {
     bool woken = false;

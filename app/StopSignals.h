@@ -23,6 +23,10 @@ void LetHeldStopsThrough(char** environment);
 // True once a stop signal has come.
 bool StopSignalHeard();
 
+// The wake-up pipe's end to read: readable from a stop signal on, until TakeStopSignalWakes empties
+// it; -1 when stop signals are not heard.
+int StopSignalWakeDescriptor();
+
 // Empties the wake-up pipe; true when a stop signal had written to it since the last time.
 bool TakeStopSignalWakes();
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <pthread.h>
+#include <future>
 #include <spawn.h>
 #include <sstream>
 #include <sys/socket.h>
@@ -150,27 +150,59 @@ TEST_F(SecondStartTest, APathLeftForLaterOpensHereOnceTheRunningInstanceHasClose
     EXPECT_NE(err.str().find("did not take:\n  " + missing + "\n"), std::string::npos) << err.str();
 }
 
-// A stop while the running instance keeps its answer back ends the start at once, with exit 0 and
-// without a word of the hand-over: it cuts the wait short, which would read as an instance closing.
-TEST_F(SecondStartTest, AStartStoppedWhileHandingOverEndsSayingNothing)
+// Where a stop finds the start: the running instance keeps its verdict back, or leaves the path for
+// later and the start waits to look again. Either way the start ends at once, with exit 0 and
+// without another word of the hand-over.
+struct StopMoment
 {
-    auto second = StartServer("held");
+    const char* name;
+    const char* answer;              // the running instance's script
+    std::chrono::milliseconds pause; // between two looks at a running instance that leaves the path
+    bool afterTheFirstVerdict;       // the stop comes once the path is decided, else a moment after the start
+    const char* toldBeforeTheStop;   // what the start may have said by then
+};
+
+class SecondStartStopTest : public SecondStartTest, public ::testing::WithParamInterface<StopMoment>
+{
+};
+
+TEST_P(SecondStartStopTest, AStoppedStartEndsSayingNothing)
+{
+    const StopMoment moment = GetParam();
+    auto second = StartServer(moment.answer);
     ListenForStopSignals();
-    // To the thread that waits for the answer, as a signal to the process may come.
+    // To the process, as a stop comes: any of its threads may hear it.
     std::thread stopper(
-        [waiting = pthread_self()]
+        [&]
         {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            pthread_kill(waiting, SIGTERM);
+            if (moment.afterTheFirstVerdict)
+                EXPECT_TRUE(WaitUntil([&] { return Logged(present); }));
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            kill(getpid(), SIGTERM);
         });
     std::ostringstream err;
-    const SecondStart start = HandOverToRunningInstance(second, {present}, err);
+    auto started = std::async(std::launch::async, [&]
+                              { return HandOverToRunningInstance(second, {present}, err, moment.pause); });
+    const bool ended = started.wait_for(kPatience) == std::future_status::ready;
     stopper.join();
+    ASSERT_TRUE(ended) << moment.name;
+    const SecondStart start = started.get();
     EXPECT_TRUE(StopSignalHeard());
-    EXPECT_FALSE(start.opensWindow);
-    EXPECT_EQ(start.exitCode, 0);
-    EXPECT_EQ(err.str(), "");
+    EXPECT_FALSE(start.opensWindow) << moment.name;
+    EXPECT_EQ(start.exitCode, 0) << moment.name;
+    EXPECT_TRUE(err.str().empty() || err.str() == moment.toldBeforeTheStop)
+        << moment.name << ": " << err.str();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWait, SecondStartStopTest,
+    ::testing::Values(StopMoment{"WaitingForAVerdict", "held", std::chrono::milliseconds(200), false, ""},
+                      // Far longer than the test waits: only the stop ends the pause in time.
+                      StopMoment{"PausingBeforeLookingAgain", "later", 2 * kPatience, true,
+                                 "lumora: the running instance is closing, writing its images first if "
+                                 "asked to; the photos open here once it has closed\n"}),
+    [](const ::testing::TestParamInfo<StopMoment>& info) { return std::string(info.param.name); });
 
 // Connections that said their connect and keep quiet hold every place of the running instance for
 // longer than a start waits for one: the start says so and names its photo, and tells of no write.

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -213,6 +214,46 @@ TEST_F(StopSignalRoadTest, AStoppedSecondStartEndsWithZeroAndLeavesTheWindowAlon
             EXPECT_FALSE(first->ExitCode()) << ReadText(output);
             EXPECT_TRUE(WindowShows(*first));
         }
+    kill(first->Pid(), SIGTERM);
+    ExpectCleanEnd(*first);
+}
+
+// Connections to the socket that its server has not accepted yet: a frozen one accepts none.
+int WaitingConnections(const fs::path& socket)
+{
+    // Lines of "Num RefCount Protocol Flags Type St Inode Path"; the flag 00010000 marks the listener.
+    std::ifstream sockets("/proc/net/unix");
+    int waiting = 0;
+    for (std::string line; std::getline(sockets, line);)
+    {
+        std::istringstream fields(line);
+        std::string number, references, protocol, flags, type, state, inode, path;
+        if (fields >> number >> references >> protocol >> flags >> type >> state >> inode >> path &&
+            path == socket.string() && flags != "00010000")
+            ++waiting;
+    }
+    return waiting;
+}
+
+// A second start stopped while it waits for a frozen running instance to acknowledge its
+// connection ends with 0 and says nothing: the cut wait is no dropped connection.
+TEST_F(StopSignalRoadTest, ASecondStartStoppedWhileTheRunningInstanceIsFrozenEndsSayingNothing)
+{
+    auto first = StartWithWindow({LUMORA_EXECUTABLE});
+    const fs::path socket = LockFile().string() + ".socket";
+    const fs::path secondOutput = home.Root() / "second.out";
+    kill(first->Pid(), SIGSTOP);
+    ChildProcess again({LUMORA_EXECUTABLE, home.Photo("b.jpg")}, secondOutput);
+    // Its look at the lock makes one connection, its hand-over the next, and sends its connect.
+    const bool connected =
+        WaitUntil([&] { return WaitingConnections(socket) >= 2 || again.ExitCode(); }, kStartUp);
+    kill(again.Pid(), SIGTERM);
+    const auto ended = again.Wait(kPatience);
+    kill(first->Pid(), SIGCONT);
+    EXPECT_TRUE(connected);
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(ReadText(secondOutput), "");
+    EXPECT_FALSE(first->ExitCode()) << ReadText(output);
     kill(first->Pid(), SIGTERM);
     ExpectCleanEnd(*first);
 }

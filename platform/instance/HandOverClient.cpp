@@ -2,8 +2,8 @@
 
 #include "platform/instance/HandOverMessage.h"
 #include "platform/instance/InstanceFolder.h"
+#include "platform/instance/WakeWait.h"
 #include "platform/instance/WireStream.h"
-#include "qor/thread/ThreadUtils.h"
 
 #include <wx/ipcbase.h>
 
@@ -25,8 +25,8 @@ namespace
 class AnswerWatchdog
 {
 public:
-    explicit AnswerWatchdog(const std::vector<std::string>& pending)
-        : pending_(pending), thread_([this] { Watch(); })
+    AnswerWatchdog(const std::vector<std::string>& pending, int stopWake)
+        : pending_(pending), stopWake_(stopWake), thread_([this] { Watch(); })
     {
     }
     ~AnswerWatchdog()
@@ -76,6 +76,12 @@ private:
             wake_.wait_until(lock, noting ? noteAt_ : deadline_);
             if (!armed_ || done_)
                 continue;
+            // The hand-over ends as soon as it sees the stop: it is told of nothing more.
+            if (WaitForWake(stopWake_, {}))
+            {
+                armed_ = false;
+                continue;
+            }
             const auto now = std::chrono::steady_clock::now();
             if (now >= deadline_)
                 Expire();
@@ -100,6 +106,7 @@ private:
     }
 
     std::vector<std::string> pending_;
+    int stopWake_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::chrono::steady_clock::time_point deadline_;
@@ -118,15 +125,23 @@ std::string Absolute(const std::string& path)
     return error ? path : absolute.string();
 }
 
+HandOverResult StoppedBeforeConnected()
+{
+    HandOverResult stopped;
+    stopped.stopped = true;
+    return stopped;
+}
+
 } // namespace
 
 HandOverResult HandOver(const std::string& socketPath, const std::vector<std::string>& paths,
-                        const HandOverTiming& timing)
+                        const HandOverTiming& timing, int stopWake)
 {
     std::vector<std::string> absolute;
     for (const auto& path : paths)
         absolute.push_back(Absolute(path));
-    AnswerWatchdog watchdog(absolute);
+    AnswerWatchdog watchdog(absolute, stopWake);
+    const auto stopped = [stopWake] { return WaitForWake(stopWake, {}); };
 
     if (!FitsSocketAddress(socketPath))
         return {absolute, {}};
@@ -145,9 +160,10 @@ HandOverResult HandOver(const std::string& socketPath, const std::vector<std::st
     {
         watchdog.Arm(answerTime);
         dropped = false;
-        if (const auto connection = WireStream::ConnectTo(socketPath))
+        if (const auto connection = WireStream::ConnectTo(
+                socketPath, std::chrono::steady_clock::now() + 2 * answerTime, stopWake))
         {
-            stream = std::make_unique<WireStream>(*connection);
+            stream = std::make_unique<WireStream>(*connection, stopWake);
             const auto acknowledged = stream->Send({WireCode::Connect, kHandOverTopic, 0, {}})
                                           ? stream->NextAcknowledgement(2 * answerTime)
                                           : std::nullopt;
@@ -156,8 +172,10 @@ HandOverResult HandOver(const std::string& socketPath, const std::vector<std::st
                 stream.reset();
         }
         watchdog.Disarm();
-        if (!stream)
-            qor::thread::sleepMs(timing.pauseMs);
+        // A stop cuts the connect or the wait for its acknowledgement short, which would read as an
+        // instance that is not there or dropped the connection.
+        if (stopped() || (!stream && WaitForWake(stopWake, std::chrono::milliseconds(timing.pauseMs))))
+            return StoppedBeforeConnected();
     }
     if (!stream)
     {
@@ -171,6 +189,10 @@ HandOverResult HandOver(const std::string& socketPath, const std::vector<std::st
     bool connected = true;
     for (std::size_t i = 0; i < absolute.size(); ++i)
     {
+        // Looked at before each path: none is sent once the stop came.
+        result.stopped = stopped();
+        if (result.stopped)
+            break;
         // The instance drops the connection on a message it would refuse to read whole.
         if (!HandOverPath(absolute[i].c_str(), absolute[i].size() + 1))
         {
@@ -184,6 +206,10 @@ HandOverResult HandOver(const std::string& socketPath, const std::vector<std::st
             stream->Send({WireCode::Request, kHandOverResultItem, wxIPC_TEXT, {}}))
             reply = stream->Next(verdictTime + answerTime, verdictTime + answerTime);
         watchdog.Disarm();
+        // A stop cuts the wait short, which would read as an instance that is closing.
+        result.stopped = !reply && stopped();
+        if (result.stopped)
+            break;
         // A connection lost before the answer is most likely an instance that is closing: the
         // path is asked for again, of it or of the next first instance.
         connected = reply.has_value();

@@ -49,14 +49,19 @@ struct HandOverResult
     std::vector<std::string> later;   // the instance is closing, writing its images first if asked
                                       // to, or closed before it answered
     bool reached = false;             // a connection was made
-    bool full = false; // the instance kept dropping this start's connection unanswered: it had no room
+    bool full = false;    // the instance kept dropping this start's connection unanswered: it had no room
+    bool stopped = false; // a stop came: no path was sent after it, and those not named above were
+                          // not handed over, or not told of
 };
 
 // Hands each path, made absolute, to the instance serving the socket in the toolkit's IPC
 // messages, one execute per path, and asks after each what became of it, waiting as long as the
 // instance may wait for its window. A running instance that stops answering ends the process: the
 // paths not yet taken are named on stderr, and the code is 1.
+// `stopWake`, when given, becomes readable at a stop of the process and stays so: every wait of the
+// hand-over watches it, and it is looked at before each path is sent, so that a stop ends the
+// hand-over at once, whatever it was doing, without a word on stderr.
 HandOverResult HandOver(const std::string& socketPath, const std::vector<std::string>& paths,
-                        const HandOverTiming& timing = {});
+                        const HandOverTiming& timing = {}, int stopWake = -1);
 
 } // namespace instance

@@ -73,11 +73,7 @@ bool InstanceServesIn(const std::string& folder, const std::string& lockName)
         return false;
     StartGuard guard;
     guard.Take(StartGuardPathOf(folder + "/" + lockName));
-    const auto connection = WireStream::ConnectTo(SocketPathOf(folder + "/" + lockName));
-    if (!connection)
-        return false;
-    const WireStream probe(*connection);
-    return true;
+    return WireStream::IsServed(SocketPathOf(folder + "/" + lockName));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/instance/InstanceFolder.h"
 #include "platform/instance/OwnFile.h"
+#include "platform/instance/WireStream.h"
 
 #include <wx/defs.h>
 #include <wx/log.h>
@@ -10,9 +11,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -21,19 +20,6 @@ namespace instance
 {
 namespace
 {
-
-bool SocketAnswers(const std::string& path)
-{
-    const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (probe < 0)
-        return false;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-    const bool answers = connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(probe);
-    return answers;
-}
 
 // The toolkit's checker only makes its lock files as regular files of the user's with mode 0600;
 // it reports anything else in a dialog of its own and gives up.
@@ -73,7 +59,7 @@ SingleInstance::SingleInstance()
         std::remove(lockPath_.c_str());
     checker_ = MakeChecker(name, folder.path);
     // A lock the checker cannot read (its maker died before writing its id) is no live instance's.
-    const bool stale = !checker_ || (checker_->IsAnotherRunning() && !SocketAnswers(socketPath_));
+    const bool stale = !checker_ || (checker_->IsAnotherRunning() && !WireStream::IsServed(socketPath_));
     if (stale)
     {
         checker_.reset();

@@ -1,6 +1,11 @@
 #include "platform/instance/WireStream.h"
 
+#include "platform/instance/WakeWait.h"
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -14,22 +19,60 @@ WireStream::~WireStream()
     close(socket_);
 }
 
-std::optional<int> WireStream::ConnectTo(const std::string& socketPath)
+namespace
+{
+// A connect that never waits: a server that does not accept, or not yet, would hold a blocking one
+// for as long as it likes, deaf to a stop.
+struct Attempt
+{
+    int socket = -1;
+    bool full = false; // a server listens, and its queue of connections is full
+};
+
+Attempt TryConnect(const std::string& socketPath)
 {
     sockaddr_un address{};
     if (socketPath.size() >= sizeof address.sun_path)
-        return std::nullopt;
-    const int connection = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        return {};
+    const int connection = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (connection < 0)
-        return std::nullopt;
+        return {};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
-    if (connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    if (connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        fcntl(connection, F_SETFL, fcntl(connection, F_GETFL) & ~O_NONBLOCK) == 0)
+        return {connection, false};
+    const bool full = errno == EAGAIN;
+    close(connection);
+    return {-1, full};
+}
+
+// A full queue has no readiness to wait for: the connect is tried again after this.
+constexpr std::chrono::milliseconds kFullQueueRetry{20};
+} // namespace
+
+std::optional<int> WireStream::ConnectTo(const std::string& socketPath,
+                                         std::chrono::steady_clock::time_point until, int wake)
+{
+    for (;;)
     {
-        close(connection);
-        return std::nullopt;
+        const Attempt attempt = TryConnect(socketPath);
+        if (attempt.socket >= 0)
+            return attempt.socket;
+        const auto now = std::chrono::steady_clock::now();
+        if (!attempt.full || now >= until ||
+            WaitForWake(wake,
+                        std::min(kFullQueueRetry, std::chrono::ceil<std::chrono::milliseconds>(until - now))))
+            return std::nullopt;
     }
-    return connection;
+}
+
+bool WireStream::IsServed(const std::string& socketPath)
+{
+    const Attempt attempt = TryConnect(socketPath);
+    if (attempt.socket >= 0)
+        close(attempt.socket);
+    return attempt.socket >= 0 || attempt.full;
 }
 
 std::optional<WireMessage> WireStream::Next(std::chrono::milliseconds idle, std::chrono::milliseconds whole)
@@ -82,13 +125,20 @@ bool WireStream::SendBytes(const std::string& bytes)
 
 bool WireStream::Receive(std::chrono::steady_clock::time_point deadline)
 {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0)
-        return false;
-    pollfd waits[2] = {{socket_, POLLIN, 0}, {wake_, POLLIN, 0}};
-    if (poll(waits, wake_ >= 0 ? 2 : 1, int(left.count())) <= 0 || waits[1].revents != 0)
-        return false;
+    for (;;)
+    {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd waits[2] = {{socket_, POLLIN, 0}, {wake_, POLLIN, 0}};
+        const int ready = poll(waits, 2, int(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue; // a stop's handler has written the wake by now
+        if (ready <= 0 || waits[1].revents != 0)
+            return false;
+        break;
+    }
     // A parse refuses any length over its cap, so the buffer never holds much more than the
     // longest message.
     char chunk[4096];

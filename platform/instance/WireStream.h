@@ -20,8 +20,12 @@ public:
     WireStream(const WireStream&) = delete;
     WireStream& operator=(const WireStream&) = delete;
 
-    // Connects to the socket path; none when nobody serves it.
-    static std::optional<int> ConnectTo(const std::string& socketPath);
+    // Connects to the socket path, waiting while the server's queue of connections is full until
+    // `until` or the wake; none when nobody serves it, or the wait ended.
+    static std::optional<int> ConnectTo(const std::string& socketPath,
+                                        std::chrono::steady_clock::time_point until, int wake);
+    // True when a server listens on the socket path, even one that takes no connection now.
+    static bool IsServed(const std::string& socketPath);
 
     // The next whole message: its first byte must come within `idle`, the rest within `whole`.
     // None when the peer went, lied, or was silent for longer, or the wake came.

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -235,6 +236,27 @@ TEST_F(HandOverTest, ALockNobodyServesIsStaleWhicheverProcessHasItsId)
 }
 
 // A first instance that accepts the connection and then never answers.
+// A frozen running instance whose queue of connections is full is still the running instance: the
+// next start decides so at once, instead of waiting, deaf to a stop, for a place in the queue.
+TEST_F(HandOverTest, AStartDecidesAtOnceWhenAFrozenInstanceHasNoRoomInItsQueue)
+{
+    StartServer();
+    kill(server_->Pid(), SIGSTOP);
+    auto queue = std::make_unique<FullQueue>(SocketPath());
+    EXPECT_TRUE(queue->Full());
+    auto deciding = std::async(std::launch::async,
+                               []
+                               {
+                                   const instance::SingleInstance start;
+                                   return start.IsUsable() && !start.IsFirst();
+                               });
+    const bool decided = deciding.wait_for(kPatience) == std::future_status::ready;
+    kill(server_->Pid(), SIGCONT);
+    queue.reset();
+    ASSERT_TRUE(decided);
+    EXPECT_TRUE(deciding.get()) << "the frozen instance is still the first";
+}
+
 TEST_F(HandOverTest, SilentFirstInstanceEndsTheSecondStartNamingItsPaths)
 {
     const std::string path = File("e.jpg");

@@ -7,6 +7,7 @@
 #include "qor/tests/support/WaitUntil.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -124,6 +125,41 @@ private:
 
     int socket_;
     bool connected_ = false;
+};
+
+// Connections that fill the queue of a server that accepts none, as a frozen one does: the next
+// connect would have to wait for room.
+class FullQueue
+{
+public:
+    explicit FullQueue(const std::string& socketPath)
+    {
+        const sockaddr_un address = Address(socketPath);
+        for (;;)
+        {
+            const int peer = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            if (connect(peer, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+            {
+                full_ = errno == EAGAIN;
+                close(peer);
+                return;
+            }
+            peers_.push_back(peer);
+        }
+    }
+    ~FullQueue()
+    {
+        for (const int peer : peers_)
+            close(peer);
+    }
+    FullQueue(const FullQueue&) = delete;
+    FullQueue& operator=(const FullQueue&) = delete;
+
+    bool Full() const { return full_; }
+
+private:
+    std::vector<int> peers_;
+    bool full_ = false;
 };
 
 inline std::string Length(std::uint32_t length)

@@ -1,0 +1,254 @@
+// A stop at every moment of a hand-over, against a running instance played by the test: the
+// hand-over ends at once, and sends no path after the stop.
+#include "platform/instance/HandOverClient.h"
+#include "platform/instance/HandOverMessage.h"
+#include "platform/instance/WireStream.h"
+#include "platform/instance/tests/RawPeer.h"
+#include "platform/testing/PrivateHome.h"
+#include "qor/tests/support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fcntl.h>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+// What the running instance does to a start.
+enum class Script
+{
+    NeverAccepts,         // its queue of connections is full
+    DropsEachConnection,  // the start pauses before it connects again
+    NeverAcknowledges,    // the start waits for the connection's acknowledgement
+    NeverGivesAVerdict,   // the start waits for a verdict on its first path
+    AnswersEachPathSlowly // the stop comes as an answer goes out: the start is between two paths
+};
+
+// The stop's wake, as the stop signals' pipe is: readable from the stop on.
+class Wake
+{
+public:
+    Wake() { EXPECT_EQ(pipe2(ends_, O_CLOEXEC), 0); }
+    ~Wake()
+    {
+        close(ends_[0]);
+        close(ends_[1]);
+    }
+    Wake(const Wake&) = delete;
+    Wake& operator=(const Wake&) = delete;
+
+    int Read() const { return ends_[0]; }
+    void Raise() const { EXPECT_EQ(write(ends_[1], "", 1), 1); }
+
+private:
+    int ends_[2] = {-1, -1};
+};
+
+// A running instance that follows its script on a socket of its own, stops the hand-over at the
+// script's moment, and notes what came after the stop.
+class ScriptedInstance
+{
+public:
+    ScriptedInstance(Script script, std::string socketPath, const Wake& stop)
+        : script_(script), socketPath_(std::move(socketPath)), stop_(stop)
+    {
+        listening_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_un address = instance_testing::Address(socketPath_);
+        EXPECT_EQ(bind(listening_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(listen(listening_, 0), 0);
+        if (script_ == Script::NeverAccepts)
+        {
+            queue_ = std::make_unique<instance_testing::FullQueue>(socketPath_);
+            EXPECT_TRUE(queue_->Full());
+        }
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~ScriptedInstance()
+    {
+        finish_.Raise();
+        thread_.join();
+        queue_.reset();
+        close(listening_);
+    }
+    ScriptedInstance(const ScriptedInstance&) = delete;
+    ScriptedInstance& operator=(const ScriptedInstance&) = delete;
+
+    int ConnectionsAfterStop() const
+    {
+        const std::lock_guard lock(mutex_);
+        return connectionsAfterStop_;
+    }
+    int PathsAfterStop() const
+    {
+        const std::lock_guard lock(mutex_);
+        return pathsAfterStop_;
+    }
+
+private:
+    void Stop()
+    {
+        const std::lock_guard lock(mutex_);
+        stopped_ = true;
+        stop_.Raise();
+    }
+
+    void Run()
+    {
+        if (script_ == Script::NeverAccepts)
+        {
+            // The start tries its connect meanwhile, or right after: either way the queue is full.
+            if (!WaitForFinish(std::chrono::milliseconds(100)))
+                Stop();
+            return;
+        }
+        for (;;)
+        {
+            pollfd waits[2] = {{listening_, POLLIN, 0}, {finish_.Read(), POLLIN, 0}};
+            if (poll(waits, 2, -1) < 0 || waits[1].revents != 0)
+                return;
+            const int accepted = accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (accepted < 0)
+                continue;
+            {
+                const std::lock_guard lock(mutex_);
+                connectionsAfterStop_ += stopped_ ? 1 : 0;
+            }
+            if (script_ == Script::DropsEachConnection)
+            {
+                close(accepted);
+                Stop();
+                continue;
+            }
+            instance::WireStream connection(accepted, finish_.Read());
+            Serve(connection);
+        }
+    }
+
+    void Serve(instance::WireStream& connection)
+    {
+        const auto connect = connection.Next(kPatience, kPatience);
+        if (!connect || connect->code != instance::WireCode::Connect)
+            return;
+        if (script_ == Script::NeverAcknowledges)
+            Stop();
+        else
+            connection.SendAcknowledgement(instance::WireCode::Connect);
+        int answered = 0;
+        while (const auto message = connection.Next(kPatience, kPatience))
+        {
+            if (message->code == instance::WireCode::Execute)
+            {
+                const std::lock_guard lock(mutex_);
+                pathsAfterStop_ += stopped_ ? 1 : 0;
+            }
+            if (message->code != instance::WireCode::Request)
+                continue;
+            if (script_ == Script::NeverGivesAVerdict)
+            {
+                Stop();
+                continue;
+            }
+            if (WaitForFinish(std::chrono::milliseconds(20)))
+                return;
+            connection.Send({instance::WireCode::RequestReply,
+                             {},
+                             0,
+                             std::string{instance::AnswerCharacter(instance::HandOverAnswer::Taken), '\0'}});
+            if (++answered == 3)
+                Stop();
+        }
+    }
+
+    bool WaitForFinish(std::chrono::milliseconds time) const
+    {
+        pollfd wait{finish_.Read(), POLLIN, 0};
+        return poll(&wait, 1, int(time.count())) > 0;
+    }
+
+    Script script_;
+    std::string socketPath_;
+    const Wake& stop_;
+    Wake finish_;
+    int listening_ = -1;
+    std::unique_ptr<instance_testing::FullQueue> queue_;
+    mutable std::mutex mutex_;
+    bool stopped_ = false;
+    int connectionsAfterStop_ = 0;
+    int pathsAfterStop_ = 0;
+    std::thread thread_;
+};
+
+struct StopMoment
+{
+    const char* name;
+    Script script;
+    // The stop came as an answer went out: the start may have looked for it just before, and
+    // sent the next path then.
+    int pathsOnTheirWay;
+};
+
+class HandOverStopTest : public ::testing::TestWithParam<StopMoment>
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(home_.Ok()); }
+
+    testing_support::PrivateHome home_;
+};
+
+TEST_P(HandOverStopTest, AStopEndsTheHandOverAtOnceAndNoPathIsSentAfterIt)
+{
+    const StopMoment moment = GetParam();
+    std::vector<std::string> paths;
+    for (int i = 0; i < 200; ++i)
+        paths.push_back((home_.Root() / ("photo" + std::to_string(i) + ".jpg")).string());
+    // Far longer than the test waits: only the stop can end the hand-over in time.
+    instance::HandOverTiming timing;
+    timing.pauseMs = int(std::chrono::milliseconds(2 * kPatience).count());
+    timing.answerMs = timing.pauseMs;
+    timing.verdictMs = timing.pauseMs;
+    timing.roomMs = timing.pauseMs;
+
+    const Wake stop;
+    ScriptedInstance running(moment.script, (home_.Root() / "instance.socket").string(), stop);
+    auto handed = std::async(std::launch::async,
+                             [&] {
+                                 return instance::HandOver((home_.Root() / "instance.socket").string(), paths,
+                                                           timing, stop.Read());
+                             });
+    ASSERT_EQ(handed.wait_for(kPatience), std::future_status::ready) << moment.name;
+    const instance::HandOverResult result = handed.get();
+    EXPECT_TRUE(result.stopped) << moment.name;
+    EXPECT_TRUE(result.refused.empty()) << moment.name;
+    EXPECT_TRUE(result.later.empty()) << moment.name;
+    EXPECT_EQ(running.ConnectionsAfterStop(), 0) << moment.name;
+    EXPECT_LE(running.PathsAfterStop(), moment.pathsOnTheirWay) << moment.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryMoment, HandOverStopTest,
+    ::testing::Values(StopMoment{"connecting to a full queue", Script::NeverAccepts, 0},
+                      StopMoment{"pausing before connecting again", Script::DropsEachConnection, 0},
+                      StopMoment{"waiting for the acknowledgement", Script::NeverAcknowledges, 0},
+                      StopMoment{"waiting for a verdict", Script::NeverGivesAVerdict, 0},
+                      StopMoment{"between two paths", Script::AnswersEachPathSlowly, 1}),
+    [](const ::testing::TestParamInfo<StopMoment>& info)
+    {
+        std::string name;
+        for (const char* c = info.param.name; *c != '\0'; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c)))
+                name += *c;
+        return name;
+    });
+
+} // namespace
