@@ -125,10 +125,9 @@ void ImageHost::InitFilterRecord(qorSize size)
     record_.bigCoords = bigCoords;
 }
 
-ImageLoadError ImageHost::ProbeImageFile(const std::string& path, ImageProbe& probe, bool wantMetadata,
-                                         bool takeColourContext) const
+ImageLoadError ImageHost::ProbeImageFile(const std::string& path, ImageProbe& probe) const
 {
-    return ::ProbeImageFile(factory_, path, probe, wantMetadata, takeColourContext);
+    return ::ProbeImageFile(factory_, path, probe);
 }
 
 std::string ImageHost::ReserveWorkingCopy(const std::string& path, int& error)
@@ -181,7 +180,7 @@ ImageLoadError ImageHost::Admit(const std::string& path, bool& queued)
     };
 
     ImageProbe probe;
-    const ImageLoadError probed = ProbeImageFile(path, probe, false, false);
+    const ImageLoadError probed = ProbeImageFile(path, probe);
     if (probed != ImageLoadOk)
         return refuse(probed);
     const std::optional<uint64_t> needed =
@@ -207,7 +206,7 @@ ImageLoadError ImageHost::Admit(const std::string& path, bool& queued)
         if (!EnsureImageBuffer(*needed))
             return refuse(ImageLoadOutOfMemory);
     }
-    imageList_.push_back(std::make_shared<ImageParameters>(path, workingCopy, *needed));
+    imageList_.push_back(std::make_shared<ImageParameters>(path, workingCopy, *needed, std::move(probe)));
     ++imageCount_;
     ClearLeftOversBeside(path);
     return ImageLoadOk;
@@ -263,13 +262,12 @@ void ImageHost::ForgetLoadedImage()
     loadedRect_ = kNoArea;
 }
 
-void ImageHost::ReadImageInfo(const std::string& path)
+void ImageHost::TakeImageInfo(const ImageParameters& image)
 {
-    ImageProbe probe;
-    ProbeImageFile(path, probe, true, true);
+    const ImageProbe& probe = image.probe;
     imageWidth_ = static_cast<int32_t>(probe.width);
     imageHeight_ = static_cast<int32_t>(probe.height);
-    imageFileName_ = FileNameOf(path);
+    imageFileName_ = FileNameOf(image.path);
     imageIso_ = probe.iso;
     cameraModel_ = probe.cameraModel;
     if (std::this_thread::get_id() == ownerThread_)
@@ -294,7 +292,7 @@ void ImageHost::SelectImage(int32_t index)
         current_ = imageList_[size_t(index)];
         currentImagePath_ = current_->path;
         currentWorkingCopyPath_ = current_->workingCopyPath;
-        ReadImageInfo(currentImagePath_);
+        TakeImageInfo(*current_);
         copyPending_ = !current_->copied;
     }
 }

@@ -58,13 +58,13 @@ public:
     void InitFilterRecord(qorSize size);
     FilterRecord* Record() { return &record_; }
 
-    ImageLoadError ProbeImageFile(const std::string& path, ImageProbe& probe, bool wantMetadata,
-                                  bool takeColourContext) const;
+    ImageLoadError ProbeImageFile(const std::string& path, ImageProbe& probe) const;
     ImageLoadError AddImageFile(const std::string& path);
     bool EnsureImageBuffer(uint64_t bytes);
-    // The display's colour context follows the image only on the thread that made the host: the
-    // writer's images never change what the window paints with.
-    void ReadImageInfo(const std::string& path);
+    // Takes the image's size, caption and colour context from its admission. The display's colour
+    // context follows the image only on the thread that made the host: the writer's images never
+    // change what the window paints with.
+    void TakeImageInfo(const ImageParameters& image);
 
     // The record's delivery; see AdvanceStateProc.
     int32_t AdvanceState();

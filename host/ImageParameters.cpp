@@ -2,9 +2,10 @@
 
 #include <unistd.h>
 
-ImageParameters::ImageParameters(std::string path_, std::string workingCopyPath_, uint64_t neededBufferBytes_)
+ImageParameters::ImageParameters(std::string path_, std::string workingCopyPath_, uint64_t neededBufferBytes_,
+                                 ImageProbe probe_)
     : path(std::move(path_)), workingCopyPath(std::move(workingCopyPath_)),
-      neededBufferBytes(neededBufferBytes_)
+      neededBufferBytes(neededBufferBytes_), probe(std::move(probe_))
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include "host/FileIdentity.h"
 #include "host/ImageLoadError.h"
+#include "host/ImageProbe.h"
 #include "params/ParameterBlock.h"
 
 #include <atomic>
@@ -13,7 +14,8 @@
 // One open image. Destroying it deletes its working copy, unless the host left that to its folder.
 struct ImageParameters
 {
-    ImageParameters(std::string path, std::string workingCopyPath, uint64_t neededBufferBytes);
+    ImageParameters(std::string path, std::string workingCopyPath, uint64_t neededBufferBytes,
+                    ImageProbe probe = {});
     ~ImageParameters();
     ImageParameters(const ImageParameters&) = delete;
     ImageParameters& operator=(const ImageParameters&) = delete;
@@ -36,6 +38,9 @@ struct ImageParameters
     // The settings the file was last written with; null while it holds what was opened.
     ParameterBlock* writtenSettings = nullptr; // owned
     const uint64_t neededBufferBytes;
+    // What the admission's read of the file's head found: its size, caption and profile serve the
+    // showing of the image, so the window's thread reads the head once.
+    const ImageProbe probe;
     ParameterBlock* settingsBlock = nullptr; // owned; the image's stored parameters
     bool removesWorkingCopy = true;
     uint8_t firstUse = 1;

@@ -81,7 +81,7 @@ bool IsIndexedPixelFormat(imaging::PixelFormat format)
 }
 
 ImageLoadError ProbeImageFile(const imaging::ImagingFactory* factory, const std::string& path,
-                              ImageProbe& probe, bool wantMetadata, bool takeColourContext)
+                              ImageProbe& probe)
 {
     std::unique_ptr<imaging::ImageDecoder> decoder;
     // A proof may decode the whole file: the load proves it, off the window's thread.
@@ -106,7 +106,7 @@ ImageLoadError ProbeImageFile(const imaging::ImagingFactory* factory, const std:
     ImageLoadError result = ImageLoadOk;
     const imaging::ContainerFormat container = decoder->Container();
     const bool tiff = container == imaging::ContainerFormat::Tiff;
-    if (wantMetadata && (tiff || container == imaging::ContainerFormat::Jpeg))
+    if (tiff || container == imaging::ContainerFormat::Jpeg)
     {
         const char* isoPath = tiff ? "/ifd/exif/{ushort=34855}" : "/app1/ifd/exif/{ushort=34855}";
         const char* modelPath = tiff ? "/ifd/{ushort=272}" : "/app1/ifd/{ushort=272}";
@@ -122,7 +122,7 @@ ImageLoadError ProbeImageFile(const imaging::ImagingFactory* factory, const std:
         if (compression && (*compression == 6 || *compression > 7))
             result = ImageLoadFileFormat;
     }
-    if (takeColourContext && !decoder->ColourContexts().empty())
+    if (!decoder->ColourContexts().empty())
         probe.colourContext = decoder->ColourContexts().front();
     if (probe.alpha)
         result = ImageLoadTransparency;

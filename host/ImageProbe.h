@@ -33,7 +33,7 @@ bool IsAlphaPixelFormat(imaging::PixelFormat format);
 bool IsIndexedPixelFormat(imaging::PixelFormat format);
 
 // Opens the file's first frame through the factory (which may be absent), reading its header
-// alone, and fills what is asked; the ISO, the model and the colour context only when wanted. Alpha is
-// refused in every case, and TIFF compressions we cannot write back are refused as an unsupported format.
+// alone, and fills the probe from that one read of it. Alpha is refused in every case, and TIFF
+// compressions we cannot write back are refused as an unsupported format.
 ImageLoadError ProbeImageFile(const imaging::ImagingFactory* factory, const std::string& path,
-                              ImageProbe& probe, bool wantMetadata, bool takeColourContext);
+                              ImageProbe& probe);

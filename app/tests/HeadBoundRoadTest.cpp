@@ -1,6 +1,6 @@
 // The real program on files whose headers hold far more than an open needs (private chunks, long
-// directory chains, large tags): its window shows with the photo taken, and a stop ends the
-// program, one sent as soon as the program hears stops too.
+// directory chains, large tags, many segments): its window shows with the photo taken, and a stop
+// ends the program, one sent as soon as the program hears stops too.
 #include "app/tests/PrivateDisplay.h"
 #include "app/tests/ProgramOnOwnDisplayTest.h"
 #include "app/tests/XDoTool.h"
@@ -78,6 +78,20 @@ const HeavyHead kHeavyHeads[] = {
     {"described.tif", "a 40 MiB XMP packet and 4,000 EXIF tags sharing one block",
      [](const std::string& path)
      { imaging::testing::WriteLargeTagTiff(path, {.xmpBytes = 40u << 20, .sharedExifTags = 4000}); }},
+    {"turned.jpg", "its EXIF first, then 70,000 empty comments before its frame header",
+     [](const std::string& path)
+     {
+         imaging::testing::WriteJpeg(path, {.width = 640, .height = 480});
+         imaging::testing::AddMetadata(path, {.orientation = 6});
+         imaging::testing::AddJpegSegments(path, imaging::testing::JpegSegmentsAt::AfterApplicationSegments,
+                                           0xFE, 70'000, 0);
+     }},
+    {"segments.jpg", "1,100 segments of 64 KiB before its frame header",
+     [](const std::string& path)
+     {
+         imaging::testing::WriteJpegWithSegments(path, {.width = 640, .height = 480},
+                                                 imaging::testing::JpegSegmentsAt::StartOfImage, 0xEF, 1'100);
+     }},
 };
 
 TEST_F(HeadBoundRoadTest, AHeavyHeaderShowsTheWindowAndAStopEndsTheProgram)

@@ -4,6 +4,7 @@
 #include "host/tests/HostTestFiles.h"
 #include "platform/imaging/tests/HeadFixtures.h"
 #include "platform/imaging/tests/LockAndPermissionFaults.h"
+#include "platform/imaging/tests/ReadCounter.h"
 
 #include <cerrno>
 #include <climits>
@@ -93,12 +94,12 @@ TEST_F(HostTest, ProbeReadsIsoModelAndProfile)
     for (const std::string& path : {Jpeg("photo.jpg"), Tiff("photo.tif", 20, 10, 16)})
     {
         ImageProbe probe;
-        EXPECT_EQ(host.ProbeImageFile(path, probe, true, true), ImageLoadOk);
+        EXPECT_EQ(host.ProbeImageFile(path, probe), ImageLoadOk);
         EXPECT_EQ(probe.iso, 400);
         EXPECT_EQ(probe.cameraModel, "Lumora Test Camera");
     }
     ImageProbe probe;
-    host.ProbeImageFile(Jpeg("plain.jpg", 16, 12, false), probe, true, true);
+    host.ProbeImageFile(Jpeg("plain.jpg", 16, 12, false), probe);
     EXPECT_EQ(probe.iso, 0);
     EXPECT_EQ(probe.cameraModel, "");
     ASSERT_TRUE(probe.colourContext.has_value());
@@ -130,7 +131,7 @@ TEST_F(HostTest, ProbeAnswersATiffWhateverTheSizeOfItsTags)
         const std::string path = scratch_.File("tagged.tif");
         fixtures::WriteLargeTagTiff(path, c.tiff);
         ImageProbe probe;
-        EXPECT_EQ(host.ProbeImageFile(path, probe, true, true), c.code);
+        EXPECT_EQ(host.ProbeImageFile(path, probe), c.code);
         EXPECT_EQ(probe.width, 64u);
         EXPECT_EQ(probe.iso, fixtures::kLargeTagTiffIso);
         EXPECT_EQ(probe.cameraModel, fixtures::kLargeTagTiffModel);
@@ -314,4 +315,32 @@ TEST_F(HostTest, AdmissionClearsWhatAKilledWriteLeftBesideTheImage)
     ASSERT_EQ(host.AddImageFile(photo), ImageLoadOk);
     EXPECT_FALSE(fs::exists(leftOver));
     EXPECT_TRUE(fs::exists(photo));
+}
+
+// The window's thread reads a photo's head once, at its admission, within the head's bound: showing
+// the photo takes its size, caption and profile from there and reads nothing more of the file,
+// however many segments follow its EXIF.
+TEST_F(HostTest, ShowingAnImageReadsNothingMoreOfItsFile)
+{
+    const std::string path = Jpeg("turned.jpg", 64, 48, false);
+    fixtures::AddMetadata(path, {.orientation = 6});
+    fixtures::AddJpegSegments(path, fixtures::JpegSegmentsAt::AfterApplicationSegments, 0xFE, 70'000, 0);
+    ImageHost host(&factory_);
+    {
+        const fixtures::ReadCounter reads;
+        ASSERT_EQ(host.AddImageFile(path), ImageLoadOk);
+        EXPECT_LE(reads.Bytes() + reads.SequentialBytes(), imaging::ImagingLimits{}.maxStreamHeadBytes);
+    }
+    const fixtures::ReadCounter reads;
+    host.SelectImage(0);
+    EXPECT_EQ(reads.Bytes() + reads.SequentialBytes(), 0u);
+    double iso = 0;
+    std::string model;
+    int32_t width = 0;
+    int32_t height = 0;
+    host.GetImageInfo(nullptr, &iso, &model, &width, &height);
+    EXPECT_EQ(iso, 400);
+    EXPECT_EQ(model, "Lumora Test Camera");
+    EXPECT_EQ(width, 48) << "turned upright";
+    EXPECT_EQ(height, 64);
 }

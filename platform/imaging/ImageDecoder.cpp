@@ -1,5 +1,7 @@
 #include "platform/imaging/ImageDecoder.h"
 
+#include "platform/imaging/HeadBudget.h"
+#include "platform/imaging/JpegHead.h"
 #include "platform/imaging/JpegRowSource.h"
 #include "platform/imaging/MetadataReader.h"
 #include "platform/imaging/PngRowSource.h"
@@ -46,26 +48,30 @@ ImagingStatus OpenRegularFile(const std::string& path, StdioFile& file, FileStam
     return ImagingStatus::Ok;
 }
 
-// An open that reads the header alone reads a TIFF's through TiffHead, which the metadata queries
-// then share: the file's head is read once, within one budget.
+// The metadata queries read what the open's walk of the file's head found: a JPEG's segments as its
+// walk kept them, and the TiffHead through which an open that reads the header alone reads a TIFF.
+// So the file's head is read once, within one budget.
 ImagingStatus OpenRowSource(StdioFile file, const ImagingLimits& limits, FrameCheck check,
                             const StopQuery& stop, std::unique_ptr<RowSource>& source,
-                            std::shared_ptr<TiffHead>& head)
+                            std::shared_ptr<TiffHead>& tiffHead, std::shared_ptr<const JpegHead>& jpegHead)
 {
+    // Read apart from the stream, which would fill a whole buffer.
     uint8_t signature[kContainerSignatureBytes] = {};
-    const size_t read = std::fread(signature, 1, sizeof signature, file.get());
-    if (std::ferror(file.get()))
+    ssize_t read = 0;
+    do
+        read = pread(fileno(file.get()), signature, sizeof signature, 0);
+    while (read < 0 && errno == EINTR);
+    if (read < 0)
         return ImagingStatus::Unreadable;
-    const std::optional<ContainerFormat> container = SniffContainer(signature, read);
+    const std::optional<ContainerFormat> container = SniffContainer(signature, static_cast<size_t>(read));
     if (!container)
         return ImagingStatus::UnknownFormat;
-    std::rewind(file.get());
     switch (*container)
     {
     case ContainerFormat::Jpeg:
         return OpenJpegRowSource(std::move(file), limits, stop,
                                  check == FrameCheck::HeaderOnly ? JpegOpen::HeaderOnly : JpegOpen::Rows,
-                                 source);
+                                 source, jpegHead);
     case ContainerFormat::Png:
         return OpenPngRowSource(std::move(file), limits, stop,
                                 check == FrameCheck::HeaderOnly ? PngOpen::HeaderOnly : PngOpen::Rows,
@@ -73,10 +79,10 @@ ImagingStatus OpenRowSource(StdioFile file, const ImagingLimits& limits, FrameCh
     case ContainerFormat::Tiff:
         if (check == FrameCheck::Prove)
             return OpenTiffRowSource(std::move(file), limits, stop, source);
-        head = TiffHead::Read(fileno(file.get()));
-        if (head == nullptr)
+        tiffHead = TiffHead::Read(fileno(file.get()));
+        if (tiffHead == nullptr)
             return ImagingStatus::Failed;
-        return OpenTiffHeadSource(std::move(file), head, limits, stop, source);
+        return OpenTiffHeadSource(std::move(file), tiffHead, limits, stop, source);
     }
     return ImagingStatus::UnknownFormat;
 }
@@ -103,11 +109,12 @@ bool RectInside(const PixelRect& rect, uint32_t width, uint32_t height)
 } // namespace
 
 ImageDecoder::ImageDecoder(std::string path, std::unique_ptr<RowSource> source,
-                           std::shared_ptr<TiffHead> head)
+                           std::shared_ptr<TiffHead> tiffHead, std::shared_ptr<const JpegHead> jpegHead)
     : path_(std::move(path)), source_(std::move(source))
 {
     const FrameDescription& frame = source_->Frame();
-    metadata_ = std::make_unique<MetadataReader>(path_, frame.container, std::move(head));
+    metadata_ =
+        std::make_unique<MetadataReader>(path_, frame.container, std::move(tiffHead), std::move(jpegHead));
     for (const std::vector<uint8_t>& profile : frame.iccProfiles)
         colourContexts_.emplace_back(profile);
 }
@@ -130,9 +137,13 @@ ImagingStatus ImageDecoder::Open(const std::string& path, const ImagingLimits& l
         ImagingLimits applied = limits;
         if (provenBefore || check == FrameCheck::HeaderOnly)
             applied.maxUnprovenFrameBytes = std::numeric_limits<uint64_t>::max();
+        // The container's signature is read from the head too, at the cost of any read.
+        if (check == FrameCheck::HeaderOnly)
+            applied.maxStreamHeadBytes -= std::min(applied.maxStreamHeadBytes, HeadBudget::kLeastReadBytes);
         std::unique_ptr<RowSource> source;
-        std::shared_ptr<TiffHead> head;
-        status = OpenRowSource(std::move(file), applied, check, stop, source, head);
+        std::shared_ptr<TiffHead> tiffHead;
+        std::shared_ptr<const JpegHead> jpegHead;
+        status = OpenRowSource(std::move(file), applied, check, stop, source, tiffHead, jpegHead);
         if (status != ImagingStatus::Ok)
             return status;
         const FrameDescription& frame = source->Frame();
@@ -140,7 +151,7 @@ ImagingStatus ImageDecoder::Open(const std::string& path, const ImagingLimits& l
             FrameBytes(frame.width, frame.height, frame.pixelFormat) > limits.maxUnprovenFrameBytes;
         if (check == FrameCheck::Prove && needsProof && !provenBefore && StillStamped(path, stamp))
             RememberProvenFile(stamp);
-        decoder.reset(new ImageDecoder(path, std::move(source), std::move(head)));
+        decoder.reset(new ImageDecoder(path, std::move(source), std::move(tiffHead), std::move(jpegHead)));
         decoder->frameProven_ = check == FrameCheck::Prove || provenBefore || !needsProof;
         return ImagingStatus::Ok;
     }

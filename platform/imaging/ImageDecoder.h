@@ -20,6 +20,7 @@
 namespace imaging
 {
 
+struct JpegHead;
 class MetadataReader;
 class RowSource;
 class TiffHead;
@@ -55,9 +56,10 @@ enum class FrameCheck
     Prove,
     // Reads what the header says and proves nothing, for a caller that reads no pixels and
     // reserves no memory by the frame's size: FrameProven tells whether that size is sound. What
-    // it reads of a file is bounded whatever the file holds, so the window's thread may open it: a
-    // TIFF's head is read by our own reader within a budget (see TiffHead), and libtiff opens the
-    // file only if rows are read.
+    // it reads of a file is bounded whatever the file holds, the metadata queries included, so the
+    // window's thread may open it: a JPEG's head is walked once, within ImagingLimits'
+    // maxStreamHeadBytes (see JpegOpen); a TIFF's head is read by our own reader within a budget
+    // (see TiffHead), and libtiff opens the file only if rows are read.
     HeaderOnly,
 };
 
@@ -109,7 +111,8 @@ public:
                               const std::function<bool(const UprightRun&)>& sink);
 
 private:
-    ImageDecoder(std::string path, std::unique_ptr<RowSource> source, std::shared_ptr<TiffHead> head);
+    ImageDecoder(std::string path, std::unique_ptr<RowSource> source, std::shared_ptr<TiffHead> tiffHead,
+                 std::shared_ptr<const JpegHead> jpegHead);
     Resolution ExifResolution() const;
 
     std::string path_;

@@ -3,6 +3,7 @@
 #include "platform/imaging/HeadBudget.h"
 #include "platform/imaging/JpegDecodeGuards.h"
 #include "platform/imaging/JpegFrameHeader.h"
+#include "platform/imaging/JpegHead.h"
 #include "platform/imaging/JpegProfileChunks.h"
 #include "platform/imaging/ProvenFiles.h"
 
@@ -16,8 +17,9 @@
 #include <jpeglib.h>
 #include <optional>
 #include <utility>
-// jerror.h needs jpeglib.h first.
+// jerror.h and jpegint.h need jpeglib.h first.
 #include <jerror.h>
+#include <jpegint.h>
 
 namespace imaging
 {
@@ -137,28 +139,50 @@ boolean PassSegment(j_decompress_ptr info)
     return TRUE;
 }
 
-// Keeps an APP2 segment that holds a chunk of the profile, the chunks' gatherer being the
-// decompressor's client data.
+// What the first read of the head keeps of its segments: the profile's chunks, and the EXIF and XMP
+// that the metadata queries read. The decompressor's client data while they are read.
+struct HeadSegments
+{
+    JpegProfileChunks profile;
+    JpegHeadSegments metadata;
+};
+
+// Keeps an APP2 segment that holds a chunk of the profile.
 boolean TakeProfileChunk(j_decompress_ptr info)
 {
     const std::optional<long> payload = StartSegment(info);
     if (!payload)
         return FALSE;
-    static_cast<JpegProfileChunks*>(info->client_data)->Take(info, *payload);
+    static_cast<HeadSegments*>(info->client_data)->profile.Take(info, *payload);
+    return TRUE;
+}
+
+// Keeps the first APP1 segment of EXIF and the first of XMP.
+boolean TakeMetadataSegment(j_decompress_ptr info)
+{
+    const std::optional<long> payload = StartSegment(info);
+    if (!payload)
+        return FALSE;
+    static_cast<HeadSegments*>(info->client_data)->metadata.Take(info, *payload);
     return TRUE;
 }
 
 // Every marker the codec would skip or keep, all but the JFIF and Adobe segments it reads, passes
-// through ours; the profile's chunks too, to `profile` where one is given.
-void TakeApplicationSegments(jpeg_decompress_struct& info, JpegProfileChunks* profile)
+// through ours; the profile's chunks and the metadata too, to `kept` where it is given.
+void TakeApplicationSegments(jpeg_decompress_struct& info, HeadSegments* kept)
 {
-    info.client_data = profile;
+    info.client_data = kept;
     jpeg_set_marker_processor(&info, JPEG_COM, PassSegment);
     for (int marker = JPEG_APP0 + 1; marker <= JPEG_APP0 + 15; ++marker)
+    {
+        jpeg_marker_parser_method processor = PassSegment;
+        if (kept != nullptr && marker == JPEG_APP0 + 1)
+            processor = TakeMetadataSegment;
+        else if (kept != nullptr && marker == JPEG_APP0 + 2)
+            processor = TakeProfileChunk;
         if (marker != JPEG_APP0 + 14)
-            jpeg_set_marker_processor(&info, marker,
-                                      marker == JPEG_APP0 + 2 && profile != nullptr ? TakeProfileChunk
-                                                                                    : PassSegment);
+            jpeg_set_marker_processor(&info, marker, processor);
+    }
 }
 
 class JpegRowSource final : public RowSource
@@ -201,6 +225,8 @@ public:
 
     const FrameDescription& Frame() const override { return frame_; }
 
+    std::shared_ptr<const JpegHead> Head() const { return kept_.metadata.Head(); }
+
     ImagingStatus ReadRow(uint32_t y, uint8_t* row) override
     {
         if (y >= frame_.height)
@@ -230,15 +256,15 @@ public:
 
 private:
     // A header-only open whose bound ends the head after the frame header describes the frame from
-    // it, with a profile whose chunks came before, and leaves the rest to the load.
+    // it, with the profile and metadata whose segments came before, and leaves the rest to the load.
     ImagingStatus ReadHeader()
     {
         if (setjmp(errors_.jump))
         {
             source_.headBudget = nullptr;
-            return source_.headCut && info_.comp_info != nullptr ? TakeFrameHeaderAlone() : errors_.status;
+            return source_.headCut ? TakeFrameHeaderAlone() : errors_.status;
         }
-        TakeApplicationSegments(info_, &profile_);
+        TakeApplicationSegments(info_, &kept_);
         ReadHead(open_ == JpegOpen::HeaderOnly ? &headBudget_ : nullptr);
         return ImagingStatus::Ok;
     }
@@ -258,9 +284,22 @@ private:
         source_.headBudget = nullptr;
     }
 
-    // The colour space the codec would infer at the first scan, as far as the row layout tells.
+    // A frame header the codec read whole (it notes one only at its end), checked as the codec
+    // checks it at the first scan; and the colour space it would infer there, as far as the row
+    // layout tells.
     ImagingStatus TakeFrameHeaderAlone()
     {
+        if (!info_.marker->saw_SOF || info_.num_components > MAX_COMPONENTS)
+            return ImagingStatus::Failed;
+        if (info_.data_precision != BITS_IN_JSAMPLE)
+            return ImagingStatus::UnsupportedPixelFormat;
+        for (int i = 0; i < info_.num_components; ++i)
+        {
+            const jpeg_component_info& component = info_.comp_info[i];
+            if (component.h_samp_factor < 1 || component.h_samp_factor > MAX_SAMP_FACTOR ||
+                component.v_samp_factor < 1 || component.v_samp_factor > MAX_SAMP_FACTOR)
+                return ImagingStatus::Failed;
+        }
         switch (info_.num_components)
         {
         case 1:
@@ -320,7 +359,7 @@ private:
             frame_.dpiX = info_.X_density * scale;
             frame_.dpiY = info_.Y_density * scale;
         }
-        if (std::optional<std::vector<uint8_t>> profile = profile_.Profile())
+        if (std::optional<std::vector<uint8_t>> profile = kept_.profile.Profile())
             frame_.iccProfiles.push_back(std::move(*profile));
         return ImagingStatus::Ok;
     }
@@ -409,7 +448,7 @@ private:
     JpegErrorManager errors_;
     ScanWatch scanWatch_;
     FileSource source_;
-    JpegProfileChunks profile_;
+    HeadSegments kept_;
     FrameDescription frame_;
     J_COLOR_SPACE outputSpace_ = JCS_RGB;
     bool invertCmyk_ = false;
@@ -419,9 +458,15 @@ private:
 } // namespace
 
 ImagingStatus OpenJpegRowSource(StdioFile file, const ImagingLimits& limits, const StopQuery& stop,
-                                JpegOpen open, std::unique_ptr<RowSource>& source)
+                                JpegOpen open, std::unique_ptr<RowSource>& source,
+                                std::shared_ptr<const JpegHead>& head)
 {
-    return HandOverIfOpened(std::make_unique<JpegRowSource>(std::move(file), limits, stop, open), source);
+    auto reader = std::make_unique<JpegRowSource>(std::move(file), limits, stop, open);
+    const JpegRowSource& opened = *reader;
+    const ImagingStatus status = HandOverIfOpened(std::move(reader), source);
+    if (status == ImagingStatus::Ok)
+        head = opened.Head();
+    return status;
 }
 
 } // namespace imaging

@@ -1,8 +1,7 @@
 #include "platform/imaging/MetadataReader.h"
 
 #include "platform/imaging/Exiv2Setup.h"
-#include "platform/imaging/JpegSegments.h"
-#include "platform/imaging/StdioFile.h"
+#include "platform/imaging/JpegHead.h"
 #include "platform/imaging/TiffHead.h"
 
 #include <exiv2/exiv2.hpp>
@@ -10,9 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <charconv>
-#include <functional>
 
 namespace imaging
 {
@@ -27,58 +24,7 @@ namespace
 {
 using namespace std::string_view_literals;
 
-constexpr uint8_t kApplication1 = 0xE1;
 constexpr uint16_t kXmpPacketTag = 700;
-constexpr std::string_view kExifSignature = "Exif\0\0"sv;
-constexpr std::string_view kXmpSignature = "http://ns.adobe.com/xap/1.0/\0"sv;
-
-// The payload after `signature` of the first APP1 segment of a JPEG that starts with it. The
-// walk seeks past every other segment, so a header of many large ones (an ICC profile spread
-// over 255 of them) costs no reading.
-std::optional<std::vector<uint8_t>> ReadApplicationSegment(const std::string& path,
-                                                           std::string_view signature)
-{
-    // A small buffer: after each seek the walk needs only a segment's marker and length.
-    char buffer[256];
-    const StdioFile file(std::fopen(path.c_str(), "rb"));
-    if (file == nullptr || std::setvbuf(file.get(), buffer, _IOFBF, sizeof buffer) != 0)
-        return std::nullopt;
-    const std::optional<std::vector<JpegSegmentPlace>> places = ListJpegSegments(file.get());
-    if (!places)
-        return std::nullopt;
-    std::vector<uint8_t> start(signature.size());
-    for (const JpegSegmentPlace& place : *places)
-    {
-        if (place.marker != kApplication1 || place.payloadLength < signature.size())
-            continue;
-        if (!ReadAt(file.get(), place.payloadOffset, start.data(), start.size()))
-            return std::nullopt;
-        if (!std::equal(start.begin(), start.end(), signature.begin()))
-            continue;
-        std::vector<uint8_t> payload(place.payloadLength - signature.size());
-        if (!ReadAt(file.get(), place.payloadOffset + signature.size(), payload.data(), payload.size()))
-            return std::nullopt;
-        return payload;
-    }
-    return std::nullopt;
-}
-
-// Decodes the payload of the JPEG's segment that starts with `signature`, when it has one; false
-// when reading or decoding it failed, which leaves its queries absent.
-bool DecodeSegment(const std::string& path, std::string_view signature,
-                   const std::function<bool(const std::vector<uint8_t>&)>& decode)
-{
-    PrepareExiv2();
-    try
-    {
-        const std::optional<std::vector<uint8_t>> payload = ReadApplicationSegment(path, signature);
-        return !payload || decode(*payload);
-    }
-    catch (const std::exception&)
-    {
-        return false;
-    }
-}
 
 // Decodes an XMP packet into `xmp`, leaving it empty when the packet does not parse.
 void DecodeXmp(const std::string& packet, Exiv2::XmpData& xmp)
@@ -258,9 +204,9 @@ MetadataValue ValueOf(const Exiv2::Value& value)
 } // namespace
 
 MetadataReader::MetadataReader(std::string path, ContainerFormat container,
-                               std::shared_ptr<TiffHead> tiffHead)
+                               std::shared_ptr<TiffHead> tiffHead, std::shared_ptr<const JpegHead> jpegHead)
     : path_(std::move(path)), container_(container), store_(std::make_unique<Store>()),
-      tiffHead_(std::move(tiffHead))
+      tiffHead_(std::move(tiffHead)), jpegHead_(std::move(jpegHead))
 {
 }
 
@@ -269,25 +215,24 @@ MetadataReader::~MetadataReader() = default;
 void MetadataReader::LoadExif() const
 {
     exifLoaded_ = true;
-    if (!DecodeSegment(path_, kExifSignature,
-                       [this](const std::vector<uint8_t>& exif)
-                       {
-                           Exiv2::ExifParser::decode(store_->exif, exif.data(), exif.size());
-                           return true;
-                       }))
+    if (jpegHead_ == nullptr || jpegHead_->exif.empty())
+        return;
+    PrepareExiv2();
+    try
+    {
+        Exiv2::ExifParser::decode(store_->exif, jpegHead_->exif.data(), jpegHead_->exif.size());
+    }
+    catch (const std::exception&)
+    {
         store_->exif.clear();
+    }
 }
 
 void MetadataReader::LoadXmp() const
 {
     xmpLoaded_ = true;
-    if (!DecodeSegment(path_, kXmpSignature,
-                       [this](const std::vector<uint8_t>& xmp)
-                       {
-                           DecodeXmp(std::string(xmp.begin(), xmp.end()), store_->xmp);
-                           return true;
-                       }))
-        store_->xmp.clear();
+    if (jpegHead_ != nullptr && !jpegHead_->xmp.empty())
+        DecodeXmp(std::string(jpegHead_->xmp.begin(), jpegHead_->xmp.end()), store_->xmp);
 }
 
 void MetadataReader::LoadTiffHead() const

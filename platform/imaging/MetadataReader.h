@@ -12,14 +12,15 @@ namespace imaging
 {
 
 class TiffHead;
+struct JpegHead;
 
-// Answers metadata queries by query path, reading the file's EXIF on the first query of it, and
-// its XMP on the first query of that. A JPEG's are read from their own segments alone, however
-// large the rest of its header. A TIFF's are read through a TiffHead, the one its header-only open
-// read when given, within that head's budget for the file: each query reads its own tag's value
-// alone, from the first directory or the EXIF or GPS directory it points at, and the XMP packet is
-// parsed only when it is no larger than TiffHead::kLargestValueBytes. Paths name the container's
-// own layout:
+// Answers metadata queries by query path, decoding the file's EXIF on the first query of it, and
+// its XMP on the first query of that. A JPEG's are its first EXIF and XMP segments as the open's
+// walk of its head kept them (see JpegHead): the file is not read again. A TIFF's are read through a
+// TiffHead, the one its header-only open read when given, within that head's budget for the file:
+// each query reads its own tag's value alone, from the first directory or the EXIF or GPS directory
+// it points at, and the XMP packet is parsed only when it is no larger than
+// TiffHead::kLargestValueBytes. Paths name the container's own layout:
 //   JPEG: "/app1/ifd/{ushort=272}", "/app1/ifd/exif/{ushort=34855}", "/app1/ifd/gps/{ushort=2}",
 //         "/xmp/tiff:Compression"
 //   TIFF: "/ifd/{ushort=259}", "/ifd/exif/{ushort=34855}", "/ifd/xmp/tiff:Compression"
@@ -27,7 +28,8 @@ class TiffHead;
 class MetadataReader
 {
 public:
-    MetadataReader(std::string path, ContainerFormat container, std::shared_ptr<TiffHead> tiffHead = nullptr);
+    MetadataReader(std::string path, ContainerFormat container, std::shared_ptr<TiffHead> tiffHead,
+                   std::shared_ptr<const JpegHead> jpegHead);
     ~MetadataReader();
 
     MetadataReader(const MetadataReader&) = delete;
@@ -37,7 +39,7 @@ public:
 
 private:
     struct Store;
-    // A JPEG's, each from its own segment.
+    // A JPEG's, each from its own segment as its head kept it.
     void LoadExif() const;
     void LoadXmp() const;
     // A TIFF's head, unless its open gave it, and its XMP packet.
@@ -51,6 +53,7 @@ private:
     mutable bool xmpLoaded_ = false;
     std::unique_ptr<Store> store_;
     mutable std::shared_ptr<TiffHead> tiffHead_;
+    std::shared_ptr<const JpegHead> jpegHead_;
 };
 
 } // namespace imaging

@@ -173,6 +173,12 @@ int main(int argc, char** argv)
     }
     InsertJpegSegments(file("profile-before-exif.jpg"), profile);
 
+    // An EXIF segment of 1,000 bytes cut after 200 by the file's end: the codec's error exit leaves
+    // the walk that keeps it in the middle of its read.
+    std::vector<uint8_t> exifCut{0xFF, 0xD8, 0xFF, 0xE1, 0x03, 0xEA, 'E', 'x', 'i', 'f', 0, 0};
+    exifCut.resize(exifCut.size() + 200, 0x01);
+    WriteBytes(file("exif-cut.jpg"), exifCut);
+
     // Headers declaring far more pixels than the files hold, within the fuzzers' side limit and
     // beyond the frame size they open unproven.
     constexpr uint16_t kDeclaredSide = 250;

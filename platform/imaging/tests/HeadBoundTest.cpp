@@ -1,6 +1,8 @@
 // What an open reads of a file's header, however much the header holds: segment, chunk and tag data
 // the decode does not use is skipped unread, what the window's thread reads of a TIFF is bounded per
 // file, and a stop ends the load's walks. Reads are counted, not timed.
+#include "platform/imaging/ContainerFormat.h"
+#include "platform/imaging/HeadBudget.h"
 #include "platform/imaging/ImageDecoder.h"
 #include "platform/imaging/JpegRowSource.h"
 #include "platform/imaging/TiffHead.h"
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -200,7 +203,7 @@ TEST(HeadBound, APngOfAnUnknownCriticalChunkOrNoImageDataIsRefusedUnread)
         testing::WriteBytes(path, file);
         const testing::ReadCounter reads;
         EXPECT_EQ(Open(path, FrameCheck::HeaderOnly), ImagingStatus::Failed);
-        EXPECT_LE(reads.Bytes(), file.size());
+        EXPECT_LE(reads.Bytes(), file.size() + kContainerSignatureBytes);
     }
 }
 
@@ -341,6 +344,297 @@ TEST(HeadBound, AHeaderOnlyOpenOfAJpegStopsAtItsBoundAndTheLoadWalksOn)
         int asked = 0;
         const StopQuery stopAtTenth = [&asked] { return ++asked >= 10; };
         EXPECT_EQ(Open(path, FrameCheck::Prove, limits, stopAtTenth), ImagingStatus::Stopped);
+    }
+}
+
+// A photo of 64 × 48, turned a quarter by its EXIF orientation, with its ISO and model, and XMP.
+void WriteTurnedPhoto(const std::string& path)
+{
+    testing::WriteJpeg(path, {.width = 64, .height = 48});
+    testing::AddMetadata(path, {.orientation = 6});
+}
+
+// The EXIF and XMP that the caption and the orientation read are kept by the walk of the head each
+// open makes, within the head's bound in one that reads the header alone: the queries read nothing
+// more of the file, however many segments follow them, whether before the frame header or after it.
+TEST(HeadBound, AJpegsCaptionAndOrientationComeFromItsOneWalk)
+{
+    const struct
+    {
+        const char* name;
+        testing::JpegSegmentsAt at;
+        uint8_t marker;
+        uint32_t segments;
+        uint16_t payloadBytes;
+    } cases[] = {
+        {"70,000 empty comments before the frame header", testing::JpegSegmentsAt::AfterApplicationSegments,
+         0xFE, 70'000, 0},
+        {"100,000 comments of 6 bytes", testing::JpegSegmentsAt::AfterApplicationSegments, 0xFE, 100'000, 6},
+        {"262,000 empty APP15 segments", testing::JpegSegmentsAt::AfterApplicationSegments, 0xEF, 262'000, 0},
+        {"300,000 empty segments after the frame header", testing::JpegSegmentsAt::BeforeFirstScan, 0xEF,
+         300'000, 0},
+        {"1,000 segments of 64 KiB", testing::JpegSegmentsAt::AfterApplicationSegments, 0xEF, 1'000, 65533},
+    };
+    ScratchFolder folder;
+    const testing::MetadataFixture metadata;
+    for (const auto& c : cases)
+    {
+        const std::string path = folder.File("turned.jpg");
+        WriteTurnedPhoto(path);
+        testing::AddJpegSegments(path, c.at, c.marker, c.segments, c.payloadBytes);
+        for (const FrameCheck check : {FrameCheck::HeaderOnly, FrameCheck::Prove})
+        {
+            SCOPED_TRACE(std::string(c.name) + (check == FrameCheck::Prove ? ", proving" : ", header only"));
+            std::unique_ptr<ImageDecoder> decoder;
+            {
+                const testing::ReadCounter reads;
+                ASSERT_EQ(Open(path, check, {}, {}, &decoder), ImagingStatus::Ok);
+                if (check == FrameCheck::HeaderOnly)
+                {
+                    EXPECT_LE(reads.Bytes() + reads.SequentialBytes(), ImagingLimits{}.maxStreamHeadBytes);
+                }
+            }
+            const testing::ReadCounter reads;
+            EXPECT_EQ(decoder->GetOrientation(), Orientation::TurnedLeft);
+            EXPECT_EQ(decoder->UprightWidth(), 48u);
+            EXPECT_EQ(decoder->QueryMetadata("/app1/ifd/exif/{ushort=34855}"), MetadataValue(metadata.iso));
+            EXPECT_EQ(decoder->QueryMetadata("/app1/ifd/{ushort=272}"), MetadataValue(metadata.model));
+            EXPECT_EQ(decoder->QueryMetadata("/xmp/xmp:Label"), MetadataValue(metadata.label));
+            EXPECT_EQ(reads.Bytes() + reads.SequentialBytes(), 0u) << "the queries read the file again";
+        }
+    }
+}
+
+// Of several EXIF and XMP segments the first of each is the photo's, as Exiv2 and cameras take it;
+// a segment that only starts like one is none.
+TEST(HeadBound, AJpegsFirstWholeExifAndXmpSegmentsAreKept)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("segments.jpg");
+    WriteTurnedPhoto(path);
+    const testing::MetadataFixture metadata;
+    auto payloadStarting = [&](std::string_view signature)
+    {
+        for (const testing::JpegSegment& segment : testing::ReadJpegSegments(testing::ReadBytes(path)))
+            if (segment.marker == 0xE1 &&
+                std::string_view(reinterpret_cast<const char*>(segment.payload.data()),
+                                 segment.payload.size())
+                    .starts_with(signature))
+                return segment.payload;
+        return std::vector<uint8_t>{};
+    };
+    using namespace std::string_view_literals;
+    const std::vector<uint8_t> exif = payloadStarting("Exif\0\0"sv);
+    const std::vector<uint8_t> xmp = payloadStarting("http://ns.adobe.com/xap/1.0/\0"sv);
+    ASSERT_FALSE(exif.empty());
+    ASSERT_FALSE(xmp.empty());
+    // Later ones, of other values, are passed over, whether or not the first of the other kind came.
+    testing::JpegFixture plain;
+    testing::WriteJpeg(path, plain);
+    testing::AddMetadata(path, {.iso = 3200, .model = "Later", .label = "Later", .orientation = 3});
+    const std::vector<uint8_t> laterExif = payloadStarting("Exif\0\0"sv);
+    const std::vector<uint8_t> laterXmp = payloadStarting("http://ns.adobe.com/xap/1.0/\0"sv);
+    const std::vector<uint8_t> cut(exif.begin(), exif.begin() + 3);
+    const std::vector<std::vector<testing::JpegSegment>> orders{
+        {{0xE1, cut}, {0xE1, exif}, {0xE1, laterExif}, {0xE1, xmp}, {0xE1, laterExif}, {0xE1, laterXmp}},
+        {{0xE1, cut}, {0xE1, xmp}, {0xE1, laterXmp}, {0xE1, exif}, {0xE1, laterExif}, {0xE1, laterXmp}},
+    };
+    for (const std::vector<testing::JpegSegment>& order : orders)
+    {
+        SCOPED_TRACE(order[1].payload == exif ? "EXIF first" : "XMP first");
+        testing::WriteJpeg(path, plain);
+        testing::InsertJpegSegments(path, order);
+        std::unique_ptr<ImageDecoder> decoder;
+        ASSERT_EQ(Open(path, FrameCheck::HeaderOnly, {}, {}, &decoder), ImagingStatus::Ok);
+        EXPECT_EQ(decoder->GetOrientation(), Orientation::TurnedLeft);
+        EXPECT_EQ(decoder->QueryMetadata("/app1/ifd/exif/{ushort=34855}"), MetadataValue(metadata.iso));
+        EXPECT_EQ(decoder->QueryMetadata("/xmp/xmp:Label"), MetadataValue(metadata.label));
+    }
+}
+
+// A header-only open passes over kHeaderOnlySegments application segments and comments, those the
+// codec would pass over itself included, and refuses a frame header that lies past one more.
+TEST(HeadBound, AHeaderOnlyOpenCountsEveryApplicationSegmentAndComment)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("segments.jpg");
+    for (const uint8_t marker : {uint8_t{0xFE}, uint8_t{0xEF}})
+        for (const uint64_t segments : {kHeaderOnlySegments, kHeaderOnlySegments + 1})
+        {
+            SCOPED_TRACE(std::to_string(segments) + (marker == 0xFE ? " comments" : " APP15 segments"));
+            // The fixture's own JFIF segment is the codec's to read, and counts for nothing.
+            testing::WriteJpegWithSegments(path, {}, testing::JpegSegmentsAt::StartOfImage, marker,
+                                           static_cast<uint32_t>(segments), 0);
+            EXPECT_EQ(Open(path, FrameCheck::HeaderOnly),
+                      segments <= kHeaderOnlySegments ? ImagingStatus::Ok : ImagingStatus::Failed);
+        }
+}
+
+// What a walk charges for a segment of 64 KiB: a seek over it and a read of 512 bytes.
+constexpr uint64_t kSegmentWalkBytes = 512;
+
+// An arithmetic-coded frame is bounded by the walk of its frame and first scan headers that the
+// open makes on what the head's bound leaves; a Huffman-coded frame too large to open unproven by
+// the walk of its scans. Behind 1,000 segments of 64 KiB each walk reads a segment's head in one
+// small read after seeking over it, so the header-only open describes the frame where its bound
+// holds both walks and refuses it where it holds one.
+TEST(HeadBound, AJpegsFrameCheckReadsWithinWhatTheHeadLeaves)
+{
+    constexpr uint32_t kSegments = 1'000;
+    constexpr uint64_t kOneWalk = kSegments * kSegmentWalkBytes + 64 * 1024;
+    ScratchFolder folder;
+    const std::string arithmetic = folder.File("arithmetic.jpg");
+    testing::WriteJpegWithSegments(arithmetic, {.width = 64, .height = 48, .arithmetic = true},
+                                   testing::JpegSegmentsAt::StartOfImage, 0xEF, kSegments);
+    const struct
+    {
+        const char* name;
+        uint64_t headBytes;
+        ImagingStatus status;
+    } heads[] = {
+        {"a head's bound that holds both walks", 3 * kOneWalk, ImagingStatus::Ok},
+        {"a head's bound that holds one walk", kOneWalk + kOneWalk / 2, ImagingStatus::Failed},
+    };
+    for (const auto& head : heads)
+    {
+        SCOPED_TRACE(head.name);
+        ImagingLimits limits;
+        limits.maxStreamHeadBytes = head.headBytes;
+        const testing::ReadCounter reads;
+        EXPECT_EQ(Open(arithmetic, FrameCheck::HeaderOnly, limits), head.status);
+        EXPECT_LE(reads.Bytes() + reads.SequentialBytes(), head.headBytes);
+    }
+    const std::string huffman = folder.File("huffman.jpg");
+    testing::WriteJpegWithSegments(huffman, {.width = 64, .height = 48},
+                                   testing::JpegSegmentsAt::StartOfImage, 0xEF, kSegments);
+    ImagingLimits provingEveryFrame;
+    provingEveryFrame.maxUnprovenFrameBytes = 0;
+    const testing::ReadCounter reads;
+    EXPECT_EQ(Open(huffman, FrameCheck::Prove, provingEveryFrame), ImagingStatus::Ok);
+    EXPECT_LE(reads.Bytes() + reads.SequentialBytes(), 3 * kOneWalk);
+}
+
+// The offset of a JPEG's frame header, from its marker.
+size_t FrameHeaderOffset(const std::vector<uint8_t>& jpeg)
+{
+    size_t at = 2;
+    while (at + 4 <= jpeg.size() && !(jpeg[at + 1] >= 0xC0 && jpeg[at + 1] <= 0xC2))
+        at += 2 + (size_t{jpeg[at + 2]} << 8 | jpeg[at + 3]);
+    return at;
+}
+
+// Within a frame header, from its marker: the precision, and the first component's sampling factors.
+constexpr size_t kPrecisionByte = 4;
+constexpr size_t kFirstSamplingByte = 11;
+
+// A head cut between the frame header and the first scan is described from the frame header alone,
+// which the codec checks only at that scan: the open checks it as the codec would, so that what the
+// window admits the load does not refuse.
+TEST(HeadBound, AJpegCutAfterItsFrameHeaderIsAdmittedOnlyWhereTheCodecTakesTheFrame)
+{
+    const struct
+    {
+        const char* name;
+        size_t byte;
+        uint8_t value;
+        ImagingStatus status;
+    } frames[] = {
+        {"a frame of 8 bits", kPrecisionByte, 8, ImagingStatus::Ok},
+        {"a frame of 12 bits", kPrecisionByte, 12, ImagingStatus::UnsupportedPixelFormat},
+        {"a sampling factor of 0", kFirstSamplingByte, 0x21 & 0x0F, ImagingStatus::Failed},
+        {"a sampling factor of 5", kFirstSamplingByte, 0x51, ImagingStatus::Failed},
+    };
+    ScratchFolder folder;
+    for (const auto& frame : frames)
+    {
+        SCOPED_TRACE(frame.name);
+        const std::string path = folder.File("frame.jpg");
+        testing::WriteJpeg(path, {.width = 64, .height = 48});
+        std::vector<uint8_t> jpeg = testing::ReadBytes(path);
+        jpeg[FrameHeaderOffset(jpeg) + frame.byte] = frame.value;
+        testing::WriteBytes(path, jpeg);
+        testing::AddJpegSegments(path, testing::JpegSegmentsAt::BeforeFirstScan, 0xFE,
+                                 static_cast<uint32_t>(kHeaderOnlySegments + 1), 0);
+        std::unique_ptr<ImageDecoder> header;
+        EXPECT_EQ(Open(path, FrameCheck::HeaderOnly, {}, {}, &header), frame.status);
+        if (header != nullptr)
+        {
+            EXPECT_EQ(header->Width(), 64u);
+        }
+        std::unique_ptr<ImageDecoder> load;
+        const ImagingStatus loaded = Open(path, FrameCheck::Prove, {}, {}, &load);
+        EXPECT_EQ(loaded == ImagingStatus::Ok && ReadAll(*load) == ImagingStatus::Ok,
+                  frame.status == ImagingStatus::Ok);
+    }
+}
+
+// A head cut inside the frame header, by a read after a seek that ends within it, is refused: the
+// frame's components, or the last of them, were never read whole. One cut just after it is
+// described.
+TEST(HeadBound, AJpegCutInsideItsFrameHeaderIsRefused)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("cut.jpg");
+    testing::WriteJpeg(path, {.width = 64, .height = 48});
+    const std::vector<uint8_t> jpeg = testing::ReadBytes(path);
+    const size_t frame = FrameHeaderOffset(jpeg);
+    const size_t frameBytes = 2 + (size_t{jpeg[frame + 2]} << 8 | jpeg[frame + 3]);
+    // The marker, length, precision, height, width and component count.
+    constexpr size_t kBeforeComponents = 10;
+    // The first read, of the source's whole buffer, and the one after the seek over a segment.
+    constexpr uint64_t kFirstRead = 16 * 1024;
+    ImagingLimits limits;
+    limits.maxStreamHeadBytes = HeadBudget::kLeastReadBytes + kFirstRead + kSegmentWalkBytes;
+    for (const size_t readOfFrame : {kBeforeComponents, frameBytes - 1, frameBytes})
+    {
+        SCOPED_TRACE(std::to_string(readOfFrame) + " bytes of the frame header read");
+        // A segment sought over, then fill bytes enough that the read after the seek ends where asked.
+        std::vector<uint8_t> cut(jpeg.begin(), jpeg.begin() + 2);
+        const std::vector<uint8_t> segment{0xFF, 0xEF, 0xFF, 0xFF};
+        cut.insert(cut.end(), segment.begin(), segment.end());
+        cut.resize(cut.size() + 0xFFFF - 2);
+        cut.resize(cut.size() + kSegmentWalkBytes - (frame - 2) - readOfFrame, 0xFF);
+        cut.insert(cut.end(), jpeg.begin() + 2, jpeg.end());
+        testing::WriteBytes(path, cut);
+        std::unique_ptr<ImageDecoder> header;
+        EXPECT_EQ(Open(path, FrameCheck::HeaderOnly, limits, {}, &header),
+                  readOfFrame == frameBytes ? ImagingStatus::Ok : ImagingStatus::Failed);
+        if (header != nullptr)
+        {
+            EXPECT_EQ(header->Height(), 48u);
+        }
+    }
+}
+
+// Fill bytes before a marker are valid, however many: the head's bound counts them as it counts any
+// bytes, so a header-only open reads no more of them than the bound, and describes the frame whose
+// header came before them. A stop ends either open's walk of them.
+TEST(HeadBound, FillBytesBeforeAJpegsFirstScanCostTheHeadsBound)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("fill.jpg");
+    testing::WriteJpeg(path, ProfiledJpeg());
+    std::vector<uint8_t> jpeg = testing::ReadBytes(path);
+    size_t scan = FrameHeaderOffset(jpeg);
+    while (jpeg[scan + 1] != 0xDA)
+        scan += 2 + (size_t{jpeg[scan + 2]} << 8 | jpeg[scan + 3]);
+    jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(scan), 8u << 20, 0xFF);
+    testing::WriteBytes(path, jpeg);
+    ImagingLimits smallHead;
+    smallHead.maxStreamHeadBytes = 1 << 20;
+    {
+        const testing::ReadCounter reads;
+        std::unique_ptr<ImageDecoder> header;
+        ASSERT_EQ(Open(path, FrameCheck::HeaderOnly, smallHead, {}, &header), ImagingStatus::Ok);
+        EXPECT_LE(reads.Bytes() + reads.SequentialBytes(), smallHead.maxStreamHeadBytes);
+        EXPECT_EQ(header->Width(), 64u);
+        EXPECT_EQ(header->ColourContexts().size(), 1u);
+    }
+    for (const FrameCheck check : {FrameCheck::HeaderOnly, FrameCheck::Prove})
+    {
+        int asked = 0;
+        const StopQuery stopAtTenth = [&asked] { return ++asked >= 10; };
+        EXPECT_EQ(Open(path, check, {}, stopAtTenth), ImagingStatus::Stopped);
     }
 }
 

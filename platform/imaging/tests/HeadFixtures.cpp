@@ -104,10 +104,18 @@ void WriteJpegWithSegments(const std::string& path, const JpegFixture& fixture, 
                            uint8_t marker, uint32_t count, uint16_t payloadBytes)
 {
     WriteJpeg(path, fixture);
+    AddJpegSegments(path, at, marker, count, payloadBytes);
+}
+
+void AddJpegSegments(const std::string& path, JpegSegmentsAt at, uint8_t marker, uint32_t count,
+                     uint16_t payloadBytes)
+{
     const std::vector<uint8_t> jpeg = ReadBytes(path);
     size_t split = 2; // past the start of image
-    if (at == JpegSegmentsAt::BeforeFirstScan)
-        while (split + 4 <= jpeg.size() && jpeg[split] == 0xFF && jpeg[split + 1] != 0xDA)
+    auto passes = [&](uint8_t segment)
+    { return at == JpegSegmentsAt::BeforeFirstScan ? segment != 0xDA : segment >= 0xE0 && segment <= 0xEF; };
+    if (at != JpegSegmentsAt::StartOfImage)
+        while (split + 4 <= jpeg.size() && jpeg[split] == 0xFF && passes(jpeg[split + 1]))
             split += 2 + (size_t{jpeg[split + 2]} << 8 | jpeg[split + 3]);
     WriteJpegWithSegmentsAfter(path, jpeg, split, marker, count, payloadBytes);
 }

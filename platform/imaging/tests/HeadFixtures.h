@@ -18,10 +18,12 @@ void WritePngWithLargePrivateChunks(const std::string& path, const PngFixture& f
                                     uint32_t chunkBytes);
 
 // Where a JPEG's added segments go: right after its start of image, where EXIF, profiles and
-// editors' data sit, or between its frame header and its first scan.
+// editors' data sit; after its leading application segments (its EXIF, XMP and profile), before its
+// tables and frame header; or between its frame header and its first scan.
 enum class JpegSegmentsAt
 {
     StartOfImage,
+    AfterApplicationSegments,
     BeforeFirstScan,
 };
 
@@ -33,6 +35,9 @@ void WriteJpegWithSegments(const std::string& path, const JpegFixture& fixture, 
 // The JPEG `jpeg` with such segments added after its first `split` bytes, which end a segment.
 void WriteJpegWithSegmentsAfter(const std::string& path, const std::vector<uint8_t>& jpeg, size_t split,
                                 uint8_t marker, uint32_t count, uint16_t payloadBytes = 65533);
+// The same, added to the JPEG file at `path`.
+void AddJpegSegments(const std::string& path, JpegSegmentsAt at, uint8_t marker, uint32_t count,
+                     uint16_t payloadBytes = 65533);
 
 // A 64 × 64 grey TIFF page, upright, with a camera model and an EXIF directory of its ISO, followed
 // by `directories` reduced-image directories of one column of `strips` one-row strips each, whose

@@ -2,6 +2,7 @@
 // segments with a harmless warning: a file holding them opens with every row, also where its frame
 // needs a proof, whose walk reads each of their bytes once.
 
+#include "platform/imaging/ContainerFormat.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
 #include "platform/imaging/tests/JpegDataFaults.h"
 #include "platform/imaging/tests/JpegInEitherContainer.h"
@@ -105,9 +106,9 @@ TEST(JpegFillBytes, AnyCountOfFillOrStrayBytesOpensWithEveryRowReadOnce)
                 const testing::DecodedRows decoded = testing::DecodeEveryRow(path);
                 EXPECT_EQ(decoded.status, ImagingStatus::Ok);
                 EXPECT_EQ(decoded.pixels, expected.pixels);
-                // The proof's walk reads the stream through pread, each byte once; the codecs read
-                // their own way.
-                EXPECT_LE(reads.Bytes(), padded.size());
+                // The proof's walk reads the stream through pread, each byte once, as the open reads
+                // the container's signature; the codecs read their own way.
+                EXPECT_LE(reads.Bytes(), padded.size() + kContainerSignatureBytes);
             }
 }
 

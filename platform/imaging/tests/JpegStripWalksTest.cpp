@@ -3,6 +3,7 @@
 // declare, fill where a marker belongs included; an open that proves nothing reads no more than a
 // bounded head; and the caller's stop reaches every walk.
 
+#include "platform/imaging/ContainerFormat.h"
 #include "platform/imaging/ImagingFactory.h"
 #include "platform/imaging/JpegFrameHeader.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
@@ -88,8 +89,9 @@ TEST(JpegStripWalks, StripsSharingTheirBytesAreWalkedOnce)
         SCOPED_TRACE(open.name);
         const testing::ReadCounter reads;
         EXPECT_EQ(Open(path, open.check), ImagingStatus::Ok);
-        EXPECT_LE(reads.Bytes(), open.bytes);
-        EXPECT_LE(reads.Calls(), open.calls);
+        // With the container's signature, read apart.
+        EXPECT_LE(reads.Bytes(), open.bytes + kContainerSignatureBytes);
+        EXPECT_LE(reads.Calls(), open.calls + 1);
     }
 }
 
@@ -108,8 +110,8 @@ TEST(JpegStripWalks, DistinctStripsAreReadAboutOnce)
     ImagingLimits provingEveryFrame;
     provingEveryFrame.maxUnprovenFrameBytes = 0;
     EXPECT_EQ(Open(path, FrameCheck::Prove, {}, provingEveryFrame), ImagingStatus::Ok);
-    EXPECT_LE(reads.Bytes(), uint64_t{kStrips} * stream.size());
-    EXPECT_LE(reads.Calls(), kStrips);
+    EXPECT_LE(reads.Bytes(), uint64_t{kStrips} * stream.size() + kContainerSignatureBytes);
+    EXPECT_LE(reads.Calls(), kStrips + 1);
 }
 
 // Strips that start one after another inside a chain of segments, each where the one before has a
@@ -161,7 +163,7 @@ TEST(JpegStripWalks, FillBeforeAStripsFrameIsWalkedOnce)
                          (check == FrameCheck::Prove ? " rows, proving" : " rows, header only"));
             const testing::ReadCounter reads;
             EXPECT_EQ(Open(path, check), ImagingStatus::Ok);
-            EXPECT_LE(reads.Bytes(), testing::ReadBytes(path).size());
+            EXPECT_LE(reads.Bytes(), testing::ReadBytes(path).size() + kContainerSignatureBytes);
         }
     }
 }
