@@ -183,6 +183,8 @@ ImageLoadError ImageHost::Admit(const std::string& path, bool& queued)
     const ImageLoadError probed = ProbeImageFile(path, probe);
     if (probed != ImageLoadOk)
         return refuse(probed);
+    if (probe.colourContext)
+        probe.colourContext = profiles_.Share(*probe.colourContext);
     const std::optional<uint64_t> needed =
         NeededBufferBytes(probe.width, probe.height, probe.bytesPerChannel, probe.channels, probe.alpha);
     if (!needed)

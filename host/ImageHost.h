@@ -9,6 +9,7 @@
 #include "host/LoadControl.h"
 #include "host/PlaneBuffer.h"
 #include "host/SharedImageBuffer.h"
+#include "host/SharedProfiles.h"
 #include "host/WorkingCopyFolder.h"
 #include "platform/imaging/ImagingFactory.h"
 #include "platform/imaging/ImagingStatus.h"
@@ -176,6 +177,7 @@ private:
     WorkingCopyFolder workingFolder_; // outlives the entries, whose copies lie in it
     ImageParametersList imageList_;
     int32_t imageCount_ = 0;
+    SharedProfiles profiles_; // of the entries' probes
 
     SharedImageBuffer buffer_;
     std::atomic<bool> imageLoadingEnabled_{false};

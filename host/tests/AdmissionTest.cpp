@@ -106,6 +106,22 @@ TEST_F(HostTest, ProbeReadsIsoModelAndProfile)
     EXPECT_EQ(probe.colourContext->ColourSpace(), imaging::ProfileColourSpace::RGB);
 }
 
+// Every admitted image keeps its profile for its showing: photos that carry the same one share a
+// copy of it.
+TEST_F(HostTest, AdmittedImagesOfOneProfileHoldOneCopyOfIt)
+{
+    const std::string first = Jpeg("first.jpg", 16, 12, false);
+    const std::string second = scratch_.File("second.jpg");
+    fs::copy_file(first, second);
+    ImageHost host(&factory_);
+    ASSERT_EQ(host.AddImageFile(first), ImageLoadOk);
+    ASSERT_EQ(host.AddImageFile(second), ImageLoadOk);
+    const std::optional<imaging::ColourContext>& kept = host.Images()[0]->probe.colourContext;
+    const std::optional<imaging::ColourContext>& shared = host.Images()[1]->probe.colourContext;
+    ASSERT_TRUE(kept.has_value() && shared.has_value());
+    EXPECT_EQ(&kept->Bytes(), &shared->Bytes());
+}
+
 // A TIFF's compression comes from its XMP where the packet is small enough to parse on the window's
 // thread, and from its directory's tag beyond; tags of any size refuse nothing, and the caption's ISO
 // and model are read all the same.

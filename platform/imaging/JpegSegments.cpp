@@ -10,8 +10,6 @@ namespace
 constexpr uint8_t kMarkerPrefix = 0xFF;
 constexpr uint8_t kStartOfImage = 0xD8;
 constexpr uint8_t kEndOfImage = 0xD9;
-// A header is a few dozen segments; far more means a hostile file.
-constexpr size_t kMaxSegments = 1 << 16;
 
 // Markers that stand alone, without a length: TEM and the restart markers.
 bool IsStandalone(uint8_t marker)
@@ -82,21 +80,6 @@ std::optional<JpegSegmentPlace> WalkJpegSegments(std::FILE* file,
         if (fseeko(file, static_cast<off_t>(place.payloadOffset + place.payloadLength), SEEK_SET) != 0)
             return std::nullopt;
     }
-}
-
-std::optional<std::vector<JpegSegmentPlace>> ListJpegSegments(std::FILE* file)
-{
-    std::vector<JpegSegmentPlace> segments;
-    const auto list = [&](const JpegSegmentPlace& place)
-    {
-        if (segments.size() == kMaxSegments)
-            return false;
-        segments.push_back(place);
-        return true;
-    };
-    if (!WalkJpegSegments(file, list))
-        return std::nullopt;
-    return segments;
 }
 
 std::optional<uint64_t> FindJpegEnd(std::FILE* file, const JpegSegmentPlace& firstScan)

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
-#include <vector>
 
 namespace imaging
 {
@@ -25,9 +24,6 @@ struct JpegSegmentPlace
 // walk was ended. Bytes between segments are skipped, as decoders do.
 std::optional<JpegSegmentPlace> WalkJpegSegments(std::FILE* file,
                                                  const std::function<bool(const JpegSegmentPlace&)>& visit);
-
-// The places WalkJpegSegments visits; nothing where the walk fails or passes 65,536 segments.
-std::optional<std::vector<JpegSegmentPlace>> ListJpegSegments(std::FILE* file);
 
 // The offset just past the end-of-image marker of the image that starts the file, found by
 // walking its scans from the first one.
