@@ -180,8 +180,8 @@ void RemoveAbandonedWorkingCopyFolders()
         const int folder = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (folder < 0)
             continue;
-        // The lock goes with its run, however the run ended.
-        // Only a folder holding nothing but working copies is ours to remove.
+        // The lock goes with its run, however the run ended, or with the remover the run left its
+        // copies to. Only a folder holding nothing but working copies is ours to remove.
         if (IsPrivateFolder(folder) && ::flock(folder, LOCK_EX | LOCK_NB) == 0 &&
             HoldsOnlyWorkingCopies(folder))
         {

@@ -32,7 +32,7 @@ public:
     // Removes the working copies at these paths, the folder's, at the end of the run. Freeing a
     // copy's blocks takes a few milliseconds on a busy disk, and can take a minute for a copy of many
     // extents on a disk that discards them: more than kCopiesRemovedHere copies, or copies that hold
-    // more than kBytesRemovedHere, are removed, and the folder with them, by the remover, a small
+    // more than kBytesRemovedHere of the disk, are removed, and the folder with them, by the remover, a small
     // program that holds the folder's lock until then, so that the run ends at once whatever it
     // opened. Where the remover cannot be started, they are removed here.
     void RemoveCopies(const std::vector<std::string>& copies);
