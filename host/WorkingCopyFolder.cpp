@@ -1,89 +1,91 @@
 #include "host/WorkingCopyFolder.h"
 
+#include "host/WorkingCopyEntries.h"
+
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
 {
-constexpr std::string_view kFolderPrefix = "lumora-copies-";
-constexpr std::string_view kWorkingCopyPrefix = "QorSoftLMR";
-
-bool IsPrivateFolder(int folder)
+// Freeing a copy's blocks may take long: a few milliseconds each on a busy disk, and longer the
+// more extents a copy has.
+bool RemovalMayTakeLong(const std::vector<std::string>& copies)
 {
-    struct stat info;
-    return ::fstat(folder, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
-           (info.st_mode & 077) == 0;
-}
-
-// Only a folder holding nothing but working copies is ours to remove.
-void RemoveAbandonedFolder(int parent, const char* name, int folder)
-{
-    DIR* entries = ::fdopendir(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
-    if (entries == nullptr)
-        return;
-    std::vector<std::string> doomed;
-    bool foreign = false;
-    while (const dirent* entry = ::readdir(entries))
+    if (copies.size() > WorkingCopyFolder::kCopiesRemovedHere)
+        return true;
+    std::uint64_t bytes = 0;
+    for (const std::string& copy : copies)
     {
-        const std::string_view entryName = entry->d_name;
-        if (entryName == "." || entryName == "..")
-            continue;
         struct stat info;
-        if (!entryName.starts_with(kWorkingCopyPrefix) ||
-            ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
-            foreign = true;
-        doomed.emplace_back(entryName);
+        if (::lstat(copy.c_str(), &info) == 0)
+            bytes += std::uint64_t(info.st_blocks) * 512;
     }
-    ::closedir(entries);
-    if (foreign)
-        return;
-    for (const std::string& entry : doomed)
-        ::unlinkat(folder, entry.c_str(), 0);
-    ::unlinkat(parent, name, AT_REMOVEDIR);
+    return bytes > WorkingCopyFolder::kBytesRemovedHere;
 }
 
-// Removes the files, then the folder, in a process of their own, which keeps only the folder's lock
-// of what this one holds open; false where none could be started. The caller goes on at once.
-bool RemoveInOwnProcess(const std::vector<std::string>& files, const std::string& folder, int lock)
+// Starts the remover on the folder; false where it could not be started. It gets the lock as its
+// only descriptor of this process's, whatever this process left open without close-on-exec, and
+// none of its signal dispositions or mask, nor its environment: a stop ends it, and it does the
+// same whoever started the program. Its standard descriptors lead nowhere, so that nobody reading
+// this program's output waits for it. A program of its own, it holds none of this one's memory.
+bool StartRemover(const std::string& remover, const std::string& folder, int lock)
 {
-    std::vector<const char*> names;
-    for (const std::string& file : files)
-        names.push_back(file.c_str());
-    const pid_t child = ::fork();
-    if (child < 0)
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0)
         return false;
-    if (child == 0)
+    posix_spawnattr_t attributes;
+    if (::posix_spawnattr_init(&attributes) != 0)
     {
-        // A child of a threaded process may only make calls a signal handler may. Its own child,
-        // the remover, is nobody's to wait for: it goes to the system's reaper.
-        const pid_t remover = ::fork();
-        if (remover == 0)
-        {
-            if (lock > 0)
-                ::close_range(0, unsigned(lock) - 1, 0);
-            ::close_range(unsigned(lock) + 1, ~0U, 0);
-            for (const char* name : names)
-                ::unlink(name);
-            ::rmdir(folder.c_str());
-            ::_exit(0);
-        }
-        ::_exit(remover > 0 ? 0 : 1);
+        ::posix_spawn_file_actions_destroy(&actions);
+        return false;
     }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR)
-    {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    sigset_t every;
+    sigset_t none;
+    ::sigfillset(&every);
+    ::sigemptyset(&none);
+    // The lock is moved first: the program may have been started with a standard descriptor closed.
+    bool prepared = ::posix_spawn_file_actions_adddup2(&actions, lock, kRemovedFolderDescriptor) == 0;
+    for (int standard = STDIN_FILENO; standard <= STDERR_FILENO && prepared; ++standard)
+        prepared = ::posix_spawn_file_actions_addopen(&actions, standard, "/dev/null", O_RDWR, 0) == 0;
+    prepared = prepared &&
+               ::posix_spawn_file_actions_addclosefrom_np(&actions, kRemovedFolderDescriptor + 1) == 0 &&
+               ::posix_spawnattr_setsigdefault(&attributes, &every) == 0 &&
+               ::posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
+               ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
+    std::array<char*, 3> arguments{const_cast<char*>(remover.c_str()), const_cast<char*>(folder.c_str()),
+                                   nullptr};
+    std::array<char*, 1> environment{nullptr};
+    pid_t started = 0;
+    prepared = prepared && ::posix_spawn(&started, remover.c_str(), &actions, &attributes, arguments.data(),
+                                         environment.data()) == 0;
+    ::posix_spawnattr_destroy(&attributes);
+    ::posix_spawn_file_actions_destroy(&actions);
+    return prepared;
 }
 } // namespace
+
+std::string WorkingCopyRemoverBesideProgram()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || !program.is_absolute())
+        return {};
+    return (program.parent_path() / kWorkingCopyRemover).string();
+}
+
+WorkingCopyFolder::WorkingCopyFolder(std::string remover) : remover_(std::move(remover)) {}
 
 std::string WorkingCopyParent()
 {
@@ -99,8 +101,14 @@ std::string WorkingCopyParent()
 
 void WorkingCopyFolder::RemoveCopies(const std::vector<std::string>& copies)
 {
-    if (copies.size() > kCopiesRemovedHere && !path_.empty() && RemoveInOwnProcess(copies, path_, lock_))
+    if (!path_.empty() && RemovalMayTakeLong(copies) && StartRemover(remover_, path_, lock_))
+    {
+        // The remover holds the lock now, and removes the folder.
+        ::close(lock_);
+        lock_ = -1;
+        path_.clear();
         return;
+    }
     for (const std::string& copy : copies)
         ::unlink(copy.c_str());
 }
@@ -119,7 +127,7 @@ const std::string& WorkingCopyFolder::Path()
     makingError_ = 0;
     for (int attempt = 0; attempt < 3 && path_.empty(); ++attempt)
     {
-        std::string pattern = WorkingCopyParent() + "/" + std::string(kFolderPrefix) + "XXXXXX";
+        std::string pattern = WorkingCopyParent() + "/" + std::string(kWorkingCopyFolderPrefix) + "XXXXXX";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         // mkdtemp makes the folder 0700.
@@ -161,7 +169,7 @@ void RemoveAbandonedWorkingCopyFolders()
         if (entry == nullptr)
             break;
         const std::string_view name = entry->d_name;
-        if (name.starts_with(kFolderPrefix) && name.size() == kFolderPrefix.size() + 6)
+        if (name.starts_with(kWorkingCopyFolderPrefix) && name.size() == kWorkingCopyFolderPrefix.size() + 6)
             candidates.emplace_back(name);
     }
     if (entries != nullptr)
@@ -172,9 +180,14 @@ void RemoveAbandonedWorkingCopyFolders()
         const int folder = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (folder < 0)
             continue;
-        // The lock goes with its run, however the run ended.
-        if (IsPrivateFolder(folder) && ::flock(folder, LOCK_EX | LOCK_NB) == 0)
-            RemoveAbandonedFolder(parent, name.c_str(), folder);
+        // The lock goes with its run, however the run ended, or with the remover the run left its
+        // copies to. Only a folder holding nothing but working copies is ours to remove.
+        if (IsPrivateFolder(folder) && ::flock(folder, LOCK_EX | LOCK_NB) == 0 &&
+            HoldsOnlyWorkingCopies(folder))
+        {
+            RemoveWorkingCopies(folder);
+            ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
+        }
         ::close(folder);
     }
     ::close(parent);

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+// The path of the remover installed beside the running program, whatever folder it was started
+// from; empty when the program's own path cannot be read.
+std::string WorkingCopyRemoverBesideProgram();
 
 // The run's private folder for working copies, made on first use under WorkingCopyParent()
 // with mode 0700, so that no other user can plant or read a copy. Removed when empty at the end.
@@ -11,7 +16,9 @@
 class WorkingCopyFolder
 {
 public:
-    WorkingCopyFolder() = default;
+    // `remover` removes the copies at the end: the program's own remover, installed beside it, unless
+    // told otherwise.
+    explicit WorkingCopyFolder(std::string remover = WorkingCopyRemoverBesideProgram());
     ~WorkingCopyFolder();
     WorkingCopyFolder(const WorkingCopyFolder&) = delete;
     WorkingCopyFolder& operator=(const WorkingCopyFolder&) = delete;
@@ -22,15 +29,19 @@ public:
     // folder made and taken by another start before it was locked.
     int MakingError() const { return makingError_; }
 
-    // Removes the working copies at these paths, the folder's, at the end of the run. Removing a
-    // copy frees its blocks, a few milliseconds each on a busy disk: more than kCopiesRemovedHere
-    // are removed, and the folder with them, by a process of their own that holds the folder's lock
-    // until then, so that the run ends at once whatever it opened.
+    // Removes the working copies at these paths, the folder's, at the end of the run. Freeing a
+    // copy's blocks takes a few milliseconds on a busy disk, and can take a minute for a copy of many
+    // extents on a disk that discards them: more than kCopiesRemovedHere copies, or copies that hold
+    // more than kBytesRemovedHere of the disk, are removed, and the folder with them, by the remover, a small
+    // program that holds the folder's lock until then, so that the run ends at once whatever it
+    // opened. Where the remover cannot be started, they are removed here.
     void RemoveCopies(const std::vector<std::string>& copies);
 
     static constexpr std::size_t kCopiesRemovedHere = 64;
+    static constexpr std::uint64_t kBytesRemovedHere = 1 << 20;
 
 private:
+    std::string remover_;
     std::string path_;
     int makingError_ = 0;
     int lock_ = -1;

@@ -5,6 +5,7 @@
 #include "mainwindow/UpdateSchedule.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
 #include "platform/testing/PrivateHome.h"
+#include "qor/tests/support/WaitUntil.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +25,13 @@ public:
         std::ofstream(vendor / "lumora2-standalone.conf")
             << "UpdateInterval=4\nLastUpdateTime=" << DayOfYearToday() << "\n";
         std::filesystem::create_directories(Root() / "photos");
+    }
+
+    // True once the private temporary folder is empty: the working copies of a program that ended
+    // are removed by the remover it started, which may still be at work.
+    bool WorkingCopiesGone() const
+    {
+        return WaitUntil([this] { return std::filesystem::is_empty(Root() / "tmp"); });
     }
 
     std::string Photo(const std::string& name) const

@@ -386,7 +386,7 @@ TEST_F(EndToEndTest, StopSignalsCancelAndLeaveNothingBehind)
         kill(running->Pid(), signal);
         EXPECT_EQ(running->Wait(kPatience), 0) << ReadText(output);
         EXPECT_EQ(imaging::testing::ReadBytes(photo), bytes);
-        EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+        EXPECT_TRUE(home.WorkingCopiesGone()) << "working copies left behind";
         for (const auto& entry : fs::directory_iterator(instanceFolder))
             EXPECT_TRUE(entry.is_regular_file() && fs::is_empty(entry.path()))
                 << "left behind: " << entry.path();
@@ -405,7 +405,7 @@ TEST_F(EndToEndTest, AStopSignalEndsTheProgramOnceItsPhotoIsShown)
         << "a.jpg is shown";
     kill(running->Pid(), SIGTERM);
     EXPECT_EQ(running->Wait(kPatience), 0) << ReadText(output);
-    EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+    EXPECT_TRUE(home.WorkingCopiesGone()) << "working copies left behind";
 }
 
 // A stop while the photo still loads leaves the load at once: a stop signal or Escape ends the
@@ -448,7 +448,7 @@ TEST_F(EndToEndTest, AStopDuringASlowLoadEndsTheProgramAtOnce)
         EXPECT_EQ(ReadText(PerformanceLogPath()).find("Start Idle"), std::string::npos)
             << "the photo was still loading when the stop came";
         EXPECT_EQ(imaging::testing::ReadBytes(photo), bytes);
-        EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+        EXPECT_TRUE(home.WorkingCopiesGone()) << "working copies left behind";
         for (const auto& entry : fs::directory_iterator(instanceFolder))
             EXPECT_TRUE(entry.is_regular_file() && fs::is_empty(entry.path()))
                 << "left behind: " << entry.path();
@@ -496,7 +496,7 @@ TEST_F(EndToEndTest, AStopSignalWhileTheSettingsAreOpenIsACancel)
         for (const char* key : {"ZoomDefault", "PreviewModeDefault", "AppearanceDefault", "CPSizeDefault"})
             EXPECT_EQ(ReadText(settings).find(key), std::string::npos) << key;
         EXPECT_EQ(imaging::testing::ReadBytes(photo), bytes);
-        EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+        EXPECT_TRUE(home.WorkingCopiesGone()) << "working copies left behind";
     }
 }
 
@@ -576,7 +576,7 @@ TEST_F(EndToEndTest, AStopDuringStartUpIsACancel)
     ASSERT_TRUE(WaitUntil(serving, kStartUp)) << ReadText(output);
     kill(running.Pid(), SIGTERM);
     EXPECT_EQ(running.Wait(kPatience), 0) << ReadText(output);
-    EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+    EXPECT_TRUE(home.WorkingCopiesGone()) << "working copies left behind";
     for (const auto& entry : fs::directory_iterator(instanceFolder))
         EXPECT_TRUE(entry.is_regular_file() && fs::is_empty(entry.path())) << "left behind: " << entry.path();
 }
@@ -726,7 +726,7 @@ TEST_F(EndToEndTest, ASettingsFileThatRefusesItsSaveIsToldInOneBoxThatAStopAnswe
         EXPECT_NE(said.find(refusal.cause), std::string::npos) << said;
         for (const char* toolkit : {"assert", "Warning:", "Error:"})
             EXPECT_EQ(said.find(toolkit), std::string::npos) << said;
-        EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+        EXPECT_TRUE(home.WorkingCopiesGone()) << "working copies left behind";
         for (const auto& entry : fs::directory_iterator(InstanceFolder()))
             EXPECT_TRUE(entry.is_regular_file() && fs::is_empty(entry.path()))
                 << "left behind: " << entry.path();
@@ -805,7 +805,7 @@ TEST_F(EndToEndTest, ASecondStartHandsOverAndEscapeLeavesTheFilesAsTheyWere)
     EXPECT_EQ(CloseWithEscape(*running, windows[0]), 0) << ReadText(home.Root() / "first.out");
     EXPECT_EQ(imaging::testing::ReadBytes(first), firstBytes);
     EXPECT_EQ(imaging::testing::ReadBytes(second), secondBytes);
-    EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+    EXPECT_TRUE(home.WorkingCopiesGone()) << "working copies left behind";
 }
 
 // The running window's thread is held, as a long job on it holds it: the second start waits for its

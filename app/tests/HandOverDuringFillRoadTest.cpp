@@ -120,5 +120,5 @@ TEST_F(HandOverDuringFillRoadTest, PhotosHandedOverWhileThePreviewFillsAreTakenW
             return (exitCode = running.Wait(std::chrono::seconds(2))).has_value();
         });
     EXPECT_EQ(exitCode, 0) << ReadText(output);
-    EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+    EXPECT_TRUE(home.WorkingCopiesGone()) << "working copies left behind";
 }

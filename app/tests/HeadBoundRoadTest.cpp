@@ -47,7 +47,7 @@ protected:
     void ExpectCleanEnd(ChildProcess& running)
     {
         EXPECT_EQ(running.Wait(kPatience), 0) << ReadText(output);
-        EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+        EXPECT_TRUE(home.WorkingCopiesGone()) << "working copies left behind";
         EXPECT_FALSE(HearsStops()) << "the socket left behind";
     }
 

@@ -319,7 +319,7 @@ TEST_F(LumoraAppTest, AStopBeforeTheWindowEndsTheStartWithoutOne)
     bool windowShown = false;
     EXPECT_EQ(Run({photo}, [&](LumoraApp& app) { windowShown = app.MainWindow() != nullptr; }), 0);
     EXPECT_FALSE(windowShown);
-    EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+    EXPECT_TRUE(home.WorkingCopiesGone()) << "working copies left behind";
     std::error_code none;
     for (const auto& entry : fs::recursive_directory_iterator(home.Root() / "instance", none))
         EXPECT_TRUE(entry.is_directory() || (entry.is_regular_file() && fs::is_empty(entry.path())))
@@ -356,7 +356,7 @@ TEST_F(LumoraAppTest, AStopWhileTheWindowIsMadeEndsTheStartWithoutShowingIt)
     wxEvtHandler::RemoveFilter(&filter);
     EXPECT_TRUE(filter.stopped);
     EXPECT_FALSE(filter.shown);
-    EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+    EXPECT_TRUE(home.WorkingCopiesGone()) << "working copies left behind";
 }
 
 // A stop signal does not wait for a question to be answered: it answers Cancel, then cancels.
@@ -373,7 +373,7 @@ TEST_F(LumoraAppTest, AStopSignalAnswersAnOpenQuestionAndCancels)
             EXPECT_TRUE(HandleEventsUntil([&app] { return app.MainWindow() == nullptr; }));
         });
     EXPECT_EQ(imaging::testing::ReadBytes(photo), bytes);
-    EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+    EXPECT_TRUE(home.WorkingCopiesGone()) << "working copies left behind";
 }
 
 // A stop signal ends the program from any dialog, however deep in the loops of others: each is
@@ -647,7 +647,7 @@ TEST_F(LumoraAppTest, AStopSignalAnswersTheWritersQuestionAndTheReportAfterIt)
         });
     fs::permissions(photo, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(imaging::testing::ReadBytes(photo), bytes);
-    EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+    EXPECT_TRUE(home.WorkingCopiesGone()) << "working copies left behind";
 }
 
 // OK over a write-protected photo and a write-protected settings file, the photo skipped: the

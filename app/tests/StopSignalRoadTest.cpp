@@ -79,7 +79,7 @@ protected:
         const std::string said = ReadText(output);
         for (const char* toolkitLine : {"assert", "lock file", "Error:"})
             EXPECT_EQ(said.find(toolkitLine), std::string::npos) << said;
-        EXPECT_TRUE(fs::is_empty(home.Root() / "tmp")) << "working copies left behind";
+        EXPECT_TRUE(home.WorkingCopiesGone()) << "working copies left behind";
         std::error_code none;
         for (const auto& entry : fs::directory_iterator(InstanceFolder(), none))
             EXPECT_TRUE(entry.is_regular_file() && fs::is_empty(entry.path()))

@@ -216,16 +216,19 @@ TEST_F(HostTest, AStoppedCopyLeavesNothing)
 
 // A source cut short while it is copied (here after its first chunk), in a run of data or at the
 // hole that follows it, gives a copy of what it holds now: never the old length, zeros past the cut.
-TEST_F(HostTest, ACopyOfASourceCutShortEndsWhereItNowEnds)
+TEST_F(HostTest, ACopyOfASourceChangedDuringItEndsAtTheShorterOfItsLengths)
 {
     const struct
     {
         const char* name;
         off_t firstRun;
-        off_t cutAt;
+        off_t changedTo;
+        off_t copied;
     } cases[] = {
-        {"cut at the hole", 16 * 1024, 16 * 1024},
-        {"cut in a run of data", kMiB, 40 * 1024},
+        {"cut at the hole", 16 * 1024, 16 * 1024, 16 * 1024},
+        {"cut in a run of data", kMiB, 40 * 1024, 40 * 1024},
+        // What was written after the copy began may be half written: the length measured holds.
+        {"grown", kMiB, 6 * kMiB, 4 * kMiB},
     };
     for (const auto& c : cases)
     {
@@ -233,17 +236,20 @@ TEST_F(HostTest, ACopyOfASourceCutShortEndsWhereItNowEnds)
         const std::string source = scratch_.File("source");
         WriteSparse(source, {"runs apart", 4 * kMiB, {{0, c.firstRun}, {3 * kMiB, kMiB}}});
         const std::string copy = scratch_.File("copy");
-        bool cut = false;
+        bool changed = false;
         const LoadControl control{nullptr, [&]
                                   {
-                                      if (!std::exchange(cut, true))
+                                      if (!std::exchange(changed, true))
                                       {
-                                          EXPECT_EQ(::truncate(source.c_str(), c.cutAt), 0);
+                                          EXPECT_EQ(::truncate(source.c_str(), c.changedTo), 0);
                                       }
                                   }};
         ASSERT_EQ(CopyFileWithProgress(source, copy, nullptr, control), CopyResult::Copied);
-        EXPECT_EQ(fixtures::ReadBytes(copy).size(), size_t(c.cutAt));
-        EXPECT_TRUE(fixtures::ReadBytes(copy) == fixtures::ReadBytes(source)) << "the copy differs";
+        const std::vector<uint8_t> copied = fixtures::ReadBytes(copy);
+        std::vector<uint8_t> expected = fixtures::ReadBytes(source);
+        expected.resize(size_t(c.copied));
+        EXPECT_EQ(copied.size(), size_t(c.copied));
+        EXPECT_TRUE(copied == expected) << "the copy differs";
     }
 }
 

@@ -3,13 +3,20 @@
 #include "platform/testing/SmallFileSystem.h"
 #include "qor/tests/support/WaitUntil.h"
 
+#include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdint>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <optional>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -157,26 +164,269 @@ extern "C" int __wrap_unlink(const char* path)
     return __real_unlink(path);
 }
 
-// A host's end removes its working copies: a few itself, more in a process of their own, with the
-// folder once they are gone, so that the end does not wait for their blocks to be freed.
-TEST_F(HostTest, AHostOfManyImagesLeavesTheRemovalOfItsCopiesToAProcessOfTheirOwn)
+namespace
 {
-    const std::string photo = Jpeg("photo.jpg");
-    for (const std::size_t images :
-         {WorkingCopyFolder::kCopiesRemovedHere, WorkingCopyFolder::kCopiesRemovedHere + 1})
+// What the stand-in remover reported of how it was started.
+struct RemoverReport
+{
+    pid_t pid = 0;
+    std::map<int, std::string> descriptors; // number, what it leads to
+    std::string blocked;                    // the signals, in hexadecimal as /proc gives them
+    std::string ignored;
+};
+
+std::optional<RemoverReport> AwaitReport(const std::string& folder)
+{
+    if (!WaitUntil([&] { return fs::exists(folder + ".report"); }))
+        return std::nullopt;
+    RemoverReport report;
+    std::ifstream text(folder + ".report");
+    for (std::string word; text >> word;)
     {
-        SCOPED_TRACE(std::to_string(images) + " images");
-        auto host = std::make_unique<ImageHost>(&factory_);
-        for (std::size_t i = 0; i < images; ++i)
-            ASSERT_EQ(host->AddImageFile(photo), ImageLoadOk);
-        const fs::path folder = WorkingFolder(*host);
-        // Copies that hold their photo's blocks, as those of images shown do.
-        for (const auto& entry : fs::directory_iterator(folder))
-            fs::copy_file(photo, entry.path(), fs::copy_options::overwrite_existing);
-        const uint64_t before = unlinks;
-        host.reset();
-        const uint64_t removedHere = unlinks - before;
-        EXPECT_EQ(removedHere, images > WorkingCopyFolder::kCopiesRemovedHere ? 0u : images);
-        EXPECT_TRUE(WaitUntil([&] { return !fs::exists(folder); })) << "the copies and their folder go";
+        if (word == "pid")
+            text >> report.pid;
+        else if (word == "fd")
+        {
+            int number = -1;
+            text >> number;
+            text >> report.descriptors[number];
+        }
+        else if (word == "SigBlk:")
+            text >> report.blocked;
+        else if (word == "SigIgn:")
+            text >> report.ignored;
     }
+    return report;
+}
+
+// The wait status of the remover, or of any child when `pid` is -1, once it ended.
+int AwaitEnd(pid_t pid)
+{
+    int status = -1;
+    EXPECT_TRUE(WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) > 0; })) << "the remover ends";
+    return status;
+}
+
+// The signals glibc keeps for its threads, past the standard ones and below SIGRTMIN, as /proc
+// gives signals: a program it starts ignores them until it makes a thread of its own.
+uint64_t SignalsOfTheCLibrary()
+{
+    uint64_t signals = 0;
+    for (int signal = 32; signal < SIGRTMIN; ++signal)
+        signals |= uint64_t{1} << (signal - 1);
+    return signals;
+}
+
+// Working copies of `bytes` each, named as the host names them.
+std::vector<std::string> MakeCopies(const std::string& folder, std::size_t count, std::size_t bytes)
+{
+    std::vector<std::string> copies;
+    const std::string data(bytes, 'x');
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        copies.push_back(folder + "/QorSoftLMR1_" + std::to_string(i) + ".jpg");
+        std::ofstream(copies.back()) << data;
+    }
+    return copies;
+}
+
+bool AllExist(const std::vector<std::string>& paths)
+{
+    return std::ranges::all_of(paths, [](const std::string& path) { return fs::exists(path); });
+}
+
+bool IsLocked(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return locked;
+}
+
+// What a program may hold when its folder ends: descriptors left open across a start of another
+// program, as a library may leave them, and signals blocked, ignored or handled.
+class HeldAtTheEnd
+{
+public:
+    HeldAtTheEnd()
+    {
+        stray_ = ::open("/dev/null", O_RDONLY);
+        EXPECT_EQ(::pipe(pipe_), 0);
+        sigset_t stops;
+        ::sigemptyset(&stops);
+        ::sigaddset(&stops, SIGTERM);
+        ::pthread_sigmask(SIG_BLOCK, &stops, &mask_);
+        hangUp_ = ::signal(SIGHUP, SIG_IGN);
+        interrupt_ = ::signal(SIGINT, [](int) {});
+    }
+    ~HeldAtTheEnd()
+    {
+        ::signal(SIGINT, interrupt_);
+        ::signal(SIGHUP, hangUp_);
+        ::pthread_sigmask(SIG_SETMASK, &mask_, nullptr);
+        ::close(pipe_[0]);
+        ::close(pipe_[1]);
+        ::close(stray_);
+    }
+
+private:
+    int stray_ = -1;
+    int pipe_[2] = {-1, -1};
+    sigset_t mask_;
+    sighandler_t hangUp_;
+    sighandler_t interrupt_;
+};
+} // namespace
+
+// A folder's end hands the removal of sizeable copies to the remover and goes on at once: the
+// remover holds the folder's lock until the copies and the folder are gone, keeps only that of the
+// program's descriptors, and none of its signals' dispositions. Small copies are removed at once.
+TEST_F(HostTest, AFolderEndsWithoutWaitingForTheRemovalOfSizeableCopies)
+{
+    constexpr std::size_t kSmall = 4096;
+    const struct
+    {
+        const char* what;
+        std::size_t count;
+        std::size_t bytes;
+        bool handedOver;
+    } cases[] = {
+        {"as many small copies as are removed here", WorkingCopyFolder::kCopiesRemovedHere, kSmall, false},
+        {"one small copy more", WorkingCopyFolder::kCopiesRemovedHere + 1, kSmall, true},
+        {"small copies of half the bytes removed here", 8, WorkingCopyFolder::kBytesRemovedHere / 16, false},
+        {"one copy of more bytes", 1, WorkingCopyFolder::kBytesRemovedHere + kSmall, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto folder = std::make_unique<WorkingCopyFolder>(REMOVER_PROBE);
+        const std::string path = folder->Path();
+        ASSERT_FALSE(path.empty());
+        const std::vector<std::string> copies = MakeCopies(path, c.count, c.bytes);
+        const uint64_t before = unlinks;
+        {
+            HeldAtTheEnd held;
+            folder->RemoveCopies(copies);
+            folder.reset();
+        }
+        const uint64_t removedHere = unlinks - before;
+        if (!c.handedOver)
+        {
+            EXPECT_EQ(removedHere, c.count);
+            EXPECT_FALSE(fs::exists(path));
+            continue;
+        }
+        EXPECT_EQ(removedHere, 0u);
+        const std::optional<RemoverReport> report = AwaitReport(path);
+        ASSERT_TRUE(report) << "the remover starts";
+        // The remover waits for the word to go on: the end did not.
+        EXPECT_TRUE(AllExist(copies));
+        EXPECT_TRUE(IsLocked(path)) << "the remover holds the folder's lock";
+        const std::map<int, std::string> kept = {
+            {0, "/dev/null"}, {1, "/dev/null"}, {2, "/dev/null"}, {3, path}};
+        EXPECT_EQ(report->descriptors, kept);
+        EXPECT_EQ(report->blocked, "0000000000000000");
+        EXPECT_EQ(std::stoull(report->ignored, nullptr, 16) & ~SignalsOfTheCLibrary(), 0u) << report->ignored;
+
+        std::ofstream(path + ".go").close();
+        const int status = AwaitEnd(report->pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_FALSE(fs::exists(path)) << "the copies and their folder go";
+    }
+}
+
+// A stop ends the remover at once; a start meanwhile makes its own folder and leaves the locked one
+// alone, and the next start removes what the remover left.
+TEST_F(HostTest, ARemoverEndedByAStopLeavesItsCopiesToTheNextStart)
+{
+    auto folder = std::make_unique<WorkingCopyFolder>(REMOVER_PROBE);
+    const std::string path = folder->Path();
+    ASSERT_FALSE(path.empty());
+    const std::vector<std::string> copies = MakeCopies(path, WorkingCopyFolder::kCopiesRemovedHere + 1, 16);
+    folder->RemoveCopies(copies);
+    folder.reset();
+    const std::optional<RemoverReport> report = AwaitReport(path);
+    ASSERT_TRUE(report) << "the remover starts";
+
+    WorkingCopyFolder meanwhile;
+    EXPECT_FALSE(meanwhile.Path().empty());
+    EXPECT_NE(meanwhile.Path(), path);
+    RemoveAbandonedWorkingCopyFolders();
+    EXPECT_TRUE(AllExist(copies)) << "a folder still locked is left alone";
+
+    ASSERT_EQ(::kill(report->pid, SIGTERM), 0);
+    const int status = AwaitEnd(report->pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_TRUE(fs::exists(path));
+    RemoveAbandonedWorkingCopyFolders();
+    EXPECT_FALSE(fs::exists(path)) << "the next start removes what was left";
+    EXPECT_FALSE(meanwhile.Path().empty());
+    EXPECT_TRUE(fs::exists(meanwhile.Path())) << "the live start's folder stays";
+}
+
+// The remover removes the working copies of its folder, and the folder only when nothing else is
+// in it: never a file of another name, a folder, nor a link or what it leads to.
+TEST_F(HostTest, TheRemoverRemovesOnlyTheWorkingCopiesOfItsFolder)
+{
+    const std::string outside = scratch_.File("outside.jpg");
+    std::ofstream(outside) << "someone's";
+    const struct
+    {
+        const char* what;
+        std::function<void(const fs::path& folder)> add;
+        bool folderStays;
+    } cases[] = {
+        {"nothing else", [](const fs::path&) {}, false},
+        {"a file of another name",
+         [](const fs::path& folder) { std::ofstream(folder / "notes.txt") << "mine"; }, true},
+        {"a folder of a copy's name",
+         [](const fs::path& folder) { fs::create_directory(folder / "QorSoftLMR9_9"); }, true},
+        {"a link of a copy's name",
+         [&](const fs::path& folder) { fs::create_symlink(outside, folder / "QorSoftLMR9_9.jpg"); }, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto folder = std::make_unique<WorkingCopyFolder>(LUMORA_REMOVER);
+        const std::string path = folder->Path();
+        ASSERT_FALSE(path.empty());
+        const std::vector<std::string> copies =
+            MakeCopies(path, WorkingCopyFolder::kCopiesRemovedHere + 1, 16);
+        c.add(path);
+        folder->RemoveCopies(copies);
+        folder.reset();
+        const int status = AwaitEnd(-1);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (c.folderStays ? 1 : 0)) << status;
+        EXPECT_TRUE(std::ranges::none_of(copies, [](const std::string& copy) { return fs::exists(copy); }));
+        EXPECT_EQ(fs::exists(path), c.folderStays);
+        if (c.folderStays)
+        {
+            EXPECT_EQ(std::distance(fs::directory_iterator(path), fs::directory_iterator()), 1)
+                << "the other stays";
+        }
+        fs::remove_all(path);
+    }
+    std::string kept;
+    std::ifstream(outside) >> kept;
+    EXPECT_EQ(kept, "someone's");
+}
+
+// Where the remover cannot be started, as beside a program it is not installed with, a host's end
+// removes its copies itself, and the folder with them.
+TEST_F(HostTest, AHostWhoseRemoverCannotStartRemovesItsCopiesItself)
+{
+    ASSERT_FALSE(fs::exists(WorkingCopyRemoverBesideProgram()));
+    const std::string photo = Jpeg("photo.jpg");
+    const std::size_t images = WorkingCopyFolder::kCopiesRemovedHere + 1;
+    auto host = std::make_unique<ImageHost>(&factory_);
+    for (std::size_t i = 0; i < images; ++i)
+        ASSERT_EQ(host->AddImageFile(photo), ImageLoadOk);
+    const fs::path folder = WorkingFolder(*host);
+    // Copies that hold their photo's blocks, as those of images shown do.
+    for (const auto& entry : fs::directory_iterator(folder))
+        fs::copy_file(photo, entry.path(), fs::copy_options::overwrite_existing);
+    const uint64_t before = unlinks;
+    host.reset();
+    EXPECT_EQ(unlinks - before, images);
+    EXPECT_FALSE(fs::exists(folder));
 }
