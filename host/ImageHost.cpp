@@ -3,12 +3,12 @@
 #include "engine/interface/FillMutex.h"
 #include "host/AvailableMemory.h"
 #include "host/FileCopy.h"
+#include "host/WorkingCopyEntries.h"
 #include "platform/imaging/FileReplacement.h"
 #include "platform/imaging/ImagingStatus.h"
 #include "widgets/draw/BitmapHelper.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -144,9 +144,8 @@ std::string ImageHost::ReserveWorkingCopy(const std::string& path, int& error)
         if (attempt == imageCount_)
             continue;
         const int32_t counter = attempt < 0 ? imageCount_ : attempt;
-        char name[64];
-        std::snprintf(name, sizeof name, "QorSoftLMR%d_%d", pid, counter);
-        const std::string candidate = folder + "/" + name + extension;
+        const std::string candidate = folder + "/" + std::string(kWorkingCopyPrefix) + std::to_string(pid) +
+                                      "_" + std::to_string(counter) + extension;
         if (CreateEmptyFile(candidate))
             return candidate;
         error = errno;
