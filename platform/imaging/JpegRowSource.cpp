@@ -147,23 +147,14 @@ struct HeadSegments
     JpegHeadSegments metadata;
 };
 
-// Keeps an APP2 segment that holds a chunk of the profile.
-boolean TakeProfileChunk(j_decompress_ptr info)
+// Hands the segment to the keeper of its kind among the head's, `kind` naming it: the profile's
+// chunks (APP2) or the EXIF and XMP (APP1).
+template <auto kind> boolean TakeSegment(j_decompress_ptr info)
 {
     const std::optional<long> payload = StartSegment(info);
     if (!payload)
         return FALSE;
-    static_cast<HeadSegments*>(info->client_data)->profile.Take(info, *payload);
-    return TRUE;
-}
-
-// Keeps the first APP1 segment of EXIF and the first of XMP.
-boolean TakeMetadataSegment(j_decompress_ptr info)
-{
-    const std::optional<long> payload = StartSegment(info);
-    if (!payload)
-        return FALSE;
-    static_cast<HeadSegments*>(info->client_data)->metadata.Take(info, *payload);
+    (static_cast<HeadSegments*>(info->client_data)->*kind).Take(info, *payload);
     return TRUE;
 }
 
@@ -177,9 +168,9 @@ void TakeApplicationSegments(jpeg_decompress_struct& info, HeadSegments* kept)
     {
         jpeg_marker_parser_method processor = PassSegment;
         if (kept != nullptr && marker == JPEG_APP0 + 1)
-            processor = TakeMetadataSegment;
+            processor = TakeSegment<&HeadSegments::metadata>;
         else if (kept != nullptr && marker == JPEG_APP0 + 2)
-            processor = TakeProfileChunk;
+            processor = TakeSegment<&HeadSegments::profile>;
         if (marker != JPEG_APP0 + 14)
             jpeg_set_marker_processor(&info, marker, processor);
     }
