@@ -3,6 +3,7 @@
 #include "host/FileCopy.h"
 #include "host/tests/HostTestFiles.h"
 #include "platform/imaging/tests/HeadFixtures.h"
+#include "qor/tests/support/OpenMode.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -133,14 +134,10 @@ std::vector<int> watchedOpens;
 // Sees the opens of the working copy.
 extern "C" int __wrap_open64(const char* path, int flags, ...)
 {
-    mode_t mode = 0;
-    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE)
-    {
-        va_list arguments;
-        va_start(arguments, flags);
-        mode = va_arg(arguments, mode_t);
-        va_end(arguments);
-    }
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = ModeOfOpen(flags, arguments);
+    va_end(arguments);
     if (!watchedPath.empty() && watchedPath == path)
         watchedOpens.push_back(flags);
     return __real_open64(path, flags, mode);
