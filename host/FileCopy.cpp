@@ -163,8 +163,17 @@ CopyResult CopyFileWithProgress(const std::string& source, const std::string& de
     };
     if (::fstat(in.Get(), &status) != 0)
         return CopyResult::Failed;
-    Descriptor out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+    // No O_TRUNC: ext4 writes out at its close a file truncated on open, taking it for one being
+    // replaced, and the close of a copy of many extents would then hold the loading thread, and a
+    // stop, for seconds. The reserved copy is empty; a destination that holds bytes is emptied
+    // first, so that none of them stays in the copy's holes.
+    Descriptor out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (out.Get() < 0)
+        return CopyResult::Failed;
+    struct stat held
+    {
+    };
+    if (::fstat(out.Get(), &held) != 0 || (held.st_size != 0 && ::ftruncate(out.Get(), 0) != 0))
         return CopyResult::Failed;
 
     // Kept holes cost nothing: a sparse file of gigabytes needs only its allocated blocks. Where

@@ -42,10 +42,20 @@ bool IsPrivateFolder(int folder)
            (info.st_mode & 077) == 0;
 }
 
-bool HoldsOnlyWorkingCopies(int folder)
+std::optional<std::size_t> WorkingCopiesWhenNothingElse(int folder)
 {
     bool only = true;
-    return VisitEntries(folder, [&](const char* name) { return only = IsWorkingCopy(folder, name); }) && only;
+    std::size_t copies = 0;
+    if (!VisitEntries(folder,
+                      [&](const char* name)
+                      {
+                          only = IsWorkingCopy(folder, name);
+                          copies += only;
+                          return only;
+                      }) ||
+        !only)
+        return std::nullopt;
+    return copies;
 }
 
 void RemoveWorkingCopies(int folder)

@@ -2,6 +2,8 @@
 
 // What marks a run's working-copy folder and the copies in them, for the program and for the
 // remover it starts at its end, which links nothing else of ours.
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 inline constexpr std::string_view kWorkingCopyFolderPrefix = "lumora-copies-";
@@ -14,8 +16,9 @@ inline constexpr int kRemovedFolderDescriptor = 3;
 // A folder of this user's that nobody else may read or write in.
 bool IsPrivateFolder(int folder);
 
-// True when everything in the folder is a working copy.
-bool HoldsOnlyWorkingCopies(int folder);
+// The number of working copies in the folder when it holds nothing else; empty when it holds
+// anything else or cannot be read.
+std::optional<std::size_t> WorkingCopiesWhenNothingElse(int folder);
 
 // Removes the working copies in the folder: regular files of our name only, never what a link
 // leads to, nor anything else.

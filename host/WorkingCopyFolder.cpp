@@ -9,10 +9,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <spawn.h>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -35,21 +38,22 @@ bool RemovalMayTakeLong(const std::vector<std::string>& copies)
     return bytes > WorkingCopyFolder::kBytesRemovedHere;
 }
 
-// Starts the remover on the folder; false where it could not be started. It gets the lock as its
-// only descriptor of this process's, whatever this process left open without close-on-exec, and
-// none of its signal dispositions or mask, nor its environment: a stop ends it, and it does the
-// same whoever started the program. Its standard descriptors lead nowhere, so that nobody reading
-// this program's output waits for it. A program of its own, it holds none of this one's memory.
-bool StartRemover(const std::string& remover, const std::string& folder, int lock)
+// Starts the remover on the folder; its process id, or 0 where it could not be started. It gets the
+// lock as its only descriptor of this process's, whatever this process left open without
+// close-on-exec, and none of its signal dispositions or mask, nor its environment: a stop ends it,
+// and it does the same whoever started the program. Its standard descriptors lead nowhere, so that
+// nobody reading this program's output waits for it. A program of its own, it holds none of this
+// one's memory.
+pid_t StartRemover(const std::string& remover, const std::string& folder, int lock)
 {
     posix_spawn_file_actions_t actions;
     if (::posix_spawn_file_actions_init(&actions) != 0)
-        return false;
+        return 0;
     posix_spawnattr_t attributes;
     if (::posix_spawnattr_init(&attributes) != 0)
     {
         ::posix_spawn_file_actions_destroy(&actions);
-        return false;
+        return 0;
     }
     sigset_t every;
     sigset_t none;
@@ -72,7 +76,24 @@ bool StartRemover(const std::string& remover, const std::string& folder, int loc
                                          environment.data()) == 0;
     ::posix_spawnattr_destroy(&attributes);
     ::posix_spawn_file_actions_destroy(&actions);
-    return prepared;
+    return prepared ? started : 0;
+}
+
+// A remover started by a running program would stay a zombie until the program ends: a thread of
+// its own waits for the removers, so that the start does not.
+void AwaitInTheBackground(std::vector<pid_t> removers)
+{
+    if (removers.empty())
+        return;
+    std::thread(
+        [removers = std::move(removers)]
+        {
+            for (const pid_t remover : removers)
+                while (::waitpid(remover, nullptr, 0) < 0 && errno == EINTR)
+                {
+                }
+        })
+        .detach();
 }
 } // namespace
 
@@ -101,7 +122,7 @@ std::string WorkingCopyParent()
 
 void WorkingCopyFolder::RemoveCopies(const std::vector<std::string>& copies)
 {
-    if (!path_.empty() && RemovalMayTakeLong(copies) && StartRemover(remover_, path_, lock_))
+    if (!path_.empty() && RemovalMayTakeLong(copies) && StartRemover(remover_, path_, lock_) != 0)
     {
         // The remover holds the lock now, and removes the folder.
         ::close(lock_);
@@ -156,9 +177,10 @@ const std::string& WorkingCopyFolder::Path()
     return path_;
 }
 
-void RemoveAbandonedWorkingCopyFolders()
+void RemoveAbandonedWorkingCopyFolders(const std::string& remover)
 {
-    const int parent = ::open(WorkingCopyParent().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string parentPath = WorkingCopyParent();
+    const int parent = ::open(parentPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0)
         return;
     DIR* entries = ::fdopendir(::fcntl(parent, F_DUPFD_CLOEXEC, 0));
@@ -175,6 +197,7 @@ void RemoveAbandonedWorkingCopyFolders()
     if (entries != nullptr)
         ::closedir(entries);
 
+    std::vector<pid_t> removers;
     for (const std::string& name : candidates)
     {
         const int folder = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -182,8 +205,16 @@ void RemoveAbandonedWorkingCopyFolders()
             continue;
         // The lock goes with its run, however the run ended, or with the remover the run left its
         // copies to. Only a folder holding nothing but working copies is ours to remove.
-        if (IsPrivateFolder(folder) && ::flock(folder, LOCK_EX | LOCK_NB) == 0 &&
-            HoldsOnlyWorkingCopies(folder))
+        std::optional<std::size_t> copies;
+        if (IsPrivateFolder(folder) && ::flock(folder, LOCK_EX | LOCK_NB) == 0)
+            copies = WorkingCopiesWhenNothingElse(folder);
+        // A stopped remover may have left thousands of copies, whose blocks take seconds to free:
+        // they go to a remover of their own, which takes the lock, and the start goes on at once.
+        const pid_t started =
+            copies.value_or(0) > 0 ? StartRemover(remover, parentPath + "/" + name, folder) : 0;
+        if (started != 0)
+            removers.push_back(started);
+        else if (copies)
         {
             RemoveWorkingCopies(folder);
             ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
@@ -191,4 +222,5 @@ void RemoveAbandonedWorkingCopyFolders()
         ::close(folder);
     }
     ::close(parent);
+    AwaitInTheBackground(std::move(removers));
 }

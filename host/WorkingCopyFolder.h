@@ -52,6 +52,8 @@ private:
 std::string WorkingCopyParent();
 
 // Removes the working-copy folders that runs of this user left in the temporary directory when
-// they were killed: only folders of our name and mode, owned by the user, that no live run
-// holds locked and that hold nothing but working copies.
-void RemoveAbandonedWorkingCopyFolders();
+// they were killed, or that a stopped remover left: only folders of our name and mode, owned by the
+// user, that no live run or remover holds locked and that hold nothing but working copies. A
+// folder that holds copies goes to `remover`, as at a run's end, and is removed here only where the
+// remover cannot be started: the sweep returns without waiting for their blocks to be freed.
+void RemoveAbandonedWorkingCopyFolders(const std::string& remover = WorkingCopyRemoverBesideProgram());

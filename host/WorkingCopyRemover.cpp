@@ -1,5 +1,6 @@
 // The program a run starts at its end to remove its working copies, so that the run itself ends at
-// once: freeing a copy's blocks can take seconds on a busy disk. It gets the run's folder, locked,
+// once: freeing a copy's blocks can take seconds on a busy disk. A start starts it too, on what a
+// killed run or remover left, so that the start goes on at once. It gets the run's folder, locked,
 // as its descriptor 3 and the folder's path as its argument; it removes the working copies in it,
 // then the folder when nothing else is left. It holds the lock until then, so that a start
 // meanwhile leaves the folder alone; killed, it leaves the rest to the next start's sweep.

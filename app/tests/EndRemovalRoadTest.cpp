@@ -1,6 +1,7 @@
 // The real program ended by a stop with many photos open, or with one whose working copy has tens of
 // thousands of extents: it ends with 0, and the remover it leaves its copies to removes them and
-// their folder, and nothing else in the temporary folder.
+// their folder, and nothing else in the temporary folder. So with the copies a stopped remover left,
+// which the next start leaves to a remover of its own.
 #include "app/tests/PrivateDisplay.h"
 #include "app/tests/ProgramOnOwnDisplayTest.h"
 #include "app/tests/XDoTool.h"
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -97,6 +99,52 @@ TEST_F(EndRemovalRoadTest, AStopEndsTheProgramAndItsCopiesGoAfterIt)
             },
             kPatience, BetweenLooks))
             << "the copies and their folder go";
+        EXPECT_TRUE(fs::exists(someone)) << "someone else's file stays";
+    }
+}
+
+// A stopped remover left thousands of copies: the next start leaves them to a remover of its own,
+// shows its window and hears a stop, whether it comes once the window shows or while the start
+// goes on; the copies and their folder go after it, and nothing else.
+TEST_F(EndRemovalRoadTest, AStartLeavesTheCopiesAStoppedRemoverLeftToARemover)
+{
+    const std::string photo = home.Photo("a.jpg");
+    const fs::path left = home.Root() / "tmp" / "lumora-copies-left00";
+    const fs::path someone = home.Root() / "tmp" / "someone's.txt";
+    std::ofstream(someone) << "kept";
+    const struct
+    {
+        const char* what;
+        bool windowFirst;
+    } cases[] = {{"a stop once the window shows", true}, {"a stop during the start", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::create_directory(left);
+        fs::permissions(left, fs::perms::owner_all);
+        const std::string data(4096, 'x');
+        for (int i = 0; i < 4000; ++i)
+            std::ofstream(left / ("QorSoftLMR1_" + std::to_string(i) + ".jpg")) << data;
+        ChildProcess running({LUMORA_EXECUTABLE, photo}, output);
+        if (c.windowFirst)
+        {
+            EXPECT_TRUE(
+                WaitUntil([&] { return VisibleWindowsOf(home.Root(), running, "^Lumora 2$").size() == 1; },
+                          kStartUp, BetweenLooks))
+                << ReadText(output);
+        }
+        else
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        kill(running.Pid(), SIGTERM);
+        EXPECT_EQ(running.Wait(kPatience), 0) << ReadText(output);
+        // A stop before the sweep leaves the folder to the next start.
+        if (c.windowFirst)
+        {
+            EXPECT_TRUE(WaitUntil([&] { return !fs::exists(left); }, kPatience, BetweenLooks))
+                << "the copies and their folder go";
+        }
         EXPECT_TRUE(fs::exists(someone)) << "someone else's file stays";
     }
 }

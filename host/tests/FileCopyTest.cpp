@@ -3,8 +3,10 @@
 #include "host/FileCopy.h"
 #include "host/tests/HostTestFiles.h"
 #include "platform/imaging/tests/HeadFixtures.h"
+#include "qor/tests/support/OpenMode.h"
 
 #include <cerrno>
+#include <cstdarg>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,6 +121,44 @@ void WriteFarBigTiff(const std::string& path, uint32_t width, uint32_t height, u
 }
 
 } // namespace
+
+extern "C" int __real_open64(const char* path, int flags, ...);
+
+namespace
+{
+// The flags of each open of this path, while it is set.
+std::string watchedPath;
+std::vector<int> watchedOpens;
+} // namespace
+
+// Sees the opens of the working copy.
+extern "C" int __wrap_open64(const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = ModeOfOpen(flags, arguments);
+    va_end(arguments);
+    if (!watchedPath.empty() && watchedPath == path)
+        watchedOpens.push_back(flags);
+    return __real_open64(path, flags, mode);
+}
+
+// ext4 writes out at its close a file that was truncated on open, and the close of a copy of many
+// extents then holds the loading thread, and a stop, for seconds: the reserved copy, empty, is
+// opened without truncation, and still holds its source whole.
+TEST_F(HostTest, ACopyOpensItsReservedCopyWithoutTruncatingIt)
+{
+    const std::string source = scratch_.File("source");
+    WriteSparse(source, {"scattered", 4 * kMiB, {{0, 4096}, {kMiB, 4096}, {3 * kMiB, 4096}}});
+    const std::string copy = scratch_.File("copy");
+    ASSERT_TRUE(CreateEmptyFile(copy));
+    watchedPath = copy;
+    EXPECT_EQ(CopyFileWithProgress(source, copy, nullptr), CopyResult::Copied);
+    watchedPath.clear();
+    ASSERT_EQ(watchedOpens.size(), 1u) << "the copy opens its destination once";
+    EXPECT_EQ(watchedOpens[0] & O_TRUNC, 0);
+    EXPECT_TRUE(fixtures::ReadBytes(copy) == fixtures::ReadBytes(source)) << "the copy differs";
+}
 
 TEST_F(HostTest, ACopyKeepsTheHolesOfItsSource)
 {

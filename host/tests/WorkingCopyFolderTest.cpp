@@ -21,92 +21,134 @@
 
 namespace fs = std::filesystem;
 
-// A start removes the folders of killed runs, and nothing it cannot prove is one.
+namespace
+{
+// What a folder holds, by name; nothing when it is no folder.
+std::vector<std::string> EntriesOf(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code unreadable;
+    if (!fs::is_directory(fs::symlink_status(folder)))
+        return names;
+    for (const auto& entry : fs::directory_iterator(folder, unreadable))
+        names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    return names;
+}
+
+bool IsLocked(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return locked;
+}
+} // namespace
+
+// A start removes the folders of killed runs, and nothing it cannot prove is one: a folder that
+// holds copies goes to the remover, or where it cannot be started, is removed by the start itself.
 TEST_F(HostTest, AStartRemovesOnlyTheWorkingCopyFoldersOfRunsThatAreGone)
 {
-    const fs::path tmp = tmp_;
-    const fs::path elsewhere = scratch_.File("elsewhere");
-    auto folder = [&](const std::string& name, fs::perms mode = fs::perms::owner_all)
-    {
-        fs::create_directory(tmp / name);
-        std::ofstream(tmp / name / "QorSoftLMR4242_0.jpg") << "copy";
-        fs::permissions(tmp / name, mode);
-        return true;
-    };
-    WorkingCopyFolder live;
-    ASSERT_FALSE(live.Path().empty());
-    std::ofstream(fs::path(live.Path()) / "QorSoftLMR1_0.jpg") << "copy";
-
     const struct
     {
-        std::string name;
-        std::function<bool()> make;
-        bool removed;
-    } cases[] = {
-        {"lumora-copies-abc123", [&] { return folder("lumora-copies-abc123"); }, true},
-        {"lumora-copies-empty0",
-         [&]
-         {
-             fs::create_directory(tmp / "lumora-copies-empty0");
-             fs::permissions(tmp / "lumora-copies-empty0", fs::perms::owner_all);
-             return true;
-         },
-         true},
-        {fs::path(live.Path()).filename().string(), [] { return true; }, false},
-        {"lumora-copies-open00",
-         [&] { return folder("lumora-copies-open00", fs::perms::owner_all | fs::perms::group_exec); }, false},
-        {"lumora-copies-notes0",
-         [&]
-         {
-             folder("lumora-copies-notes0");
-             return static_cast<bool>(std::ofstream(tmp / "lumora-copies-notes0" / "notes.txt") << "mine");
-         },
-         false},
-        {"lumora-copies-nested",
-         [&]
-         {
-             fs::create_directories(tmp / "lumora-copies-nested" / "QorSoftLMR1_1");
-             return folder("lumora-copies-nested");
-         },
-         false},
-        {"lumora-copies-link00",
-         [&]
-         {
-             fs::create_directory(elsewhere);
-             fs::permissions(elsewhere, fs::perms::owner_all);
-             fs::create_directory_symlink(elsewhere, tmp / "lumora-copies-link00");
-             return true;
-         },
-         false},
-        {"lumora-copies-others",
-         [&]
-         {
-             return folder("lumora-copies-others") &&
-                    chown((tmp / "lumora-copies-others").c_str(), 65534, 65534) == 0;
-         },
-         false},
-        {"lumora-copies-longer0", [&] { return folder("lumora-copies-longer0"); }, false},
-        {"lumora-abc123", [&] { return folder("lumora-abc123"); }, false},
-    };
-    std::vector<bool> made;
-    for (const auto& c : cases)
-        made.push_back(c.make());
-    RemoveAbandonedWorkingCopyFolders();
-    for (std::size_t i = 0; i < std::size(cases); ++i)
+        const char* what;
+        std::string remover;
+    } removers[] = {{"by the remover", LUMORA_REMOVER}, {"by the start", scratch_.File("no-remover")}};
+    for (const auto& r : removers)
     {
-        if (!made[i])
+        SCOPED_TRACE(r.what);
+        const fs::path tmp = scratch_.File(std::string("tmp ") + r.what);
+        fs::create_directory(tmp);
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        const fs::path elsewhere = tmp / "elsewhere";
+        auto folder = [&](const std::string& name, fs::perms mode = fs::perms::owner_all)
         {
-            std::cout << "skipped (needs privileges): " << cases[i].name << "\n";
-            continue;
-        }
-        const fs::path path = tmp / cases[i].name;
-        EXPECT_EQ(!fs::exists(fs::symlink_status(path)), cases[i].removed) << cases[i].name;
-        if (!cases[i].removed && fs::is_directory(fs::symlink_status(path)))
+            fs::create_directory(tmp / name);
+            std::ofstream(tmp / name / "QorSoftLMR4242_0.jpg") << "copy";
+            fs::permissions(tmp / name, mode);
+            return true;
+        };
+        WorkingCopyFolder live;
+        ASSERT_FALSE(live.Path().empty());
+        std::ofstream(fs::path(live.Path()) / "QorSoftLMR1_0.jpg") << "copy";
+
+        const struct
         {
-            EXPECT_FALSE(fs::is_empty(path)) << cases[i].name;
+            std::string name;
+            std::function<bool()> make;
+            bool removed;
+        } cases[] = {
+            {"lumora-copies-abc123", [&] { return folder("lumora-copies-abc123"); }, true},
+            {"lumora-copies-empty0",
+             [&]
+             {
+                 fs::create_directory(tmp / "lumora-copies-empty0");
+                 fs::permissions(tmp / "lumora-copies-empty0", fs::perms::owner_all);
+                 return true;
+             },
+             true},
+            {fs::path(live.Path()).filename().string(), [] { return true; }, false},
+            {"lumora-copies-open00",
+             [&] { return folder("lumora-copies-open00", fs::perms::owner_all | fs::perms::group_exec); },
+             false},
+            {"lumora-copies-notes0",
+             [&]
+             {
+                 folder("lumora-copies-notes0");
+                 return static_cast<bool>(std::ofstream(tmp / "lumora-copies-notes0" / "notes.txt")
+                                          << "mine");
+             },
+             false},
+            {"lumora-copies-nested",
+             [&]
+             {
+                 fs::create_directories(tmp / "lumora-copies-nested" / "QorSoftLMR1_1");
+                 return folder("lumora-copies-nested");
+             },
+             false},
+            {"lumora-copies-link00",
+             [&]
+             {
+                 folder("elsewhere");
+                 fs::create_directory_symlink(elsewhere, tmp / "lumora-copies-link00");
+                 return true;
+             },
+             false},
+            {"lumora-copies-others",
+             [&]
+             {
+                 return folder("lumora-copies-others") &&
+                        chown((tmp / "lumora-copies-others").c_str(), 65534, 65534) == 0;
+             },
+             false},
+            {"lumora-copies-longer0", [&] { return folder("lumora-copies-longer0"); }, false},
+            {"lumora-abc123", [&] { return folder("lumora-abc123"); }, false},
+        };
+        std::vector<bool> made;
+        std::vector<std::vector<std::string>> held;
+        for (const auto& c : cases)
+        {
+            made.push_back(c.make());
+            held.push_back(EntriesOf(tmp / c.name));
         }
+        const std::vector<std::string> heldElsewhere = EntriesOf(elsewhere);
+        RemoveAbandonedWorkingCopyFolders(r.remover);
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+        {
+            if (!made[i])
+            {
+                std::cout << "skipped (needs privileges): " << cases[i].name << "\n";
+                continue;
+            }
+            const fs::path path = tmp / cases[i].name;
+            // A folder handed over stays locked until its remover is done with it.
+            EXPECT_TRUE(WaitUntil([&] { return path == live.Path() || !IsLocked(path); })) << cases[i].name;
+            EXPECT_EQ(!fs::exists(fs::symlink_status(path)), cases[i].removed) << cases[i].name;
+            EXPECT_EQ(EntriesOf(path), cases[i].removed ? std::vector<std::string>{} : held[i])
+                << cases[i].name << " keeps all it held";
+        }
+        EXPECT_EQ(EntriesOf(elsewhere), heldElsewhere);
     }
-    EXPECT_TRUE(fs::exists(elsewhere));
 }
 
 // A TMPDIR that cannot take the working copies gives way to the system's temporary folder, rather
@@ -235,14 +277,6 @@ bool AllExist(const std::vector<std::string>& paths)
     return std::ranges::all_of(paths, [](const std::string& path) { return fs::exists(path); });
 }
 
-bool IsLocked(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return locked;
-}
-
 // What a program may hold when its folder ends: descriptors left open across a start of another
 // program, as a library may leave them, and signals blocked, ignored or handled.
 class HeldAtTheEnd
@@ -362,6 +396,31 @@ TEST_F(HostTest, ARemoverEndedByAStopLeavesItsCopiesToTheNextStart)
     EXPECT_FALSE(fs::exists(path)) << "the next start removes what was left";
     EXPECT_FALSE(meanwhile.Path().empty());
     EXPECT_TRUE(fs::exists(meanwhile.Path())) << "the live start's folder stays";
+}
+
+// What a stopped remover left goes to a remover of its own: the start's sweep returns before a copy
+// is removed, and the remover, holding the folder's lock meanwhile, removes the copies and the folder.
+TEST_F(HostTest, AStartHandsTheCopiesAStoppedRemoverLeftToARemover)
+{
+    const std::string path = tmp_ + "/lumora-copies-left00";
+    fs::create_directory(path);
+    fs::permissions(path, fs::perms::owner_all);
+    const std::vector<std::string> copies = MakeCopies(path, 4000, 16);
+    {
+        HeldAtTheEnd held;
+        RemoveAbandonedWorkingCopyFolders(REMOVER_PROBE);
+    }
+    const std::optional<RemoverReport> report = AwaitReport(path);
+    ASSERT_TRUE(report) << "the remover starts";
+    // The remover waits for the word to go on: the sweep did not.
+    EXPECT_TRUE(AllExist(copies));
+    EXPECT_TRUE(IsLocked(path)) << "the remover holds the folder's lock";
+    const std::map<int, std::string> kept = {{0, "/dev/null"}, {1, "/dev/null"}, {2, "/dev/null"}, {3, path}};
+    EXPECT_EQ(report->descriptors, kept);
+    EXPECT_EQ(report->blocked, "0000000000000000");
+
+    std::ofstream(path + ".go").close();
+    EXPECT_TRUE(WaitUntil([&] { return !fs::exists(path); })) << "the copies and their folder go";
 }
 
 // The remover removes the working copies of its folder, and the folder only when nothing else is

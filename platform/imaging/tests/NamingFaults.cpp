@@ -1,4 +1,5 @@
 #include "platform/imaging/tests/NamingFaults.h"
+#include "qor/tests/support/OpenMode.h"
 
 #include <fcntl.h>
 
@@ -46,14 +47,10 @@ extern "C" int __wrap_open(const char* path, int flags, ...)
         errno = failCreates ? createError.load() : EOPNOTSUPP;
         return -1;
     }
-    mode_t mode = 0;
-    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE)
-    {
-        va_list arguments;
-        va_start(arguments, flags);
-        mode = va_arg(arguments, mode_t);
-        va_end(arguments);
-    }
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = ModeOfOpen(flags, arguments);
+    va_end(arguments);
     return __real_open(path, flags, mode);
 }
 
