@@ -14,6 +14,7 @@
 #include "preview/PreviewChildGenericControlPoint.h"
 #include "preview/PreviewChildObjectList.h"
 #include "widgets/controls/Slider.h"
+#include "widgets/tests/support/SliderKnob.h"
 
 namespace
 {
@@ -331,6 +332,84 @@ TEST_F(RIRHostDialogImagesTest, ImagesAddedDuringALoadLeaveTheLoadingImagesSetti
     Step(RIRHostDialogId::Previous);
     EXPECT_EQ(Points(), (std::vector<Point>{{120, -40.0, 0.0}}));
     EXPECT_EQ(store.GetDoubleValue("qor::Pinx.GlobalContrast"), -10.0);
+}
+
+// The window disables its controls while an image loads and applies the image's values to them
+// then: every knob, of the whole image's sliders and of the selected point's, is drawn at its
+// value afterwards, after Next, Previous and a hand-over, and a nudge of the knob keeps the value.
+TEST_F(RIRHostDialogImagesTest, EverySlidersKnobSitsAtItsValueAfterTheImageChanges)
+{
+    Start(2);
+    CPDetailsdisplay* details = TestView(window).GetControlPointArea()->GetDetailsDisplay();
+    Slider* contrast = details->GetSlider(1, details->IsAllSlidersShown());
+    ASSERT_NE(contrast, nullptr);
+    const auto drag = [&](Slider* slider, int from, int to)
+    {
+        const int y = slider->GetKnobRect().y + slider->GetKnobRect().height / 2;
+        SendMouse(slider, wxEVT_LEFT_DOWN, wxPoint(from, y));
+        SendMouse(slider, wxEVT_MOTION, wxPoint(to, y), true);
+        SendMouse(slider, wxEVT_LEFT_UP, wxPoint(to, y));
+        RunPendingEvents();
+    };
+    const auto knobsAtTheirValues = [&](const char* when)
+    {
+        SCOPED_TRACE(when);
+        for (const bool fullSet : {false, true})
+            for (int i = 0; i < (fullSet ? CPDetailsdisplay::sliderCount : CPDetailsdisplay::shortSetCount);
+                 ++i)
+            {
+                Slider* slider = details->GetSlider(i, fullSet);
+                if (!slider->IsValueDefined())
+                    continue;
+                SCOPED_TRACE(testing::Message() << "slider " << i << (fullSet ? " of all" : " of four")
+                                                << " at " << slider->GetValue());
+                const wxRect& knob = slider->GetKnobRect();
+                EXPECT_EQ(knob.x + knob.width / 2, KnobCentreForValue(*slider));
+                EXPECT_EQ(DrawnKnobCentre(*slider), KnobCentreForValue(*slider));
+            }
+    };
+    const wxRect track = contrast->GetSliderLayout().track;
+    drag(contrast, contrast->GetKnobRect().x + contrast->GetKnobRect().width / 2,
+         track.x + track.width * 3 / 4);
+    const int firstContrast = contrast->GetValue();
+    ASSERT_GT(firstContrast, 20);
+    ASSERT_EQ(store.GetDoubleValue("qor::Pinx.GlobalContrast"), firstContrast);
+    AddPoint(50, 30.0f, 0.5);
+    RIRHostDialogTest::Point(0)->Select(true);
+    RunPendingEvents();
+    ASSERT_FALSE(details->IsGlobalMode());
+    knobsAtTheirValues("the first image, its point selected");
+
+    Step(RIRHostDialogId::Next);
+    knobsAtTheirValues("Next");
+    Slider* brightness = details->GetSlider(0, details->IsAllSlidersShown());
+    drag(brightness, brightness->GetKnobRect().x + brightness->GetKnobRect().width / 2,
+         track.x + track.width / 5);
+    ASSERT_LT(brightness->GetValue(), -20);
+    ASSERT_EQ(store.GetDoubleValue("qor::Pinx.GlobalBrightness"), brightness->GetValue());
+
+    Step(RIRHostDialogId::Previous);
+    knobsAtTheirValues("Previous");
+    TestView(window).Points()->DeselectAllControlPoints();
+    RunPendingEvents();
+    ASSERT_TRUE(details->IsGlobalMode());
+    knobsAtTheirValues("Previous, the point deselected");
+    contrast = details->GetSlider(1, details->IsAllSlidersShown());
+    EXPECT_EQ(contrast->GetValue(), firstContrast);
+    const int knob = contrast->GetKnobRect().x + contrast->GetKnobRect().width / 2;
+    drag(contrast, knob, knob + 2);
+    EXPECT_NEAR(contrast->GetValue(), firstContrast, 3) << "a nudge of two pixels";
+    EXPECT_EQ(store.GetDoubleValue("qor::Pinx.GlobalContrast"), contrast->GetValue());
+
+    AddImages({Jpeg("image3.jpg", 200, 150)});
+    ASSERT_TRUE(WaitUntil(
+        [this]
+        {
+            return TestView(window).GetImageRun().GetCurrentIndex() == 2 &&
+                   !TestView(window).GetImageRun().IsLoadInProgress();
+        }));
+    RunPendingEvents();
+    knobsAtTheirValues("a hand-over");
 }
 
 // The stored count goes with the points: an image handed over later shows none of them.
