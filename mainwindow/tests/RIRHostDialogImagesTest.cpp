@@ -8,13 +8,13 @@
 #include "cppanels/CPDetailsdisplay.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/tests/HostDialogTestSupport.h"
+#include "mainwindow/tests/KnobsAtTheirValues.h"
 #include "mainwindow/tests/MainWindowTestView.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "preview/Preview.h"
 #include "preview/PreviewChildGenericControlPoint.h"
 #include "preview/PreviewChildObjectList.h"
 #include "widgets/controls/Slider.h"
-#include "widgets/tests/support/SliderKnob.h"
 
 namespace
 {
@@ -354,19 +354,7 @@ TEST_F(RIRHostDialogImagesTest, EverySlidersKnobSitsAtItsValueAfterTheImageChang
     const auto knobsAtTheirValues = [&](const char* when)
     {
         SCOPED_TRACE(when);
-        for (const bool fullSet : {false, true})
-            for (int i = 0; i < (fullSet ? CPDetailsdisplay::sliderCount : CPDetailsdisplay::shortSetCount);
-                 ++i)
-            {
-                Slider* slider = details->GetSlider(i, fullSet);
-                if (!slider->IsValueDefined())
-                    continue;
-                SCOPED_TRACE(testing::Message() << "slider " << i << (fullSet ? " of all" : " of four")
-                                                << " at " << slider->GetValue());
-                const wxRect& knob = slider->GetKnobRect();
-                EXPECT_EQ(knob.x + knob.width / 2, KnobCentreForValue(*slider));
-                EXPECT_EQ(DrawnKnobCentre(*slider), KnobCentreForValue(*slider));
-            }
+        ExpectKnobsAtTheirValues(*details);
     };
     const wxRect track = contrast->GetSliderLayout().track;
     drag(contrast, contrast->GetKnobRect().x + contrast->GetKnobRect().width / 2,
