@@ -2,9 +2,8 @@
 // Next and Previous its knob is drawn where its value puts it, and a nudge of the knob from there
 // keeps the value near it. Where the slider lies is measured first on the program's own window,
 // built in this process on the same display and settings.
-#include "app/tests/AppTestHome.h"
 #include "app/tests/MeasuredWindow.h"
-#include "app/tests/PrivateDisplay.h"
+#include "app/tests/ProgramOnOwnDisplayTest.h"
 #include "app/tests/ProgramWindows.h"
 #include "app/tests/ScreenGrab.h"
 #include "mainwindow/PerformanceLog.h"
@@ -69,15 +68,9 @@ int DrawnTip(const Screen& screen, const Layout& layout, wxPoint origin)
     return first < 0 ? -1 : (first + last) / 2 - origin.x;
 }
 
-class KnobAfterStepRoadTest : public ::testing::Test
+class KnobAfterStepRoadTest : public ProgramOnOwnDisplayTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(home.Ok());
-        ASSERT_TRUE(display.Ok());
-    }
-
     Layout Measure()
     {
         Layout layout;
@@ -134,8 +127,6 @@ protected:
         return seen;
     }
 
-    AppTestHome home;
-    PrivateDisplay display{home.Root()};
     ProgramWindows windows{home.Root()};
     Layout layout;
     wxPoint origin;
