@@ -335,8 +335,8 @@ TEST_F(RIRHostDialogImagesTest, ImagesAddedDuringALoadLeaveTheLoadingImagesSetti
 }
 
 // The window disables its controls while an image loads and applies the image's values to them
-// then: every knob, of the whole image's sliders and of the selected point's, is drawn at its
-// value afterwards, after Next, Previous and a hand-over, and a nudge of the knob keeps the value.
+// then: every knob is drawn at its value, of a selected point's sliders and of the whole image's
+// after Next, Previous and a hand-over, and a nudge of the knob keeps the value.
 TEST_F(RIRHostDialogImagesTest, EverySlidersKnobSitsAtItsValueAfterTheImageChanges)
 {
     Start(2);
@@ -377,11 +377,8 @@ TEST_F(RIRHostDialogImagesTest, EverySlidersKnobSitsAtItsValueAfterTheImageChang
     ASSERT_EQ(store.GetDoubleValue("qor::Pinx.GlobalBrightness"), brightness->GetValue());
 
     Step(RIRHostDialogId::Previous);
-    knobsAtTheirValues("Previous");
-    TestView(window).Points()->DeselectAllControlPoints();
-    RunPendingEvents();
     ASSERT_TRUE(details->IsGlobalMode());
-    knobsAtTheirValues("Previous, the point deselected");
+    knobsAtTheirValues("Previous");
     contrast = details->GetSlider(1, details->IsAllSlidersShown());
     EXPECT_EQ(contrast->GetValue(), firstContrast);
     const int knob = contrast->GetKnobRect().x + contrast->GetKnobRect().width / 2;
