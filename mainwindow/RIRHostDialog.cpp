@@ -378,8 +378,8 @@ bool RIRHostDialog::Layout()
 void RIRHostDialog::SaveWindowState()
 {
     wxConfigBase* config = wxConfigBase::Get();
-    if (!IsFullScreen())
-        SaveGeometry(*config, wxString());
+    // The rectangle from before full screen, also while the window is full screen.
+    SaveGeometry(*config, wxString());
     if (controlPanel_ != nullptr)
         controlPanel_->SaveSettings();
     if (navigatorPanel_ != nullptr)

@@ -55,6 +55,8 @@ void ViewCommands::OnToggleFullScreen(wxCommandEvent&)
         frame.ShowFullScreen(true, wxFULLSCREEN_ALL);
         return;
     }
+    // The frame has its size from before full screen back; going through the smallest size lays
+    // the window out again.
     frame.ShowFullScreen(false, wxFULLSCREEN_ALL);
     const wxSize size = frame.GetSize();
     frame.SetSize(1, 0);

@@ -34,20 +34,6 @@ namespace
 namespace fs = std::filesystem;
 using imaging::testing::kOtherWriter;
 
-wxPoint CentreOf(const wxWindow* window)
-{
-    const wxSize size = window->GetClientSize();
-    return window->ClientToScreen(wxPoint(size.x / 2, size.y / 2));
-}
-
-std::size_t Occurrences(const std::string& text, const std::string& what)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++count;
-    return count;
-}
-
 // Offsets from the origin of the main window, and of the writer's Skip from its dialog's bottom
 // right corner, where its buttons sit whatever the question's height.
 struct Layout

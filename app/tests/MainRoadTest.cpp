@@ -55,14 +55,6 @@ using imaging::testing::kSharedGroup;
 constexpr int PhotoWidth = 640, PhotoHeight = 480;
 constexpr int Brightness = 60;
 
-std::size_t Occurrences(const std::string& text, const std::string& what)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++count;
-    return count;
-}
-
 bool EndsWith(const std::string& text, const std::string& end)
 {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;

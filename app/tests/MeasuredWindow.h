@@ -65,6 +65,13 @@ inline void MeasureMainWindow(std::vector<std::string> photos,
                });
 }
 
+// The middle of a window, on the screen.
+inline wxPoint CentreOf(const wxWindow* window)
+{
+    const wxSize size = window->GetClientSize();
+    return window->ClientToScreen(wxPoint(size.x / 2, size.y / 2));
+}
+
 // The whole image's Brightness slider: the first of the column's sliders while no point is chosen.
 inline Slider* WholeImageBrightness(RIRHostDialog* window)
 {

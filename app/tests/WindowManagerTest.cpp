@@ -37,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -524,6 +525,70 @@ TEST_F(WindowManagerTest, TheMainWindowIsNeverMadeSmallerThanItsControlsNeed)
         EXPECT_GE(size.x, minimumWidth);
         EXPECT_GE(size.y, minimumHeight);
     }
+    EndWithEscape(*program, window);
+}
+
+// The size of the main window the settings hold, as the next start reads it.
+wxSize SavedWindowSize(const fs::path& settings)
+{
+    wxSize size;
+    std::istringstream lines(ReadText(settings));
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::sscanf(line.c_str(), "DialogWidth=%d", &size.x);
+        std::sscanf(line.c_str(), "DialogHeight=%d", &size.y);
+    }
+    return size;
+}
+
+// F and F again give the window back the size it had before full screen, a size the user gave it,
+// and that size is saved, never the screen's, also when the window closes in full screen: the
+// next start opens at it.
+TEST_F(WindowManagerTest, LeavingFullScreenGivesTheSizeFromBeforeBack)
+{
+    const fs::path settings = platform::config::SettingsConfigPath();
+    const std::string photo = home.Photo("a.jpg");
+    const wxSize screen(1600, 1200);
+    struct Case
+    {
+        const char* name;
+        wxSize resized;
+        bool closedInFullScreen;
+    };
+    wxSize saved;
+    for (const Case& c : {Case{"F, F", {1100, 820}, false}, Case{"closed in full screen", {1200, 900}, true}})
+    {
+        SCOPED_TRACE(c.name);
+        std::string window;
+        auto program = Start({photo}, window);
+        windows.XDoTool("windowsize " + window + " " + std::to_string(c.resized.x) + " " +
+                        std::to_string(c.resized.y));
+        ASSERT_TRUE(
+            WaitUntil([&] { return windows.Place(window).GetSize() == c.resized; }, kPatience, BetweenLooks));
+        const wxRect before = windows.Place(window);
+        ASSERT_EQ(windows.FocusedWindow(*program, "Lumora 2"), window);
+        windows.Press("f");
+        ASSERT_TRUE(
+            WaitUntil([&] { return windows.Place(window).GetSize() == screen; }, kPatience, BetweenLooks))
+            << "full screen";
+        if (!c.closedInFullScreen)
+        {
+            windows.Press("f");
+            wxRect after;
+            EXPECT_TRUE(
+                WaitUntil([&] { return (after = windows.Place(window)) == before; }, kPatience, BetweenLooks))
+                << after.x << "," << after.y << " " << after.width << " x " << after.height;
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            EXPECT_EQ(windows.Place(window), before) << "and keeps it";
+        }
+        EndWithEscape(*program, window);
+        saved = SavedWindowSize(settings);
+        EXPECT_EQ(saved, c.resized);
+    }
+    std::string window;
+    auto program = Start({photo}, window);
+    EXPECT_TRUE(WaitUntil([&] { return windows.Place(window).GetSize() == saved; }, kPatience, BetweenLooks))
+        << "the next start";
     EndWithEscape(*program, window);
 }
 } // namespace

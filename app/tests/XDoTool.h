@@ -1,13 +1,14 @@
 #pragma once
 
-// What the tests that drive the real program from outside read back: a file's text, and what
-// xdotool answered.
+// What the tests that drive the real program from outside read back: a file's text, how often it
+// holds a line, and what xdotool answered.
 #include "qor/tests/support/ChildProcess.h"
 
 #include <wx/gdicmn.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,15 @@ inline std::string ReadText(const std::filesystem::path& path)
     std::ostringstream text;
     text << std::ifstream(path).rdbuf();
     return text.str();
+}
+
+// How many times the text holds `what`: lines of a log, say.
+inline std::size_t Occurrences(const std::string& text, const std::string& what)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
 }
 
 // Runs xdotool with the arguments, its output through a file in the folder, and gives that output.

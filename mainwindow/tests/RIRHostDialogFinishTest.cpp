@@ -11,6 +11,7 @@
 #include "host/tests/WrittenImageChecks.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/tests/HostDialogTestSupport.h"
+#include "mainwindow/tests/KnobsAtTheirValues.h"
 #include "mainwindow/tests/MainWindowTestView.h"
 #include "preview/Navigator.h"
 #include "preview/Preview.h"
@@ -248,6 +249,28 @@ TEST_F(RIRHostDialogFinishTest, AnImageTheWriterGaveUpOnKeepsItsEditsInTheOpenWi
     ASSERT_TRUE(Closes());
     EXPECT_GT(Compare(firstPixels, Rgb8(paths[0]), 200, 50, 40).nearPoint, 10.0);
     EXPECT_EQ(fixtures::ReadBytes(paths[1]), secondWritten);
+}
+
+// Back to editing after a Save that gave up the image on show, the last it wrote: the writer applied
+// each image's values while the window was disabled, and the image's own are the same values again.
+// Every knob is drawn at its value.
+TEST_F(RIRHostDialogFinishTest, AfterASaveThatGaveUpTheImageEveryKnobSitsAtItsValue)
+{
+    const std::vector<std::string> paths = Start(2);
+    MessageBoxWatch watch(window);
+    store.SetDouble("qor::Pinx.GlobalBrightness", 30.0);
+    Step(RIRHostDialogId::Next);
+    store.SetDouble("qor::Pinx.GlobalContrast", 50.0);
+    store.SetDouble("qor::Pinx.GlobalSaturation", -40.0);
+    std::filesystem::permissions(paths[1], std::filesystem::perms::owner_read);
+
+    ASSERT_TRUE(SaveSkippingQuestions(watch));
+    RunPendingEvents();
+    ASSERT_EQ(TestView(window).GetImageRun().GetCurrentIndex(), 1);
+    ASSERT_EQ(Details()->GetSlider(1, Details()->IsAllSlidersShown())->GetValue(), 50);
+    ExpectKnobsAtTheirValues(*Details());
+    std::filesystem::permissions(paths[1],
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 // A step asked for while OK waits, and a Save that gives up the image on show: the image keeps its

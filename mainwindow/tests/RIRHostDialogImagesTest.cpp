@@ -8,6 +8,7 @@
 #include "cppanels/CPDetailsdisplay.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/tests/HostDialogTestSupport.h"
+#include "mainwindow/tests/KnobsAtTheirValues.h"
 #include "mainwindow/tests/MainWindowTestView.h"
 #include "params/DynamicParametersHostRIR.h"
 #include "preview/Preview.h"
@@ -331,6 +332,69 @@ TEST_F(RIRHostDialogImagesTest, ImagesAddedDuringALoadLeaveTheLoadingImagesSetti
     Step(RIRHostDialogId::Previous);
     EXPECT_EQ(Points(), (std::vector<Point>{{120, -40.0, 0.0}}));
     EXPECT_EQ(store.GetDoubleValue("qor::Pinx.GlobalContrast"), -10.0);
+}
+
+// The window disables its controls while an image loads and applies the image's values to them
+// then: every knob is drawn at its value, of a selected point's sliders and of the whole image's
+// after Next, Previous and a hand-over, and a nudge of the knob keeps the value.
+TEST_F(RIRHostDialogImagesTest, EverySlidersKnobSitsAtItsValueAfterTheImageChanges)
+{
+    Start(2);
+    CPDetailsdisplay* details = TestView(window).GetControlPointArea()->GetDetailsDisplay();
+    Slider* contrast = details->GetSlider(1, details->IsAllSlidersShown());
+    ASSERT_NE(contrast, nullptr);
+    const auto drag = [&](Slider* slider, int from, int to)
+    {
+        const int y = slider->GetKnobRect().y + slider->GetKnobRect().height / 2;
+        SendMouse(slider, wxEVT_LEFT_DOWN, wxPoint(from, y));
+        SendMouse(slider, wxEVT_MOTION, wxPoint(to, y), true);
+        SendMouse(slider, wxEVT_LEFT_UP, wxPoint(to, y));
+        RunPendingEvents();
+    };
+    const auto knobsAtTheirValues = [&](const char* when)
+    {
+        SCOPED_TRACE(when);
+        ExpectKnobsAtTheirValues(*details);
+    };
+    const wxRect track = contrast->GetSliderLayout().track;
+    drag(contrast, contrast->GetKnobRect().x + contrast->GetKnobRect().width / 2,
+         track.x + track.width * 3 / 4);
+    const int firstContrast = contrast->GetValue();
+    ASSERT_GT(firstContrast, 20);
+    ASSERT_EQ(store.GetDoubleValue("qor::Pinx.GlobalContrast"), firstContrast);
+    AddPoint(50, 30.0f, 0.5);
+    RIRHostDialogTest::Point(0)->Select(true);
+    RunPendingEvents();
+    ASSERT_FALSE(details->IsGlobalMode());
+    knobsAtTheirValues("the first image, its point selected");
+
+    Step(RIRHostDialogId::Next);
+    knobsAtTheirValues("Next");
+    Slider* brightness = details->GetSlider(0, details->IsAllSlidersShown());
+    drag(brightness, brightness->GetKnobRect().x + brightness->GetKnobRect().width / 2,
+         track.x + track.width / 5);
+    ASSERT_LT(brightness->GetValue(), -20);
+    ASSERT_EQ(store.GetDoubleValue("qor::Pinx.GlobalBrightness"), brightness->GetValue());
+
+    Step(RIRHostDialogId::Previous);
+    ASSERT_TRUE(details->IsGlobalMode());
+    knobsAtTheirValues("Previous");
+    contrast = details->GetSlider(1, details->IsAllSlidersShown());
+    EXPECT_EQ(contrast->GetValue(), firstContrast);
+    const int knob = contrast->GetKnobRect().x + contrast->GetKnobRect().width / 2;
+    drag(contrast, knob, knob + 2);
+    EXPECT_NEAR(contrast->GetValue(), firstContrast, 3) << "a nudge of two pixels";
+    EXPECT_EQ(store.GetDoubleValue("qor::Pinx.GlobalContrast"), contrast->GetValue());
+
+    AddImages({Jpeg("image3.jpg", 200, 150)});
+    ASSERT_TRUE(WaitUntil(
+        [this]
+        {
+            return TestView(window).GetImageRun().GetCurrentIndex() == 2 &&
+                   !TestView(window).GetImageRun().IsLoadInProgress();
+        }));
+    RunPendingEvents();
+    knobsAtTheirValues("a hand-over");
 }
 
 // The stored count goes with the points: an image handed over later shows none of them.

@@ -174,8 +174,9 @@ void Slider::DoSetSize(int x, int y, int width, int height, int sizeFlags)
 void Slider::KnobFromValue()
 {
     int value = value_;
-    // An undefined or disabled slider shows where a reset would put it.
-    if (!defined_ || !IsEnabled())
+    // An undefined slider shows where a reset would put it. A disabled one keeps its knob at its
+    // value: enabling a parent enables it without a word to it, and a drag then starts from the knob.
+    if (!defined_)
         if (const auto reset = ParseSliderNumber(defaultText_))
             value = ClampToRange(*reset, minimum_, maximum_);
     const int offset = KnobOffsetFromValue(value, minimum_, maximum_, layout_.track.width);
@@ -256,7 +257,6 @@ bool Slider::Enable(bool enable)
     }
     if (!wxControl::Enable(enable))
         return false;
-    KnobFromValue();
     Refresh();
     return true;
 }

@@ -37,9 +37,12 @@ public:
                 bool signedDisplay, int knobSize, int kind);
 
     int GetValue() const { return value_; }
+    int GetMin() const { return minimum_; }
+    int GetMax() const { return maximum_; }
     // Clamps; nothing happens when neither the value nor the defined flag changes.
     void SetValue(int value, bool notify, bool defined);
-    // An undefined value shows "-" and a greyed knob at the default value.
+    // An undefined value shows "-" and a greyed knob at the default value; a defined one has its
+    // knob at the value, enabled or not.
     void SetValueDefined(bool defined);
     bool IsValueDefined() const { return defined_; }
     // The switch; neither repaints nor notifies.

@@ -7,6 +7,7 @@
 #include "widgets/controls/Slider.h"
 #include "widgets/controls/SliderScale.h"
 #include "widgets/tests/support/GuiTest.h"
+#include "widgets/tests/support/SliderKnob.h"
 
 namespace
 {
@@ -314,6 +315,31 @@ TEST_F(SliderTest, UndefinedValueShowsADashAndTheKnobAtTheDefault)
     EXPECT_TRUE(slider->IsValueDefined());
     EXPECT_EQ(slider->GetValueField().GetText(), wxString::Format("%d", slider->GetValue()));
     Mouse(wxEVT_LEFT_UP, KnobCentre());
+}
+
+// A value set while the slider is disabled, by itself or through its parent as a window disables
+// its controls during a load, puts the knob at the value: enabled again, a drag starts from there.
+TEST_F(SliderTest, TheKnobSitsAtTheValueWhetherEnabledOrNot)
+{
+    for (const bool throughParent : {false, true})
+    {
+        SCOPED_TRACE(throughParent ? "parent disabled" : "slider disabled");
+        Make(Slider::Plain);
+        ASSERT_TRUE(slider->SetValueText("0"));
+        wxWindow* disabled = throughParent ? static_cast<wxWindow*>(parent) : slider;
+        disabled->Disable();
+        slider->SetValue(50, false, true);
+        EXPECT_EQ(DrawnKnobCentre(*slider), KnobCentreForValue(*slider)) << "disabled";
+        disabled->Enable();
+        EXPECT_EQ(KnobCentre().x, KnobCentreForValue(*slider));
+        EXPECT_EQ(DrawnKnobCentre(*slider), KnobCentreForValue(*slider)) << "enabled";
+
+        Mouse(wxEVT_LEFT_DOWN, KnobCentre());
+        Mouse(wxEVT_MOTION, KnobCentre() + wxPoint(1, 0));
+        Mouse(wxEVT_LEFT_UP, KnobCentre());
+        EXPECT_NEAR(slider->GetValue(), 50, 2) << "a nudge of a pixel";
+        Discard();
+    }
 }
 
 // A repaint that meets any of the label draws it there; one beside it leaves it out.

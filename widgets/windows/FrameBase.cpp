@@ -63,6 +63,18 @@ void FrameBase::RecordNormalRect()
         normal_ = GetRect();
 }
 
+bool FrameBase::ShowFullScreen(bool show, long style)
+{
+    if (show && !IsFullScreen())
+        sizeBeforeFullScreen_ =
+            IsMaximized() || IsIconized() ? std::nullopt : std::optional<wxSize>(normal_.GetSize());
+    if (!wxFrame::ShowFullScreen(show, style))
+        return false;
+    if (!show && sizeBeforeFullScreen_)
+        SetSize(*sizeBeforeFullScreen_);
+    return true;
+}
+
 void FrameBase::DoSetSize(int x, int y, int width, int height, int sizeFlags)
 {
     wxFrame::DoSetSize(x, y, width, height, sizeFlags);

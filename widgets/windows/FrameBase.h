@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <wx/frame.h>
 
 #include "widgets/controls/KeptThemeAttributes.h"
@@ -21,6 +23,9 @@ public:
     void SetContentSizer(wxSizer* content);
     wxRect GetContentRect() const;
     wxRect GetNormalRect() const { return normal_; }
+    // Leaving full screen gives the window back the size it had before: the toolkit still reports
+    // the full-screen size then, and a window manager may keep it.
+    bool ShowFullScreen(bool show, long style = wxFULLSCREEN_ALL) override;
 
     // Writes the normal rectangle and the primary display's size under the prefix.
     void SaveGeometry(wxConfigBase& config, const wxString& prefix) const;
@@ -55,7 +60,8 @@ private:
     wxBitmap icon_;
     TitleBarDrag drag_;
     wxRect normal_;
-    wxSize shaped_; // the size the shape was made for
+    std::optional<wxSize> sizeBeforeFullScreen_; // none when it was maximized or iconized
+    wxSize shaped_;                              // the size the shape was made for
     KeptThemeAttributes themeAttributes_{*this, [this] { return wxFrame::GetDefaultAttributes(); }};
 
     wxDECLARE_EVENT_TABLE();
