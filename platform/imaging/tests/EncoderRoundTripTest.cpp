@@ -1,6 +1,7 @@
 // Writing an image back over its file: pixels, resolution, profile and metadata survive.
 
 #include "platform/imaging/ImagingFactory.h"
+#include "platform/imaging/JpegSegments.h"
 #include "platform/imaging/tests/ChildProcess.h"
 #include "platform/imaging/tests/HeadFixtures.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
@@ -572,6 +573,96 @@ TEST(EncoderRoundTrip, JpegKeepsEverySegmentWhateverTheirNumberAndWeight)
         EXPECT_EQ(kept, c.count + 1);
         std::filesystem::remove(original);
         std::filesystem::remove(workingCopy);
+    }
+}
+
+// The segments beside the encoding before a JPEG's frame header and those between it and the first
+// scan.
+struct SidesOfTheFrameHeader
+{
+    std::vector<testing::JpegSegment> before;
+    std::vector<testing::JpegSegment> after;
+    bool operator==(const SidesOfTheFrameHeader&) const = default;
+};
+
+SidesOfTheFrameHeader SidesOf(const std::string& path)
+{
+    SidesOfTheFrameHeader sides;
+    bool pastFrameHeader = false;
+    for (testing::JpegSegment& segment : testing::ReadJpegSegments(testing::ReadBytes(path)))
+    {
+        pastFrameHeader = pastFrameHeader || IsJpegFrameMarker(segment.marker);
+        if (!WrittenAnew(segment))
+            (pastFrameHeader ? sides.after : sides.before).push_back(std::move(segment));
+    }
+    return sides;
+}
+
+// A reader finds the frame's size behind the segments before the frame header, and the window's
+// open stops looking after a bound: a Save puts each carried segment on the side of the frame header
+// it came from, so that a photo that opened opens again once saved, however many segments follow
+// its frame header.
+TEST(EncoderRoundTrip, JpegKeepsEachSegmentOnItsSideOfTheFrameHeader)
+{
+    ScratchFolder folder;
+    ImagingLimits smallHead;
+    smallHead.maxStreamHeadBytes = 64 * 1024;
+    struct Segments
+    {
+        uint8_t marker = 0;
+        uint32_t count = 0;
+        uint16_t payloadBytes = 0;
+    };
+    const struct
+    {
+        const char* name;
+        Segments before;
+        Segments after;
+        ImagingLimits limits;
+    } cases[] = {
+        {"before the frame header", {0xEC, 100, 1000}, {}, {}},
+        {"after the frame header", {}, {0xEF, 100, 1000}, {}},
+        {"both sides", {0xEC, 50, 100}, {0xFE, 50, 100}, {}},
+        {"300,000 empty ones after it, more than a header-only open passes over", {}, {0xEF, 300000, 0}, {}},
+        {"both sides, more bytes after it than a header-only open reads",
+         {0xEC, 20, 600},
+         {0xEF, 200, 600},
+         smallHead},
+    };
+    const std::string original = folder.File("photo.jpg");
+    const std::string workingCopy = folder.File("working-copy.jpg");
+    testing::JpegFixture fixture;
+    fixture.width = 40;
+    fixture.height = 24;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        testing::WriteJpeg(workingCopy, fixture);
+        testing::AddJpegSegments(workingCopy, testing::JpegSegmentsAt::AfterApplicationSegments,
+                                 c.before.marker, c.before.count, c.before.payloadBytes);
+        testing::AddJpegSegments(workingCopy, testing::JpegSegmentsAt::BeforeFirstScan, c.after.marker,
+                                 c.after.count, c.after.payloadBytes);
+        std::filesystem::copy_file(workingCopy, original, std::filesystem::copy_options::overwrite_existing);
+        const ImagingFactory factory(c.limits);
+        std::unique_ptr<ImageDecoder> opened;
+        ASSERT_EQ(factory.CreateDecoderFromFilename(workingCopy, opened, FrameCheck::HeaderOnly),
+                  ImagingStatus::Ok);
+
+        ASSERT_EQ(WriteOver(original, workingCopy,
+                            {ContainerFormat::Jpeg, PixelFormat::Format24bppRGB, {}, {}}, c.limits),
+                  ImagingStatus::Ok);
+
+        const SidesOfTheFrameHeader expected = SidesOf(workingCopy);
+        const SidesOfTheFrameHeader written = SidesOf(original);
+        EXPECT_EQ(written.before.size(), c.before.count);
+        EXPECT_EQ(written.after.size(), c.after.count);
+        EXPECT_TRUE(written == expected) << "the same segments on each side, in order";
+        std::unique_ptr<ImageDecoder> reopened;
+        ASSERT_EQ(factory.CreateDecoderFromFilename(original, reopened, FrameCheck::HeaderOnly),
+                  ImagingStatus::Ok)
+            << "opens again as its source did";
+        EXPECT_EQ(reopened->Width(), fixture.width);
+        EXPECT_EQ(reopened->Height(), fixture.height);
     }
 }
 
