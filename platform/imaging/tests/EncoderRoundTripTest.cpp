@@ -666,6 +666,95 @@ TEST(EncoderRoundTrip, JpegKeepsEachSegmentOnItsSideOfTheFrameHeader)
     }
 }
 
+// What describes the source's encoding is the encoder's to write: the saved RGB file has its own
+// JFIF segment alone, first, and no Adobe segment, whose colour transform, copied from a CMYK source,
+// would tell readers that trust it before JFIF to take the YCbCr samples for RGB.
+TEST(EncoderRoundTrip, JpegLeavesOutTheSegmentsThatDescribeTheSourcesEncoding)
+{
+    ScratchFolder folder;
+    const auto startsWith =
+        [](const testing::JpegSegment& segment, uint8_t marker, std::string_view signature)
+    {
+        return segment.marker == marker && segment.payload.size() >= signature.size() &&
+               std::equal(signature.begin(), signature.end(), segment.payload.begin());
+    };
+    const struct
+    {
+        const char* name;
+        int components;
+    } cases[] = {{"an RGB source with its JFIF segment", 3}, {"a CMYK source with its Adobe segment", 4}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string original = folder.File("photo.jpg");
+        testing::JpegFixture fixture;
+        fixture.width = 40;
+        fixture.height = 24;
+        fixture.components = c.components;
+        testing::WriteJpeg(original, fixture);
+        testing::AddMetadata(original, {});
+        const std::string workingCopy = folder.File("working-copy");
+        std::filesystem::copy_file(original, workingCopy, std::filesystem::copy_options::overwrite_existing);
+        const std::vector<testing::JpegSegment> source =
+            testing::ReadJpegSegments(testing::ReadBytes(workingCopy));
+        ASSERT_TRUE(std::any_of(source.begin(), source.end(),
+                                [&](const testing::JpegSegment& segment)
+                                {
+                                    return c.components == 4
+                                               ? startsWith(segment, 0xEE, "Adobe")
+                                               : startsWith(segment, 0xE0, std::string_view("JFIF\0", 5));
+                                }));
+
+        ASSERT_EQ(
+            WriteOver(original, workingCopy, {ContainerFormat::Jpeg, PixelFormat::Format24bppRGB, {}, {}}),
+            ImagingStatus::Ok);
+
+        const std::vector<testing::JpegSegment> written =
+            testing::ReadJpegSegments(testing::ReadBytes(original));
+        ASSERT_FALSE(written.empty());
+        EXPECT_TRUE(startsWith(written.front(), 0xE0, std::string_view("JFIF\0", 5)))
+            << "the encoder's JFIF first";
+        EXPECT_EQ(std::count_if(written.begin(), written.end(),
+                                [&](const testing::JpegSegment& segment)
+                                { return startsWith(segment, 0xE0, "JFIF"); }),
+                  1);
+        EXPECT_EQ(std::count_if(written.begin(), written.end(),
+                                [&](const testing::JpegSegment& segment)
+                                { return startsWith(segment, 0xEE, "Adobe"); }),
+                  0);
+        EXPECT_EQ(Snapshot(original).exif, Snapshot(workingCopy).exif) << "the metadata kept";
+    }
+}
+
+// Only the first multi-picture index counts, as readers take it: it is the one pointed at the
+// further picture's new place, and another is carried as it is.
+TEST(EncoderRoundTrip, JpegRepointsTheFirstMultiPictureIndexAlone)
+{
+    ScratchFolder folder;
+    const std::string secondPicture = folder.File("preview.jpg");
+    testing::WriteJpeg(secondPicture, {.width = 8, .height = 8});
+    const std::vector<uint8_t> second = testing::ReadBytes(secondPicture);
+    const std::string original = folder.File("photo.jpg");
+    testing::WriteJpeg(original, {.width = 40, .height = 24});
+    const testing::JpegSegment stale{0xE2, {'M', 'P', 'F', 0, 'I', 'I', '*', 0, 8, 0, 0, 0, 0, 0, 0, 0}};
+    testing::InsertJpegSegments(original, {stale});
+    testing::AddSecondPicture(original, second);
+    const std::string workingCopy = CopyOf(folder, original);
+
+    ASSERT_EQ(WriteOver(original, workingCopy, {ContainerFormat::Jpeg, PixelFormat::Format24bppRGB, {}, {}}),
+              ImagingStatus::Ok);
+
+    const std::vector<uint8_t> written = testing::ReadBytes(original);
+    const std::vector<testing::PictureEntry> pictures = testing::MultiPictureEntries(written);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0].size, written.size() - second.size());
+    ASSERT_EQ(pictures[1].offset + pictures[1].size, written.size());
+    EXPECT_TRUE(std::equal(second.begin(), second.end(),
+                           written.begin() + static_cast<std::ptrdiff_t>(pictures[1].offset)));
+    const std::vector<testing::JpegSegment> segments = testing::ReadJpegSegments(written);
+    EXPECT_EQ(std::count(segments.begin(), segments.end(), stale), 1) << "the other carried as it was";
+}
+
 // Camera JPEGs keep their metadata segments byte for byte: a maker note whose offsets break
 // when moved, extended XMP, IPTC, vendor segments, the comment, and further pictures behind the
 // first with their index pointing at their new place.
