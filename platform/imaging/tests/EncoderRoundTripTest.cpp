@@ -726,6 +726,18 @@ TEST(EncoderRoundTrip, JpegLeavesOutTheSegmentsThatDescribeTheSourcesEncoding)
     }
 }
 
+// The saved file's index names the first picture with its new length and the second, stored
+// after it, at its new place.
+void ExpectIndexPointsAtSecondPicture(const std::vector<uint8_t>& written, const std::vector<uint8_t>& second)
+{
+    const std::vector<testing::PictureEntry> pictures = testing::MultiPictureEntries(written);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0].size, written.size() - second.size());
+    ASSERT_EQ(pictures[1].offset + pictures[1].size, written.size());
+    EXPECT_TRUE(std::equal(second.begin(), second.end(),
+                           written.begin() + static_cast<std::ptrdiff_t>(pictures[1].offset)));
+}
+
 // Only the first multi-picture index counts, as readers take it: it is the one pointed at the
 // further picture's new place, and another is carried as it is.
 TEST(EncoderRoundTrip, JpegRepointsTheFirstMultiPictureIndexAlone)
@@ -745,12 +757,7 @@ TEST(EncoderRoundTrip, JpegRepointsTheFirstMultiPictureIndexAlone)
               ImagingStatus::Ok);
 
     const std::vector<uint8_t> written = testing::ReadBytes(original);
-    const std::vector<testing::PictureEntry> pictures = testing::MultiPictureEntries(written);
-    ASSERT_EQ(pictures.size(), 2u);
-    EXPECT_EQ(pictures[0].size, written.size() - second.size());
-    ASSERT_EQ(pictures[1].offset + pictures[1].size, written.size());
-    EXPECT_TRUE(std::equal(second.begin(), second.end(),
-                           written.begin() + static_cast<std::ptrdiff_t>(pictures[1].offset)));
+    ExpectIndexPointsAtSecondPicture(written, second);
     const std::vector<testing::JpegSegment> segments = testing::ReadJpegSegments(written);
     EXPECT_EQ(std::count(segments.begin(), segments.end(), stale), 1) << "the other carried as it was";
 }
@@ -795,12 +802,7 @@ TEST(EncoderRoundTrip, JpegKeepsCameraSegmentsByteForByte)
     expected.erase(expected.begin());
     EXPECT_TRUE(kept == expected);
 
-    const std::vector<testing::PictureEntry> pictures = testing::MultiPictureEntries(written);
-    ASSERT_EQ(pictures.size(), 2u);
-    EXPECT_EQ(pictures[0].size, written.size() - second.size());
-    ASSERT_EQ(pictures[1].offset + pictures[1].size, written.size());
-    EXPECT_TRUE(std::equal(second.begin(), second.end(),
-                           written.begin() + static_cast<std::ptrdiff_t>(pictures[1].offset)));
+    ExpectIndexPointsAtSecondPicture(written, second);
 
     std::unique_ptr<ImageDecoder> after;
     ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(original, after), ImagingStatus::Ok);
