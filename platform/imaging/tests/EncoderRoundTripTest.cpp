@@ -477,7 +477,8 @@ struct PhotoWithExif
 {
     std::vector<uint8_t> bytes;
     testing::JpegSegment exif;
-    size_t exifEnd = 0; // just past the EXIF segment
+    size_t exifEnd = 0;   // just past the EXIF segment
+    size_t firstScan = 0; // where the first scan's header starts, after the frame header
 };
 
 PhotoWithExif MakePhotoWithExif(const ScratchFolder& folder)
@@ -492,10 +493,12 @@ PhotoWithExif MakePhotoWithExif(const ScratchFolder& folder)
     image->writeMetadata();
     PhotoWithExif photo;
     photo.bytes = testing::ReadBytes(path);
-    for (size_t at = 2; at + 4 <= photo.bytes.size() && photo.exifEnd == 0;)
+    for (size_t at = 2; at + 4 <= photo.bytes.size() && photo.firstScan == 0;)
     {
         const size_t end = at + 2 + (size_t{photo.bytes[at + 2]} << 8 | photo.bytes[at + 3]);
-        if (photo.bytes[at + 1] == 0xE1)
+        if (photo.bytes[at + 1] == 0xDA)
+            photo.firstScan = at;
+        else if (photo.bytes[at + 1] == 0xE1 && photo.exifEnd == 0)
         {
             photo.exif = {0xE1,
                           {photo.bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
@@ -517,6 +520,7 @@ TEST(EncoderRoundTrip, JpegKeepsEverySegmentWhateverTheirNumberAndWeight)
     ScratchFolder folder;
     const PhotoWithExif photo = MakePhotoWithExif(folder);
     ASSERT_NE(photo.exifEnd, 0u);
+    ASSERT_NE(photo.firstScan, 0u);
     ImagingLimits smallHead;
     smallHead.maxStreamHeadBytes = 64 * 1024;
     const struct
@@ -526,12 +530,15 @@ TEST(EncoderRoundTrip, JpegKeepsEverySegmentWhateverTheirNumberAndWeight)
         uint32_t count;
         uint16_t payloadBytes;
         ImagingLimits limits;
+        bool afterFrameHeader = false; // rather than after the EXIF, before it
     } cases[] = {
         {"1,000 segments of 64 KiB", 0xEF, 1000, 65533, {}},
         {"1,030 segments of 64 KiB", 0xEF, 1030, 65533, {}},
         {"2,000 segments of 64 KiB", 0xEF, 2000, 65533, {}},
         {"70,000 empty comments", 0xFE, 70000, 0, {}},
         {"300 segments of 64 KiB, past a header-only open's bound", 0xEF, 300, 65533, smallHead},
+        {"2,000 segments of 64 KiB after the frame header", 0xEF, 2000, 65533, {}, true},
+        {"140,000 segments of 600 bytes after the frame header", 0xEF, 140000, 600, {}, true},
     };
     const std::string original = folder.File("photo.jpg");
     const std::string workingCopy = folder.File("working-copy.jpg");
@@ -554,8 +561,9 @@ TEST(EncoderRoundTrip, JpegKeepsEverySegmentWhateverTheirNumberAndWeight)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        testing::WriteJpegWithSegmentsAfter(workingCopy, photo.bytes, photo.exifEnd, c.marker, c.count,
-                                            c.payloadBytes);
+        testing::WriteJpegWithSegmentsAfter(workingCopy, photo.bytes,
+                                            c.afterFrameHeader ? photo.firstScan : photo.exifEnd, c.marker,
+                                            c.count, c.payloadBytes);
         const testing::ChildOutcome save = saveInChild(c.limits);
         EXPECT_EQ(save.exitCode, 0) << "saved with every segment";
         EXPECT_LT(save.peakKilobytes, plainSave.peakKilobytes + 4 * 1024) << "no segment's data is held";
