@@ -184,8 +184,8 @@ ImageLoadError ImageHost::Admit(const std::string& path, bool& queued)
         return refuse(probed);
     if (probe.colourContext)
         probe.colourContext = profiles_.Share(*probe.colourContext);
-    const std::optional<uint64_t> needed =
-        NeededBufferBytes(probe.width, probe.height, probe.bytesPerChannel, probe.channels, probe.alpha);
+    const std::optional<uint64_t> needed = NeededBufferBytes(
+        probe.caption.width, probe.caption.height, probe.bytesPerChannel, probe.channels, probe.alpha);
     if (!needed)
         return refuse(ImageLoadOutOfMemory);
     if (*needed > buffer_.Capacity() && !probe.frameProven)
@@ -266,11 +266,11 @@ void ImageHost::ForgetLoadedImage()
 void ImageHost::TakeImageInfo(const ImageParameters& image)
 {
     const ImageProbe& probe = image.probe;
-    imageWidth_ = static_cast<int32_t>(probe.width);
-    imageHeight_ = static_cast<int32_t>(probe.height);
     imageFileName_ = FileNameOf(image.path);
-    imageIso_ = probe.iso;
-    cameraModel_ = probe.cameraModel;
+    {
+        std::lock_guard lock(captionMutex_);
+        caption_ = image.loadedCaption.value_or(probe.caption);
+    }
     if (std::this_thread::get_id() == ownerThread_)
         SetImageColourContext(probe.colourContext, probe.channels == 1);
 }
@@ -309,14 +309,22 @@ void ImageHost::GetImageInfo(std::string* fileName, double* iso, std::string* ca
 {
     if (fileName != nullptr)
         *fileName = imageFileName_;
+    std::lock_guard lock(captionMutex_);
     if (iso != nullptr)
-        *iso = imageIso_;
+        *iso = caption_.iso;
     if (cameraModel != nullptr)
-        *cameraModel = cameraModel_;
+        *cameraModel = caption_.cameraModel;
     if (width != nullptr)
-        *width = imageWidth_;
+        *width = static_cast<int32_t>(caption_.width);
     if (height != nullptr)
-        *height = imageHeight_;
+        *height = static_cast<int32_t>(caption_.height);
+}
+
+void ImageHost::TakeLoadedCaption(ImageParameters& entry, const ImageCaption& caption)
+{
+    std::lock_guard lock(captionMutex_);
+    entry.loadedCaption = caption;
+    caption_ = caption;
 }
 
 std::string ImageHost::GetWorkingCopyPath() const
@@ -446,9 +454,10 @@ void ImageHost::RemoveImage(int32_t index)
         currentImagePath_.clear();
         currentWorkingCopyPath_.clear();
         current_.reset();
-        imageWidth_ = imageHeight_ = 0;
-        imageIso_ = 0;
-        cameraModel_.clear();
+        {
+            std::lock_guard lock(captionMutex_);
+            caption_ = {};
+        }
         imageFileName_.clear();
         ForgetLoadedImage();
         InitFilterRecord({0, 0});

@@ -62,7 +62,8 @@ public:
     ImageLoadError ProbeImageFile(const std::string& path, ImageProbe& probe) const;
     ImageLoadError AddImageFile(const std::string& path);
     bool EnsureImageBuffer(uint64_t bytes);
-    // Takes the image's size, caption and colour context from its admission. The display's colour
+    // Takes the image's size, caption and colour context from its admission, the caption from its
+    // last load where that found more of its metadata (see ImageParameters). The display's colour
     // context follows the image only on the thread that made the host: the writer's images never
     // change what the window paints with.
     void TakeImageInfo(const ImageParameters& image);
@@ -159,7 +160,9 @@ private:
 
     int32_t Deliver();
     void LoadStep(const Area& request, bool force);
-    imaging::ImagingStatus Decode(const std::string& path, const Area& request);
+    // Fills `caption` from the decoder's metadata on success.
+    imaging::ImagingStatus Decode(const std::string& path, const Area& request, ImageCaption& caption);
+    void TakeLoadedCaption(ImageParameters& entry, const ImageCaption& caption);
     bool ChooseImageBlock(int32_t width, int32_t height, int32_t planes, const Area& request, Area& area);
     // The image block at the start of the shared buffer, with the strides of an image this wide.
     void UseSharedBlock(int32_t width, int32_t height);
@@ -207,11 +210,10 @@ private:
     int64_t imagePlaneBytes_ = 0;
     PlaneBuffer outputBlock_;
 
-    int32_t imageWidth_ = 0;
-    int32_t imageHeight_ = 0;
     std::string imageFileName_;
-    double imageIso_ = 0;
-    std::string cameraModel_;
+    // The load sets the caption on its thread while the window may read it.
+    mutable std::mutex captionMutex_;
+    ImageCaption caption_;
 
     std::vector<std::string> pendingPaths_;
     ImageLoadError pendingCode_ = ImageLoadOk;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct ImageParameters
     // What the admission's read of the file's head found: its size, caption and profile serve the
     // showing of the image, so the window's thread reads the head once.
     const ImageProbe probe;
+    // The caption as a load found it, which walks the whole head where the admission stops at a
+    // bound: metadata past it (an EXIF behind many segments) describe the image as it is shown.
+    // Guarded by the host's caption lock.
+    std::optional<ImageCaption> loadedCaption;
     ParameterBlock* settingsBlock = nullptr; // owned; the image's stored parameters
     bool removesWorkingCopy = true;
     uint8_t firstUse = 1;

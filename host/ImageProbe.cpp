@@ -70,6 +70,25 @@ std::string Trimmed(const std::string& text)
 
 } // namespace
 
+ImageCaption CaptionOf(const imaging::ImageDecoder& decoder)
+{
+    ImageCaption caption;
+    caption.width = decoder.UprightWidth();
+    caption.height = decoder.UprightHeight();
+    const imaging::ContainerFormat container = decoder.Container();
+    const bool tiff = container == imaging::ContainerFormat::Tiff;
+    if (!tiff && container != imaging::ContainerFormat::Jpeg)
+        return caption;
+    const char* isoPath = tiff ? "/ifd/exif/{ushort=34855}" : "/app1/ifd/exif/{ushort=34855}";
+    const char* modelPath = tiff ? "/ifd/{ushort=272}" : "/app1/ifd/{ushort=272}";
+    if (const std::optional<uint16_t> iso = AsUnsignedShort(decoder.QueryMetadata(isoPath)))
+        caption.iso = *iso;
+    const std::optional<MetadataValue> model = decoder.QueryMetadata(modelPath);
+    if (model && std::holds_alternative<std::string>(*model))
+        caption.cameraModel = Trimmed(std::get<std::string>(*model));
+    return caption;
+}
+
 bool IsAlphaPixelFormat(imaging::PixelFormat format)
 {
     return imaging::DescribePixelFormat(format).alpha;
@@ -91,8 +110,7 @@ ImageLoadError ProbeImageFile(const imaging::ImagingFactory* factory, const std:
         return LoadErrorOfStatus(status);
     probe.frameProven = decoder->FrameProven();
 
-    probe.width = decoder->UprightWidth();
-    probe.height = decoder->UprightHeight();
+    probe.caption = CaptionOf(*decoder);
     const imaging::PixelFormat format = decoder->GetPixelFormat();
     const imaging::PixelFormatInfo& info = imaging::DescribePixelFormat(format);
     const uint32_t channels = info.indexed ? 3 : info.channelCount;
@@ -104,19 +122,7 @@ ImageLoadError ProbeImageFile(const imaging::ImagingFactory* factory, const std:
     probe.alpha = IsAlphaPixelFormat(format);
 
     ImageLoadError result = ImageLoadOk;
-    const imaging::ContainerFormat container = decoder->Container();
-    const bool tiff = container == imaging::ContainerFormat::Tiff;
-    if (tiff || container == imaging::ContainerFormat::Jpeg)
-    {
-        const char* isoPath = tiff ? "/ifd/exif/{ushort=34855}" : "/app1/ifd/exif/{ushort=34855}";
-        const char* modelPath = tiff ? "/ifd/{ushort=272}" : "/app1/ifd/{ushort=272}";
-        if (const std::optional<uint16_t> iso = AsUnsignedShort(decoder->QueryMetadata(isoPath)))
-            probe.iso = *iso;
-        const std::optional<MetadataValue> model = decoder->QueryMetadata(modelPath);
-        if (model && std::holds_alternative<std::string>(*model))
-            probe.cameraModel = Trimmed(std::get<std::string>(*model));
-    }
-    if (tiff)
+    if (decoder->Container() == imaging::ContainerFormat::Tiff)
     {
         const std::optional<uint32_t> compression = CompressionOf(*decoder);
         if (compression && (*compression == 6 || *compression > 7))

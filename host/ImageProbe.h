@@ -10,20 +10,29 @@
 #include <optional>
 #include <string>
 
+// What the caption beside an image's name tells of it.
+struct ImageCaption
+{
+    uint32_t width = 0; // upright
+    uint32_t height = 0;
+    double iso = 0;          // 0 when the metadata hold none
+    std::string cameraModel; // empty when the metadata hold none
+};
+
 // What a probe learns of an image file without reading its pixels.
 struct ImageProbe
 {
-    uint32_t width = 0;
-    uint32_t height = 0;
+    ImageCaption caption;
     uint32_t bytesPerChannel = 0;
     uint32_t channels = 0;
     bool alpha = false;
-    double iso = 0;                                      // 0 when the metadata hold none
-    std::string cameraModel;                             // empty when the metadata hold none
     std::optional<imaging::ColourContext> colourContext; // the first embedded profile
     // Whether the file is known to hold the size it declares; a probe reads the header alone.
     bool frameProven = true;
 };
+
+// The caption of the image an open decoder describes, from the metadata its open kept.
+ImageCaption CaptionOf(const imaging::ImageDecoder& decoder);
 
 // The admission code of a decoder's refusal, the same whether the header's reading or the load
 // refused the file.

@@ -205,9 +205,12 @@ void ImageHost::LoadStep(const Area& request, bool force)
                     ? ImageLoadNoRoomForCopy
                     : ImageLoadOk;
     }
+    ImageCaption caption;
     const imaging::ImagingStatus status =
-        copyOk ? Decode(currentWorkingCopyPath_, request) : imaging::ImagingStatus::Failed;
+        copyOk ? Decode(currentWorkingCopyPath_, request, caption) : imaging::ImagingStatus::Failed;
     const bool decoded = status == imaging::ImagingStatus::Ok;
+    if (decoded)
+        TakeLoadedCaption(*entry, caption);
     if (copyOk && !decoded)
     {
         // Rows already written are not the image: nothing counts as loaded.
@@ -304,7 +307,7 @@ void ImageHost::UseSharedBlock(int32_t width, int32_t height)
     imageBlockInSharedBuffer_ = true;
 }
 
-imaging::ImagingStatus ImageHost::Decode(const std::string& path, const Area& request)
+imaging::ImagingStatus ImageHost::Decode(const std::string& path, const Area& request, ImageCaption& caption)
 {
     using imaging::ImagingStatus;
     // Taken before the decoder opens the file: a change while it reads shows as another file.
@@ -385,6 +388,7 @@ imaging::ImagingStatus ImageHost::Decode(const std::string& path, const Area& re
             decoder->ReadUpright({area.x, area.y, area.width, area.height}, target, place);
         read != ImagingStatus::Ok)
         return control.Stopped() ? ImagingStatus::Stopped : read;
+    caption = CaptionOf(*decoder);
     loadedSize_ = {width, height};
     imageLoaded_ = true;
     loadedRect_ = wholeImageDecoded_ ? Area{0, 0, width, height} : request;

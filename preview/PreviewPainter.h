@@ -34,6 +34,7 @@ public:
     wxSize EdgeHandleSize() const { return edgeHandleTop_.GetSize(); }
     void SetTitles(const wxString& title, const wxString& secondTitle);
     wxString GetTitle() const { return title_; }
+    wxString GetSecondTitle() const { return secondTitle_; }
     // Where the frame pieces go around the image areas.
     void LayoutFrame(const wxRect& frameRect, wxSize client);
 

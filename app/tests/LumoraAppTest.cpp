@@ -8,6 +8,7 @@
 #include "cppanels/CPDetailsdisplay.h"
 #include "cppanels/RIRHostFilterControlPointArea.h"
 #include "host/ZizadedeProgressBar.h"
+#include "mainwindow/ImageInfoText.h"
 #include "mainwindow/MessageBoxes.h"
 #include "mainwindow/PerformanceLog.h"
 #include "mainwindow/RIRHostDialog.h"
@@ -18,6 +19,7 @@
 #include "mainwindow/tests/MainWindowTestView.h"
 #include "mainwindow/tests/MessageBoxWatch.h"
 #include "platform/config/SettingsConfig.h"
+#include "platform/imaging/tests/HeadFixtures.h"
 #include "preview/Preview.h"
 #include "qor/tests/support/ChildProcess.h"
 #include "widgets/controls/Slider.h"
@@ -217,6 +219,29 @@ TEST_F(LumoraAppTest, TheFirstImageIsCurrentWithWhatItsProbeRead)
                       EXPECT_EQ(iso, 400);
                   }),
               0);
+}
+
+// A photo whose EXIF lies past what the window's read of its head passes over: its load finds the
+// EXIF and shows the photo upright, and the caption beside its name describes it so, with its ISO
+// and camera.
+TEST_F(LumoraAppTest, TheCaptionDescribesAPhotoTurnedByAFarExif)
+{
+    const std::string photo = (home.Root() / "photos" / "turned.jpg").string();
+    imaging::testing::WriteJpeg(photo, {.width = 640, .height = 480});
+    imaging::testing::AddMetadata(photo, {.orientation = 6});
+    imaging::testing::PutExifBehindSegments(photo, 300'000);
+    EXPECT_EQ(
+        Run({photo},
+            [&](LumoraApp& app)
+            {
+                const Preview* preview = app.MainWindow()->GetPreview();
+                const wxString caption = FormatImageInfo("400", "Lumora Test Camera", wxSize(480, 640));
+                EXPECT_TRUE(HandleEventsUntil([&] { return preview->Painter().GetSecondTitle() == caption; }))
+                    << preview->Painter().GetSecondTitle();
+                EXPECT_EQ(preview->Painter().GetTitle(), "turned.jpg");
+                EXPECT_EQ(GetRecordImageSize(app.Host()->Record()).width, 480) << "shown upright";
+            }),
+        0);
 }
 
 TEST_F(LumoraAppTest, EveryTextOfTheWindowsIsBuiltIn)

@@ -95,13 +95,13 @@ TEST_F(HostTest, ProbeReadsIsoModelAndProfile)
     {
         ImageProbe probe;
         EXPECT_EQ(host.ProbeImageFile(path, probe), ImageLoadOk);
-        EXPECT_EQ(probe.iso, 400);
-        EXPECT_EQ(probe.cameraModel, "Lumora Test Camera");
+        EXPECT_EQ(probe.caption.iso, 400);
+        EXPECT_EQ(probe.caption.cameraModel, "Lumora Test Camera");
     }
     ImageProbe probe;
     host.ProbeImageFile(Jpeg("plain.jpg", 16, 12, false), probe);
-    EXPECT_EQ(probe.iso, 0);
-    EXPECT_EQ(probe.cameraModel, "");
+    EXPECT_EQ(probe.caption.iso, 0);
+    EXPECT_EQ(probe.caption.cameraModel, "");
     ASSERT_TRUE(probe.colourContext.has_value());
     EXPECT_EQ(probe.colourContext->ColourSpace(), imaging::ProfileColourSpace::RGB);
 }
@@ -148,9 +148,9 @@ TEST_F(HostTest, ProbeAnswersATiffWhateverTheSizeOfItsTags)
         fixtures::WriteLargeTagTiff(path, c.tiff);
         ImageProbe probe;
         EXPECT_EQ(host.ProbeImageFile(path, probe), c.code);
-        EXPECT_EQ(probe.width, 64u);
-        EXPECT_EQ(probe.iso, fixtures::kLargeTagTiffIso);
-        EXPECT_EQ(probe.cameraModel, fixtures::kLargeTagTiffModel);
+        EXPECT_EQ(probe.caption.width, 64u);
+        EXPECT_EQ(probe.caption.iso, fixtures::kLargeTagTiffIso);
+        EXPECT_EQ(probe.caption.cameraModel, fixtures::kLargeTagTiffModel);
     }
 }
 
@@ -359,4 +359,46 @@ TEST_F(HostTest, ShowingAnImageReadsNothingMoreOfItsFile)
     EXPECT_EQ(model, "Lumora Test Camera");
     EXPECT_EQ(width, 48) << "turned upright";
     EXPECT_EQ(height, 64);
+}
+
+// An EXIF past the head's bound: the admission's walk stops before it, the load's walks to it and
+// shows the photo turned upright. The caption then tells what is shown, the upright size, ISO and
+// camera, and keeps telling it when the image is selected again.
+TEST_F(HostTest, CaptionTellsWhatTheLoadFoundPastTheHeadsBound)
+{
+    const std::string path = Jpeg("turned.jpg", 64, 48, false);
+    fixtures::AddMetadata(path, {.orientation = 6});
+    fixtures::PutExifBehindSegments(path, 300'000);
+    ImageHost host(&factory_);
+    ASSERT_EQ(host.AddImageFile(path), ImageLoadOk);
+    ASSERT_TRUE(host.Buffer().Allocate());
+    host.SelectImage(0);
+    const auto caption = [&]
+    {
+        ImageCaption caption;
+        int32_t width = 0;
+        int32_t height = 0;
+        host.GetImageInfo(nullptr, &caption.iso, &caption.cameraModel, &width, &height);
+        caption.width = static_cast<uint32_t>(width);
+        caption.height = static_cast<uint32_t>(height);
+        return caption;
+    };
+    ASSERT_EQ(caption().iso, 0) << "the admission does not see the EXIF";
+    ASSERT_EQ(caption().width, 64u);
+
+    host.EnableImageLoading(true);
+    SetRecordInRect(host.Record(), {0, 0, 48, 64});
+    host.CallAdvanceState();
+    ASSERT_NE(host.Record()->inData, nullptr);
+    EXPECT_EQ(GetRecordImageSize(host.Record()).width, 48) << "shown upright";
+    for (const char* when : {"after the load", "selected again"})
+    {
+        SCOPED_TRACE(when);
+        const ImageCaption shown = caption();
+        EXPECT_EQ(shown.width, 48u);
+        EXPECT_EQ(shown.height, 64u);
+        EXPECT_EQ(shown.iso, 400);
+        EXPECT_EQ(shown.cameraModel, "Lumora Test Camera");
+        host.SelectImage(0);
+    }
 }

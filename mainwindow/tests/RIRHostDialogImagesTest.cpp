@@ -6,11 +6,13 @@
 #include <utility>
 
 #include "cppanels/CPDetailsdisplay.h"
+#include "mainwindow/ImageInfoText.h"
 #include "mainwindow/RIRHostDialogIds.h"
 #include "mainwindow/tests/HostDialogTestSupport.h"
 #include "mainwindow/tests/KnobsAtTheirValues.h"
 #include "mainwindow/tests/MainWindowTestView.h"
 #include "params/DynamicParametersHostRIR.h"
+#include "platform/imaging/tests/HeadFixtures.h"
 #include "preview/Preview.h"
 #include "preview/PreviewChildGenericControlPoint.h"
 #include "preview/PreviewChildObjectList.h"
@@ -114,6 +116,35 @@ TEST_P(FirstActivationTest, TheFirstActivationShowsTheImage)
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadAheadOrNot, FirstActivationTest, testing::Bool());
+
+// A photo whose EXIF lies past the head's bound is shown turned upright by it, as only its load
+// finds it: the caption beside its name describes it as shown, with ISO and camera, at the first
+// activation and after a step away and back.
+TEST_F(RIRHostDialogImagesTest, TheCaptionDescribesThePhotoAsShown)
+{
+    const std::string turned = Jpeg("turned.jpg", 64, 48, false);
+    fixtures::AddMetadata(turned, {.orientation = 6});
+    fixtures::PutExifBehindSegments(turned, 300'000);
+    Open({turned, Jpeg("other.jpg", 200, 150)});
+    callbacks.selectImage(0);
+    Build(2, registry.get());
+    Activate();
+    const wxString shown = FormatImageInfo("400", "Lumora Test Camera", wxSize(48, 64));
+    const auto captionShown = [&]
+    {
+        return WaitUntil(
+            [&]
+            {
+                const PreviewPainter& painter = window->GetPreview()->Painter();
+                return painter.GetTitle() == "turned.jpg" && painter.GetSecondTitle() == shown;
+            });
+    };
+    EXPECT_TRUE(captionShown()) << window->GetPreview()->Painter().GetSecondTitle();
+    EXPECT_EQ(GetRecordImageSize(host.Record()).width, 48) << "shown upright";
+    Step(RIRHostDialogId::Next);
+    Step(RIRHostDialogId::Previous);
+    EXPECT_TRUE(captionShown()) << window->GetPreview()->Painter().GetSecondTitle();
+}
 
 // While the first image loads, a click on the whole image's Brightness track is no edit: the value
 // it would set would go when the image's own values come in with it. Once the image shows, the same

@@ -23,6 +23,14 @@ struct CarriedBlock
     std::vector<uint8_t> data;
 };
 
+// Which side of a JPEG's frame header a segment lies on: a reader finds the frame's size only
+// behind those before it, and some stop looking for it after a bound.
+enum class JpegFrameSide
+{
+    BeforeFrameHeader,
+    AfterFrameHeader,
+};
+
 struct FrameSettings
 {
     uint32_t width = 0;
@@ -34,10 +42,11 @@ struct FrameSettings
     int jpegQuality = 90;
     uint16_t tiffCompression = 5;      // TIFF tag value
     std::vector<CarriedBlock> carried; // a PNG's, written in this order (see ReadPngChunks)
-    // Appends the segments a JPEG carries over from another to the file, after the encoder's own
-    // header segments and before its profile; they go straight from file to file, whatever their
-    // number.
-    std::function<ImagingStatus(std::FILE*)> jpegSegments;
+    // Appends the segments a JPEG carries over from another to the file, those of one side of the
+    // source's frame header at a time: the ones before it after the encoder's own header segments
+    // and before its profile, the ones after it straight after the new frame header. They go from
+    // file to file, whatever their number.
+    std::function<ImagingStatus(std::FILE*, JpegFrameSide)> jpegSegments;
     std::vector<DescriptiveTiffTag> tiffTags; // set in a TIFF's directory
 };
 

@@ -172,7 +172,8 @@ ImagingStatus ImageEncoder::BeginFrame()
     if (CarriesJpegSegments())
     {
         metadataKept_ = jpegMetadata_.Read(metadataSource_) == ImagingStatus::Ok;
-        settings_.jpegSegments = [this](std::FILE* file) { return jpegMetadata_.WriteSegments(file); };
+        settings_.jpegSegments = [this](std::FILE* file, JpegFrameSide side)
+        { return jpegMetadata_.WriteSegments(file, side); };
     }
     else if (!metadataSource_.empty() && container_ == ContainerFormat::Png &&
              metadataContainer_ == ContainerFormat::Png)

@@ -6,8 +6,10 @@
 #include <csetjmp>
 #include <cstring>
 #include <jpeglib.h>
-// jerror.h needs jpeglib.h first.
+// jerror.h and jpegint.h need jpeglib.h first.
 #include <jerror.h>
+#include <jpegint.h>
+#include <new>
 
 namespace imaging
 {
@@ -87,6 +89,7 @@ public:
     JpegFrameWriter(std::FILE* file, uint64_t maxAllocation) : file_(file)
     {
         std::memset(&info_, 0, sizeof info_);
+        info_.client_data = this;
         info_.err = jpeg_std_error(&errors_.base);
         errors_.base.error_exit = ExitOnError;
         errors_.base.emit_message = IgnoreMessage;
@@ -132,9 +135,13 @@ public:
         if (settings.jpegSegments)
         {
             EmptyDestination(&info_);
-            const ImagingStatus status = settings.jpegSegments(file_);
+            const ImagingStatus status = settings.jpegSegments(file_, JpegFrameSide::BeforeFrameHeader);
             if (status != ImagingStatus::Ok)
                 return status;
+            segments_ = settings.jpegSegments;
+            // The codec writes the frame header at the first row; the rest follow it there.
+            writeFrameHeader_ = info_.marker->write_frame_header;
+            info_.marker->write_frame_header = WriteFrameHeaderAndSegmentsAfter;
         }
         if (settings.profile)
         {
@@ -147,7 +154,7 @@ public:
     ImagingStatus WriteRow(const uint8_t* row) override
     {
         if (setjmp(errors_.jump))
-            return ImagingStatus::WriteFailed;
+            return FailedWrite();
         JSAMPROW rows[1] = {const_cast<JSAMPROW>(row)};
         return jpeg_write_scanlines(&info_, rows, 1) == 1 ? ImagingStatus::Ok : ImagingStatus::WriteFailed;
     }
@@ -155,16 +162,43 @@ public:
     ImagingStatus Finish() override
     {
         if (setjmp(errors_.jump))
-            return ImagingStatus::WriteFailed;
+            return FailedWrite();
         jpeg_finish_compress(&info_);
         return std::ferror(file_) == 0 ? ImagingStatus::Ok : ImagingStatus::WriteFailed;
     }
 
 private:
+    // Called by the codec, between its frame header and its first scan header. No exception may
+    // pass through the codec: a failure leaves it by its error exit.
+    static void WriteFrameHeaderAndSegmentsAfter(j_compress_ptr info)
+    {
+        JpegFrameWriter& writer = *static_cast<JpegFrameWriter*>(info->client_data);
+        writer.writeFrameHeader_(info);
+        EmptyDestination(info);
+        try
+        {
+            writer.segmentsStatus_ = writer.segments_(writer.file_, JpegFrameSide::AfterFrameHeader);
+        }
+        catch (const std::bad_alloc&)
+        {
+            writer.segmentsStatus_ = ImagingStatus::OutOfMemory;
+        }
+        if (writer.segmentsStatus_ != ImagingStatus::Ok)
+            ERREXIT(info, JERR_FILE_WRITE);
+    }
+
+    ImagingStatus FailedWrite() const
+    {
+        return segmentsStatus_ != ImagingStatus::Ok ? segmentsStatus_ : ImagingStatus::WriteFailed;
+    }
+
     std::FILE* file_;
     jpeg_compress_struct info_;
     JpegErrorManager errors_;
     FileDestination destination_;
+    std::function<ImagingStatus(std::FILE*, JpegFrameSide)> segments_;
+    void (*writeFrameHeader_)(j_compress_ptr) = nullptr;
+    ImagingStatus segmentsStatus_ = ImagingStatus::Ok;
 };
 } // namespace
 

@@ -220,16 +220,23 @@ ImagingStatus JpegMetadata::Read(const std::string& path)
     return indexKept_ ? ImagingStatus::Ok : ImagingStatus::MetadataNotKept;
 }
 
-ImagingStatus JpegMetadata::WriteSegments(std::FILE* file)
+ImagingStatus JpegMetadata::WriteSegments(std::FILE* file, JpegFrameSide side)
 {
     if (source_ == nullptr)
         return ImagingStatus::Ok;
     // A segment with its marker and length is at most 65,537 bytes: one buffer holds any.
     constexpr size_t kHeaderBytes = 4;
     std::vector<uint8_t> segment(kHeaderBytes + 65533);
+    bool pastFrameHeader = false;
     const auto copy = [&](const JpegSegmentPlace& place)
     {
-        if (!MayBeCarried(place.marker))
+        if (IsJpegFrameMarker(place.marker))
+        {
+            pastFrameHeader = true;
+            // The segments before the frame header are all written: the walk ends here.
+            return side == JpegFrameSide::AfterFrameHeader;
+        }
+        if (pastFrameHeader != (side == JpegFrameSide::AfterFrameHeader) || !MayBeCarried(place.marker))
             return true;
         const std::span<uint8_t> payload(segment.data() + kHeaderBytes, place.payloadLength);
         if (!ReadAt(source_.get(), place.payloadOffset, payload.data(), payload.size()))
@@ -254,7 +261,9 @@ ImagingStatus JpegMetadata::WriteSegments(std::FILE* file)
         const size_t bytes = kHeaderBytes + payload.size();
         return std::fwrite(segment.data(), 1, bytes, file) == bytes;
     };
-    return WalkJpegSegments(source_.get(), copy) ? ImagingStatus::Ok : ImagingStatus::WriteFailed;
+    const bool walked = WalkJpegSegments(source_.get(), copy).has_value() ||
+                        (side == JpegFrameSide::BeforeFrameHeader && pastFrameHeader);
+    return walked ? ImagingStatus::Ok : ImagingStatus::WriteFailed;
 }
 
 ImagingStatus JpegMetadata::AppendTrailer(std::FILE* file) const

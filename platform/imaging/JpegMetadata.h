@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/imaging/FrameWriter.h"
 #include "platform/imaging/ImagingStatus.h"
 #include "platform/imaging/StdioFile.h"
 
@@ -14,7 +15,8 @@ namespace imaging
 
 // What a JPEG carries besides its encoding: EXIF, XMP with its extension segments, IPTC,
 // multi-picture, vendor segments and comments. They go into a new JPEG byte for byte and in file
-// order, copied from the source one at a time, so that their number and weight cost no memory;
+// order, each on its side of the frame header, copied from the source one at a time, so that their
+// number and weight cost no memory;
 // what describes the encoding (JFIF, ICC profile, Adobe transform) is left out, as the encoder
 // writes its own. Data stored after the end of the source's first image (further images indexed by
 // a multi-picture segment, or a vendor's own data) is copied whole after the new image.
@@ -25,9 +27,9 @@ public:
     // copied) or a multi-picture index points outside the file (then only that index is left out).
     ImagingStatus Read(const std::string& path);
 
-    // Appends the carried segments to `file`, after the encoder's own header segments. WriteFailed
-    // also when the source no longer reads as it did.
-    ImagingStatus WriteSegments(std::FILE* file);
+    // Appends the carried segments that lay on `side` of the source's frame header to `file`, at
+    // the same side of the new one. WriteFailed also when the source no longer reads as it did.
+    ImagingStatus WriteSegments(std::FILE* file, JpegFrameSide side);
 
     // Appends the source's trailer, if any, to the newly encoded `file` and points the
     // multi-picture index, written among the segments, at the new places of the images.

@@ -10,6 +10,12 @@ namespace imaging
 
 constexpr uint8_t kJpegStartOfScan = 0xDA;
 
+// SOF0 to SOF15 but for the Huffman table, arithmetic conditioning and reserved markers.
+inline bool IsJpegFrameMarker(uint8_t marker)
+{
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
 // Where one marker segment of a JPEG file lies.
 struct JpegSegmentPlace
 {

@@ -1,6 +1,7 @@
 // Writing an image back over its file: pixels, resolution, profile and metadata survive.
 
 #include "platform/imaging/ImagingFactory.h"
+#include "platform/imaging/JpegSegments.h"
 #include "platform/imaging/tests/ChildProcess.h"
 #include "platform/imaging/tests/HeadFixtures.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
@@ -476,7 +477,8 @@ struct PhotoWithExif
 {
     std::vector<uint8_t> bytes;
     testing::JpegSegment exif;
-    size_t exifEnd = 0; // just past the EXIF segment
+    size_t exifEnd = 0;   // just past the EXIF segment
+    size_t firstScan = 0; // where the first scan's header starts, after the frame header
 };
 
 PhotoWithExif MakePhotoWithExif(const ScratchFolder& folder)
@@ -491,10 +493,12 @@ PhotoWithExif MakePhotoWithExif(const ScratchFolder& folder)
     image->writeMetadata();
     PhotoWithExif photo;
     photo.bytes = testing::ReadBytes(path);
-    for (size_t at = 2; at + 4 <= photo.bytes.size() && photo.exifEnd == 0;)
+    for (size_t at = 2; at + 4 <= photo.bytes.size() && photo.firstScan == 0;)
     {
         const size_t end = at + 2 + (size_t{photo.bytes[at + 2]} << 8 | photo.bytes[at + 3]);
-        if (photo.bytes[at + 1] == 0xE1)
+        if (photo.bytes[at + 1] == 0xDA)
+            photo.firstScan = at;
+        else if (photo.bytes[at + 1] == 0xE1 && photo.exifEnd == 0)
         {
             photo.exif = {0xE1,
                           {photo.bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
@@ -516,6 +520,7 @@ TEST(EncoderRoundTrip, JpegKeepsEverySegmentWhateverTheirNumberAndWeight)
     ScratchFolder folder;
     const PhotoWithExif photo = MakePhotoWithExif(folder);
     ASSERT_NE(photo.exifEnd, 0u);
+    ASSERT_NE(photo.firstScan, 0u);
     ImagingLimits smallHead;
     smallHead.maxStreamHeadBytes = 64 * 1024;
     const struct
@@ -525,12 +530,15 @@ TEST(EncoderRoundTrip, JpegKeepsEverySegmentWhateverTheirNumberAndWeight)
         uint32_t count;
         uint16_t payloadBytes;
         ImagingLimits limits;
+        bool afterFrameHeader = false; // rather than after the EXIF, before it
     } cases[] = {
         {"1,000 segments of 64 KiB", 0xEF, 1000, 65533, {}},
         {"1,030 segments of 64 KiB", 0xEF, 1030, 65533, {}},
         {"2,000 segments of 64 KiB", 0xEF, 2000, 65533, {}},
         {"70,000 empty comments", 0xFE, 70000, 0, {}},
         {"300 segments of 64 KiB, past a header-only open's bound", 0xEF, 300, 65533, smallHead},
+        {"2,000 segments of 64 KiB after the frame header", 0xEF, 2000, 65533, {}, true},
+        {"140,000 segments of 600 bytes after the frame header", 0xEF, 140000, 600, {}, true},
     };
     const std::string original = folder.File("photo.jpg");
     const std::string workingCopy = folder.File("working-copy.jpg");
@@ -553,8 +561,9 @@ TEST(EncoderRoundTrip, JpegKeepsEverySegmentWhateverTheirNumberAndWeight)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        testing::WriteJpegWithSegmentsAfter(workingCopy, photo.bytes, photo.exifEnd, c.marker, c.count,
-                                            c.payloadBytes);
+        testing::WriteJpegWithSegmentsAfter(workingCopy, photo.bytes,
+                                            c.afterFrameHeader ? photo.firstScan : photo.exifEnd, c.marker,
+                                            c.count, c.payloadBytes);
         const testing::ChildOutcome save = saveInChild(c.limits);
         EXPECT_EQ(save.exitCode, 0) << "saved with every segment";
         EXPECT_LT(save.peakKilobytes, plainSave.peakKilobytes + 4 * 1024) << "no segment's data is held";
@@ -573,6 +582,192 @@ TEST(EncoderRoundTrip, JpegKeepsEverySegmentWhateverTheirNumberAndWeight)
         std::filesystem::remove(original);
         std::filesystem::remove(workingCopy);
     }
+}
+
+// The segments beside the encoding before a JPEG's frame header and those between it and the first
+// scan.
+struct SidesOfTheFrameHeader
+{
+    std::vector<testing::JpegSegment> before;
+    std::vector<testing::JpegSegment> after;
+    bool operator==(const SidesOfTheFrameHeader&) const = default;
+};
+
+SidesOfTheFrameHeader SidesOf(const std::string& path)
+{
+    SidesOfTheFrameHeader sides;
+    bool pastFrameHeader = false;
+    for (testing::JpegSegment& segment : testing::ReadJpegSegments(testing::ReadBytes(path)))
+    {
+        pastFrameHeader = pastFrameHeader || IsJpegFrameMarker(segment.marker);
+        if (!WrittenAnew(segment))
+            (pastFrameHeader ? sides.after : sides.before).push_back(std::move(segment));
+    }
+    return sides;
+}
+
+// A reader finds the frame's size behind the segments before the frame header, and the window's
+// open stops looking after a bound: a Save puts each carried segment on the side of the frame header
+// it came from, so that a photo that opened opens again once saved, however many segments follow
+// its frame header.
+TEST(EncoderRoundTrip, JpegKeepsEachSegmentOnItsSideOfTheFrameHeader)
+{
+    ScratchFolder folder;
+    ImagingLimits smallHead;
+    smallHead.maxStreamHeadBytes = 64 * 1024;
+    struct Segments
+    {
+        uint8_t marker = 0;
+        uint32_t count = 0;
+        uint16_t payloadBytes = 0;
+    };
+    const struct
+    {
+        const char* name;
+        Segments before;
+        Segments after;
+        ImagingLimits limits;
+    } cases[] = {
+        {"before the frame header", {0xEC, 100, 1000}, {}, {}},
+        {"after the frame header", {}, {0xEF, 100, 1000}, {}},
+        {"both sides", {0xEC, 50, 100}, {0xFE, 50, 100}, {}},
+        {"300,000 empty ones after it, more than a header-only open passes over", {}, {0xEF, 300000, 0}, {}},
+        {"both sides, more bytes after it than a header-only open reads",
+         {0xEC, 20, 600},
+         {0xEF, 200, 600},
+         smallHead},
+    };
+    const std::string original = folder.File("photo.jpg");
+    const std::string workingCopy = folder.File("working-copy.jpg");
+    testing::JpegFixture fixture;
+    fixture.width = 40;
+    fixture.height = 24;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        testing::WriteJpeg(workingCopy, fixture);
+        testing::AddJpegSegments(workingCopy, testing::JpegSegmentsAt::AfterApplicationSegments,
+                                 c.before.marker, c.before.count, c.before.payloadBytes);
+        testing::AddJpegSegments(workingCopy, testing::JpegSegmentsAt::BeforeFirstScan, c.after.marker,
+                                 c.after.count, c.after.payloadBytes);
+        std::filesystem::copy_file(workingCopy, original, std::filesystem::copy_options::overwrite_existing);
+        const ImagingFactory factory(c.limits);
+        std::unique_ptr<ImageDecoder> opened;
+        ASSERT_EQ(factory.CreateDecoderFromFilename(workingCopy, opened, FrameCheck::HeaderOnly),
+                  ImagingStatus::Ok);
+
+        ASSERT_EQ(WriteOver(original, workingCopy,
+                            {ContainerFormat::Jpeg, PixelFormat::Format24bppRGB, {}, {}}, c.limits),
+                  ImagingStatus::Ok);
+
+        const SidesOfTheFrameHeader expected = SidesOf(workingCopy);
+        const SidesOfTheFrameHeader written = SidesOf(original);
+        EXPECT_EQ(written.before.size(), c.before.count);
+        EXPECT_EQ(written.after.size(), c.after.count);
+        EXPECT_TRUE(written == expected) << "the same segments on each side, in order";
+        std::unique_ptr<ImageDecoder> reopened;
+        ASSERT_EQ(factory.CreateDecoderFromFilename(original, reopened, FrameCheck::HeaderOnly),
+                  ImagingStatus::Ok)
+            << "opens again as its source did";
+        EXPECT_EQ(reopened->Width(), fixture.width);
+        EXPECT_EQ(reopened->Height(), fixture.height);
+    }
+}
+
+// What describes the source's encoding is the encoder's to write: the saved RGB file has its own
+// JFIF segment alone, first, and no Adobe segment, whose colour transform, copied from a CMYK source,
+// would tell readers that trust it before JFIF to take the YCbCr samples for RGB.
+TEST(EncoderRoundTrip, JpegLeavesOutTheSegmentsThatDescribeTheSourcesEncoding)
+{
+    ScratchFolder folder;
+    const auto startsWith =
+        [](const testing::JpegSegment& segment, uint8_t marker, std::string_view signature)
+    {
+        return segment.marker == marker && segment.payload.size() >= signature.size() &&
+               std::equal(signature.begin(), signature.end(), segment.payload.begin());
+    };
+    const struct
+    {
+        const char* name;
+        int components;
+    } cases[] = {{"an RGB source with its JFIF segment", 3}, {"a CMYK source with its Adobe segment", 4}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string original = folder.File("photo.jpg");
+        testing::JpegFixture fixture;
+        fixture.width = 40;
+        fixture.height = 24;
+        fixture.components = c.components;
+        testing::WriteJpeg(original, fixture);
+        testing::AddMetadata(original, {});
+        const std::string workingCopy = folder.File("working-copy");
+        std::filesystem::copy_file(original, workingCopy, std::filesystem::copy_options::overwrite_existing);
+        const std::vector<testing::JpegSegment> source =
+            testing::ReadJpegSegments(testing::ReadBytes(workingCopy));
+        ASSERT_TRUE(std::any_of(source.begin(), source.end(),
+                                [&](const testing::JpegSegment& segment)
+                                {
+                                    return c.components == 4
+                                               ? startsWith(segment, 0xEE, "Adobe")
+                                               : startsWith(segment, 0xE0, std::string_view("JFIF\0", 5));
+                                }));
+
+        ASSERT_EQ(
+            WriteOver(original, workingCopy, {ContainerFormat::Jpeg, PixelFormat::Format24bppRGB, {}, {}}),
+            ImagingStatus::Ok);
+
+        const std::vector<testing::JpegSegment> written =
+            testing::ReadJpegSegments(testing::ReadBytes(original));
+        ASSERT_FALSE(written.empty());
+        EXPECT_TRUE(startsWith(written.front(), 0xE0, std::string_view("JFIF\0", 5)))
+            << "the encoder's JFIF first";
+        EXPECT_EQ(std::count_if(written.begin(), written.end(),
+                                [&](const testing::JpegSegment& segment)
+                                { return startsWith(segment, 0xE0, "JFIF"); }),
+                  1);
+        EXPECT_EQ(std::count_if(written.begin(), written.end(),
+                                [&](const testing::JpegSegment& segment)
+                                { return startsWith(segment, 0xEE, "Adobe"); }),
+                  0);
+        EXPECT_EQ(Snapshot(original).exif, Snapshot(workingCopy).exif) << "the metadata kept";
+    }
+}
+
+// The saved file's index names the first picture with its new length and the second, stored
+// after it, at its new place.
+void ExpectIndexPointsAtSecondPicture(const std::vector<uint8_t>& written, const std::vector<uint8_t>& second)
+{
+    const std::vector<testing::PictureEntry> pictures = testing::MultiPictureEntries(written);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0].size, written.size() - second.size());
+    ASSERT_EQ(pictures[1].offset + pictures[1].size, written.size());
+    EXPECT_TRUE(std::equal(second.begin(), second.end(),
+                           written.begin() + static_cast<std::ptrdiff_t>(pictures[1].offset)));
+}
+
+// Only the first multi-picture index counts, as readers take it: it is the one pointed at the
+// further picture's new place, and another is carried as it is.
+TEST(EncoderRoundTrip, JpegRepointsTheFirstMultiPictureIndexAlone)
+{
+    ScratchFolder folder;
+    const std::string secondPicture = folder.File("preview.jpg");
+    testing::WriteJpeg(secondPicture, {.width = 8, .height = 8});
+    const std::vector<uint8_t> second = testing::ReadBytes(secondPicture);
+    const std::string original = folder.File("photo.jpg");
+    testing::WriteJpeg(original, {.width = 40, .height = 24});
+    const testing::JpegSegment stale{0xE2, {'M', 'P', 'F', 0, 'I', 'I', '*', 0, 8, 0, 0, 0, 0, 0, 0, 0}};
+    testing::InsertJpegSegments(original, {stale});
+    testing::AddSecondPicture(original, second);
+    const std::string workingCopy = CopyOf(folder, original);
+
+    ASSERT_EQ(WriteOver(original, workingCopy, {ContainerFormat::Jpeg, PixelFormat::Format24bppRGB, {}, {}}),
+              ImagingStatus::Ok);
+
+    const std::vector<uint8_t> written = testing::ReadBytes(original);
+    ExpectIndexPointsAtSecondPicture(written, second);
+    const std::vector<testing::JpegSegment> segments = testing::ReadJpegSegments(written);
+    EXPECT_EQ(std::count(segments.begin(), segments.end(), stale), 1) << "the other carried as it was";
 }
 
 // Camera JPEGs keep their metadata segments byte for byte: a maker note whose offsets break
@@ -615,12 +810,7 @@ TEST(EncoderRoundTrip, JpegKeepsCameraSegmentsByteForByte)
     expected.erase(expected.begin());
     EXPECT_TRUE(kept == expected);
 
-    const std::vector<testing::PictureEntry> pictures = testing::MultiPictureEntries(written);
-    ASSERT_EQ(pictures.size(), 2u);
-    EXPECT_EQ(pictures[0].size, written.size() - second.size());
-    ASSERT_EQ(pictures[1].offset + pictures[1].size, written.size());
-    EXPECT_TRUE(std::equal(second.begin(), second.end(),
-                           written.begin() + static_cast<std::ptrdiff_t>(pictures[1].offset)));
+    ExpectIndexPointsAtSecondPicture(written, second);
 
     std::unique_ptr<ImageDecoder> after;
     ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(original, after), ImagingStatus::Ok);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -139,6 +140,35 @@ void WriteJpegWithSegmentsAfter(const std::string& path, const std::vector<uint8
     const size_t rest = jpeg.size() - split;
     if (std::fwrite(jpeg.data() + split, 1, rest, file.get()) != rest)
         throw std::runtime_error("cannot write " + path);
+}
+
+void PutExifBehindSegments(const std::string& path, uint32_t count)
+{
+    const std::vector<uint8_t> jpeg = ReadBytes(path);
+    const auto at = [&](size_t offset) { return jpeg.begin() + static_cast<std::ptrdiff_t>(offset); };
+    size_t exifStart = 0;
+    size_t exifEnd = 0;
+    size_t split = 2; // past the start of image
+    for (; split + 4 <= jpeg.size() && jpeg[split] == 0xFF && jpeg[split + 1] != 0xDA;)
+    {
+        const size_t end = split + 2 + (size_t{jpeg[split + 2]} << 8 | jpeg[split + 3]);
+        if (exifEnd == 0 && jpeg[split + 1] == 0xE1 && end <= jpeg.size() && end - split >= 10 &&
+            std::memcmp(&jpeg[split + 4], "Exif\0\0", 6) == 0)
+        {
+            exifStart = split;
+            exifEnd = end;
+        }
+        split = end;
+    }
+    if (exifEnd == 0 || split + 4 > jpeg.size())
+        throw std::runtime_error("no EXIF or no scan in " + path);
+    std::vector<uint8_t> moved(jpeg.begin(), at(exifStart));
+    moved.insert(moved.end(), at(exifEnd), at(split));
+    for (uint32_t i = 0; i < count; ++i)
+        moved.insert(moved.end(), {0xFF, 0xEF, 0x00, 0x02});
+    moved.insert(moved.end(), at(exifStart), at(exifEnd));
+    moved.insert(moved.end(), at(split), jpeg.end());
+    WriteBytes(path, moved);
 }
 
 void WriteLargeTagTiff(const std::string& path, const LargeTagTiff& tiff)

@@ -39,6 +39,11 @@ void WriteJpegWithSegmentsAfter(const std::string& path, const std::vector<uint8
 void AddJpegSegments(const std::string& path, JpegSegmentsAt at, uint8_t marker, uint32_t count,
                      uint16_t payloadBytes = 65533);
 
+// Moves the EXIF segment of the JPEG file at `path` between its frame header and its first scan,
+// behind `count` empty APP15 segments: more than a header-only open passes over put it out of that
+// open's sight, and the frame header in it.
+void PutExifBehindSegments(const std::string& path, uint32_t count);
+
 // A 64 × 64 grey TIFF page, upright, with a camera model and an EXIF directory of its ISO, followed
 // by `directories` reduced-image directories of one column of `strips` one-row strips each, whose
 // offsets and byte counts are two tables all of them share, naming the page's pixels: 8 MB for a
