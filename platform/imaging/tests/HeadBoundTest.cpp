@@ -452,19 +452,25 @@ TEST(HeadBound, AJpegsFirstWholeExifAndXmpSegmentsAreKept)
     }
 }
 
-// A header-only open passes over kHeaderOnlySegments application segments and comments, those the
-// codec would pass over itself included, and refuses a frame header that lies past one more.
+// A header-only open passes over kHeaderOnlySegments application segments and comments, the JFIF
+// and Adobe segments the codec reads included, and refuses a frame header that lies past one more.
 TEST(HeadBound, AHeaderOnlyOpenCountsEveryApplicationSegmentAndComment)
 {
     ScratchFolder folder;
     const std::string path = folder.File("segments.jpg");
-    for (const uint8_t marker : {uint8_t{0xFE}, uint8_t{0xEF}})
+    const struct
+    {
+        const char* name;
+        uint8_t marker;
+    } kinds[] = {
+        {"comments", 0xFE}, {"APP15 segments", 0xEF}, {"APP0 segments", 0xE0}, {"APP14 segments", 0xEE}};
+    for (const auto& kind : kinds)
         for (const uint64_t segments : {kHeaderOnlySegments, kHeaderOnlySegments + 1})
         {
-            SCOPED_TRACE(std::to_string(segments) + (marker == 0xFE ? " comments" : " APP15 segments"));
-            // The fixture's own JFIF segment is the codec's to read, and counts for nothing.
-            testing::WriteJpegWithSegments(path, {}, testing::JpegSegmentsAt::StartOfImage, marker,
-                                           static_cast<uint32_t>(segments), 0);
+            SCOPED_TRACE(std::to_string(segments) + " " + kind.name);
+            // The fixture's own JFIF segment is one of them.
+            testing::WriteJpegWithSegments(path, {}, testing::JpegSegmentsAt::StartOfImage, kind.marker,
+                                           static_cast<uint32_t>(segments - 1), 0);
             EXPECT_EQ(Open(path, FrameCheck::HeaderOnly),
                       segments <= kHeaderOnlySegments ? ImagingStatus::Ok : ImagingStatus::Failed);
         }
