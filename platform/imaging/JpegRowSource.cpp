@@ -364,8 +364,8 @@ private:
             frame_.dpiX = info_.X_density * scale;
             frame_.dpiY = info_.Y_density * scale;
         }
-        if (std::optional<std::vector<uint8_t>> profile = kept_.profile.Profile())
-            frame_.iccProfiles.push_back(std::move(*profile));
+        if (std::optional<std::vector<uint8_t>> profile = kept_.profile.TakeProfile())
+            frame_.iccProfiles.emplace_back(std::move(*profile));
         return ImagingStatus::Ok;
     }
 
