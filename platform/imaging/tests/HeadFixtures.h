@@ -39,6 +39,10 @@ void WriteJpegWithSegmentsAfter(const std::string& path, const std::vector<uint8
 void AddJpegSegments(const std::string& path, JpegSegmentsAt at, uint8_t marker, uint32_t count,
                      uint16_t payloadBytes = 65533);
 
+// The offset of a JPEG's frame header, from its marker, and just past its end.
+size_t JpegFrameHeaderOffset(const std::vector<uint8_t>& jpeg);
+size_t JpegFrameHeaderEnd(const std::vector<uint8_t>& jpeg);
+
 // A 64 × 64 grey TIFF page, upright, with a camera model and an EXIF directory of its ISO, followed
 // by `directories` reduced-image directories of one column of `strips` one-row strips each, whose
 // offsets and byte counts are two tables all of them share, naming the page's pixels: 8 MB for a
