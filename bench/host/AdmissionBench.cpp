@@ -47,10 +47,7 @@ std::vector<std::string> WritePhotos(const fixtures::ScratchFolder& folder, cons
 
 struct Photos
 {
-    Photos()
-    {
-        ::setenv("TMPDIR", copies.File("").c_str(), 1);
-    }
+    Photos() { ::setenv("TMPDIR", copies.File("").c_str(), 1); }
     fixtures::ScratchFolder folder;
     fixtures::ScratchFolder copies;
     std::vector<std::string> sharingProfile = WritePhotos(folder, "profiled", 50, 8u << 20);
