@@ -4,7 +4,6 @@
 #include "platform/imaging/ContainerFormat.h"
 #include "platform/imaging/HeadBudget.h"
 #include "platform/imaging/ImageDecoder.h"
-#include "platform/imaging/JpegHead.h"
 #include "platform/imaging/JpegRowSource.h"
 #include "platform/imaging/TiffHead.h"
 #include "platform/imaging/tests/HeadFixtures.h"
@@ -428,8 +427,8 @@ TEST(HeadBound, AJpegsExifIsKeptOnlyWhole)
     WriteTurnedPhoto(path);
     std::vector<uint8_t> exif = App1PayloadStarting(path, "Exif\0\0"sv);
     ASSERT_FALSE(exif.empty());
-    // Padding after the EXIF's own data, which its readers pass over.
-    exif.resize(JpegHeadSegments::kLargestPayloadBytes);
+    // Padding after the EXIF's own data, which its readers pass over, to the most a segment holds.
+    exif.resize(0xFFFF - 2);
     // Reads of the source's whole buffer: the frame header and the start of the EXIF lie in the first.
     constexpr uint64_t kRead = 16 * 1024;
     const struct
