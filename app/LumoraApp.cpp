@@ -106,6 +106,8 @@ bool LumoraApp::OnInit()
 
     RemoveAbandonedWorkingCopyFolders();
     host_ = std::make_unique<ImageHost>(factory_.get());
+    // However many photos, and however large their heads, a stop ends the admission within a read.
+    host_->SetAdmissionStop(StopSignalHeard);
     std::vector<std::string> absolute;
     for (const std::string& path : paths)
     {
@@ -114,6 +116,8 @@ bool LumoraApp::OnInit()
         absolute.push_back(error ? path : full.string());
     }
     host_->AddImages(absolute); // failures wait for the window's report
+    if (StopSignalHeard())
+        return EndStartUp(0);
     if (host_->ImageCount() > 0)
         host_->SelectImage(0);
     if (!host_->Buffer().Allocate())

@@ -125,9 +125,10 @@ void ImageHost::InitFilterRecord(qorSize size)
     record_.bigCoords = bigCoords;
 }
 
-ImageLoadError ImageHost::ProbeImageFile(const std::string& path, ImageProbe& probe) const
+ImageLoadError ImageHost::ProbeImageFile(const std::string& path, ImageProbe& probe,
+                                         const imaging::StopQuery& stop) const
 {
-    return ::ProbeImageFile(factory_, path, probe);
+    return ::ProbeImageFile(factory_, path, probe, stop);
 }
 
 std::string ImageHost::ReserveWorkingCopy(const std::string& path, int& error)
@@ -179,7 +180,7 @@ ImageLoadError ImageHost::Admit(const std::string& path, bool& queued)
     };
 
     ImageProbe probe;
-    const ImageLoadError probed = ProbeImageFile(path, probe);
+    const ImageLoadError probed = ProbeImageFile(path, probe, [this] { return AdmissionStopAsked(); });
     if (probed != ImageLoadOk)
         return refuse(probed);
     if (probe.colourContext)
@@ -379,13 +380,32 @@ void ImageHost::ReportPendingFailures()
     pendingCode_ = ImageLoadOk;
 }
 
+bool ImageHost::AdmissionStopAsked()
+{
+    admissionStopped_ = admissionStopped_ || imaging::StopAsked(admissionStop_);
+    return admissionStopped_;
+}
+
+void ImageHost::AdmitEach(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths)
+    {
+        if (AdmissionStopAsked())
+            return;
+        bool queued = false;
+        const ImageLoadError code = Admit(path, queued);
+        // A file whose reading the stop ended is no failure.
+        if (code != ImageLoadOk && !admissionStopped_)
+            QueuePendingFailure(path, code);
+    }
+}
+
 bool ImageHost::AddImages(const std::vector<std::string>& paths)
 {
     const int32_t before = imageCount_;
-    for (const std::string& path : paths)
-        if (const ImageLoadError code = AddImageFile(path); code != ImageLoadOk)
-            QueuePendingFailure(path, code);
-    ReportPendingFailures();
+    AdmitEach(paths);
+    if (!admissionStopped_)
+        ReportPendingFailures();
     if (imageCount_ <= before)
         return false;
     TellImageCount();
@@ -399,13 +419,9 @@ void ImageHost::AdmitQueuedImages()
     const int32_t before = imageCount_;
     std::vector<std::string> paths;
     paths.swap(queuedAdmissions_);
-    for (const std::string& path : paths)
-    {
-        bool queued = false;
-        if (const ImageLoadError code = Admit(path, queued); code != ImageLoadOk)
-            QueuePendingFailure(path, code);
-    }
-    ReportPendingFailures();
+    AdmitEach(paths);
+    if (!admissionStopped_)
+        ReportPendingFailures();
     if (imageCount_ > before)
         TellImageCount();
 }

@@ -13,6 +13,7 @@
 #include "host/WorkingCopyFolder.h"
 #include "platform/imaging/ImagingFactory.h"
 #include "platform/imaging/ImagingStatus.h"
+#include "platform/imaging/StopQuery.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -59,7 +60,8 @@ public:
     void InitFilterRecord(qorSize size);
     FilterRecord* Record() { return &record_; }
 
-    ImageLoadError ProbeImageFile(const std::string& path, ImageProbe& probe) const;
+    ImageLoadError ProbeImageFile(const std::string& path, ImageProbe& probe,
+                                  const imaging::StopQuery& stop = {}) const;
     ImageLoadError AddImageFile(const std::string& path);
     bool EnsureImageBuffer(uint64_t bytes);
     // Takes the image's size, caption and colour context from its admission, the caption from its
@@ -97,6 +99,11 @@ public:
     // not prove and its load since has: once no load runs and the writer does not hold the buffer.
     // The image decoded whole into a block of its own becomes the buffer, held as one decoded there.
     void GrowForProvenFrames();
+    // Asked during the admissions, inside the reading of each file's head and between files: once it
+    // answers true, the admission under way ends there and no later one admits anything, and what
+    // they did not admit is reported nowhere, as the program is ending. Nothing by default.
+    void SetAdmissionStop(imaging::StopQuery stop) { admissionStop_ = std::move(stop); }
+    bool AdmissionStopped() const { return admissionStopped_; }
     // Tells the observer the failed admissions as one report; without an observer they wait.
     void ReportPendingFailures();
     // Frees the decoded image when it lies in the host's own block, so that the writer's save
@@ -141,6 +148,10 @@ private:
     static constexpr Area kNoArea{-1, -1, 0, 0};
 
     ImageLoadError Admit(const std::string& path, bool& queued);
+    // Admits each path in order until a stop; the failures wait for ReportPendingFailures.
+    void AdmitEach(const std::vector<std::string>& paths);
+    // Asks the admission's stop, and once it answered true answers true from then on.
+    bool AdmissionStopAsked();
     // An empty working copy for the file, or none with the errno value of what failed (0: unknown).
     std::string ReserveWorkingCopy(const std::string& path, int& error);
     void QueuePendingFailure(const std::string& path, ImageLoadError code);
@@ -221,6 +232,8 @@ private:
     // Bytes a frame that only its load proved needs of the buffer, beyond its capacity; 0 for none.
     std::atomic<uint64_t> provenGrowth_{0};
     std::set<std::string> foldersCleared_; // of files a killed write left, once a run
+    imaging::StopQuery admissionStop_;
+    bool admissionStopped_ = false;
 
     FilterRecord record_{};
     ImageListObserver* observer_ = nullptr;

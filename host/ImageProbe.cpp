@@ -100,12 +100,12 @@ bool IsIndexedPixelFormat(imaging::PixelFormat format)
 }
 
 ImageLoadError ProbeImageFile(const imaging::ImagingFactory* factory, const std::string& path,
-                              ImageProbe& probe)
+                              ImageProbe& probe, const imaging::StopQuery& stop)
 {
     std::unique_ptr<imaging::ImageDecoder> decoder;
     // A proof may decode the whole file: the load proves it, off the window's thread.
     const ImagingStatus status =
-        imaging::CreateDecoderFromFilename(factory, path, decoder, imaging::FrameCheck::HeaderOnly);
+        imaging::CreateDecoderFromFilename(factory, path, decoder, imaging::FrameCheck::HeaderOnly, stop);
     if (status != ImagingStatus::Ok)
         return LoadErrorOfStatus(status);
     probe.frameProven = decoder->FrameProven();

@@ -5,6 +5,7 @@
 #include "platform/imaging/ImagingFactory.h"
 #include "platform/imaging/ImagingStatus.h"
 #include "platform/imaging/PixelFormat.h"
+#include "platform/imaging/StopQuery.h"
 
 #include <cstdint>
 #include <optional>
@@ -43,6 +44,7 @@ bool IsIndexedPixelFormat(imaging::PixelFormat format);
 
 // Opens the file's first frame through the factory (which may be absent), reading its header
 // alone, and fills the probe from that one read of it. Alpha is refused in every case, and TIFF
-// compressions we cannot write back are refused as an unsupported format.
+// compressions we cannot write back are refused as an unsupported format. `stop` is asked during
+// the reading, which it ends as a general failure.
 ImageLoadError ProbeImageFile(const imaging::ImagingFactory* factory, const std::string& path,
-                              ImageProbe& probe);
+                              ImageProbe& probe, const imaging::StopQuery& stop = {});

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,35 @@ TEST_F(HeadBoundRoadTest, AHeavyHeaderShowsTheWindowAndAStopEndsTheProgram)
             ExpectCleanEnd(running);
         }
     }
+}
+
+// A start on 200 photos, each with 100,000 segments of 1 KB before its frame header: their
+// admission, before any window, walks each head whole, a minute and more in all. A stop during it is
+// heard inside a head's walk, and the program ends at once, silent and clean.
+TEST_F(HeadBoundRoadTest, AStopDuringTheAdmissionOfManyLargeHeadsEndsTheProgram)
+{
+    const fs::path photos = home.Root() / "photos";
+    const std::string first = (photos / "large-head-0.jpg").string();
+    imaging::testing::WriteJpegWithSegments(first, {.width = 640, .height = 480},
+                                            imaging::testing::JpegSegmentsAt::StartOfImage, 0xEF, 100'000,
+                                            1024);
+    std::vector<std::string> command{LUMORA_EXECUTABLE, first};
+    for (int i = 1; i < 200; ++i)
+    {
+        command.push_back((photos / ("large-head-" + std::to_string(i) + ".jpg")).string());
+        fs::create_hard_link(first, command.back());
+    }
+    ChildProcess running(command, output);
+    ASSERT_TRUE(WaitUntil([&] { return HearsStops() || running.ExitCode(); }, kStartUp, BetweenLooks))
+        << ReadText(output);
+    // Some photos in, as on a start that reads a slow disk.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(running.Pid(), SIGTERM);
+    // Far less than the admission of the photos left takes, and far more than a head's read.
+    EXPECT_EQ(running.Wait(std::chrono::seconds(20)), 0) << ReadText(output);
+    EXPECT_EQ(ReadText(output), "");
+    EXPECT_TRUE(home.WorkingCopiesGone()) << "working copies left behind";
+    EXPECT_FALSE(HearsStops()) << "the socket left behind";
 }
 
 } // namespace

@@ -115,8 +115,7 @@ ImageDecoder::ImageDecoder(std::string path, std::unique_ptr<RowSource> source,
     const FrameDescription& frame = source_->Frame();
     metadata_ =
         std::make_unique<MetadataReader>(path_, frame.container, std::move(tiffHead), std::move(jpegHead));
-    for (const std::vector<uint8_t>& profile : frame.iccProfiles)
-        colourContexts_.emplace_back(profile);
+    colourContexts_ = frame.iccProfiles;
 }
 
 ImageDecoder::~ImageDecoder() = default;

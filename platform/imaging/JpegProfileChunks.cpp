@@ -13,20 +13,34 @@ constexpr char kSignature[] = "ICC_PROFILE";
 constexpr size_t kChunkHeadBytes = sizeof kSignature + 2;
 } // namespace
 
-bool ReadSegmentBytes(j_decompress_ptr info, uint8_t* into, size_t count)
+namespace
+{
+// Hands `take` the next `count` bytes of the codec's input, a piece at a time as the input holds
+// them; false where the input ends first.
+template <typename Take> bool TakeSegmentPieces(j_decompress_ptr info, size_t count, Take take)
 {
     while (count > 0)
     {
         if (info->src->bytes_in_buffer == 0 && !info->src->fill_input_buffer(info))
             return false;
         const size_t taken = std::min(count, info->src->bytes_in_buffer);
-        std::memcpy(into, info->src->next_input_byte, taken);
+        take(info->src->next_input_byte, taken);
         info->src->next_input_byte += taken;
         info->src->bytes_in_buffer -= taken;
-        into += taken;
         count -= taken;
     }
     return true;
+}
+} // namespace
+
+bool ReadSegmentBytes(j_decompress_ptr info, uint8_t* into, size_t count)
+{
+    return TakeSegmentPieces(info, count,
+                             [&into](const JOCTET* bytes, size_t taken)
+                             {
+                                 std::memcpy(into, bytes, taken);
+                                 into += taken;
+                             });
 }
 
 void JpegProfileChunks::Take(j_decompress_ptr info, long payloadBytes)
@@ -47,16 +61,14 @@ void JpegProfileChunks::Take(j_decompress_ptr info, long payloadBytes)
         const uint8_t sequence = head[sizeof kSignature];
         const uint8_t count = head[sizeof kSignature + 1];
         inconsistent_ = inconsistent_ || sequence == 0 || sequence > count ||
-                        (count_ != 0 && count != count_) || chunks_.contains(sequence);
+                        (count_ != 0 && count != count_) || Holds(sequence);
         count_ = count;
         if (!inconsistent_)
         {
             // The codec's error exit jumps out of the read past this frame: the chunk's memory is
             // the gatherer's own, and the gatherer is inconsistent until the read has ended.
-            std::vector<uint8_t>& chunk = chunks_[sequence];
-            chunk.resize(static_cast<size_t>(rest));
             inconsistent_ = true;
-            if (ReadSegmentBytes(info, chunk.data(), chunk.size()))
+            if (ReadChunk(info, sequence, static_cast<size_t>(rest)))
                 inconsistent_ = false;
             return;
         }
@@ -66,16 +78,35 @@ void JpegProfileChunks::Take(j_decompress_ptr info, long payloadBytes)
         info->src->skip_input_data(info, rest);
 }
 
-std::optional<std::vector<uint8_t>> JpegProfileChunks::Profile() const
+bool JpegProfileChunks::ReadChunk(j_decompress_ptr info, uint8_t sequence, size_t bytes)
 {
-    if (inconsistent_ || chunks_.empty() || chunks_.size() != count_)
+    if (sequence != inOrder_ + 1)
+    {
+        std::vector<uint8_t>& chunk = later_[sequence];
+        chunk.resize(bytes);
+        return ReadSegmentBytes(info, chunk.data(), chunk.size());
+    }
+    // Writers fill every chunk but the last.
+    if (sequence == 1)
+        profile_.reserve(bytes * count_);
+    if (!TakeSegmentPieces(info, bytes,
+                           [this](const JOCTET* piece, size_t taken)
+                           { profile_.insert(profile_.end(), piece, piece + taken); }))
+        return false;
+    ++inOrder_;
+    return true;
+}
+
+std::optional<std::vector<uint8_t>> JpegProfileChunks::TakeProfile()
+{
+    if (inconsistent_ || inOrder_ + later_.size() != count_ || count_ == 0)
         return std::nullopt;
-    std::vector<uint8_t> profile;
-    for (const auto& [sequence, chunk] : chunks_)
-        profile.insert(profile.end(), chunk.begin(), chunk.end());
-    if (profile.empty())
+    for (const auto& [sequence, chunk] : later_)
+        profile_.insert(profile_.end(), chunk.begin(), chunk.end());
+    later_.clear();
+    if (profile_.empty())
         return std::nullopt;
-    return profile;
+    return std::move(profile_);
 }
 
 } // namespace imaging

@@ -1,6 +1,7 @@
 #include "platform/imaging/JpegRowSource.h"
 
 #include "platform/imaging/HeadBudget.h"
+#include "platform/imaging/JpegCodecSegments.h"
 #include "platform/imaging/JpegDecodeGuards.h"
 #include "platform/imaging/JpegFrameHeader.h"
 #include "platform/imaging/JpegHead.h"
@@ -158,12 +159,25 @@ template <auto kind> boolean TakeSegment(j_decompress_ptr info)
     return TRUE;
 }
 
-// Every marker the codec would skip or keep, all but the JFIF and Adobe segments it reads, passes
-// through ours; the profile's chunks and the metadata too, to `kept` where it is given.
+// Hands the segment to the reader that reads it for the codec: the JFIF (APP0) or Adobe (APP14).
+template <void (*take)(j_decompress_ptr, long)> boolean TakeCodecSegment(j_decompress_ptr info)
+{
+    const std::optional<long> payload = StartSegment(info);
+    if (!payload)
+        return FALSE;
+    take(info, *payload);
+    return TRUE;
+}
+
+// Every marker the codec would skip or keep passes through ours, and so is counted: the JFIF and
+// Adobe segments, read for the codec; the profile's chunks and the metadata, to `kept` where it is
+// given.
 void TakeApplicationSegments(jpeg_decompress_struct& info, HeadSegments* kept)
 {
     info.client_data = kept;
     jpeg_set_marker_processor(&info, JPEG_COM, PassSegment);
+    jpeg_set_marker_processor(&info, JPEG_APP0, TakeCodecSegment<TakeJfifSegment>);
+    jpeg_set_marker_processor(&info, JPEG_APP0 + 14, TakeCodecSegment<TakeAdobeSegment>);
     for (int marker = JPEG_APP0 + 1; marker <= JPEG_APP0 + 15; ++marker)
     {
         jpeg_marker_parser_method processor = PassSegment;
@@ -350,8 +364,8 @@ private:
             frame_.dpiX = info_.X_density * scale;
             frame_.dpiY = info_.Y_density * scale;
         }
-        if (std::optional<std::vector<uint8_t>> profile = kept_.profile.Profile())
-            frame_.iccProfiles.push_back(std::move(*profile));
+        if (std::optional<std::vector<uint8_t>> profile = kept_.profile.TakeProfile())
+            frame_.iccProfiles.emplace_back(std::move(*profile));
         return ImagingStatus::Ok;
     }
 

@@ -236,7 +236,7 @@ private:
         png_uint_32 profileLength = 0;
         if (png_get_iCCP(png_, info_, &name, &compression, &profile, &profileLength) != 0 &&
             profile != nullptr)
-            frame_.iccProfiles.emplace_back(profile, profile + profileLength);
+            frame_.iccProfiles.emplace_back(std::vector<uint8_t>(profile, profile + profileLength));
         return ImagingStatus::Ok;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/imaging/ColourContext.h"
 #include "platform/imaging/ContainerFormat.h"
 #include "platform/imaging/ImagingStatus.h"
 #include "platform/imaging/PixelFormat.h"
@@ -22,7 +23,7 @@ struct FrameDescription
     RowLayout rowLayout{SampleOrder::RGB, 1};              // as ReadRow delivers it
     double dpiX = 0;                                       // 0 when the file states none
     double dpiY = 0;
-    std::vector<std::vector<uint8_t>> iccProfiles;
+    std::vector<ColourContext> iccProfiles;
     std::vector<PaletteEntry> palette;
 };
 

@@ -182,7 +182,7 @@ private:
         }
         if (std::optional<std::vector<uint8_t>> profile =
                 head_->Bytes(TiffDirectory::First, TIFFTAG_ICCPROFILE, TiffHead::kLargestProfileBytes))
-            frame_.iccProfiles.push_back(std::move(*profile));
+            frame_.iccProfiles.emplace_back(std::move(*profile));
     }
 
     // libtiff's open, off the window's thread where rows are read; none where it opened.

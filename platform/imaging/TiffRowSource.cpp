@@ -446,7 +446,7 @@ private:
         if (TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &profileLength, &profile) && profile != nullptr)
         {
             const auto* bytes = static_cast<const uint8_t*>(profile);
-            frame_.iccProfiles.emplace_back(bytes, bytes + profileLength);
+            frame_.iccProfiles.emplace_back(std::vector<uint8_t>(bytes, bytes + profileLength));
         }
     }
 

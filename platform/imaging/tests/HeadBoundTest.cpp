@@ -12,6 +12,7 @@
 #include "platform/imaging/tests/ReadCounter.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -405,6 +406,61 @@ TEST(HeadBound, AJpegsCaptionAndOrientationComeFromItsOneWalk)
     }
 }
 
+// The payload of the JPEG file's first APP1 segment that starts with `signature`; none where none does.
+std::vector<uint8_t> App1PayloadStarting(const std::string& path, std::string_view signature)
+{
+    for (const testing::JpegSegment& segment : testing::ReadJpegSegments(testing::ReadBytes(path)))
+        if (segment.marker == 0xE1 &&
+            std::string_view(reinterpret_cast<const char*>(segment.payload.data()), segment.payload.size())
+                .starts_with(signature))
+            return segment.payload;
+    return {};
+}
+
+// The EXIF kept is one read whole: a segment of the largest payload is kept, and one that the head's
+// bound cuts, here after the frame header, is none, as if it were not there; the load reads it whole.
+TEST(HeadBound, AJpegsExifIsKeptOnlyWhole)
+{
+    using namespace std::string_view_literals;
+    ScratchFolder folder;
+    const std::string path = folder.File("exif.jpg");
+    WriteTurnedPhoto(path);
+    std::vector<uint8_t> exif = App1PayloadStarting(path, "Exif\0\0"sv);
+    ASSERT_FALSE(exif.empty());
+    // Padding after the EXIF's own data, which its readers pass over, to the most a segment holds.
+    exif.resize(0xFFFF - 2);
+    // Reads of the source's whole buffer: the frame header and the start of the EXIF lie in the first.
+    constexpr uint64_t kRead = 16 * 1024;
+    const struct
+    {
+        const char* name;
+        uint64_t headBytes;
+        Orientation headerSees;
+    } cases[] = {
+        {"read whole", ImagingLimits{}.maxStreamHeadBytes, Orientation::TurnedLeft},
+        {"cut by the head's bound", HeadBudget::kLeastReadBytes + 3 * kRead, Orientation::Upright},
+    };
+    const testing::MetadataFixture metadata;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        testing::WriteJpeg(path, {.width = 64, .height = 48});
+        testing::InsertJpegSegments(path, {{0xE1, exif}},
+                                    testing::JpegFrameHeaderEnd(testing::ReadBytes(path)));
+        ImagingLimits limits;
+        limits.maxStreamHeadBytes = c.headBytes;
+        std::unique_ptr<ImageDecoder> header;
+        ASSERT_EQ(Open(path, FrameCheck::HeaderOnly, limits, {}, &header), ImagingStatus::Ok);
+        EXPECT_EQ(header->GetOrientation(), c.headerSees);
+        EXPECT_EQ(header->QueryMetadata("/app1/ifd/exif/{ushort=34855}"),
+                  c.headerSees == Orientation::TurnedLeft ? std::optional<MetadataValue>(metadata.iso)
+                                                          : std::nullopt);
+        std::unique_ptr<ImageDecoder> load;
+        ASSERT_EQ(Open(path, FrameCheck::Prove, limits, {}, &load), ImagingStatus::Ok);
+        EXPECT_EQ(load->GetOrientation(), Orientation::TurnedLeft);
+    }
+}
+
 // Of several EXIF and XMP segments the first of each is the photo's, as Exiv2 and cameras take it;
 // a segment that only starts like one is none.
 TEST(HeadBound, AJpegsFirstWholeExifAndXmpSegmentsAreKept)
@@ -413,16 +469,7 @@ TEST(HeadBound, AJpegsFirstWholeExifAndXmpSegmentsAreKept)
     const std::string path = folder.File("segments.jpg");
     WriteTurnedPhoto(path);
     const testing::MetadataFixture metadata;
-    auto payloadStarting = [&](std::string_view signature)
-    {
-        for (const testing::JpegSegment& segment : testing::ReadJpegSegments(testing::ReadBytes(path)))
-            if (segment.marker == 0xE1 &&
-                std::string_view(reinterpret_cast<const char*>(segment.payload.data()),
-                                 segment.payload.size())
-                    .starts_with(signature))
-                return segment.payload;
-        return std::vector<uint8_t>{};
-    };
+    auto payloadStarting = [&](std::string_view signature) { return App1PayloadStarting(path, signature); };
     using namespace std::string_view_literals;
     const std::vector<uint8_t> exif = payloadStarting("Exif\0\0"sv);
     const std::vector<uint8_t> xmp = payloadStarting("http://ns.adobe.com/xap/1.0/\0"sv);
@@ -452,19 +499,25 @@ TEST(HeadBound, AJpegsFirstWholeExifAndXmpSegmentsAreKept)
     }
 }
 
-// A header-only open passes over kHeaderOnlySegments application segments and comments, those the
-// codec would pass over itself included, and refuses a frame header that lies past one more.
+// A header-only open passes over kHeaderOnlySegments application segments and comments, the JFIF
+// and Adobe segments the codec reads included, and refuses a frame header that lies past one more.
 TEST(HeadBound, AHeaderOnlyOpenCountsEveryApplicationSegmentAndComment)
 {
     ScratchFolder folder;
     const std::string path = folder.File("segments.jpg");
-    for (const uint8_t marker : {uint8_t{0xFE}, uint8_t{0xEF}})
+    const struct
+    {
+        const char* name;
+        uint8_t marker;
+    } kinds[] = {
+        {"comments", 0xFE}, {"APP15 segments", 0xEF}, {"APP0 segments", 0xE0}, {"APP14 segments", 0xEE}};
+    for (const auto& kind : kinds)
         for (const uint64_t segments : {kHeaderOnlySegments, kHeaderOnlySegments + 1})
         {
-            SCOPED_TRACE(std::to_string(segments) + (marker == 0xFE ? " comments" : " APP15 segments"));
-            // The fixture's own JFIF segment is the codec's to read, and counts for nothing.
-            testing::WriteJpegWithSegments(path, {}, testing::JpegSegmentsAt::StartOfImage, marker,
-                                           static_cast<uint32_t>(segments), 0);
+            SCOPED_TRACE(std::to_string(segments) + " " + kind.name);
+            // The fixture's own JFIF segment is one of them.
+            testing::WriteJpegWithSegments(path, {}, testing::JpegSegmentsAt::StartOfImage, kind.marker,
+                                           static_cast<uint32_t>(segments - 1), 0);
             EXPECT_EQ(Open(path, FrameCheck::HeaderOnly),
                       segments <= kHeaderOnlySegments ? ImagingStatus::Ok : ImagingStatus::Failed);
         }
@@ -514,35 +567,76 @@ TEST(HeadBound, AJpegsFrameCheckReadsWithinWhatTheHeadLeaves)
     EXPECT_LE(reads.Bytes() + reads.SequentialBytes(), 3 * kOneWalk);
 }
 
-// The offset of a JPEG's frame header, from its marker.
-size_t FrameHeaderOffset(const std::vector<uint8_t>& jpeg)
+// The head's bound holds to the read, the container's signature charged as any read is: a frame
+// header in the read that the bound just holds is described, and one a byte short of it refused.
+TEST(HeadBound, AJpegsHeadBoundHoldsToTheRead)
 {
-    size_t at = 2;
-    while (at + 4 <= jpeg.size() && !(jpeg[at + 1] >= 0xC0 && jpeg[at + 1] <= 0xC2))
-        at += 2 + (size_t{jpeg[at + 2]} << 8 | jpeg[at + 3]);
-    return at;
+    ScratchFolder folder;
+    const std::string path = folder.File("segments.jpg");
+    testing::WriteJpegWithSegments(path, {.width = 64, .height = 48}, testing::JpegSegmentsAt::StartOfImage,
+                                   0xEF, 2);
+    // The signature, the first read of the source's buffer, then a read after each seek over a
+    // segment, the second finding the frame header.
+    constexpr uint64_t kHeadBytes = HeadBudget::kLeastReadBytes + 16 * 1024 + 2 * kSegmentWalkBytes;
+    for (const uint64_t headBytes : {kHeadBytes, kHeadBytes - 1})
+    {
+        SCOPED_TRACE(headBytes);
+        ImagingLimits limits;
+        limits.maxStreamHeadBytes = headBytes;
+        EXPECT_EQ(Open(path, FrameCheck::HeaderOnly, limits),
+                  headBytes == kHeadBytes ? ImagingStatus::Ok : ImagingStatus::Failed);
+    }
 }
 
-// Within a frame header, from its marker: the precision, and the first component's sampling factors.
+// Within a frame header, from its marker: the precision, the count of components, and the first
+// component's sampling factors.
 constexpr size_t kPrecisionByte = 4;
+constexpr size_t kComponentCountByte = 9;
 constexpr size_t kFirstSamplingByte = 11;
+
+// Sets a byte of the frame header.
+std::function<void(std::vector<uint8_t>&)> FrameByte(size_t byte, uint8_t value)
+{
+    return [=](std::vector<uint8_t>& jpeg) { jpeg[testing::JpegFrameHeaderOffset(jpeg) + byte] = value; };
+}
+
+// Gives the frame header `count` components: its three, then more sampled as the second.
+std::function<void(std::vector<uint8_t>&)> FrameComponents(uint8_t count)
+{
+    return [=](std::vector<uint8_t>& jpeg)
+    {
+        const auto frame = static_cast<std::ptrdiff_t>(testing::JpegFrameHeaderOffset(jpeg));
+        const auto end = static_cast<std::ptrdiff_t>(testing::JpegFrameHeaderEnd(jpeg));
+        std::vector<uint8_t> header(jpeg.begin() + frame, jpeg.begin() + end);
+        header[kComponentCountByte] = count;
+        for (uint8_t id = 4; id <= count; ++id)
+            header.insert(header.end(), {id, 0x11, 0});
+        header[2] = static_cast<uint8_t>((header.size() - 2) >> 8);
+        header[3] = static_cast<uint8_t>(header.size() - 2);
+        jpeg.erase(jpeg.begin() + frame, jpeg.begin() + end);
+        jpeg.insert(jpeg.begin() + frame, header.begin(), header.end());
+    };
+}
 
 // A head cut between the frame header and the first scan is described from the frame header alone,
 // which the codec checks only at that scan: the open checks it as the codec would, so that what the
-// window admits the load does not refuse.
+// window admits the load does not refuse, and refuses it for the reason the load would.
 TEST(HeadBound, AJpegCutAfterItsFrameHeaderIsAdmittedOnlyWhereTheCodecTakesTheFrame)
 {
     const struct
     {
         const char* name;
-        size_t byte;
-        uint8_t value;
+        std::function<void(std::vector<uint8_t>&)> change;
         ImagingStatus status;
     } frames[] = {
-        {"a frame of 8 bits", kPrecisionByte, 8, ImagingStatus::Ok},
-        {"a frame of 12 bits", kPrecisionByte, 12, ImagingStatus::UnsupportedPixelFormat},
-        {"a sampling factor of 0", kFirstSamplingByte, 0x21 & 0x0F, ImagingStatus::Failed},
-        {"a sampling factor of 5", kFirstSamplingByte, 0x51, ImagingStatus::Failed},
+        {"a frame of 8 bits", FrameByte(kPrecisionByte, 8), ImagingStatus::Ok},
+        {"a frame of 12 bits", FrameByte(kPrecisionByte, 12), ImagingStatus::UnsupportedPixelFormat},
+        {"a sampling factor of 0", FrameByte(kFirstSamplingByte, 0x21 & 0x0F), ImagingStatus::Failed},
+        {"a sampling factor of 5", FrameByte(kFirstSamplingByte, 0x51), ImagingStatus::Failed},
+        {"a vertical sampling factor of 5", FrameByte(kFirstSamplingByte, 0x15), ImagingStatus::Failed},
+        {"10 components, as many as the codec takes", FrameComponents(10),
+         ImagingStatus::UnsupportedPixelFormat},
+        {"11 components", FrameComponents(11), ImagingStatus::Failed},
     };
     ScratchFolder folder;
     for (const auto& frame : frames)
@@ -551,7 +645,7 @@ TEST(HeadBound, AJpegCutAfterItsFrameHeaderIsAdmittedOnlyWhereTheCodecTakesTheFr
         const std::string path = folder.File("frame.jpg");
         testing::WriteJpeg(path, {.width = 64, .height = 48});
         std::vector<uint8_t> jpeg = testing::ReadBytes(path);
-        jpeg[FrameHeaderOffset(jpeg) + frame.byte] = frame.value;
+        frame.change(jpeg);
         testing::WriteBytes(path, jpeg);
         testing::AddJpegSegments(path, testing::JpegSegmentsAt::BeforeFirstScan, 0xFE,
                                  static_cast<uint32_t>(kHeaderOnlySegments + 1), 0);
@@ -563,8 +657,7 @@ TEST(HeadBound, AJpegCutAfterItsFrameHeaderIsAdmittedOnlyWhereTheCodecTakesTheFr
         }
         std::unique_ptr<ImageDecoder> load;
         const ImagingStatus loaded = Open(path, FrameCheck::Prove, {}, {}, &load);
-        EXPECT_EQ(loaded == ImagingStatus::Ok && ReadAll(*load) == ImagingStatus::Ok,
-                  frame.status == ImagingStatus::Ok);
+        EXPECT_EQ(loaded == ImagingStatus::Ok ? ReadAll(*load) : loaded, frame.status);
     }
 }
 
@@ -577,7 +670,7 @@ TEST(HeadBound, AJpegCutInsideItsFrameHeaderIsRefused)
     const std::string path = folder.File("cut.jpg");
     testing::WriteJpeg(path, {.width = 64, .height = 48});
     const std::vector<uint8_t> jpeg = testing::ReadBytes(path);
-    const size_t frame = FrameHeaderOffset(jpeg);
+    const size_t frame = testing::JpegFrameHeaderOffset(jpeg);
     const size_t frameBytes = 2 + (size_t{jpeg[frame + 2]} << 8 | jpeg[frame + 3]);
     // The marker, length, precision, height, width and component count.
     constexpr size_t kBeforeComponents = 10;
@@ -615,7 +708,7 @@ TEST(HeadBound, FillBytesBeforeAJpegsFirstScanCostTheHeadsBound)
     const std::string path = folder.File("fill.jpg");
     testing::WriteJpeg(path, ProfiledJpeg());
     std::vector<uint8_t> jpeg = testing::ReadBytes(path);
-    size_t scan = FrameHeaderOffset(jpeg);
+    size_t scan = testing::JpegFrameHeaderOffset(jpeg);
     while (jpeg[scan + 1] != 0xDA)
         scan += 2 + (size_t{jpeg[scan + 2]} << 8 | jpeg[scan + 3]);
     jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(scan), 8u << 20, 0xFF);

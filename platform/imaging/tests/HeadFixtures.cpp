@@ -171,6 +171,20 @@ void PutExifBehindSegments(const std::string& path, uint32_t count)
     WriteBytes(path, moved);
 }
 
+size_t JpegFrameHeaderOffset(const std::vector<uint8_t>& jpeg)
+{
+    size_t at = 2;
+    while (at + 4 <= jpeg.size() && !(jpeg[at + 1] >= 0xC0 && jpeg[at + 1] <= 0xC2))
+        at += 2 + (size_t{jpeg[at + 2]} << 8 | jpeg[at + 3]);
+    return at;
+}
+
+size_t JpegFrameHeaderEnd(const std::vector<uint8_t>& jpeg)
+{
+    const size_t at = JpegFrameHeaderOffset(jpeg);
+    return at + 2 + (size_t{jpeg[at + 2]} << 8 | jpeg[at + 3]);
+}
+
 void WriteLargeTagTiff(const std::string& path, const LargeTagTiff& tiff)
 {
     constexpr uint32_t side = 64;

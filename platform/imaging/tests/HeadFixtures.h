@@ -44,6 +44,10 @@ void AddJpegSegments(const std::string& path, JpegSegmentsAt at, uint8_t marker,
 // open's sight, and the frame header in it.
 void PutExifBehindSegments(const std::string& path, uint32_t count);
 
+// The offset of a JPEG's frame header, from its marker, and just past its end.
+size_t JpegFrameHeaderOffset(const std::vector<uint8_t>& jpeg);
+size_t JpegFrameHeaderEnd(const std::vector<uint8_t>& jpeg);
+
 // A 64 × 64 grey TIFF page, upright, with a camera model and an EXIF directory of its ISO, followed
 // by `directories` reduced-image directories of one column of `strips` one-row strips each, whose
 // offsets and byte counts are two tables all of them share, naming the page's pixels: 8 MB for a

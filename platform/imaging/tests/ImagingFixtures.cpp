@@ -739,17 +739,18 @@ std::vector<uint8_t> LzwOfLargestExpansion(uint32_t codes)
     return bytes;
 }
 
-void InsertJpegSegments(const std::string& path, const std::vector<JpegSegment>& segments)
+void InsertJpegSegments(const std::string& path, const std::vector<JpegSegment>& segments, size_t at)
 {
     const std::vector<uint8_t> jpeg = ReadBytes(path);
-    std::vector<uint8_t> bytes(jpeg.begin(), jpeg.begin() + 2);
+    const auto split = jpeg.begin() + static_cast<std::ptrdiff_t>(at);
+    std::vector<uint8_t> bytes(jpeg.begin(), split);
     for (const JpegSegment& segment : segments)
     {
         bytes.insert(bytes.end(), {0xFF, segment.marker});
         Put16(bytes, static_cast<uint32_t>(segment.payload.size() + 2), false);
         bytes.insert(bytes.end(), segment.payload.begin(), segment.payload.end());
     }
-    bytes.insert(bytes.end(), jpeg.begin() + 2, jpeg.end());
+    bytes.insert(bytes.end(), split, jpeg.end());
     WriteBytes(path, bytes);
 }
 

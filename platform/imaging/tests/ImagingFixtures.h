@@ -166,8 +166,9 @@ struct JpegSegment
     std::vector<uint8_t> payload;
     bool operator==(const JpegSegment&) const = default;
 };
-// Inserts segments right after the start-of-image marker of a JPEG file, in order.
-void InsertJpegSegments(const std::string& path, const std::vector<JpegSegment>& segments);
+// Inserts segments into a JPEG file, in order, `at` bytes into it, which end a segment: by default
+// right after its start-of-image marker.
+void InsertJpegSegments(const std::string& path, const std::vector<JpegSegment>& segments, size_t at = 2);
 // The marker segments of a JPEG file before its first scan.
 std::vector<JpegSegment> ReadJpegSegments(const std::vector<uint8_t>& jpeg);
 

@@ -1,6 +1,7 @@
 // A JPEG's ICC profile, split over APP2 chunks as writers split a large one: gathered whole and in
 // order, or not at all, as libjpeg's own reader does; never held twice, never leaked.
 #include "platform/imaging/ImageDecoder.h"
+#include "platform/imaging/tests/HeadFixtures.h"
 #include "platform/imaging/tests/ImagingFixtures.h"
 #include "platform/imaging/tests/ReadCounter.h"
 
@@ -89,6 +90,45 @@ TEST(JpegProfileChunks, AProfileIsGatheredWholeAndInOrderOrNotAtAll)
             ASSERT_EQ(decoder->ColourContexts().size(), 1u);
             EXPECT_TRUE(decoder->ColourContexts().front().Bytes() == profile);
         }
+    }
+}
+
+// A chunk that the head's bound cuts, here after the frame header, is no part of the profile: the
+// header-only open describes the frame without one, whatever order the chunks came in before, and
+// the load gathers it whole.
+TEST(JpegProfileChunks, AChunkCutByTheHeadsBoundLeavesNoProfile)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("cut.jpg");
+    std::vector<uint8_t> profile(60000);
+    for (size_t i = 0; i < profile.size(); ++i)
+        profile[i] = static_cast<uint8_t>(i * 7);
+    // Reads of the source's whole buffer: the last of them ends inside the third chunk.
+    ImagingLimits limits;
+    limits.maxStreamHeadBytes = 256 + 3 * 16 * 1024;
+    const struct
+    {
+        const char* name;
+        std::vector<Chunk> chunks;
+    } cases[] = {
+        {"in order", {{1, 3, 0}, {2, 3, 1}, {3, 3, 2}}},
+        {"the first after the second", {{2, 3, 1}, {1, 3, 0}, {3, 3, 2}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        testing::WriteJpeg(path, {.width = 64, .height = 48});
+        std::vector<testing::JpegSegment> segments;
+        for (const Chunk& chunk : c.chunks)
+            segments.push_back(ProfileChunk(chunk.sequence, chunk.count, Third(profile, chunk.part)));
+        testing::InsertJpegSegments(path, segments, testing::JpegFrameHeaderEnd(testing::ReadBytes(path)));
+        std::unique_ptr<ImageDecoder> header;
+        ASSERT_EQ(ImageDecoder::Open(path, limits, header, FrameCheck::HeaderOnly), ImagingStatus::Ok);
+        EXPECT_TRUE(header->ColourContexts().empty());
+        std::unique_ptr<ImageDecoder> load;
+        ASSERT_EQ(ImageDecoder::Open(path, {}, load, FrameCheck::Prove), ImagingStatus::Ok);
+        ASSERT_EQ(load->ColourContexts().size(), 1u);
+        EXPECT_TRUE(load->ColourContexts().front().Bytes() == profile);
     }
 }
 
