@@ -1,5 +1,7 @@
 #include "platform/imaging/JpegFrameHeader.h"
 
+#include "platform/imaging/JpegSegments.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,12 +23,6 @@ constexpr uint8_t kNoMarker = 0x00;
 // length the read after a jump over a segment; scans read on in larger ones.
 constexpr size_t kFirstReadBytes = 512;
 constexpr size_t kReadBytes = 64 * 1024;
-
-// SOF0 to SOF15 but for the Huffman table, arithmetic conditioning and reserved markers.
-bool IsFrameMarker(uint8_t marker)
-{
-    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-}
 
 bool IsRestartMarker(uint8_t marker)
 {
@@ -288,7 +284,7 @@ std::optional<JpegFrameHeader> Walk(StreamBuffer& stream, JpegWalk::Depth depth)
         if (!stream.Read(at, pair.data(), 2) || BigEndian16(pair.data()) < 2)
             return header;
         const uint32_t length = BigEndian16(pair.data());
-        if ((IsFrameMarker(*marker) && !header) || *marker == kStartOfScan)
+        if ((IsJpegFrameMarker(*marker) && !header) || *marker == kStartOfScan)
         {
             std::vector<uint8_t> payload(length - 2);
             if (!stream.Read(at + 2, payload.data(), payload.size()))
