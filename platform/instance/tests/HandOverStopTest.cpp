@@ -4,6 +4,7 @@
 #include "platform/instance/HandOverMessage.h"
 #include "platform/instance/WireStream.h"
 #include "platform/instance/tests/RawPeer.h"
+#include "platform/instance/tests/StopWake.h"
 #include "platform/testing/PrivateHome.h"
 #include "qor/tests/support/WaitUntil.h"
 
@@ -35,25 +36,7 @@ enum class Script
     AnswersEachPathSlowly // the stop comes as an answer goes out: the start is between two paths
 };
 
-// The stop's wake, as the stop signals' pipe is: readable from the stop on.
-class Wake
-{
-public:
-    Wake() { EXPECT_EQ(pipe2(ends_, O_CLOEXEC), 0); }
-    ~Wake()
-    {
-        close(ends_[0]);
-        close(ends_[1]);
-    }
-    Wake(const Wake&) = delete;
-    Wake& operator=(const Wake&) = delete;
-
-    int Read() const { return ends_[0]; }
-    void Raise() const { EXPECT_EQ(write(ends_[1], "", 1), 1); }
-
-private:
-    int ends_[2] = {-1, -1};
-};
+using Wake = instance_testing::StopWake;
 
 // A running instance that follows its script on a socket of its own, stops the hand-over at the
 // script's moment, and notes what came after the stop.
