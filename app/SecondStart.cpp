@@ -43,7 +43,8 @@ SecondStart HandOverToRunningInstance(std::unique_ptr<instance::SingleInstance>&
             refused.insert(refused.end(), paths.begin(), paths.end());
             break;
         }
-        auto result = instance::HandOver(instance->SocketPath(), paths, {}, StopSignalWakeDescriptor());
+        auto result = instance::HandOver(instance->SocketPath(), paths, {},
+                                         {StopSignalWakeDescriptor(), StopSignalSet()});
         if (result.stopped || StopSignalHeard())
             return {false, 0, {}};
         if (result.full)

@@ -93,6 +93,15 @@ int StopSignalWakeDescriptor()
     return wakeRead;
 }
 
+sigset_t StopSignalSet()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal : kStopSignals)
+        sigaddset(&signals, signal);
+    return signals;
+}
+
 bool TakeStopSignalWakes()
 {
     bool woken = false;

@@ -6,13 +6,17 @@
 #include "platform/instance/tests/RawPeer.h"
 #include "platform/instance/tests/StopWake.h"
 #include "platform/testing/PrivateHome.h"
+#include "qor/tests/support/ChildProcess.h"
 #include "qor/tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <poll.h>
@@ -205,9 +209,10 @@ TEST_P(HandOverStopTest, AStopEndsTheHandOverAtOnceAndNoPathIsSentAfterIt)
     const Wake stop;
     ScriptedInstance running(moment.script, (home_.Root() / "instance.socket").string(), stop);
     auto handed = std::async(std::launch::async,
-                             [&] {
+                             [&]
+                             {
                                  return instance::HandOver((home_.Root() / "instance.socket").string(), paths,
-                                                           timing, stop.Read());
+                                                           timing, {stop.Read(), {}});
                              });
     ASSERT_EQ(handed.wait_for(kPatience), std::future_status::ready) << moment.name;
     const instance::HandOverResult result = handed.get();
@@ -233,5 +238,27 @@ INSTANTIATE_TEST_SUITE_P(
                 name += *c;
         return name;
     });
+
+// An instance that never answers, and a stop that came before the answer's deadline but that no
+// thread has handled by then, as on a loaded machine: the stop wins, and the start ends with 0,
+// saying nothing.
+TEST(HandOverDeadlineTest, AStopNotYetHandledAtTheAnswersDeadlineWins)
+{
+    const testing_support::PrivateHome home;
+    ASSERT_TRUE(home.Ok());
+    const std::string socketPath = (home.Root() / "instance.socket").string();
+    // Connections wait in its queue, never accepted: the start waits for an acknowledgement.
+    const int frozen = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = instance_testing::Address(socketPath);
+    ASSERT_EQ(bind(frozen, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(frozen, 4), 0);
+
+    const std::filesystem::path said = home.Root() / "start.out";
+    ChildProcess start({HANDOVER_TEST_STOPPED_START, socketPath, (home.Root() / "a.jpg").string()}, said);
+    EXPECT_EQ(start.Wait(kPatience), 0);
+    std::ifstream text(said);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(text), {}), "");
+    close(frozen);
+}
 
 } // namespace
