@@ -35,6 +35,7 @@ enum class Script
 {
     NeverAccepts,         // its queue of connections is full
     DropsEachConnection,  // the start pauses before it connects again
+    DropsAndStopsLater,   // the stop comes a moment after the drop, while the start pauses
     NeverAcknowledges,    // the start waits for the connection's acknowledgement
     NeverGivesAVerdict,   // the start waits for a verdict on its first path
     AnswersEachPathSlowly // the stop comes as an answer goes out: the start is between two paths
@@ -111,9 +112,11 @@ private:
                 const std::lock_guard lock(mutex_);
                 connectionsAfterStop_ += stopped_ ? 1 : 0;
             }
-            if (script_ == Script::DropsEachConnection)
+            if (script_ == Script::DropsEachConnection || script_ == Script::DropsAndStopsLater)
             {
                 close(accepted);
+                if (script_ == Script::DropsAndStopsLater && WaitForFinish(std::chrono::milliseconds(100)))
+                    return;
                 Stop();
                 continue;
             }
@@ -226,7 +229,8 @@ TEST_P(HandOverStopTest, AStopEndsTheHandOverAtOnceAndNoPathIsSentAfterIt)
 INSTANTIATE_TEST_SUITE_P(
     EveryMoment, HandOverStopTest,
     ::testing::Values(StopMoment{"connecting to a full queue", Script::NeverAccepts, 0},
-                      StopMoment{"pausing before connecting again", Script::DropsEachConnection, 0},
+                      StopMoment{"dropped before connecting again", Script::DropsEachConnection, 0},
+                      StopMoment{"pausing before connecting again", Script::DropsAndStopsLater, 0},
                       StopMoment{"waiting for the acknowledgement", Script::NeverAcknowledges, 0},
                       StopMoment{"waiting for a verdict", Script::NeverGivesAVerdict, 0},
                       StopMoment{"between two paths", Script::AnswersEachPathSlowly, 1}),
