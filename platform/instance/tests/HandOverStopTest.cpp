@@ -3,6 +3,7 @@
 #include "platform/instance/HandOverClient.h"
 #include "platform/instance/HandOverMessage.h"
 #include "platform/instance/WireStream.h"
+#include "platform/instance/tests/InstanceTestFixture.h"
 #include "platform/instance/tests/RawPeer.h"
 #include "platform/instance/tests/StopWake.h"
 #include "platform/testing/PrivateHome.h"
@@ -14,9 +15,7 @@
 #include <cctype>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <future>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <poll.h>
@@ -258,11 +257,54 @@ TEST(HandOverDeadlineTest, AStopNotYetHandledAtTheAnswersDeadlineWins)
     ASSERT_EQ(listen(frozen, 4), 0);
 
     const std::filesystem::path said = home.Root() / "start.out";
-    ChildProcess start({HANDOVER_TEST_STOPPED_START, socketPath, (home.Root() / "a.jpg").string()}, said);
+    ChildProcess start(
+        {HANDOVER_TEST_SOCKET_START, "unheard-stop", socketPath, (home.Root() / "a.jpg").string()}, said);
     EXPECT_EQ(start.Wait(kPatience), 0);
-    std::ifstream text(said);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(text), {}), "");
+    EXPECT_EQ(instance_testing::ReadText(said), "");
     close(frozen);
+}
+
+// A running instance whose queue of connections is full for a moment, as in a burst of starts: the
+// start gets in once there is room, well within its time for an answer, and hands its path over.
+TEST(HandOverDeadlineTest, AStartGetsIntoAQueueFullForAMoment)
+{
+    const testing_support::PrivateHome home;
+    ASSERT_TRUE(home.Ok());
+    const std::string socketPath = (home.Root() / "instance.socket").string();
+    const int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = instance_testing::Address(socketPath);
+    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listening, 0), 0);
+    auto queue = std::make_unique<instance_testing::FullQueue>(socketPath);
+    ASSERT_TRUE(queue->Full());
+
+    const std::filesystem::path said = home.Root() / "start.out";
+    ChildProcess start({HANDOVER_TEST_SOCKET_START, "plain", socketPath, (home.Root() / "a.jpg").string()},
+                       said);
+    // The start meanwhile finds no room, and tries again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    queue.reset();
+    bool answered = false;
+    for (pollfd wait{listening, POLLIN, 0}; !answered && poll(&wait, 1, int(kPatience.count() * 1000)) > 0;)
+    {
+        // The queue's own connections, closed, say nothing.
+        instance::WireStream connection(accept4(listening, nullptr, nullptr, SOCK_CLOEXEC));
+        const auto connect = connection.Next(kPatience, kPatience);
+        if (!connect || connect->code != instance::WireCode::Connect)
+            continue;
+        connection.SendAcknowledgement(instance::WireCode::Connect);
+        while (const auto message = connection.Next(kPatience, kPatience))
+            if (message->code == instance::WireCode::Request)
+                answered = connection.Send(
+                    {instance::WireCode::RequestReply,
+                     {},
+                     0,
+                     std::string{instance::AnswerCharacter(instance::HandOverAnswer::Taken), '\0'}});
+    }
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(start.Wait(kPatience), 0);
+    EXPECT_EQ(instance_testing::ReadText(said), "");
+    close(listening);
 }
 
 } // namespace

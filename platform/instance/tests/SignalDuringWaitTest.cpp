@@ -22,17 +22,23 @@ namespace
 {
 using instance_testing::StopWake;
 
-void Unheard(int) {}
+std::atomic<bool> handled{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-// Runs `wait` on a thread of its own; once the kernel says that thread waits in a poll, a signal
-// whose handler does nothing is handled there, and then `meanwhile` gives the wait what it waits for.
+void NoteHandled(int)
+{
+    handled = true;
+}
+
+// Runs `wait` on a thread of its own; once the kernel says that thread waits in a poll, a signal is
+// handled there, and then `meanwhile` gives the wait what it waits for.
 template <class Result>
 Result InterruptedWait(const std::function<Result()>& wait, const std::function<void()>& meanwhile)
 {
     struct sigaction handler
     {
     };
-    handler.sa_handler = Unheard;
+    handler.sa_handler = NoteHandled;
     sigemptyset(&handler.sa_mask);
     struct sigaction previous
     {
@@ -54,7 +60,10 @@ Result InterruptedWait(const std::function<Result()>& wait, const std::function<
             long number = -1;
             return waiter != 0 && call >> number && (number == SYS_poll || number == SYS_ppoll);
         }));
+    handled = false;
     pthread_kill(waiterThread, SIGUSR1);
+    // Only then: a poll that finds its descriptor ready returns that, and the signal cuts nothing.
+    EXPECT_TRUE(WaitUntil([] { return handled.load(); }));
     meanwhile();
     EXPECT_EQ(waited.wait_for(kPatience), std::future_status::ready);
     sigaction(SIGUSR1, &previous, nullptr);

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <future>
+#include <memory>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -87,12 +88,18 @@ TEST_F(StartGuardStopTest, AStoppedStartDecidesNothingAndAStoppedEndDoesNotWaitF
 {
     const StopWake stop;
     const std::string path = GuardPath();
+    // The guard's own wait is five seconds; a start's or an end's work without it a few calls.
+    constexpr std::chrono::milliseconds kWithoutTheGuard{2500};
     {
         const HeldGuard other(path);
         stop.Raise();
-        const instance::SingleInstance start(stop.Read());
-        EXPECT_FALSE(start.IsUsable());
-        EXPECT_TRUE(start.Trouble().empty());
+        std::unique_ptr<instance::SingleInstance> start;
+        auto starting = std::async(std::launch::async,
+                                   [&] { start = std::make_unique<instance::SingleInstance>(stop.Read()); });
+        EXPECT_EQ(starting.wait_for(kWithoutTheGuard), std::future_status::ready);
+        starting.wait();
+        EXPECT_FALSE(start->IsUsable());
+        EXPECT_TRUE(start->Trouble().empty());
         EXPECT_FALSE(fs::exists(LockPath())) << "a stopped start made its lock";
     }
 
@@ -103,9 +110,8 @@ TEST_F(StartGuardStopTest, AStoppedStartDecidesNothingAndAStoppedEndDoesNotWaitF
     ASSERT_TRUE(fs::exists(LockPath()));
     const HeldGuard other(path);
     endStop.Raise();
-    // The end's own wait for a held guard is five seconds; its work without it a few calls.
     auto ending = std::async(std::launch::async, [&] { first.reset(); });
-    EXPECT_EQ(ending.wait_for(std::chrono::milliseconds(2500)), std::future_status::ready);
+    EXPECT_EQ(ending.wait_for(kWithoutTheGuard), std::future_status::ready);
     ending.wait();
     EXPECT_FALSE(fs::exists(LockPath()));
 }
