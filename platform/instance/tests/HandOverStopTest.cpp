@@ -42,6 +42,16 @@ enum class Script
 
 using Wake = instance_testing::StopWake;
 
+// A socket that listens on the path and accepts nothing by itself.
+int ListenOn(const std::string& socketPath, int backlog)
+{
+    const int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = instance_testing::Address(socketPath);
+    EXPECT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(listen(listening, backlog), 0);
+    return listening;
+}
+
 // A running instance that follows its script on a socket of its own, stops the hand-over at the
 // script's moment, and notes what came after the stop.
 class ScriptedInstance
@@ -50,10 +60,7 @@ public:
     ScriptedInstance(Script script, std::string socketPath, const Wake& stop)
         : script_(script), socketPath_(std::move(socketPath)), stop_(stop)
     {
-        listening_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const sockaddr_un address = instance_testing::Address(socketPath_);
-        EXPECT_EQ(bind(listening_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-        EXPECT_EQ(listen(listening_, 0), 0);
+        listening_ = ListenOn(socketPath_, 0);
         if (script_ == Script::NeverAccepts)
         {
             queue_ = std::make_unique<instance_testing::FullQueue>(socketPath_);
@@ -242,53 +249,57 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A start in a process of its own, with the program's times, against an instance played by the test.
+class HandOverDeadlineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(home_.Ok()); }
+    void TearDown() override { close(listening_); }
+
+    void Listen(int backlog) { listening_ = ListenOn(SocketPath(), backlog); }
+    std::string SocketPath() const { return (home_.Root() / "instance.socket").string(); }
+    // `mode` is that of the test's start: "plain" or "unheard-stop".
+    std::unique_ptr<ChildProcess> Start(const std::string& mode) const
+    {
+        return std::make_unique<ChildProcess>(std::vector<std::string>{HANDOVER_TEST_SOCKET_START, mode,
+                                                                       SocketPath(),
+                                                                       (home_.Root() / "a.jpg").string()},
+                                              Said());
+    }
+    std::filesystem::path Said() const { return home_.Root() / "start.out"; }
+
+    testing_support::PrivateHome home_;
+    int listening_ = -1;
+};
+
 // An instance that never answers, and a stop that came before the answer's deadline but that no
 // thread has handled by then, as on a loaded machine: the stop wins, and the start ends with 0,
 // saying nothing.
-TEST(HandOverDeadlineTest, AStopNotYetHandledAtTheAnswersDeadlineWins)
+TEST_F(HandOverDeadlineTest, AStopNotYetHandledAtTheAnswersDeadlineWins)
 {
-    const testing_support::PrivateHome home;
-    ASSERT_TRUE(home.Ok());
-    const std::string socketPath = (home.Root() / "instance.socket").string();
     // Connections wait in its queue, never accepted: the start waits for an acknowledgement.
-    const int frozen = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_un address = instance_testing::Address(socketPath);
-    ASSERT_EQ(bind(frozen, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(frozen, 4), 0);
-
-    const std::filesystem::path said = home.Root() / "start.out";
-    ChildProcess start(
-        {HANDOVER_TEST_SOCKET_START, "unheard-stop", socketPath, (home.Root() / "a.jpg").string()}, said);
-    EXPECT_EQ(start.Wait(kPatience), 0);
-    EXPECT_EQ(instance_testing::ReadText(said), "");
-    close(frozen);
+    Listen(4);
+    const auto start = Start("unheard-stop");
+    EXPECT_EQ(start->Wait(kPatience), 0);
+    EXPECT_EQ(instance_testing::ReadText(Said()), "");
 }
 
 // A running instance whose queue of connections is full for a moment, as in a burst of starts: the
 // start gets in once there is room, well within its time for an answer, and hands its path over.
-TEST(HandOverDeadlineTest, AStartGetsIntoAQueueFullForAMoment)
+TEST_F(HandOverDeadlineTest, AStartGetsIntoAQueueFullForAMoment)
 {
-    const testing_support::PrivateHome home;
-    ASSERT_TRUE(home.Ok());
-    const std::string socketPath = (home.Root() / "instance.socket").string();
-    const int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_un address = instance_testing::Address(socketPath);
-    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listening, 0), 0);
-    auto queue = std::make_unique<instance_testing::FullQueue>(socketPath);
+    Listen(0);
+    auto queue = std::make_unique<instance_testing::FullQueue>(SocketPath());
     ASSERT_TRUE(queue->Full());
-
-    const std::filesystem::path said = home.Root() / "start.out";
-    ChildProcess start({HANDOVER_TEST_SOCKET_START, "plain", socketPath, (home.Root() / "a.jpg").string()},
-                       said);
+    const auto start = Start("plain");
     // The start meanwhile finds no room, and tries again.
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     queue.reset();
     bool answered = false;
-    for (pollfd wait{listening, POLLIN, 0}; !answered && poll(&wait, 1, int(kPatience.count() * 1000)) > 0;)
+    for (pollfd wait{listening_, POLLIN, 0}; !answered && poll(&wait, 1, int(kPatience.count() * 1000)) > 0;)
     {
         // The queue's own connections, closed, say nothing.
-        instance::WireStream connection(accept4(listening, nullptr, nullptr, SOCK_CLOEXEC));
+        instance::WireStream connection(accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC));
         const auto connect = connection.Next(kPatience, kPatience);
         if (!connect || connect->code != instance::WireCode::Connect)
             continue;
@@ -302,9 +313,8 @@ TEST(HandOverDeadlineTest, AStartGetsIntoAQueueFullForAMoment)
                      std::string{instance::AnswerCharacter(instance::HandOverAnswer::Taken), '\0'}});
     }
     EXPECT_TRUE(answered);
-    EXPECT_EQ(start.Wait(kPatience), 0);
-    EXPECT_EQ(instance_testing::ReadText(said), "");
-    close(listening);
+    EXPECT_EQ(start->Wait(kPatience), 0);
+    EXPECT_EQ(instance_testing::ReadText(Said()), "");
 }
 
 } // namespace
