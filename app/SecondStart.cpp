@@ -72,7 +72,7 @@ SecondStart HandOverToRunningInstance(std::unique_ptr<instance::SingleInstance>&
         if (instance::WaitForWake(StopSignalWakeDescriptor(), pause))
             return {false, 0, {}};
         instance.reset(); // the lock is given up before it is asked for again
-        instance = std::make_unique<instance::SingleInstance>(StopSignalWakeDescriptor());
+        instance = std::make_unique<instance::SingleInstance>(StopSignalHeardDescriptor());
     }
     NameRefused(refused, err);
     return {false, refused.empty() ? 0 : 1, {}};

@@ -28,6 +28,10 @@ bool StopSignalHeard();
 // it; -1 when stop signals are not heard.
 int StopSignalWakeDescriptor();
 
+// Readable from the first stop signal on, for good, for a wait that may come after the loop emptied
+// the wake-up pipe; -1 when stop signals are not heard.
+int StopSignalHeardDescriptor();
+
 // The stop signals, for a thread that tells a stop no thread has handled yet from none.
 sigset_t StopSignalSet();
 
