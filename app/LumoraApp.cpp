@@ -73,7 +73,10 @@ bool LumoraApp::OnInit()
         return EndStartUp(0);
     std::vector<std::string> paths = commandLine_.Paths(argv.GetArguments());
 
-    instance_ = std::make_unique<instance::SingleInstance>();
+    instance_ = std::make_unique<instance::SingleInstance>(StopSignalHeardDescriptor());
+    // A stop heard while another start decided leaves this one undecided.
+    if (StopSignalHeard())
+        return EndStartUp(0);
     if (instance_->IsUsable() && !instance_->IsFirst())
     {
         const SecondStart start = HandOverToRunningInstance(instance_, paths, std::cerr);

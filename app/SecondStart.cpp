@@ -43,7 +43,8 @@ SecondStart HandOverToRunningInstance(std::unique_ptr<instance::SingleInstance>&
             refused.insert(refused.end(), paths.begin(), paths.end());
             break;
         }
-        auto result = instance::HandOver(instance->SocketPath(), paths, {}, StopSignalWakeDescriptor());
+        auto result = instance::HandOver(instance->SocketPath(), paths, {},
+                                         {StopSignalWakeDescriptor(), StopSignalSet()});
         if (result.stopped || StopSignalHeard())
             return {false, 0, {}};
         if (result.full)
@@ -71,7 +72,7 @@ SecondStart HandOverToRunningInstance(std::unique_ptr<instance::SingleInstance>&
         if (instance::WaitForWake(StopSignalWakeDescriptor(), pause))
             return {false, 0, {}};
         instance.reset(); // the lock is given up before it is asked for again
-        instance = std::make_unique<instance::SingleInstance>();
+        instance = std::make_unique<instance::SingleInstance>(StopSignalHeardDescriptor());
     }
     NameRefused(refused, err);
     return {false, refused.empty() ? 0 : 1, {}};

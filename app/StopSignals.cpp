@@ -21,14 +21,20 @@ namespace
 std::atomic<bool> stopHeard{false};
 int wakeRead = -1;
 int wakeWrite = -1;
+int heardRead = -1; // never read: readable from the first stop on
+int heardWrite = -1;
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 void OnStopSignal(int)
 {
     const int saved = errno;
-    stopHeard.store(true);
-    // A full pipe already wakes the loop: a byte more or less changes nothing.
     const char byte = 1;
+    // The first stop leaves its note for good.
+    if (!stopHeard.exchange(true))
+    {
+        [[maybe_unused]] const auto noted = write(heardWrite, &byte, 1);
+    }
+    // A full pipe already wakes the loop: a byte more or less changes nothing.
     [[maybe_unused]] const auto written = write(wakeWrite, &byte, 1);
     errno = saved;
 }
@@ -37,13 +43,18 @@ void OnStopSignal(int)
 void ListenForStopSignals()
 {
     int ends[2];
-    if (wakeWrite < 0 && pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0)
+    if (heardWrite < 0 && pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0)
+    {
+        heardRead = ends[0];
+        heardWrite = ends[1];
+    }
+    if (wakeWrite < 0 && heardWrite >= 0 && pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0)
     {
         wakeRead = ends[0];
         wakeWrite = ends[1];
     }
     if (wakeWrite < 0)
-        return; // without the pipe a stop keeps the signal's own action
+        return; // without the pipes a stop keeps the signal's own action
     for (const int signal : kStopSignals)
     {
         struct sigaction current
@@ -91,6 +102,20 @@ bool StopSignalHeard()
 int StopSignalWakeDescriptor()
 {
     return wakeRead;
+}
+
+int StopSignalHeardDescriptor()
+{
+    return wakeWrite < 0 ? -1 : heardRead;
+}
+
+sigset_t StopSignalSet()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal : kStopSignals)
+        sigaddset(&signals, signal);
+    return signals;
 }
 
 bool TakeStopSignalWakes()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -26,6 +27,13 @@ bool StopSignalHeard();
 // The wake-up pipe's end to read: readable from a stop signal on, until TakeStopSignalWakes empties
 // it; -1 when stop signals are not heard.
 int StopSignalWakeDescriptor();
+
+// Readable from the first stop signal on, for good, for a wait that may come after the loop emptied
+// the wake-up pipe; -1 when stop signals are not heard.
+int StopSignalHeardDescriptor();
+
+// The stop signals, for a thread that tells a stop no thread has handled yet from none.
+sigset_t StopSignalSet();
 
 // Empties the wake-up pipe; true when a stop signal had written to it since the last time.
 bool TakeStopSignalWakes();

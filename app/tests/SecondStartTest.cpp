@@ -185,8 +185,12 @@ TEST_P(SecondStartStopTest, AStoppedStartEndsSayingNothing)
     auto started = std::async(std::launch::async, [&]
                               { return HandOverToRunningInstance(second, {present}, err, moment.pause); });
     const bool ended = started.wait_for(kPatience) == std::future_status::ready;
+    const bool decided = Logged(present);
     stopper.join();
     ASSERT_TRUE(ended) << moment.name;
+    // The running instance keeps its verdict back for seconds: a start that heard the stop has not
+    // waited for it.
+    EXPECT_TRUE(moment.afterTheFirstVerdict || !decided) << moment.name;
     const SecondStart start = started.get();
     EXPECT_TRUE(StopSignalHeard());
     EXPECT_FALSE(start.opensWindow) << moment.name;

@@ -4,6 +4,7 @@
 #include "app/HeldStops.h"
 #include "qor/tests/support/WaitUntil.h"
 
+#include <poll.h>
 #include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -30,6 +31,8 @@ TEST(StopSignalsTest, ABurstOfEveryKindIsOneStopAndNeverBlocks)
     EXPECT_TRUE(StopSignalHeard());
     EXPECT_TRUE(TakeStopSignalWakes());
     EXPECT_FALSE(TakeStopSignalWakes()) << "one wake-up empties the pipe";
+    pollfd heard{StopSignalHeardDescriptor(), POLLIN, 0};
+    EXPECT_EQ(poll(&heard, 1, 0), 1) << "the stop stays heard for the waits that come after the loop's";
 
     std::raise(SIGHUP);
     EXPECT_TRUE(TakeStopSignalWakes()) << "a stop after the wake-up wakes again";

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -25,8 +26,8 @@ namespace
 class AnswerWatchdog
 {
 public:
-    AnswerWatchdog(const std::vector<std::string>& pending, int stopWake)
-        : pending_(pending), stopWake_(stopWake), thread_([this] { Watch(); })
+    AnswerWatchdog(const std::vector<std::string>& pending, const ProcessStop& stop)
+        : pending_(pending), stop_(stop), thread_([this] { Watch(); })
     {
     }
     ~AnswerWatchdog()
@@ -64,6 +65,8 @@ public:
 private:
     void Watch()
     {
+        // Held back here, a stop stays pending until another thread's handler takes it, and is seen.
+        pthread_sigmask(SIG_BLOCK, &stop_.signals, nullptr);
         std::unique_lock lock(mutex_);
         while (!done_)
         {
@@ -77,7 +80,7 @@ private:
             if (!armed_ || done_)
                 continue;
             // The hand-over ends as soon as it sees the stop: it is told of nothing more.
-            if (WaitForWake(stopWake_, {}))
+            if (StopCame())
             {
                 armed_ = false;
                 continue;
@@ -88,6 +91,17 @@ private:
             if (noting && now >= noteAt_)
                 Note();
         }
+    }
+    // A stop that came by the answer's deadline wins, even one no thread has handled yet: it is
+    // looked for as pending first, then as handled, so that one taken in between is seen too.
+    bool StopCame() const
+    {
+        sigset_t pending;
+        if (sigpending(&pending) == 0)
+            for (int signal = 1; signal < NSIG; ++signal)
+                if (sigismember(&stop_.signals, signal) == 1 && sigismember(&pending, signal) == 1)
+                    return true;
+        return WaitForWake(stop_.wake, {});
     }
     void Note()
     {
@@ -106,7 +120,7 @@ private:
     }
 
     std::vector<std::string> pending_;
-    int stopWake_;
+    ProcessStop stop_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::chrono::steady_clock::time_point deadline_;
@@ -135,12 +149,13 @@ HandOverResult StoppedBeforeConnected()
 } // namespace
 
 HandOverResult HandOver(const std::string& socketPath, const std::vector<std::string>& paths,
-                        const HandOverTiming& timing, int stopWake)
+                        const HandOverTiming& timing, const ProcessStop& stop)
 {
+    const int stopWake = stop.wake;
     std::vector<std::string> absolute;
     for (const auto& path : paths)
         absolute.push_back(Absolute(path));
-    AnswerWatchdog watchdog(absolute, stopWake);
+    AnswerWatchdog watchdog(absolute, stop);
     const auto stopped = [stopWake] { return WaitForWake(stopWake, {}); };
 
     if (!FitsSocketAddress(socketPath))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -54,14 +55,22 @@ struct HandOverResult
                           // not handed over, or not told of
 };
 
+// A stop of the process as a hand-over sees it: one of `signals` stays pending until a thread takes
+// it, and that thread's handler then makes `wake` readable, for good.
+struct ProcessStop
+{
+    int wake = -1;
+    sigset_t signals{};
+};
+
 // Hands each path, made absolute, to the instance serving the socket in the toolkit's IPC
 // messages, one execute per path, and asks after each what became of it, waiting as long as the
 // instance may wait for its window. A running instance that stops answering ends the process: the
 // paths not yet taken are named on stderr, and the code is 1.
-// `stopWake`, when given, becomes readable at a stop of the process and stays so: every wait of the
-// hand-over watches it, and it is looked at before each path is sent, so that a stop ends the
-// hand-over at once, whatever it was doing, without a word on stderr.
+// Every wait of the hand-over watches the stop's wake, and it is looked at before each path is
+// sent, so that a stop ends the hand-over at once, whatever it was doing, without a word on stderr.
+// A stop still pending when an answer is late wins too.
 HandOverResult HandOver(const std::string& socketPath, const std::vector<std::string>& paths,
-                        const HandOverTiming& timing = {}, int stopWake = -1);
+                        const HandOverTiming& timing = {}, const ProcessStop& stop = {});
 
 } // namespace instance

@@ -67,18 +67,18 @@ Places SystemPlaces()
 
 // True when an instance of the user serves in the folder, or a start deciding there has served by the
 // time its start guard is free.
-bool InstanceServesIn(const std::string& folder, const std::string& lockName)
+bool InstanceServesIn(const std::string& folder, const std::string& lockName, int stopWake)
 {
     if (!IsPrivateDirectory(folder))
         return false;
     StartGuard guard;
-    guard.Take(StartGuardPathOf(folder + "/" + lockName));
+    guard.Take(StartGuardPathOf(folder + "/" + lockName), stopWake);
     return WireStream::IsServed(SocketPathOf(folder + "/" + lockName));
 }
 
 } // namespace
 
-InstanceFolder MakeInstanceFolder(const std::string& lockName)
+InstanceFolder MakeInstanceFolder(const std::string& lockName, int stopWake)
 {
     const std::string socketName = SocketPathOf(lockName);
     const Places places = SystemPlaces();
@@ -88,7 +88,7 @@ InstanceFolder MakeInstanceFolder(const std::string& lockName)
     const std::string own = cache + "/lumora-" + HostName();
     // An instance that found the shared name taken serves in the user's own folder until it closes,
     // even once the other user has given the name up.
-    if (!places.home.empty() && InstanceServesIn(own, lockName))
+    if (!places.home.empty() && InstanceServesIn(own, lockName, stopWake))
         return {own, {}};
     if (FitsSocketAddress(shared + "/" + socketName) && MakePrivateFolder(shared))
         return {shared, {}};

@@ -24,8 +24,8 @@ struct InstanceFolder
 // is "lumora-<host>" under .cache in the user's home as the password database names it, which
 // no other user can take. While an instance of the user serves there, every start meets it there,
 // whatever has become of the name in /tmp. The lock is named `lockName`, its socket and start guard
-// after it.
-InstanceFolder MakeInstanceFolder(const std::string& lockName);
+// after it. A stop's wake, once readable, ends the wait for another start deciding there.
+InstanceFolder MakeInstanceFolder(const std::string& lockName, int stopWake = -1);
 
 // The instance's socket and start guard lie beside its lock.
 inline std::string SocketPathOf(const std::string& lockPath)

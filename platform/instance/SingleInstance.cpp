@@ -2,6 +2,7 @@
 
 #include "platform/instance/InstanceFolder.h"
 #include "platform/instance/OwnFile.h"
+#include "platform/instance/WakeWait.h"
 #include "platform/instance/WireStream.h"
 
 #include <wx/defs.h>
@@ -42,11 +43,11 @@ std::unique_ptr<wxSingleInstanceChecker> MakeChecker(const wxString& name, const
 
 } // namespace
 
-SingleInstance::SingleInstance()
+SingleInstance::SingleInstance(int stopWake) : stopWake_(stopWake)
 {
     const wxString name = "Lumora-" + wxGetUserId();
     const std::string lockName = name.utf8_string();
-    const InstanceFolder folder = MakeInstanceFolder(lockName);
+    const InstanceFolder folder = MakeInstanceFolder(lockName, stopWake_);
     if (folder.path.empty())
     {
         trouble_ = folder.trouble;
@@ -54,7 +55,13 @@ SingleInstance::SingleInstance()
     }
     lockPath_ = folder.path + "/" + lockName;
     socketPath_ = SocketPathOf(lockPath_);
-    guard_.Take(StartGuardPathOf(lockPath_));
+    guard_.Take(StartGuardPathOf(lockPath_), stopWake_);
+    // A stopped start makes no lock: it ends.
+    if (WaitForWake(stopWake_, {}))
+    {
+        guard_.Release();
+        return;
+    }
     if (!IsOursOrAbsent(lockPath_))
         std::remove(lockPath_.c_str());
     checker_ = MakeChecker(name, folder.path);
@@ -82,7 +89,7 @@ SingleInstance::~SingleInstance()
 {
     if (!checker_ || !first_)
         return;
-    guard_.Take(StartGuardPathOf(lockPath_));
+    guard_.Take(StartGuardPathOf(lockPath_), stopWake_);
     server_.reset();
     if (IdentityOf(lockPath_) == lockIdentity_)
     {

@@ -19,7 +19,10 @@ namespace instance
 class SingleInstance
 {
 public:
-    SingleInstance();
+    // `stopWake`, when given, becomes readable at a stop of the process: it ends each wait for
+    // another start that is deciding. A stop heard before the decision leaves this start undecided,
+    // unusable without a trouble to tell, for it ends.
+    explicit SingleInstance(int stopWake = -1);
     // Stops serving and gives up the lock.
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
@@ -37,6 +40,7 @@ public:
     bool Serve(AdmitHandOver admit);
 
 private:
+    int stopWake_;
     std::string lockPath_;
     std::string socketPath_;
     std::string trouble_;

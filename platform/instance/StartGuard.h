@@ -18,9 +18,11 @@ public:
     StartGuard(const StartGuard&) = delete;
     StartGuard& operator=(const StartGuard&) = delete;
 
-    // Waits for the guard file's lock up to the time; false when it was not had (a start that
-    // hangs while deciding), and the caller goes on unguarded.
-    bool Take(const std::string& path, std::chrono::milliseconds wait = std::chrono::seconds(5));
+    // Waits for the guard file's lock up to the time, or until the stop's wake (-1: none) is
+    // readable; false when it was not had (a start that hangs while deciding, or a stop), and the
+    // caller goes on unguarded.
+    bool Take(const std::string& path, int stopWake = -1,
+              std::chrono::milliseconds wait = std::chrono::seconds(5));
     void Release();
 
 private:

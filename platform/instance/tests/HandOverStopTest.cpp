@@ -3,14 +3,18 @@
 #include "platform/instance/HandOverClient.h"
 #include "platform/instance/HandOverMessage.h"
 #include "platform/instance/WireStream.h"
+#include "platform/instance/tests/InstanceTestFixture.h"
 #include "platform/instance/tests/RawPeer.h"
+#include "platform/instance/tests/StopWake.h"
 #include "platform/testing/PrivateHome.h"
+#include "qor/tests/support/ChildProcess.h"
 #include "qor/tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <fcntl.h>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -30,30 +34,23 @@ enum class Script
 {
     NeverAccepts,         // its queue of connections is full
     DropsEachConnection,  // the start pauses before it connects again
+    DropsAndStopsLater,   // the stop comes a moment after the drop, while the start pauses
     NeverAcknowledges,    // the start waits for the connection's acknowledgement
     NeverGivesAVerdict,   // the start waits for a verdict on its first path
     AnswersEachPathSlowly // the stop comes as an answer goes out: the start is between two paths
 };
 
-// The stop's wake, as the stop signals' pipe is: readable from the stop on.
-class Wake
+using Wake = instance_testing::StopWake;
+
+// A socket that listens on the path and accepts nothing by itself.
+int ListenOn(const std::string& socketPath, int backlog)
 {
-public:
-    Wake() { EXPECT_EQ(pipe2(ends_, O_CLOEXEC), 0); }
-    ~Wake()
-    {
-        close(ends_[0]);
-        close(ends_[1]);
-    }
-    Wake(const Wake&) = delete;
-    Wake& operator=(const Wake&) = delete;
-
-    int Read() const { return ends_[0]; }
-    void Raise() const { EXPECT_EQ(write(ends_[1], "", 1), 1); }
-
-private:
-    int ends_[2] = {-1, -1};
-};
+    const int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = instance_testing::Address(socketPath);
+    EXPECT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(listen(listening, backlog), 0);
+    return listening;
+}
 
 // A running instance that follows its script on a socket of its own, stops the hand-over at the
 // script's moment, and notes what came after the stop.
@@ -63,10 +60,7 @@ public:
     ScriptedInstance(Script script, std::string socketPath, const Wake& stop)
         : script_(script), socketPath_(std::move(socketPath)), stop_(stop)
     {
-        listening_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const sockaddr_un address = instance_testing::Address(socketPath_);
-        EXPECT_EQ(bind(listening_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-        EXPECT_EQ(listen(listening_, 0), 0);
+        listening_ = ListenOn(socketPath_, 0);
         if (script_ == Script::NeverAccepts)
         {
             queue_ = std::make_unique<instance_testing::FullQueue>(socketPath_);
@@ -124,9 +118,11 @@ private:
                 const std::lock_guard lock(mutex_);
                 connectionsAfterStop_ += stopped_ ? 1 : 0;
             }
-            if (script_ == Script::DropsEachConnection)
+            if (script_ == Script::DropsEachConnection || script_ == Script::DropsAndStopsLater)
             {
                 close(accepted);
+                if (script_ == Script::DropsAndStopsLater && WaitForFinish(std::chrono::milliseconds(100)))
+                    return;
                 Stop();
                 continue;
             }
@@ -222,9 +218,10 @@ TEST_P(HandOverStopTest, AStopEndsTheHandOverAtOnceAndNoPathIsSentAfterIt)
     const Wake stop;
     ScriptedInstance running(moment.script, (home_.Root() / "instance.socket").string(), stop);
     auto handed = std::async(std::launch::async,
-                             [&] {
+                             [&]
+                             {
                                  return instance::HandOver((home_.Root() / "instance.socket").string(), paths,
-                                                           timing, stop.Read());
+                                                           timing, {stop.Read(), {}});
                              });
     ASSERT_EQ(handed.wait_for(kPatience), std::future_status::ready) << moment.name;
     const instance::HandOverResult result = handed.get();
@@ -238,7 +235,8 @@ TEST_P(HandOverStopTest, AStopEndsTheHandOverAtOnceAndNoPathIsSentAfterIt)
 INSTANTIATE_TEST_SUITE_P(
     EveryMoment, HandOverStopTest,
     ::testing::Values(StopMoment{"connecting to a full queue", Script::NeverAccepts, 0},
-                      StopMoment{"pausing before connecting again", Script::DropsEachConnection, 0},
+                      StopMoment{"dropped before connecting again", Script::DropsEachConnection, 0},
+                      StopMoment{"pausing before connecting again", Script::DropsAndStopsLater, 0},
                       StopMoment{"waiting for the acknowledgement", Script::NeverAcknowledges, 0},
                       StopMoment{"waiting for a verdict", Script::NeverGivesAVerdict, 0},
                       StopMoment{"between two paths", Script::AnswersEachPathSlowly, 1}),
@@ -250,5 +248,73 @@ INSTANTIATE_TEST_SUITE_P(
                 name += *c;
         return name;
     });
+
+// A start in a process of its own, with the program's times, against an instance played by the test.
+class HandOverDeadlineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(home_.Ok()); }
+    void TearDown() override { close(listening_); }
+
+    void Listen(int backlog) { listening_ = ListenOn(SocketPath(), backlog); }
+    std::string SocketPath() const { return (home_.Root() / "instance.socket").string(); }
+    // `mode` is that of the test's start: "plain" or "unheard-stop".
+    std::unique_ptr<ChildProcess> Start(const std::string& mode) const
+    {
+        return std::make_unique<ChildProcess>(std::vector<std::string>{HANDOVER_TEST_SOCKET_START, mode,
+                                                                       SocketPath(),
+                                                                       (home_.Root() / "a.jpg").string()},
+                                              Said());
+    }
+    std::filesystem::path Said() const { return home_.Root() / "start.out"; }
+
+    testing_support::PrivateHome home_;
+    int listening_ = -1;
+};
+
+// An instance that never answers, and a stop that came before the answer's deadline but that no
+// thread has handled by then, as on a loaded machine: the stop wins, and the start ends with 0,
+// saying nothing.
+TEST_F(HandOverDeadlineTest, AStopNotYetHandledAtTheAnswersDeadlineWins)
+{
+    // Connections wait in its queue, never accepted: the start waits for an acknowledgement.
+    Listen(4);
+    const auto start = Start("unheard-stop");
+    EXPECT_EQ(start->Wait(kPatience), 0);
+    EXPECT_EQ(instance_testing::ReadText(Said()), "");
+}
+
+// A running instance whose queue of connections is full for a moment, as in a burst of starts: the
+// start gets in once there is room, well within its time for an answer, and hands its path over.
+TEST_F(HandOverDeadlineTest, AStartGetsIntoAQueueFullForAMoment)
+{
+    Listen(0);
+    auto queue = std::make_unique<instance_testing::FullQueue>(SocketPath());
+    ASSERT_TRUE(queue->Full());
+    const auto start = Start("plain");
+    // The start meanwhile finds no room, and tries again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    queue.reset();
+    bool answered = false;
+    for (pollfd wait{listening_, POLLIN, 0}; !answered && poll(&wait, 1, int(kPatience.count() * 1000)) > 0;)
+    {
+        // The queue's own connections, closed, say nothing.
+        instance::WireStream connection(accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC));
+        const auto connect = connection.Next(kPatience, kPatience);
+        if (!connect || connect->code != instance::WireCode::Connect)
+            continue;
+        connection.SendAcknowledgement(instance::WireCode::Connect);
+        while (const auto message = connection.Next(kPatience, kPatience))
+            if (message->code == instance::WireCode::Request)
+                answered = connection.Send(
+                    {instance::WireCode::RequestReply,
+                     {},
+                     0,
+                     std::string{instance::AnswerCharacter(instance::HandOverAnswer::Taken), '\0'}});
+    }
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(start->Wait(kPatience), 0);
+    EXPECT_EQ(instance_testing::ReadText(Said()), "");
+}
 
 } // namespace
