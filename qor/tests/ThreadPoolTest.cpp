@@ -324,10 +324,11 @@ TEST(ThreadPoolTest, SuspensionPointRunsAQueuedTaskOnTheWaitingThread)
 
 TEST(ThreadPoolTest, ObserversSeeEveryTaskAndTheIdlePool)
 {
-    ThreadPool pool(2);
+    // The counts outlive the pool: its workers may still tell of the idle pool until it is gone.
     std::atomic<int> started = 0;
     std::atomic<int> finished = 0;
     std::atomic<int> idle = 0;
+    ThreadPool pool(2);
     pool.addTaskStartedObserver(
         [&](int worker, const SharedPtr<Task>& task)
         {
