@@ -173,6 +173,21 @@ int main(int argc, char** argv)
     }
     InsertJpegSegments(file("profile-before-exif.jpg"), profile);
 
+    // Segments on both sides of the frame header, among them a JFIF of an unknown version and an
+    // Adobe segment too short for its fields after it.
+    jpeg = {};
+    jpeg.width = 8;
+    jpeg.height = 8;
+    WriteJpeg(file("segments-on-both-sides.jpg"), jpeg);
+    auto text = [](uint8_t marker, const std::string& payload) {
+        return JpegSegment{marker, {payload.begin(), payload.end()}};
+    };
+    InsertJpegSegments(file("segments-on-both-sides.jpg"),
+                       {text(0xEF, "after the frame header"), text(0xFE, "a comment"), text(0xEE, "Adob"),
+                        text(0xE0, std::string("JFIF\0\x02\x01\x01\0\x48\0\x48\0\0", 14))},
+                       JpegFrameHeaderEnd(ReadBytes(file("segments-on-both-sides.jpg"))));
+    InsertJpegSegments(file("segments-on-both-sides.jpg"), {text(0xEF, "before the frame header")});
+
     // An EXIF segment of 1,000 bytes cut after 200 by the file's end: the codec's error exit leaves
     // the walk that keeps it in the middle of its read.
     std::vector<uint8_t> exifCut{0xFF, 0xD8, 0xFF, 0xE1, 0x03, 0xEA, 'E', 'x', 'i', 'f', 0, 0};
