@@ -392,20 +392,19 @@ void ImageHost::AdmitEach(const std::vector<std::string>& paths)
     {
         if (AdmissionStopAsked())
             return;
-        bool queued = false;
-        const ImageLoadError code = Admit(path, queued);
+        const ImageLoadError code = AddImageFile(path);
         // A file whose reading the stop ended is no failure.
         if (code != ImageLoadOk && !admissionStopped_)
             QueuePendingFailure(path, code);
     }
+    if (!admissionStopped_)
+        ReportPendingFailures();
 }
 
 bool ImageHost::AddImages(const std::vector<std::string>& paths)
 {
     const int32_t before = imageCount_;
     AdmitEach(paths);
-    if (!admissionStopped_)
-        ReportPendingFailures();
     if (imageCount_ <= before)
         return false;
     TellImageCount();
@@ -420,8 +419,6 @@ void ImageHost::AdmitQueuedImages()
     std::vector<std::string> paths;
     paths.swap(queuedAdmissions_);
     AdmitEach(paths);
-    if (!admissionStopped_)
-        ReportPendingFailures();
     if (imageCount_ > before)
         TellImageCount();
 }

@@ -148,7 +148,7 @@ private:
     static constexpr Area kNoArea{-1, -1, 0, 0};
 
     ImageLoadError Admit(const std::string& path, bool& queued);
-    // Admits each path in order until a stop; the failures wait for ReportPendingFailures.
+    // Admits each path in order and reports the failures; a stop ends it there, reporting nothing.
     void AdmitEach(const std::vector<std::string>& paths);
     // Asks the admission's stop, and once it answered true answers true from then on.
     bool AdmissionStopAsked();
