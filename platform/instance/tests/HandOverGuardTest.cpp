@@ -264,14 +264,23 @@ TEST_F(HandOverGuardTest, OutOfDescriptorsTheServerWaitsRatherThanSpins)
     RawPeer waiting(SocketPath());
     waiting.Send(Connect());
 
-    const long ticksBefore = ProcessorTicks(pid);
-    const auto before = std::chrono::steady_clock::now();
-    // A span to measure over, not a wait for anything.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    const double spanTicks =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count() *
-        double(sysconf(_SC_CLK_TCK));
-    EXPECT_LT(double(ProcessorTicks(pid) - ticksBefore), spanTicks / 4) << "a core spun";
+    // A spinning server is busy in every span; a loaded machine may charge it a burst in one.
+    std::ostringstream spans;
+    bool quiet = false;
+    for (int span = 0; span < 3 && !quiet; ++span)
+    {
+        const long ticksBefore = ProcessorTicks(pid);
+        const auto before = std::chrono::steady_clock::now();
+        // A span to measure over, not a wait for anything.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const double spanTicks =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count() *
+            double(sysconf(_SC_CLK_TCK));
+        const long used = ProcessorTicks(pid) - ticksBefore;
+        quiet = double(used) < spanTicks / 4;
+        spans << used << " of " << spanTicks << " ticks; ";
+    }
+    EXPECT_TRUE(quiet) << "a core spun: " << spans.str();
 
     ASSERT_EQ(prlimit(pid, RLIMIT_NOFILE, &descriptors, nullptr), 0);
     EXPECT_EQ(waiting.Receive(1), "\x0a")
