@@ -1,5 +1,7 @@
 #include "platform/imaging/tests/HeadFixtures.h"
 
+#include "platform/imaging/JpegSegments.h"
+
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -174,7 +176,7 @@ void PutExifBehindSegments(const std::string& path, uint32_t count)
 size_t JpegFrameHeaderOffset(const std::vector<uint8_t>& jpeg)
 {
     size_t at = 2;
-    while (at + 4 <= jpeg.size() && !(jpeg[at + 1] >= 0xC0 && jpeg[at + 1] <= 0xC2))
+    while (at + 4 <= jpeg.size() && !IsJpegFrameMarker(jpeg[at + 1]))
         at += 2 + (size_t{jpeg[at + 2]} << 8 | jpeg[at + 3]);
     return at;
 }

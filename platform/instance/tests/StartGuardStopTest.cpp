@@ -8,11 +8,27 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <fcntl.h>
 #include <future>
 #include <memory>
 #include <sys/file.h>
 #include <unistd.h>
+
+std::atomic<int> refusedTries{0};
+
+extern "C" int __real_flock(int descriptor, int operation);
+
+// Counts the tries for a lock that another holds: a wait that did not hear the stop tries again and
+// again until its time is up.
+extern "C" int __wrap_flock(int descriptor, int operation)
+{
+    const int result = __real_flock(descriptor, operation);
+    if (result != 0 && errno == EWOULDBLOCK)
+        ++refusedTries;
+    return result;
+}
 
 namespace
 {
@@ -88,16 +104,17 @@ TEST_F(StartGuardStopTest, AStoppedStartDecidesNothingAndAStoppedEndDoesNotWaitF
 {
     const StopWake stop;
     const std::string path = GuardPath();
-    // The guard's own wait is five seconds; a start's or an end's work without it a few calls.
-    constexpr std::chrono::milliseconds kWithoutTheGuard{2500};
+    // A wait that hears the stop tries the guard once; one that does not, every 10 ms for seconds.
+    constexpr int kTriesOfWaitsThatHeardTheStop = 2;
     {
         const HeldGuard other(path);
         stop.Raise();
+        refusedTries = 0;
         std::unique_ptr<instance::SingleInstance> start;
         auto starting = std::async(std::launch::async,
                                    [&] { start = std::make_unique<instance::SingleInstance>(stop.Read()); });
-        EXPECT_EQ(starting.wait_for(kWithoutTheGuard), std::future_status::ready);
-        starting.wait();
+        ASSERT_EQ(starting.wait_for(kPatience), std::future_status::ready);
+        EXPECT_LE(refusedTries, kTriesOfWaitsThatHeardTheStop) << "a start waited for the guard";
         EXPECT_FALSE(start->IsUsable());
         EXPECT_TRUE(start->Trouble().empty());
         EXPECT_FALSE(fs::exists(LockPath())) << "a stopped start made its lock";
@@ -110,9 +127,10 @@ TEST_F(StartGuardStopTest, AStoppedStartDecidesNothingAndAStoppedEndDoesNotWaitF
     ASSERT_TRUE(fs::exists(LockPath()));
     const HeldGuard other(path);
     endStop.Raise();
+    refusedTries = 0;
     auto ending = std::async(std::launch::async, [&] { first.reset(); });
-    EXPECT_EQ(ending.wait_for(kWithoutTheGuard), std::future_status::ready);
-    ending.wait();
+    ASSERT_EQ(ending.wait_for(kPatience), std::future_status::ready);
+    EXPECT_LE(refusedTries, 1) << "an end waited for the guard";
     EXPECT_FALSE(fs::exists(LockPath()));
 }
 
