@@ -43,8 +43,9 @@ SecondStart HandOverToRunningInstance(std::unique_ptr<instance::SingleInstance>&
             refused.insert(refused.end(), paths.begin(), paths.end());
             break;
         }
-        auto result = instance::HandOver(instance->SocketPath(), paths, {},
-                                         {StopSignalWakeDescriptor(), StopSignalSet()});
+        auto result =
+            instance::HandOver(instance->SocketPath(), paths, {},
+                               {StopSignalWakeDescriptor(), instance::HandledSignals(StopSignalSet())});
         if (result.stopped || StopSignalHeard())
             return {false, 0, {}};
         if (result.full)

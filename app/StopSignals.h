@@ -32,7 +32,7 @@ int StopSignalWakeDescriptor();
 // the wake-up pipe; -1 when stop signals are not heard.
 int StopSignalHeardDescriptor();
 
-// The stop signals, for a thread that tells a stop no thread has handled yet from none.
+// The stop signals, for a hand-over that takes them on a thread of its own while it runs.
 sigset_t StopSignalSet();
 
 // Empties the wake-up pipe; true when a stop signal had written to it since the last time.

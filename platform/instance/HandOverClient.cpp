@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 #include <unistd.h>
 
@@ -65,8 +66,9 @@ public:
 private:
     void Watch()
     {
-        // Held back here, a stop stays pending until another thread's handler takes it, and is seen.
-        pthread_sigmask(SIG_BLOCK, &stop_.signals, nullptr);
+        // The one thread that takes the stop's signals while the hand-over runs: a stop is pending
+        // until its handler has run here, never taken and not yet heard.
+        pthread_sigmask(SIG_UNBLOCK, &stop_.signals, nullptr);
         std::unique_lock lock(mutex_);
         while (!done_)
         {
@@ -92,8 +94,8 @@ private:
                 Note();
         }
     }
-    // A stop that came by the answer's deadline wins, even one no thread has handled yet: it is
-    // looked for as pending first, then as handled, so that one taken in between is seen too.
+    // A stop that came by the answer's deadline wins, even one not handled yet: it is looked for as
+    // pending first, then as handled, so that one taken in between, on this thread, is seen too.
     bool StopCame() const
     {
         sigset_t pending;
@@ -139,6 +141,19 @@ std::string Absolute(const std::string& path)
     return error ? path : absolute.string();
 }
 
+// Holds the signals back in the calling thread for its life.
+class SignalsHeldBack
+{
+public:
+    explicit SignalsHeldBack(const sigset_t& signals) { pthread_sigmask(SIG_BLOCK, &signals, &before_); }
+    ~SignalsHeldBack() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsHeldBack(const SignalsHeldBack&) = delete;
+    SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
+
+private:
+    sigset_t before_;
+};
+
 HandOverResult StoppedBeforeConnected()
 {
     HandOverResult stopped;
@@ -148,6 +163,25 @@ HandOverResult StoppedBeforeConnected()
 
 } // namespace
 
+sigset_t HandledSignals(const sigset_t& signals)
+{
+    sigset_t blocked;
+    pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+    sigset_t handled;
+    sigemptyset(&handled);
+    for (int signal = 1; signal < NSIG; ++signal)
+    {
+        struct sigaction action
+        {
+        };
+        if (sigismember(&signals, signal) == 1 && sigismember(&blocked, signal) == 0 &&
+            sigaction(signal, nullptr, &action) == 0 && action.sa_handler != SIG_IGN &&
+            action.sa_handler != SIG_DFL)
+            sigaddset(&handled, signal);
+    }
+    return handled;
+}
+
 HandOverResult HandOver(const std::string& socketPath, const std::vector<std::string>& paths,
                         const HandOverTiming& timing, const ProcessStop& stop)
 {
@@ -155,6 +189,8 @@ HandOverResult HandOver(const std::string& socketPath, const std::vector<std::st
     std::vector<std::string> absolute;
     for (const auto& path : paths)
         absolute.push_back(Absolute(path));
+    // The watchdog starts with them held back too, and takes them itself.
+    const SignalsHeldBack held(stop.signals);
     AnswerWatchdog watchdog(absolute, stop);
     const auto stopped = [stopWake] { return WaitForWake(stopWake, {}); };
 

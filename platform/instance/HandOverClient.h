@@ -55,13 +55,18 @@ struct HandOverResult
                           // not handed over, or not told of
 };
 
-// A stop of the process as a hand-over sees it: one of `signals` stays pending until a thread takes
-// it, and that thread's handler then makes `wake` readable, for good.
+// A stop of the process as a hand-over sees it: one of `signals`, those a handler of the process
+// takes, stays pending until a thread takes it, and the handler then makes `wake` readable, for good.
 struct ProcessStop
 {
     int wake = -1;
     sigset_t signals{};
 };
+
+// Those of `signals` that a handler of this process takes: not those it ignores or leaves to their
+// own action, nor those the calling thread blocks, as the mask a program was started with keeps them
+// for good.
+sigset_t HandledSignals(const sigset_t& signals);
 
 // Hands each path, made absolute, to the instance serving the socket in the toolkit's IPC
 // messages, one execute per path, and asks after each what became of it, waiting as long as the
@@ -69,7 +74,8 @@ struct ProcessStop
 // paths not yet taken are named on stderr, and the code is 1.
 // Every wait of the hand-over watches the stop's wake, and it is looked at before each path is
 // sent, so that a stop ends the hand-over at once, whatever it was doing, without a word on stderr.
-// A stop still pending when an answer is late wins too.
+// Meanwhile the calling thread holds the stop's signals back and the hand-over's own thread takes
+// them, so that a stop that came by an answer's deadline wins, handled or not.
 HandOverResult HandOver(const std::string& socketPath, const std::vector<std::string>& paths,
                         const HandOverTiming& timing = {}, const ProcessStop& stop = {});
 

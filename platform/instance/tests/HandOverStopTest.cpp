@@ -15,6 +15,7 @@
 #include <cctype>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -258,30 +259,91 @@ protected:
 
     void Listen(int backlog) { listening_ = ListenOn(SocketPath(), backlog); }
     std::string SocketPath() const { return (home_.Root() / "instance.socket").string(); }
-    // `mode` is that of the test's start: "plain" or "unheard-stop".
+    std::string Photo() const { return (home_.Root() / "a.jpg").string(); }
+    // `mode` is that of the test's start: "plain" or "blocked".
     std::unique_ptr<ChildProcess> Start(const std::string& mode) const
     {
-        return std::make_unique<ChildProcess>(std::vector<std::string>{HANDOVER_TEST_SOCKET_START, mode,
-                                                                       SocketPath(),
-                                                                       (home_.Root() / "a.jpg").string()},
-                                              Said());
+        return std::make_unique<ChildProcess>(
+            std::vector<std::string>{HANDOVER_TEST_SOCKET_START, mode, SocketPath(), Photo()}, Said());
     }
     std::filesystem::path Said() const { return home_.Root() / "start.out"; }
+    // True once the start's connection waits in the queue: the start waits for its acknowledgement.
+    bool Connected() const
+    {
+        pollfd wait{listening_, POLLIN, 0};
+        return poll(&wait, 1, int(std::chrono::milliseconds(kPatience).count())) == 1;
+    }
 
     testing_support::PrivateHome home_;
     int listening_ = -1;
 };
 
-// An instance that never answers, and a stop that came before the answer's deadline but that no
-// thread has handled by then, as on a loaded machine: the stop wins, and the start ends with 0,
-// saying nothing.
-TEST_F(HandOverDeadlineTest, AStopNotYetHandledAtTheAnswersDeadlineWins)
+bool IsHeld(pid_t process)
 {
-    // Connections wait in its queue, never accepted: the start waits for an acknowledgement.
-    Listen(4);
-    const auto start = Start("unheard-stop");
-    EXPECT_EQ(start->Wait(kPatience), 0);
-    EXPECT_EQ(instance_testing::ReadText(Said()), "");
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("State:", 0) == 0)
+            return line.find('T') != std::string::npos;
+    return false;
+}
+
+// At the deadline of an answer or of a verdict, a stop wins only where the start can take it. One
+// blocked in the mask the start was started with, which no handler ever takes, is no stop: the start
+// ends naming its path, as without any signal. One that came while the whole start was held, as on
+// a loaded machine, and is neither handled nor lost by the deadline, ends it silently.
+TEST_F(HandOverDeadlineTest, AtADeadlineOnlyAStopTheStartCanTakeWins)
+{
+    enum class Instance
+    {
+        NeverAccepts,
+        NeverDecides, // acknowledges the connection, then keeps its verdict
+    };
+    const std::string unanswered =
+        "lumora: the running instance does not answer; not handed over:\n  " + Photo() + "\n";
+    const struct
+    {
+        const char* what;
+        const char* mode;
+        Instance instance;
+        bool stopWhileHeld;
+        int exitCode;
+        std::string said;
+    } cases[] = {
+        {"blocked at the start, unanswered", "blocked", Instance::NeverAccepts, false, 1, unanswered},
+        {"blocked at the start, undecided", "blocked", Instance::NeverDecides, false, 1,
+         "lumora: the running instance is busy; waiting for its answer\n" + unanswered},
+        {"while the start is held", "plain", Instance::NeverAccepts, true, 0, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(SocketPath());
+        Listen(4);
+        const auto start = Start(c.mode);
+        ASSERT_TRUE(Connected());
+        std::unique_ptr<instance::WireStream> connection;
+        if (c.instance == Instance::NeverDecides)
+        {
+            connection =
+                std::make_unique<instance::WireStream>(accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC));
+            const auto connect = connection->Next(kPatience, kPatience);
+            ASSERT_TRUE(connect && connect->code == instance::WireCode::Connect);
+            ASSERT_TRUE(connection->SendAcknowledgement(instance::WireCode::Connect));
+        }
+        if (c.stopWhileHeld)
+        {
+            kill(start->Pid(), SIGSTOP);
+            ASSERT_TRUE(WaitUntil([&] { return IsHeld(start->Pid()); }));
+            kill(start->Pid(), SIGTERM);
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(instance::HandOverTiming{}.answerMs * 3 / 2));
+            kill(start->Pid(), SIGCONT);
+        }
+        EXPECT_EQ(start->Wait(kPatience), c.exitCode);
+        EXPECT_EQ(instance_testing::ReadText(Said()), c.said);
+        close(listening_);
+    }
+    listening_ = -1;
 }
 
 // A running instance whose queue of connections is full for a moment, as in a burst of starts: the

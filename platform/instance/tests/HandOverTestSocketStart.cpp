@@ -1,17 +1,15 @@
 // A start for the hand-over tests that hands the paths of its further arguments to the socket of its
-// second, with the program's own times. Its first argument is "plain", or "unheard-stop": a stop
-// that comes at once, but that every thread holds back until well after the answer's deadline, as
-// on a loaded machine. Exits 0 when every path was taken or the hand-over ended on the stop, 1
-// otherwise; a hand-over that gives up on a silent instance ends the start itself, with 1 and a
-// word on stderr.
+// second, with the program's own times but for a verdict's, which is shortened from a minute to two
+// answers' times. Its first argument is "plain": SIGTERM is a stop, heard as the program hears it;
+// or "blocked": the start was started with SIGTERM blocked, and one comes at once. Exits 0 when
+// every path was taken or the hand-over ended on the stop, 1 otherwise; a hand-over that gives up on
+// a silent instance ends the start itself, with 1 and a word on stderr.
 #include "platform/instance/HandOverClient.h"
 
-#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <pthread.h>
 #include <string_view>
-#include <thread>
 #include <unistd.h>
 
 namespace
@@ -36,28 +34,20 @@ int main(int argc, char** argv)
     sigset_t stop;
     sigemptyset(&stop);
     sigaddset(&stop, SIGTERM);
-    const instance::HandOverTiming timing;
-    std::thread hearing;
-    if (std::string_view(argv[1]) == "unheard-stop")
+    struct sigaction listen
     {
-        pthread_sigmask(SIG_BLOCK, &stop, nullptr); // and so every thread made from here on
-        struct sigaction listen
-        {
-        };
-        listen.sa_handler = OnStop;
-        sigemptyset(&listen.sa_mask);
-        sigaction(SIGTERM, &listen, nullptr);
+    };
+    listen.sa_handler = OnStop;
+    sigemptyset(&listen.sa_mask);
+    sigaction(SIGTERM, &listen, nullptr);
+    if (std::string_view(argv[1]) == "blocked")
+    {
+        pthread_sigmask(SIG_BLOCK, &stop, nullptr);
         kill(getpid(), SIGTERM);
-        hearing = std::thread(
-            [&]
-            {
-                std::this_thread::sleep_for(std::chrono::milliseconds(timing.answerMs * 3 / 2));
-                pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
-            });
     }
-    const auto result =
-        instance::HandOver(argv[2], std::vector<std::string>(argv + 3, argv + argc), timing, {wake[0], stop});
-    if (hearing.joinable())
-        hearing.join();
+    instance::HandOverTiming timing;
+    timing.verdictMs = 2 * timing.answerMs;
+    const auto result = instance::HandOver(argv[2], std::vector<std::string>(argv + 3, argv + argc), timing,
+                                           {wake[0], instance::HandledSignals(stop)});
     return result.stopped || (result.refused.empty() && result.later.empty()) ? 0 : 1;
 }
