@@ -14,25 +14,39 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace
 {
-// More signals than the wake-up pipe holds bytes: a handler that blocked on the full pipe, or
-// complained of it, would never return.
-TEST(StopSignalsTest, ABurstOfEveryKindIsOneStopAndNeverBlocks)
+// A single signal, the process's first stop, and then more signals than the wake-up pipe holds
+// bytes: a handler that blocked on the full pipe, or complained of it, would never return.
+TEST(StopSignalsTest, OneSignalOrABurstOfEveryKindIsOneStopAndNeverBlocks)
 {
     ListenForStopSignals();
     TakeStopSignalWakes();
-    for (int round = 0; round < 30'000; ++round)
-        for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-            std::raise(signal);
-    EXPECT_TRUE(StopSignalHeard());
-    EXPECT_TRUE(TakeStopSignalWakes());
-    EXPECT_FALSE(TakeStopSignalWakes()) << "one wake-up empties the pipe";
-    pollfd heard{StopSignalHeardDescriptor(), POLLIN, 0};
-    EXPECT_EQ(poll(&heard, 1, 0), 1) << "the stop stays heard for the waits that come after the loop's";
+    const struct
+    {
+        const char* what;
+        int rounds;
+        std::vector<int> signals;
+    } cases[] = {
+        {"one signal", 1, {SIGTERM}},
+        {"a burst", 30'000, {SIGTERM, SIGINT, SIGHUP}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (int round = 0; round < c.rounds; ++round)
+            for (const int signal : c.signals)
+                std::raise(signal);
+        EXPECT_TRUE(StopSignalHeard());
+        EXPECT_TRUE(TakeStopSignalWakes());
+        EXPECT_FALSE(TakeStopSignalWakes()) << "one wake-up empties the pipe";
+        pollfd heard{StopSignalHeardDescriptor(), POLLIN, 0};
+        EXPECT_EQ(poll(&heard, 1, 0), 1) << "the stop stays heard for the waits that come after the loop's";
+    }
 
     std::raise(SIGHUP);
     EXPECT_TRUE(TakeStopSignalWakes()) << "a stop after the wake-up wakes again";

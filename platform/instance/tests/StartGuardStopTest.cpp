@@ -106,8 +106,17 @@ TEST_F(StartGuardStopTest, AStoppedStartDecidesNothingAndAStoppedEndDoesNotWaitF
     const std::string path = GuardPath();
     // A wait that hears the stop tries the guard once; one that does not, every 10 ms for seconds.
     constexpr int kTriesOfWaitsThatHeardTheStop = 2;
+    // The user's cache folder, where it is private, is looked at first: an instance that found the
+    // shared folder taken serves there.
+    for (const bool cacheFolder : {false, true})
     {
-        const HeldGuard other(path);
+        SCOPED_TRACE(cacheFolder ? "the guard of the user's cache folder held" : "the shared guard held");
+        if (cacheFolder)
+        {
+            fs::create_directories(OwnFolder());
+            fs::permissions(OwnFolder(), fs::perms::owner_all);
+        }
+        const HeldGuard other(instance::StartGuardPathOf(LockPath()));
         stop.Raise();
         refusedTries = 0;
         std::unique_ptr<instance::SingleInstance> start;
@@ -117,8 +126,10 @@ TEST_F(StartGuardStopTest, AStoppedStartDecidesNothingAndAStoppedEndDoesNotWaitF
         EXPECT_LE(refusedTries, kTriesOfWaitsThatHeardTheStop) << "a start waited for the guard";
         EXPECT_FALSE(start->IsUsable());
         EXPECT_TRUE(start->Trouble().empty());
-        EXPECT_FALSE(fs::exists(LockPath())) << "a stopped start made its lock";
+        for (const fs::path& folder : {SharedFolder(), OwnFolder()})
+            EXPECT_FALSE(fs::exists(folder / LockName())) << "a stopped start made its lock";
     }
+    fs::remove_all(OwnFolder());
 
     const StopWake endStop;
     auto first = std::make_unique<instance::SingleInstance>(endStop.Read());
