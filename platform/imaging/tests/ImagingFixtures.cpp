@@ -97,6 +97,9 @@ void WriteJpeg(const std::string& path, const JpegFixture& fixture)
         info.write_JFIF_header = *fixture.jfifSegment ? TRUE : FALSE;
     if (fixture.adobeSegment)
         info.write_Adobe_marker = *fixture.adobeSegment ? TRUE : FALSE;
+    info.density_unit = fixture.densityUnit;
+    info.X_density = fixture.densityX;
+    info.Y_density = fixture.densityY;
     jpeg_set_quality(&info, fixture.quality, TRUE);
     if (fixture.progressive)
         jpeg_simple_progression(&info);

@@ -63,6 +63,11 @@ struct JpegFixture
     bool fullChroma = false;       // colour sampled as finely as brightness, rather than halved both ways
     bool scanPerComponent = false; // sequential, in a scan for each component rather than one
     int progressiveScans = 0;      // grey, progressive in so many scans (74 to 137); none when 0
+    // The JFIF segment's density: its unit (0 none, the two densities an aspect ratio; 1 dots per
+    // inch; 2 dots per centimetre) and the horizontal and vertical densities.
+    uint8_t densityUnit = 0;
+    uint16_t densityX = 1;
+    uint16_t densityY = 1;
     int storedColourSpace = 0; // a J_COLOR_SPACE the samples are stored in; the codec's own choice when 0
     // Whether the codec writes its JFIF and its Adobe segment; as it does for the stored colour space
     // where not given.
