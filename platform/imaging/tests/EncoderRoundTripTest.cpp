@@ -734,6 +734,65 @@ TEST(EncoderRoundTrip, JpegLeavesOutTheSegmentsThatDescribeTheSourcesEncoding)
     }
 }
 
+// A Save keeps the density of the source's JFIF segment, each axis its own, and writes it in dots
+// per inch.
+TEST(EncoderRoundTrip, JpegKeepsItsJfifDensity)
+{
+    struct Density
+    {
+        uint8_t unit;
+        uint16_t x;
+        uint16_t y;
+        bool operator==(const Density&) const = default;
+    };
+    const struct
+    {
+        const char* name;
+        Density source;
+        Density written;
+    } cases[] = {
+        {"72 dpi", {1, 72, 72}, {1, 72, 72}},
+        {"96 dpi", {1, 96, 96}, {1, 96, 96}},
+        {"300 dpi", {1, 300, 300}, {1, 300, 300}},
+        {"28 dots per cm", {2, 28, 28}, {1, 71, 71}},
+        {"38 dots per cm", {2, 38, 38}, {1, 97, 97}},
+        {"118 dots per cm", {2, 118, 118}, {1, 300, 300}},
+        {"300 × 150 dpi", {1, 300, 150}, {1, 300, 150}},
+    };
+    for (const auto& densityCase : cases)
+    {
+        SCOPED_TRACE(densityCase.name);
+        ScratchFolder folder;
+        const std::string original = folder.File("photo.jpg");
+        testing::JpegFixture fixture;
+        fixture.densityUnit = densityCase.source.unit;
+        fixture.densityX = densityCase.source.x;
+        fixture.densityY = densityCase.source.y;
+        testing::WriteJpeg(original, fixture);
+        const std::string workingCopy = CopyOf(folder, original);
+
+        ASSERT_EQ(WriteOver(original, workingCopy,
+                            {ContainerFormat::Jpeg,
+                             PixelFormat::Format24bppRGB,
+                             {{"ImageQuality", EncoderOption(1.0f)}},
+                             {}}),
+                  ImagingStatus::Ok);
+
+        const std::vector<testing::JpegSegment> written =
+            testing::ReadJpegSegments(testing::ReadBytes(original));
+        ASSERT_FALSE(written.empty());
+        const std::vector<uint8_t>& jfif = written.front().payload;
+        ASSERT_EQ(written.front().marker, 0xE0);
+        ASSERT_GE(jfif.size(), 14u);
+        ASSERT_EQ(std::string_view(reinterpret_cast<const char*>(jfif.data()), 5),
+                  std::string_view("JFIF\0", 5));
+        const Density density{jfif[7], static_cast<uint16_t>(jfif[8] << 8 | jfif[9]),
+                              static_cast<uint16_t>(jfif[10] << 8 | jfif[11])};
+        EXPECT_EQ(density, densityCase.written)
+            << "unit " << int{density.unit} << ", " << density.x << " × " << density.y;
+    }
+}
+
 // The saved file's index names the first picture with its new length and the second, stored
 // after it, at its new place.
 void ExpectIndexPointsAtSecondPicture(const std::vector<uint8_t>& written, const std::vector<uint8_t>& second)

@@ -4,6 +4,7 @@
 #include "platform/imaging/tests/ImagingFixtures.h"
 
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
 
@@ -268,6 +269,68 @@ TEST(DecoderPixels, InvertedAdobeCmykJpegBecomesRgb)
     EXPECT_GE(rgb[0], 250);
     EXPECT_LE(rgb[1], 5);
     EXPECT_LE(rgb[2], 5);
+}
+
+// How a JPEG's samples are stored is told by its Adobe segment's transform where it has no JFIF
+// segment (0 RGB or CMYK, 1 YCbCr, 2 YCCK), and else by its components; Adobe applications store
+// CMYK inverted and mark it with that segment. A segment too short to hold its transform tells
+// nothing, rather than transform 0. Each file holds one colour, which must come out as written,
+// within the rounding of a flat colour's encode.
+TEST(DecoderPixels, JpegColourFollowsItsAdobeSegment)
+{
+    const std::vector<uint8_t> rgb = {200, 80, 40};
+    const std::vector<uint8_t> cmyk = {55, 175, 215, 0};          // the same colour
+    const std::vector<uint8_t> invertedCmyk = {200, 80, 40, 255}; // as Adobe applications store it
+    // Signature, version, flags; the transform byte is missing.
+    const testing::JpegSegment shortAdobe = {0xEE, {'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0}};
+    const auto jpeg =
+        [](std::function<void(testing::JpegFixture&)> change, std::vector<testing::JpegSegment> added)
+    {
+        return [=](const std::string& path)
+        {
+            testing::JpegFixture fixture;
+            change(fixture);
+            testing::WriteJpeg(path, fixture);
+            testing::InsertJpegSegments(path, added);
+        };
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"RGB, transform 0", jpeg([&](auto& f) { f.storedColourSpace = JCS_RGB, f.pixels = rgb; }, {})},
+        {"YCbCr without JFIF, transform 1",
+         jpeg([&](auto& f) { f.jfifSegment = false, f.adobeSegment = true, f.pixels = rgb; }, {})},
+        {"YCCK, transform 2",
+         jpeg([&](auto& f) { f.components = 4, f.storedColourSpace = JCS_YCCK, f.pixels = invertedCmyk; },
+              {})},
+        {"CMYK without an Adobe segment",
+         jpeg([&](auto& f) { f.components = 4, f.adobeSegment = false, f.pixels = cmyk; }, {})},
+        {"CMYK with a short Adobe segment",
+         jpeg([&](auto& f) { f.components = 4, f.adobeSegment = false, f.pixels = cmyk; }, {shortAdobe})},
+        {"YCbCr without JFIF, with a short Adobe segment",
+         jpeg([&](auto& f) { f.jfifSegment = false, f.pixels = rgb; }, {shortAdobe})},
+    };
+    for (const auto& colourCase : cases)
+    {
+        SCOPED_TRACE(colourCase.name);
+        ScratchFolder folder;
+        const std::string path = folder.File("colour.jpg");
+        colourCase.make(path);
+        std::unique_ptr<ImageDecoder> decoder;
+        ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(path, decoder), ImagingStatus::Ok);
+        const uint32_t width = decoder->Width();
+        const uint32_t height = decoder->Height();
+        std::vector<uint8_t> pixels(size_t{3} * width * height);
+        ASSERT_EQ(decoder->CopyPixels({0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)},
+                                      PixelFormat::Format24bppRGB, 3 * width, pixels.size(), pixels.data()),
+                  ImagingStatus::Ok);
+        int worst = 0;
+        for (size_t i = 0; i < pixels.size(); ++i)
+            worst = std::max(worst, std::abs(pixels[i] - rgb[i % 3]));
+        EXPECT_LE(worst, 3);
+    }
 }
 
 // A JPEG cut short, or whose scan breaks off at a marker, fails when its missing rows are read,

@@ -91,6 +91,15 @@ void WriteJpeg(const std::string& path, const JpegFixture& fixture)
                           : fixture.components == 3 ? JCS_RGB
                                                     : JCS_CMYK;
     jpeg_set_defaults(&info);
+    if (fixture.storedColourSpace != 0)
+        jpeg_set_colorspace(&info, static_cast<J_COLOR_SPACE>(fixture.storedColourSpace));
+    if (fixture.jfifSegment)
+        info.write_JFIF_header = *fixture.jfifSegment ? TRUE : FALSE;
+    if (fixture.adobeSegment)
+        info.write_Adobe_marker = *fixture.adobeSegment ? TRUE : FALSE;
+    info.density_unit = fixture.densityUnit;
+    info.X_density = fixture.densityX;
+    info.Y_density = fixture.densityY;
     jpeg_set_quality(&info, fixture.quality, TRUE);
     if (fixture.progressive)
         jpeg_simple_progression(&info);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -52,7 +53,7 @@ struct JpegFixture
 {
     uint32_t width = 16;
     uint32_t height = 12;
-    int components = 3; // 1 gray, 3 RGB, 4 CMYK (written inverted, with the Adobe marker)
+    int components = 3; // 1 gray, 3 RGB, 4 CMYK (inverted where the Adobe segment marks it, as by default)
     int quality = 95;
     bool progressive = false;
     bool acScanFirst = false;      // progressive, its first scan (of DC coefficients) moved last
@@ -62,6 +63,16 @@ struct JpegFixture
     bool fullChroma = false;       // colour sampled as finely as brightness, rather than halved both ways
     bool scanPerComponent = false; // sequential, in a scan for each component rather than one
     int progressiveScans = 0;      // grey, progressive in so many scans (74 to 137); none when 0
+    // The JFIF segment's density: its unit (0 none, the two densities an aspect ratio; 1 dots per
+    // inch; 2 dots per centimetre) and the horizontal and vertical densities.
+    uint8_t densityUnit = 0;
+    uint16_t densityX = 1;
+    uint16_t densityY = 1;
+    int storedColourSpace = 0; // a J_COLOR_SPACE the samples are stored in; the codec's own choice when 0
+    // Whether the codec writes its JFIF and its Adobe segment; as it does for the stored colour space
+    // where not given.
+    std::optional<bool> jfifSegment{};
+    std::optional<bool> adobeSegment{};
     std::vector<uint8_t> icc{};
     std::vector<uint8_t> pixels{}; // interleaved; empty = the pattern
 };
