@@ -63,9 +63,9 @@ public:
     // dropped.
     ImagingStatus SetColourContexts(const std::vector<ColourContext>& contexts);
     // The metadata of the decoder's file goes into the new one. From JPEG to JPEG its segments
-    // are copied byte for byte; otherwise EXIF, IPTC, XMP and comment are copied through Exiv2
-    // after the pixels, but for the tags that describe a TIFF's picture, which its writer sets. Before
-    // the first rows.
+    // are copied byte for byte with the first rows, which a source that no longer reads fails as
+    // Unreadable; otherwise EXIF, IPTC, XMP and comment are copied through Exiv2 after the pixels,
+    // but for the tags that describe a TIFF's picture, which its writer sets. Before the first rows.
     ImagingStatus CopyMetadataFrom(const ImageDecoder& source);
     // Appends rows in `format` (converted when it is not the accepted one).
     ImagingStatus WriteRows(PixelFormat format, uint32_t lineCount, uint32_t stride, uint64_t bufferSize,

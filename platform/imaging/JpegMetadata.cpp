@@ -228,6 +228,8 @@ ImagingStatus JpegMetadata::WriteSegments(std::FILE* file, JpegFrameSide side)
     constexpr size_t kHeaderBytes = 4;
     std::vector<uint8_t> segment(kHeaderBytes + 65533);
     bool pastFrameHeader = false;
+    // What else ends the walk is the source's: it no longer reads as it did.
+    bool writeFailed = false;
     const auto copy = [&](const JpegSegmentPlace& place)
     {
         if (IsJpegFrameMarker(place.marker))
@@ -249,7 +251,8 @@ ImagingStatus JpegMetadata::WriteSegments(std::FILE* file, JpegFrameSide side)
                 return true;
             // The index is rewritten in place once the images' new places are known.
             const off_t at = ftello(file);
-            if (at < 0 || !std::equal(payload.begin(), payload.end(), index_.begin(), index_.end()))
+            writeFailed = at < 0;
+            if (writeFailed || !std::equal(payload.begin(), payload.end(), index_.begin(), index_.end()))
                 return false;
             indexWrittenAt_ = static_cast<uint64_t>(at) + kHeaderBytes;
         }
@@ -259,11 +262,14 @@ ImagingStatus JpegMetadata::WriteSegments(std::FILE* file, JpegFrameSide side)
         segment[2] = static_cast<uint8_t>(length >> 8);
         segment[3] = static_cast<uint8_t>(length);
         const size_t bytes = kHeaderBytes + payload.size();
-        return std::fwrite(segment.data(), 1, bytes, file) == bytes;
+        writeFailed = std::fwrite(segment.data(), 1, bytes, file) != bytes;
+        return !writeFailed;
     };
     const bool walked = WalkJpegSegments(source_.get(), copy).has_value() ||
                         (side == JpegFrameSide::BeforeFrameHeader && pastFrameHeader);
-    return walked ? ImagingStatus::Ok : ImagingStatus::WriteFailed;
+    if (walked)
+        return ImagingStatus::Ok;
+    return writeFailed ? ImagingStatus::WriteFailed : ImagingStatus::Unreadable;
 }
 
 ImagingStatus JpegMetadata::AppendTrailer(std::FILE* file) const

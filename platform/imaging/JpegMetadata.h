@@ -28,7 +28,7 @@ public:
     ImagingStatus Read(const std::string& path);
 
     // Appends the carried segments that lay on `side` of the source's frame header to `file`, at
-    // the same side of the new one. WriteFailed also when the source no longer reads as it did.
+    // the same side of the new one. Unreadable when the source no longer reads as it did.
     ImagingStatus WriteSegments(std::FILE* file, JpegFrameSide side);
 
     // Appends the source's trailer, if any, to the newly encoded `file` and points the

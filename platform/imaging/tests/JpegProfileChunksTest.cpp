@@ -62,6 +62,7 @@ TEST(JpegProfileChunks, AProfileIsGatheredWholeAndInOrderOrNotAtAll)
         {"stored in reverse", {{3, 3, 2}, {2, 3, 1}, {1, 3, 0}}, true},
         {"a chunk missing", {{1, 3, 0}, {3, 3, 2}}, false},
         {"a chunk twice", {{1, 3, 0}, {2, 3, 1}, {2, 3, 1}, {3, 3, 2}}, false},
+        {"a chunk twice and another missing", {{1, 3, 0}, {2, 3, 1}, {2, 3, 1}}, false},
         {"a chunk telling another count", {{1, 3, 0}, {2, 4, 1}, {3, 3, 2}}, false},
         {"a chunk numbered past the count", {{1, 3, 0}, {2, 3, 1}, {4, 3, 2}}, false},
         {"a chunk numbered 0", {{0, 3, 0}, {2, 3, 1}, {3, 3, 2}}, false},
