@@ -477,7 +477,7 @@ TEST_F(HostTest, TheRemoverRemovesOnlyTheWorkingCopiesOfItsFolder)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        auto folder = std::make_unique<WorkingCopyFolder>(LUMORA_REMOVER);
+        auto folder = std::make_unique<WorkingCopyFolder>(REMOVER_PROBE);
         const std::string path = folder->Path();
         ASSERT_FALSE(path.empty());
         const std::vector<std::string> copies =
@@ -485,7 +485,11 @@ TEST_F(HostTest, TheRemoverRemovesOnlyTheWorkingCopiesOfItsFolder)
         c.add(path);
         folder->RemoveCopies(copies);
         folder.reset();
-        const int status = AwaitEnd(-1);
+        // Its own remover, by its process id: an earlier test's remover may end meanwhile.
+        const std::optional<RemoverReport> report = AwaitReport(path);
+        ASSERT_TRUE(report) << "the remover starts";
+        std::ofstream(path + ".go").close();
+        const int status = AwaitEnd(report->pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (c.folderStays ? 1 : 0)) << status;
         EXPECT_TRUE(std::ranges::none_of(copies, [](const std::string& copy) { return fs::exists(copy); }));
         EXPECT_EQ(fs::exists(path), c.folderStays);
