@@ -5,19 +5,21 @@
 #include "host/tests/HostTestFiles.h"
 #include "platform/imaging/tests/HeadFixtures.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-// Every admission the host reports.
-struct ReportCounter : ImageListObserver
+// The files the host reports refused.
+struct ReportedFailures : ImageListObserver
 {
     void SetImageCount(int32_t) override {}
-    void AddImageName(const std::string&, int32_t, bool) override { ++failures; }
-    int failures = 0;
+    void AddImageName(const std::string& path, int32_t, bool) override { paths.push_back(path); }
+    std::vector<std::string> paths;
 };
 
 class AdmissionStopTest : public HostTest
@@ -46,61 +48,84 @@ protected:
     }
 };
 
-TEST_F(AdmissionStopTest, AStopIsHeardInsideAHeadsWalkAndEndsTheAdmission)
+// A missing file is refused without a read, so no question inside a read keeps it out: refused
+// before the stop, only the stop keeps it from the admission's report; after it, only the question
+// between files keeps it from being refused at all. The file whose head the stop cut short is no
+// failure either, in the admission's report or in a later one.
+TEST_F(AdmissionStopTest, AStopEndsTheAdmissionAndWhatItDidNotAdmitIsReportedNowhere)
 {
-    const std::vector<std::string> paths = LargeHeadedPhotos(3);
-    ImageHost host(&factory_);
-    ReportCounter reports;
-    host.SetObserver(&reports);
-    constexpr int kAskedBeforeTheStop = 1000;
-    int asked = 0;
-    host.SetAdmissionStop([&asked] { return ++asked >= kAskedBeforeTheStop; });
-    EXPECT_FALSE(host.AddImages(paths));
-    EXPECT_TRUE(host.AdmissionStopped());
-    EXPECT_EQ(asked, kAskedBeforeTheStop) << "asked again once it had answered";
-    EXPECT_EQ(host.ImageCount(), 0);
-    EXPECT_EQ(reports.failures, 0);
-    EXPECT_EQ(WorkingCopiesLeft(), 0u);
-    // Once stopped, the admission takes nothing more.
-    EXPECT_FALSE(host.AddImages({Jpeg("later.jpg")}));
-    EXPECT_EQ(host.ImageCount(), 0);
-    EXPECT_EQ(reports.failures, 0);
-}
+    LargeHeadedPhotos(3);
+    // The first question comes before the first file: the thousandth, inside the first photo's walk.
+    const auto insideTheFirstWalk = [](int asked, int32_t) { return asked >= 1000; };
+    const auto oncePhotoIsIn = [](int, int32_t admitted) { return admitted == 1; };
+    const auto never = [](int, int32_t) { return false; };
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> files;
+        std::function<bool(int asked, int32_t admitted)> stop;
+        int32_t admitted;
+        std::vector<std::string> reported;
+        // The first file the stop kept from its admission: it and the files after it are no failures.
+        size_t stoppedAt;
+    } cases[] = {
+        {"inside a head's walk",
+         {"large-head-0.jpg", "large-head-1.jpg", "large-head-2.jpg"},
+         insideTheFirstWalk,
+         0,
+         {},
+         0},
+        {"between files", {"large-head-0.jpg", "missing.jpg", "large-head-1.jpg"}, oncePhotoIsIn, 1, {}, 1},
+        // No question between files follows: the admission ends as one that was not stopped would.
+        {"inside the last file's walk, after a refusal",
+         {"missing.jpg", "large-head-0.jpg"},
+         insideTheFirstWalk,
+         0,
+         {},
+         1},
+        {"never", {"large-head-0.jpg", "large-head-1.jpg", "missing.jpg"}, never, 2, {"missing.jpg"}, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> paths;
+        for (const std::string& name : c.files)
+            paths.push_back(scratch_.File(name));
+        std::vector<std::string> reported;
+        for (const std::string& name : c.reported)
+            reported.push_back(scratch_.File(name));
+        const bool stops = c.stoppedAt < paths.size();
 
-// A missing file after the first photo would be refused without a read that asks the stop: only the
-// question between files keeps it from the report that would come later.
-TEST_F(AdmissionStopTest, AStopIsHeardBetweenFiles)
-{
-    std::vector<std::string> paths = LargeHeadedPhotos(2);
-    paths.insert(paths.begin() + 1, scratch_.File("missing.jpg"));
-    ImageHost host(&factory_);
-    ReportCounter reports;
-    host.SetObserver(&reports);
-    // Answered at the first question once a photo is in.
-    host.SetAdmissionStop([&host] { return host.ImageCount() == 1; });
-    EXPECT_TRUE(host.AddImages(paths));
-    EXPECT_TRUE(host.AdmissionStopped());
-    ASSERT_EQ(host.ImageCount(), 1);
-    EXPECT_EQ(host.Images().front()->path, paths.front());
-    host.ReportPendingFailures();
-    EXPECT_EQ(reports.failures, 0);
-    EXPECT_EQ(WorkingCopiesLeft(), 1u);
-}
+        ImageHost host(&factory_);
+        ReportedFailures reports;
+        host.SetObserver(&reports);
+        int asked = 0;
+        bool askedOnceStopped = false;
+        bool stopped = false;
+        host.SetAdmissionStop(
+            [&]
+            {
+                askedOnceStopped = askedOnceStopped || stopped;
+                ++asked;
+                stopped = c.stop(asked, host.ImageCount());
+                return stopped;
+            });
+        EXPECT_EQ(host.AddImages(paths), c.admitted > 0);
+        EXPECT_EQ(host.AdmissionStopped(), stops);
+        EXPECT_FALSE(askedOnceStopped) << "asked again once it had answered";
+        ASSERT_EQ(host.ImageCount(), c.admitted);
+        for (int32_t i = 0; i < c.admitted; ++i)
+            EXPECT_EQ(host.Images()[i]->path, paths[i]);
+        EXPECT_EQ(WorkingCopiesLeft(), size_t(c.admitted));
+        EXPECT_EQ(reports.paths, reported) << "reported by the admission";
 
-// Without a stop the same photos are admitted whole, and a file refused before the stop is
-// reported as ever.
-TEST_F(AdmissionStopTest, WithoutAStopEveryPhotoIsAdmitted)
-{
-    std::vector<std::string> paths = LargeHeadedPhotos(2);
-    paths.push_back(scratch_.File("missing.jpg"));
-    ImageHost host(&factory_);
-    ReportCounter reports;
-    host.SetObserver(&reports);
-    host.SetAdmissionStop([] { return false; });
-    EXPECT_TRUE(host.AddImages(paths));
-    EXPECT_FALSE(host.AdmissionStopped());
-    EXPECT_EQ(host.ImageCount(), 2);
-    EXPECT_EQ(reports.failures, 1);
+        host.ReportPendingFailures();
+        for (size_t i = c.stoppedAt; i < paths.size(); ++i)
+            EXPECT_EQ(std::ranges::count(reports.paths, paths[i]), 0) << paths[i] << " reported later";
+        // Once stopped, the admission takes nothing more.
+        EXPECT_EQ(host.AddImages({Jpeg("later.jpg")}), !stops);
+        EXPECT_EQ(host.ImageCount(), c.admitted + (stops ? 0 : 1));
+    }
 }
 
 } // namespace

@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -120,6 +122,53 @@ TEST_F(HostTest, AdmittedImagesOfOneProfileHoldOneCopyOfIt)
     const std::optional<imaging::ColourContext>& shared = host.Images()[1]->probe.colourContext;
     ASSERT_TRUE(kept.has_value() && shared.has_value());
     EXPECT_EQ(&kept->Bytes(), &shared->Bytes());
+}
+
+namespace
+{
+// The profile with its red primary's X one step of 1/65536 apart: other colours under the same
+// header, size and tag table, and the same bytes in all but one in the middle of its tags.
+std::vector<uint8_t> WithRedPrimaryNudged(std::vector<uint8_t> icc)
+{
+    auto bigEndian = [&](size_t at)
+    { return uint32_t(icc[at]) << 24 | icc[at + 1] << 16 | icc[at + 2] << 8 | icc[at + 3]; };
+    constexpr size_t kTagTable = 128;
+    constexpr size_t kXyzValues = 8; // past the type's signature and four reserved bytes
+    for (uint32_t tag = 0; tag < bigEndian(kTagTable); ++tag)
+    {
+        const size_t entry = kTagTable + 4 + 12 * size_t(tag);
+        if (std::string_view(reinterpret_cast<const char*>(&icc[entry]), 4) == "rXYZ")
+        {
+            ++icc[bigEndian(entry + 4) + kXyzValues + 3];
+            return icc;
+        }
+    }
+    ADD_FAILURE() << "the profile has no red primary";
+    return icc;
+}
+} // namespace
+
+// Photos whose profiles differ in one byte past what tells most profiles apart (their header, their
+// size, their ends) each keep their own: the second is shown and saved with its own colours.
+TEST_F(HostTest, AdmittedImagesOfProfilesOneByteApartKeepTheirOwn)
+{
+    const std::vector<uint8_t> profile = fixtures::MakeProfile(false);
+    const std::vector<uint8_t> nudged = WithRedPrimaryNudged(profile);
+    ASSERT_NE(nudged, profile);
+    ImageHost host(&factory_);
+    for (const auto& icc : {profile, nudged})
+    {
+        const std::string path = scratch_.File("photo-" + std::to_string(host.ImageCount()) + ".jpg");
+        fixtures::WriteJpeg(path, {.icc = icc});
+        ASSERT_EQ(host.AddImageFile(path), ImageLoadOk);
+    }
+    ASSERT_EQ(host.ImageCount(), 2);
+    for (const auto& [index, icc] : {std::pair{0, profile}, std::pair{1, nudged}})
+    {
+        const std::optional<imaging::ColourContext>& kept = host.Images()[index]->probe.colourContext;
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_TRUE(kept->Bytes() == icc) << "photo " << index << " keeps its own profile";
+    }
 }
 
 // A TIFF's compression comes from its XMP where the packet is small enough to parse on the window's

@@ -152,6 +152,7 @@ TEST_F(HostTest, ACopyOpensItsReservedCopyWithoutTruncatingIt)
     WriteSparse(source, {"scattered", 4 * kMiB, {{0, 4096}, {kMiB, 4096}, {3 * kMiB, 4096}}});
     const std::string copy = scratch_.File("copy");
     ASSERT_TRUE(CreateEmptyFile(copy));
+    watchedOpens.clear(); // of an earlier run of this test, repeated in one process
     watchedPath = copy;
     EXPECT_EQ(CopyFileWithProgress(source, copy, nullptr), CopyResult::Copied);
     watchedPath.clear();

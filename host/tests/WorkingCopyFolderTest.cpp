@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -241,12 +242,28 @@ std::optional<RemoverReport> AwaitReport(const std::string& folder)
     return report;
 }
 
-// The wait status of the remover, or of any child when `pid` is -1, once it ended.
+// The wait status of the remover once it ended.
 int AwaitEnd(pid_t pid)
 {
     int status = -1;
     EXPECT_TRUE(WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) > 0; })) << "the remover ends";
     return status;
+}
+
+// Whether `pid` is a child of this process, running or ended: one that ended stays in /proc, a zombie,
+// until it is reaped.
+bool IsChildOfThisProcess(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+        return false;
+    // The program's name, in parentheses, may hold anything: its state and its parent follow it.
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    char state = 0;
+    pid_t parent = 0;
+    fields >> state >> parent;
+    return parent == ::getpid();
 }
 
 // The signals glibc keeps for its threads, past the standard ones and below SIGRTMIN, as /proc
@@ -398,29 +415,43 @@ TEST_F(HostTest, ARemoverEndedByAStopLeavesItsCopiesToTheNextStart)
     EXPECT_TRUE(fs::exists(meanwhile.Path())) << "the live start's folder stays";
 }
 
-// What a stopped remover left goes to a remover of its own: the start's sweep returns before a copy
-// is removed, and the remover, holding the folder's lock meanwhile, removes the copies and the folder.
+// What a stopped remover left goes to a remover of its own, however little: the start's sweep returns
+// before a copy is removed, and the remover, holding the folder's lock meanwhile, removes the copies
+// and the folder. The start goes on with its window: its thread for the removers reaps each that
+// ended, which would stay a zombie until the window closes.
 TEST_F(HostTest, AStartHandsTheCopiesAStoppedRemoverLeftToARemover)
 {
-    const std::string path = tmp_ + "/lumora-copies-left00";
-    fs::create_directory(path);
-    fs::permissions(path, fs::perms::owner_all);
-    const std::vector<std::string> copies = MakeCopies(path, 4000, 16);
+    const struct
     {
-        HeldAtTheEnd held;
-        RemoveAbandonedWorkingCopyFolders(REMOVER_PROBE);
-    }
-    const std::optional<RemoverReport> report = AwaitReport(path);
-    ASSERT_TRUE(report) << "the remover starts";
-    // The remover waits for the word to go on: the sweep did not.
-    EXPECT_TRUE(AllExist(copies));
-    EXPECT_TRUE(IsLocked(path)) << "the remover holds the folder's lock";
-    const std::map<int, std::string> kept = {{0, "/dev/null"}, {1, "/dev/null"}, {2, "/dev/null"}, {3, path}};
-    EXPECT_EQ(report->descriptors, kept);
-    EXPECT_EQ(report->blocked, "0000000000000000");
+        const char* name;
+        std::size_t copies;
+    } cases[] = {{"lumora-copies-many00", 4000}, {"lumora-copies-one000", 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = tmp_ + "/" + c.name;
+        fs::create_directory(path);
+        fs::permissions(path, fs::perms::owner_all);
+        const std::vector<std::string> copies = MakeCopies(path, c.copies, 16);
+        {
+            HeldAtTheEnd held;
+            RemoveAbandonedWorkingCopyFolders(REMOVER_PROBE);
+        }
+        const std::optional<RemoverReport> report = AwaitReport(path);
+        ASSERT_TRUE(report) << "the remover starts";
+        // The remover waits for the word to go on: the sweep did not.
+        EXPECT_TRUE(AllExist(copies));
+        EXPECT_TRUE(IsLocked(path)) << "the remover holds the folder's lock";
+        const std::map<int, std::string> kept = {
+            {0, "/dev/null"}, {1, "/dev/null"}, {2, "/dev/null"}, {3, path}};
+        EXPECT_EQ(report->descriptors, kept);
+        EXPECT_EQ(report->blocked, "0000000000000000");
 
-    std::ofstream(path + ".go").close();
-    EXPECT_TRUE(WaitUntil([&] { return !fs::exists(path); })) << "the copies and their folder go";
+        std::ofstream(path + ".go").close();
+        EXPECT_TRUE(WaitUntil([&] { return !fs::exists(path); })) << "the copies and their folder go";
+        EXPECT_TRUE(WaitUntil([&] { return !IsChildOfThisProcess(report->pid); }))
+            << "the ended remover is reaped, not left a zombie";
+    }
 }
 
 // The remover removes the working copies of its folder, and the folder only when nothing else is
@@ -446,7 +477,7 @@ TEST_F(HostTest, TheRemoverRemovesOnlyTheWorkingCopiesOfItsFolder)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        auto folder = std::make_unique<WorkingCopyFolder>(LUMORA_REMOVER);
+        auto folder = std::make_unique<WorkingCopyFolder>(REMOVER_PROBE);
         const std::string path = folder->Path();
         ASSERT_FALSE(path.empty());
         const std::vector<std::string> copies =
@@ -454,7 +485,11 @@ TEST_F(HostTest, TheRemoverRemovesOnlyTheWorkingCopiesOfItsFolder)
         c.add(path);
         folder->RemoveCopies(copies);
         folder.reset();
-        const int status = AwaitEnd(-1);
+        // Its own remover, by its process id: an earlier test's remover may end meanwhile.
+        const std::optional<RemoverReport> report = AwaitReport(path);
+        ASSERT_TRUE(report) << "the remover starts";
+        std::ofstream(path + ".go").close();
+        const int status = AwaitEnd(report->pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (c.folderStays ? 1 : 0)) << status;
         EXPECT_TRUE(std::ranges::none_of(copies, [](const std::string& copy) { return fs::exists(copy); }));
         EXPECT_EQ(fs::exists(path), c.folderStays);
