@@ -34,9 +34,13 @@ protected:
     {
         ASSERT_TRUE(StartGuiTesting());
         wxFileName::Mkdir(wxGetenv("XDG_CONFIG_HOME"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        auto* config = new wxFileConfig("lumora-test", "Qor Software",
-                                        wxString(wxGetenv("XDG_CONFIG_HOME")) + "/lumora-window-test.conf",
-                                        wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+        // Each test starts without settings: the window keeps its view in them as it closes, and the
+        // tests of one process share the private home.
+        const wxString path = wxString(wxGetenv("XDG_CONFIG_HOME")) + "/lumora-window-test.conf";
+        if (wxFileExists(path))
+            wxRemoveFile(path);
+        auto* config =
+            new wxFileConfig("lumora-test", "Qor Software", path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
         config->SetExpandEnvVars(false);
         delete wxConfigBase::Set(config);
         CreateLocalization("en", "us", "", true);
