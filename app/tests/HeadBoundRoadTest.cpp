@@ -1,6 +1,7 @@
 // The real program on files whose headers hold far more than an open needs (private chunks, long
 // directory chains, large tags, many segments): its window shows with the photo taken, and a stop
-// ends the program, one sent as soon as the program hears stops too.
+// ends the program, one sent as soon as the program hears stops too; one sent during the admission
+// ends it before any window or load.
 #include "app/tests/PrivateDisplay.h"
 #include "app/tests/ProgramOnOwnDisplayTest.h"
 #include "app/tests/XDoTool.h"
@@ -8,8 +9,10 @@
 #include "qor/tests/support/ChildProcess.h"
 #include "qor/tests/support/WaitUntil.h"
 
+#include <sys/inotify.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -19,6 +22,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+// Xlib defines macros (None, Bool, Status) that clash with names in other headers: it comes last.
+#include <X11/Xlib.h>
 
 namespace
 {
@@ -53,7 +59,97 @@ protected:
         EXPECT_FALSE(HearsStops()) << "the socket left behind";
     }
 
+    // The working copy the admission reserved as it took up the photo at that place, once it did:
+    // the admissions go in order, and each takes a copy as it begins.
+    fs::path WorkingCopy(int place) const
+    {
+        const std::string suffix = "_" + std::to_string(place) + ".jpg";
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(home.Root() / "tmp", error))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("QorSoftLMR") && name.ends_with(suffix))
+                return entry.path();
+        }
+        return {};
+    }
+
     const fs::path output = home.Root() / "lumora.out";
+};
+
+// Whether a window was mapped on the display since the watch began: a window shown for a moment
+// is gone again before any look at the screen could find it.
+class WindowMapWatch
+{
+public:
+    WindowMapWatch() : display_(XOpenDisplay(nullptr))
+    {
+        if (display_ == nullptr)
+            return;
+        XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+        XSync(display_, False);
+    }
+    ~WindowMapWatch()
+    {
+        if (display_ != nullptr)
+            XCloseDisplay(display_);
+    }
+    WindowMapWatch(const WindowMapWatch&) = delete;
+    WindowMapWatch& operator=(const WindowMapWatch&) = delete;
+
+    bool Ok() const { return display_ != nullptr; }
+    bool AnyMapped()
+    {
+        XSync(display_, False);
+        while (XPending(display_) > 0)
+        {
+            XEvent event;
+            XNextEvent(display_, &event);
+            mapped_ = mapped_ || event.type == MapNotify;
+        }
+        return mapped_;
+    }
+
+private:
+    Display* display_;
+    bool mapped_ = false;
+};
+
+// Whether the file was opened since the watch began.
+class OpenWatch
+{
+public:
+    explicit OpenWatch(const fs::path& file)
+        : watch_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          ok_(watch_ >= 0 && inotify_add_watch(watch_, file.c_str(), IN_OPEN) >= 0)
+    {
+    }
+    ~OpenWatch()
+    {
+        if (watch_ >= 0)
+            close(watch_);
+    }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+
+    bool Ok() const { return ok_; }
+    bool Opened()
+    {
+        alignas(inotify_event) std::array<char, 4096> buffer;
+        for (ssize_t got; (got = read(watch_, buffer.data(), buffer.size())) > 0;)
+            for (ssize_t at = 0; at < got;)
+            {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
+                opened_ = opened_ || (event->mask & IN_OPEN) != 0;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        return opened_;
+    }
+
+private:
+    int watch_;
+    bool ok_;
+    bool opened_ = false;
 };
 
 struct HeavyHead
@@ -129,9 +225,12 @@ TEST_F(HeadBoundRoadTest, AHeavyHeaderShowsTheWindowAndAStopEndsTheProgram)
 
 // A start on 200 photos, each with 100,000 segments of 1 KB before its frame header: their
 // admission, before any window, walks each head whole, a minute and more in all. A stop during it is
-// heard inside a head's walk, and the program ends at once, silent and clean.
+// heard inside a head's walk, and the program ends at once, silent and clean: it shows no window and
+// loads no photo, not even the first, which its admission took.
 TEST_F(HeadBoundRoadTest, AStopDuringTheAdmissionOfManyLargeHeadsEndsTheProgram)
 {
+    WindowMapWatch windows;
+    ASSERT_TRUE(windows.Ok());
     const fs::path photos = home.Root() / "photos";
     const std::string first = (photos / "large-head-0.jpg").string();
     imaging::testing::WriteJpegWithSegments(first, {.width = 640, .height = 480},
@@ -146,12 +245,21 @@ TEST_F(HeadBoundRoadTest, AStopDuringTheAdmissionOfManyLargeHeadsEndsTheProgram)
     ChildProcess running(command, output);
     ASSERT_TRUE(WaitUntil([&] { return HearsStops() || running.ExitCode(); }, kStartUp, BetweenLooks))
         << ReadText(output);
+    // The first photo is in once the second's admission began. Its working copy was opened only as
+    // the admission reserved it: its load would open it again to copy the photo in.
+    ASSERT_TRUE(
+        WaitUntil([&] { return !WorkingCopy(1).empty() || running.ExitCode(); }, kStartUp, BetweenLooks))
+        << ReadText(output);
+    OpenWatch load(WorkingCopy(0));
+    ASSERT_TRUE(load.Ok()) << ReadText(output);
     // Some photos in, as on a start that reads a slow disk.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     kill(running.Pid(), SIGTERM);
     // Far less than the admission of the photos left takes, and far more than a head's read.
     EXPECT_EQ(running.Wait(std::chrono::seconds(20)), 0) << ReadText(output);
     EXPECT_EQ(ReadText(output), "");
+    EXPECT_FALSE(load.Opened()) << "the first photo's load began";
+    EXPECT_FALSE(windows.AnyMapped()) << "a window showed";
     EXPECT_TRUE(home.WorkingCopiesGone()) << "working copies left behind";
     EXPECT_FALSE(HearsStops()) << "the socket left behind";
 }

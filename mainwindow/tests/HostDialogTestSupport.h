@@ -27,16 +27,27 @@
 #include "widgets/loc/Localize.h"
 #include "widgets/tests/support/GuiTest.h"
 
-class RIRHostDialogTest : public WriterTest
+// The toolkit starts, and makes the process's private home, before the host's fixture points TMPDIR
+// at the test's scratch folder: made in there, the home would go with the first test's folder.
+struct GuiTestingStarted
+{
+    GuiTestingStarted() { StartGuiTesting(); }
+};
+
+class RIRHostDialogTest : private GuiTestingStarted, public WriterTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(StartGuiTesting());
         wxFileName::Mkdir(wxGetenv("XDG_CONFIG_HOME"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        auto* config = new wxFileConfig("lumora-test", "Qor Software",
-                                        wxString(wxGetenv("XDG_CONFIG_HOME")) + "/lumora-window-test.conf",
-                                        wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+        // Each test starts without settings: the window keeps its view in them as it closes, and the
+        // tests of one process share the private home.
+        const wxString path = wxString(wxGetenv("XDG_CONFIG_HOME")) + "/lumora-window-test.conf";
+        if (wxFileExists(path))
+            wxRemoveFile(path);
+        auto* config =
+            new wxFileConfig("lumora-test", "Qor Software", path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
         config->SetExpandEnvVars(false);
         delete wxConfigBase::Set(config);
         CreateLocalization("en", "us", "", true);
