@@ -16,7 +16,7 @@ namespace
 {
 constexpr int kWidth = 200, kHeight = 150;
 
-class PreviewEngineTest : public WriterTest
+class PreviewEngineTest : private GuiTestingStarted, public WriterTest
 {
 protected:
     void SetUp() override

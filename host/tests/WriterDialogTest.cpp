@@ -41,7 +41,7 @@ const char* const kTexts = R"loc(<localization>
   </key>
 </localization>)loc";
 
-class WriterDialogTest : public WriterTest
+class WriterDialogTest : private GuiTestingStarted, public WriterTest
 {
 protected:
     void SetUp() override

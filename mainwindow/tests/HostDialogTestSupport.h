@@ -27,13 +27,6 @@
 #include "widgets/loc/Localize.h"
 #include "widgets/tests/support/GuiTest.h"
 
-// The toolkit starts, and makes the process's private home, before the host's fixture points TMPDIR
-// at the test's scratch folder: made in there, the home would go with the first test's folder.
-struct GuiTestingStarted
-{
-    GuiTestingStarted() { StartGuiTesting(); }
-};
-
 class RIRHostDialogTest : private GuiTestingStarted, public WriterTest
 {
 protected:

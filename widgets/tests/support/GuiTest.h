@@ -17,6 +17,13 @@
 // The toolkit is up after this; false when it cannot start (no display).
 bool StartGuiTesting();
 
+// Starts the toolkit, and makes the process's private home, as a fixture's first base, before a
+// later base points TMPDIR at a test's own folder: made in there, the home would go with that test.
+struct GuiTestingStarted
+{
+    GuiTestingStarted() { StartGuiTesting(); }
+};
+
 // Gives each test a real frame, shown on the screen, as the parent of the windows under test.
 class GuiTest : public ::testing::Test
 {
