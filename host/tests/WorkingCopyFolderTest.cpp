@@ -294,6 +294,16 @@ bool AllExist(const std::vector<std::string>& paths)
     return std::ranges::all_of(paths, [](const std::string& path) { return fs::exists(path); });
 }
 
+// Started as the program starts its remover: the folder's lock as descriptor 3, /dev/null for the
+// standard ones, no signal blocked.
+void ExpectStartedAsTheProgramStartsIt(const RemoverReport& report, const std::string& path)
+{
+    EXPECT_TRUE(IsLocked(path)) << "the remover holds the folder's lock";
+    const std::map<int, std::string> kept = {{0, "/dev/null"}, {1, "/dev/null"}, {2, "/dev/null"}, {3, path}};
+    EXPECT_EQ(report.descriptors, kept);
+    EXPECT_EQ(report.blocked, "0000000000000000");
+}
+
 // What a program may hold when its folder ends: descriptors left open across a start of another
 // program, as a library may leave them, and signals blocked, ignored or handled.
 class HeldAtTheEnd
@@ -372,11 +382,7 @@ TEST_F(HostTest, AFolderEndsWithoutWaitingForTheRemovalOfSizeableCopies)
         ASSERT_TRUE(report) << "the remover starts";
         // The remover waits for the word to go on: the end did not.
         EXPECT_TRUE(AllExist(copies));
-        EXPECT_TRUE(IsLocked(path)) << "the remover holds the folder's lock";
-        const std::map<int, std::string> kept = {
-            {0, "/dev/null"}, {1, "/dev/null"}, {2, "/dev/null"}, {3, path}};
-        EXPECT_EQ(report->descriptors, kept);
-        EXPECT_EQ(report->blocked, "0000000000000000");
+        ExpectStartedAsTheProgramStartsIt(*report, path);
         EXPECT_EQ(std::stoull(report->ignored, nullptr, 16) & ~SignalsOfTheCLibrary(), 0u) << report->ignored;
 
         std::ofstream(path + ".go").close();
@@ -441,11 +447,7 @@ TEST_F(HostTest, AStartHandsTheCopiesAStoppedRemoverLeftToARemover)
         ASSERT_TRUE(report) << "the remover starts";
         // The remover waits for the word to go on: the sweep did not.
         EXPECT_TRUE(AllExist(copies));
-        EXPECT_TRUE(IsLocked(path)) << "the remover holds the folder's lock";
-        const std::map<int, std::string> kept = {
-            {0, "/dev/null"}, {1, "/dev/null"}, {2, "/dev/null"}, {3, path}};
-        EXPECT_EQ(report->descriptors, kept);
-        EXPECT_EQ(report->blocked, "0000000000000000");
+        ExpectStartedAsTheProgramStartsIt(*report, path);
 
         std::ofstream(path + ".go").close();
         EXPECT_TRUE(WaitUntil([&] { return !fs::exists(path); })) << "the copies and their folder go";

@@ -44,6 +44,10 @@ struct WriteBack
     std::vector<ColourContext> extraContexts; // offered before the source's own
 };
 
+// A JPEG written over at the quality the program asks for.
+const WriteBack kJpegSave = {
+    ContainerFormat::Jpeg, PixelFormat::Format24bppRGB, {{"ImageQuality", EncoderOption(1.0f)}}, {}};
+
 // What the writer does: the working copy gives size, resolution, profiles and metadata; the
 // pixels (here the working copy's own) are written over the original.
 ImagingStatus WriteOver(const std::string& original, const std::string& workingCopy,
@@ -391,12 +395,7 @@ TEST(EncoderRoundTrip, JpegAtFullQualityKeepsItsProfileAndOneIptcBlock)
     testing::AddMetadata(original, {});
     const std::string workingCopy = CopyOf(folder, original);
 
-    ASSERT_EQ(WriteOver(original, workingCopy,
-                        {ContainerFormat::Jpeg,
-                         PixelFormat::Format24bppRGB,
-                         {{"ImageQuality", EncoderOption(1.0f)}},
-                         {}}),
-              ImagingStatus::Ok);
+    ASSERT_EQ(WriteOver(original, workingCopy, kJpegSave), ImagingStatus::Ok);
 
     std::unique_ptr<ImageDecoder> after;
     ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(original, after), ImagingStatus::Ok);
@@ -771,12 +770,7 @@ TEST(EncoderRoundTrip, JpegKeepsItsJfifDensity)
         testing::WriteJpeg(original, fixture);
         const std::string workingCopy = CopyOf(folder, original);
 
-        ASSERT_EQ(WriteOver(original, workingCopy,
-                            {ContainerFormat::Jpeg,
-                             PixelFormat::Format24bppRGB,
-                             {{"ImageQuality", EncoderOption(1.0f)}},
-                             {}}),
-                  ImagingStatus::Ok);
+        ASSERT_EQ(WriteOver(original, workingCopy, kJpegSave), ImagingStatus::Ok);
 
         const std::vector<testing::JpegSegment> written =
             testing::ReadJpegSegments(testing::ReadBytes(original));
@@ -851,12 +845,7 @@ TEST(EncoderRoundTrip, JpegKeepsCameraSegmentsByteForByte)
     testing::AddSecondPicture(original, second);
     const std::string workingCopy = CopyOf(folder, original);
 
-    ASSERT_EQ(WriteOver(original, workingCopy,
-                        {ContainerFormat::Jpeg,
-                         PixelFormat::Format24bppRGB,
-                         {{"ImageQuality", EncoderOption(1.0f)}},
-                         {}}),
-              ImagingStatus::Ok);
+    ASSERT_EQ(WriteOver(original, workingCopy, kJpegSave), ImagingStatus::Ok);
 
     const std::vector<uint8_t> source = testing::ReadBytes(workingCopy);
     const std::vector<uint8_t> written = testing::ReadBytes(original);
@@ -894,12 +883,7 @@ TEST(EncoderRoundTrip, JpegIndexOfTheFirstPictureAloneIsKept)
     ASSERT_EQ(testing::MultiPictureEntries(testing::ReadBytes(original)).front().size,
               testing::ReadBytes(original).size());
 
-    ASSERT_EQ(WriteOver(original, workingCopy,
-                        {ContainerFormat::Jpeg,
-                         PixelFormat::Format24bppRGB,
-                         {{"ImageQuality", EncoderOption(1.0f)}},
-                         {}}),
-              ImagingStatus::Ok);
+    ASSERT_EQ(WriteOver(original, workingCopy, kJpegSave), ImagingStatus::Ok);
     const std::vector<uint8_t> written = testing::ReadBytes(original);
     const std::vector<testing::PictureEntry> pictures = testing::MultiPictureEntries(written);
     ASSERT_EQ(pictures.size(), 1u);
