@@ -256,10 +256,12 @@ bool IsChildOfThisProcess(pid_t pid)
 {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
-    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
-        return false;
+    std::getline(stat, line);
     // The program's name, in parentheses, may hold anything: its state and its parent follow it.
-    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    const std::size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos)
+        return false;
+    std::istringstream fields(line.substr(nameEnd + 1));
     char state = 0;
     pid_t parent = 0;
     fields >> state >> parent;

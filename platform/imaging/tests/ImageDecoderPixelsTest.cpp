@@ -283,41 +283,30 @@ TEST(DecoderPixels, JpegColourFollowsItsAdobeSegment)
     const std::vector<uint8_t> invertedCmyk = {200, 80, 40, 255}; // as Adobe applications store it
     // Signature, version, flags; the transform byte is missing.
     const testing::JpegSegment shortAdobe = {0xEE, {'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0}};
-    const auto jpeg =
-        [](std::function<void(testing::JpegFixture&)> change, std::vector<testing::JpegSegment> added)
-    {
-        return [=](const std::string& path)
-        {
-            testing::JpegFixture fixture;
-            change(fixture);
-            testing::WriteJpeg(path, fixture);
-            testing::InsertJpegSegments(path, added);
-        };
-    };
     const struct
     {
         const char* name;
-        std::function<void(const std::string&)> make;
+        testing::JpegFixture fixture;
+        std::vector<testing::JpegSegment> added;
     } cases[] = {
-        {"RGB, transform 0", jpeg([&](auto& f) { f.storedColourSpace = JCS_RGB, f.pixels = rgb; }, {})},
-        {"YCbCr without JFIF, transform 1",
-         jpeg([&](auto& f) { f.jfifSegment = false, f.adobeSegment = true, f.pixels = rgb; }, {})},
-        {"YCCK, transform 2",
-         jpeg([&](auto& f) { f.components = 4, f.storedColourSpace = JCS_YCCK, f.pixels = invertedCmyk; },
-              {})},
-        {"CMYK without an Adobe segment",
-         jpeg([&](auto& f) { f.components = 4, f.adobeSegment = false, f.pixels = cmyk; }, {})},
+        {"RGB, transform 0", {.storedColourSpace = JCS_RGB, .pixels = rgb}, {}},
+        {"YCbCr without JFIF, transform 1", {.jfifSegment = false, .adobeSegment = true, .pixels = rgb}, {}},
+        {"YCCK, transform 2", {.components = 4, .storedColourSpace = JCS_YCCK, .pixels = invertedCmyk}, {}},
+        {"CMYK without an Adobe segment", {.components = 4, .adobeSegment = false, .pixels = cmyk}, {}},
         {"CMYK with a short Adobe segment",
-         jpeg([&](auto& f) { f.components = 4, f.adobeSegment = false, f.pixels = cmyk; }, {shortAdobe})},
+         {.components = 4, .adobeSegment = false, .pixels = cmyk},
+         {shortAdobe}},
         {"YCbCr without JFIF, with a short Adobe segment",
-         jpeg([&](auto& f) { f.jfifSegment = false, f.pixels = rgb; }, {shortAdobe})},
+         {.jfifSegment = false, .pixels = rgb},
+         {shortAdobe}},
     };
     for (const auto& colourCase : cases)
     {
         SCOPED_TRACE(colourCase.name);
         ScratchFolder folder;
         const std::string path = folder.File("colour.jpg");
-        colourCase.make(path);
+        testing::WriteJpeg(path, colourCase.fixture);
+        testing::InsertJpegSegments(path, colourCase.added);
         std::unique_ptr<ImageDecoder> decoder;
         ASSERT_EQ(ImagingFactory().CreateDecoderFromFilename(path, decoder), ImagingStatus::Ok);
         const uint32_t width = decoder->Width();
