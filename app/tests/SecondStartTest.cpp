@@ -10,22 +10,19 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <spawn.h>
 #include <sstream>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 #include "platform/testing/PrivateHome.h"
+#include "qor/tests/support/ChildProcess.h"
 #include "qor/tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>
 #include <wx/utils.h>
-
-extern char** environ;
 
 namespace
 {
@@ -52,11 +49,8 @@ protected:
         std::vector<std::string> args{HANDOVER_TEST_SERVER, (root / "taken.log").string()};
         if (!answer.empty())
             args.push_back(answer);
-        std::vector<char*> argv;
-        for (auto& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        EXPECT_EQ(posix_spawn(&server, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        server = std::make_unique<ChildProcess>(args, root / "server.out");
+        EXPECT_TRUE(server->Started());
         // A start made before the server took the lock would be the first instance itself.
         const fs::path socket = root / "instance" / ("lumora-" + std::to_string(geteuid())) /
                                 ("Lumora-" + wxGetUserId().utf8_string() + ".socket");
@@ -78,11 +72,11 @@ protected:
     }
     void StopServer()
     {
-        if (server <= 0)
+        if (!server)
             return;
-        kill(server, SIGTERM);
-        waitpid(server, nullptr, 0);
-        server = 0;
+        kill(server->Pid(), SIGTERM);
+        server->Wait(kPatience);
+        server.reset();
     }
     bool Logged(const std::string& path) const
     {
@@ -96,7 +90,7 @@ protected:
     testing_support::PrivateHome home;
     fs::path root;
     std::string present;
-    pid_t server = 0;
+    std::unique_ptr<ChildProcess> server;
 };
 
 TEST_F(SecondStartTest, ExitsZeroOnlyWhenEveryPathWasTaken)

@@ -7,6 +7,7 @@
 #include "qor/tests/support/ChildProcess.h"
 #include "qor/tests/support/WaitUntil.h"
 
+#include <pthread.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -235,24 +236,57 @@ int WaitingConnections(const fs::path& socket)
     return waiting;
 }
 
+// The program started the way a user's system may start it: with SIGTERM blocked.
+std::unique_ptr<ChildProcess> StartWithSigtermBlocked(const std::vector<std::string>& command,
+                                                      const fs::path& output)
+{
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &term, &before);
+    auto started = std::make_unique<ChildProcess>(command, output);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return started;
+}
+
 // A second start stopped while it waits for a frozen running instance to acknowledge its
-// connection ends with 0 and says nothing: the cut wait is no dropped connection.
+// connection ends with 0 and says nothing: the cut wait is no dropped connection. A SIGTERM it was
+// started with blocked is no stop: it ends at the answer's deadline with 1, naming its photo.
 TEST_F(StopSignalRoadTest, ASecondStartStoppedWhileTheRunningInstanceIsFrozenEndsSayingNothing)
 {
+    const std::string photo = home.Photo("b.jpg");
+    const struct
+    {
+        const char* what;
+        bool blocked;
+        int exitCode;
+        std::string said;
+    } cases[] = {
+        {"a stop it hears", false, 0, ""},
+        {"a stop it was started with blocked", true, 1,
+         "lumora: the running instance does not answer; not handed over:\n  " + photo + "\n"},
+    };
     auto first = StartWithWindow({LUMORA_EXECUTABLE});
     const fs::path socket = LockFile().string() + ".socket";
     const fs::path secondOutput = home.Root() / "second.out";
     kill(first->Pid(), SIGSTOP);
-    ChildProcess again({LUMORA_EXECUTABLE, home.Photo("b.jpg")}, secondOutput);
-    // Its look at the lock makes one connection, its hand-over the next, and sends its connect.
-    const bool connected =
-        WaitUntil([&] { return WaitingConnections(socket) >= 2 || again.ExitCode(); }, kStartUp);
-    kill(again.Pid(), SIGTERM);
-    const auto ended = again.Wait(kPatience);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // The frozen instance keeps the connections of the starts before in its queue.
+        const int waitingBefore = WaitingConnections(socket);
+        const std::vector<std::string> command{LUMORA_EXECUTABLE, photo};
+        const auto again = c.blocked ? StartWithSigtermBlocked(command, secondOutput)
+                                     : std::make_unique<ChildProcess>(command, secondOutput);
+        // Its look at the lock makes one connection, its hand-over the next, and sends its connect.
+        EXPECT_TRUE(WaitUntil(
+            [&] { return WaitingConnections(socket) >= waitingBefore + 2 || again->ExitCode(); }, kStartUp));
+        kill(again->Pid(), SIGTERM);
+        EXPECT_EQ(again->Wait(kPatience), c.exitCode);
+        EXPECT_EQ(ReadText(secondOutput), c.said);
+    }
     kill(first->Pid(), SIGCONT);
-    EXPECT_TRUE(connected);
-    EXPECT_EQ(ended, 0);
-    EXPECT_EQ(ReadText(secondOutput), "");
     EXPECT_FALSE(first->ExitCode()) << ReadText(output);
     kill(first->Pid(), SIGTERM);
     ExpectCleanEnd(*first);

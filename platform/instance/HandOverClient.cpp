@@ -94,17 +94,9 @@ private:
                 Note();
         }
     }
-    // A stop that came by the answer's deadline wins, even one not handled yet: it is looked for as
-    // pending first, then as handled, so that one taken in between, on this thread, is seen too.
-    bool StopCame() const
-    {
-        sigset_t pending;
-        if (sigpending(&pending) == 0)
-            for (int signal = 1; signal < NSIG; ++signal)
-                if (sigismember(&stop_.signals, signal) == 1 && sigismember(&pending, signal) == 1)
-                    return true;
-        return WaitForWake(stop_.wake, {});
-    }
+    // A stop that came by the answer's deadline wins: this thread alone takes the stop's signals,
+    // and their handler runs here before this thread goes on, so a stop that came has been heard.
+    bool StopCame() const { return WaitForWake(stop_.wake, {}); }
     void Note()
     {
         noted_ = true;

@@ -254,9 +254,14 @@ long ProcessorTicks(pid_t process)
 TEST_F(HandOverGuardTest, OutOfDescriptorsTheServerWaitsRatherThanSpins)
 {
     const pid_t pid = server_->Pid();
-    // Once it has answered a start the server's event loop runs, with every descriptor it needs.
+    // Once it has answered a start the server's event loop runs, with every descriptor it needs. What
+    // is left of that hand-over may still need one (UBSan opens a pipe the first time it checks the
+    // class of an object, as of the asking event when it is deleted): the server says when it is done.
     ASSERT_EQ(instance::HandOver(SocketPath(), {File("a.jpg")}, kQuick).refused, std::vector<std::string>{});
     ASSERT_TRUE(WaitUntil([&] { return Sockets(pid) == 1; })) << "only the listening socket is open";
+    ASSERT_TRUE(
+        WaitUntil([&] { return ReadText(root_ / "server.out").find("settled") != std::string::npos; }))
+        << ReadText(root_ / "server.out");
     rlimit descriptors{};
     ASSERT_EQ(prlimit(pid, RLIMIT_NOFILE, nullptr, &descriptors), 0);
     const rlimit none{LowestFreeDescriptor(pid), descriptors.rlim_max};

@@ -290,13 +290,21 @@ bool IsHeld(pid_t process)
 // At the deadline of an answer or of a verdict, a stop wins only where the start can take it. One
 // blocked in the mask the start was started with, which no handler ever takes, is no stop: the start
 // ends naming its path, as without any signal. One that came while the whole start was held, as on
-// a loaded machine, and is neither handled nor lost by the deadline, ends it silently.
+// a loaded machine, and is neither handled nor lost by the deadline, ends it silently; so does one
+// whose handler takes longer than the answer's time, as the hand-over's own thread takes it and
+// looks at the deadline only once it has been handled.
 TEST_F(HandOverDeadlineTest, AtADeadlineOnlyAStopTheStartCanTakeWins)
 {
     enum class Instance
     {
         NeverAccepts,
         NeverDecides, // acknowledges the connection, then keeps its verdict
+    };
+    enum class Stop
+    {
+        FromTheStart, // sent by the start to itself
+        AtOnce,       // once the start waits for its acknowledgement
+        WhileHeld,    // while the whole start is held, until past the answer's deadline
     };
     const std::string unanswered =
         "lumora: the running instance does not answer; not handed over:\n  " + Photo() + "\n";
@@ -305,14 +313,16 @@ TEST_F(HandOverDeadlineTest, AtADeadlineOnlyAStopTheStartCanTakeWins)
         const char* what;
         const char* mode;
         Instance instance;
-        bool stopWhileHeld;
+        Stop stop;
         int exitCode;
         std::string said;
     } cases[] = {
-        {"blocked at the start, unanswered", "blocked", Instance::NeverAccepts, false, 1, unanswered},
-        {"blocked at the start, undecided", "blocked", Instance::NeverDecides, false, 1,
+        {"blocked at the start, unanswered", "blocked", Instance::NeverAccepts, Stop::FromTheStart, 1,
+         unanswered},
+        {"blocked at the start, undecided", "blocked", Instance::NeverDecides, Stop::FromTheStart, 1,
          "lumora: the running instance is busy; waiting for its answer\n" + unanswered},
-        {"while the start is held", "plain", Instance::NeverAccepts, true, 0, ""},
+        {"handled past the answer's deadline", "slow", Instance::NeverAccepts, Stop::AtOnce, 0, ""},
+        {"while the start is held", "plain", Instance::NeverAccepts, Stop::WhileHeld, 0, ""},
     };
     for (const auto& c : cases)
     {
@@ -330,7 +340,9 @@ TEST_F(HandOverDeadlineTest, AtADeadlineOnlyAStopTheStartCanTakeWins)
             ASSERT_TRUE(connect && connect->code == instance::WireCode::Connect);
             ASSERT_TRUE(connection->SendAcknowledgement(instance::WireCode::Connect));
         }
-        if (c.stopWhileHeld)
+        if (c.stop == Stop::AtOnce)
+            kill(start->Pid(), SIGTERM);
+        if (c.stop == Stop::WhileHeld)
         {
             kill(start->Pid(), SIGSTOP);
             ASSERT_TRUE(WaitUntil([&] { return IsHeld(start->Pid()); }));

@@ -1,12 +1,16 @@
 // A start for the hand-over tests that hands the paths of its further arguments to the socket of its
 // second, with the program's own times but for a verdict's, which is shortened from a minute to two
 // answers' times. Its first argument is "plain": SIGTERM is a stop, heard as the program hears it;
-// or "blocked": the start was started with SIGTERM blocked, and one comes at once. Exits 0 when
-// every path was taken or the hand-over ended on the stop, 1 otherwise; a hand-over that gives up on
-// a silent instance ends the start itself, with 1 and a word on stderr.
+// "blocked": the start was started with SIGTERM blocked, and one comes at once; or "slow": the
+// stop's handler takes two answers' times before the stop is heard, so that a stop that a thread
+// other than the hand-over's own takes is still unheard at the answer's deadline. Exits 0 when every path
+// was taken or the hand-over ended on the stop, 1 otherwise; a hand-over that gives up on a silent
+// instance ends the start itself, with 1 and a word on stderr.
 #include "platform/instance/HandOverClient.h"
 
+#include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <pthread.h>
 #include <string_view>
@@ -15,11 +19,16 @@
 namespace
 {
 int wakeWrite = -1;
+timespec heardAfter{};
 
 void OnStop(int)
 {
+    const int saved = errno;
+    while (nanosleep(&heardAfter, &heardAfter) != 0 && errno == EINTR)
+        ;
     const char byte = 1;
     [[maybe_unused]] const auto written = write(wakeWrite, &byte, 1);
+    errno = saved;
 }
 } // namespace
 
@@ -40,13 +49,15 @@ int main(int argc, char** argv)
     listen.sa_handler = OnStop;
     sigemptyset(&listen.sa_mask);
     sigaction(SIGTERM, &listen, nullptr);
+    instance::HandOverTiming timing;
+    timing.verdictMs = 2 * timing.answerMs;
     if (std::string_view(argv[1]) == "blocked")
     {
         pthread_sigmask(SIG_BLOCK, &stop, nullptr);
         kill(getpid(), SIGTERM);
     }
-    instance::HandOverTiming timing;
-    timing.verdictMs = 2 * timing.answerMs;
+    if (std::string_view(argv[1]) == "slow")
+        heardAfter = {2 * timing.answerMs / 1000, 2 * timing.answerMs % 1000 * 1'000'000L};
     const auto result = instance::HandOver(argv[2], std::vector<std::string>(argv + 3, argv + argc), timing,
                                            {wake[0], instance::HandledSignals(stop)});
     return result.stopped || (result.refused.empty() && result.later.empty()) ? 0 : 1;

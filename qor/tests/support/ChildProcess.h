@@ -1,10 +1,12 @@
 #pragma once
 
 // Another program started by a test, its standard output and error going to one file; killed when
-// still running at the end of the test. Its environment is the test's, with the given changes: a
-// value sets a variable, none unsets it.
+// still running at the end of the test, and when the thread that started it ends, whatever ends it:
+// a test process that a hand-over's watchdog or ctest's timeout ends leaves nothing running. Its
+// environment is the test's, with the given changes: a value sets a variable, none unsets it.
 #include "qor/tests/support/WaitUntil.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -12,9 +14,10 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -36,13 +39,36 @@ public:
         for (auto& argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&files, 1, 2);
-        if (posix_spawnp(&pid_, argv[0], &files, nullptr, argv.data(), envp.data()) != 0)
+        // The child says why its exec failed on a pipe that a successful exec closes.
+        int failure[2];
+        if (pipe2(failure, O_CLOEXEC) != 0)
+            return;
+        const pid_t parent = getpid();
+        pid_ = fork();
+        if (pid_ == 0)
+        {
+            // Only calls safe between fork and exec: the test has other threads.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent)
+                _exit(127);
+            const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (out >= 0 && dup2(out, 1) == 1 && dup2(out, 2) == 2)
+                execvpe(argv[0], argv.data(), envp.data());
+            const int error = errno;
+            [[maybe_unused]] const auto written = write(failure[1], &error, sizeof error);
+            _exit(127);
+        }
+        close(failure[1]);
+        int error = 0;
+        ssize_t said = 0;
+        if (pid_ > 0)
+            while ((said = read(failure[0], &error, sizeof error)) < 0 && errno == EINTR)
+                ;
+        close(failure[0]);
+        if (said > 0)
+            waitpid(pid_, nullptr, 0);
+        if (said > 0 || pid_ < 0)
             pid_ = 0;
-        posix_spawn_file_actions_destroy(&files);
     }
     ~ChildProcess()
     {
