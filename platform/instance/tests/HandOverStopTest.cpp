@@ -287,6 +287,26 @@ bool IsHeld(pid_t process)
     return false;
 }
 
+// True once every thread of the process sleeps, the hand-over's own among them: it has begun its
+// wait for the answer's deadline, and lets its stop signals through.
+bool AllAsleep(pid_t process)
+{
+    std::error_code error;
+    int threads = 0;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/task", error))
+    {
+        std::ifstream stat(task.path() / "stat");
+        std::string text;
+        std::getline(stat, text);
+        const auto afterName = text.rfind(')');
+        if (afterName == std::string::npos || text.compare(afterName + 2, 1, "S") != 0)
+            return false;
+        ++threads;
+    }
+    return threads > 1;
+}
+
 // At the deadline of an answer or of a verdict, a stop wins only where the start can take it. One
 // blocked in the mask the start was started with, which no handler ever takes, is no stop: the start
 // ends naming its path, as without any signal. One that came while the whole start was held, as on
@@ -303,7 +323,7 @@ TEST_F(HandOverDeadlineTest, AtADeadlineOnlyAStopTheStartCanTakeWins)
     enum class Stop
     {
         FromTheStart, // sent by the start to itself
-        AtOnce,       // once the start waits for its acknowledgement
+        OnceAsleep,   // once every thread of the start waits
         WhileHeld,    // while the whole start is held, until past the answer's deadline
     };
     const std::string unanswered =
@@ -321,7 +341,7 @@ TEST_F(HandOverDeadlineTest, AtADeadlineOnlyAStopTheStartCanTakeWins)
          unanswered},
         {"blocked at the start, undecided", "blocked", Instance::NeverDecides, Stop::FromTheStart, 1,
          "lumora: the running instance is busy; waiting for its answer\n" + unanswered},
-        {"handled past the answer's deadline", "slow", Instance::NeverAccepts, Stop::AtOnce, 0, ""},
+        {"handled past the answer's deadline", "slow", Instance::NeverAccepts, Stop::OnceAsleep, 0, ""},
         {"while the start is held", "plain", Instance::NeverAccepts, Stop::WhileHeld, 0, ""},
     };
     for (const auto& c : cases)
@@ -340,8 +360,13 @@ TEST_F(HandOverDeadlineTest, AtADeadlineOnlyAStopTheStartCanTakeWins)
             ASSERT_TRUE(connect && connect->code == instance::WireCode::Connect);
             ASSERT_TRUE(connection->SendAcknowledgement(instance::WireCode::Connect));
         }
-        if (c.stop == Stop::AtOnce)
+        if (c.stop == Stop::OnceAsleep)
+        {
+            // Sent once the start's threads all wait: one still on its way would take the signal as
+            // it goes, whichever thread the hand-over lets take it.
+            ASSERT_TRUE(WaitUntil([&] { return AllAsleep(start->Pid()); }));
             kill(start->Pid(), SIGTERM);
+        }
         if (c.stop == Stop::WhileHeld)
         {
             kill(start->Pid(), SIGSTOP);
