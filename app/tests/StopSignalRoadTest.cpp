@@ -236,6 +236,22 @@ int WaitingConnections(const fs::path& socket)
     return waiting;
 }
 
+// Freezes the program at a moment it holds no grab of the X server: frozen in one, it would keep
+// every other client waiting, the toolkit of a second start among them. True once frozen so.
+bool FreezeOutsideAGrab(ChildProcess& program, const fs::path& folder)
+{
+    for (int attempt = 0; attempt < 20; ++attempt)
+    {
+        kill(program.Pid(), SIGSTOP);
+        ChildProcess probe({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, folder / "probe.out");
+        if (probe.Wait(std::chrono::seconds(2)))
+            return true;
+        kill(program.Pid(), SIGCONT);
+        probe.Wait(kPatience);
+    }
+    return false;
+}
+
 // The program started the way a user's system may start it: with SIGTERM blocked.
 std::unique_ptr<ChildProcess> StartWithSigtermBlocked(const std::vector<std::string>& command,
                                                       const fs::path& output)
@@ -270,7 +286,7 @@ TEST_F(StopSignalRoadTest, ASecondStartStoppedWhileTheRunningInstanceIsFrozenEnd
     auto first = StartWithWindow({LUMORA_EXECUTABLE});
     const fs::path socket = LockFile().string() + ".socket";
     const fs::path secondOutput = home.Root() / "second.out";
-    kill(first->Pid(), SIGSTOP);
+    ASSERT_TRUE(FreezeOutsideAGrab(*first, home.Root()));
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
