@@ -243,6 +243,8 @@ bool FreezeOutsideAGrab(ChildProcess& program, const fs::path& folder)
     for (int attempt = 0; attempt < 20; ++attempt)
     {
         kill(program.Pid(), SIGSTOP);
+        if (!WaitUntil([&] { return program.Held(); }))
+            return false;
         ChildProcess probe({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, folder / "probe.out");
         if (probe.Wait(std::chrono::seconds(2)))
             return true;

@@ -278,15 +278,6 @@ protected:
     int listening_ = -1;
 };
 
-bool IsHeld(pid_t process)
-{
-    std::ifstream status("/proc/" + std::to_string(process) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("State:", 0) == 0)
-            return line.find('T') != std::string::npos;
-    return false;
-}
-
 // True once every thread of the process sleeps, the hand-over's own among them: it has begun its
 // wait for the answer's deadline, and lets its stop signals through.
 bool AllAsleep(pid_t process)
@@ -370,7 +361,7 @@ TEST_F(HandOverDeadlineTest, AtADeadlineOnlyAStopTheStartCanTakeWins)
         if (c.stop == Stop::WhileHeld)
         {
             kill(start->Pid(), SIGSTOP);
-            ASSERT_TRUE(WaitUntil([&] { return IsHeld(start->Pid()); }));
+            ASSERT_TRUE(WaitUntil([&] { return start->Held(); }));
             kill(start->Pid(), SIGTERM);
             std::this_thread::sleep_for(
                 std::chrono::milliseconds(instance::HandOverTiming{}.answerMs * 3 / 2));

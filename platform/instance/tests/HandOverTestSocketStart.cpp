@@ -3,9 +3,9 @@
 // answers' times. Its first argument is "plain": SIGTERM is a stop, heard as the program hears it;
 // "blocked": the start was started with SIGTERM blocked, and one comes at once; or "slow": the
 // stop's handler takes two answers' times before the stop is heard, so that a stop that a thread
-// other than the hand-over's own takes is still unheard at the answer's deadline. Exits 0 when every path
-// was taken or the hand-over ended on the stop, 1 otherwise; a hand-over that gives up on a silent
-// instance ends the start itself, with 1 and a word on stderr.
+// other than the hand-over's own takes is still unheard at the answer's deadline. Exits 0 when
+// every path was taken or the hand-over ended on the stop, 1 otherwise; a hand-over that gives up on
+// a silent instance ends the start itself, with 1 and a word on stderr.
 #include "platform/instance/HandOverClient.h"
 
 #include <cerrno>

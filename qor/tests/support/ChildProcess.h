@@ -11,6 +11,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -83,6 +84,16 @@ public:
 
     bool Started() const { return pid_ > 0; }
     pid_t Pid() const { return pid_; }
+
+    // True while a stop signal holds the program.
+    bool Held() const
+    {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("State:", 0) == 0)
+                return line.find('T') != std::string::npos;
+        return false;
+    }
 
     // The exit code, when the process has ended; asks without waiting.
     std::optional<int> ExitCode()
