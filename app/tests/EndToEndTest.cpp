@@ -6,6 +6,7 @@
 #include "app/tests/XDoTool.h"
 #include "mainwindow/PerformanceLog.h"
 #include "platform/config/SettingsConfig.h"
+#include "platform/instance/HandOverClient.h"
 #include "platform/instance/tests/RawPeer.h"
 #include "qor/tests/support/ChildProcess.h"
 #include "qor/tests/support/WaitUntil.h"
@@ -203,6 +204,28 @@ protected:
         return (InstanceFolder() / ("Lumora-" + wxGetUserId().utf8_string() + ".socket")).string();
     }
 
+    // Holds the program's main thread where it holds nothing the hand-over server's threads need: a
+    // stop may land inside an allocation, whose lock the server's next thread would then wait for.
+    // A connection the server still acknowledges in a start's time for it tells that it does not.
+    // True once held so.
+    bool HoldWindowThread(ChildProcess& running)
+    {
+        for (int attempt = 0; attempt < 20; ++attempt)
+        {
+            int status = 0;
+            if (ptrace(PTRACE_INTERRUPT, running.Pid(), nullptr, nullptr) != 0 ||
+                waitpid(running.Pid(), &status, __WALL) != running.Pid() || !WIFSTOPPED(status))
+                return false;
+            instance_testing::RawPeer probe(SocketPath());
+            probe.Send(instance_testing::Connect());
+            if (probe.Receive(1, std::chrono::milliseconds(instance::HandOverTiming{}.answerMs)) == "\x0a")
+                return true;
+            ptrace(PTRACE_CONT, running.Pid(), nullptr, nullptr);
+            probe.Receive(1);
+        }
+        return false;
+    }
+
     // Hands the photo over from a second start while the program's main thread, the window's, is held
     // as a long job on it would hold it; the hand-over server's threads run on. The start's exit code,
     // once it has said that it waits and the window goes on; it says nothing else, no closing
@@ -214,9 +237,7 @@ protected:
             ADD_FAILURE() << "no ptrace here to hold the window's thread";
             return std::nullopt;
         }
-        int status = 0;
-        if (ptrace(PTRACE_INTERRUPT, running.Pid(), nullptr, nullptr) != 0 ||
-            waitpid(running.Pid(), &status, __WALL) != running.Pid() || !WIFSTOPPED(status))
+        if (!HoldWindowThread(running))
             ADD_FAILURE() << "the window's thread was not held";
         const fs::path output = home.Root() / "second.out";
         ChildProcess again({LUMORA_EXECUTABLE, photo}, output);

@@ -88,8 +88,8 @@ public:
         }
         return sent;
     }
-    // Reads what the instance sends until it has `count` bytes or closes; what came.
-    std::string Receive(std::size_t count)
+    // Reads what the instance sends until it has `count` bytes or closes, or the time is up; what came.
+    std::string Receive(std::size_t count, std::chrono::milliseconds time = kPatience)
     {
         std::string received;
         WaitUntil(
@@ -104,7 +104,8 @@ public:
                     return true;
                 received.append(chunk, std::size_t(got));
                 return received.size() >= count;
-            });
+            },
+            time);
         return received;
     }
     // True once the instance has dropped the connection.
