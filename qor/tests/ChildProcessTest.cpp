@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,11 +16,8 @@ namespace
 // True once the process has ended, reaped or not.
 bool Gone(pid_t process)
 {
-    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
-    std::string text;
-    std::getline(stat, text);
-    const auto afterName = text.rfind(')');
-    return afterName == std::string::npos || text.substr(afterName + 2, 1) == "Z";
+    const char state = ProcessState("/proc/" + std::to_string(process) + "/stat");
+    return state == 0 || state == 'Z';
 }
 
 TEST(ChildProcessTest, AProgramEndsWithTheProcessThatStartedIt)

@@ -15,7 +15,6 @@
 #include <cctype>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -287,11 +286,7 @@ bool AllAsleep(pid_t process)
     for (const auto& task :
          std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/task", error))
     {
-        std::ifstream stat(task.path() / "stat");
-        std::string text;
-        std::getline(stat, text);
-        const auto afterName = text.rfind(')');
-        if (afterName == std::string::npos || text.compare(afterName + 2, 1, "S") != 0)
+        if (ProcessState(task.path() / "stat") != 'S')
             return false;
         ++threads;
     }

@@ -23,6 +23,18 @@
 
 extern char** environ;
 
+// The state letter in a process's or a thread's stat file under /proc ('S' asleep, 'T' held by a
+// stop signal, 'Z' ended but not yet reaped), or 0 once it is gone.
+inline char ProcessState(const std::filesystem::path& stat)
+{
+    std::ifstream file(stat);
+    std::string text;
+    std::getline(file, text);
+    // Past the name in parentheses, which may hold any character.
+    const auto afterName = text.rfind(") ");
+    return afterName == std::string::npos || afterName + 2 >= text.size() ? 0 : text[afterName + 2];
+}
+
 class ChildProcess
 {
 public:
@@ -86,14 +98,7 @@ public:
     pid_t Pid() const { return pid_; }
 
     // True while a stop signal holds the program.
-    bool Held() const
-    {
-        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("State:", 0) == 0)
-                return line.find('T') != std::string::npos;
-        return false;
-    }
+    bool Held() const { return ProcessState("/proc/" + std::to_string(pid_) + "/stat") == 'T'; }
 
     // The exit code, when the process has ended; asks without waiting.
     std::optional<int> ExitCode()
