@@ -66,6 +66,9 @@ public:
 private:
     void Watch()
     {
+        // ThreadSanitizer makes a thread's signal context at its first blocking call, and a signal
+        // handled while it does so is lost: that call comes while the stops are still held back.
+        StopCame();
         // The one thread that takes the stop's signals while the hand-over runs: a stop is pending
         // until its handler has run here, never taken and not yet heard.
         pthread_sigmask(SIG_UNBLOCK, &stop_.signals, nullptr);
